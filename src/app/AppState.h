@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace AppInit {
+
+// The values start-up fills once and every other part of the program reads: folder paths,
+// product name, command line. One instance for the process (State()).
+struct ModuleState
+{
+    bool bMainWindowReady = false;
+    QStringList sMonthNames; // "Jan" .. "Dec", index 0 = January
+
+    // Special folders; empty where the system has none.
+    QString sAppDataFolder;
+    QString sMusicFolder;
+    QString sPicturesFolder;
+    QString sDocumentsFolder;
+    QString sProgramFilesFolder;
+    QString sWindowsFolder;
+    QString sFavoritesFolder;
+    QString sQuickLaunchLink;
+
+    // The data folder and its fixed layout.
+    QString sDataFolder;
+    QString sSysFolder;
+    QString sArchivFolder;
+    QString sWltFolder;
+    QString sTmpFolder;
+    QString sHistFolder;
+    QString sSessionFolder;
+    QString sBookmarkFile;
+
+    QString sAppFolder;  // folder of the program file
+    QString sMiscFolder; // sAppFolder + "/misc"
+
+    QString sCommandLine; // the arguments part of the command line, unchanged
+    QString sProductName;
+    QString sProductUrl;  // UI text 104, once the table is loaded
+    QString sAboutYears;  // UI text 1207, once the table is loaded
+};
+
+ModuleState& State();
+
+// Clears the ready flag and fills the month table.
+void ResetModuleState();
+
+// Fills the special folders, the Quick Launch link, the data folder with its subfolders and
+// the bookmark archive path, the program and misc folders. Creates nothing.
+void FillFolderPaths();
+
+// The data folder's name below Documents, and the name an older version used.
+inline constexpr auto kDataFolderName = "Vantrel";
+inline constexpr auto kOldDataFolderName = "VantrelData-10.2.7";
+
+// Creates the data folder and its subfolders that are missing, in their fixed order. The
+// settings folder is created owner-only since it holds the mail passwords.
+void CreateDataFolders();
+
+} // namespace AppInit

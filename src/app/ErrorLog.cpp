@@ -1,0 +1,145 @@
+#include "app/ErrorLog.h"
+
+#include "platform/AnsiCodec.h"
+#include "app/AppError.h"
+#include "app/AppState.h"
+#include "app/UiText.h"
+#include "app/UrlRedaction.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+
+namespace AppInit {
+
+namespace {
+
+QString bracketLine(const QStringList& fields)
+{
+    return '[' + fields.join("] [") + ']';
+}
+
+QString oneLine(QString text)
+{
+    text.replace('\r', ' ');
+    text.replace('\n', ' ');
+    return text;
+}
+
+bool isInside(const QString& canonicalPath, const QString& canonicalFolder)
+{
+    return !canonicalFolder.isEmpty() && canonicalPath.startsWith(canonicalFolder + '/');
+}
+
+} // namespace
+
+QString ErrorLogPath()
+{
+    return State().sTmpFolder + "/error.log";
+}
+
+QString WmpTempListPath()
+{
+    return State().sTmpFolder + '/' + UIText(109);
+}
+
+QString DownloadTempListPath()
+{
+    return State().sTmpFolder + "/downld.log";
+}
+
+QString SessionLogPath()
+{
+    return State().sSessionFolder + "/session.log";
+}
+
+QString GeneralDateString(const QDateTime& when)
+{
+    const QLocale locale;
+    // The long time format of some locales names the time zone; the general date never does.
+    QString timeFormat = locale.timeFormat(QLocale::LongFormat);
+    timeFormat.remove('t');
+    return locale.toString(when.date(), QLocale::ShortFormat) + ' ' +
+           locale.toString(when.time(), timeFormat.trimmed());
+}
+
+void LogError(const QString& description, int number, const QString& tag)
+{
+    const QString line = bracketLine({oneLine(StripUrlCredentials(description)), QString::number(number),
+                                      oneLine(tag), GeneralDateString(QDateTime::currentDateTime())});
+    AppendLine(line, ErrorLogPath());
+}
+
+void AppendLine(const QString& text, const QString& filePath)
+{
+    // Appending keeps a log line from ever rewriting the lines already there.
+    QFile file(filePath);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+        return;
+    file.write(AnsiCodec::fromUnicode(text) + "\r\n");
+}
+
+void KillFile(const QString& filePath)
+{
+    QFile file(filePath);
+    if (!QFileInfo(filePath).isSymLink() && !file.exists())
+        return;
+    if (!file.remove())
+        LogError(file.errorString(), ErrorNumber::PermissionDenied, "KillFile()");
+}
+
+void DeleteListedFiles(const QString& listPath)
+{
+    if (!QFileInfo::exists(listPath))
+        return;
+
+    QFile list(listPath);
+    if (list.open(QIODevice::ReadOnly)) {
+        const QString tmpFolder = QFileInfo(State().sTmpFolder).canonicalFilePath();
+        while (!list.atEnd()) {
+            const QString entry = AnsiCodec::toUnicode(list.readLine()).remove('\r').remove('\n');
+            const QFileInfo info(entry);
+            if (entry.isEmpty() || (!info.exists() && !info.isSymLink()))
+                continue; // already gone: nothing to do, nothing to report
+            if (info.isSymLink() || !info.isFile() || !isInside(info.canonicalFilePath(), tmpFolder)) {
+                LogError("Not a temporary file: " + entry, ErrorNumber::PathFileAccess,
+                         "DeleteListedFiles()");
+                continue;
+            }
+            KillFile(entry);
+        }
+        list.close();
+    }
+    KillFile(listPath);
+}
+
+void CleanupWmpTempFiles()
+{
+    DeleteListedFiles(WmpTempListPath());
+}
+
+void CleanupDownloadTempFiles()
+{
+    DeleteListedFiles(DownloadTempListPath());
+}
+
+void DeleteErrorLog()
+{
+    KillFile(ErrorLogPath());
+}
+
+void WriteSessionLog(const QString& firstText, const QString& secondText)
+{
+    const QString path = SessionLogPath();
+    if (QFileInfo::exists(path))
+        return;
+    AppendLine(bracketLine({firstText, secondText, GeneralDateString(QDateTime::currentDateTime())}), path);
+}
+
+void LogWmpTempFile(const QString& filePath)
+{
+    AppendLine(filePath, WmpTempListPath());
+}
+
+} // namespace AppInit

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+
+class QDateTime;
+
+// The error log and the lists of temporary files in <data>/TMP. Every file here is ANSI text,
+// one entry a line, each line ended by CR LF. None of these operations shows anything or
+// fails visibly.
+namespace AppInit {
+
+// Appends "[description] [number] [tag] [date and time]" to TMP/error.log. Credentials in
+// URLs and line breaks are taken out of the description first, so a log line never holds a
+// password and is always one line.
+void LogError(const QString& description, int number, const QString& tag);
+
+// Appends the text and CR LF to the file, creating it when missing; errors are dropped.
+void AppendLine(const QString& text, const QString& filePath);
+
+// Deletes one file; a missing file is no error, any other failure is logged as "KillFile()".
+void KillFile(const QString& filePath);
+
+// Deletes every file the list names, then the list. Only regular files inside <data>/TMP are
+// deleted; any other line is skipped and logged, so a tampered list cannot remove user files.
+void DeleteListedFiles(const QString& listPath);
+
+void CleanupWmpTempFiles();
+void CleanupDownloadTempFiles();
+void DeleteErrorLog();
+
+// Writes the crash marker TMP/Session/session.log, only when it does not exist yet.
+void WriteSessionLog(const QString& firstText, const QString& secondText);
+
+// Lists a temporary media file (host page or playlist) for deletion at the next start.
+void LogWmpTempFile(const QString& filePath);
+
+QString ErrorLogPath();
+QString WmpTempListPath();
+QString DownloadTempListPath();
+QString SessionLogPath();
+
+// The system's general date format: short date, a blank, long time.
+QString GeneralDateString(const QDateTime& when);
+
+} // namespace AppInit

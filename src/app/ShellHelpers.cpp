@@ -1,0 +1,173 @@
+#include "app/ShellHelpers.h"
+
+#include "platform/AnsiCodec.h"
+#include "app/AppError.h"
+#include "platform/SpecialFolders.h"
+#include "app/TextHelpers.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QIcon>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QWidget>
+#include <ctime>
+
+namespace AppInit {
+
+QString GetSpecialFolderPath(int csidl, int /*flags*/)
+{
+    return SpecialFolders::path(csidl);
+}
+
+QByteArray GetSpecialFolderPidl(int /*csidl*/)
+{
+    return {};
+}
+
+bool FileExists(const QString& path)
+{
+    return !path.isEmpty() && QFileInfo::exists(path);
+}
+
+void RenameFolder(const QString& oldPath, const QString& newPath)
+{
+    // rename(2) would replace an empty target folder; the shell's move never does.
+    if (QFileInfo::exists(newPath) || !QFileInfo(oldPath).isDir())
+        return;
+    QDir().rename(oldPath, newPath);
+}
+
+namespace {
+
+// Quoting of the Exec key of the desktop entry format: reserved characters inside double
+// quotes are escaped with a backslash, and field codes start with "%".
+QString desktopExecQuote(const QString& path)
+{
+    QString quoted;
+    for (const QChar c : path) {
+        if (c == '"' || c == '`' || c == '$' || c == '\\')
+            quoted += '\\';
+        quoted += c;
+    }
+    quoted.replace('%', "%%");
+    return '"' + quoted + '"';
+}
+
+// Backslashes are the escape character of desktop entry string values.
+QString desktopStringValue(const QString& text)
+{
+    QString value = text;
+    value.replace('\\', "\\\\").replace('\n', "\\n").replace('\r', "\\r");
+    return value;
+}
+
+} // namespace
+
+void CreateShortcut(const QString& targetPath, const QString& shortcutPath)
+{
+    const QString exec = desktopExecQuote(targetPath);
+    const QString content = "[Desktop Entry]\n"
+                            "Type=Application\n"
+                            "Name=" + desktopStringValue(QFileInfo(shortcutPath).completeBaseName()) + "\n"
+                            "Exec=" + desktopStringValue(exec) + "\n";
+    QSaveFile file(shortcutPath);
+    if (!file.open(QIODevice::WriteOnly) || file.write(content.toUtf8()) < 0 || !file.commit())
+        throw AppError(file.errorString(), ErrorNumber::PathFileAccess);
+    QFile::setPermissions(shortcutPath, QFile::permissions(shortcutPath) | QFile::ExeOwner);
+}
+
+QString MapNetworkDriveDialog(QWidget* /*owner*/)
+{
+    return {};
+}
+
+QString GetFileDateString(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.isFile())
+        return {};
+    const QDateTime written = info.lastModified();
+    return written.isValid() ? written.toLocalTime().toString("dd.MM.yyyy") : QString();
+}
+
+namespace {
+
+// Private-profile values lose their blanks at both ends and one pair of enclosing quotes.
+QString profileValue(QString value)
+{
+    value = value.trimmed();
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+        value = value.mid(1, value.size() - 2);
+    return value;
+}
+
+} // namespace
+
+QString ReadIniString(const QString& section, const QString& key, const QString& defaultValue,
+                      const QString& filePath)
+{
+    constexpr qsizetype kMaxChars = 2047;
+    QFile file(filePath);
+    if (file.open(QIODevice::ReadOnly)) {
+        bool inSection = false;
+        while (!file.atEnd()) {
+            const QString line = AnsiCodec::toUnicode(file.readLine()).trimmed();
+            if (line.startsWith('[')) {
+                const qsizetype close = line.indexOf(']');
+                inSection = close > 0 &&
+                            line.mid(1, close - 1).trimmed().compare(section, Qt::CaseInsensitive) == 0;
+                continue;
+            }
+            const qsizetype eq = line.indexOf('=');
+            if (!inSection || eq <= 0)
+                continue;
+            if (line.left(eq).trimmed().compare(key, Qt::CaseInsensitive) == 0)
+                return profileValue(line.mid(eq + 1)).left(kMaxChars);
+        }
+    }
+    return defaultValue.left(kMaxChars);
+}
+
+bool SetSmallIconFromFile(QWidget* window, const QString& iconPath)
+{
+    const QIcon icon(iconPath);
+    const bool loaded = QFileInfo(iconPath).isFile() && !icon.availableSizes().isEmpty();
+    if (window)
+        window->setWindowIcon(loaded ? icon : QIcon());
+    return loaded;
+}
+
+qint16 RegisterClipFormat(const QString& formatName)
+{
+    static QHash<QString, quint16> formats;
+    if (formatName.isEmpty())
+        return 0;
+    const QString key = formatName.toCaseFolded(); // format names ignore letter case
+    auto it = formats.constFind(key);
+    if (it == formats.cend()) {
+        if (formats.size() >= 0x4000)
+            return 0;
+        it = formats.insert(key, static_cast<quint16>(0xC000 + formats.size()));
+    }
+    return static_cast<qint16>(*it);
+}
+
+quint32 TickCount()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    const auto ms = static_cast<quint64>(now.tv_sec) * 1000u + static_cast<quint64>(now.tv_nsec) / 1000000u;
+    return static_cast<quint32>(ms);
+}
+
+QString QuickLaunchLinkPath()
+{
+    return QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::ApplicationsLocation)) + '/' +
+           ProductDisplayName() + ".desktop";
+}
+
+} // namespace AppInit

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+class QWidget;
+
+// Shell and file helpers the whole program shares. None keeps state; failures show only in
+// the result (empty text, false, 0), except CreateShortcut, which raises AppError.
+namespace AppInit {
+
+// The current user's special folder by its shell number; empty when the system has none.
+QString GetSpecialFolderPath(int csidl, int flags);
+
+// Shell item lists have no Linux meaning: always empty, so the menus that use them disable
+// their entries.
+QByteArray GetSpecialFolderPidl(int csidl);
+
+// True when a file or a folder exists at the path.
+bool FileExists(const QString& path);
+
+// Moves a folder to a new name in place; silent, the outcome is not reported. An existing
+// target is never replaced.
+void RenameFolder(const QString& oldPath, const QString& newPath);
+
+// Writes a freedesktop launcher (.desktop) that starts the target. Raises AppError on failure.
+void CreateShortcut(const QString& targetPath, const QString& shortcutPath);
+
+// There is no system dialog for connecting a network drive: always the empty text.
+QString MapNetworkDriveDialog(QWidget* owner);
+
+// The date of the file's last write as "DD.MM.YYYY" in local time; empty when unreadable.
+QString GetFileDateString(const QString& path);
+
+// A key's value from an initialisation file: at most 2047 characters; the default when the
+// key is missing and the default is not empty; else the empty text.
+QString ReadIniString(const QString& section, const QString& key, const QString& defaultValue,
+                      const QString& filePath);
+
+// Loads the icon file and sets it as the window's icon; a failed load clears the icon.
+bool SetSmallIconFromFile(QWidget* window, const QString& iconPath);
+
+// A stable number for a clipboard format name, in the range registered formats take
+// (0xC000..0xFFFF) and so negative as a 16-bit value; the same name gives the same number.
+qint16 RegisterClipFormat(const QString& formatName);
+
+// Milliseconds since the system started; wraps after 2^32 milliseconds.
+quint32 TickCount();
+
+// The Quick Launch shortcut: the desktop's launcher folder, named after the product.
+QString QuickLaunchLinkPath();
+
+} // namespace AppInit

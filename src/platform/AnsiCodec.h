@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Windows-1252, the code page of every fixed-width record and ANSI text file the program
+// writes. Characters that the code page cannot hold become "?", as the system conversion does.
+class AnsiCodec
+{
+public:
+    static QByteArray fromUnicode(QStringView text);
+    static QString toUnicode(const QByteArray& bytes);
+    static QString toUnicode(const char* data, qsizetype size);
+};

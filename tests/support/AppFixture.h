@@ -1,0 +1,20 @@
+#pragma once
+
+#include "TempHome.h"
+
+#include <gtest/gtest.h>
+#include <QString>
+
+// A test with its own HOME, the module's folder paths filled from it, the data folder
+// created and the UI texts loaded: the state the program has after its start-up.
+class AppFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+
+    // The whole content of a file, or an empty array when it cannot be read.
+    static QByteArray readAll(const QString& path);
+    static void writeFile(const QString& path, const QByteArray& content);
+
+    TempHome home;
+};

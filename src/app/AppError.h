@@ -12,8 +12,7 @@ public:
     AppError(QString description, int number)
         : std::runtime_error(description.toStdString()), m_description(std::move(description)),
           m_number(number)
-    {
-    }
+    {}
 
     const QString& description() const { return m_description; }
     int number() const { return m_number; }
@@ -25,8 +24,15 @@ private:
 
 // The error numbers the program's handlers tell apart.
 namespace ErrorNumber {
+inline constexpr int InvalidProcedureCall = 5;
+inline constexpr int Overflow = 6;
+inline constexpr int TypeMismatch = 13;
 inline constexpr int FileNotFound = 53;
 inline constexpr int PermissionDenied = 70;
 inline constexpr int PathFileAccess = 75;
 inline constexpr int PathNotFound = 76;
 } // namespace ErrorNumber
+
+// Booleans as the settings and the window flags store them: -1 for true, 0 for false.
+inline constexpr qint16 kTrue = -1;
+inline constexpr qint16 kFalse = 0;

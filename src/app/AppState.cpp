@@ -18,8 +18,10 @@ void ResetModuleState()
 {
     auto& s = State();
     s.bMainWindowReady = false;
-    s.sMonthNames = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                     "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    s.bAppClosing = false;
+    s.bAcceptInput = false;
+    s.nBusyDepth = 0;
+    s.sMonthNames = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 }
 
 void FillFolderPaths()
@@ -53,8 +55,8 @@ void CreateDataFolders()
     // Documents itself may be missing on a fresh account; the data folder brings it along.
     if (!QFileInfo::exists(s.sDataFolder))
         QDir().mkpath(s.sDataFolder);
-    for (const QString& folder : {s.sSysFolder, s.sArchivFolder, s.sWltFolder, s.sTmpFolder,
-                                  s.sSessionFolder, s.sHistFolder}) {
+    for (const QString& folder :
+         {s.sSysFolder, s.sArchivFolder, s.sWltFolder, s.sTmpFolder, s.sSessionFolder, s.sHistFolder}) {
         if (!QFileInfo::exists(folder))
             QDir().mkdir(folder); // a failed creation is ignored: the owner reports its own file errors
     }

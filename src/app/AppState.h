@@ -35,13 +35,43 @@ struct ModuleState
     QString sAppFolder;  // folder of the program file
     QString sMiscFolder; // sAppFolder + "/misc"
 
+    // Program-wide flags. bAppClosing is never cleared once set. bAcceptInput is false until
+    // the main window is ready and while a modal dialog is open (LockExternalInput).
+    bool bAppClosing = false;
+    bool bAcceptInput = false;
+    int nBusyDepth = 0; // see BusyGuard
+
     QString sCommandLine; // the arguments part of the command line, unchanged
     QString sProductName;
-    QString sProductUrl;  // UI text 104, once the table is loaded
-    QString sAboutYears;  // UI text 1207, once the table is loaded
+    QString sProductUrl; // UI text 104, once the table is loaded
+    QString sAboutYears; // UI text 1207, once the table is loaded
 };
 
 ModuleState& State();
+
+// The program is busy while a browser window is being created or a batch of windows is
+// opened: the main window refuses to close and the window-open queue waits. Nested work
+// (a batch of creations) keeps it busy until the outermost guard ends, on every way out.
+class BusyGuard
+{
+public:
+    BusyGuard() { ++State().nBusyDepth; }
+    ~BusyGuard() { --State().nBusyDepth; }
+    BusyGuard(const BusyGuard&) = delete;
+    BusyGuard& operator=(const BusyGuard&) = delete;
+};
+
+// True refuses texts from a second start and drops on the main window; false accepts them.
+// Called with true before every modal dialog and with false after it.
+inline void LockExternalInput(bool lock)
+{
+    State().bAcceptInput = !lock;
+}
+
+inline bool IsAppBusy()
+{
+    return State().nBusyDepth > 0;
+}
 
 // Clears the ready flag and fills the month table.
 void ResetModuleState();

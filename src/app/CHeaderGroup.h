@@ -45,5 +45,4 @@ private:
 
     QList<Item> m_items;
     QHash<QString, Item> m_byKey; // the media library looks up thousands of categories
-
 };

@@ -1,10 +1,10 @@
 #include "app/ErrorLog.h"
 
-#include "platform/AnsiCodec.h"
 #include "app/AppError.h"
 #include "app/AppState.h"
 #include "app/UiText.h"
 #include "app/UrlRedaction.h"
+#include "platform/AnsiCodec.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -66,8 +66,9 @@ QString GeneralDateString(const QDateTime& when)
 
 void LogError(const QString& description, int number, const QString& tag)
 {
-    const QString line = bracketLine({oneLine(StripUrlCredentials(description)), QString::number(number),
-                                      oneLine(tag), GeneralDateString(QDateTime::currentDateTime())});
+    const QString line =
+        bracketLine({oneLine(StripUrlCredentials(description)), QString::number(number),
+                     oneLine(StripUrlCredentials(tag)), GeneralDateString(QDateTime::currentDateTime())});
     AppendLine(line, ErrorLogPath());
 }
 

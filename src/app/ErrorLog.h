@@ -10,8 +10,8 @@ class QDateTime;
 namespace AppInit {
 
 // Appends "[description] [number] [tag] [date and time]" to TMP/error.log. Credentials in
-// URLs and line breaks are taken out of the description first, so a log line never holds a
-// password and is always one line.
+// URLs and line breaks are taken out of the description and the tag first (some tags name
+// the address they failed on), so a log line never holds a password and is always one line.
 void LogError(const QString& description, int number, const QString& tag);
 
 // Appends the text and CR LF to the file, creating it when missing; errors are dropped.

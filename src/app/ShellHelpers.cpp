@@ -1,9 +1,9 @@
 #include "app/ShellHelpers.h"
 
-#include "platform/AnsiCodec.h"
 #include "app/AppError.h"
-#include "platform/SpecialFolders.h"
 #include "app/TextHelpers.h"
+#include "platform/AnsiCodec.h"
+#include "platform/SpecialFolders.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -72,8 +72,11 @@ void CreateShortcut(const QString& targetPath, const QString& shortcutPath)
     const QString exec = desktopExecQuote(targetPath);
     const QString content = "[Desktop Entry]\n"
                             "Type=Application\n"
-                            "Name=" + desktopStringValue(QFileInfo(shortcutPath).completeBaseName()) + "\n"
-                            "Exec=" + desktopStringValue(exec) + "\n";
+                            "Name=" +
+                            desktopStringValue(QFileInfo(shortcutPath).completeBaseName()) +
+                            "\n"
+                            "Exec=" +
+                            desktopStringValue(exec) + "\n";
     QSaveFile file(shortcutPath);
     if (!file.open(QIODevice::WriteOnly) || file.write(content.toUtf8()) < 0 || !file.commit())
         throw AppError(file.errorString(), ErrorNumber::PathFileAccess);
@@ -118,8 +121,8 @@ QString ReadIniString(const QString& section, const QString& key, const QString&
             const QString line = AnsiCodec::toUnicode(file.readLine()).trimmed();
             if (line.startsWith('[')) {
                 const qsizetype close = line.indexOf(']');
-                inSection = close > 0 &&
-                            line.mid(1, close - 1).trimmed().compare(section, Qt::CaseInsensitive) == 0;
+                inSection =
+                    close > 0 && line.mid(1, close - 1).trimmed().compare(section, Qt::CaseInsensitive) == 0;
                 continue;
             }
             const qsizetype eq = line.indexOf('=');

@@ -16,7 +16,8 @@ qint32 LoWordUnsigned(qint32 value)
 
 qint32 MakeLong(qint32 low, qint32 high)
 {
-    const quint32 bits = ((static_cast<quint32>(high) & 0xFFFFu) << 16) | (static_cast<quint32>(low) & 0xFFFFu);
+    const quint32 bits =
+        ((static_cast<quint32>(high) & 0xFFFFu) << 16) | (static_cast<quint32>(low) & 0xFFFFu);
     return static_cast<qint32>(bits);
 }
 

@@ -58,7 +58,8 @@ std::optional<quint32> LoadTimeThreadLocale(quint32 systemLcid, quint32 userLcid
 
 void LoadResStrings()
 {
-    if (const auto locale = LoadTimeThreadLocale(LangaugeUtils::SystemDefaultLcid(), LangaugeUtils::UserDefaultLcid()))
+    if (const auto locale =
+            LoadTimeThreadLocale(LangaugeUtils::SystemDefaultLcid(), LangaugeUtils::UserDefaultLcid()))
         LangaugeUtils::SetThreadLocale(*locale);
 
     QFile file(QString::fromLatin1(kTablePath));

@@ -8,7 +8,8 @@
 class SpecialFolders
 {
 public:
-    enum Csidl : int {
+    enum Csidl : int
+    {
         Desktop = 0x00,
         Controls = 0x03,
         Printers = 0x04,

@@ -59,8 +59,8 @@ TEST(UniqSortStrCollection, StaysSortedAndUniqueUnderManyInserts)
 {
     // Many short texts over a small alphabet, so repeats and near-neighbours are common.
     QRandomGenerator random(42);
-    const QStringList tokens = {"a", "A", "b", "B", QStringLiteral("\u00e9"), QStringLiteral("\uFF01"),
-                                QStringLiteral("\U0001F600")};
+    const QStringList tokens = {
+        "a", "A", "b", "B", QStringLiteral("\u00e9"), QStringLiteral("\uFF01"), QStringLiteral("\U0001F600")};
     UniqSortStrCollection c;
     QStringList reference;
     for (int i = 0; i < 3000; ++i) {

@@ -1,6 +1,6 @@
+#include "app/ErrorLog.h"
 #include "AppFixture.h"
 #include "app/AppState.h"
-#include "app/ErrorLog.h"
 
 #include <gtest/gtest.h>
 
@@ -29,19 +29,21 @@ TEST_F(ErrorLogTest, ErrorLineHasFourBracketedFieldsAndEndsWithCrLf)
     const QByteArray content = readAll(ErrorLogPath());
     EXPECT_TRUE(content.endsWith("\r\n"));
     EXPECT_EQ(content.count("\r\n"), 1);
-    const QRegularExpression line(QStringLiteral(R"(^\[Gr\x{F6}\x{DF}e \] falsch\] \[-5\] \[KillFile\(\)\] \[[^\]]+ [^\]]+\]\r\n$)"));
+    const QRegularExpression line(
+        QStringLiteral(R"(^\[Gr\x{F6}\x{DF}e \] falsch\] \[-5\] \[KillFile\(\)\] \[[^\]]+ [^\]]+\]\r\n$)"));
     EXPECT_TRUE(line.match(QString::fromLatin1(content)).hasMatch()) << content.toStdString();
 }
 
 TEST_F(ErrorLogTest, LoggedTextsLoseCredentialsAndLineBreaks)
 {
     LogError("cannot open https://anna:s3cret@example.test/inbox\r\nand ftp://bob@files.test/x", 5,
-             "frmBrowser.Navigate()");
+             "MDIForm.NewBrowser(http://carl:pw@example.test/)");
     const QList<QByteArray> lines = logLines();
     ASSERT_EQ(lines.size(), 1);
     EXPECT_FALSE(lines[0].contains("s3cret"));
     EXPECT_FALSE(lines[0].contains("anna"));
     EXPECT_FALSE(lines[0].contains("bob"));
+    EXPECT_TRUE(lines[0].contains("[MDIForm.NewBrowser(http://example.test/)]"));
     EXPECT_TRUE(lines[0].startsWith("[cannot open https://example.test/inbox  and ftp://files.test/x] [5]"));
 }
 

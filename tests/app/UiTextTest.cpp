@@ -1,6 +1,6 @@
+#include "app/UiText.h"
 #include "AppFixture.h"
 #include "app/LangaugeUtils.h"
-#include "app/UiText.h"
 
 #include <gtest/gtest.h>
 #include <utility>
@@ -44,7 +44,8 @@ TEST_F(UiTextTest, TextsAreVerbatimWithEdgeBlanksQuotesAndComposedForms)
         {1210, "English"},
         {1618, "Vantrel - Session Manager"},
         {1619, "Vantrel was terminated abnormally last time.\r\nDo you want to restore the last session ?"},
-        {1039, "The Folder is used in the Vantrel Settings and can't be deleted.\r\nPlease solve this conflict."},
+        {1039,
+         "The Folder is used in the Vantrel Settings and can't be deleted.\r\nPlease solve this conflict."},
         {1084, "The Folder is used as the Quick Bookmark Folder and can't be deleted.\r\n"
                "Please solve this conflict."},
         {1116, "There are %n Links. Open too much Windows can cause problems with System Resources.\r\r"},
@@ -88,11 +89,10 @@ TEST(UiTextLocale, LoadTimeRuleLooksAtTheLowFourBitsOnly)
         std::optional<quint32> expected;
     };
     const Case cases[] = {
-        {1033, 2055, 1031},         // German (Switzerland)
-        {1031, 1031, std::nullopt}, // equal: left alone
-        {1033, 1063, 1031},         // Lithuanian also ends in 0111
-        {1031, 1033, std::nullopt},
-        {1033, 3079, 1031}, // German (Austria)
+        {1033, 2055, 1031},                             // German (Switzerland)
+        {1031, 1031, std::nullopt},                     // equal: left alone
+        {1033, 1063, 1031},                             // Lithuanian also ends in 0111
+        {1031, 1033, std::nullopt}, {1033, 3079, 1031}, // German (Austria)
         {0, 1033, std::nullopt},
     };
     for (const Case& c : cases)

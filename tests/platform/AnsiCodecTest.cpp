@@ -11,9 +11,11 @@ TEST(AnsiCodec, EncodesTheCodePageAndReplacesWhatItCannotHold)
     };
     const Case cases[] = {
         {QStringLiteral("plain ASCII"), "plain ASCII"},
-        {QString::fromUtf8("Größe"), "Gr\xF6\xDF" "e"},
+        {QString::fromUtf8("Größe"), "Gr\xF6\xDF"
+                                     "e"},
         {QString::fromUtf8("€ … “quoted” — ™"), "\x80 \x85 \x93quoted\x94 \x97 \x99"},
-        {QString::fromUtf8("Łódź"), "?\xF3" "d?"},
+        {QString::fromUtf8("Łódź"), "?\xF3"
+                                    "d?"},
         {QString::fromUtf8("a😀b"), "a?b"}, // one character outside the BMP is one "?"
         {QString(), QByteArray()},
     };

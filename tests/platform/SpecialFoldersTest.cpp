@@ -11,7 +11,8 @@ TEST(SpecialFolders, UserFoldersLieInHomeAndWindowsOnlyFoldersAreEmpty)
     EXPECT_EQ(SpecialFolders::path(SpecialFolders::MyMusic), home.path() + "/Music");
     EXPECT_EQ(SpecialFolders::path(SpecialFolders::MyPictures), home.path() + "/Pictures");
     EXPECT_EQ(SpecialFolders::path(SpecialFolders::AppData), home.path() + "/.config");
-    for (int csidl : std::initializer_list<int>{SpecialFolders::Windows, SpecialFolders::ProgramFiles, SpecialFolders::Favorites,
-                      SpecialFolders::Drives, SpecialFolders::BitBucket, 0x7777})
+    for (int csidl : std::initializer_list<int>{SpecialFolders::Windows, SpecialFolders::ProgramFiles,
+                                                SpecialFolders::Favorites, SpecialFolders::Drives,
+                                                SpecialFolders::BitBucket, 0x7777})
         EXPECT_TRUE(SpecialFolders::path(csidl).isEmpty()) << csidl;
 }

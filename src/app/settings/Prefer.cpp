@@ -1,0 +1,364 @@
+#include "app/settings/Prefer.h"
+
+#include "app/AppError.h"
+#include "app/AppState.h"
+#include "app/ErrorLog.h"
+#include "app/Probes.h"
+#include "app/UiText.h"
+#include "platform/AnsiCodec.h"
+#include "platform/ui/Dialogs.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QtEndian>
+#include <limits>
+
+// One field of the record: where it lies, how wide it is and which member carries it.
+struct Prefer::Field
+{
+    enum Kind
+    {
+        Integer,
+        Text,       // trimmed of its pad blanks when read
+        PaddedText, // read as stored, pad blanks included
+        Password,   // trimmed, then turned back from its scrambled form
+    };
+
+    int offset;
+    int width;
+    Kind kind;
+    qint16 Prefer::*integer = nullptr;
+    QString Prefer::*text = nullptr;
+};
+
+namespace {
+
+constexpr int kMarkerOffset = 0;
+constexpr qint16 kRecordMarker = -1;
+constexpr int kReservedOffset = 2;
+constexpr int kReservedLength = 8;
+
+// The fields whose first byte must not be zero in a valid record.
+constexpr int kMailClientOffset = 4188;
+constexpr int kSearchEngineFileOffset = 13469;
+constexpr int kBiblioFileOffset = 15574;
+
+// The scramble maps the password's code-page bytes 0x20..0x7E and 0x80..0xFF onto the bytes
+// 0x21..0xFF (both sets have 223 members), shifted by a key that depends on the position.
+// The stored form never holds a blank, so trimming the field cannot eat any of it, and it has
+// exactly as many bytes as the password.
+constexpr int kScrambleAlphabet = 223;
+
+int plainIndex(unsigned char byte)
+{
+    if (byte >= 0x20 && byte <= 0x7E)
+        return byte - 0x20;
+    if (byte >= 0x80)
+        return byte - 0x80 + 0x5F;
+    return -1;
+}
+
+unsigned char plainByte(int index)
+{
+    return static_cast<unsigned char>(index < 0x5F ? index + 0x20 : index - 0x5F + 0x80);
+}
+
+int storedIndex(unsigned char byte)
+{
+    return byte >= 0x21 ? byte - 0x21 : -1;
+}
+
+unsigned char storedByte(int index)
+{
+    return static_cast<unsigned char>(index + 0x21);
+}
+
+int positionKey(qsizetype position)
+{
+    return static_cast<int>((position * 47 + 101) % kScrambleAlphabet);
+}
+
+// Bytes the file did not hold read as zero; neither zeros nor blanks belong to a value.
+QString trimPad(const QString& text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    const auto isPad = [](QChar c) { return c == u' ' || c == u'\0'; };
+    while (begin < end && isPad(text[begin]))
+        ++begin;
+    while (end > begin && isPad(text[end - 1]))
+        --end;
+    return text.mid(begin, end - begin);
+}
+
+qint16 readInt(const QByteArray& record, int offset)
+{
+    return qFromLittleEndian<qint16>(record.constData() + offset);
+}
+
+void writeInt(QByteArray& record, int offset, qint16 value)
+{
+    qToLittleEndian<qint16>(value, record.data() + offset);
+}
+
+void writeText(QByteArray& record, int offset, int width, const QString& text)
+{
+    const QByteArray bytes = AnsiCodec::fromUnicode(text).left(width);
+    std::copy(bytes.cbegin(), bytes.cend(), record.begin() + offset);
+    std::fill(record.begin() + offset + bytes.size(), record.begin() + offset + width, ' ');
+}
+
+// The themes of the newer systems look best with style 3, the older ones with style 6.
+qint16 defaultVisualStyle()
+{
+    return AppInit::IsWinVistaOrLater() ? 3 : 6;
+}
+
+} // namespace
+
+const std::vector<Prefer::Field>& Prefer::layout()
+{
+    using F = Field;
+    static const std::vector<Field> fields = {
+        {10, 2, F::Integer, &Prefer::m_startBrowser},
+        {12, 2, F::Integer, &Prefer::m_historyRows},
+        {14, 2, F::Integer, &Prefer::m_mdiWidth},
+        {16, 2, F::Integer, &Prefer::m_mdiHeight},
+        {18, 2, F::Integer, &Prefer::m_mdiState},
+        {20, 2, F::Integer, &Prefer::m_statusBar},
+        {22, 2083, F::Text, nullptr, &Prefer::m_homeUrl},
+        {2105, 2083, F::Text, nullptr, &Prefer::m_searchEngine},
+        {kMailClientOffset, 2083, F::Text, nullptr, &Prefer::m_mailClient},
+        {6271, 2, F::Integer, &Prefer::m_toolbar},
+        {6273, 2, F::Integer, &Prefer::m_adresszeile},
+        {6275, 2, F::Integer, &Prefer::m_tabStrip},
+        {6277, 2, F::Integer, &Prefer::m_loadOption},
+        {6279, 200, F::PaddedText, nullptr, &Prefer::m_group},
+        {6479, 2083, F::PaddedText, nullptr, &Prefer::m_groupFile},
+        {8562, 2083, F::PaddedText, nullptr, &Prefer::m_layout},
+        {10645, 250, F::Text, nullptr, &Prefer::m_mailSrv1},
+        {10895, 250, F::Text, nullptr, &Prefer::m_user1},
+        {11145, 200, F::Password, nullptr, &Prefer::m_pwd1},
+        {11345, 2, F::Integer, &Prefer::m_enableMailCheck1},
+        {11347, 250, F::Text, nullptr, &Prefer::m_mailSrv2},
+        {11597, 250, F::Text, nullptr, &Prefer::m_user2},
+        {11847, 200, F::Password, nullptr, &Prefer::m_pwd2},
+        {12047, 2, F::Integer, &Prefer::m_enableMailCheck2},
+        {12049, 250, F::Text, nullptr, &Prefer::m_mailSrv3},
+        {12299, 250, F::Text, nullptr, &Prefer::m_user3},
+        {12549, 200, F::Password, nullptr, &Prefer::m_pwd3},
+        {12749, 2, F::Integer, &Prefer::m_enableMailCheck3},
+        {12751, 250, F::Text, nullptr, &Prefer::m_mailSrv4},
+        {13001, 250, F::Text, nullptr, &Prefer::m_user4},
+        {13251, 200, F::Password, nullptr, &Prefer::m_pwd4},
+        {13451, 2, F::Integer, &Prefer::m_enableMailCheck4},
+        {13453, 2, F::Integer, &Prefer::m_checkIntervall},
+        {13455, 2, F::Integer, &Prefer::m_visualStyle},
+        {13457, 2, F::Integer, &Prefer::m_soundNotify},
+        {13459, 2, F::Integer, &Prefer::m_tabAlign},
+        {13461, 2, F::Integer, &Prefer::m_allowOpenWin},
+        {13463, 2, F::Integer, &Prefer::m_allowResizeWin},
+        {13465, 2, F::Integer, &Prefer::m_allowWinInBack},
+        {13467, 2, F::Integer, &Prefer::m_allowWinRef},
+        {kSearchEngineFileOffset, 2083, F::Text, nullptr, &Prefer::m_searchEngineFile},
+        {15552, 20, F::Text, nullptr, &Prefer::m_homeTitle},
+        {15572, 2, F::Integer, &Prefer::m_iePopupBlocker},
+        {kBiblioFileOffset, 2083, F::Text, nullptr, &Prefer::m_biblioFile},
+        {17657, 2, F::Integer, &Prefer::m_openInNewWin},
+    };
+    return fields;
+}
+
+QString Prefer::filePath()
+{
+    return AppInit::State().sSysFolder + "/Pref.vtp";
+}
+
+qint16 Prefer::toField(int twips)
+{
+    constexpr int kLowest = std::numeric_limits<qint16>::min();
+    constexpr int kHighest = std::numeric_limits<qint16>::max();
+    return static_cast<qint16>(qBound(kLowest, twips, kHighest));
+}
+
+std::optional<QString> Prefer::ScramblePwd(const QString& password)
+{
+    const QByteArray plain = AnsiCodec::fromUnicode(password);
+    if (AnsiCodec::toUnicode(plain) != password)
+        return std::nullopt; // a character the code page cannot hold would not come back
+    QByteArray stored(plain.size(), '\0');
+    for (qsizetype i = 0; i < plain.size(); ++i) {
+        const int index = plainIndex(static_cast<unsigned char>(plain[i]));
+        if (index < 0)
+            return std::nullopt;
+        stored[i] = static_cast<char>(storedByte((index + positionKey(i)) % kScrambleAlphabet));
+    }
+    return AnsiCodec::toUnicode(stored);
+}
+
+std::optional<QString> Prefer::UnscramblePwd(const QString& stored)
+{
+    const QByteArray bytes = AnsiCodec::fromUnicode(stored);
+    QByteArray plain(bytes.size(), '\0');
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const int index = storedIndex(static_cast<unsigned char>(bytes[i]));
+        if (index < 0)
+            return std::nullopt;
+        plain[i] =
+            static_cast<char>(plainByte((index - positionKey(i) + kScrambleAlphabet) % kScrambleAlphabet));
+    }
+    return AnsiCodec::toUnicode(plain);
+}
+
+void Prefer::setDefaults()
+{
+    m_startBrowser = kFalse;
+    m_historyRows = 0;
+    m_mdiWidth = 10485;
+    m_mdiHeight = 7470;
+    m_mdiState = 0;
+    m_statusBar = 1;
+    m_homeUrl = AppInit::UIText(104);
+    m_searchEngine = AppInit::UIText(100);
+    m_mailClient.clear();
+    m_toolbar = kTrue;
+    m_adresszeile = kTrue;
+    m_tabStrip = kTrue;
+    m_loadOption = 1;
+    m_group.clear();
+    m_groupFile.clear();
+    m_layout.clear();
+    for (QString* text : {&m_mailSrv1, &m_user1, &m_pwd1, &m_mailSrv2, &m_user2, &m_pwd2, &m_mailSrv3,
+                          &m_user3, &m_pwd3, &m_mailSrv4, &m_user4, &m_pwd4})
+        text->clear();
+    for (qint16* flag : {&m_enableMailCheck1, &m_enableMailCheck2, &m_enableMailCheck3, &m_enableMailCheck4})
+        *flag = kFalse;
+    m_checkIntervall = 5;
+    m_visualStyle = defaultVisualStyle();
+    m_soundNotify = 0;
+    m_tabAlign = 1;
+    m_allowOpenWin = kTrue;
+    m_allowResizeWin = kFalse;
+    m_allowWinInBack = kFalse;
+    m_allowWinRef = kTrue;
+    m_searchEngineFile = AppInit::State().sAppFolder + '/' + AppInit::UIText(1506);
+    m_homeTitle.clear();
+    m_iePopupBlocker = kTrue;
+    m_biblioFile = AppInit::UIText(108);
+    m_openInNewWin = kFalse;
+}
+
+void Prefer::applyRecord(const QByteArray& record)
+{
+    m_reserved = record.mid(kReservedOffset, kReservedLength);
+    for (const Field& field : layout()) {
+        if (field.kind == Field::Integer) {
+            this->*field.integer = readInt(record, field.offset);
+            continue;
+        }
+        const QString stored = AnsiCodec::toUnicode(record.constData() + field.offset, field.width);
+        QString& value = this->*field.text;
+        if (field.kind == Field::PaddedText) {
+            value = stored;
+        } else if (field.kind == Field::Text) {
+            value = trimPad(stored);
+        } else if (const auto password = UnscramblePwd(trimPad(stored))) {
+            value = *password;
+        } else {
+            value.clear();
+            ShowMessage(nullptr, QMessageBox::Critical, AppInit::UIText(1113),
+                        AppInit::UIText(1141) + " \"" + AppInit::State().sDataFolder + '"');
+        }
+    }
+    if (m_biblioFile.isEmpty())
+        m_biblioFile = AppInit::UIText(108);
+}
+
+QByteArray Prefer::buildRecord() const
+{
+    QByteArray record(kRecordLength, '\0');
+    writeInt(record, kMarkerOffset, kRecordMarker);
+    std::copy(m_reserved.cbegin(), m_reserved.cend(), record.begin() + kReservedOffset);
+    for (const Field& field : layout()) {
+        if (field.kind == Field::Integer) {
+            writeInt(record, field.offset, this->*field.integer);
+            continue;
+        }
+        QString value = this->*field.text;
+        if (field.kind == Field::Password) {
+            // Only the first characters the field holds are stored; scrambling more would
+            // refuse a password for a character that is never written.
+            const auto scrambled = ScramblePwd(value.left(field.width));
+            if (!scrambled)
+                throw AppError("A mail password holds a character that cannot be stored",
+                               ErrorNumber::InvalidProcedureCall);
+            value = *scrambled;
+        }
+        writeText(record, field.offset, field.width, value);
+    }
+    return record;
+}
+
+void Prefer::replaceByDefaults()
+{
+    AppInit::KillFile(filePath());
+    m_firstStart = true;
+    m_reserved = QByteArray(kReservedLength, '\0');
+    setDefaults();
+    SavePref();
+}
+
+void Prefer::LoadPref()
+{
+    m_firstStart = false;
+    const QString path = filePath();
+    QByteArray record;
+    if (QFileInfo::exists(path)) {
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly))
+            record = file.read(kRecordLength);
+        if (file.error() != QFileDevice::NoError) {
+            // The file may hold the user's settings: work with defaults, but leave it alone.
+            AppInit::LogError(file.errorString(), ErrorNumber::PathFileAccess, "LoadPref()");
+            m_fileUnreadable = true;
+            setDefaults();
+            return;
+        }
+    }
+    record.append(kRecordLength - record.size(), '\0');
+
+    const bool valid = readInt(record, kMarkerOffset) == kRecordMarker && record[kMailClientOffset] != '\0' &&
+                       record[kSearchEngineFileOffset] != '\0' && record[kBiblioFileOffset] != '\0';
+    if (valid)
+        applyRecord(record);
+    else
+        replaceByDefaults();
+}
+
+void Prefer::SavePref()
+{
+    try {
+        if (m_fileUnreadable)
+            throw AppError("The settings file could not be read at start-up and is left as it is",
+                           ErrorNumber::PathFileAccess);
+        QByteArray content = buildRecord();
+        const QString path = filePath();
+        {
+            // Whatever a longer file holds beyond the record is not ours to drop.
+            QFile existing(path);
+            if (existing.size() > kRecordLength && existing.open(QIODevice::ReadOnly) &&
+                existing.seek(kRecordLength))
+                content += existing.readAll();
+        }
+        QSaveFile file(path);
+        if (!file.open(QIODevice::WriteOnly))
+            throw AppError(file.errorString(), ErrorNumber::PathFileAccess);
+        // The record holds the mail passwords: only the owner may read it.
+        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        if (file.write(content) != content.size() || !file.commit())
+            throw AppError(file.errorString(), ErrorNumber::PathFileAccess);
+    } catch (const AppError& error) {
+        AppInit::LogError(error.description(), error.number(), "SavePref()");
+    }
+}

@@ -1,0 +1,168 @@
+#include "app/RegistryHelpers.h"
+
+#include "app/AppError.h"
+#include "app/AppState.h"
+#include "app/Probes.h"
+#include "app/TextHelpers.h"
+#include "platform/RegistryStore.h"
+
+#include <QScopeGuard>
+#include <QtEndian>
+
+#include <limits>
+#include <map>
+
+namespace AppInit {
+
+namespace {
+
+constexpr long kInvalidHandle = 6;
+// The query buffer of RegQueryString, in characters with the terminator.
+constexpr qsizetype kQueryBufferChars = 260;
+
+constexpr auto kFeatureControlKey = R"(SOFTWARE\Microsoft\Internet Explorer\Main\FeatureControl\)";
+constexpr auto kFeatureValueName = "vantrel.exe";
+constexpr auto kMuiCacheKey = R"(SOFTWARE\Microsoft\Windows\ShellNoRoam\MUICache)";
+// The program file's fixed name, whatever name the program was started under.
+constexpr auto kProgramFileName = "/vantrel";
+
+struct OpenKey
+{
+    quint32 root;
+    QString path;
+    bool writable;
+};
+
+// The keys open by handle. A handle names a key by its path, so it sees the key as it is
+// stored at the moment of each call.
+std::map<quint32, OpenKey>& openKeys()
+{
+    static std::map<quint32, OpenKey> keys;
+    return keys;
+}
+
+quint32 openKey(quint32 root, const QString& keyPath, bool writable)
+{
+    static quint32 lastHandle = 0;
+    if (!RegistryStore().keyExists(root, keyPath))
+        return 0;
+    do
+        ++lastHandle;
+    while (lastHandle == 0 || openKeys().count(lastHandle));
+    openKeys()[lastHandle] = OpenKey{root, keyPath, writable};
+    return lastHandle;
+}
+
+const OpenKey* findKey(quint32 key)
+{
+    const auto it = openKeys().find(key);
+    return it == openKeys().end() ? nullptr : &it->second;
+}
+
+qint32 toDword(const QVariant& value)
+{
+    bool ok = false;
+    qlonglong number = 0;
+    switch (value.typeId()) {
+    case QMetaType::QString:
+        number = value.toString().trimmed().toLongLong(&ok);
+        break;
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+        number = value.toLongLong(&ok);
+        break;
+    default:
+        break;
+    }
+    if (!ok || number < std::numeric_limits<qint32>::min() || number > std::numeric_limits<qint32>::max())
+        throw AppError("Type mismatch", ErrorNumber::TypeMismatch);
+    return qint32(number);
+}
+
+} // namespace
+
+void DeleteRegKey(quint32 root, const QString& keyPath)
+{
+    RegistryStore().deleteKey(root, keyPath);
+}
+
+long SetRegValue(quint32 key, const QString& valueName, quint32 valueType, const QVariant& value)
+{
+    RegistryStore::Value stored{valueType, {}};
+    switch (valueType) {
+    case RegistryStore::REG_SZ:
+        stored.data = RegistryStore::encodeText(QString(value.toString() + QChar(0)));
+        break;
+    case RegistryStore::REG_DWORD:
+        stored.data = QByteArray(4, '\0');
+        qToLittleEndian<qint32>(toDword(value), stored.data.data());
+        break;
+    default:
+        return 0;
+    }
+    const OpenKey* open = findKey(key);
+    if (!open)
+        return kInvalidHandle;
+    if (!open->writable)
+        return RegistryStore::AccessDenied;
+    return RegistryStore().setValue(open->root, open->path, valueName, stored);
+}
+
+void WriteRegValue(quint32 root, const QString& keyPath, const QString& valueName, const QVariant& value,
+                   quint32 valueType)
+{
+    const quint32 key = openKey(root, keyPath, true);
+    if (key == 0)
+        return;
+    const auto closeKey = qScopeGuard([key] { RegCloseKey(key); });
+    SetRegValue(key, valueName, valueType, value);
+}
+
+void SetIEPopupFeatures(bool on)
+{
+    if (!IsWinXPOrLater())
+        return;
+    const QString data = on ? "1" : "0";
+    for (const char* feature : {"FEATURE_SECURITYBAND", "FEATURE_WEBOC_POPUPMANAGEMENT"})
+        WriteRegValue(RegistryStore::HKEY_CURRENT_USER, kFeatureControlKey + QLatin1String(feature),
+                      kFeatureValueName, data, RegistryStore::REG_DWORD);
+}
+
+void RegisterMuiCacheName()
+{
+    WriteRegValue(RegistryStore::HKEY_CURRENT_USER, kMuiCacheKey, State().sAppFolder + kProgramFileName,
+                  ProductDisplayName(), RegistryStore::REG_SZ);
+}
+
+quint32 RegOpenKeyRead(quint32 root, const QString& keyPath)
+{
+    return openKey(root, keyPath, false);
+}
+
+void RegCloseKey(quint32 key)
+{
+    openKeys().erase(key);
+}
+
+QString RegQueryString(quint32 key, const QString& valueName)
+{
+    const OpenKey* open = findKey(key);
+    if (!open)
+        return {};
+    const auto stored = RegistryStore().value(open->root, open->path, valueName);
+    if (!stored || stored->data.size() > kQueryBufferChars * 2)
+        return {};
+    return TrimNulls(RegistryStore::decodeText(stored->data));
+}
+
+QString TrimNulls(const QString& text)
+{
+    const qsizetype nul = text.indexOf(QChar(0));
+    return nul < 0 ? text : text.left(nul);
+}
+
+} // namespace AppInit

@@ -1,0 +1,218 @@
+#include "platform/ui/TabWorkspace.h"
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QSignalBlocker>
+#include <QTabBar>
+
+TabWorkspace::TabWorkspace(QWidget* parent)
+    : QWidget(parent), m_layout(new QGridLayout(this)), m_tabs(new QTabBar(this)), m_area(new QMdiArea(this))
+{
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setSpacing(0);
+    m_layout->addWidget(m_area, 1, 1);
+    m_area->setViewMode(QMdiArea::SubWindowView);
+    m_area->setOption(QMdiArea::DontMaximizeSubWindowOnActivation, false);
+
+    m_tabs->setTabsClosable(true);
+    m_tabs->setExpanding(false);
+    m_tabs->setDocumentMode(true);
+    m_tabs->setElideMode(Qt::ElideRight);
+    m_tabs->setUsesScrollButtons(true);
+    m_tabs->setContextMenuPolicy(Qt::CustomContextMenu);
+    placeTabBar();
+
+    connect(m_area, &QMdiArea::subWindowActivated, this, &TabWorkspace::onWindowActivated);
+    connect(m_tabs, &QTabBar::currentChanged, this, [this](int index) {
+        if (QMdiSubWindow* window = windowAt(index); window && m_area->activeSubWindow() != window)
+            m_area->setActiveSubWindow(window);
+    });
+    connect(m_tabs, &QTabBar::tabCloseRequested, this, [this](int index) {
+        if (QMdiSubWindow* window = windowAt(index))
+            window->close();
+    });
+    connect(m_tabs, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& pos) { Q_EMIT rightClicked(m_tabs->tabAt(pos), m_tabs->mapToGlobal(pos)); });
+}
+
+TabWorkspace::~TabWorkspace()
+{
+    // The windows go first, while the tab strip they report their end to is still there.
+    delete m_area;
+}
+
+QMdiSubWindow* TabWorkspace::addWindow(QWidget* widget)
+{
+    QMdiSubWindow* window = m_area->addSubWindow(widget);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    widget->installEventFilter(this);
+    connect(window, &QObject::destroyed, this, &TabWorkspace::removeTabOf);
+
+    int at = m_tabs->count();
+    if (m_newTabsLeft && m_tabs->currentIndex() >= 0)
+        at = m_tabs->currentIndex();
+    {
+        const QSignalBlocker blocker(m_tabs);
+        at = m_tabs->insertTab(at, m_iconsVisible ? widget->windowIcon() : QIcon(), widget->windowTitle());
+        m_tabs->setTabData(at, QVariant::fromValue(static_cast<QObject*>(window)));
+    }
+    Q_EMIT newItem(at);
+    return window;
+}
+
+int TabWorkspace::count() const
+{
+    return m_tabs->count();
+}
+
+int TabWorkspace::indexOf(const QMdiSubWindow* window) const
+{
+    for (int i = 0; i < m_tabs->count(); ++i) {
+        if (m_tabs->tabData(i).value<QObject*>() == window)
+            return i;
+    }
+    return -1;
+}
+
+QMdiSubWindow* TabWorkspace::windowAt(int index) const
+{
+    if (index < 0 || index >= m_tabs->count())
+        return nullptr;
+    return static_cast<QMdiSubWindow*>(m_tabs->tabData(index).value<QObject*>());
+}
+
+void TabWorkspace::setTabsVisible(bool visible)
+{
+    m_tabsVisible = visible;
+    m_tabs->setVisible(visible);
+}
+
+bool TabWorkspace::tabsVisible() const
+{
+    return m_tabsVisible;
+}
+
+void TabWorkspace::setPosition(Position position)
+{
+    m_position = position;
+    placeTabBar();
+}
+
+void TabWorkspace::setTabIconsVisible(bool visible)
+{
+    m_iconsVisible = visible;
+    for (int i = 0; i < m_tabs->count(); ++i) {
+        const QMdiSubWindow* window = windowAt(i);
+        m_tabs->setTabIcon(i,
+                           visible && window && window->widget() ? window->widget()->windowIcon() : QIcon());
+    }
+}
+
+void TabWorkspace::tileRows()
+{
+    tile(Qt::Vertical);
+}
+
+void TabWorkspace::tileColumns()
+{
+    tile(Qt::Horizontal);
+}
+
+void TabWorkspace::tile(Qt::Orientation orientation)
+{
+    QList<QMdiSubWindow*> windows;
+    const QList<QMdiSubWindow*> all = m_area->subWindowList(QMdiArea::CreationOrder);
+    for (QMdiSubWindow* window : all) {
+        if (!window->isMinimized() && window->isVisible())
+            windows.append(window);
+    }
+    if (windows.isEmpty())
+        return;
+    const QRect area = m_area->viewport()->rect();
+    const int n = static_cast<int>(windows.size());
+    for (int i = 0; i < n; ++i) {
+        QMdiSubWindow* window = windows.at(i);
+        if (window->isMaximized())
+            window->showNormal();
+        if (orientation == Qt::Vertical) {
+            const int top = area.height() * i / n;
+            window->setGeometry(0, top, area.width(), area.height() * (i + 1) / n - top);
+        } else {
+            const int left = area.width() * i / n;
+            window->setGeometry(left, 0, area.width() * (i + 1) / n - left, area.height());
+        }
+    }
+}
+
+void TabWorkspace::ensureActiveTabVisible()
+{
+    const int index = indexOf(m_area->activeSubWindow());
+    if (index < 0)
+        return;
+    // Re-selecting the current tab makes the bar scroll it into view.
+    const QSignalBlocker blocker(m_tabs);
+    m_tabs->setCurrentIndex(index);
+    m_tabs->update();
+}
+
+bool TabWorkspace::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::WindowTitleChange || event->type() == QEvent::WindowIconChange) {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        for (int i = 0; widget && i < m_tabs->count(); ++i) {
+            const QMdiSubWindow* window = windowAt(i);
+            if (!window || window->widget() != widget)
+                continue;
+            if (event->type() == QEvent::WindowTitleChange)
+                m_tabs->setTabText(i, widget->windowTitle());
+            else if (m_iconsVisible)
+                m_tabs->setTabIcon(i, widget->windowIcon());
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TabWorkspace::onWindowActivated(QMdiSubWindow* window)
+{
+    const int index = indexOf(window);
+    if (index >= 0 && m_tabs->currentIndex() != index) {
+        const QSignalBlocker blocker(m_tabs);
+        m_tabs->setCurrentIndex(index);
+    }
+}
+
+void TabWorkspace::removeTabOf(QObject* window)
+{
+    for (int i = 0; i < m_tabs->count(); ++i) {
+        if (m_tabs->tabData(i).value<QObject*>() == window) {
+            m_tabs->removeTab(i);
+            return;
+        }
+    }
+}
+
+void TabWorkspace::placeTabBar()
+{
+    m_layout->removeWidget(m_tabs);
+    switch (m_position) {
+    case Top:
+        m_tabs->setShape(QTabBar::RoundedNorth);
+        m_layout->addWidget(m_tabs, 0, 1);
+        break;
+    case Bottom:
+        m_tabs->setShape(QTabBar::RoundedSouth);
+        m_layout->addWidget(m_tabs, 2, 1);
+        break;
+    case Left:
+        m_tabs->setShape(QTabBar::RoundedWest);
+        m_layout->addWidget(m_tabs, 1, 0);
+        break;
+    case Right:
+        m_tabs->setShape(QTabBar::RoundedEast);
+        m_layout->addWidget(m_tabs, 1, 2);
+        break;
+    }
+    m_tabs->setVisible(m_tabsVisible);
+}

@@ -1,0 +1,28 @@
+#include "platform/ui/Twips.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+#include <cmath>
+
+namespace {
+
+double logicalDpi(const QWidget* widget)
+{
+    if (widget)
+        return widget->logicalDpiX();
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->logicalDotsPerInchX() : 96.0;
+}
+
+} // namespace
+
+int PixelsToTwips(int pixels, const QWidget* widget)
+{
+    return static_cast<int>(std::lround(pixels * 1440.0 / logicalDpi(widget)));
+}
+
+int TwipsToPixels(int twips, const QWidget* widget)
+{
+    return static_cast<int>(std::lround(twips * logicalDpi(widget) / 1440.0));
+}

@@ -1,0 +1,3 @@
+#include "AbstractWebBrowserControl.h"
+
+AbstractWebBrowserControl::AbstractWebBrowserControl(QWidget* parent) : QWidget(parent) {}

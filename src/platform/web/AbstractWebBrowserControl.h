@@ -1,0 +1,94 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+// The web-browser control as a browser window sees it: the methods and properties it calls
+// and the control's events, raised as signals under the names the window's handlers know.
+// WebBrowserControl is the real one over the web engine; FakeWebBrowserControl stands in for
+// it where a test drives the window's logic without an engine.
+//
+// The events that carry Cancel (and NewWindow2's ppDisp) pass them by reference: a receiver
+// connected directly sets them before the emitting call returns. A queued connection cannot
+// answer, so receivers of those events must be direct.
+class AbstractWebBrowserControl : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // The Command of CommandStateChange.
+    enum CommandStateChangeConstants : int
+    {
+        CSC_NAVIGATEFORWARD = 1,
+        CSC_NAVIGATEBACK = 2,
+    };
+
+    // The SecureLockIcon values this control reports (the control's lock modes 0 to 6).
+    enum SecureLockIconConstants : int
+    {
+        secureLockIconUnsecure = 0,
+        secureLockIconSecure128Bit = 6,
+    };
+
+    explicit AbstractWebBrowserControl(QWidget* parent = nullptr);
+
+    // Navigate2: the address as a user would type it (a full URL, a local path, or a host
+    // without scheme, which becomes an http address). Blank text does nothing. A receiver of
+    // BeforeNavigate2 may call it to put another navigation in place of the one it cancels.
+    virtual void Navigate(const QString& url) = 0;
+    // Without an earlier (later) page these do nothing.
+    virtual void GoBack() = 0;
+    virtual void GoForward() = 0;
+    virtual void Stop() = 0;
+    // Refresh2: completely (REFRESH_COMPLETELY) loads everything again from the server,
+    // otherwise (REFRESH_IFEXPIRED) the cache answers what has not expired.
+    virtual void Refresh(bool completely) = 0;
+
+    // True while the page loads. The engine starts a requested load a moment after the
+    // request returns, after its BeforeNavigate2.
+    virtual bool Busy() const = 0;
+    virtual QString LocationURL() const = 0;
+    // The page's title; for a document without a title, its address without the scheme.
+    virtual QString LocationName() const = 0;
+    // True: the page shows no dialog boxes (alert, confirm and prompt answer as dismissed).
+    virtual bool Silent() const = 0;
+    virtual void setSilent(bool silent) = 0;
+
+Q_SIGNALS:
+    // Before a navigation of the page (isMainFrame) or of one of its frames, including back
+    // and forward. Not raised for reloads and server redirects (they continue a navigation
+    // already let through), nor for what the engine lets through unasked: "about:" pages,
+    // jumps within the page, and schemes it cannot load. isUserTyped: the program asked for
+    // the address (Navigate) rather than the page (a link, a form, a script). Cancel = true
+    // stops the navigation.
+    void BeforeNavigate2(const QString& URL, bool isMainFrame, bool isUserTyped, bool& Cancel);
+    // The page's navigation has completed (also with the engine's error page when the address
+    // could not be loaded); LocationURL and LocationName describe the new page.
+    void NavigateComplete2(const QString& URL);
+    void DocumentComplete(const QString& URL);
+    // A load of the page ended: completed, failed or stopped.
+    void DownloadComplete();
+    void TitleChange(const QString& Text);
+    // The address of the link under the mouse pointer; empty when the pointer leaves it.
+    void StatusTextChange(const QString& Text);
+    // Progress out of ProgressMax while loading; Progress -1 when the load has ended.
+    void ProgressChange(int Progress, int ProgressMax);
+    // Back (CSC_NAVIGATEBACK) or forward (CSC_NAVIGATEFORWARD) became possible or impossible.
+    void CommandStateChange(int Command, bool Enable);
+    // The page asks for a new window. A receiver grants it by setting ppDisp to the control
+    // that is to show the new window (for the real control, another WebBrowserControl);
+    // Cancel = true, or leaving ppDisp unset, refuses it.
+    void NewWindow2(AbstractWebBrowserControl*& ppDisp, bool& Cancel);
+    // The page closes its window (window.close()). The control closes nothing itself: closing
+    // the window that holds it is the receiver's decision.
+    void WindowClosing();
+    // The page asks for another width or height of its window, in pixels as the page gives
+    // them (window.resizeTo, or the size of a window it opens); a page that only moves its
+    // window raises neither.
+    void WindowSetWidth(int Width);
+    void WindowSetHeight(int Height);
+    // The lock mode of the page just loaded: secureLockIconSecure128Bit for an https page
+    // loaded without a certificate error (the engine negotiates no weaker cipher), else
+    // secureLockIconUnsecure.
+    void SetSecureLockIcon(int SecureLockIcon);
+};

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "AbstractWebBrowserControl.h"
+
+#include <QStringList>
+
+// A web-browser control without an engine, for tests of the windows that hold one: it
+// records what it is asked to do, answers its properties from public fields, and raises the
+// control's events when the test says so. Events without an answer are raised by emitting
+// the signal; the raise helpers return the answer of the events that have one.
+class FakeWebBrowserControl : public AbstractWebBrowserControl
+{
+    Q_OBJECT
+
+public:
+    explicit FakeWebBrowserControl(QWidget* parent = nullptr);
+
+    // Each call appends one entry: "Navigate <url>", "GoBack", "GoForward", "Stop",
+    // "Refresh" or "Refresh completely".
+    void Navigate(const QString& url) override;
+    void GoBack() override;
+    void GoForward() override;
+    void Stop() override;
+    void Refresh(bool completely) override;
+
+    bool Busy() const override { return busy; }
+    QString LocationURL() const override { return locationUrl; }
+    QString LocationName() const override { return locationName; }
+    bool Silent() const override { return silent; }
+    void setSilent(bool value) override { silent = value; }
+
+    // BeforeNavigate2 for the url; true when a receiver cancelled it.
+    bool raiseBeforeNavigate2(const QString& url, bool isMainFrame = true, bool isUserTyped = false);
+    // NewWindow2; true when a receiver cancelled it. grantedTo, when given, receives the
+    // control a receiver handed over (nullptr when none).
+    bool raiseNewWindow2(AbstractWebBrowserControl** grantedTo = nullptr);
+
+    QStringList calls;
+    bool busy = false;
+    QString locationUrl;
+    QString locationName;
+    bool silent = false;
+};

@@ -1,0 +1,145 @@
+#include "WebBrowserControl.h"
+
+#include "WebBrowserPage.h"
+
+#include <QAction>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <QWebEngineCertificateError>
+#include <QWebEngineLoadingInfo>
+#include <QWebEngineView>
+
+WebBrowserControl::WebBrowserControl(QWebEngineProfile* profile, QWidget* parent)
+    : AbstractWebBrowserControl(parent), m_view(new QWebEngineView(this)),
+      m_page(new WebBrowserPage(profile, this, m_view))
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_view);
+    m_view->setPage(m_page);
+
+    connect(m_page, &QWebEnginePage::loadingChanged, this, &WebBrowserControl::onLoadingChanged);
+    connect(m_page, &QWebEnginePage::loadProgress, this,
+            [this](int progress) { Q_EMIT ProgressChange(progress, 100); });
+    connect(m_page, &QWebEnginePage::titleChanged, this, &WebBrowserControl::TitleChange);
+    connect(m_page, &QWebEnginePage::linkHovered, this, &WebBrowserControl::StatusTextChange);
+    connect(m_page, &QWebEnginePage::windowCloseRequested, this, &WebBrowserControl::WindowClosing);
+    connect(m_page, &QWebEnginePage::geometryChangeRequested, this, [this](const QRect& geometry) {
+        // The engine asks for the whole window frame and repeats its present size when a page
+        // only moves its window: only a size that differs is a request.
+        const QSize present = window()->frameGeometry().size();
+        if (geometry.width() != present.width())
+            Q_EMIT WindowSetWidth(geometry.width());
+        if (geometry.height() != present.height())
+            Q_EMIT WindowSetHeight(geometry.height());
+    });
+    // Left alone, the engine refuses the certificate and shows its error page.
+    connect(m_page, &QWebEnginePage::certificateError, this,
+            [this](const QWebEngineCertificateError&) { m_certificateError = true; });
+    watchCommandState(QWebEnginePage::Back, CSC_NAVIGATEBACK);
+    watchCommandState(QWebEnginePage::Forward, CSC_NAVIGATEFORWARD);
+}
+
+void WebBrowserControl::Navigate(const QString& url)
+{
+    if (url.trimmed().isEmpty())
+        return;
+    m_page->load(QUrl::fromUserInput(url));
+}
+
+void WebBrowserControl::GoBack()
+{
+    m_page->triggerAction(QWebEnginePage::Back);
+}
+
+void WebBrowserControl::GoForward()
+{
+    m_page->triggerAction(QWebEnginePage::Forward);
+}
+
+void WebBrowserControl::Stop()
+{
+    m_page->triggerAction(QWebEnginePage::Stop);
+}
+
+void WebBrowserControl::Refresh(bool completely)
+{
+    m_page->triggerAction(completely ? QWebEnginePage::ReloadAndBypassCache : QWebEnginePage::Reload);
+}
+
+bool WebBrowserControl::Busy() const
+{
+    return m_page->isLoading();
+}
+
+QString WebBrowserControl::LocationURL() const
+{
+    return m_page->url().toString();
+}
+
+QString WebBrowserControl::LocationName() const
+{
+    return m_page->title();
+}
+
+QWebEnginePage* WebBrowserControl::page() const
+{
+    return m_page;
+}
+
+bool WebBrowserControl::acceptNavigation(const QUrl& url, QWebEnginePage::NavigationType type,
+                                         bool isMainFrame)
+{
+    // A reload and a server redirect continue a navigation that was already let through.
+    if (type == QWebEnginePage::NavigationTypeReload || type == QWebEnginePage::NavigationTypeRedirect)
+        return true;
+    bool cancel = false;
+    Q_EMIT BeforeNavigate2(url.toString(), isMainFrame, type == QWebEnginePage::NavigationTypeTyped, cancel);
+    return !cancel;
+}
+
+QWebEnginePage* WebBrowserControl::pageForNewWindow()
+{
+    AbstractWebBrowserControl* granted = nullptr;
+    bool cancel = false;
+    Q_EMIT NewWindow2(granted, cancel);
+    auto* control = qobject_cast<WebBrowserControl*>(granted);
+    return cancel || !control ? nullptr : control->m_page;
+}
+
+void WebBrowserControl::onLoadingChanged(const QWebEngineLoadingInfo& info)
+{
+    const QString url = info.url().toString();
+    switch (info.status()) {
+    case QWebEngineLoadingInfo::LoadStartedStatus:
+        m_certificateError = false;
+        return;
+    case QWebEngineLoadingInfo::LoadStoppedStatus:
+        Q_EMIT ProgressChange(-1, 100);
+        Q_EMIT DownloadComplete();
+        return;
+    case QWebEngineLoadingInfo::LoadSucceededStatus:
+    case QWebEngineLoadingInfo::LoadFailedStatus:
+        break;
+    }
+    const bool secure = info.status() == QWebEngineLoadingInfo::LoadSucceededStatus && !m_certificateError &&
+                        info.url().scheme() == QLatin1String("https");
+    Q_EMIT ProgressChange(-1, 100);
+    Q_EMIT SetSecureLockIcon(secure ? secureLockIconSecure128Bit : secureLockIconUnsecure);
+    Q_EMIT NavigateComplete2(url);
+    Q_EMIT DownloadComplete();
+    Q_EMIT DocumentComplete(url);
+}
+
+void WebBrowserControl::watchCommandState(QWebEnginePage::WebAction action, int command)
+{
+    // The page keeps its navigation actions' enabled state current after every navigation.
+    QAction* control = m_page->action(action);
+    connect(control, &QAction::changed, this,
+            [this, control, command, enabled = control->isEnabled()]() mutable {
+                if (control->isEnabled() == enabled)
+                    return;
+                enabled = control->isEnabled();
+                Q_EMIT CommandStateChange(command, enabled);
+            });
+}

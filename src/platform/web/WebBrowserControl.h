@@ -1,0 +1,51 @@
+#pragma once
+
+#include "AbstractWebBrowserControl.h"
+
+#include <QWebEnginePage>
+
+class QWebEngineLoadingInfo;
+class QWebEngineProfile;
+class QWebEngineView;
+class WebBrowserPage;
+
+// The web-browser control over the web engine: one view and its page on the given profile
+// (normally WebProfileFactory's shared one, so that cookies and the pages a page opens stay
+// together), raising the engine's reports as the control's events.
+class WebBrowserControl : public AbstractWebBrowserControl
+{
+    Q_OBJECT
+
+public:
+    explicit WebBrowserControl(QWebEngineProfile* profile, QWidget* parent = nullptr);
+
+    void Navigate(const QString& url) override;
+    void GoBack() override;
+    void GoForward() override;
+    void Stop() override;
+    void Refresh(bool completely) override;
+
+    bool Busy() const override;
+    QString LocationURL() const override;
+    QString LocationName() const override;
+    bool Silent() const override { return m_silent; }
+    void setSilent(bool silent) override { m_silent = silent; }
+
+    // For the parts that read or script the page itself (its snapshot, the program's pages).
+    QWebEnginePage* page() const;
+    QWebEngineView* view() const { return m_view; }
+
+private:
+    friend class WebBrowserPage;
+
+    bool acceptNavigation(const QUrl& url, QWebEnginePage::NavigationType type, bool isMainFrame);
+    QWebEnginePage* pageForNewWindow();
+
+    void onLoadingChanged(const QWebEngineLoadingInfo& info);
+    void watchCommandState(QWebEnginePage::WebAction action, int command);
+
+    QWebEngineView* m_view;
+    WebBrowserPage* m_page;
+    bool m_silent = false;
+    bool m_certificateError = false; // seen since the page's load started
+};

@@ -1,0 +1,31 @@
+#include "WebProfileFactory.h"
+
+#include <QCoreApplication>
+#include <QWebEngineProfile>
+
+namespace {
+
+QWebEngineProfile* s_profile = nullptr;
+
+// The engine's pages and profiles must go before the engine itself, which is shut down by an
+// earlier post routine; routines run newest first.
+void deleteSharedProfile()
+{
+    delete s_profile;
+    s_profile = nullptr;
+}
+
+} // namespace
+
+QWebEngineProfile* WebProfileFactory::sharedProfile(const QString& storagePath)
+{
+    if (s_profile)
+        return s_profile;
+    s_profile = new QWebEngineProfile(QStringLiteral("Vantrel"));
+    s_profile->setPersistentStoragePath(storagePath);
+    s_profile->setCachePath(storagePath + QStringLiteral("/Cache"));
+    s_profile->setPersistentCookiesPolicy(QWebEngineProfile::AllowPersistentCookies);
+    s_profile->setHttpCacheType(QWebEngineProfile::DiskHttpCache);
+    qAddPostRoutine(deleteSharedProfile);
+    return s_profile;
+}

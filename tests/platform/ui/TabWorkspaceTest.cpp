@@ -1,0 +1,117 @@
+#include "platform/ui/TabWorkspace.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTabBar>
+
+namespace {
+
+// Lets deferred deletions and queued events run.
+void settle()
+{
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+}
+
+QWidget* page(const QString& title)
+{
+    auto* widget = new QLabel(title);
+    widget->setWindowTitle(title);
+    return widget;
+}
+
+} // namespace
+
+TEST(TabWorkspace, TabsFollowTheirWindows)
+{
+    TabWorkspace workspace;
+    workspace.resize(800, 600);
+    workspace.show();
+    QMdiSubWindow* first = workspace.addWindow(page("one"));
+    QMdiSubWindow* second = workspace.addWindow(page("two"));
+    first->show();
+    second->show();
+    ASSERT_EQ(workspace.count(), 2);
+    EXPECT_EQ(workspace.tabBar()->tabText(1), "two");
+
+    // Title changes reach the tab; selecting a tab activates its window and back again.
+    second->widget()->setWindowTitle(QString::fromUtf8("Ünïcode ☃"));
+    EXPECT_EQ(workspace.tabBar()->tabText(1), QString::fromUtf8("Ünïcode ☃"));
+    workspace.tabBar()->setCurrentIndex(0);
+    EXPECT_EQ(workspace.mdiArea()->activeSubWindow(), first);
+    workspace.mdiArea()->setActiveSubWindow(second);
+    EXPECT_EQ(workspace.tabBar()->currentIndex(), 1);
+
+    // The tab's close button closes the window, and the tab goes with it.
+    QPointer<QMdiSubWindow> closing = first;
+    Q_EMIT workspace.tabBar()->tabCloseRequested(0);
+    settle();
+    EXPECT_TRUE(closing.isNull());
+    ASSERT_EQ(workspace.count(), 1);
+    EXPECT_EQ(workspace.windowAt(0), second);
+}
+
+TEST(TabWorkspace, NewTabsGoLeftOfTheActiveTabWhenAsked)
+{
+    TabWorkspace workspace;
+    QSignalSpy added(&workspace, &TabWorkspace::newItem);
+    workspace.addWindow(page("a"))->show();
+    workspace.addWindow(page("b"))->show();
+    workspace.tabBar()->setCurrentIndex(1);
+    workspace.setNewTabsLeft(true);
+    workspace.addWindow(page("c"));
+    EXPECT_EQ(workspace.tabBar()->tabText(1), "c");
+    EXPECT_EQ(added.count(), 3);
+    EXPECT_EQ(added.last().at(0).toInt(), 1);
+}
+
+TEST(TabWorkspace, PositionsGiveTheStripItsShape)
+{
+    TabWorkspace workspace;
+    const std::pair<TabWorkspace::Position, QTabBar::Shape> cases[] = {
+        {TabWorkspace::Left, QTabBar::RoundedWest},
+        {TabWorkspace::Bottom, QTabBar::RoundedSouth},
+        {TabWorkspace::Right, QTabBar::RoundedEast},
+        {TabWorkspace::Top, QTabBar::RoundedNorth},
+    };
+    workspace.setTabsVisible(false);
+    for (const auto& [position, shape] : cases) {
+        workspace.setPosition(position);
+        EXPECT_EQ(workspace.tabBar()->shape(), shape);
+        EXPECT_FALSE(workspace.tabBar()->isVisibleTo(&workspace)); // moving keeps it hidden
+    }
+}
+
+TEST(TabWorkspace, TilingFillsTheAreaInRowsOrColumns)
+{
+    TabWorkspace workspace;
+    workspace.resize(900, 700);
+    workspace.show();
+    QList<QMdiSubWindow*> windows;
+    for (const char* title : {"a", "b", "c"}) {
+        windows.append(workspace.addWindow(page(title)));
+        windows.last()->show();
+    }
+    windows.first()->showMaximized();
+    const QRect area = workspace.mdiArea()->viewport()->rect();
+
+    workspace.tileRows();
+    for (QMdiSubWindow* window : windows) {
+        EXPECT_FALSE(window->isMaximized());
+        EXPECT_EQ(window->width(), area.width());
+    }
+    EXPECT_EQ(windows.at(2)->geometry().bottom(), area.bottom());
+
+    workspace.tileColumns();
+    for (QMdiSubWindow* window : windows)
+        EXPECT_EQ(window->height(), area.height());
+    EXPECT_EQ(windows.at(2)->geometry().right(), area.right());
+}

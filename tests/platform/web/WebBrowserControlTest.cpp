@@ -1,0 +1,270 @@
+#include "platform/web/WebBrowserControl.h"
+#include "LocalPageServer.h"
+#include "TempHome.h"
+#include "platform/web/WebProfileFactory.h"
+
+#include <QSignalSpy>
+#include <QTest>
+#include <QWebEngineView>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+// Starting the engine and loading a page can take long on a loaded machine.
+constexpr int kWaitMs = 60000;
+
+QByteArray titled(const char* title)
+{
+    return QByteArray("<html><head><title>") + title + "</title></head><body>" + title + "</body></html>";
+}
+
+std::string lines(const QStringList& list)
+{
+    return list.join('\n').toStdString();
+}
+
+// Every event of a control that has an address or a state, one line each, in order.
+QStringList* recordEvents(AbstractWebBrowserControl& control)
+{
+    auto* log = new QStringList;
+    QObject::connect(&control, &QObject::destroyed, [log] { delete log; });
+    using C = AbstractWebBrowserControl;
+    QObject::connect(&control, &C::BeforeNavigate2, [log](const QString& url, bool main, bool typed, bool&) {
+        log->append(QStringLiteral("BeforeNavigate2 %1%2%3")
+                        .arg(url, main ? QString() : QStringLiteral(" frame"),
+                             typed ? QStringLiteral(" typed") : QString()));
+    });
+    QObject::connect(&control, &C::NavigateComplete2,
+                     [log](const QString& url) { log->append(QStringLiteral("NavigateComplete2 ") + url); });
+    QObject::connect(&control, &C::DocumentComplete,
+                     [log](const QString& url) { log->append(QStringLiteral("DocumentComplete ") + url); });
+    QObject::connect(&control, &C::CommandStateChange, [log](int command, bool enable) {
+        log->append(QStringLiteral("CommandStateChange %1 %2").arg(command).arg(enable));
+    });
+    QObject::connect(&control, &C::SetSecureLockIcon,
+                     [log](int mode) { log->append(QStringLiteral("SetSecureLockIcon %1").arg(mode)); });
+    QObject::connect(&control, &C::WindowSetWidth,
+                     [log](int width) { log->append(QStringLiteral("WindowSetWidth %1").arg(width)); });
+    QObject::connect(&control, &C::WindowSetHeight,
+                     [log](int height) { log->append(QStringLiteral("WindowSetHeight %1").arg(height)); });
+    return log;
+}
+
+// Waits until the spy has seen count emissions in all.
+bool waitForCount(QSignalSpy& spy, int count)
+{
+    while (spy.count() < count) {
+        if (!spy.wait(kWaitMs))
+            return false;
+    }
+    return true;
+}
+
+// Navigates the control and waits for its next DocumentComplete, which must be the address's.
+bool load(WebBrowserControl& control, const QString& url)
+{
+    QSignalSpy complete(&control, &AbstractWebBrowserControl::DocumentComplete);
+    control.Navigate(url);
+    return waitForCount(complete, 1) && complete.first().at(0).toString() == url;
+}
+
+QVariant runScript(WebBrowserControl& control, const QString& script)
+{
+    QVariant result;
+    bool done = false;
+    control.page()->runJavaScript(script, [&](const QVariant& value) {
+        result = value;
+        done = true;
+    });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, kWaitMs)) << script.toStdString();
+    return result;
+}
+
+class WebBrowserControlTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(server.listen());
+        control.resize(800, 600);
+        control.show();
+    }
+
+    TempHome home;
+    LocalPageServer server;
+    QWebEngineProfile* profile = WebProfileFactory::sharedProfile(home.path() + QStringLiteral("/web"));
+    WebBrowserControl control{profile};
+    QStringList* events = recordEvents(control);
+};
+
+TEST_F(WebBrowserControlTest, LoadingAPageReportsItFromRequestToCompletion)
+{
+    server.setPage("/first.html", "<html><head><title>First Page</title></head>"
+                                  "<body><iframe src='/framed.html'></iframe></body></html>");
+    server.setPage("/framed.html", titled("Framed"));
+    const QString url = server.url("/first.html");
+    QSignalSpy titles(&control, &AbstractWebBrowserControl::TitleChange);
+    QSignalSpy progress(&control, &AbstractWebBrowserControl::ProgressChange);
+    QSignalSpy downloads(&control, &AbstractWebBrowserControl::DownloadComplete);
+
+    ASSERT_TRUE(load(control, url));
+
+    EXPECT_EQ(*events,
+              (QStringList{"BeforeNavigate2 " + url + " typed",
+                           "BeforeNavigate2 " + server.url("/framed.html") + " frame", "SetSecureLockIcon 0",
+                           "NavigateComplete2 " + url, "DocumentComplete " + url}))
+        << lines(*events);
+    EXPECT_EQ(downloads.count(), 1);
+    ASSERT_FALSE(titles.isEmpty());
+    EXPECT_EQ(titles.last().at(0).toString(), "First Page");
+    ASSERT_FALSE(progress.isEmpty());
+    EXPECT_EQ(progress.last(), (QVariantList{-1, 100}));
+    EXPECT_EQ(control.LocationURL(), url);
+    EXPECT_EQ(control.LocationName(), "First Page");
+    EXPECT_FALSE(control.Busy());
+}
+
+TEST_F(WebBrowserControlTest, ACancelledNavigationNeverLoadsAndItsReplacementDoes)
+{
+    server.setPage("/first.html", titled("First"));
+    server.setPage("/instead.html", titled("Instead"));
+    const QString blocked = server.url("/blocked.html");
+    const QString instead = server.url("/instead.html");
+    ASSERT_TRUE(load(control, server.url("/first.html")));
+    events->clear();
+    // As a window's navigation filter does: cancel, and navigate elsewhere from the handler.
+    QObject::connect(&control, &AbstractWebBrowserControl::BeforeNavigate2,
+                     [&](const QString& url, bool, bool, bool& cancel) {
+                         if (url != blocked)
+                             return;
+                         cancel = true;
+                         control.Navigate(instead);
+                     });
+
+    QSignalSpy complete(&control, &AbstractWebBrowserControl::DocumentComplete);
+
+    runScript(control, "location.href = '/blocked.html'"); // as a link the user follows
+    ASSERT_TRUE(waitForCount(complete, 1));
+
+    EXPECT_EQ(events->filter("Complete"),
+              (QStringList{"NavigateComplete2 " + instead, "DocumentComplete " + instead}))
+        << lines(*events);
+    EXPECT_EQ(events->filter("BeforeNavigate2"),
+              (QStringList{"BeforeNavigate2 " + blocked, "BeforeNavigate2 " + instead + " typed"}));
+    EXPECT_FALSE(server.requests().contains("/blocked.html"));
+    EXPECT_EQ(control.LocationURL(), instead);
+    EXPECT_FALSE(control.Busy());
+}
+
+TEST_F(WebBrowserControlTest, BackAndForwardFollowTheHistoryAndReportWhatIsPossible)
+{
+    server.setPage("/one.html", titled("One"));
+    server.setPage("/two.html", titled("Two"));
+    const QString one = server.url("/one.html");
+    const QString two = server.url("/two.html");
+    ASSERT_TRUE(load(control, one));
+    EXPECT_TRUE(events->filter("CommandStateChange").isEmpty()) << lines(*events);
+    ASSERT_TRUE(load(control, two));
+    EXPECT_EQ(events->filter("CommandStateChange"), QStringList{"CommandStateChange 2 1"});
+    events->clear();
+
+    QSignalSpy complete(&control, &AbstractWebBrowserControl::DocumentComplete);
+    control.GoBack();
+    ASSERT_TRUE(waitForCount(complete, 1));
+    EXPECT_EQ(control.LocationURL(), one);
+    EXPECT_EQ(events->filter("BeforeNavigate2"), QStringList{"BeforeNavigate2 " + one}); // not typed
+    EXPECT_EQ(events->filter("CommandStateChange"),
+              (QStringList{"CommandStateChange 2 0", "CommandStateChange 1 1"}))
+        << lines(*events);
+    events->clear();
+
+    control.GoBack(); // there is no earlier page: nothing happens
+    control.GoForward();
+    ASSERT_TRUE(waitForCount(complete, 2));
+    EXPECT_EQ(control.LocationURL(), two);
+    EXPECT_EQ(events->filter("BeforeNavigate2"), QStringList{"BeforeNavigate2 " + two});
+    EXPECT_EQ(events->filter("CommandStateChange"),
+              (QStringList{"CommandStateChange 2 1", "CommandStateChange 1 0"}))
+        << lines(*events);
+}
+
+TEST_F(WebBrowserControlTest, APageGetsANewWindowOnlyWhenAControlIsHandedOverAndMayCloseAndSizeIt)
+{
+    server.setPage("/opener.html", titled("Opener"));
+    server.setPage("/popup.html", titled("Popup"));
+    const QString popupUrl = server.url("/popup.html");
+    ASSERT_TRUE(load(control, server.url("/opener.html")));
+    const QString open = "window.open('%1', 'pop', 'width=320,height=240'); true";
+    bool refuse = true;
+    std::unique_ptr<WebBrowserControl> popup;
+    QStringList* popupEvents = nullptr;
+    QObject::connect(&control, &AbstractWebBrowserControl::NewWindow2,
+                     [&](AbstractWebBrowserControl*& ppDisp, bool& cancel) {
+                         if (refuse) {
+                             cancel = true;
+                             return;
+                         }
+                         popup = std::make_unique<WebBrowserControl>(profile);
+                         popupEvents = recordEvents(*popup);
+                         ppDisp = popup.get();
+                     });
+
+    runScript(control, open.arg("/refused.html"));
+    refuse = false;
+    runScript(control, open.arg("/popup.html"));
+    ASSERT_NE(popup, nullptr);
+    QSignalSpy complete(popup.get(), &AbstractWebBrowserControl::DocumentComplete);
+    ASSERT_TRUE(waitForCount(complete, 1));
+
+    EXPECT_FALSE(server.requests().contains("/refused.html"));
+    EXPECT_EQ(*popupEvents, (QStringList{"WindowSetWidth 320", "WindowSetHeight 240",
+                                         "BeforeNavigate2 " + popupUrl, "SetSecureLockIcon 0",
+                                         "NavigateComplete2 " + popupUrl, "DocumentComplete " + popupUrl}))
+        << lines(*popupEvents);
+    EXPECT_EQ(popup->LocationURL(), popupUrl);
+
+    // Moving the window is no size request; resizing it is.
+    popup->resize(500, 400);
+    popup->show();
+    popupEvents->clear();
+    QSignalSpy height(popup.get(), &AbstractWebBrowserControl::WindowSetHeight);
+    runScript(*popup, "window.moveTo(10, 10); window.resizeTo(400, 300)");
+    ASSERT_TRUE(waitForCount(height, 1));
+    EXPECT_EQ(*popupEvents, (QStringList{"WindowSetWidth 400", "WindowSetHeight 300"}))
+        << lines(*popupEvents);
+
+    // A window that a script opened may be closed by its page.
+    QSignalSpy closing(popup.get(), &AbstractWebBrowserControl::WindowClosing);
+    runScript(*popup, "window.close()");
+    EXPECT_TRUE(waitForCount(closing, 1));
+}
+
+TEST_F(WebBrowserControlTest, HoveringALinkReportsItsAddressAndLeavingItClearsIt)
+{
+    server.setPage("/link.html", "<html><body style='margin:0'><a href='/target.html' style='display:block;"
+                                 "width:200px;height:200px'>target</a></body></html>");
+    ASSERT_TRUE(load(control, server.url("/link.html")));
+    QSignalSpy status(&control, &AbstractWebBrowserControl::StatusTextChange);
+    QWidget* input = control.view()->focusProxy();
+    ASSERT_NE(input, nullptr);
+
+    QTest::mouseMove(input, QPoint(100, 100));
+    ASSERT_TRUE(waitForCount(status, 1));
+    EXPECT_EQ(status.last().at(0).toString(), server.url("/target.html"));
+    QTest::mouseMove(input, QPoint(500, 400));
+    ASSERT_TRUE(waitForCount(status, 2));
+    EXPECT_EQ(status.last().at(0).toString(), QString());
+}
+
+TEST_F(WebBrowserControlTest, ASilentControlAnswersThePageDialogsAsDismissed)
+{
+    server.setPage("/dialogs.html", "<html><body><script>alert('shown?');"
+                                    "document.title = 'confirm ' + confirm('sure?') + ', prompt ' + "
+                                    "prompt('name?', 'x');</script></body></html>");
+    control.setSilent(true);
+    ASSERT_TRUE(load(control, server.url("/dialogs.html")));
+    EXPECT_EQ(control.LocationName(), "confirm false, prompt null");
+}
+
+} // namespace

@@ -1,0 +1,364 @@
+#include "ui/mainwindow/MDIForm1.h"
+#include "AppFixture.h"
+#include "ScriptedDialogs.h"
+#include "app/AppState.h"
+#include "app/ErrorLog.h"
+#include "app/settings/Prefer.h"
+#include "app/settings/PreferExt.h"
+#include "platform/ui/CommandBars.h"
+#include "platform/ui/TabWorkspace.h"
+#include "ui/browser/frmBrowser.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPointer>
+#include <QTabBar>
+#include <QToolBar>
+
+namespace {
+
+void settle()
+{
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+}
+
+// Runs the event loop until the condition holds or five seconds have passed.
+bool waitFor(const std::function<bool()>& condition)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition() && clock.elapsed() < 5000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    return condition();
+}
+
+} // namespace
+
+class MDIForm1Test : public AppFixture
+{
+protected:
+    void SetUp() override
+    {
+        AppFixture::SetUp();
+        AppInit::State().sProductName = "Vantrel";
+        // The stores take their paths from the folders this test's HOME gives.
+        prefer = std::make_unique<Prefer>();
+        preferExt = std::make_unique<PreferExt>(*prefer);
+        prefer->LoadPref();
+        preferExt->LoadPrefExt();
+        form = std::make_unique<MDIForm1>(prefer.get(), preferExt.get(), seams);
+        form->nTabAlign = prefer->TabAlign();
+        form->setWindowState(Qt::WindowNoState);
+        form->resize(1000, 700);
+        form->show();
+        AppInit::LockExternalInput(false);
+    }
+
+    void TearDown() override
+    {
+        form.reset();
+        settle();
+    }
+
+    frmBrowser* open(const QString& url = QString())
+    {
+        form->HistoryUrl = url;
+        form->mn_Browser_Click();
+        return form->Browser.Item(form->Browser.Count());
+    }
+
+    void closeWindow(frmBrowser* window)
+    {
+        qobject_cast<QMdiSubWindow*>(window->parentWidget())->close();
+        settle();
+    }
+
+    QStringList keys() const
+    {
+        QStringList out;
+        for (int i = 1; i <= form->Browser.Count(); ++i)
+            out << "[" + QString::number(form->Browser.Item(i)->ID) + "]";
+        return out;
+    }
+
+    ScriptedDialogs dialogs;
+    std::unique_ptr<Prefer> prefer;
+    std::unique_ptr<PreferExt> preferExt;
+    MainWindowSeams seams;
+    std::unique_ptr<MDIForm1> form;
+};
+
+TEST_F(MDIForm1Test, KeysAreNeverReusedAndTheCountFollowsTheWindows)
+{
+    frmBrowser* first = open("http://127.0.0.1/a");
+    frmBrowser* second = open();
+    open();
+    EXPECT_EQ(keys(), QStringList({"[1]", "[2]", "[3]"}));
+    EXPECT_EQ(first->StartingAddress, "http://127.0.0.1/a");
+    EXPECT_EQ(second->StartingAddress, prefer->HomeUrl()); // no address: the home page
+    EXPECT_EQ(form->sFrontWinKey, "[3]");
+
+    closeWindow(second);
+    EXPECT_EQ(keys(), QStringList({"[1]", "[3]"}));
+    EXPECT_EQ(form->counter, 2);
+    open();
+    EXPECT_EQ(keys(), QStringList({"[1]", "[3]", "[4]"}));
+    EXPECT_EQ(form->counter, form->Browser.Count());
+    EXPECT_EQ(form->Workspace()->count(), 3);
+    EXPECT_FALSE(AppInit::IsAppBusy());
+}
+
+TEST_F(MDIForm1Test, TheWindowLimitShowsItsMessageAndMakesNothing)
+{
+    form->MaxBrowser = 2;
+    open();
+    open();
+    EXPECT_EQ(open(), form->Browser.Item(2)); // nothing new
+    EXPECT_EQ(form->Browser.Count(), 2);
+    EXPECT_TRUE(form->bExitloop);
+    ASSERT_EQ(dialogs.shown().size(), 1);
+    EXPECT_EQ(dialogs.shown().first().text, "Only 250 open Windows are possible !");
+    EXPECT_EQ(dialogs.shown().first().title, "Message");
+    EXPECT_TRUE(AppInit::State().bAcceptInput); // accepted again after the message
+
+    closeWindow(form->Browser.Item(1));
+    EXPECT_FALSE(form->bExitloop);
+}
+
+TEST_F(MDIForm1Test, QueueOpensEachWaitingTextOnceWithoutQuotes)
+{
+    form->AddWndUrl("\"http://127.0.0.1/page\"");
+    form->AddWndUrl("\"HTTP://127.0.0.1/PAGE\""); // the same text but for letter case: dropped
+    form->AddWndUrl("http://127.0.0.1/other\"");
+    EXPECT_EQ(form->WndUrlColl().Count(), 2);
+    form->StartWndOpenTimer();
+    ASSERT_TRUE(waitFor([&] { return form->Browser.Count() == 2; }));
+    EXPECT_EQ(form->Browser.Item(1)->LocationURL(), "http://127.0.0.1/page");
+    EXPECT_EQ(form->Browser.Item(2)->LocationURL(), "http://127.0.0.1/other");
+    EXPECT_TRUE(waitFor([&] { return !form->WndOpenTimer.isActive(); }));
+    EXPECT_TRUE(form->HistoryUrl.isEmpty());
+}
+
+TEST_F(MDIForm1Test, TrimApostrRemovesOneQuoteAtEachEnd)
+{
+    const std::pair<QString, QString> cases[] = {
+        {"\"a b\"", "a b"}, {"\"a", "a"}, {"a\"", "a"}, {"\"\"a\"\"", "\"a\""}, {"\"", ""}, {"", ""},
+    };
+    for (const auto& [in, out] : cases)
+        EXPECT_EQ(MDIForm1::TrimApostr(in), out) << in.toStdString();
+}
+
+TEST_F(MDIForm1Test, TheOnlyQueuedWindowOpensMaximised)
+{
+    form->AddWndUrl("http://127.0.0.1/");
+    form->StartWndOpenTimer();
+    ASSERT_TRUE(waitFor([&] { return form->Browser.Count() == 1; }));
+    EXPECT_TRUE(waitFor([&] { return form->Browser.Item(1)->WindowState() == 2; }));
+}
+
+TEST_F(MDIForm1Test, ABusyProgramDelaysTheQueueWithoutStrandingIt)
+{
+    {
+        const AppInit::BusyGuard busy;
+        form->AddWndUrl("http://127.0.0.1/late");
+        form->StartWndOpenTimer();
+        waitFor([] { return false; }); // let the timer tick while busy
+        EXPECT_EQ(form->Browser.Count(), 0);
+    }
+    EXPECT_TRUE(waitFor([&] { return form->Browser.Count() == 1; }));
+}
+
+TEST_F(MDIForm1Test, MediaAddressesGoToTheMediaWindowSeam)
+{
+    QStringList opened;
+    int stops = 0;
+    form->Seams().IsWMPUrl = [](const QString& url) { return url.contains(".mp3", Qt::CaseInsensitive); };
+    form->Seams().OpenWMPWindow = [&](const QString& url) { opened << url; };
+    form->Seams().PauseMediaPlaying = [&](bool stop) { stops += stop ? 1 : 0; };
+    form->AddWndUrl("\"/music/song.MP3\"");
+    form->StartWndOpenTimer();
+    ASSERT_TRUE(waitFor([&] { return !opened.isEmpty(); }));
+    EXPECT_EQ(opened, QStringList({"\"/music/song.MP3\""}));
+    EXPECT_EQ(stops, 1);
+    EXPECT_EQ(form->Browser.Count(), 0);
+}
+
+TEST_F(MDIForm1Test, TabsFollowTitlesAndPositionsAreSaved)
+{
+    frmBrowser* window = open();
+    form->SetChildCaption(window, QString::fromUtf8("Grüße – ✓"));
+    EXPECT_EQ(form->Workspace()->tabBar()->tabText(0), QString::fromUtf8("Grüße – ✓"));
+    EXPECT_EQ(form->windowTitle(), "Vantrel");
+
+    form->SetTabPosition(3);
+    EXPECT_EQ(form->Workspace()->position(), TabWorkspace::Left);
+    EXPECT_TRUE(form->MDICommandBars()->FindControl(1205)->isChecked());
+    EXPECT_TRUE(CommandBars::FindControlIn(form->MDICommandBars()->popup(1209), 1205)->isChecked());
+    Prefer reloaded;
+    reloaded.LoadPref();
+    EXPECT_EQ(reloaded.TabAlign(), 3);
+
+    // Out of range: the strip stays, every mark is cleared, the value is still stored.
+    form->SetTabPosition(0);
+    EXPECT_EQ(form->Workspace()->position(), TabWorkspace::Left);
+    for (int id : {1203, 1204, 1205, 1206}) {
+        EXPECT_FALSE(form->MDICommandBars()->FindControl(id)->isChecked());
+        EXPECT_FALSE(CommandBars::FindControlIn(form->MDICommandBars()->popup(2500), id)->isChecked());
+    }
+    EXPECT_EQ(form->nTabAlign, 0);
+    reloaded.LoadPref();
+    EXPECT_EQ(reloaded.TabAlign(), 0);
+}
+
+TEST_F(MDIForm1Test, TabControlToggleWaitsForAWindow)
+{
+    form->bTabVisible = true;
+    form->ToggleTabControl();
+    form->ToggleTabControl();
+    EXPECT_FALSE(form->Workspace()->tabsVisible()); // no window: stays hidden
+    EXPECT_TRUE(form->MDICommandBars()->FindControl(1202)->isChecked());
+    open();
+    EXPECT_TRUE(form->Workspace()->tabsVisible());
+    form->ToggleTabControl();
+    EXPECT_FALSE(form->Workspace()->tabsVisible());
+    EXPECT_FALSE(form->MDICommandBars()->FindControl(1208)->isVisible());
+    EXPECT_FALSE(CommandBars::FindControlIn(form->MDICommandBars()->popup(2500), 1202)->isChecked());
+}
+
+TEST_F(MDIForm1Test, NextAndPreviousWrapOverSparseIds)
+{
+    QList<frmBrowser*> windows;
+    for (int i = 0; i < 5; ++i)
+        windows << open();
+    closeWindow(windows.at(2));
+    closeWindow(windows.at(3));
+    EXPECT_EQ(keys(), QStringList({"[1]", "[2]", "[5]"}));
+    EXPECT_EQ(form->Browser.Item(form->NextBrowserIndex(5))->ID, 1);
+    EXPECT_EQ(form->Browser.Item(form->PrevBrowserIndex(5))->ID, 2);
+    EXPECT_EQ(form->Browser.Item(form->PrevBrowserIndex(1))->ID, 5);
+    EXPECT_EQ(form->NextBrowserIndex(3), 0);
+
+    form->Workspace()->mdiArea()->setActiveSubWindow(
+        qobject_cast<QMdiSubWindow*>(windows.at(4)->parentWidget()));
+    form->ActivateNextBrowser();
+    EXPECT_EQ(form->ActiveBrowser(), windows.at(0));
+    form->ActivatePrevBrowser();
+    EXPECT_EQ(form->ActiveBrowser(), windows.at(4));
+    form->ActivateFirstBrowser();
+    EXPECT_EQ(form->ActiveBrowser(), windows.at(0));
+    form->ActivateLastBrowser();
+    EXPECT_EQ(form->ActiveBrowser(), windows.at(4));
+}
+
+TEST_F(MDIForm1Test, OnlyTheLastDeferredActionRuns)
+{
+    QStringList loaded;
+    form->Seams().LoadLayoutFile = [&](const QString& file) { loaded << "layout:" + file; };
+    form->Seams().LoadArchiveLayout = [&](const QString& file) { loaded << "archive:" + file; };
+    form->sWaitFile = "first.vtlt";
+    form->StartWaitMethod(1, 30);
+    form->sWaitFile = "second";
+    form->StartWaitMethod(5, 30);
+    ASSERT_TRUE(waitFor([&] { return !loaded.isEmpty(); }));
+    waitFor([&] { return loaded.size() > 1; });
+    EXPECT_EQ(loaded, QStringList({"archive:second"}));
+    EXPECT_TRUE(form->sWaitFile.isEmpty());
+}
+
+TEST_F(MDIForm1Test, ACleanExitSavesAndClearsTheRunningMark)
+{
+    AppInit::WriteSessionLog("Session running...", "");
+    preferExt->setSessionReload(-1);
+    preferExt->SavePrefExt();
+    open();
+    open();
+    form->resize(640, 480);
+    settle();
+    ASSERT_EQ(form->WindowState(), 0);
+
+    {
+        const AppInit::BusyGuard busy;
+        form->close();
+        settle();
+        EXPECT_TRUE(form->isVisible()); // refused while busy
+        EXPECT_TRUE(AppInit::State().bAppClosing);
+    }
+    ASSERT_TRUE(waitFor([&] { return !form->isVisible(); })); // retried once the work ended
+    EXPECT_EQ(form->Browser.Count(), 0);
+    EXPECT_FALSE(QFile::exists(AppInit::SessionLogPath()));
+
+    Prefer saved;
+    saved.LoadPref();
+    EXPECT_EQ(saved.MdiState(), 0);
+    EXPECT_NEAR(saved.MdiWidth(), 640 * 15, 30);
+    EXPECT_NEAR(saved.MdiHeight(), 480 * 15, 30);
+    PreferExt savedExt(saved);
+    savedExt.LoadPrefExt();
+    EXPECT_EQ(savedExt.SessionReload(), 0);
+}
+
+TEST_F(MDIForm1Test, ExitKeepsTheSizeOfTheNormalWindowWhenMaximised)
+{
+    prefer->setMdiWidth(7000);
+    prefer->setMdiHeight(5000);
+    form->showMaximized();
+    settle();
+    form->close();
+    ASSERT_TRUE(waitFor([&] { return !form->isVisible(); }));
+    Prefer saved;
+    saved.LoadPref();
+    EXPECT_EQ(saved.MdiState(), 2);
+    EXPECT_EQ(saved.MdiWidth(), 7000);
+    EXPECT_EQ(saved.MdiHeight(), 5000);
+}
+
+TEST_F(MDIForm1Test, SessionFilesGoOnExitUnlessTheLastSessionIsReloaded)
+{
+    int kills = 0;
+    form->Seams().KillUrlSessionFiles = [&] { ++kills; };
+    preferExt->setLastSessionReload(-1);
+    form->close();
+    ASSERT_TRUE(waitFor([&] { return !form->isVisible(); }));
+    EXPECT_EQ(kills, 0);
+}
+
+TEST_F(MDIForm1Test, VisitUrlBarsHoldForOneWindowOnly)
+{
+    form->VisitUrl("", true, true);
+    form->VisitUrl("::{20D04FE0-3AEA-1069-A2D8-08002B30309D}", true, true);
+    EXPECT_EQ(form->Browser.Count(), 0);
+
+    form->VisitUrl("http://127.0.0.1/bare", false, false);
+    frmBrowser* bare = form->Browser.Item(1);
+    EXPECT_FALSE(bare->CMDToolbar->isVisibleTo(bare));
+    EXPECT_FALSE(bare->CMDAdressbar->isVisibleTo(bare));
+    EXPECT_FALSE(bare->CMDAnim->isVisibleTo(bare));
+    EXPECT_EQ(bare->LocationURL(), "http://127.0.0.1/bare");
+
+    frmBrowser* plain = open();
+    EXPECT_EQ(plain->CMDToolbar->isVisibleTo(plain), prefer->Toolbar() != 0);
+    EXPECT_EQ(plain->CMDAdressbar->isVisibleTo(plain), prefer->Adresszeile() != 0);
+}
+
+TEST_F(MDIForm1Test, ANewWindowTakesTheStateOfTheLastClosedOne)
+{
+    frmBrowser* first = open();
+    form->SetActiveFormState(first, 2);
+    closeWindow(first);
+    EXPECT_EQ(form->LastWindowState, 2);
+    EXPECT_EQ(open()->WindowState(), 2);
+    form->SetActiveFormState(form->Browser.Item(1), 0);
+    EXPECT_EQ(open()->WindowState(), 0); // an active window gives its own state
+}

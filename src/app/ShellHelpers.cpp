@@ -3,6 +3,7 @@
 #include "app/AppError.h"
 #include "app/TextHelpers.h"
 #include "platform/AnsiCodec.h"
+#include "platform/DesktopIntegration.h"
 #include "platform/SpecialFolders.h"
 
 #include <QDateTime>
@@ -41,44 +42,14 @@ void RenameFolder(const QString& oldPath, const QString& newPath)
     QDir().rename(oldPath, newPath);
 }
 
-namespace {
-
-// Quoting of the Exec key of the desktop entry format: reserved characters inside double
-// quotes are escaped with a backslash, and field codes start with "%".
-QString desktopExecQuote(const QString& path)
-{
-    QString quoted;
-    for (const QChar c : path) {
-        if (c == '"' || c == '`' || c == '$' || c == '\\')
-            quoted += '\\';
-        quoted += c;
-    }
-    quoted.replace('%', "%%");
-    return '"' + quoted + '"';
-}
-
-// Backslashes are the escape character of desktop entry string values.
-QString desktopStringValue(const QString& text)
-{
-    QString value = text;
-    value.replace('\\', "\\\\").replace('\n', "\\n").replace('\r', "\\r");
-    return value;
-}
-
-} // namespace
-
 void CreateShortcut(const QString& targetPath, const QString& shortcutPath)
 {
-    const QString exec = desktopExecQuote(targetPath);
-    const QString content = "[Desktop Entry]\n"
-                            "Type=Application\n"
-                            "Name=" +
-                            desktopStringValue(QFileInfo(shortcutPath).completeBaseName()) +
-                            "\n"
-                            "Exec=" +
-                            desktopStringValue(exec) + "\n";
+    DesktopIntegration::Launcher launcher;
+    launcher.name = QFileInfo(shortcutPath).completeBaseName();
+    launcher.programPath = targetPath;
+    const QByteArray content = DesktopIntegration::launcherContent(launcher);
     QSaveFile file(shortcutPath);
-    if (!file.open(QIODevice::WriteOnly) || file.write(content.toUtf8()) < 0 || !file.commit())
+    if (!file.open(QIODevice::WriteOnly) || file.write(content) < 0 || !file.commit())
         throw AppError(file.errorString(), ErrorNumber::PathFileAccess);
     QFile::setPermissions(shortcutPath, QFile::permissions(shortcutPath) | QFile::ExeOwner);
 }
@@ -110,29 +81,31 @@ QString profileValue(QString value)
 
 } // namespace
 
+std::optional<QString> ReadIniValue(const QString& section, const QString& key, const QString& filePath)
+{
+    QFile file(filePath);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    bool inSection = false;
+    while (!file.atEnd()) {
+        const QString line = AnsiCodec::toUnicode(file.readLine()).trimmed();
+        if (line.startsWith('[')) {
+            const qsizetype close = line.indexOf(']');
+            inSection = close > 0 && line.mid(1, close - 1).trimmed().compare(section, Qt::CaseInsensitive) == 0;
+            continue;
+        }
+        const qsizetype eq = line.indexOf('=');
+        if (inSection && eq > 0 && line.left(eq).trimmed().compare(key, Qt::CaseInsensitive) == 0)
+            return profileValue(line.mid(eq + 1));
+    }
+    return std::nullopt;
+}
+
 QString ReadIniString(const QString& section, const QString& key, const QString& defaultValue,
                       const QString& filePath)
 {
     constexpr qsizetype kMaxChars = 2047;
-    QFile file(filePath);
-    if (file.open(QIODevice::ReadOnly)) {
-        bool inSection = false;
-        while (!file.atEnd()) {
-            const QString line = AnsiCodec::toUnicode(file.readLine()).trimmed();
-            if (line.startsWith('[')) {
-                const qsizetype close = line.indexOf(']');
-                inSection =
-                    close > 0 && line.mid(1, close - 1).trimmed().compare(section, Qt::CaseInsensitive) == 0;
-                continue;
-            }
-            const qsizetype eq = line.indexOf('=');
-            if (!inSection || eq <= 0)
-                continue;
-            if (line.left(eq).trimmed().compare(key, Qt::CaseInsensitive) == 0)
-                return profileValue(line.mid(eq + 1)).left(kMaxChars);
-        }
-    }
-    return defaultValue.left(kMaxChars);
+    return ReadIniValue(section, key, filePath).value_or(defaultValue).left(kMaxChars);
 }
 
 bool SetSmallIconFromFile(QWidget* window, const QString& iconPath)

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <optional>
 
 class QWidget;
 
@@ -31,6 +32,11 @@ QString MapNetworkDriveDialog(QWidget* owner);
 
 // The date of the file's last write as "DD.MM.YYYY" in local time; empty when unreadable.
 QString GetFileDateString(const QString& path);
+
+// A key's whole value from an initialisation file; none when the file, the section or the
+// key is missing. Section and key names match in any letter case; one pair of enclosing
+// quotes is removed.
+std::optional<QString> ReadIniValue(const QString& section, const QString& key, const QString& filePath);
 
 // A key's value from an initialisation file: at most 2047 characters; the default when the
 // key is missing and the default is not empty; else the empty text.

@@ -1,6 +1,7 @@
 #include "AppFixture.h"
 
 #include "app/AppState.h"
+#include "app/Probes.h"
 #include "app/UiText.h"
 
 #include <QFile>
@@ -8,6 +9,7 @@
 void AppFixture::SetUp()
 {
     AppInit::ResetModuleState();
+    AppInit::DetectWindowsVersion();
     AppInit::FillFolderPaths();
     AppInit::CreateDataFolders();
     AppInit::LoadResStrings();

@@ -1,47 +1,154 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QObject>
+#include <QPoint>
+#include <QPointer>
 
+class ImageManager;
 class QAction;
+class QComboBox;
+class QKeySequence;
+class QMdiArea;
 class QMenu;
+class QShortcut;
 class QWidget;
 
 // Controls registered by id over the menu bar, toolbars and context popups. A control is a
-// QAction carrying its id; its check mark, enabled state, visibility and caption are the
-// action's. A lookup by id searches every bar recursively and returns the first match (the
-// menu bar's, as bars are searched in the order they were added); a popup's own controls are
-// looked up inside that popup.
+// QAction carrying its id; its check mark, enabled state, visibility, caption and tooltip are
+// the action's, and the other properties (icon id, separator before it, display style, staying
+// open) are kept on the action as well. A lookup by id searches the bars in the order they were
+// added, each bar's controls in order and their submenus depth first, and returns the first
+// match; a copy of an id elsewhere is reached through the bar or popup that holds it.
+//
+// Choosing a control never changes its check mark: the command handler sets it, so a handler
+// that inverts a mark sees the state from before the click. Every control raises execute(id),
+// and so does a key binding.
 class CommandBars : public QObject
 {
     Q_OBJECT
 
 public:
+    enum ControlType
+    {
+        Button = 0,
+        Popup = 1,
+        SplitButtonPopup = 2,
+        ComboBox = 3,
+    };
+
+    enum DisplayStyle
+    {
+        DisplayDefault = 0,
+        DisplayIcon = 1,
+        DisplayIconAndCaption = 2,
+    };
+
+    // The place in a menu at which the open windows of the attached area are listed.
+    static constexpr int kWindowListId = 35000;
+    // The most windows listed there.
+    static constexpr int kWindowListMax = 9;
+
+    // Key-binding modifiers, as the bindings number them.
+    static constexpr int kShift = 4;
+    static constexpr int kControl = 8;
+    static constexpr int kAlt = 16;
+
     explicit CommandBars(QObject* parent = nullptr);
 
-    // A bar whose actions (and their submenus) are searched by FindControl.
+    // A bar searched by FindControl: a menu bar row, a toolbar or a menu.
     void addBar(QWidget* bar);
-    // A context popup: searched only through FindControlIn.
-    void addPopup(int id, QMenu* popup);
+    const QList<QWidget*>& bars() const { return m_bars; }
+
+    QAction* FindControl(int id, bool recursive = true) const;
+    static QAction* FindControlIn(const QWidget* barOrMenu, int id, bool recursive = true);
+    // The controls of a bar or menu in order, without the separator lines and listed windows.
+    static QList<QAction*> Controls(const QWidget* barOrMenu);
+    // The submenu of the first control with this id (a context popup, for example).
     QMenu* popup(int id) const;
 
-    QAction* FindControl(int id) const;
-    static QAction* FindControlIn(const QWidget* barOrMenu, int id);
-
-    // A new control in a bar or menu; triggering it raises execute(id).
+    // New controls at the end of a bar or menu. Triggering one raises execute(id).
     QAction* addControl(QWidget* barOrMenu, int id, const QString& caption, bool checkable = false);
-    // A submenu control holding its own controls.
     QMenu* addSubMenu(QWidget* barOrMenu, int id, const QString& caption);
+    // A button with a drop-down list: the button part raises execute(id); the list is
+    // control->menu().
+    QAction* addSplitButton(QWidget* barOrMenu, int id, const QString& caption);
+    // An editable combo box; Enter in its field or a choice from its list raises execute(id)
+    // once, from the event loop.
+    // The empty field shows hint as a grey hint.
+    QComboBox* addComboBox(QWidget* barOrMenu, int id, const QString& caption, int width,
+                           const QString& hint);
 
     static int idOf(const QAction* control);
+    static ControlType typeOf(const QAction* control);
 
-    // Sets the check mark of every control with this id in the bars and in the named popups.
+    // The picture of an icon id from the image manager (the bars share the manager; it must
+    // outlive them).
+    void setImageManager(const ImageManager* images);
+    void setIconId(QAction* control, int iconId);
+    static int iconIdOf(const QAction* control);
+    // Faded icons draw a disabled control's picture washed out instead of grey.
+    void setFadedIcons(bool faded);
+    bool fadedIcons() const { return m_fadedIcons; }
+
+    // A separator line before the control; it shows while the control does.
+    static void setBeginGroup(QAction* control, bool beginGroup);
+    static bool beginGroup(const QAction* control);
+    static void setDisplayStyle(QAction* control, DisplayStyle style);
+    static DisplayStyle displayStyleOf(const QAction* control);
+    // Choosing the control leaves its menu open.
+    static void setStaysOpen(QAction* control, bool staysOpen);
+    static bool staysOpen(const QAction* control);
+    // Moves a menu of a menu bar row to the row's right end.
+    static void setRightAligned(QAction* control);
+
+    // The id a menu reports when it is about to open (0: none).
+    static void setBarId(QMenu* menu, int barId);
+    static int barIdOf(const QMenu* menu);
+    // Icon size of a bar or menu, in pixels.
+    static void setBarIconSize(QWidget* barOrMenu, int size);
+    // The drop-down list of a split button opens towards the left of the button.
+    static void setDropDownLeft(QAction* splitButton);
+
+    // Modifier (kShift, kControl, kAlt) and virtual-key code (letters, digits, F1-F24) run
+    // the command id in the window of the first bar. Binding the same keys again to the same
+    // id changes nothing; to another id, the keys run that id. A binding does nothing while
+    // the first control of its id is disabled.
+    void addKeyBinding(int modifier, int virtualKey, int id);
+    static QKeySequence keySequenceOf(int modifier, int virtualKey);
+
+    // The windows of this area are listed at each kWindowListId control when its menu opens.
+    void setWindowListArea(QMdiArea* area);
+
+    // Shows the submenu of the first control with this id as a context popup at the point.
+    void ShowContextPopup(int id, const QPoint& globalPos);
+
+    // Sets the check mark of the first control with this id and of its copies in the popups.
     void setCheckedEverywhere(int id, bool checked, const QList<int>& popupIds) const;
 
 Q_SIGNALS:
     void execute(int id);
+    // A menu of the bars is about to open; barId is its bar id or 0.
+    void initCommandsPopup(QMenu* menu, int barId);
 
 private:
+    QAction* newControl(QAction* control, QWidget* barOrMenu, int id, ControlType type);
+    QMenu* newMenu(const QString& caption, QWidget* parent);
+    void applyIcon(QAction* control) const;
+    void showKeyOn(QAction* control) const;
+    void fillWindowList(QMenu* menu) const;
+    QWidget* keyWindow() const;
+
+    struct Binding
+    {
+        QShortcut* shortcut = nullptr;
+        int id = 0;
+    };
+
     QList<QWidget*> m_bars;
-    QList<QPair<int, QMenu*>> m_popups;
+    const ImageManager* m_images = nullptr;
+    bool m_fadedIcons = false;
+    QHash<QString, Binding> m_bindings; // by portable key text
+    QPointer<QMdiArea> m_windowListArea;
 };

@@ -109,7 +109,9 @@ QWebEnginePage* WebBrowserControl::pageForNewWindow()
 
 void WebBrowserControl::onLoadingChanged(const QWebEngineLoadingInfo& info)
 {
-    const QString url = info.url().toString();
+    // A load that another navigation took over reports the address it started with; the
+    // page's own address is the one that was reached.
+    const QString url = m_page->url().toString();
     switch (info.status()) {
     case QWebEngineLoadingInfo::LoadStartedStatus:
         m_certificateError = false;

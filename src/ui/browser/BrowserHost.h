@@ -2,6 +2,9 @@
 
 #include <QString>
 
+class CSessionManager;
+class Prefer;
+class PreferExt;
 class frmBrowser;
 
 // What a browser window asks of the main window that holds it. The main window implements
@@ -20,4 +23,12 @@ public:
     // The main window's side of a window's unload: counting, registry, deferred updates.
     // counted is false for a window that was never counted (its creation failed).
     virtual void BrowserUnloaded(frmBrowser* window, bool counted) = 0;
+    // Whether this window is the main window's active child.
+    virtual bool IsActiveBrowser(const frmBrowser* window) const = 0;
+
+    // The settings and the session files; any of them may be missing (late in the exit, or
+    // in a test), and the window then does without.
+    virtual Prefer* Settings() const = 0;
+    virtual PreferExt* ExtSettings() const = 0;
+    virtual CSessionManager* SessionManager() const = 0;
 };

@@ -2,59 +2,161 @@
 
 #include <QDateTime>
 #include <QMainWindow>
+#include <QPair>
 #include <QString>
+#include <QTimer>
+#include <QVariant>
+#include <functional>
 
+class AbstractWebBrowserControl;
 class BrowserHost;
-class QLineEdit;
+class QMimeData;
+class QComboBox;
 class QToolBar;
+class QToolButton;
 
-// One browser window: a child of the main window with its toolbar, address bar and
-// animation bar. The main window makes it (MDIForm1::CreateBrowser), registers it under its
-// ID and shows it as a tab.
+// One browser window: a child of the main window, shown as one tab, holding one page in the
+// web-browser control with its toolbar, address bar and animation bar. The main window makes
+// it (MDIForm1::CreateBrowser), registers it under its ID and navigates it.
 class frmBrowser : public QMainWindow
 {
     Q_OBJECT
 
 public:
-    explicit frmBrowser(BrowserHost* host, QWidget* parent = nullptr);
+    // Close reasons, as the unload reads them.
+    enum UnloadMode { CloseCommand = 0, ClosedByProgram = 1, MainWindowCloses = 4 };
 
-    QString StartingAddress; // used when the window navigates with an empty address
-    int ID = 0;              // the n of the window's key "[n]"; 0 until registered
-    QString sXmlFeedUrl;
-    bool bIsPopup = false;
+    // Makes the web-browser control of a new window; tests install a fake.
+    using ControlFactory = std::function<AbstractWebBrowserControl*(QWidget* parent)>;
+    static void setControlFactory(ControlFactory factory);
+
+    // While set, the next window a page asks to open is refused (one flag for all windows).
+    static bool bRefuseNextPopup;
+
+    explicit frmBrowser(BrowserHost* host, QWidget* parent = nullptr);
+    ~frmBrowser() override;
+
+    // --- the window's shared state
+    int ID = 0;
+    QString StartingAddress;
     QString sFormCaption;
+    QString sTitle;
+    QString sMimeType;
     QDateTime dtCreated;
+    bool bIsPopup = false;
     bool bFullScreenWin = false;
+    bool bSecure = false;
+    bool bEnableBrowsing = false;
+    int nZoom = 100;
+    QVariant nTextSize;
+    int iSekunden = 0;
+    int nLeft = 0;
+    int nTop = 0;
+    QString sXmlFeedUrl;
+    bool bIsXmlFeed = false;
+    QString sVideoUrl;
+    bool bIsVideoWindow = false;
+    bool bWMAutoStart = false;
+    QString sAlbumTitle;
+    bool bIsDocStruct = false;
+    QString sDocStructUrl;
+    bool bIsPicList = false;
+    QString sPicListUrl;
+    QString sFavIconPath;
+    int nUrlListCmd = 0;
 
     QToolBar* CMDToolbar;
     QToolBar* CMDAdressbar;
     QToolBar* CMDAnim;
-    QLineEdit* txtAdresstext;
+    QComboBox* txtAdresstext;
+    AbstractWebBrowserControl* brwWebBrowser;
 
-    // An empty address means StartingAddress.
+    QTimer timTimer;     // page-load poll
+    QTimer timTimer2;    // feed-load animation
+    QTimer timRefresh;   // automatic refresh
+    QTimer timRoundtrip; // link tour
+
+    // The number that names the window's own files; unique across runs.
+    qint64 WindowHandle() const { return m_handle; }
+    QString SessionFilePath() const;
+
+    // --- lifecycle
+    void DisableAllTimers();
+    void StopAll();
+    void DisconnectEventForwarder();
+    void RememberBarsState();
+    void RestoreBarsState();
+    void DeleteSessionFile();
+    // Closes the window for a reason other than its own close command.
+    void CloseWithReason(UnloadMode mode);
+
+    // --- navigation
     void Navigate(const QString& sUrl);
-    QString LocationURL() const { return m_location; }
-
-    // The text without one pair of enclosing double quotes (both ends must have one).
+    void NavigateToAddressText();
+    void GoBack();
+    void GoForward();
+    void GoToHome();
+    void PrepareNavigation(const QString& url);
+    void AddSessionItem(const QString& sTitle, const QString& sUrl, bool bRss, bool bPopup);
+    QString LocationURL() const;
+    // Something was dropped on the window: text, a file list, or a link.
+    void Form_OLEDragDrop(const QMimeData* data);
     static QString TrimChars(const QString& text);
 
+    // What the window shows: a local folder (as the engine's file listing), an HTML document.
+    bool IsFolder() const;
+    bool IsHTMLDocument() const;
+    QString GetFolderUrl() const;
+    QString GetMimeType() const;
+
+    // --- address bar
+    void SetAdressText(const QString& sT);
+    void UpdateComboBoxItem(const QString& address, const QString& title = QString());
+    QStringList AddressList() const;
+    bool bComboUpdating = false;
+    QString sLockText;
+
+    // --- bars
     void SetToolVisible(bool visible);
     void SetBarPosLeft();
     void SetFormCaption(const QString& sText);
-    void DisableAllTimers();
 
     // Marks the window as counted by the main window, so its unload lowers the count.
     void MarkCounted() { m_counted = true; }
-
-    // The window state the main window reads and sets: 0 normal, 1 minimised, 2 maximised.
+    // The window state: 0 normal, 1 minimised, 2 maximised.
     int WindowState() const;
+    int UnloadModeReceived() const { return m_unloadMode; }
+
+    // Seam: the page-load poll started before each navigation (InitTimer).
+    std::function<void()> InitTimer;
+    // Seam: the rendered feed loader for a feed home page (CollectXmlFeed, AbortXMLFeedDoc).
+    std::function<void(const QString& url)> CollectXmlFeed;
+    std::function<void()> AbortXMLFeedDoc;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void Form_Load();
+    void Form_Unload();
+    void InitWebBrowser();
+    void BuildAdressbar();
+    void ConnectControlEvents();
+
     BrowserHost* m_host;
-    QString m_location;
+    QToolButton* m_goButton = nullptr;
+    qint64 m_handle;
+    int m_unloadMode = CloseCommand;
     bool m_counted = false;
     bool m_unloaded = false;
+    bool m_restoreBars = false;
+    bool m_toggleIcons = false;
+    bool m_feedAborted = false;
+    bool m_roundtripRunning = false;
+    bool m_mediaEventsHooked = false;
+    QString m_favIconUrl;
+    QList<QPair<QString, QString>> m_feedList; // {title, URL}; index 0 is the empty record
 };

@@ -13,13 +13,18 @@
 #include "platform/ui/TabWorkspace.h"
 #include "platform/ui/Twips.h"
 #include "ui/browser/frmBrowser.h"
+#include "ui/mainwindow/MainCommandBars.h"
+#include "ui/mainwindow/DefaultBrowserRegistration.h"
+#include "ui/mainwindow/MailNotify.h"
+#include "ui/mainwindow/Pop3MailCheck.h"
+#include "ui/mainwindow/frmHinweisStdBrowser.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QLineEdit>
+#include <QComboBox>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -51,6 +56,7 @@ enum CommandId : int
     kPrevWindow = 1601,
     kNextWindow = 1602,
     kLastWindow = 1604,
+    kDefaultBrowser = 1807,
     kAreaPopup = 2500,
 };
 
@@ -108,10 +114,23 @@ MDIForm1::MDIForm1(Prefer* prefer, PreferExt* preferExt, const MainWindowSeams& 
     });
     connect(m_commandBars, &CommandBars::execute, this, &MDIForm1::MDICommandBars_Execute);
 
+    m_mailNotify = std::make_unique<MailNotify>(this);
+    m_mailCheck = std::make_unique<Pop3MailCheck>(
+        TimerPOP3, bMailWaitEnd,
+        Pop3MailCheck::Hooks{[this](const QString& text) { callSeam(m_seams.SetStatusbarText, text); },
+                             [this](const QString& title, const QString& server, bool sound) {
+                                 ShowMailNotify(title, server, sound);
+                             },
+                             {}});
+
     MDIForm_Load();
 }
 
-MDIForm1::~MDIForm1() = default;
+MDIForm1::~MDIForm1()
+{
+    // The windows go while this object is whole: their last signals still reach its members.
+    delete m_workspace;
+}
 
 // ---------------------------------------------------------------- lifecycle
 
@@ -143,37 +162,10 @@ void MDIForm1::MDIForm_Load()
 
 void MDIForm1::InitCommandBars()
 {
-    QMenuBar* bar = menuBar();
-    m_commandBars->addBar(bar);
-
-    // The tab commands stand in the View menu, in the main area's popup and in the tab popup.
-    auto addTabCommands = [this](QWidget* menu, bool withSubMenu) {
-        m_commandBars->addControl(menu, kTabControl, UIText(306), true)->setChecked(bTabVisible);
-        QWidget* positions =
-            withSubMenu ? m_commandBars->addSubMenu(menu, kTabPositionMenu, UIText(334)) : menu;
-        m_commandBars->addControl(positions, kTabTop, UIText(307), true);
-        m_commandBars->addControl(positions, kTabBottom, UIText(308), true);
-        m_commandBars->addControl(positions, kTabLeft, UIText(332), true);
-        m_commandBars->addControl(positions, kTabRight, UIText(333), true);
-    };
-    addTabCommands(m_commandBars->addSubMenu(bar, 1200, UIText(311)), true);
-
-    QMenu* window = m_commandBars->addSubMenu(bar, 1500, UIText(400));
-    m_commandBars->addControl(window, kArrangeVertical, UIText(401));
-    m_commandBars->addControl(window, kArrangeHorizontal, UIText(402));
-    m_commandBars->addControl(window, kArrangeCascade, UIText(403));
-
-    // The window-navigation buttons stay hidden until more than one window is open.
-    for (const auto& [id, text] : {std::pair{kFirstWindow, 1600}, std::pair{kPrevWindow, 1601},
-                                   std::pair{kNextWindow, 1602}, std::pair{kLastWindow, 1603}})
-        m_commandBars->addControl(bar, id, UIText(text))->setVisible(false);
-
-    auto* areaPopup = new QMenu(this);
-    addTabCommands(areaPopup, true);
-    m_commandBars->addPopup(kAreaPopup, areaPopup);
-    auto* tabPopup = new QMenu(this);
-    addTabCommands(tabPopup, false);
-    m_commandBars->addPopup(kTabPopup, tabPopup);
+    MainBars = new MainCommandBars(this, m_commandBars, m_workspace, m_prefer, m_preferExt, m_seams);
+    MainBars->InitCommandBars();
+    // The tab strip's switch starts as the window does; activation keeps it in step later.
+    m_commandBars->setCheckedEverywhere(kTabControl, bTabVisible, {kAreaPopup, kTabPopup});
 }
 
 void MDIForm1::LoadAppIcons()
@@ -246,7 +238,7 @@ void MDIForm1::closeEvent(QCloseEvent* event)
     // The browser windows unload before the main window does.
     const QList<frmBrowser*> windows = findChildren<frmBrowser*>();
     for (frmBrowser* window : windows)
-        window->close();
+        window->CloseWithReason(frmBrowser::MainWindowCloses);
     MDIForm_Unload();
     event->accept();
 }
@@ -280,6 +272,7 @@ void MDIForm1::MDIForm_Unload()
 {
     m_unloaded = true;
     bMailWaitEnd = true;
+    m_mailCheck->EndWait();
     AppInit::State().bAppClosing = true;
     runUnloadStep([this] { callSeam(m_seams.UnloadToolPanel); });
     for (QTimer* timer : {&ExitTimer, &SearchEngTimer, &TimerPOP3, &WndOpenTimer})
@@ -398,7 +391,7 @@ frmBrowser* MDIForm1::CreateBrowser(const QString& /*sParent*/, bool bNoToolbar)
         const QString address =
             !HistoryUrl.isEmpty() ? HistoryUrl : (m_prefer ? m_prefer->HomeUrl() : QString());
         window->StartingAddress = address;
-        window->txtAdresstext->setText(address);
+        window->txtAdresstext->setEditText(address);
 
         if (bNoToolbar) {
             window->SetToolVisible(false);
@@ -519,6 +512,9 @@ void MDIForm1::SetBothBarsCheck(bool checked)
 void MDIForm1::BrowserUnloaded(frmBrowser* window, bool counted)
 {
     callSeam(m_seams.CloseWindowList);
+    bNavigateByTool = false;
+    if (nPopupCount > 0 && window->bIsPopup)
+        --nPopupCount;
     if (counted)
         --counter;
     callSeam(m_seams.SetStatusbarText, QString());
@@ -746,7 +742,71 @@ void MDIForm1::MDICommandBars_Execute(int id)
     case kLastWindow:
         ActivateLastBrowser();
         break;
+    case kDefaultBrowser:
+        SetAsDefaultBrowser();
+        break;
     default:
         break;
+    }
+}
+
+// ---------------------------------------------------------------- mail check
+
+void MDIForm1::InitForPOP3(bool bSt)
+{
+    if (m_prefer)
+        m_mailCheck->InitForPOP3(bSt, *m_prefer);
+}
+
+void MDIForm1::StartPollSequence()
+{
+    m_mailCheck->StartPollSequence();
+}
+
+bool MDIForm1::HasNewMail(const QString& reply)
+{
+    return Pop3MailCheck::HasNewMail(reply);
+}
+
+void MDIForm1::ShowMailNotify(const QString& title, const QString& server, bool sound)
+{
+    // The popup stands on the main window's bottom-right corner.
+    const QRect frame = frameGeometry();
+    m_mailNotify->Show(title, server, sound, m_prefer ? m_prefer->VisualStyle() : 0,
+                       QPoint(frame.x() + frame.width(), frame.y() + frame.height()));
+}
+
+PopupNotifier* MDIForm1::NotifyControl() const
+{
+    return m_mailNotify->NotifyControl();
+}
+
+// ---------------------------------------------------------------- default browser
+
+void MDIForm1::SetAsDefaultBrowser()
+{
+    // The desktop has no system page for choosing the default browser: the program always asks.
+    AppInit::LockExternalInput(true);
+    frmHinweisStdBrowser dialog(this);
+    dialog.exec();
+    AppInit::LockExternalInput(false);
+    bHinweisCancel = dialog.bHinweisCancel;
+    bPicViewer = dialog.bPicViewer;
+    if (!bHinweisCancel)
+        RegisterAsDefaultBrowser(bPicViewer);
+}
+
+void MDIForm1::RegisterAsDefaultBrowser(bool bPicViewer)
+{
+    try {
+        const QString failure = DefaultBrowserRegistration().RegisterAsDefaultBrowser(bPicViewer);
+        if (failure.isEmpty())
+            return;
+        AppInit::LogError(failure, 0, QStringLiteral("MDIForm.RegisterAsDefaultBrowser()"));
+        AppInit::LockExternalInput(true);
+        ShowMessage(this, QMessageBox::Critical, UIText(1114), failure);
+        AppInit::LockExternalInput(false);
+    } catch (const std::exception& error) {
+        AppInit::LogError(QString::fromStdString(error.what()), 0, QStringLiteral("MDIForm.RegisterAsDefaultBrowser()"));
     }
 }

@@ -8,7 +8,14 @@
 #include <QMainWindow>
 #include <QTimer>
 
+#include <memory>
+
 class CommandBars;
+class MainCommandBars;
+class MailNotify;
+class Pop3MailCheck;
+class PopupNotifier;
+class CSessionManager;
 class Prefer;
 class PreferExt;
 class QMdiSubWindow;
@@ -39,6 +46,8 @@ public:
     int LastWindowState = 0;
     bool bNormalWinState = false;
     bool bExitloop = false;
+    int nPopupCount = 0;
+    bool bNavigateByTool = false;
 
     frmBrowser* CreateBrowser(const QString& sParent, bool bNoToolbar);
     void NewBrowser();
@@ -86,6 +95,19 @@ public:
     void ClearBrowserCollections();
     void LoadAppIcons();
 
+    // --- mail check
+    // Takes the accounts from the settings; bSt runs the poll timer.
+    void InitForPOP3(bool bSt);
+    void StartPollSequence();
+    static bool HasNewMail(const QString& reply);
+    void ShowMailNotify(const QString& title, const QString& server, bool sound);
+    Pop3MailCheck& MailCheck() { return *m_mailCheck; }
+    PopupNotifier* NotifyControl() const;
+
+    // --- default-browser registration: the answer of the last notice dialog
+    bool bHinweisCancel = false;
+    bool bPicViewer = false;
+
     // --- tab workspace and window navigation
     bool bTabVisible = true;
     int nTabAlign = 1;
@@ -109,8 +131,12 @@ public:
 
     TabWorkspace* Workspace() const { return m_workspace; }
     CommandBars* MDICommandBars() const { return m_commandBars; }
+    // The menus, buttons, search box, popups and status-bar panes of MDICommandBars.
+    MainCommandBars* MainBars = nullptr;
     MainWindowSeams& Seams() { return m_seams; }
     Prefer* prefer() const { return m_prefer; }
+    // The session files the browser windows write; set by the start-up.
+    void SetSessionManager(CSessionManager* sessions) { m_sessions = sessions; }
 
     // The main window's command dispatcher.
     void MDICommandBars_Execute(int id);
@@ -134,12 +160,22 @@ private:
     QMdiSubWindow* SubWindowOf(const frmBrowser* window) const;
     void SetBothBarsCheck(bool checked) override;
     void BrowserUnloaded(frmBrowser* window, bool counted) override;
+    void SetAsDefaultBrowser();
+    void RegisterAsDefaultBrowser(bool bPicViewer);
+    bool IsActiveBrowser(const frmBrowser* window) const override { return window && window == ActiveBrowser(); }
+    Prefer* Settings() const override { return m_prefer; }
+    PreferExt* ExtSettings() const override { return m_preferExt; }
+    CSessionManager* SessionManager() const override { return m_sessions; }
 
     Prefer* m_prefer;
     PreferExt* m_preferExt;
+    CSessionManager* m_sessions = nullptr;
     MainWindowSeams m_seams;
     CHeaderGroup m_wndUrlColl;
     TabWorkspace* m_workspace;
     CommandBars* m_commandBars;
     bool m_unloaded = false;
+    // Declared last, so destroyed first: the mail check holds TimerPOP3 and bMailWaitEnd.
+    std::unique_ptr<MailNotify> m_mailNotify;
+    std::unique_ptr<Pop3MailCheck> m_mailCheck;
 };

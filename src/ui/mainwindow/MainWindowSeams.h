@@ -24,6 +24,10 @@ struct MainWindowSeams
     std::function<void()> CloseWindowList;
     // Menu states of the Window menu, refreshed before the tab popup opens.
     std::function<void()> UpdateMenuFenster;
+    // While the command bars are built: the quick bookmark folder's list of button 1801, and
+    // whether the default-browser command 1807 of the Tools menu is shown.
+    std::function<void()> AddQuickUrlSplitMenu;
+    std::function<void()> SetMenuStdBrowser;
 
     // History, search terms and sessions: the load and unload steps that keep them.
     std::function<void()> LoadHistoryAndSearchTerms;

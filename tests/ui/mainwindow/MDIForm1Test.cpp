@@ -1,3 +1,4 @@
+#include "WaitFor.h"
 #include "ui/mainwindow/MDIForm1.h"
 #include "AppFixture.h"
 #include "ScriptedDialogs.h"
@@ -6,6 +7,7 @@
 #include "app/settings/Prefer.h"
 #include "app/settings/PreferExt.h"
 #include "platform/ui/CommandBars.h"
+#include "platform/web/FakeWebBrowserControl.h"
 #include "platform/ui/TabWorkspace.h"
 #include "ui/browser/frmBrowser.h"
 
@@ -22,30 +24,6 @@
 #include <QTabBar>
 #include <QToolBar>
 
-namespace {
-
-void settle()
-{
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
-    }
-}
-
-// Runs the event loop until the condition holds or five seconds have passed.
-bool waitFor(const std::function<bool()>& condition)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition() && clock.elapsed() < 5000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    return condition();
-}
-
-} // namespace
-
 class MDIForm1Test : public AppFixture
 {
 protected:
@@ -53,6 +31,7 @@ protected:
     {
         AppFixture::SetUp();
         AppInit::State().sProductName = "Vantrel";
+        frmBrowser::setControlFactory([](QWidget* parent) { return new FakeWebBrowserControl(parent); });
         // The stores take their paths from the folders this test's HOME gives.
         prefer = std::make_unique<Prefer>();
         preferExt = std::make_unique<PreferExt>(*prefer);
@@ -70,6 +49,12 @@ protected:
     {
         form.reset();
         settle();
+    }
+
+    static QString navigatedTo(const frmBrowser* window)
+    {
+        const auto* control = static_cast<const FakeWebBrowserControl*>(window->brwWebBrowser);
+        return control->calls.isEmpty() ? QString() : control->calls.last().section(' ', 1);
     }
 
     frmBrowser* open(const QString& url = QString())
@@ -145,8 +130,8 @@ TEST_F(MDIForm1Test, QueueOpensEachWaitingTextOnceWithoutQuotes)
     EXPECT_EQ(form->WndUrlColl().Count(), 2);
     form->StartWndOpenTimer();
     ASSERT_TRUE(waitFor([&] { return form->Browser.Count() == 2; }));
-    EXPECT_EQ(form->Browser.Item(1)->LocationURL(), "http://127.0.0.1/page");
-    EXPECT_EQ(form->Browser.Item(2)->LocationURL(), "http://127.0.0.1/other");
+    EXPECT_EQ(navigatedTo(form->Browser.Item(1)), "http://127.0.0.1/page");
+    EXPECT_EQ(navigatedTo(form->Browser.Item(2)), "http://127.0.0.1/other");
     EXPECT_TRUE(waitFor([&] { return !form->WndOpenTimer.isActive(); }));
     EXPECT_TRUE(form->HistoryUrl.isEmpty());
 }
@@ -174,7 +159,7 @@ TEST_F(MDIForm1Test, ABusyProgramDelaysTheQueueWithoutStrandingIt)
         const AppInit::BusyGuard busy;
         form->AddWndUrl("http://127.0.0.1/late");
         form->StartWndOpenTimer();
-        waitFor([] { return false; }); // let the timer tick while busy
+        waitFor([] { return false; }, 300); // let the timer tick while busy
         EXPECT_EQ(form->Browser.Count(), 0);
     }
     EXPECT_TRUE(waitFor([&] { return form->Browser.Count() == 1; }));
@@ -272,7 +257,7 @@ TEST_F(MDIForm1Test, OnlyTheLastDeferredActionRuns)
     form->sWaitFile = "second";
     form->StartWaitMethod(5, 30);
     ASSERT_TRUE(waitFor([&] { return !loaded.isEmpty(); }));
-    waitFor([&] { return loaded.size() > 1; });
+    waitFor([&] { return loaded.size() > 1; }, 300);
     EXPECT_EQ(loaded, QStringList({"archive:second"}));
     EXPECT_TRUE(form->sWaitFile.isEmpty());
 }
@@ -345,7 +330,7 @@ TEST_F(MDIForm1Test, VisitUrlBarsHoldForOneWindowOnly)
     EXPECT_FALSE(bare->CMDToolbar->isVisibleTo(bare));
     EXPECT_FALSE(bare->CMDAdressbar->isVisibleTo(bare));
     EXPECT_FALSE(bare->CMDAnim->isVisibleTo(bare));
-    EXPECT_EQ(bare->LocationURL(), "http://127.0.0.1/bare");
+    EXPECT_EQ(navigatedTo(bare), "http://127.0.0.1/bare");
 
     frmBrowser* plain = open();
     EXPECT_EQ(plain->CMDToolbar->isVisibleTo(plain), prefer->Toolbar() != 0);

@@ -1,0 +1,141 @@
+#include "platform/DesktopIntegration.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+namespace {
+
+constexpr int kProgramTimeoutMs = 15000;
+// A tool's complaint is shown to the user: only its first line, and not all of that.
+constexpr qsizetype kShownErrorChars = 300;
+
+DesktopIntegration::RunResult runProcess(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::SeparateChannels);
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.start(program, arguments);
+    DesktopIntegration::RunResult result;
+    if (!process.waitForStarted(kProgramTimeoutMs))
+        return result;
+    if (!process.waitForFinished(kProgramTimeoutMs)) {
+        process.kill();
+        process.waitForFinished();
+        return result;
+    }
+    result.started = process.exitStatus() == QProcess::NormalExit;
+    result.exitCode = process.exitCode();
+    result.errorOutput = process.readAllStandardError();
+    return result;
+}
+
+// Quoting of the Exec key: reserved characters inside double quotes are escaped with a
+// backslash, and a literal "%" is doubled so it is not taken for a field code.
+QString execQuote(const QString& path)
+{
+    QString quoted;
+    for (const QChar c : path) {
+        if (c == '"' || c == '`' || c == '$' || c == '\\')
+            quoted += '\\';
+        quoted += c;
+    }
+    quoted.replace('%', "%%");
+    return '"' + quoted + '"';
+}
+
+// Backslash is the escape character of string values; a line break would end the entry.
+QString stringValue(const QString& text)
+{
+    QString value = text;
+    value.replace('\\', "\\\\").replace('\n', "\\n").replace('\r', "\\r");
+    return value;
+}
+
+// A launcher file name is one plain name inside the applications folder.
+bool isPlainFileName(const QString& name)
+{
+    return !name.isEmpty() && !name.contains('/') && name != "." && name != ".." && !name.startsWith('-');
+}
+
+} // namespace
+
+DesktopIntegration::DesktopIntegration(ProgramRunner runner)
+    : m_runner(runner ? std::move(runner) : ProgramRunner(runProcess))
+{}
+
+QString DesktopIntegration::applicationsFolder()
+{
+    return QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::ApplicationsLocation));
+}
+
+QByteArray DesktopIntegration::launcherContent(const Launcher& launcher)
+{
+    auto list = [](const QStringList& items) {
+        QString out;
+        for (const QString& item : items)
+            out += stringValue(item).replace(';', "\\;") + ';';
+        return out;
+    };
+    QString content = "[Desktop Entry]\n"
+                      "Type=Application\n"
+                      "Name=" +
+                      stringValue(launcher.name) + "\nExec=" + stringValue(execQuote(launcher.programPath)) +
+                      " %u\n";
+    if (!launcher.mimeTypes.isEmpty())
+        content += "MimeType=" + list(launcher.mimeTypes) + '\n';
+    if (!launcher.categories.isEmpty())
+        content += "Categories=" + list(launcher.categories) + '\n';
+    return content.toUtf8();
+}
+
+QString DesktopIntegration::installLauncher(const Launcher& launcher) const
+{
+    if (!isPlainFileName(launcher.fileName))
+        return "Invalid launcher file name: " + launcher.fileName;
+    const QString folder = applicationsFolder();
+    if (!QDir().mkpath(folder))
+        return "Cannot create the folder " + folder;
+    const QString path = folder + '/' + launcher.fileName;
+    QSaveFile file(path);
+    const QByteArray content = launcherContent(launcher);
+    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.commit())
+        return path + ": " + file.errorString();
+    return {};
+}
+
+QString DesktopIntegration::setDefaultWebBrowser(const QString& launcherFileName) const
+{
+    if (!isPlainFileName(launcherFileName))
+        return "Invalid launcher file name: " + launcherFileName;
+    return run(QStringLiteral("xdg-settings"), {"set", "default-web-browser", launcherFileName});
+}
+
+QString DesktopIntegration::setDefaultForMimeTypes(const QString& launcherFileName,
+                                                   const QStringList& mimeTypes) const
+{
+    if (!isPlainFileName(launcherFileName))
+        return "Invalid launcher file name: " + launcherFileName;
+    if (mimeTypes.isEmpty())
+        return {};
+    return run(QStringLiteral("xdg-mime"), QStringList{"default", launcherFileName} + mimeTypes);
+}
+
+QString DesktopIntegration::run(const QString& program, const QStringList& arguments) const
+{
+    const RunResult result = m_runner(program, arguments);
+    const QString call = program + ' ' + arguments.join(' ');
+    if (!result.started)
+        return call + ": the program could not be run";
+    if (result.exitCode == 0)
+        return {};
+    QString reason = QString::fromLocal8Bit(result.errorOutput).trimmed().section('\n', 0, 0);
+    if (reason.size() > kShownErrorChars)
+        reason = reason.left(kShownErrorChars) + "...";
+    QString failure = call + ": exit code " + QString::number(result.exitCode);
+    if (!reason.isEmpty())
+        failure += " (" + reason + ')';
+    return failure;
+}

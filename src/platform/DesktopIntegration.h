@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+// The desktop's side of "the default browser": launcher files (.desktop) in the user's
+// applications folder, and the freedesktop tools xdg-settings and xdg-mime, started with an
+// argument list (never through a shell), their exit codes checked. The program runner is
+// replaceable, so tests can record the calls instead of changing the real desktop.
+class DesktopIntegration
+{
+public:
+    // What a finished program run gave back. started is false when it could not be started
+    // or did not end in time.
+    struct RunResult
+    {
+        bool started = false;
+        int exitCode = -1;
+        QByteArray errorOutput;
+    };
+    using ProgramRunner = std::function<RunResult(const QString& program, const QStringList& arguments)>;
+
+    // A launcher file: its file name in the applications folder and the entries it holds.
+    struct Launcher
+    {
+        QString fileName; // "vantrel.desktop"
+        QString name;
+        QString programPath;
+        QStringList mimeTypes;
+        QStringList categories;
+    };
+
+    // Without a runner, programs run through QProcess and are given 15 seconds.
+    explicit DesktopIntegration(ProgramRunner runner = {});
+
+    // The user's applications folder ($XDG_DATA_HOME/applications).
+    static QString applicationsFolder();
+    // The launcher's text: its program started with the address as "%u".
+    static QByteArray launcherContent(const Launcher& launcher);
+
+    // Each returns an empty text on success, else what went wrong, fit to show to the user.
+    QString installLauncher(const Launcher& launcher) const;
+    QString setDefaultWebBrowser(const QString& launcherFileName) const;
+    QString setDefaultForMimeTypes(const QString& launcherFileName, const QStringList& mimeTypes) const;
+
+private:
+    QString run(const QString& program, const QStringList& arguments) const;
+
+    ProgramRunner m_runner;
+};

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QHash>
+#include <QIcon>
+#include <QPixmap>
+#include <QString>
+
+// The pictures behind the icon ids of the command bars: icon id N is the file "N.png" of one
+// folder (a resource folder in the program). Several windows' bars share one manager.
+class ImageManager
+{
+public:
+    explicit ImageManager(const QString& folder);
+
+    bool contains(int iconId) const;
+
+    // The picture of an id; a null icon for an id without one. Faded icons draw a disabled
+    // control's picture washed out in its own colours instead of the style's grey.
+    QIcon icon(int iconId, bool faded) const;
+
+private:
+    QPixmap pixmap(int iconId) const;
+
+    QString m_folder;
+    mutable QHash<int, QPixmap> m_cache;
+};

@@ -1,0 +1,70 @@
+#include "startup/HandOverReceiver.h"
+
+#include "app/AppError.h"
+#include "app/AppState.h"
+#include "app/CommandLine.h"
+#include "app/ErrorLog.h"
+
+#include <utility>
+
+namespace {
+
+// How often kept texts look whether the dialog that refused them has closed.
+constexpr int kRetryMs = 200;
+
+} // namespace
+
+HandOverReceiver::HandOverReceiver(Target target, QObject* parent)
+    : QObject(parent), m_target(std::move(target))
+{
+    m_retry.setInterval(kRetryMs);
+    connect(&m_retry, &QTimer::timeout, this, &HandOverReceiver::retryPending);
+}
+
+void HandOverReceiver::ReceiveFromSecondStart(const QString& text)
+{
+    try {
+        if (m_target.RaiseMainWindow)
+            m_target.RaiseMainWindow();
+    } catch (const std::exception& error) {
+        AppInit::LogError(QString::fromStdString(error.what()), 0, QStringLiteral("IWndMessageHandler()"));
+    }
+    IWndMessageHandler(text);
+}
+
+void HandOverReceiver::IWndMessageHandler(const QString& text)
+{
+    if (AppInit::TrimBlanks(text).isEmpty())
+        return;
+    if (!AppInit::State().bAcceptInput) {
+        m_pending.append(text);
+        m_retry.start();
+        return;
+    }
+    retryPending(); // texts kept earlier go first
+    queue(text);
+}
+
+void HandOverReceiver::queue(const QString& text)
+{
+    try {
+        if (m_target.AddWndUrl)
+            m_target.AddWndUrl(text);
+        if (m_target.StartWndOpenTimer)
+            m_target.StartWndOpenTimer();
+    } catch (const AppError& error) {
+        AppInit::LogError(error.description(), error.number(), QStringLiteral("IWndMessageHandler()"));
+    } catch (const std::exception& error) {
+        AppInit::LogError(QString::fromStdString(error.what()), 0, QStringLiteral("IWndMessageHandler()"));
+    }
+}
+
+void HandOverReceiver::retryPending()
+{
+    if (!AppInit::State().bAcceptInput)
+        return;
+    m_retry.stop();
+    const QStringList kept = std::exchange(m_pending, {});
+    for (const QString& text : kept)
+        queue(text);
+}

@@ -1,0 +1,328 @@
+#include "startup/StartupSequence.h"
+
+#include "app/AppError.h"
+#include "app/AppState.h"
+#include "app/CommandLine.h"
+#include "app/ErrorLog.h"
+#include "app/LangaugeUtils.h"
+#include "app/Probes.h"
+#include "app/RegistryHelpers.h"
+#include "app/ShellHelpers.h"
+#include "app/TextHelpers.h"
+#include "app/UiText.h"
+#include "app/settings/Prefer.h"
+#include "app/settings/PreferExt.h"
+#include "history/CSessionManager.h"
+#include "platform/InstanceChannel.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Twips.h"
+#include "startup/HandOverReceiver.h"
+#include "ui/browser/frmBrowser.h"
+#include "ui/mainwindow/MDIForm1.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include <cstdio>
+
+using AppInit::State;
+using AppInit::UIText;
+
+namespace {
+
+template <typename Hook, typename... Args> void callSeam(const Hook& hook, Args&&... args)
+{
+    if (hook)
+        hook(std::forward<Args>(args)...);
+}
+
+const QString kFeedMarker = QStringLiteral("<FEED />");
+
+bool mailCheckWanted(const Prefer& prefer)
+{
+    return prefer.EnableMailCheck1() != 0 || prefer.EnableMailCheck2() != 0 ||
+           prefer.EnableMailCheck3() != 0 || prefer.EnableMailCheck4() != 0;
+}
+
+} // namespace
+
+StartupSequence::StartupSequence(StartupSeams seams, MainWindowSeams windowSeams)
+    : m_seams(std::move(seams)), m_windowSeams(std::move(windowSeams))
+{}
+
+StartupSequence::~StartupSequence()
+{
+    // The window's unload saves into the stores and the session manager: it goes first.
+    m_receiver.reset();
+    m_form.reset();
+}
+
+bool StartupSequence::runStep(const std::function<void()>& step)
+{
+    try {
+        step();
+        return true;
+    } catch (const AppError& error) {
+        AppInit::LogError(error.description(), error.number(), QStringLiteral("Main()"));
+        if (error.number() == ErrorNumber::FileNotFound)
+            return true;
+    } catch (const std::exception& error) {
+        AppInit::LogError(QString::fromStdString(error.what()), 0, QStringLiteral("Main()"));
+    }
+    // Any other failure ends the program; the main window's unload still saves what it holds.
+    if (m_form)
+        m_form->close();
+    return false;
+}
+
+bool StartupSequence::runSteps(std::initializer_list<std::function<void()>> steps)
+{
+    for (const auto& step : steps) {
+        if (!runStep(step))
+            return false;
+    }
+    return true;
+}
+
+StartupSequence::Outcome StartupSequence::Main(const QStringList& arguments)
+{
+    const bool filled = runStep([&] {
+        AppInit::ResetModuleState();
+        auto& platform = AppInit::Platform();
+        platform.bIsAdmin = AppInit::IsUserAdmin();
+        AppInit::DetectWindowsVersion();
+        AppInit::DetectMediaPlayer();
+        // Special folders, the data folder and its subfolders, the program and misc folders.
+        AppInit::FillFolderPaths();
+        State().sCommandLine = AppInit::CommandLineFromArguments(arguments);
+        State().sProductName = AppInit::ProductDisplayName();
+    });
+    if (!filled)
+        return Outcome::Failed;
+
+    // Nothing above touched a file, a folder or the registry: a second start leaves them alone.
+    m_channel = std::make_unique<InstanceChannel>(QString::fromLatin1(kMutexName));
+    if (!m_channel->IsFirstInstance())
+        return HandOverToFirstInstance();
+    return RunFirstInstance();
+}
+
+StartupSequence::Outcome StartupSequence::HandOverToFirstInstance()
+{
+    // Each argument becomes an entry of its own, as the first instance's own arguments do.
+    QStringList texts;
+    AppInit::OpenBrowserForAllArgs(AppInit::ParseCommandLine(State().sCommandLine),
+                                   [&texts](const QString& text) { texts.append(text); });
+    if (m_channel->SendCommandLine(texts))
+        return Outcome::HandedOver;
+    // A second start writes no file, so the reason can only go to the terminal.
+    std::fprintf(stderr, "%s: the running instance did not take the command line: %s\n",
+                 qPrintable(State().sProductName), qPrintable(m_channel->errorString()));
+    return Outcome::NotDelivered;
+}
+
+StartupSequence::Outcome StartupSequence::RunFirstInstance()
+{
+    auto& state = State();
+    bool forceReload = false;
+
+    const bool prepared = runSteps({
+        [&] {
+            AppInit::RenameFolder(state.sDocumentsFolder + '/' + AppInit::kOldDataFolderName,
+                                  state.sDataFolder);
+            // The previous run's log goes before anything of this start can log.
+            AppInit::DeleteErrorLog();
+        },
+        [] { AppInit::CreateDataFolders(); },
+        [] { AppInit::LoadResStrings(); },
+        [&] {
+            state.sProductUrl = UIText(104);
+            state.sAboutYears = UIText(1207);
+        },
+        [&] {
+            m_prefer = std::make_unique<Prefer>();
+            m_preferExt = std::make_unique<PreferExt>(*m_prefer);
+            m_prefer->LoadPref();
+            if (m_preferExt->LoadPrefExt())
+                m_preferExt->CheckRegistry();
+        },
+        [&] {
+            // Decided while the previous run's session.log may still be there.
+            m_sessions = std::make_unique<CSessionManager>();
+            m_sessions->setSessionFolder(state.sSessionFolder);
+            if (m_seams.InitSession)
+                forceReload = m_seams.InitSession(*m_sessions, *m_preferExt);
+        },
+        [] { AppInit::WriteSessionLog(QStringLiteral("Session running..."), QString()); },
+        [] { AppInit::RegisterMuiCacheName(); },
+        [&] { callSeam(m_seams.SetVisualStyleGlobal, m_prefer->VisualStyle()); },
+        [] {
+            AppInit::CleanupWmpTempFiles();
+            AppInit::CleanupDownloadTempFiles();
+        },
+        [&] { BootMDIWindow(); },
+        [&] { callSeam(m_seams.LoadSearchFile, *m_form); },
+        [&] { AppInit::SetIEPopupFeatures(m_prefer->IEPopupBlocker() != 0); },
+        [&] { ApplySettings(*m_form, *m_prefer); },
+    });
+    if (!prepared)
+        return Outcome::Failed;
+
+    bool reloaded = false;
+    if (!runStep([&] { reloaded = AbnormalEnd(forceReload); }))
+        return Outcome::Failed;
+    if (reloaded) {
+        // The user took the last session back: nothing else opens.
+        return runStep([&] { setTabVisible(); }) ? Outcome::Running : Outcome::Failed;
+    }
+
+    const bool opened = runSteps({
+        [&] { OpenStartPage(); },
+        [&] { OpenCommandLine(); },
+        [&] {
+            if (m_preferExt->LastSessionReload())
+                callSeam(m_seams.RestoreLastSession, *m_form);
+        },
+        [&] {
+            if (!AppInit::TrimBlanks(m_prefer->GroupFile()).isEmpty()) {
+                callSeam(m_seams.OpenStartFolder, *m_form);
+                setTabVisible();
+            }
+        },
+        [&] {
+            // The start layout opens also when the command line or the start folder opened windows.
+            if (m_prefer->LoadOption() == 2) {
+                callSeam(m_seams.LoadLayout, *m_form, AppInit::TrimBlanks(m_prefer->Layout()));
+                setTabVisible();
+            }
+        },
+        [&] { m_form->InitForPOP3(mailCheckWanted(*m_prefer)); },
+        [&] { m_form->show(); },
+        [&] { callSeam(m_seams.UpdateVisualStyle, *m_form, static_cast<int>(m_prefer->VisualStyle())); },
+    });
+    return opened ? Outcome::Running : Outcome::Failed;
+}
+
+void StartupSequence::BootMDIWindow()
+{
+    try {
+        m_form = std::make_unique<MDIForm1>(m_prefer.get(), m_preferExt.get(), m_windowSeams);
+        m_form->SetSessionManager(m_sessions.get());
+        MDIForm1* form = m_form.get();
+        m_receiver = std::make_unique<HandOverReceiver>(HandOverReceiver::Target{
+            [form](const QString& text) { form->AddWndUrl(text); }, [form] { form->StartWndOpenTimer(); },
+            [form] {
+                // A window the start-up has not shown yet is not pulled up early.
+                if (!form->isVisible())
+                    return;
+                form->setWindowState((form->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+                form->raise();
+                form->activateWindow();
+            }});
+        QObject::connect(m_channel.get(), &InstanceChannel::messageReceived, m_receiver.get(),
+                         &HandOverReceiver::ReceiveFromSecondStart);
+        // From here on a later start reaches this window.
+        if (!m_channel->Listen())
+            AppInit::LogError(m_channel->errorString(), 0, QStringLiteral("AppInit.BootMDIWindow()"));
+        if (UIText(1210) == QLatin1String("German"))
+            LangaugeUtils::SetLanguageGerman();
+        else
+            LangaugeUtils::SetLanguageEnglish();
+        AppInit::LockExternalInput(false);
+        State().bMainWindowReady = true;
+    } catch (const AppError& error) {
+        AppInit::LogError(error.description(), error.number(), QStringLiteral("AppInit.BootMDIWindow()"));
+    } catch (const std::exception& error) {
+        AppInit::LogError(QString::fromStdString(error.what()), 0, QStringLiteral("AppInit.BootMDIWindow()"));
+    }
+    if (!m_form)
+        throw AppError(QStringLiteral("The main window could not be created"), 0);
+}
+
+void StartupSequence::ApplySettings(MDIForm1& form, const Prefer& prefer)
+{
+    form.StatusBarCurr = prefer.StatusBar() > 0;
+    form.bTabVisible = prefer.TabStrip() != 0;
+    // The size is the one the window takes when restored from maximised.
+    form.setWindowState(Qt::WindowNoState);
+    form.resize(TwipsToPixels(prefer.MdiWidth(), &form), TwipsToPixels(prefer.MdiHeight(), &form));
+    form.AdressView = prefer.Adresszeile() != 0;
+    form.ToolbarView = prefer.Toolbar() != 0;
+    form.bPopup = prefer.AllowOpenWin() != 0;
+    form.bPopupResize = prefer.AllowResizeWin() != 0;
+    form.bPopupBackgrnd = prefer.AllowWinInBack() != 0;
+    form.bPopupReferenz = prefer.AllowWinRef() != 0;
+    form.setWindowTitle(State().sProductName);
+    if (prefer.MdiState() == 2)
+        form.setWindowState(Qt::WindowMaximized);
+    form.nTabAlign = prefer.TabAlign();
+    form.MaxBrowser = 250;
+}
+
+bool StartupSequence::AbnormalEnd(bool forceReload)
+{
+    if (!forceReload)
+        return false;
+    m_form->InitForPOP3(mailCheckWanted(*m_prefer));
+    m_form->show();
+    callSeam(m_seams.UpdateVisualStyle, *m_form, static_cast<int>(m_prefer->VisualStyle()));
+
+    AppInit::LockExternalInput(true);
+    const auto answer = ShowMessage(m_form.get(), QMessageBox::Warning, UIText(1618), UIText(1619),
+                                    QMessageBox::Yes | QMessageBox::No);
+    AppInit::LockExternalInput(false);
+    if (answer != QMessageBox::Yes)
+        return false;
+    const bool reloaded = m_seams.SesssionDlg && m_seams.SesssionDlg(*m_form);
+    callSeam(m_form->Seams().KillUrlSessionFiles);
+    return reloaded;
+}
+
+void StartupSequence::OpenStartPage()
+{
+    if (!(m_prefer->FirstStart() || m_prefer->StartBrowser() != 0) ||
+        !AppInit::TrimBlanks(State().sCommandLine).isEmpty())
+        return;
+    const QString homeUrl = m_prefer->HomeUrl();
+    const QString homeTitle = m_prefer->HomeTitle();
+    const MainWindowSeams& media = m_form->Seams();
+    if (homeTitle.startsWith(kFeedMarker) && homeTitle != kFeedMarker) {
+        callSeam(m_seams.OpenXmlFeedBkm, *m_form, AppInit::TrimBlanks(homeUrl));
+    } else if (media.IsWMPUrl && media.IsWMPUrl(homeUrl)) {
+        callSeam(media.PauseMediaPlaying, false);
+        callSeam(media.OpenWMPWindow, homeUrl);
+    } else {
+        m_form->HistoryUrl = homeUrl;
+        m_form->NewBrowser();
+        m_form->HistoryUrl.clear();
+    }
+    // The main window is still hidden, so its area has activated no window yet: the active
+    // one is the window made last.
+    frmBrowser* active = m_form->ActiveBrowser();
+    if (!active)
+        active = m_form->Browser.Item(m_form->sFrontWinKey);
+    if (active)
+        m_form->SetActiveFormState(active, 2);
+}
+
+void StartupSequence::OpenCommandLine()
+{
+    const QStringList arguments = AppInit::ParseCommandLine(State().sCommandLine);
+    if (arguments.isEmpty())
+        return;
+    if (AppInit::IsLayoutFile(arguments.first())) {
+        setTabVisible();
+        callSeam(m_seams.LoadLayout, *m_form, arguments.first());
+        return;
+    }
+    // The own arguments take the road of a later start's texts; they open once the loop runs.
+    AppInit::OpenBrowserForAllArgs(arguments,
+                                   [this](const QString& text) { m_receiver->IWndMessageHandler(text); });
+    m_form->StartWndOpenTimer();
+    setTabVisible();
+}
+
+void StartupSequence::setTabVisible()
+{
+    m_form->SetTabVisible(m_prefer->TabStrip() != 0);
+}

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "startup/StartupSeams.h"
+#include "ui/mainwindow/MainWindowSeams.h"
+
+#include <QStringList>
+#include <functional>
+#include <initializer_list>
+#include <memory>
+
+class CSessionManager;
+class HandOverReceiver;
+class InstanceChannel;
+class MDIForm1;
+class Prefer;
+class PreferExt;
+
+// The program's start: fills the module state, decides whether this process is the first
+// instance of the user's session and then either hands its command line to the running
+// instance, or prepares the data folder, loads the texts and settings, creates the main
+// window and opens what the settings, the command line and the last session ask for. Owns
+// the objects that live for the whole run: both settings stores, the session manager, the
+// main window and the instance channel.
+class StartupSequence
+{
+public:
+    enum class Outcome
+    {
+        Running,      // first instance: the message loop runs the program now
+        HandedOver,   // second instance: the running one took the command line
+        NotDelivered, // second instance: the running one did not answer
+        Failed,       // start-up ended on an error; the program ends
+    };
+
+    // The lock's and socket's name, the same for every start of the program.
+    static constexpr auto kMutexName = "Vantrel_APPLICATION_MUTEX";
+
+    StartupSequence(StartupSeams seams, MainWindowSeams windowSeams);
+    ~StartupSequence();
+    StartupSequence(const StartupSequence&) = delete;
+    StartupSequence& operator=(const StartupSequence&) = delete;
+
+    // Runs the start-up with the program's arguments (without the program's own name).
+    Outcome Main(const QStringList& arguments);
+
+    MDIForm1* MainWindow() const { return m_form.get(); }
+    Prefer* prefer() const { return m_prefer.get(); }
+    PreferExt* preferExt() const { return m_preferExt.get(); }
+    HandOverReceiver* Receiver() const { return m_receiver.get(); }
+
+    // The stored size, state, bars and page-window rules given to the main window before it
+    // shows.
+    static void ApplySettings(MDIForm1& form, const Prefer& prefer);
+
+private:
+    Outcome HandOverToFirstInstance();
+    Outcome RunFirstInstance();
+    void BootMDIWindow();
+    bool AbnormalEnd(bool forceReload);
+    void OpenStartPage();
+    void OpenCommandLine();
+    // Runs a step of the start: a missing file (53) is logged and the start goes on; any
+    // other error is logged, closes the main window and answers false.
+    bool runStep(const std::function<void()>& step);
+    bool runSteps(std::initializer_list<std::function<void()>> steps);
+    void setTabVisible();
+
+    StartupSeams m_seams;
+    MainWindowSeams m_windowSeams;
+    std::unique_ptr<InstanceChannel> m_channel;
+    std::unique_ptr<Prefer> m_prefer;
+    std::unique_ptr<PreferExt> m_preferExt;
+    std::unique_ptr<CSessionManager> m_sessions;
+    std::unique_ptr<MDIForm1> m_form;
+    std::unique_ptr<HandOverReceiver> m_receiver;
+};

@@ -1,0 +1,68 @@
+#include "ui/browser/BrowserClassifiers.h"
+
+#include "app/ShellHelpers.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSet>
+#include <QUrl>
+
+namespace BrowserClassifiers {
+
+QString TrimChars(const QString& text)
+{
+    if (text.size() >= 2 && text.front() == '"' && text.back() == '"')
+        return text.mid(1, text.size() - 2);
+    return text;
+}
+
+QString LocalPathOf(const QString& url)
+{
+    if (url.startsWith(QStringLiteral("file:"), Qt::CaseInsensitive)) {
+        const QUrl parsed(url);
+        return parsed.isLocalFile() ? parsed.toLocalFile() : QString();
+    }
+    return url.startsWith('/') ? url : QString();
+}
+
+bool IsShortcutFile(const QString& url)
+{
+    const QString path = LocalPathOf(url);
+    return path.endsWith(QStringLiteral(".url"), Qt::CaseInsensitive) ||
+           path.endsWith(QStringLiteral(".lnk"), Qt::CaseInsensitive);
+}
+
+bool IsLayoutTemplateFile(const QString& url)
+{
+    return LocalPathOf(url).endsWith(QStringLiteral(".vtlt"), Qt::CaseInsensitive);
+}
+
+QString RewriteDroppedFtpLink(const QString& link)
+{
+    if (link.startsWith(QStringLiteral("ftp:/")) && !link.endsWith('/'))
+        return QStringLiteral("http:/") + link.mid(5);
+    return link;
+}
+
+QString ResolveShortcutTarget(const QString& shortcutPath)
+{
+    constexpr int kMaxHops = 8;
+    QSet<QString> seen;
+    QString current = shortcutPath;
+    for (int hop = 0; hop < kMaxHops; ++hop) {
+        const QString path = QFileInfo(LocalPathOf(current)).absoluteFilePath();
+        if (path.isEmpty() || seen.contains(path))
+            return {};
+        seen.insert(path);
+        const QString target =
+            AppInit::ReadIniValue(QStringLiteral("InternetShortcut"), QStringLiteral("URL"), path).value_or(QString());
+        if (target.isEmpty() || target.trimmed().startsWith(QStringLiteral("javascript:"), Qt::CaseInsensitive))
+            return {};
+        if (!IsShortcutFile(target))
+            return target;
+        current = target;
+    }
+    return {};
+}
+
+} // namespace BrowserClassifiers

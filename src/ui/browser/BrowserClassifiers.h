@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+
+// Pure tests and rewrites a browser window applies to the addresses it is given.
+namespace BrowserClassifiers {
+
+// The text without one pair of enclosing double quotes (both ends must have one).
+QString TrimChars(const QString& text);
+
+// A local file path or file: URL whose name ends in .url or .lnk (any letter case): an
+// Internet shortcut to follow instead of showing the file.
+bool IsShortcutFile(const QString& url);
+
+// A local file path or file: URL whose name ends in .vtlt: a window layout to load.
+bool IsLayoutTemplateFile(const QString& url);
+
+// The local path a file: URL or an absolute path names; empty for anything else.
+QString LocalPathOf(const QString& url);
+
+// A dropped link to a file on an FTP server is shown over http: a link beginning with
+// "ftp:/" (in lower case) and not ending in "/" gets "http:/" in place of that scheme.
+QString RewriteDroppedFtpLink(const QString& link);
+
+// The address an Internet shortcut file points to, following shortcuts to shortcuts a few
+// hops at most and stopping on a repeat; empty when the chain breaks, loops, or ends in a
+// javascript: address, which a shortcut file may not smuggle into the window.
+QString ResolveShortcutTarget(const QString& shortcutPath);
+
+} // namespace BrowserClassifiers

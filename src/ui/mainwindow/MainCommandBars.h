@@ -1,0 +1,98 @@
+#pragma once
+
+#include "platform/ui/ImageManager.h"
+
+#include <QObject>
+#include <QString>
+#include <memory>
+
+class CommandBars;
+class MenuBarRow;
+class Prefer;
+class PreferExt;
+class QAction;
+class QComboBox;
+class QLabel;
+class QMainWindow;
+class QMenu;
+class StatusBarPanes;
+class TabWorkspace;
+struct MainWindowSeams;
+
+// The main window's command bars: every menu, menu-bar button, the search box, the context
+// popups, the key bindings and the status-bar panes, built once in a fixed order with the ids,
+// captions and icons that the command handler and the state updates address. Also the mouse
+// handler of the free area behind the browser windows, which opens the main-area popup.
+class MainCommandBars : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Command ids that other parts of the main window name.
+    enum : int
+    {
+        kAreaPopup = 2500,
+        kTabPopup = 1209,
+        kSearchCombo = 40000,
+        kSearchEngines = 1811,
+    };
+
+    // The folder of the pictures behind the icon ids.
+    static constexpr auto kIconFolder = ":/vantrel/icons";
+
+    MainCommandBars(QMainWindow* window, CommandBars* bars, TabWorkspace* workspace, Prefer* prefer,
+                    PreferExt* preferExt, MainWindowSeams& seams);
+    ~MainCommandBars() override;
+
+    // Builds everything, once, while the main window loads.
+    void InitCommandBars();
+
+    // A right click on the free area brings the window commands up to date and shows popup
+    // 2500 at the pointer; other buttons do nothing.
+    void MDIForm_MouseDown(Qt::MouseButton button, const QPoint& globalPos);
+
+    // The pictures of every icon id; browser windows' bars take theirs from here too.
+    ImageManager GlobalIconManager{QString::fromLatin1(kIconFolder)};
+
+    MenuBarRow* MenuBar = nullptr;
+    std::unique_ptr<StatusBarPanes> StatusPanes;
+    QLabel* ProgressPane = nullptr;
+    QComboBox* mnCombo = nullptr;
+    QAction* btnSearchProvider = nullptr;
+    QAction* barAnimMenuButt = nullptr;
+    // The tool panel offers its media-library page while this is set.
+    bool bShowMediaLib = false;
+    // The System Information program, when the registry names one.
+    QString sSysInfoPath;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct Entry;
+
+    QAction* add(QWidget* bar, const Entry& entry);
+    QAction* add(QWidget* bar, const Entry& entry, const QString& caption);
+    QMenu* addMenu(QWidget* bar, const Entry& entry, const QString& caption);
+    QMenu* addTopMenu(int id, int textId);
+
+    void CreateMenus();
+    void CreateFileItems(QWidget* bar, bool inPopup);
+    void CreateViewMenu();
+    void CreateTabPositionMenu(QWidget* bar, bool staysOpen);
+    void CreateToolItems(QWidget* bar, bool inPopup);
+    void CreateActionsMenu();
+    void CreateWindowItems(QWidget* bar, bool inPopup);
+    void CreateMenuBarButtons();
+    void CreateHelpMenu();
+    void CreatePopups();
+    void CreateStatusBar();
+    void InitWorkspace();
+
+    QMainWindow* m_window;
+    CommandBars* m_bars;
+    TabWorkspace* m_workspace;
+    Prefer* m_prefer;
+    PreferExt* m_preferExt;
+    MainWindowSeams& m_seams;
+};

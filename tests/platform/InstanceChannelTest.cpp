@@ -1,0 +1,238 @@
+#include "WaitFor.h"
+#include "platform/InstanceChannel.h"
+#include "TempHome.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QFileInfo>
+#include <QLocalSocket>
+#include <QtEndian>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <functional>
+#include <thread>
+
+namespace {
+
+const QString kName = QStringLiteral("Vantrel_TEST_MUTEX");
+
+// Work of a later start: it blocks, so it runs beside the event loop that the first
+// instance needs to answer.
+class Beside
+{
+public:
+    explicit Beside(std::function<void()> work)
+        : m_thread([this, work = std::move(work)] {
+              work();
+              m_done = true;
+          })
+    {}
+    ~Beside() { finish(); }
+
+    bool done() const { return m_done; }
+    void finish()
+    {
+        waitFor([this] { return done(); });
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+
+private:
+    std::atomic<bool> m_done{false};
+    std::thread m_thread;
+};
+
+struct SendResult
+{
+    bool delivered = false;
+    QString error;
+};
+
+// A later start that hands texts over; runs beside the event loop until it ends.
+SendResult sendAsSecond(const QStringList& texts, int connectWaitMs = 10000,
+                        const std::function<void()>& meanwhile = {})
+{
+    SendResult result;
+    Beside second([&] {
+        InstanceChannel channel(kName);
+        if (channel.IsFirstInstance()) {
+            result.error = "the later start took the lock";
+            return;
+        }
+        result.delivered = channel.SendCommandLine(texts, connectWaitMs);
+        result.error = channel.errorString();
+    });
+    if (meanwhile)
+        meanwhile();
+    second.finish();
+    return result;
+}
+
+class InstanceChannelTest : public ::testing::Test
+{
+protected:
+    void listenAsFirst()
+    {
+        ASSERT_TRUE(first.IsFirstInstance());
+        ASSERT_TRUE(first.Listen()) << first.errorString().toStdString();
+        QObject::connect(&first, &InstanceChannel::messageReceived,
+                         [this](const QString& text) { received.append(text); });
+    }
+
+    TempHome home;
+    InstanceChannel first{kName};
+    QStringList received;
+};
+
+TEST_F(InstanceChannelTest, OnlyTheFirstStartHoldsTheLockUntilItEnds)
+{
+    auto holder = std::make_unique<InstanceChannel>(kName);
+    EXPECT_TRUE(holder->IsFirstInstance());
+    SendResult later = sendAsSecond({}, 0);
+    EXPECT_FALSE(later.delivered); // it found the lock taken and nobody listening
+    EXPECT_NE(later.error, "the later start took the lock");
+
+    holder.reset();
+    EXPECT_TRUE(first.IsFirstInstance());
+}
+
+TEST_F(InstanceChannelTest, TheFolderAndTheSocketAreTheUsersAlone)
+{
+    listenAsFirst();
+    struct stat folder
+    {
+    };
+    ASSERT_EQ(::lstat(QFile::encodeName(first.folderPath()).constData(), &folder), 0);
+    EXPECT_TRUE(S_ISDIR(folder.st_mode));
+    EXPECT_EQ(folder.st_mode & 0777, 0700u);
+    EXPECT_EQ(folder.st_uid, ::geteuid());
+    struct stat socket
+    {
+    };
+    ASSERT_EQ(::lstat(QFile::encodeName(first.socketPath()).constData(), &socket), 0);
+    EXPECT_TRUE(S_ISSOCK(socket.st_mode));
+    EXPECT_EQ(socket.st_mode & 077, 0u);
+}
+
+TEST_F(InstanceChannelTest, AFolderWithLooseRightsIsTightened)
+{
+    InstanceChannel probe(kName);
+    ASSERT_TRUE(probe.IsFirstInstance());
+    const QString folder = probe.folderPath();
+    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0777), 0);
+    ASSERT_TRUE(probe.Listen());
+    EXPECT_EQ(QFileInfo(folder).permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteOther), 0);
+}
+
+TEST_F(InstanceChannelTest, EachTextArrivesAsOneMessageAndIsAnswered)
+{
+    listenAsFirst();
+    const QStringList texts = {"http://a.test/", "http://b.test/page one",
+                               QString::fromUtf8("http://ü.test/€")};
+    const SendResult result = sendAsSecond(texts);
+    EXPECT_TRUE(result.delivered) << result.error.toStdString();
+    EXPECT_EQ(received, texts);
+}
+
+TEST_F(InstanceChannelTest, NoTextOnlyAsksToComeToTheFront)
+{
+    listenAsFirst();
+    EXPECT_TRUE(sendAsSecond({}).delivered);
+    EXPECT_EQ(received, QStringList{QString()});
+}
+
+TEST_F(InstanceChannelTest, TextsUpToTheLimitPassAndLongerOnesAreRefusedBySender)
+{
+    listenAsFirst();
+    const QString atLimit(InstanceChannel::kMaxMessageBytes, 'a');
+    EXPECT_TRUE(sendAsSecond({atLimit}).delivered);
+    EXPECT_FALSE(sendAsSecond({atLimit + 'a'}).delivered);
+    EXPECT_EQ(received, QStringList{atLimit});
+}
+
+TEST_F(InstanceChannelTest, AMessageOverTheLimitIsRefusedByTheReceiver)
+{
+    listenAsFirst();
+    QByteArray header(8, '\0');
+    qToLittleEndian<quint32>(1, header.data());
+    qToLittleEndian<quint32>(static_cast<quint32>(InstanceChannel::kMaxMessageBytes + 1), header.data() + 4);
+    QByteArray answer;
+    Beside client([&] {
+        QLocalSocket socket;
+        socket.connectToServer(first.socketPath());
+        if (!socket.waitForConnected(30000))
+            return;
+        socket.write(header + QByteArray(1000, 'x'));
+        socket.waitForBytesWritten(30000);
+        while (socket.bytesAvailable() < 1 && socket.waitForReadyRead(30000)) {
+        }
+        answer = socket.readAll();
+    });
+    client.finish();
+    EXPECT_EQ(answer, QByteArray(1, '\0'));
+    EXPECT_TRUE(received.isEmpty());
+}
+
+TEST_F(InstanceChannelTest, ASocketLeftByAnEndedProcessIsReplaced)
+{
+    ASSERT_TRUE(first.IsFirstInstance());
+    // A bound socket nobody listens on: what a killed first instance leaves behind.
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray path = QFile::encodeName(first.socketPath());
+    ASSERT_LT(static_cast<size_t>(path.size()), sizeof address.sun_path);
+    std::copy(path.cbegin(), path.cend(), address.sun_path);
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ::close(fd);
+    ASSERT_TRUE(QFileInfo::exists(first.socketPath()));
+
+    ASSERT_TRUE(first.Listen()) << first.errorString().toStdString();
+    QObject::connect(&first, &InstanceChannel::messageReceived,
+                     [this](const QString& text) { received.append(text); });
+    EXPECT_TRUE(sendAsSecond({"http://a.test/"}).delivered);
+    EXPECT_EQ(received, QStringList{"http://a.test/"});
+}
+
+TEST_F(InstanceChannelTest, ALaterStartWaitsForAFirstOneStillStarting)
+{
+    ASSERT_TRUE(first.IsFirstInstance());
+    QObject::connect(&first, &InstanceChannel::messageReceived,
+                     [this](const QString& text) { received.append(text); });
+    const SendResult result = sendAsSecond({"http://late.test/"}, 60000, [this] {
+        // The later start has found the lock; the first one listens only after a while.
+        QDeadlineTimer startingUp(300);
+        waitFor([&] { return startingUp.hasExpired(); });
+        ASSERT_TRUE(first.Listen());
+    });
+    EXPECT_TRUE(result.delivered) << result.error.toStdString();
+    EXPECT_EQ(received, QStringList{"http://late.test/"});
+}
+
+TEST_F(InstanceChannelTest, ALaterStartGivesUpWhenTheFirstNeverListens)
+{
+    ASSERT_TRUE(first.IsFirstInstance());
+    const SendResult result = sendAsSecond({"http://a.test/"}, 200);
+    EXPECT_FALSE(result.delivered);
+    EXPECT_FALSE(result.error.isEmpty());
+}
+
+TEST_F(InstanceChannelTest, TheOtherEndOfAConnectionIsThisUser)
+{
+    int pair[2];
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);
+    EXPECT_TRUE(InstanceChannel::PeerIsSameUser(pair[0]));
+    ::close(pair[0]);
+    ::close(pair[1]);
+    EXPECT_FALSE(InstanceChannel::PeerIsSameUser(-1));
+}
+
+} // namespace

@@ -1,0 +1,75 @@
+#include "WaitFor.h"
+#include "platform/ui/PopupNotifier.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QSignalSpy>
+
+TEST(PopupNotifierTest, ItemsShowTheirTextPlainlyAndOnlyLinksAreClicked)
+{
+    PopupNotifier popup;
+    QSignalSpy clicks(&popup, &PopupNotifier::ItemClick);
+    popup.AddItem({QRect(10, 50, 195, 30), "POP3 Server: <b>mail</b>", 0, false});
+    popup.AddItem({QRect(155, 85, 50, 15), "OK & <go>", 3, true, Qt::AlignRight});
+    ASSERT_EQ(popup.Items().size(), 2);
+
+    QLabel* server = popup.findChildren<QLabel*>().at(0);
+    EXPECT_EQ(server->text(), "POP3 Server: <b>mail</b>");
+    EXPECT_EQ(server->textFormat(), Qt::PlainText);
+    EXPECT_EQ(server->geometry(), QRect(10, 50, 195, 30));
+
+    QLabel* ok = popup.itemLabel(3);
+    ASSERT_NE(ok, nullptr);
+    EXPECT_EQ(ok->text(), "<a href=\"#\">OK &amp; &lt;go&gt;</a>");
+    Q_EMIT ok->linkActivated("#");
+    ASSERT_EQ(clicks.count(), 1);
+    EXPECT_EQ(clicks.at(0).at(0).toInt(), 3);
+
+    popup.RemoveAllItems();
+    EXPECT_TRUE(popup.Items().isEmpty());
+    EXPECT_EQ(popup.itemLabel(3), nullptr);
+    EXPECT_FALSE(server->isVisible());
+}
+
+TEST(PopupNotifierTest, SlidesInAboveTheCornerAndClosesByItself)
+{
+    PopupNotifier popup;
+    popup.setPopupSize(QSize(215, 110));
+    popup.setAnimationDelay(50);
+    popup.setShowDelay(300);
+    popup.setTransparency(225);
+    EXPECT_EQ(popup.transparency(), 225);
+    popup.Show(QPoint(1000, 700));
+    EXPECT_TRUE(popup.isVisible());
+    EXPECT_TRUE(popup.windowFlags().testFlag(Qt::FramelessWindowHint));
+    ASSERT_TRUE(waitFor([&] { return popup.geometry() == QRect(785, 590, 215, 110); }));
+    ASSERT_TRUE(waitFor([&] { return !popup.isVisible(); }));
+}
+
+TEST(PopupNotifierTest, AShownPopupIsReplacedAndCloseHidesIt)
+{
+    PopupNotifier popup;
+    popup.setAnimation(PopupNotifier::AnimationNone);
+    popup.Show(QPoint(500, 500));
+    popup.Show(QPoint(800, 600));
+    EXPECT_EQ(popup.geometry(), QRect(585, 490, 215, 110));
+    popup.Close();
+    EXPECT_FALSE(popup.isVisible());
+}
+
+TEST(PopupNotifierTest, AnInstalledStylerGetsTheThemeValue)
+{
+    int styled = -1;
+    PopupNotifier::setThemeStyler([&styled](PopupNotifier&, int theme) { styled = theme; });
+    PopupNotifier popup;
+    popup.setTheme(5);
+    PopupNotifier::setThemeStyler({});
+    EXPECT_EQ(styled, 5);
+    EXPECT_EQ(popup.theme(), 5);
+    popup.setTheme(2); // with none installed the value is only kept
+    EXPECT_EQ(styled, 5);
+    EXPECT_EQ(popup.theme(), 2);
+}

@@ -1,0 +1,74 @@
+#include "startup/HandOverReceiver.h"
+#include "AppFixture.h"
+#include "StartupTestSupport.h"
+#include "app/AppError.h"
+#include "app/AppState.h"
+#include "app/ErrorLog.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class HandOverReceiverTest : public AppFixture
+{
+protected:
+    void SetUp() override
+    {
+        AppFixture::SetUp();
+        AppInit::LockExternalInput(false);
+    }
+
+    QStringList calls;
+    HandOverReceiver receiver{
+        HandOverReceiver::Target{[this](const QString& text) { calls.append("queue " + text); },
+                                 [this] { calls.append("timer"); }, [this] { calls.append("raise"); }}};
+};
+
+TEST_F(HandOverReceiverTest, ATextIsQueuedAndTheQueueStarted)
+{
+    receiver.IWndMessageHandler("http://a.test/");
+    EXPECT_EQ(calls, (QStringList{"queue http://a.test/", "timer"}));
+}
+
+TEST_F(HandOverReceiverTest, ALaterStartRaisesTheWindowAndABlankTextOnlyRaises)
+{
+    receiver.ReceiveFromSecondStart("http://a.test/");
+    receiver.ReceiveFromSecondStart("   ");
+    receiver.ReceiveFromSecondStart(QString());
+    EXPECT_EQ(calls, (QStringList{"raise", "queue http://a.test/", "timer", "raise", "raise"}));
+}
+
+TEST_F(HandOverReceiverTest, TextsArrivingWhileADialogIsOpenAreKeptAndQueuedInOrderAfterIt)
+{
+    AppInit::LockExternalInput(true);
+    receiver.ReceiveFromSecondStart("http://one.test/");
+    receiver.ReceiveFromSecondStart("   ");
+    receiver.IWndMessageHandler("http://two.test/");
+    EXPECT_EQ(calls, QStringList{"raise"} + QStringList{"raise"});
+    EXPECT_EQ(receiver.pending(), (QStringList{"http://one.test/", "http://two.test/"}));
+
+    AppInit::LockExternalInput(false);
+    ASSERT_TRUE(::waitFor([&] { return receiver.pending().isEmpty(); }));
+    EXPECT_EQ(calls.mid(2),
+              (QStringList{"queue http://one.test/", "timer", "queue http://two.test/", "timer"}));
+}
+
+TEST_F(HandOverReceiverTest, KeptTextsGoBeforeANewOneWhenInputIsAcceptedAgain)
+{
+    AppInit::LockExternalInput(true);
+    receiver.IWndMessageHandler("http://kept.test/");
+    AppInit::LockExternalInput(false);
+    receiver.IWndMessageHandler("http://new.test/");
+    EXPECT_EQ(calls, (QStringList{"queue http://kept.test/", "timer", "queue http://new.test/", "timer"}));
+    EXPECT_TRUE(receiver.pending().isEmpty());
+}
+
+TEST_F(HandOverReceiverTest, AFailingQueueIsLoggedWithTheHandlersTag)
+{
+    HandOverReceiver failing{
+        HandOverReceiver::Target{[](const QString&) { throw AppError("queue broken", 5); }, {}, {}}};
+    failing.ReceiveFromSecondStart("http://a.test/");
+    EXPECT_TRUE(readAll(AppInit::ErrorLogPath()).startsWith("[queue broken] [5] [IWndMessageHandler()] ["));
+}
+
+} // namespace

@@ -1,0 +1,136 @@
+#include "ScriptedDialogs.h"
+#include "StartupTestSupport.h"
+#include "TempHome.h"
+#include "app/AppState.h"
+#include "platform/web/FakeWebBrowserControl.h"
+#include "startup/StartupSequence.h"
+#include "ui/browser/frmBrowser.h"
+#include "ui/mainwindow/MDIForm1.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+
+using Outcome = StartupSequence::Outcome;
+using StartupTest::snapshot;
+
+namespace {
+
+// The program itself, started as a later start against this test's HOME and runtime folder.
+class SecondStartTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        frmBrowser::setControlFactory([](QWidget* parent) { return new FakeWebBrowserControl(parent); });
+    }
+
+    void TearDown() override
+    {
+        first.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+
+    void startFirstHere()
+    {
+        first = std::make_unique<StartupSequence>(StartupSeams{}, MainWindowSeams{});
+        ASSERT_EQ(first->Main({}), Outcome::Running);
+    }
+
+    // Runs the program with the arguments while this process's event loop answers it;
+    // returns its exit code, or -1 when it did not end normally.
+    int runProgram(const QStringList& arguments)
+    {
+        QProcess program;
+        program.setProcessChannelMode(QProcess::ForwardedChannels);
+        program.start(QStringLiteral(VANTREL_EXECUTABLE), arguments);
+        if (!program.waitForStarted(60000))
+            return -1;
+        const bool ended = waitFor([&] { return program.state() == QProcess::NotRunning; }, 120000);
+        if (!ended) {
+            program.kill();
+            program.waitForFinished(30000);
+            return -1;
+        }
+        return program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1;
+    }
+
+    MDIForm1& form() { return *first->MainWindow(); }
+
+    QString channelFolder() const
+    {
+        return QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation) + '/' +
+               QString::fromLatin1(StartupSequence::kMutexName);
+    }
+
+    // What a later start must leave alone: the data folder and the registry.
+    QMap<QString, QByteArray> ownedFiles() const
+    {
+        auto files = snapshot(AppInit::State().sDataFolder);
+        files.insert(snapshot(home.path() + "/.config/Vantrel"));
+        return files;
+    }
+
+    TempHome home;
+    ScriptedDialogs dialogs;
+    std::unique_ptr<StartupSequence> first;
+};
+
+TEST_F(SecondStartTest, AUrlOpensInTheRunningInstanceAndTheLaterStartEndsWritingNothing)
+{
+    startFirstHere();
+    ASSERT_EQ(form().Browser.Count(), 1); // the start page of a first start
+    // Input refused for now, so nothing opens (and writes a session file) while the data
+    // folder is compared; the text is kept for when input is accepted again.
+    AppInit::LockExternalInput(true);
+    const auto before = ownedFiles();
+
+    EXPECT_EQ(runProgram({"http://second.test/", "http://third.test/"}), 0);
+    EXPECT_EQ(ownedFiles(), before);
+    EXPECT_EQ(form().Browser.Count(), 1);
+
+    AppInit::LockExternalInput(false);
+    ASSERT_TRUE(waitFor([&] { return form().Browser.Count() == 3; }));
+    EXPECT_EQ(form().Browser.Item(2)->StartingAddress, "http://second.test/");
+    EXPECT_EQ(form().Browser.Item(3)->StartingAddress, "http://third.test/");
+}
+
+TEST_F(SecondStartTest, ALaterStartWithNothingOnlyRestoresAndRaisesTheWindow)
+{
+    startFirstHere();
+    ASSERT_EQ(form().Browser.Count(), 1);
+    form().showMinimized();
+    ASSERT_TRUE(waitFor([&] { return form().isMinimized(); }));
+
+    EXPECT_EQ(runProgram({}), 0);
+    ASSERT_TRUE(waitFor([&] { return !form().isMinimized(); }));
+    EXPECT_EQ(form().WndUrlColl().Count(), 0);
+    EXPECT_EQ(form().Browser.Count(), 1);
+}
+
+TEST_F(SecondStartTest, TheLockAndSocketOfAKilledFirstInstanceAreTakenOver)
+{
+    // A first instance of the program itself; "" opens no window, not even the start page.
+    QProcess killed;
+    killed.setProcessChannelMode(QProcess::ForwardedChannels);
+    killed.start(QStringLiteral(VANTREL_EXECUTABLE), {QString()});
+    ASSERT_TRUE(killed.waitForStarted(60000));
+    const QString socket = channelFolder() + "/socket";
+    ASSERT_TRUE(waitFor([&] { return QFileInfo::exists(socket); }, 120000));
+    killed.kill();
+    ASSERT_TRUE(killed.waitForFinished(60000));
+    ASSERT_TRUE(QFileInfo::exists(channelFolder() + "/lock"));
+    ASSERT_TRUE(QFileInfo::exists(socket));
+
+    startFirstHere();
+    const int windows = form().Browser.Count();
+    EXPECT_EQ(runProgram({"http://after.test/"}), 0);
+    ASSERT_TRUE(waitFor([&] { return form().Browser.Count() == windows + 1; }));
+    EXPECT_EQ(form().Browser.Item(windows + 1)->StartingAddress, "http://after.test/");
+}
+
+} // namespace

@@ -1,0 +1,110 @@
+#include "WaitFor.h"
+#include "AppFixture.h"
+#include "LocalPageServer.h"
+#include "ScriptedDialogs.h"
+#include "app/AppState.h"
+#include "app/settings/Prefer.h"
+#include "app/settings/PreferExt.h"
+#include "history/CSessionManager.h"
+#include "platform/ui/TabWorkspace.h"
+#include "ui/browser/frmBrowser.h"
+#include "ui/mainwindow/MDIForm1.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMdiSubWindow>
+#include <QTabBar>
+
+namespace {
+
+QByteArray page(const char* title)
+{
+    return QByteArray("<html><head><title>") + title + "</title></head><body>" + title + "</body></html>";
+}
+
+} // namespace
+
+class BrowserWindowWebTest : public AppFixture
+{
+protected:
+    void SetUp() override
+    {
+        AppFixture::SetUp();
+        AppInit::State().sProductName = "Vantrel";
+        ASSERT_TRUE(server.listen());
+        server.setPage("/one", page("One"));
+        server.setPage("/two", page("Two"));
+        prefer = std::make_unique<Prefer>();
+        prefer->LoadPref();
+        preferExt = std::make_unique<PreferExt>(*prefer);
+        preferExt->LoadPrefExt();
+        sessions.setSessionFolder(AppInit::State().sSessionFolder);
+        form = std::make_unique<MDIForm1>(prefer.get(), preferExt.get());
+        form->SetSessionManager(&sessions);
+        form->setWindowState(Qt::WindowNoState);
+        form->resize(1000, 700);
+        form->show();
+    }
+
+    frmBrowser* open(const QString& url)
+    {
+        form->HistoryUrl = url;
+        form->NewBrowser();
+        form->HistoryUrl.clear();
+        return form->Browser.Item(form->Browser.Count());
+    }
+
+    QString tabText(int index) const { return form->Workspace()->tabBar()->tabText(index); }
+
+    ScriptedDialogs dialogs;
+    LocalPageServer server;
+    std::unique_ptr<Prefer> prefer;
+    std::unique_ptr<PreferExt> preferExt;
+    CSessionManager sessions;
+    std::unique_ptr<MDIForm1> form;
+};
+
+TEST_F(BrowserWindowWebTest, APageLoadsItsTitleReachesTheTabAndHistoryWorks)
+{
+    frmBrowser* window = open(server.url("/one"));
+    ASSERT_TRUE(waitFor([&] { return tabText(0) == "One"; }));
+    EXPECT_TRUE(waitFor([&] { return window->txtAdresstext->currentText() == server.url("/one"); }));
+    EXPECT_TRUE(readAll(window->SessionFilePath()).contains(("URL=" + server.url("/one")).toLatin1()));
+
+    // The address box follows each finished navigation, the tab each title.
+    auto shows = [&](const char* path, const char* title) {
+        return waitFor([&] {
+            return tabText(0) == title && window->txtAdresstext->currentText() == server.url(path);
+        });
+    };
+    window->Navigate(server.url("/two"));
+    ASSERT_TRUE(shows("/two", "Two")) << tabText(0).toStdString() << " "
+                                      << window->txtAdresstext->currentText().toStdString() << " "
+                                      << server.requests().join(',').toStdString();
+    window->GoBack();
+    EXPECT_TRUE(shows("/one", "One"));
+    window->GoForward();
+    EXPECT_TRUE(shows("/two", "Two"));
+    EXPECT_EQ(window->AddressList(), QStringList({server.url("/one"), server.url("/two")}));
+}
+
+TEST_F(BrowserWindowWebTest, TheCloseBoxDeletesTheSessionFileTheProgramsEndKeepsIt)
+{
+    preferExt->setLastSessionReload(-1);
+    frmBrowser* closed = open(server.url("/one"));
+    frmBrowser* kept = open(server.url("/two"));
+    ASSERT_TRUE(waitFor([&] { return QFile::exists(kept->SessionFilePath()) && QFile::exists(closed->SessionFilePath()); }));
+    const QString closedFile = closed->SessionFilePath();
+    const QString keptFile = kept->SessionFilePath();
+
+    qobject_cast<QMdiSubWindow*>(closed->parentWidget())->close();
+    EXPECT_TRUE(waitFor([&] { return !QFile::exists(closedFile); }));
+
+    form->close();
+    ASSERT_TRUE(waitFor([&] { return !form->isVisible(); }));
+    EXPECT_TRUE(QFile::exists(keptFile));
+}

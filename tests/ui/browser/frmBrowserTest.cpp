@@ -1,0 +1,241 @@
+#include "AppFixture.h"
+#include "app/AppState.h"
+#include "app/settings/Prefer.h"
+#include "app/settings/PreferExt.h"
+#include "history/CSessionManager.h"
+#include "platform/web/FakeWebBrowserControl.h"
+#include "ui/browser/BrowserHost.h"
+#include "ui/browser/frmBrowser.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace {
+
+// The main window as a browser window sees it, recording what it is told.
+class RecordingHost : public BrowserHost
+{
+public:
+    void SetItemText(frmBrowser*, const QString& text) override { titles << text; }
+    void SetChildCaption(frmBrowser*, const QString& text) override { captions << text; }
+    void SetBothBarsCheck(bool) override {}
+    void BrowserUnloaded(frmBrowser*, bool counted) override { unloads << counted; }
+    bool IsActiveBrowser(const frmBrowser*) const override { return true; }
+    Prefer* Settings() const override { return prefer; }
+    PreferExt* ExtSettings() const override { return preferExt; }
+    CSessionManager* SessionManager() const override { return sessions; }
+
+    QStringList titles;
+    QStringList captions;
+    QList<bool> unloads;
+    Prefer* prefer = nullptr;
+    PreferExt* preferExt = nullptr;
+    CSessionManager* sessions = nullptr;
+};
+
+} // namespace
+
+class frmBrowserTest : public AppFixture
+{
+protected:
+    void SetUp() override
+    {
+        AppFixture::SetUp();
+        frmBrowser::setControlFactory([](QWidget* parent) { return new FakeWebBrowserControl(parent); });
+        prefer = std::make_unique<Prefer>();
+        prefer->LoadPref();
+        preferExt = std::make_unique<PreferExt>(*prefer);
+        preferExt->LoadPrefExt();
+        sessions.setSessionFolder(AppInit::State().sSessionFolder);
+        host.prefer = prefer.get();
+        host.preferExt = preferExt.get();
+        host.sessions = &sessions;
+        window = std::make_unique<frmBrowser>(&host);
+        window->show();
+    }
+
+    FakeWebBrowserControl& control() const { return *static_cast<FakeWebBrowserControl*>(window->brwWebBrowser); }
+
+    std::unique_ptr<Prefer> prefer;
+    std::unique_ptr<PreferExt> preferExt;
+    CSessionManager sessions;
+    RecordingHost host;
+    std::unique_ptr<frmBrowser> window;
+};
+
+TEST_F(frmBrowserTest, NavigatingToNothingGoesToTheStartingAddressAndWritesTheSessionFile)
+{
+    window->StartingAddress = "http://127.0.0.1/start";
+    window->SetFormCaption("Start");
+    window->bIsPopup = true;
+    window->Navigate("");
+    EXPECT_EQ(control().calls, QStringList({"Navigate http://127.0.0.1/start"}));
+    EXPECT_EQ(readAll(window->SessionFilePath()),
+              "[InternetShortcut]\r\nURL=http://127.0.0.1/start\r\nTitle=Start\r\nIsRSS=0\r\nIsPopup=1\r\n");
+    EXPECT_TRUE(QFileInfo(window->SessionFilePath()).fileName().endsWith(".url"));
+}
+
+TEST_F(frmBrowserTest, ShellNamespacePathsAreRecordedButNotNavigated)
+{
+    window->Navigate("::{20D04FE0-3AEA-1069-A2D8-08002B30309D}");
+    EXPECT_TRUE(control().calls.isEmpty());
+}
+
+TEST_F(frmBrowserTest, WindowsHaveDistinctFileNumbers)
+{
+    frmBrowser other(&host);
+    EXPECT_NE(other.WindowHandle(), window->WindowHandle());
+    EXPECT_NE(other.SessionFilePath(), window->SessionFilePath());
+}
+
+TEST_F(frmBrowserTest, EnterNavigatesTheTypedTextAndBlanksNavigateNowhere)
+{
+    window->txtAdresstext->setEditText("   ");
+    QTest::keyClick(window->txtAdresstext->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(control().calls, QStringList({"Stop"}));
+
+    control().calls.clear();
+    window->txtAdresstext->setEditText("127.0.0.1/typed page");
+    QTest::keyClick(window->txtAdresstext->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(control().calls, QStringList({"Stop", "Navigate 127.0.0.1/typed page"}));
+    EXPECT_TRUE(window->bEnableBrowsing);
+    EXPECT_EQ(window->sFormCaption, "Opening page...");
+
+    // While the program itself changes the list, the box is left alone.
+    control().calls.clear();
+    window->bComboUpdating = true;
+    window->NavigateToAddressText();
+    EXPECT_TRUE(control().calls.isEmpty());
+}
+
+TEST_F(frmBrowserTest, ReachedAddressesFillTheListAndTheTooltips)
+{
+    for (const char* url : {"http://b.test/", "http://a.test/", "HTTP://B.TEST/"})
+        Q_EMIT control().NavigateComplete2(url);
+    EXPECT_EQ(window->AddressList(), QStringList({"http://a.test/", "HTTP://B.TEST/"}));
+    EXPECT_EQ(window->txtAdresstext->currentText(), "HTTP://B.TEST/");
+    EXPECT_FALSE(window->bComboUpdating);
+    const auto* go = window->CMDAdressbar->findChild<QToolButton*>("GoTo");
+    ASSERT_NE(go, nullptr);
+    EXPECT_EQ(go->toolTip(), "Go to: HTTP://B.TEST/");
+
+    // Choosing an entry shows it without navigating.
+    control().calls.clear();
+    Q_EMIT window->txtAdresstext->activated(0);
+    EXPECT_EQ(window->txtAdresstext->currentText(), "http://a.test/");
+    EXPECT_EQ(go->toolTip(), "Go to: http://a.test/");
+    EXPECT_TRUE(control().calls.isEmpty());
+
+    // A media window records the media address, not its generated page.
+    window->bIsVideoWindow = true;
+    window->sVideoUrl = "http://c.test/song.mp3";
+    window->UpdateComboBoxItem("file:///tmp/123.htm");
+    EXPECT_EQ(window->AddressList().last(), "http://c.test/song.mp3");
+}
+
+TEST_F(frmBrowserTest, TitlesReachTheMainWindowAndNavigationsRewriteTheSessionFile)
+{
+    Q_EMIT control().TitleChange(QString::fromUtf8("Ünïcode ☃"));
+    EXPECT_EQ(host.titles, QStringList({QString::fromUtf8("Ünïcode ☃")}));
+    EXPECT_EQ(window->sTitle, QString::fromUtf8("Ünïcode ☃"));
+
+    window->SetFormCaption("Caption");
+    EXPECT_FALSE(control().raiseBeforeNavigate2("http://127.0.0.1/next"));
+    EXPECT_TRUE(readAll(window->SessionFilePath()).contains("URL=http://127.0.0.1/next\r\nTitle=Caption\r\n"));
+    control().raiseBeforeNavigate2("http://127.0.0.1/frame", false);
+    EXPECT_TRUE(readAll(window->SessionFilePath()).contains("URL=http://127.0.0.1/next\r\n")); // frames: no
+}
+
+TEST_F(frmBrowserTest, HomeIsAPageOrAFeed)
+{
+    QStringList feeds;
+    window->CollectXmlFeed = [&](const QString& url) { feeds << url; };
+    prefer->setHomeUrl("http://127.0.0.1/home");
+
+    prefer->setHomeTitle("<FEED />");
+    window->GoToHome();
+    EXPECT_EQ(control().calls.last(), "Navigate http://127.0.0.1/home");
+
+    control().calls.clear();
+    prefer->setHomeTitle("<FEED />News");
+    window->GoToHome();
+    EXPECT_TRUE(control().calls.isEmpty());
+    EXPECT_EQ(feeds, QStringList({"http://127.0.0.1/home"}));
+}
+
+TEST_F(frmBrowserTest, BackBringsHiddenBarsBackForwardDoesNot)
+{
+    window->RememberBarsState();
+    window->SetToolVisible(false);
+    window->GoForward();
+    EXPECT_FALSE(window->CMDToolbar->isVisibleTo(window.get()));
+    window->GoBack();
+    EXPECT_TRUE(window->CMDToolbar->isVisibleTo(window.get()));
+    EXPECT_TRUE(window->CMDAdressbar->isVisibleTo(window.get()));
+    EXPECT_EQ(control().calls, QStringList({"GoForward", "GoBack"}));
+}
+
+TEST_F(frmBrowserTest, AltXStopsTheWindow)
+{
+    QApplication::setActiveWindow(window.get());
+    window->iSekunden = 30;
+    QTest::keyClick(window->txtAdresstext->lineEdit(), Qt::Key_X, Qt::AltModifier);
+    EXPECT_TRUE(control().calls.contains("Stop"));
+    EXPECT_EQ(window->iSekunden, 0);
+}
+
+TEST_F(frmBrowserTest, DropsNavigateTheAddressBoxText)
+{
+    auto drop = [&](const QMimeData* data) { window->Form_OLEDragDrop(data); };
+    QMimeData text;
+    text.setText("http://127.0.0.1/dropped");
+    drop(&text);
+    ASSERT_FALSE(control().calls.isEmpty());
+    EXPECT_EQ(control().calls.last(), "Navigate http://127.0.0.1/dropped");
+
+    QMimeData files;
+    files.setUrls({QUrl::fromLocalFile("/tmp/one.html"), QUrl::fromLocalFile("/tmp/two.html")});
+    drop(&files);
+    EXPECT_EQ(control().calls.last(), "Navigate /tmp/one.html");
+
+    QMimeData link;
+    link.setUrls({QUrl("ftp://files.test/pub/a.zip")});
+    drop(&link);
+    EXPECT_EQ(control().calls.last(), "Navigate http://files.test/pub/a.zip");
+}
+
+TEST_F(frmBrowserTest, SessionFileGoesWithTheWindowUnlessTheProgramEndsAndReloadsIt)
+{
+    struct Case
+    {
+        bool lastSessionReload;
+        frmBrowser::UnloadMode mode;
+        bool kept;
+    };
+    const Case cases[] = {
+        {true, frmBrowser::CloseCommand, false},
+        {true, frmBrowser::ClosedByProgram, false},
+        {true, frmBrowser::MainWindowCloses, true},
+        {false, frmBrowser::MainWindowCloses, false},
+    };
+    for (const Case& c : cases) {
+        preferExt->setLastSessionReload(c.lastSessionReload ? -1 : 0);
+        auto closing = std::make_unique<frmBrowser>(&host);
+        closing->MarkCounted();
+        closing->Navigate("http://127.0.0.1/");
+        ASSERT_TRUE(QFile::exists(closing->SessionFilePath()));
+        const QString path = closing->SessionFilePath();
+        closing->CloseWithReason(c.mode);
+        EXPECT_EQ(QFile::exists(path), c.kept) << c.mode << " " << c.lastSessionReload;
+        EXPECT_EQ(closing->UnloadModeReceived(), c.mode);
+    }
+    EXPECT_EQ(host.unloads, QList<bool>({true, true, true, true}));
+}

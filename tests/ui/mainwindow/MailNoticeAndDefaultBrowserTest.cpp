@@ -1,0 +1,294 @@
+#include "WaitFor.h"
+#include "ui/mainwindow/MDIForm1.h"
+
+#include "AppFixture.h"
+#include "FakePop3Server.h"
+#include "ScriptedDialogs.h"
+#include "app/AppState.h"
+#include "app/Probes.h"
+#include "app/RegistryHelpers.h"
+#include "app/UiText.h"
+#include "app/settings/Prefer.h"
+#include "app/settings/PreferExt.h"
+#include "platform/RegistryStore.h"
+#include "platform/ui/PopupNotifier.h"
+#include "ui/mainwindow/Pop3MailCheck.h"
+#include "ui/mainwindow/frmHinweisStdBrowser.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+
+using AppInit::UIText;
+using Session = FakePop3Server::Session;
+
+namespace {
+
+QStringList itemTexts(const PopupNotifier& popup)
+{
+    QStringList texts;
+    for (const PopupNotifier::Item& item : popup.Items())
+        texts << item.caption;
+    return texts;
+}
+
+constexpr quint32 HKCR = RegistryStore::HKEY_CLASSES_ROOT;
+constexpr quint32 HKCU = RegistryStore::HKEY_CURRENT_USER;
+
+QString defaultValue(quint32 root, const QString& key)
+{
+    const quint32 handle = AppInit::RegOpenKeyRead(root, key);
+    const QString text = AppInit::RegQueryString(handle, QString());
+    AppInit::RegCloseKey(handle);
+    return text;
+}
+
+} // namespace
+
+class MainWindowMailAndRegistrationTest : public AppFixture
+{
+protected:
+    void SetUp() override
+    {
+        AppFixture::SetUp();
+        AppInit::State().sProductName = "Vantrel";
+        AppInit::DetectWindowsVersion();
+        prefer = std::make_unique<Prefer>();
+        preferExt = std::make_unique<PreferExt>(*prefer);
+        prefer->LoadPref();
+        preferExt->LoadPrefExt();
+        form = std::make_unique<MDIForm1>(prefer.get(), preferExt.get());
+        form->setWindowState(Qt::WindowNoState);
+        form->setGeometry(100, 100, 1000, 700);
+        form->show();
+        AppInit::LockExternalInput(false);
+    }
+
+    void TearDown() override { form.reset(); }
+
+    // Answers the notice dialog once it is open: OK or Cancel, with the picture box as given.
+    void answerNotice(bool ok, bool pictures)
+    {
+        auto* answerer = new QTimer(form.get());
+        QObject::connect(answerer, &QTimer::timeout, answerer, [this, answerer, ok, pictures] {
+            auto* dialog = form->findChild<frmHinweisStdBrowser*>();
+            if (!dialog || !dialog->isVisible())
+                return;
+            answerer->stop();
+            answerer->deleteLater();
+            noticeTitle = dialog->windowTitle();
+            noticeTexts = QStringList{dialog->Label1->text(), dialog->Check1->text(),
+                                      dialog->Command1->text(), dialog->Command2->text()};
+            dialog->Check1->setChecked(pictures);
+            (ok ? dialog->Command1 : dialog->Command2)->click();
+        });
+        answerer->start(10);
+    }
+
+    // Puts fake xdg-settings and xdg-mime first on the PATH; each logs its arguments and ends
+    // with the given exit code.
+    void installFakeTools(int settingsExit = 0, int mimeExit = 0)
+    {
+        const QString bin = home.path() + "/bin";
+        QDir().mkpath(bin);
+        toolLog = home.path() + "/tools.log";
+        for (const auto& [tool, code] :
+             {std::pair{"xdg-settings", settingsExit}, std::pair{"xdg-mime", mimeExit}}) {
+            const QString path = bin + '/' + tool;
+            writeFile(path, "#!/bin/sh\necho \"$(basename \"$0\") $*\" >> '" + toolLog.toUtf8() + "'\n" +
+                                (code ? "echo 'no desktop found' >&2\n" : "") + "exit " +
+                                QByteArray::number(code) + "\n");
+            QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
+        savedPath = qgetenv("PATH");
+        qputenv("PATH", QFile::encodeName(bin) + ':' + savedPath);
+    }
+
+    QStringList toolCalls() const
+    {
+        return QString::fromUtf8(readAll(toolLog)).split('\n', Qt::SkipEmptyParts);
+    }
+
+    // The classes the system has: each with its command key and its DDE subkeys.
+    void createClassKeys()
+    {
+        RegistryStore store;
+        for (const char* key : {"jpegfile", "giffile", "pngfile", "htmlfile", "http", "https", "ftp",
+                                "xmlfile", "xslfile", "gopher"}) {
+            const QString open = QString(key) + R"(\shell\open)";
+            store.createKey(HKCR, open + R"(\command)");
+            store.createKey(HKCR, open + R"(\ddeexec\Application)");
+            store.createKey(HKCR, open + R"(\ddeexec\Topic)");
+            store.createKey(HKCR, open + R"(\DropTarget\Clsid)");
+        }
+        store.createKey(HKCR, R"(htmlfile\shell\opennew\command)");
+        store.createKey(HKCR, R"(htmlfile\shell\opennew\ddeexec\IfExec)");
+        store.createKey(HKCU, R"(SOFTWARE\Clients\StartMenuInternet)");
+    }
+
+    void restorePath()
+    {
+        if (!savedPath.isNull())
+            qputenv("PATH", savedPath);
+    }
+
+    ScriptedDialogs dialogs;
+    std::unique_ptr<Prefer> prefer;
+    std::unique_ptr<PreferExt> preferExt;
+    std::unique_ptr<MDIForm1> form;
+    QString toolLog;
+    QByteArray savedPath;
+    QString noticeTitle;
+    QStringList noticeTexts;
+};
+
+TEST_F(MainWindowMailAndRegistrationTest, MailInTheBoxShowsTheNoticeNamingTheServer)
+{
+    FakePop3Server server{Session().reply("LIST", "+OK 2\r\n1 120\r\n2 200\r\n.\r\n")};
+    prefer->setEnableMailCheck1(-1);
+    prefer->setMailSrv1("127.0.0.1");
+    prefer->setUser1("anna");
+    prefer->setPwd1("pw");
+    form->InitForPOP3(true);
+    EXPECT_TRUE(form->TimerPOP3.isActive());
+    form->MailCheck().nPop3Port = server.port();
+    form->StartPollSequence();
+    ASSERT_TRUE(waitFor([this] { return !form->MailCheck().SequenceRunning(); }));
+    EXPECT_EQ(server.allReceived().value(3), "QUIT");
+
+    PopupNotifier* popup = form->NotifyControl();
+    ASSERT_TRUE(popup->isVisible());
+    EXPECT_EQ(itemTexts(*popup), QStringList({"You've got E-mail !", "POP3 Server: 127.0.0.1", "OK"}));
+    EXPECT_TRUE(popup->windowFlags().testFlag(Qt::FramelessWindowHint));
+    const QRect frame = form->frameGeometry();
+    ASSERT_TRUE(waitFor([&] {
+        return popup->geometry().bottomRight() + QPoint(1, 1) ==
+               QPoint(frame.x() + frame.width(), frame.y() + frame.height());
+    }));
+    // The fixed profile is Windows 7: the rounded theme, 225 of 255 opaque.
+    EXPECT_EQ(popup->theme(), 3);
+    EXPECT_EQ(popup->transparency(), 225);
+
+    Q_EMIT popup->itemLabel(3)->linkActivated("#");
+    EXPECT_FALSE(popup->isVisible());
+}
+
+TEST_F(MainWindowMailAndRegistrationTest, TheLastVisualStyleShowsNoTitleLine)
+{
+    prefer->setVisualStyle(7);
+    form->ShowMailNotify(UIText(1130), "pop.example.org", false);
+    EXPECT_EQ(itemTexts(*form->NotifyControl()), QStringList({"POP3 Server: pop.example.org", "OK"}));
+}
+
+TEST_F(MainWindowMailAndRegistrationTest, ClosingTheMainWindowEndsAMailWait)
+{
+    FakePop3Server server{Session().beSilent()};
+    prefer->setEnableMailCheck1(-1);
+    prefer->setEnableMailCheck2(-1);
+    prefer->setMailSrv1("127.0.0.1");
+    prefer->setMailSrv2("127.0.0.1");
+    form->InitForPOP3(true);
+    form->MailCheck().nPop3Port = server.port();
+    form->StartPollSequence();
+    ASSERT_TRUE(waitFor([&] { return server.connections() == 1; }));
+    form->close();
+    EXPECT_TRUE(form->bMailWaitEnd);
+    EXPECT_FALSE(form->TimerPOP3.isActive());
+    EXPECT_FALSE(form->MailCheck().SequenceRunning());
+    for (int i = 0; i < 10; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_EQ(server.connections(), 1);
+}
+
+TEST_F(MainWindowMailAndRegistrationTest, CancelRegistersNothing)
+{
+    createClassKeys();
+    installFakeTools();
+    answerNotice(false, true);
+    form->MDICommandBars_Execute(1807);
+    restorePath();
+    EXPECT_TRUE(form->bHinweisCancel);
+    EXPECT_EQ(noticeTitle, "Vantrel as Default Browser...");
+    EXPECT_EQ(noticeTexts, QStringList({"Set Vantrel as Default Browser ?",
+                                        "Vantrel is Viewer for JPEG, GIF, PNG.", "OK", "Cancel"}));
+    EXPECT_EQ(defaultValue(HKCR, R"(htmlfile\shell\open\command)"), "");
+    EXPECT_TRUE(RegistryStore().keyExists(HKCR, R"(http\shell\open\ddeexec)"));
+    EXPECT_TRUE(toolCalls().isEmpty());
+    EXPECT_FALSE(QFile::exists(home.path() + "/.local/share/applications/vantrel.desktop"));
+}
+
+TEST_F(MainWindowMailAndRegistrationTest, OkRegistersTheWebClassesAndTheDesktopLauncher)
+{
+    createClassKeys();
+    installFakeTools();
+    for (int run = 0; run < 2; ++run) { // a second run leaves the same state
+        answerNotice(true, false);
+        form->MDICommandBars_Execute(1807);
+    }
+    restorePath();
+    EXPECT_FALSE(form->bHinweisCancel);
+    EXPECT_FALSE(form->bPicViewer);
+
+    const QString command = '"' + AppInit::State().sAppFolder + "/vantrel\" %1";
+    RegistryStore store;
+    for (const char* key :
+         {R"(htmlfile\shell\open)", R"(htmlfile\shell\opennew)", R"(http\shell\open)", R"(https\shell\open)",
+          R"(ftp\shell\open)", R"(xmlfile\shell\open)", R"(xslfile\shell\open)", R"(gopher\shell\open)"}) {
+        EXPECT_EQ(defaultValue(HKCR, QString(key) + R"(\command)"), command) << key;
+        EXPECT_FALSE(store.keyExists(HKCR, QString(key) + R"(\ddeexec)")) << key;
+    }
+    // The web classes keep their drop targets; the picture classes are untouched.
+    EXPECT_TRUE(store.keyExists(HKCR, R"(http\shell\open\DropTarget\Clsid)"));
+    EXPECT_EQ(defaultValue(HKCR, R"(jpegfile\shell\open\command)"), "");
+    EXPECT_TRUE(store.keyExists(HKCR, R"(jpegfile\shell\open\ddeexec\Topic)"));
+    EXPECT_EQ(defaultValue(HKCU, R"(SOFTWARE\Clients\StartMenuInternet)"), "vantrel");
+
+    const QString webTypes = "text/html application/xhtml+xml x-scheme-handler/http x-scheme-handler/https";
+    const QString once[] = {"xdg-settings set default-web-browser vantrel.desktop",
+                            "xdg-mime default vantrel.desktop " + webTypes};
+    EXPECT_EQ(toolCalls(), QStringList({once[0], once[1], once[0], once[1]}));
+    const QByteArray launcher = readAll(home.path() + "/.local/share/applications/vantrel.desktop");
+    EXPECT_TRUE(launcher.contains(
+        QByteArray("Exec=\"" + QFile::encodeName(AppInit::State().sAppFolder) + "/vantrel\" %u\n")));
+    EXPECT_TRUE(launcher.contains("MimeType=text/html;application/xhtml+xml;x-scheme-handler/http;"
+                                  "x-scheme-handler/https;\n"));
+    EXPECT_TRUE(dialogs.shown().isEmpty());
+}
+
+TEST_F(MainWindowMailAndRegistrationTest, TickedPicturesAreRegisteredToo)
+{
+    createClassKeys();
+    installFakeTools();
+    answerNotice(true, true);
+    form->MDICommandBars_Execute(1807);
+    restorePath();
+    EXPECT_TRUE(form->bPicViewer);
+    RegistryStore store;
+    for (const char* key : {"jpegfile", "giffile", "pngfile"}) {
+        const QString open = QString(key) + R"(\shell\open)";
+        EXPECT_EQ(defaultValue(HKCR, open + R"(\command)"),
+                  '"' + AppInit::State().sAppFolder + "/vantrel\" %1");
+        EXPECT_FALSE(store.keyExists(HKCR, open + R"(\ddeexec)"));
+        EXPECT_FALSE(store.keyExists(HKCR, open + R"(\DropTarget)"));
+    }
+    EXPECT_TRUE(toolCalls().value(1).endsWith("x-scheme-handler/https image/jpeg image/gif image/png"));
+}
+
+TEST_F(MainWindowMailAndRegistrationTest, AFailingToolShowsAMessage)
+{
+    createClassKeys();
+    installFakeTools(2, 0);
+    answerNotice(true, false);
+    form->MDICommandBars_Execute(1807);
+    restorePath();
+    EXPECT_EQ(toolCalls(), QStringList({"xdg-settings set default-web-browser vantrel.desktop"}));
+    ASSERT_EQ(dialogs.shown().size(), 1);
+    EXPECT_EQ(dialogs.shown()[0].title, UIText(1114));
+    EXPECT_EQ(dialogs.shown()[0].text,
+              "xdg-settings set default-web-browser vantrel.desktop: exit code 2 (no desktop found)");
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/RegistryStore.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -13,26 +15,11 @@
 class cRegistry
 {
 public:
-    // The predefined root keys, as ClassKey takes them.
-    enum ERegistryClassConstants : qint32
-    {
-        HKEY_CLASSES_ROOT = qint32(0x80000000u),
-        HKEY_CURRENT_USER = qint32(0x80000001u),
-        HKEY_LOCAL_MACHINE = qint32(0x80000002u),
-    };
-
-    // The registry value types by their published numbers.
-    enum ERegistryValueTypes : qint32
-    {
-        REG_NONE = 0,
-        REG_SZ = 1,
-        REG_EXPAND_SZ = 2,
-        REG_BINARY = 3,
-        REG_DWORD = 4,
-        REG_DWORD_BIG_ENDIAN = 5,
-        REG_LINK = 6,
-        REG_MULTI_SZ = 7,
-    };
+    // The predefined root keys and the value types, numbered as the store numbers them.
+    using ERegistryClassConstants = RegistryStore::Root;
+    using ERegistryValueTypes = RegistryStore::Type;
+    using enum RegistryStore::Root;
+    using enum RegistryStore::Type;
 
     // Raised by CreateKey, DeleteKey, DeleteValue, and by a write whose key cannot be created.
     static constexpr int ErrKeyOperation = 26001;

@@ -1,12 +1,99 @@
 #include "history/CSessionManager.h"
 
+#include "app/AppError.h"
 #include "app/ErrorLog.h"
 #include "app/Probes.h"
 #include "app/ShellHelpers.h"
 #include "app/TextHelpers.h"
+#include "app/settings/PreferExt.h"
 #include "platform/AnsiCodec.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
 #include <QSaveFile>
+
+#include <exception>
+
+namespace {
+
+const QString kSection = QStringLiteral("InternetShortcut");
+// A private-profile value is read into a buffer of 2048 characters, the last one its end.
+constexpr qsizetype kMaxValueLength = 2047;
+
+// The session files of the folder: every regular file, in name order (the order a Windows
+// listing gives), so the restore lists windows in a stable order.
+QFileInfoList sessionFolderFiles(const QString& folder)
+{
+    return QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+// The keys of one section of an INI text, read the way private-profile values are: section
+// and key names match in any case, blanks around a value go, a value in matching quotes loses
+// them, and a long value is cut. The first occurrence of a key wins.
+class ProfileSection
+{
+public:
+    ProfileSection(const QString& text, const QString& section)
+    {
+        bool inSection = false;
+        const QStringList lines = text.split('\n');
+        for (QString line : lines) {
+            line = line.trimmed();
+            if (line.startsWith('[')) {
+                const qsizetype end = line.indexOf(']');
+                inSection = end > 0 && line.mid(1, end - 1).trimmed().compare(section, Qt::CaseInsensitive) == 0;
+                continue;
+            }
+            const qsizetype equals = line.indexOf('=');
+            if (!inSection || equals <= 0)
+                continue;
+            const QString key = line.left(equals).trimmed().toUpper();
+            if (!m_values.contains(key))
+                m_values.insert(key, unquoted(line.mid(equals + 1).trimmed()).left(kMaxValueLength));
+        }
+    }
+
+    QString value(const QString& key) const { return m_values.value(key.toUpper()); }
+
+private:
+    static QString unquoted(const QString& value)
+    {
+        if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+            return value.mid(1, value.size() - 2);
+        return value;
+    }
+
+    QHash<QString, QString> m_values;
+};
+
+void logFailure(const QString& description, const char* tag)
+{
+    AppInit::LogError(description + "(CSessionManager)", 0, QString::fromLatin1(tag));
+}
+
+// One value per line: a line break or NUL inside a value would start a line of its own in the
+// file (a page title could add "IsRSS=1") or cut the value short on reading.
+QString oneLine(QString text)
+{
+    return text.replace('\r', ' ').replace('\n', ' ').replace(QChar(0), ' ');
+}
+
+} // namespace
+
+CSessionManager::~CSessionManager()
+{
+    if (!m_restoreFlag)
+        return;
+    try {
+        RestoreUrlSessionFiles();
+        AppInit::LogError(QStringLiteral("LoadLastSession() was canceled"), 0,
+                          QStringLiteral("CSessionManager.Terminate()"));
+    } catch (const std::exception& error) {
+        logFailure(QString::fromStdString(error.what()), "CSessionManager.Terminate()");
+    }
+}
 
 void CSessionManager::AddItem(const QString& fileName, const QString& url, const QString& title, bool bRss,
                               bool bPopup)
@@ -17,7 +104,12 @@ void CSessionManager::AddItem(const QString& fileName, const QString& url, const
 void CSessionManager::CreateInternetShortcut(const QString& fileName, const QString& title, const QString& url,
                                              bool bRss, bool bPopup)
 {
-    const QString path = m_sessionFolder + '/' + fileName + ".url";
+    WriteSessionFile(m_sessionFolder + '/' + fileName + ".url", title, url, bRss, bPopup);
+}
+
+void CSessionManager::WriteSessionFile(const QString& path, const QString& title, const QString& url, bool bRss,
+                                       bool bPopup)
+{
     if (AppInit::FileExists(path))
         AppInit::KillFile(path);
 
@@ -27,15 +119,101 @@ void CSessionManager::CreateInternetShortcut(const QString& fileName, const QStr
     if (AppInit::IsShellNamespacePath(url) && AppInit::IsWinXPOrLater())
         return;
 
-    // One line each; a line break inside a value would start a line of its own in the file.
-    auto oneLine = [](QString text) { return text.replace('\r', ' ').replace('\n', ' '); };
     const QString content = "[InternetShortcut]\r\n"
                             "URL=" + oneLine(url) + "\r\n"
                             "Title=" + oneLine(title) + "\r\n"
                             "IsRSS=" + (bRss ? "1" : "0") + "\r\n"
                             "IsPopup=" + (bPopup ? "1" : "0") + "\r\n";
+    // Written beside and renamed over: a crash leaves the old entry or the new one, never half.
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(AnsiCodec::fromUnicode(content)) < 0 || !file.commit())
-        AppInit::LogError(file.errorString() + "(CSessionManager)", 0,
-                          QStringLiteral("CSessionManager.CreateInternetShortcut()"));
+        logFailure(file.errorString(), "CSessionManager.CreateInternetShortcut()");
+}
+
+bool CSessionManager::SessionLogExists() const
+{
+    return AppInit::FileExists(m_sessionFolder + "/session.log");
+}
+
+int CSessionManager::CountItems() const
+{
+    try {
+        int count = 0;
+        for (const QFileInfo& entry : sessionFolderFiles(m_sessionFolder)) {
+            if (entry.fileName().toUpper().endsWith(QStringLiteral(".URL")))
+                ++count;
+        }
+        return count;
+    } catch (const std::exception& error) {
+        logFailure(QString::fromStdString(error.what()), "CSessionManager.CountItems()");
+        return 0;
+    }
+}
+
+void CSessionManager::KillUrlSessionFiles()
+{
+    try {
+        for (const QFileInfo& entry : sessionFolderFiles(m_sessionFolder)) {
+            if (entry.fileName().toUpper().endsWith(QStringLiteral("URL")))
+                AppInit::KillFile(entry.filePath());
+        }
+    } catch (const std::exception& error) {
+        logFailure(QString::fromStdString(error.what()), "CSessionManager.ClearSession()");
+    }
+}
+
+void CSessionManager::LoadLastSession()
+{
+    try {
+        // Every file is tried; one without the section (session.log) has no URL and drops out.
+        for (const QFileInfo& entry : sessionFolderFiles(m_sessionFolder)) {
+            QFile file(entry.filePath());
+            if (!file.open(QIODevice::ReadOnly)) {
+                logFailure(file.errorString() + ' ' + entry.fileName(), "CSessionManager.LoadLastSession()");
+                continue;
+            }
+            const ProfileSection section(AnsiCodec::toUnicode(file.readAll()), kSection);
+            const QString url = section.value(QStringLiteral("URL"));
+            if (url.isEmpty())
+                continue;
+            HistoryItem item;
+            item.setURL(url);
+            item.setFilename(entry.fileName());
+            const QString title = section.value(QStringLiteral("Title"));
+            if (!title.isEmpty())
+                item.setTitle(title);
+            const QString rss = section.value(QStringLiteral("IsRSS"));
+            if (!rss.isEmpty())
+                item.setIsRSS(rss == QLatin1String("1"));
+            const QString popup = section.value(QStringLiteral("IsPopup"));
+            if (!popup.isEmpty())
+                item.setIsPopup(popup == QLatin1String("1"));
+            m_sessionItems.append(item);
+        }
+    } catch (const std::exception& error) {
+        logFailure(QString::fromStdString(error.what()), "CSessionManager.LoadLastSession()");
+    }
+}
+
+void CSessionManager::InitSession(PreferExt& prefExt)
+{
+    m_forceReload = false;
+    if ((prefExt.LastSessionReload() != 0 || prefExt.SessionReload() != 0) && CountItems() > 0) {
+        m_forceReload = SessionLogExists();
+        LoadLastSession();
+    }
+    if (prefExt.LastSessionReload() == 0)
+        KillUrlSessionFiles();
+    prefExt.setSessionReload(kTrue);
+    prefExt.SavePrefExt();
+}
+
+void CSessionManager::RestoreUrlSessionFiles()
+{
+    KillUrlSessionFiles();
+    // Each entry goes back under the very name it was read from (extension included), so the
+    // next start finds the same files again.
+    for (const HistoryItem& item : m_sessionItems)
+        WriteSessionFile(m_sessionFolder + '/' + item.Filename(), item.Title(), item.URL(), item.IsRSS(),
+                         item.IsPopup());
 }

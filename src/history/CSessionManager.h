@@ -1,21 +1,60 @@
 #pragma once
 
+#include "history/HistoryItem.h"
+
+#include <QList>
 #include <QString>
 
+class PreferExt;
+
 // The session files: one small Internet-shortcut file per open browser window, recording the
-// address it shows, its caption and two flags, in the session folder beside the crash marker.
+// address it shows, its caption and two flags, in the session folder beside the crash marker
+// session.log. At start-up it decides whether the previous run ended abnormally and keeps
+// that run's entries in memory for the restore. One instance, made by the start-up of the
+// first instance and kept until the process ends.
 class CSessionManager
 {
 public:
+    CSessionManager() = default;
+    // Termination: after an interrupted reload the reloaded session is written back, so the
+    // next start finds it again.
+    ~CSessionManager();
+    CSessionManager(const CSessionManager&) = delete;
+    CSessionManager& operator=(const CSessionManager&) = delete;
+
+    // Set while the last session is reopened and a close of the program was asked.
+    bool RestoreFlag() const { return m_restoreFlag; }
+    void setRestoreFlag(bool value) { m_restoreFlag = value; }
+    // The previous run ended abnormally and left session files (decided by InitSession).
+    bool ForceReload() const { return m_forceReload; }
+    void setForceReload(bool value) { m_forceReload = value; }
     QString SessionFolder() const { return m_sessionFolder; }
     void setSessionFolder(const QString& folder) { m_sessionFolder = folder; }
+    // The last session's entries (URL, Title, IsRSS, IsPopup, Filename), in reading order.
+    const QList<HistoryItem>& SessionItems() const { return m_sessionItems; }
 
     // Rewrites <SessionFolder>/<fileName>.url for a window.
     void AddItem(const QString& fileName, const QString& url, const QString& title, bool bRss, bool bPopup);
+    // Deletes the session files and writes one for each entry of SessionItems.
+    void RestoreUrlSessionFiles();
+    // The start-up step: sets ForceReload, reads the last session, clears its files unless
+    // the last session is to be reloaded, and sets the running mark.
+    void InitSession(PreferExt& prefExt);
+    // Deletes every session file; session.log stays.
+    void KillUrlSessionFiles();
+    // Reads the session files into SessionItems.
+    void LoadLastSession();
 
 private:
+    bool SessionLogExists() const;
+    int CountItems() const;
     void CreateInternetShortcut(const QString& fileName, const QString& title, const QString& url, bool bRss,
                                 bool bPopup);
+    // The steps of CreateInternetShortcut for a full path.
+    void WriteSessionFile(const QString& path, const QString& title, const QString& url, bool bRss, bool bPopup);
 
+    bool m_restoreFlag = false;
+    bool m_forceReload = false;
     QString m_sessionFolder;
+    QList<HistoryItem> m_sessionItems;
 };

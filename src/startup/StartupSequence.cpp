@@ -273,9 +273,10 @@ bool StartupSequence::AbnormalEnd(bool forceReload)
     AppInit::LockExternalInput(false);
     if (answer != QMessageBox::Yes)
         return false;
-    const bool reloaded = m_seams.SesssionDlg && m_seams.SesssionDlg(*m_form);
+    // The old files go before any window reopens, so the reopened windows keep the files
+    // they write.
     callSeam(m_form->Seams().KillUrlSessionFiles);
-    return reloaded;
+    return m_seams.SesssionDlg && m_seams.SesssionDlg(*m_form);
 }
 
 void StartupSequence::OpenStartPage()

@@ -1,6 +1,9 @@
 #include "AppFixture.h"
 #include "app/AppState.h"
 #include "app/ErrorLog.h"
+#include "app/AppError.h"
+#include "app/settings/Prefer.h"
+#include "app/settings/PreferExt.h"
 #include "history/CSessionManager.h"
 
 #include <gtest/gtest.h>
@@ -55,4 +58,104 @@ TEST_F(CSessionManagerTest, AMissingFolderIsLoggedNotFatal)
     sessions.setSessionFolder(home.path() + "/no/such/folder");
     sessions.AddItem("9", "http://127.0.0.1/", "t", false, false);
     EXPECT_TRUE(readAll(AppInit::ErrorLogPath()).contains("[CSessionManager.CreateInternetShortcut()]"));
+}
+
+TEST_F(CSessionManagerTest, ANulInATitleIsWrittenAsABlank)
+{
+    sessions.AddItem("10", "http://127.0.0.1/", QString("a") + QChar(0) + "b", false, false);
+    EXPECT_TRUE(readAll(file("10")).contains("Title=a b\r\n"));
+}
+
+TEST_F(CSessionManagerTest, ReadsEntriesAsPrivateProfileValues)
+{
+    const QString folder = AppInit::State().sSessionFolder;
+    writeFile(folder + "/1.url", "[internetshortcut]\r\nurl=\"http://q.test/\"\r\nIsRSS=-1\r\nIsPopup=1\r\n");
+    writeFile(folder + "/2.url", "[InternetShortcut]\r\nURL=\r\nTitle=empty\r\n");
+    writeFile(folder + "/3.url", "[Other]\r\nURL=http://other.test/\r\n");
+    writeFile(folder + "/4.url", "[InternetShortcut]\r\nURL=http://long.test/" + QByteArray(3000, 'x') + "\r\n");
+    writeFile(folder + "/session.log", "[Session running...] [] [now]\r\n");
+    sessions.LoadLastSession();
+    const QList<HistoryItem>& items = sessions.SessionItems();
+    ASSERT_EQ(items.size(), 2);
+    EXPECT_EQ(items.at(0).URL(), "http://q.test/");
+    EXPECT_EQ(items.at(0).Title(), "");
+    EXPECT_FALSE(items.at(0).IsRSS());
+    EXPECT_TRUE(items.at(0).IsPopup());
+    EXPECT_EQ(items.at(0).Filename(), "1.url");
+    EXPECT_EQ(items.at(1).URL().size(), 2047);
+}
+
+TEST_F(CSessionManagerTest, KillDeletesTheSessionFilesButNotTheMarker)
+{
+    const QString folder = AppInit::State().sSessionFolder;
+    sessions.AddItem("1", "http://a.test/", "A", false, false);
+    writeFile(folder + "/session.log", "x");
+    writeFile(folder + "/notes.txt", "x");
+    sessions.KillUrlSessionFiles();
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files, QDir::Name), (QStringList{"notes.txt", "session.log"}));
+}
+
+struct InitCase
+{
+    const char* name;
+    bool lastSessionReload;
+    bool runningMark;
+    bool marker;
+    bool forceReload;
+    int loaded;
+    bool filesStay;
+};
+
+void PrintTo(const InitCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class InitSessionTest : public CSessionManagerTest, public ::testing::WithParamInterface<InitCase>
+{
+};
+
+TEST_P(InitSessionTest, DecidesForceReloadLoadsAndClearsAsTheSettingsSay)
+{
+    const InitCase& c = GetParam();
+    Prefer prefer;
+    PreferExt preferExt(prefer);
+    preferExt.LoadPrefExt();
+    preferExt.setLastSessionReload(c.lastSessionReload ? kTrue : 0);
+    preferExt.setSessionReload(c.runningMark ? kTrue : 0);
+    sessions.AddItem("1", "http://a.test/", "A", false, false);
+    sessions.AddItem("2", "http://b.test/", "B", true, true);
+    if (c.marker)
+        AppInit::WriteSessionLog("Session running...", "");
+
+    sessions.InitSession(preferExt);
+    EXPECT_EQ(sessions.ForceReload(), c.forceReload);
+    EXPECT_EQ(sessions.SessionItems().size(), c.loaded);
+    EXPECT_EQ(QFile::exists(file("1")), c.filesStay);
+    EXPECT_NE(preferExt.SessionReload(), 0);
+    Prefer reread;
+    PreferExt stored(reread);
+    stored.LoadPrefExt();
+    EXPECT_NE(stored.SessionReload(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, InitSessionTest,
+    ::testing::Values(InitCase{"CleanExitWithReload", true, false, false, false, 2, true},
+                      InitCase{"AbnormalEndWithoutReload", false, true, true, true, 2, false},
+                      InitCase{"AbnormalEndWithReload", true, true, true, true, 2, true},
+                      InitCase{"NeitherSettingOn", false, false, true, false, 0, false}),
+    [](const ::testing::TestParamInfo<InitCase>& info) { return std::string(info.param.name); });
+
+TEST_F(CSessionManagerTest, AFileWithoutTheUrlExtensionIsLoadedButNotCounted)
+{
+    Prefer prefer;
+    PreferExt preferExt(prefer);
+    preferExt.LoadPrefExt();
+    preferExt.setSessionReload(kTrue);
+    writeFile(AppInit::State().sSessionFolder + "/odd.txt", "[InternetShortcut]\r\nURL=http://odd.test/\r\n");
+    sessions.InitSession(preferExt);
+    EXPECT_TRUE(sessions.SessionItems().isEmpty());
+    sessions.LoadLastSession();
+    EXPECT_EQ(sessions.SessionItems().size(), 1);
 }

@@ -252,7 +252,7 @@ TEST_F(StartupSequenceTest, AfterAnAbnormalEndAConfirmedChecklistOpensTheLastSes
     ASSERT_EQ(start({"http://a.test/"}), Outcome::Running);
     EXPECT_EQ(calls,
               (QStringList{"InitSession TMP/Session", "SetVisualStyleGlobal " + style(), "LoadSearchFile",
-                           "UpdateVisualStyle " + style(), "SesssionDlg", "KillUrlSessionFiles"}));
+                           "UpdateVisualStyle " + style(), "KillUrlSessionFiles", "SesssionDlg"}));
     ASSERT_EQ(dialogs->shown().size(), 1);
     EXPECT_EQ(dialogs->shown().first().icon, QMessageBox::Warning);
     EXPECT_EQ(dialogs->shown().first().title, "Vantrel - Session Manager");
@@ -299,7 +299,7 @@ TEST_P(StartupAfterDeclinedRestore, GoesOnWithTheNormalStart)
 INSTANTIATE_TEST_SUITE_P(NoOrChecklistLeft, StartupAfterDeclinedRestore,
                          ::testing::Values(DeclinedCase{QMessageBox::No, {}},
                                            DeclinedCase{QMessageBox::Yes,
-                                                        {"SesssionDlg", "KillUrlSessionFiles"}}),
+                                                        {"KillUrlSessionFiles", "SesssionDlg"}}),
                          [](const ::testing::TestParamInfo<DeclinedCase>& info) {
                              return std::string(info.param.button == QMessageBox::No ? "AnsweredNo"
                                                                                      : "ChecklistLeft");

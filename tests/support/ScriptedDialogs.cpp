@@ -1,31 +1,36 @@
 #include "ScriptedDialogs.h"
 
-namespace {
-
-class Recorder : public Dialogs
+class ScriptedDialogsRecorder : public Dialogs
 {
 public:
-    Recorder(QList<ScriptedDialogs::Shown>& shown, QMessageBox::StandardButton answer)
-        : m_shown(shown), m_answer(answer)
+    ScriptedDialogsRecorder(ScriptedDialogs& script, QMessageBox::StandardButton answer)
+        : m_script(script), m_answer(answer)
     {}
 
     QMessageBox::StandardButton messageBox(QWidget*, QMessageBox::Icon icon, const QString& title,
                                            const QString& text, QMessageBox::StandardButtons) override
     {
-        m_shown.append({icon, title, text});
+        m_script.m_shown.append({icon, title, text});
         return m_answer;
     }
 
+    QString openFileName(QWidget*, const QString& title, const QString& folder, const QString& filter,
+                         int filterIndex) override
+    {
+        m_script.m_openFileAsked.append({title, folder, filter, filterIndex});
+        if (m_script.m_whileOpenFile)
+            m_script.m_whileOpenFile();
+        return m_script.m_openFileAnswer;
+    }
+
 private:
-    QList<ScriptedDialogs::Shown>& m_shown;
+    ScriptedDialogs& m_script;
     QMessageBox::StandardButton m_answer;
 };
 
-} // namespace
-
 ScriptedDialogs::ScriptedDialogs(QMessageBox::StandardButton answer)
 {
-    Dialogs::install(std::make_unique<Recorder>(m_shown, answer));
+    Dialogs::install(std::make_unique<ScriptedDialogsRecorder>(*this, answer));
 }
 
 ScriptedDialogs::~ScriptedDialogs()

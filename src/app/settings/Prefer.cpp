@@ -5,6 +5,7 @@
 #include "app/ErrorLog.h"
 #include "app/Probes.h"
 #include "app/UiText.h"
+#include "app/settings/PasswordStoreBackend.h"
 #include "platform/AnsiCodec.h"
 #include "platform/ui/Dialogs.h"
 
@@ -30,6 +31,7 @@ struct Prefer::Field
     Kind kind;
     qint16 Prefer::*integer = nullptr;
     QString Prefer::*text = nullptr;
+    int account = 0; // Password: the mail account, 1 to 4
 };
 
 namespace {
@@ -117,6 +119,10 @@ qint16 defaultVisualStyle()
 
 } // namespace
 
+Prefer::Prefer() = default;
+
+Prefer::Prefer(std::unique_ptr<PasswordStoreBackend> keyring) : m_passwords(std::move(keyring)) {}
+
 const std::vector<Prefer::Field>& Prefer::layout()
 {
     using F = Field;
@@ -139,19 +145,19 @@ const std::vector<Prefer::Field>& Prefer::layout()
         {8562, 2083, F::PaddedText, nullptr, &Prefer::m_layout},
         {10645, 250, F::Text, nullptr, &Prefer::m_mailSrv1},
         {10895, 250, F::Text, nullptr, &Prefer::m_user1},
-        {11145, 200, F::Password, nullptr, &Prefer::m_pwd1},
+        {11145, 200, F::Password, nullptr, &Prefer::m_pwd1, 1},
         {11345, 2, F::Integer, &Prefer::m_enableMailCheck1},
         {11347, 250, F::Text, nullptr, &Prefer::m_mailSrv2},
         {11597, 250, F::Text, nullptr, &Prefer::m_user2},
-        {11847, 200, F::Password, nullptr, &Prefer::m_pwd2},
+        {11847, 200, F::Password, nullptr, &Prefer::m_pwd2, 2},
         {12047, 2, F::Integer, &Prefer::m_enableMailCheck2},
         {12049, 250, F::Text, nullptr, &Prefer::m_mailSrv3},
         {12299, 250, F::Text, nullptr, &Prefer::m_user3},
-        {12549, 200, F::Password, nullptr, &Prefer::m_pwd3},
+        {12549, 200, F::Password, nullptr, &Prefer::m_pwd3, 3},
         {12749, 2, F::Integer, &Prefer::m_enableMailCheck3},
         {12751, 250, F::Text, nullptr, &Prefer::m_mailSrv4},
         {13001, 250, F::Text, nullptr, &Prefer::m_user4},
-        {13251, 200, F::Password, nullptr, &Prefer::m_pwd4},
+        {13251, 200, F::Password, nullptr, &Prefer::m_pwd4, 4},
         {13451, 2, F::Integer, &Prefer::m_enableMailCheck4},
         {13453, 2, F::Integer, &Prefer::m_checkIntervall},
         {13455, 2, F::Integer, &Prefer::m_visualStyle},
@@ -263,19 +269,20 @@ void Prefer::applyRecord(const QByteArray& record)
             value = stored;
         } else if (field.kind == Field::Text) {
             value = trimPad(stored);
-        } else if (const auto password = UnscramblePwd(trimPad(stored))) {
-            value = *password;
         } else {
-            value.clear();
-            ShowMessage(nullptr, QMessageBox::Critical, AppInit::UIText(1113),
-                        AppInit::UIText(1141) + " \"" + AppInit::State().sDataFolder + '"');
+            const auto password = UnscramblePwd(trimPad(stored));
+            if (!password)
+                ShowMessage(nullptr, QMessageBox::Critical, AppInit::UIText(1113),
+                            AppInit::UIText(1141) + " \"" + AppInit::State().sDataFolder + '"');
+            // A blank field: the password is in the keyring, if anywhere.
+            value = m_passwords.load(field.account, password.value_or(QString()));
         }
     }
     if (m_biblioFile.isEmpty())
         m_biblioFile = AppInit::UIText(108);
 }
 
-QByteArray Prefer::buildRecord() const
+QByteArray Prefer::buildRecord()
 {
     QByteArray record(kRecordLength, '\0');
     writeInt(record, kMarkerOffset, kRecordMarker);
@@ -287,9 +294,9 @@ QByteArray Prefer::buildRecord() const
         }
         QString value = this->*field.text;
         if (field.kind == Field::Password) {
-            // Only the first characters the field holds are stored; scrambling more would
-            // refuse a password for a character that is never written.
-            const auto scrambled = ScramblePwd(value.left(field.width));
+            // Only the first characters the field holds are stored, in the keyring as in the
+            // field; scrambling more would refuse a password for a character never written.
+            const auto scrambled = ScramblePwd(m_passwords.save(field.account, value.left(field.width)));
             if (!scrambled)
                 throw AppError("A mail password holds a character that cannot be stored",
                                ErrorNumber::InvalidProcedureCall);

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "app/settings/PasswordStore.h"
+
 #include <QByteArray>
 #include <QString>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -11,10 +14,19 @@
 //
 // Flags hold -1 for true and 0 for false, except StatusBar and SoundNotify, which hold 1 or 0
 // (or 2 for a grey check box). Until LoadPref runs every integer is 0 and every text empty.
+//
+// The mail passwords (Pwd1..Pwd4) are plain in memory. On disk they live in the desktop
+// keyring when one answers, their record fields then blank; else the fields keep them
+// scrambled (PasswordStore decides, account by account).
 class Prefer
 {
 public:
     static constexpr int kRecordLength = 17659;
+
+    // The mail passwords go to the desktop keyring.
+    Prefer();
+    // The mail passwords go to the given keyring (tests use one in memory, or none).
+    explicit Prefer(std::unique_ptr<PasswordStoreBackend> keyring);
 
     // True only in the run whose LoadPref replaced a missing or invalid record by defaults.
     bool FirstStart() const { return m_firstStart; }
@@ -132,11 +144,12 @@ private:
 
     void setDefaults();
     void applyRecord(const QByteArray& record);
-    QByteArray buildRecord() const; // raises AppError when a password cannot be stored
+    QByteArray buildRecord(); // raises AppError when a password cannot be stored
     void replaceByDefaults();
 
     bool m_firstStart = false;
     bool m_fileUnreadable = false; // the user's file could not be read: never write over it
+    PasswordStore m_passwords;
     QByteArray m_reserved = QByteArray(8, '\0');
 
     qint16 m_startBrowser = 0;

@@ -1,5 +1,7 @@
 #include "platform/ui/Dialogs.h"
 
+#include <QFileDialog>
+
 namespace {
 
 class QtDialogs : public Dialogs
@@ -11,6 +13,23 @@ public:
         QMessageBox box(icon, title, text, buttons, parent);
         return static_cast<QMessageBox::StandardButton>(box.exec());
     }
+
+    QString openFileName(QWidget* parent, const QString& title, const QString& folder, const QString& filter,
+                         int filterIndex) override
+    {
+        QFileDialog dialog(parent, title, folder);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        // The descriptions already name their patterns.
+        dialog.setOption(QFileDialog::HideNameFilterDetails);
+        const QStringList filters = NameFilters(filter);
+        dialog.setNameFilters(filters);
+        if (filterIndex >= 1 && filterIndex <= filters.size())
+            dialog.selectNameFilter(filters.at(filterIndex - 1));
+        if (dialog.exec() != QDialog::Accepted)
+            return {};
+        return dialog.selectedFiles().value(0);
+    }
 };
 
 std::unique_ptr<Dialogs>& installed()
@@ -20,6 +39,25 @@ std::unique_ptr<Dialogs>& installed()
 }
 
 } // namespace
+
+QStringList Dialogs::NameFilters(const QString& filter)
+{
+    QStringList result;
+    const QStringList parts = filter.split('|');
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QStringList patterns;
+        const QStringList listed = parts.at(i + 1).split(';', Qt::SkipEmptyParts);
+        for (const QString& pattern : listed) {
+            const QString trimmed = pattern.trimmed();
+            if (!trimmed.isEmpty())
+                patterns << (trimmed == QStringLiteral("*.*") ? QStringLiteral("*") : trimmed);
+        }
+        if (patterns.isEmpty())
+            continue;
+        result << parts.at(i).trimmed() + " (" + patterns.join(' ') + ')';
+    }
+    return result;
+}
 
 Dialogs& Dialogs::current()
 {
@@ -35,4 +73,10 @@ QMessageBox::StandardButton ShowMessage(QWidget* parent, QMessageBox::Icon icon,
                                         const QString& text, QMessageBox::StandardButtons buttons)
 {
     return Dialogs::current().messageBox(parent, icon, title, text, buttons);
+}
+
+QString ShowOpenFile(QWidget* parent, const QString& title, const QString& folder, const QString& filter,
+                     int filterIndex)
+{
+    return Dialogs::current().openFileName(parent, title, folder, filter, filterIndex);
 }

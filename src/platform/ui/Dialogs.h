@@ -2,6 +2,7 @@
 
 #include <QMessageBox>
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 class QWidget;
@@ -17,6 +18,16 @@ public:
                                                    const QString& title, const QString& text,
                                                    QMessageBox::StandardButtons buttons) = 0;
 
+    // The open-file dialog: title, the folder it starts in, the filters in the common dialog's
+    // form ("description|patterns|description|patterns...", patterns separated by ";") and the
+    // filter offered first (counted from 1). The chosen file's path, or "" when cancelled.
+    virtual QString openFileName(QWidget* parent, const QString& title, const QString& folder,
+                                 const QString& filter, int filterIndex) = 0;
+
+    // The toolkit's name filters for a filter in the common dialog's form: "description (p1 p2)",
+    // with "*.*" meaning any file, as it does there.
+    static QStringList NameFilters(const QString& filter);
+
     static Dialogs& current();
     // Replaces the dialogs in use; nullptr puts the real ones back.
     static void install(std::unique_ptr<Dialogs> dialogs);
@@ -26,3 +37,7 @@ public:
 QMessageBox::StandardButton ShowMessage(QWidget* parent, QMessageBox::Icon icon, const QString& title,
                                         const QString& text,
                                         QMessageBox::StandardButtons buttons = QMessageBox::Ok);
+
+// Shows the open-file dialog through the dialogs in use.
+QString ShowOpenFile(QWidget* parent, const QString& title, const QString& folder, const QString& filter,
+                     int filterIndex);

@@ -4,8 +4,10 @@
 
 #include <QApplication>
 #include <QPalette>
+#include <QPointer>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QWidget>
 
 namespace {
 
@@ -76,7 +78,35 @@ bool VisualThemes::apply(int theme)
     QStyle* base = QStyleFactory::create(styleNameOf(theme));
     if (!base)
         base = QStyleFactory::create(QStringLiteral("fusion"));
-    QApplication::setStyle(new CommandBarStyle(base));
+    auto* current = qobject_cast<CommandBarStyle*>(QApplication::style());
+    if (!current) {
+        QApplication::setStyle(new CommandBarStyle(base));
+    } else {
+        // Re-polishing can lay a toolbar out anew, which deletes its overflow menu: the
+        // application's own style switch would then touch a deleted widget, so the base style
+        // is swapped under the running proxy and only widgets still alive are re-polished.
+        QList<QPointer<QWidget>> widgets;
+        for (QWidget* widget : QApplication::allWidgets()) {
+            if (widget->testAttribute(Qt::WA_WState_Polished))
+                widgets.append(widget);
+        }
+        for (const QPointer<QWidget>& widget : std::as_const(widgets)) {
+            if (widget)
+                widget->style()->unpolish(widget);
+        }
+        current->unpolish(qApp);
+        current->setBaseStyle(base);
+        current->polish(qApp);
+        for (const QPointer<QWidget>& widget : std::as_const(widgets)) {
+            if (!widget)
+                continue;
+            widget->style()->polish(widget);
+            QEvent change(QEvent::StyleChange);
+            QApplication::sendEvent(widget, &change);
+            if (widget)
+                widget->update();
+        }
+    }
     QApplication::setPalette(paletteOf(theme));
     return true;
 }

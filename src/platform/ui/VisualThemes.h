@@ -21,4 +21,11 @@ public:
     // The style and palette a theme stands for.
     static QString styleNameOf(int theme);
     static QPalette paletteOf(int theme);
+
+    // The program's current theme, which every window reads when it applies its own look.
+    static void SetVisualStyleGlobal(int theme) { s_nVisualStyle = theme; }
+    static int nVisualStyle() { return s_nVisualStyle; }
+
+private:
+    static inline int s_nVisualStyle = 0;
 };

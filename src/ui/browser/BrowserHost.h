@@ -3,12 +3,18 @@
 #include <QString>
 
 class CSessionManager;
+class CommandBars;
+class ImageManager;
 class Prefer;
 class PreferExt;
 class frmBrowser;
 
 // What a browser window asks of the main window that holds it. The main window implements
 // it; the browser window knows nothing else of the main window.
+//
+// The members below the pure ones have defaults that do nothing (or answer as a main window
+// with one plain window would), so that the main window takes them over one by one as it
+// grows its status bar, progress pane, page buttons and animation button.
 class BrowserHost
 {
 public:
@@ -31,4 +37,46 @@ public:
     virtual Prefer* Settings() const = 0;
     virtual PreferExt* ExtSettings() const = 0;
     virtual CSessionManager* SessionManager() const = 0;
+
+    // --- what a loading page reports to the main window
+
+    // The main window is closing (bExitMDI): every navigation is cancelled.
+    virtual bool IsExiting() const { return false; }
+    // A theme change is rebuilding the progress display (bResetProgress).
+    virtual bool ResetProgress() const { return false; }
+    // The visual theme in force (0-7); by default the one the settings hold.
+    virtual int VisualTheme() const;
+    // The general text of the status bar (pane 0).
+    virtual void SetStatusbarText(const QString& /*text*/) {}
+    // The progress pane (3000) shown or hidden, and one of its two bars set: the suite bar
+    // (themes 5 and 6, on a white background) or the common one (every other theme).
+    virtual void SetProgressPaneVisible(bool /*visible*/) {}
+    virtual void SetProgressBar(bool /*suiteBar*/, int /*max*/, int /*value*/) {}
+    // The main bar's page-navigation buttons, progress pane and animation button follow the
+    // active window.
+    virtual void CheckPageNavigation() {}
+    // The animation button of the main menu bar (1655): its icon id, tooltip and whether it
+    // shows.
+    virtual void SetAnimButtonIcon(int /*iconId*/) {}
+    virtual void SetAnimButtonToolTip(const QString& /*toolTip*/) {}
+    virtual void SetAnimButtonVisible(bool /*visible*/) {}
+    // Enables or disables a button of the main window's bars (its page buttons Back 1650 and
+    // Forward 1651 follow every window's reports).
+    virtual void SetMainControlEnabled(int /*id*/, bool /*enabled*/) {}
+    // The number of open browser windows.
+    virtual int BrowserCount() const { return 1; }
+    // The tab workspace scrolls to the active window's tab.
+    virtual void TabEnsureVisible() {}
+    // Whether the window may be cloned (its Clone command is enabled after each load).
+    virtual bool IsCloneable(const frmBrowser* /*window*/) const { return true; }
+
+    // --- what a window's command bars use of the main window
+
+    // The main window's command bars: a window runs its view commands there by id and copies
+    // their states into its own menus. None: those commands do nothing.
+    virtual CommandBars* MainWindowBars() const { return nullptr; }
+    // The pictures behind the icon ids, shared with the main window's bars. None: no pictures.
+    virtual const ImageManager* IconManager() const { return nullptr; }
+    // A new browser window on the address; on the home page when it is empty.
+    virtual void NewBrowserAt(const QString& /*url*/) {}
 };

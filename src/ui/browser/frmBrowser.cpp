@@ -10,11 +10,23 @@
 #include "app/settings/Prefer.h"
 #include "app/settings/PreferExt.h"
 #include "history/CSessionManager.h"
+#include "platform/ui/CommandBars.h"
+#include "platform/ui/ImageManager.h"
+#include "platform/web/PageSnapshotRunner.h"
 #include "platform/web/WebBrowserControl.h"
 #include "platform/web/WebProfileFactory.h"
 #include "ui/browser/AddressList.h"
+#include "ui/browser/BrowserCommandBars.h"
+#include "ui/browser/BrowserCommandDispatch.h"
+#include "ui/browser/BrowserCommandIds.h"
+#include "ui/browser/BrowserCommandSeams.h"
+#include "ui/browser/BrowserFindBar.h"
 #include "ui/browser/BrowserClassifiers.h"
 #include "ui/browser/BrowserHost.h"
+#include "ui/browser/NavigationEvents.h"
+#include "ui/browser/PageLoadPoll.h"
+#include "ui/browser/StatusReports.h"
+#include "ui/browser/DriveMenu.h"
 
 #include <QAction>
 #include <QApplication>
@@ -26,6 +38,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QShortcut>
 #include <QToolBar>
@@ -93,7 +106,13 @@ frmBrowser::frmBrowser(BrowserHost* host, QWidget* parent)
     Form_Load();
 }
 
-frmBrowser::~frmBrowser() = default;
+frmBrowser::~frmBrowser()
+{
+    // Nothing the control reports from here on reaches a window that is going. A control
+    // whose page still owes a script's answer must outlive this window.
+    brwWebBrowser->disconnect();
+    PageSnapshotRunner::retire(brwWebBrowser);
+}
 
 QString frmBrowser::SessionFilePath() const
 {
@@ -116,11 +135,7 @@ void frmBrowser::Form_Load()
     timRefresh.setInterval(60000);
 
     InitWebBrowser();
-    for (QToolBar* bar : {CMDToolbar, CMDAdressbar, CMDAnim}) {
-        bar->setObjectName(bar->windowTitle());
-        bar->setMovable(false);
-        addToolBar(Qt::TopToolBarArea, bar);
-    }
+    InitCommandBars();
     BuildAdressbar();
     ConnectControlEvents();
 
@@ -135,7 +150,7 @@ void frmBrowser::Form_Load()
     });
 
     StartingAddress = TrimChars(StartingAddress);
-    if (!StartingAddress.isEmpty() && InitTimer)
+    if (!StartingAddress.isEmpty())
         InitTimer();
 }
 
@@ -151,20 +166,7 @@ void frmBrowser::InitWebBrowser()
 
 void frmBrowser::BuildAdressbar()
 {
-    CMDAdressbar->addWidget(new QLabel(UIText(610), CMDAdressbar));
-    txtAdresstext->setEditable(true);
-    txtAdresstext->setInsertPolicy(QComboBox::NoInsert);
-    txtAdresstext->setMinimumContentsLength(40);
-    txtAdresstext->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    txtAdresstext->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    CMDAdressbar->addWidget(txtAdresstext);
-    m_goButton = new QToolButton(CMDAdressbar);
-    m_goButton->setObjectName(QStringLiteral("GoTo"));
-    m_goButton->setText(UIText(623));
-    m_goButton->setToolTip(UIText(623));
-    CMDAdressbar->addWidget(m_goButton);
-
-    connect(m_goButton, &QToolButton::clicked, this, &frmBrowser::NavigateToAddressText);
+    m_goButton = m_commandBars->FindControl(BrowserCommand::GoTo);
     txtAdresstext->lineEdit()->installEventFilter(this);
     // Choosing a remembered address shows it; only Enter or "Go to" navigates.
     connect(txtAdresstext, &QComboBox::activated, this,
@@ -185,24 +187,11 @@ bool frmBrowser::eventFilter(QObject* watched, QEvent* event)
 
 void frmBrowser::ConnectControlEvents()
 {
-    connect(brwWebBrowser, &AbstractWebBrowserControl::BeforeNavigate2, this,
-            [this](const QString& url, bool isMainFrame, bool /*isUserTyped*/, bool& /*cancel*/) {
-                if (!isMainFrame)
-                    return;
-                bEnableBrowsing = false;
-                sMimeType.clear();
-                AddSessionItem(sFormCaption, url, bIsXmlFeed, bIsPopup);
-            },
-            Qt::DirectConnection);
-    connect(brwWebBrowser, &AbstractWebBrowserControl::NavigateComplete2, this, [this](const QString& url) {
-        SetAdressText(url);
-        UpdateComboBoxItem(url);
-        bComboUpdating = false;
-    });
-    connect(brwWebBrowser, &AbstractWebBrowserControl::TitleChange, this, [this](const QString& title) {
-        sTitle = title;
-        m_host->SetItemText(this, title);
-    });
+    m_addressIconAction = txtAdresstext->lineEdit()->addAction(QIcon(), QLineEdit::LeadingPosition);
+    m_addressIconAction->setVisible(false);
+    m_navigationEvents = new NavigationEvents(*this);
+    m_statusReports = new StatusReports(*this);
+    m_poll = new PageLoadPoll(*this);
 }
 
 // ---------------------------------------------------------------- lifecycle
@@ -219,6 +208,7 @@ void frmBrowser::StopAll()
         timer->stop();
     iSekunden = 0;
     brwWebBrowser->Stop();
+    SetAddressIcon(0);
 }
 
 void frmBrowser::DisconnectEventForwarder()
@@ -345,8 +335,7 @@ void frmBrowser::NavigateToAddressText()
     if (text.trimmed().isEmpty())
         return;
     PrepareNavigation(text);
-    if (InitTimer)
-        InitTimer();
+    InitTimer();
     brwWebBrowser->Navigate(text);
 }
 
@@ -376,8 +365,7 @@ void frmBrowser::GoToHome()
     sXmlFeedUrl.clear();
     const QString home = prefer ? prefer->HomeUrl() : QString();
     PrepareNavigation(home);
-    if (InitTimer)
-        InitTimer();
+    InitTimer();
     brwWebBrowser->Navigate(home);
 }
 
@@ -491,6 +479,9 @@ void frmBrowser::SetToolVisible(bool visible)
     CMDAdressbar->setVisible(visible);
     CMDAnim->setVisible(visible);
     CMDToolbar->setVisible(visible);
+    // Shown bars offer the News Feeds menu exactly when the page has feeds.
+    if (visible && BrowserCommandSeams::installed().UpdateFeedsButton)
+        BrowserCommandSeams::installed().UpdateFeedsButton(*this);
 }
 
 void frmBrowser::SetBarPosLeft()
@@ -498,15 +489,106 @@ void frmBrowser::SetBarPosLeft()
     // Re-adding the visible bars in their order docks them side by side from the left edge.
     if (!CMDAdressbar->isVisibleTo(this) && !CMDToolbar->isVisibleTo(this))
         return;
-    for (QToolBar* bar : {CMDToolbar, CMDAdressbar, CMDAnim}) {
-        const bool shown = bar->isVisibleTo(this);
-        addToolBar(Qt::TopToolBarArea, bar);
-        bar->setVisible(shown);
-    }
+    m_barsBuilder->ArrangeBars();
 }
 
 void frmBrowser::SetFormCaption(const QString& sText)
 {
     sFormCaption = sText;
     m_host->SetChildCaption(this, sText);
+}
+
+// ---------------------------------------------------------------- command bars
+
+void frmBrowser::InitCommandBars()
+{
+    m_commandBars = new CommandBars(this);
+    m_barsBuilder =
+        new BrowserCommandBars(this, m_commandBars, CMDToolbar, CMDAdressbar, CMDAnim, txtAdresstext);
+    m_barsBuilder->CreateCommandBars(m_host ? m_host->Settings() : nullptr,
+                                     m_host ? m_host->ExtSettings() : nullptr,
+                                     m_host ? m_host->IconManager() : nullptr);
+    m_driveMenu = std::make_unique<DriveMenu>(*m_commandBars, m_barsBuilder->MyComputerMenu());
+    m_driveMenu->AddDriveSplitMenu();
+    m_dispatch = std::make_unique<BrowserCommandDispatch>(*this, m_host, *m_commandBars, *m_driveMenu);
+    connect(m_commandBars, &CommandBars::execute, this, &frmBrowser::CommandBars_Execute);
+    connect(m_commandBars, &CommandBars::initCommandsPopup, this,
+            [this](QMenu* /*menu*/, int barId) { CommandBars_InitCommandsPopup(barId); });
+
+    m_findBar = new BrowserFindBar(this);
+    addToolBar(Qt::BottomToolBarArea, m_findBar);
+    m_findBar->hide();
+    m_findBar->setFindFunction([this](const QString& text, bool backward) {
+        const auto flags = backward ? QWebEnginePage::FindBackward : QWebEnginePage::FindFlags{};
+        if (auto* web = qobject_cast<WebBrowserControl*>(brwWebBrowser))
+            web->page()->findText(text, flags);
+    });
+    auto* find = new QShortcut(QKeySequence::Find, this);
+    find->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(find, &QShortcut::activated, this,
+            [this] { CommandBars_Execute(BrowserCommand::FindInDocument); });
+}
+
+void frmBrowser::CommandBars_Execute(int id)
+{
+    m_dispatch->CommandBars_Execute(id);
+}
+
+void frmBrowser::CommandBars_InitCommandsPopup(int barId)
+{
+    m_dispatch->CommandBars_InitCommandsPopup(barId);
+}
+
+void frmBrowser::UpdateVisualStyle(int /*nChange*/)
+{
+    m_barsBuilder->UpdateVisualStyle(m_host ? m_host->ExtSettings() : nullptr);
+}
+
+// ---------------------------------------------------------------- page load
+
+void frmBrowser::InitTimer()
+{
+    m_poll->InitTimer();
+}
+
+void frmBrowser::timTimer_Timer()
+{
+    m_poll->Tick();
+}
+
+void frmBrowser::SetZoomFactor(int nZ)
+{
+    m_poll->SetZoomFactor(nZ);
+}
+
+QString frmBrowser::MediaPageFile() const
+{
+    return AppInit::State().sTmpFolder + '/' + QString::number(m_handle) + ".htm";
+}
+
+bool frmBrowser::IsTempWmp(const QString& sUrl) const
+{
+    const QString path = BrowserClassifiers::LocalPathOf(sUrl);
+    return !path.isEmpty() && QDir::cleanPath(path).toUpper() == QDir::cleanPath(MediaPageFile()).toUpper();
+}
+
+bool frmBrowser::IsPlayerWindow() const
+{
+    // Only the media page writer puts a page at the window's media page file.
+    return IsTempWmp(LocationURL());
+}
+
+void frmBrowser::ShowLocationInAddressBar(const QString& sUrl)
+{
+    SetAdressText(IsPlayerWindow() ? sVideoUrl : sUrl);
+}
+
+void frmBrowser::SetAddressIcon(int iconId)
+{
+    m_addressIcon = iconId;
+    if (!m_addressIconAction)
+        return;
+    const ImageManager* icons = m_host ? m_host->IconManager() : nullptr;
+    m_addressIconAction->setIcon(icons && iconId != 0 ? icons->icon(iconId, false) : QIcon());
+    m_addressIconAction->setVisible(iconId != 0);
 }

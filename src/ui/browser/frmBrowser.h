@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/web/PageSnapshot.h"
+
 #include <QDateTime>
 #include <QMainWindow>
 #include <QPair>
@@ -7,9 +9,19 @@
 #include <QTimer>
 #include <QVariant>
 #include <functional>
+#include <memory>
 
 class AbstractWebBrowserControl;
+class BrowserCommandBars;
+class BrowserCommandDispatch;
+class BrowserFindBar;
 class BrowserHost;
+class CommandBars;
+class DriveMenu;
+class NavigationEvents;
+class PageLoadPoll;
+class StatusReports;
+class QAction;
 class QMimeData;
 class QComboBox;
 class QToolBar;
@@ -119,6 +131,14 @@ public:
     // --- bars
     void SetToolVisible(bool visible);
     void SetBarPosLeft();
+    // The window's command bars and their dispatcher: a control of this id was executed, a
+    // menu with this bar id is about to open.
+    CommandBars* WindowBars() const { return m_commandBars; }
+    void CommandBars_Execute(int id);
+    void CommandBars_InitCommandsPopup(int barId);
+    // The visual theme changed (nChange is not read).
+    void UpdateVisualStyle(int nChange);
+    BrowserFindBar* FindBar() const { return m_findBar; }
     void SetFormCaption(const QString& sText);
 
     // Marks the window as counted by the main window, so its unload lowers the count.
@@ -127,8 +147,27 @@ public:
     int WindowState() const;
     int UnloadModeReceived() const { return m_unloadMode; }
 
-    // Seam: the page-load poll started before each navigation (InitTimer).
-    std::function<void()> InitTimer;
+    // --- page load: the poll, its reports and what it leaves on the window
+    // Restarts the page-load poll (timTimer, 150 ms); timTimer_Timer is its tick.
+    void InitTimer();
+    void timTimer_Timer();
+    // Zooms the page through its body style; nZoom keeps the percent once applied.
+    void SetZoomFactor(int nZ);
+    // The window's media page file, whether an address is that file, and whether the window
+    // shows it.
+    QString MediaPageFile() const;
+    bool IsTempWmp(const QString& sUrl) const;
+    bool IsPlayerWindow() const;
+    void ShowLocationInAddressBar(const QString& sUrl);
+    // The icon shown in the address box (an icon id of the shared list; 0 none).
+    void SetAddressIcon(int iconId);
+    int AddressIcon() const { return m_addressIcon; }
+    // What the page held when its last load finished, read once after each load.
+    PageSnapshot Snapshot;
+    int nLockMode = 0;
+    bool bResizePending = false;
+    bool bPageDone = false;
+    QString sNavigateUrl;
     // Seam: the rendered feed loader for a feed home page (CollectXmlFeed, AbortXMLFeedDoc).
     std::function<void(const QString& url)> CollectXmlFeed;
     std::function<void()> AbortXMLFeedDoc;
@@ -140,14 +179,24 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    friend class NavigationEvents;
+    friend class PageLoadPoll;
+    friend class StatusReports;
+
     void Form_Load();
     void Form_Unload();
     void InitWebBrowser();
+    void InitCommandBars();
     void BuildAdressbar();
     void ConnectControlEvents();
 
     BrowserHost* m_host;
-    QToolButton* m_goButton = nullptr;
+    QAction* m_goButton = nullptr;
+    CommandBars* m_commandBars = nullptr;
+    BrowserCommandBars* m_barsBuilder = nullptr;
+    std::unique_ptr<DriveMenu> m_driveMenu;
+    std::unique_ptr<BrowserCommandDispatch> m_dispatch;
+    BrowserFindBar* m_findBar = nullptr;
     qint64 m_handle;
     int m_unloadMode = CloseCommand;
     bool m_counted = false;
@@ -159,4 +208,9 @@ private:
     bool m_mediaEventsHooked = false;
     QString m_favIconUrl;
     QList<QPair<QString, QString>> m_feedList; // {title, URL}; index 0 is the empty record
+    NavigationEvents* m_navigationEvents = nullptr;
+    StatusReports* m_statusReports = nullptr;
+    PageLoadPoll* m_poll = nullptr;
+    QAction* m_addressIconAction = nullptr;
+    int m_addressIcon = 0;
 };

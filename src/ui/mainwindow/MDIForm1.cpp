@@ -8,12 +8,27 @@
 #include "app/UiText.h"
 #include "app/settings/Prefer.h"
 #include "app/settings/PreferExt.h"
+#include "bookmarks/exchange/UrlListHandover.h"
+#include "bookmarks/exchange/frmBookmList.h"
+#include "history/CSessionManager.h"
 #include "platform/ui/CommandBars.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/StatusBarPanes.h"
 #include "platform/ui/TabWorkspace.h"
 #include "platform/ui/Twips.h"
 #include "ui/browser/frmBrowser.h"
+#include "platform/ui/VisualThemes.h"
+#include "ui/mainwindow/BarToggles.h"
+#include "ui/mainwindow/FullScreenController.h"
 #include "ui/mainwindow/MainCommandBars.h"
+#include "ui/mainwindow/PageNavigationMirror.h"
+#include "ui/mainwindow/PageWindowPolicy.h"
+#include "ui/mainwindow/ThemeManager.h"
+#include "ui/mainwindow/ToolPaneDocking.h"
+#include "ui/mainwindow/MainWindowDrops.h"
+#include "ui/mainwindow/WindowCloser.h"
+#include "ui/mainwindow/WindowCommands.h"
+#include "ui/mainwindow/frmWindowList.h"
 #include "ui/mainwindow/DefaultBrowserRegistration.h"
 #include "ui/mainwindow/MailNotify.h"
 #include "ui/mainwindow/Pop3MailCheck.h"
@@ -28,7 +43,9 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QLabel>
 #include <QMenuBar>
+#include <QProgressBar>
 #include <QScreen>
 #include <QStatusBar>
 #include <QToolBar>
@@ -58,6 +75,40 @@ enum CommandId : int
     kLastWindow = 1604,
     kDefaultBrowser = 1807,
     kAreaPopup = 2500,
+    // Window commands, closing and the window list.
+    kHomePage = 1001,
+    kOpenFile = 1002,
+    kNewBlank = 1003,
+    kClone = 1401,
+    kRefreshAll = 1507,
+    kRefreshActive = 1517,
+    kCloseActive = 1518,
+    kClosePopups = 1519,
+    kCloseOthers = 1520,
+    kCloseAll = 1521,
+    kMoreWindows = 1522,
+    kHomePageButton = 1695,
+    // Full screen, bars, themes, the page-window policy and the tool pages.
+    kFullScreen = 1201,
+    kFullScreenButton = 1656,
+    kWindowMenu = 1500,
+    kFirstTheme = 1215,
+    kAllAddressBars = 1504,
+    kAllToolbars = 1505,
+    kAllBars = 1506,
+    kPagesOpenWindows = 1508,
+    kPagesOpenNoWindows = 1509,
+    kPopupBackground = 1510,
+    kPopupResize = 1511,
+    kPopupReference = 1512,
+    kActiveAddressBar = 1514,
+    kActiveToolbar = 1515,
+    kBookmarkTool = 1801,
+    kLayoutTool = 1802,
+    kHistoryTool = 1803,
+    kLibraryTool = 1804,
+    kSearchTool = 1805,
+    kMediaLibraryTool = 1810,
 };
 
 // The tab strip position of each alignment 1..4 (top, bottom, left, right).
@@ -114,10 +165,23 @@ MDIForm1::MDIForm1(Prefer* prefer, PreferExt* preferExt, const MainWindowSeams& 
     });
     connect(m_commandBars, &CommandBars::execute, this, &MDIForm1::MDICommandBars_Execute);
 
+    m_barToggles = std::make_unique<BarToggles>(*this);
+    connect(m_commandBars, &CommandBars::initCommandsPopup, this, [this](QMenu*, int barId) {
+        if (barId == kWindowMenu)
+            m_barToggles->SyncActiveWindowItems();
+    });
+    m_pageNavigation = std::make_unique<PageNavigationMirror>(*this);
+    m_fullScreen = std::make_unique<FullScreenController>(*this);
+    m_themes = std::make_unique<ThemeManager>(*this);
+    ProgressBar1 = m_themes->ProgressBar1;
+    ProgressBar2 = m_themes->ProgressBar2;
+    m_docking = std::make_unique<ToolPaneDocking>(*this);
+    m_pageWindows = std::make_unique<PageWindowPolicy>(*this);
+
     m_mailNotify = std::make_unique<MailNotify>(this);
     m_mailCheck = std::make_unique<Pop3MailCheck>(
         TimerPOP3, bMailWaitEnd,
-        Pop3MailCheck::Hooks{[this](const QString& text) { callSeam(m_seams.SetStatusbarText, text); },
+        Pop3MailCheck::Hooks{[this](const QString& text) { SetStatusbarText(text, 0); },
                              [this](const QString& title, const QString& server, bool sound) {
                                  ShowMailNotify(title, server, sound);
                              },
@@ -146,15 +210,16 @@ void MDIForm1::MDIForm_Load()
         bHistoryFirstLoad = true;
         InitCommandBars();
         LoadAppIcons();
+        // Drops on the frame are taken from now on, while outside input is accepted.
+        new MainWindowDrops(*this);
         callSeam(m_seams.LoadHistoryAndSearchTerms);
-        bToolbarsShown = bAdressbarsShown = bBothBarsShown = true;
         bIsOpenBook = bIsOpenHistory = false;
         if (m_preferExt) {
             m_workspace->setTabIconsVisible(m_preferExt->TabIconVisible());
             m_workspace->setNewTabsLeft(m_preferExt->TabNewPosLeft());
         }
         SetTabVisible(false);
-        statusBar()->setVisible(!m_prefer || m_prefer->StatusBar() != 0);
+        SetStatusBarVisible(!m_prefer || m_prefer->StatusBar() != 0);
     } catch (const std::exception& error) {
         AppInit::LogError(QString::fromStdString(error.what()), 0, QStringLiteral("MDIForm_Load()"));
     }
@@ -164,6 +229,7 @@ void MDIForm1::InitCommandBars()
 {
     MainBars = new MainCommandBars(this, m_commandBars, m_workspace, m_prefer, m_preferExt, m_seams);
     MainBars->InitCommandBars();
+    SetMenuStdBrowser();
     // The tab strip's switch starts as the window does; activation keeps it in step later.
     m_commandBars->setCheckedEverywhere(kTabControl, bTabVisible, {kAreaPopup, kTabPopup});
 }
@@ -274,7 +340,7 @@ void MDIForm1::MDIForm_Unload()
     bMailWaitEnd = true;
     m_mailCheck->EndWait();
     AppInit::State().bAppClosing = true;
-    runUnloadStep([this] { callSeam(m_seams.UnloadToolPanel); });
+    runUnloadStep([this] { m_docking->UnloadPanel(); });
     for (QTimer* timer : {&ExitTimer, &SearchEngTimer, &TimerPOP3, &WndOpenTimer})
         timer->stop();
     runUnloadStep([this] { callSeam(m_seams.PauseMediaPlaying, true); });
@@ -322,12 +388,14 @@ void MDIForm1::TimerWait_Timer()
         callSeam(m_seams.LoadLayoutFile, sWaitFile);
         sWaitFile.clear();
         break;
-    case 2:
-        callSeam(m_seams.CloseOtherBrowsers);
-        callSeam(m_seams.SetMenuPrevNext);
+    case 2: {
+        const frmBrowser* active = ActiveBrowser();
+        CloseOtherBrowsers(active ? active->WindowHandle() : 0);
+        SetMenuPrevNext();
         break;
+    }
     case 4:
-        callSeam(m_seams.SetMenuPrevNext);
+        SetMenuPrevNext();
         break;
     case 5:
         callSeam(m_seams.LoadArchiveLayout, sWaitFile);
@@ -367,7 +435,7 @@ QMdiSubWindow* MDIForm1::SubWindowOf(const frmBrowser* window) const
 frmBrowser* MDIForm1::CreateBrowser(const QString& /*sParent*/, bool bNoToolbar)
 {
     const AppInit::BusyGuard busy;
-    callSeam(m_seams.CloseWindowList);
+    CloseWindowList();
 
     const frmBrowser* active = ActiveBrowser();
     const int state = active ? active->WindowState() : (bNormalWinState ? 0 : LastWindowState);
@@ -385,6 +453,7 @@ frmBrowser* MDIForm1::CreateBrowser(const QString& /*sParent*/, bool bNoToolbar)
     QString key;
     try {
         window = new frmBrowser(this);
+        window->dtCreated = QDateTime::currentDateTime();
         m_workspace->addWindow(window);
         SetActiveFormState(window, state);
 
@@ -407,7 +476,7 @@ frmBrowser* MDIForm1::CreateBrowser(const QString& /*sParent*/, bool bNoToolbar)
         ++nBrowserSeq;
         key = AppInit::MakeChildKey(nBrowserSeq);
         Browser.Add(key, window);
-        callSeam(m_seams.SetMenuPrevNext);
+        SetMenuPrevNext();
         const QAction* tabControl = m_commandBars->FindControl(kTabControl);
         SetTabVisible(tabControl ? tabControl->isChecked() : bTabVisible);
         window->ID = nBrowserSeq;
@@ -443,6 +512,18 @@ void MDIForm1::NewBrowser()
     } catch (const std::exception& error) {
         AppInit::LogError(QString::fromStdString(error.what()), 0, "MDIForm.NewBrowser(" + HistoryUrl + ")");
     }
+}
+
+void MDIForm1::NewBrowserAt(const QString& url)
+{
+    HistoryUrl = url;
+    NewBrowser();
+    HistoryUrl.clear();
+}
+
+const ImageManager* MDIForm1::IconManager() const
+{
+    return MainBars ? &MainBars->GlobalIconManager : nullptr;
 }
 
 void MDIForm1::mn_Browser_Click()
@@ -511,20 +592,20 @@ void MDIForm1::SetBothBarsCheck(bool checked)
 
 void MDIForm1::BrowserUnloaded(frmBrowser* window, bool counted)
 {
-    callSeam(m_seams.CloseWindowList);
+    CloseWindowList();
     bNavigateByTool = false;
     if (nPopupCount > 0 && window->bIsPopup)
         --nPopupCount;
     if (counted)
         --counter;
-    callSeam(m_seams.SetStatusbarText, QString());
+    SetStatusbarText(QString(), 0);
     if (window->ID != 0)
         RemoveTab(window->ID);
     LastWindowState = window->WindowState();
     if (counter == 1)
         StartWaitMethod(4, 80);
     else if (counter == 0)
-        callSeam(m_seams.HidePageNavigationOnly);
+        HidePageNavigationOnly();
 }
 
 // ---------------------------------------------------------------- window-open queue
@@ -696,7 +777,7 @@ void MDIForm1::Workspace_NewItem(int /*index*/)
         const QAction* tabControl = m_commandBars->FindControl(kTabControl);
         SetTabVisible(tabControl && tabControl->isChecked());
     } else if (tabs > 1) {
-        callSeam(m_seams.SetMenuPrevNext);
+        SetMenuPrevNext();
     }
 }
 
@@ -745,7 +826,101 @@ void MDIForm1::MDICommandBars_Execute(int id)
     case kDefaultBrowser:
         SetAsDefaultBrowser();
         break;
+    case kHomePage:
+    case kHomePageButton:
+        GoHomePage();
+        break;
+    case kOpenFile:
+        OpenFileInBrowser();
+        break;
+    case kNewBlank:
+        NewBlankBrowser();
+        break;
+    case kClone:
+        CloneActiveCommand();
+        break;
+    case kRefreshAll:
+        RefreshAllBrowsers();
+        break;
+    case kRefreshActive:
+        RefreshActiveBrowser();
+        break;
+    case kCloseActive:
+        CloseActiveBrowser();
+        break;
+    case kClosePopups:
+        ClosePopupsCommand();
+        break;
+    case kCloseOthers:
+        CloseOthersDeferred();
+        break;
+    case kCloseAll:
+        CloseAllWindowsCommand();
+        break;
+    case kMoreWindows:
+        ShowWindowList();
+        break;
+    case kFullScreen:
+    case kFullScreenButton:
+        FullScreenCommand();
+        break;
+    case kStatusBar:
+        ToggleStatusBar();
+        break;
+    case kAllAddressBars:
+        ToggleAllAddressBars();
+        break;
+    case kAllToolbars:
+        ToggleAllToolbars();
+        break;
+    case kAllBars:
+        ToggleAllBars();
+        break;
+    case kActiveAddressBar:
+        ToggleAddressBar();
+        break;
+    case kActiveToolbar:
+        ToggleToolbar();
+        break;
+    case kBothBars:
+        ToggleActiveBars();
+        break;
+    case kPagesOpenWindows:
+        EnableDocumentWindows();
+        break;
+    case kPagesOpenNoWindows:
+        DisableDocumentWindows();
+        break;
+    case kPopupBackground:
+        TogglePopupBackgrnd();
+        break;
+    case kPopupResize:
+        TogglePopupResize();
+        break;
+    case kPopupReference:
+        TogglePopupReferenz();
+        break;
+    case kBookmarkTool:
+        ShowBookmarkTool();
+        break;
+    case kLayoutTool:
+        ShowLayoutTool();
+        break;
+    case kHistoryTool:
+        ShowHistoryTool();
+        break;
+    case kSearchTool:
+        ShowSearchTool();
+        break;
+    case kLibraryTool:
+        ShowLibraryTool();
+        break;
+    case kMediaLibraryTool:
+        ShowMediaLibraryTool();
+        break;
     default:
+        if (id >= kFirstTheme && id < kFirstTheme + VisualThemes::kCount)
+            UpdateVisualStyle(id - kFirstTheme);
         break;
     }
 }
@@ -772,7 +947,7 @@ void MDIForm1::ShowMailNotify(const QString& title, const QString& server, bool 
 {
     // The popup stands on the main window's bottom-right corner.
     const QRect frame = frameGeometry();
-    m_mailNotify->Show(title, server, sound, m_prefer ? m_prefer->VisualStyle() : 0,
+    m_mailNotify->Show(title, server, sound, VisualThemes::nVisualStyle(),
                        QPoint(frame.x() + frame.width(), frame.y() + frame.height()));
 }
 
@@ -809,4 +984,407 @@ void MDIForm1::RegisterAsDefaultBrowser(bool bPicViewer)
     } catch (const std::exception& error) {
         AppInit::LogError(QString::fromStdString(error.what()), 0, QStringLiteral("MDIForm.RegisterAsDefaultBrowser()"));
     }
+}
+
+// ---------------------------------------------------------------- window commands
+
+void MDIForm1::NewBlankBrowser()
+{
+    WindowCommands(*this).NewBlankBrowser();
+}
+
+void MDIForm1::OpenFile()
+{
+    OpenFileInBrowser();
+}
+
+void MDIForm1::OpenFileInBrowser()
+{
+    WindowCommands(*this).OpenFileInBrowser();
+}
+
+QString MDIForm1::SelectOpenFile()
+{
+    return WindowCommands(*this).SelectOpenFile();
+}
+
+void MDIForm1::CloneActive()
+{
+    WindowCommands(*this).CloneActive();
+}
+
+void MDIForm1::CloneActiveCommand()
+{
+    CloneActive();
+}
+
+void MDIForm1::GoHomePage()
+{
+    WindowCommands(*this).GoHomePage();
+}
+
+void MDIForm1::RefreshActiveBrowser()
+{
+    WindowCommands(*this).RefreshActiveBrowser();
+}
+
+void MDIForm1::RefreshAllBrowsers()
+{
+    WindowCommands(*this).RefreshAllBrowsers();
+}
+
+void MDIForm1::OpenXmlFeedBkm(const QString& sUrl)
+{
+    WindowCommands(*this).OpenXmlFeedBkm(sUrl);
+}
+
+void MDIForm1::MDIForm_OLEDragDrop(const QMimeData* data)
+{
+    MainWindowDrops::OLEDragDrop(*this, data);
+}
+
+// ---------------------------------------------------------------- closing windows
+
+void MDIForm1::CloseActiveBrowser()
+{
+    WindowCloser(*this).CloseActiveBrowser();
+}
+
+void MDIForm1::CloseAllWindowsCommand()
+{
+    WindowCloser(*this).CloseAllWindowsCommand();
+}
+
+void MDIForm1::CloseAllBrowser(bool bShowlist)
+{
+    WindowCloser(*this).CloseAllBrowser(bShowlist);
+}
+
+void MDIForm1::CloseOthersDeferred()
+{
+    StartWaitMethod(2, 50);
+}
+
+void MDIForm1::CloseOtherBrowsers(qint64 wHandle)
+{
+    WindowCloser(*this).CloseOtherBrowsers(wHandle);
+}
+
+void MDIForm1::ClosePopupsCommand()
+{
+    ClosePopups();
+}
+
+void MDIForm1::ClosePopups()
+{
+    WindowCloser(*this).ClosePopups();
+}
+
+void MDIForm1::CloseBrowsersByList(int mode)
+{
+    WindowCloser(*this).CloseBrowsersByList(mode);
+}
+
+// ---------------------------------------------------------------- window list
+
+void MDIForm1::ShowWindowList()
+{
+    frmWindowList::ShowFor(*this);
+}
+
+void MDIForm1::UpdateMoreWindowsItem()
+{
+    if (QAction* control = m_commandBars->FindControl(kMoreWindows))
+        control->setVisible(Browser.Count() > 9);
+}
+
+void MDIForm1::CloseWindowList()
+{
+    if (frmWinList)
+        frmWinList->close();
+}
+
+// ---------------------------------------------------------------- the last session
+
+void MDIForm1::SesssionDlg(SessionRestore& restore)
+{
+    const AppInit::BusyGuard busy;
+    bReloadSession = false;
+    if (!m_sessions)
+        return;
+    try {
+        UrlListHandover handover;
+        handover.nStarterWindow = 0;
+        handover.nUrlListCommand = 7;
+        handover.nVisualStyle = m_prefer ? m_prefer->VisualStyle() : 0;
+        handover.SessionItems = &m_sessions->SessionItems();
+        frmBookmList::Show(this, handover);
+        // Only a confirmed choice of at least one window stands in for the normal start.
+        bReloadSession = handover.bReloadSession && !handover.OpenCollection.isEmpty();
+        if (bReloadSession)
+            restore.ReopenSessionItems(handover.OpenCollection);
+    } catch (const std::exception& error) {
+        bReloadSession = false;
+        AppInit::LogError(QString::fromStdString(error.what()), 0, QStringLiteral("MDIForm1.SesssionDlg()"));
+    }
+}
+
+SessionRestore::Windows MDIForm1::SessionWindows()
+{
+    SessionRestore::Windows windows;
+    windows.Count = [this] { return Browser.Count(); };
+    windows.MaxBrowser = MaxBrowser;
+    windows.OpenXmlFeedBkm = [this](const QString& url) { OpenXmlFeedBkm(url); };
+    windows.IsWMPUrl = m_seams.IsWMPUrl;
+    windows.OpenWMPWindow = [this](const QString& url, bool bNoAutoPlay) {
+        MainWindowSeams::Call(m_seams.OpenWMPWindowWithOptions, url, bNoAutoPlay, true);
+    };
+    windows.VisitUrl = [this](const QString& url) { VisitUrl(url, true, true); };
+    windows.MaximizeActive = [this] {
+        if (frmBrowser* active = ActiveBrowser())
+            SetActiveFormState(active, 2);
+    };
+    windows.SetTabVisible = [this] { SetTabVisible(m_prefer && m_prefer->TabStrip() != 0); };
+    windows.SetHourglass = [this](bool busy) {
+        if (busy)
+            setCursor(Qt::WaitCursor);
+        else
+            unsetCursor();
+    };
+    windows.IsClosing = [] { return AppInit::State().bAppClosing; };
+    return windows;
+}
+
+// ---------------------------------------------------------------- status bar and bar toggles
+
+void MDIForm1::SetStatusbarText(const QString& sText, int nPaneID)
+{
+    if (MainBars && MainBars->StatusPanes)
+        MainBars->StatusPanes->SetPaneText(nPaneID, sText);
+}
+
+void MDIForm1::SetStatusBarVisible(bool bVisible)
+{
+    SetTabVisible(false);
+    statusBar()->setVisible(bVisible);
+    m_commandBars->setCheckedEverywhere(kStatusBar, bVisible, {kAreaPopup});
+}
+
+void MDIForm1::ToggleStatusBar()
+{
+    StatusBarCurr = !StatusBarCurr;
+    SetStatusBarVisible(StatusBarCurr);
+    const QAction* tabControl = m_commandBars->FindControl(kTabControl);
+    SetTabVisible(Browser.Count() >= 1 && tabControl && tabControl->isChecked());
+}
+
+void MDIForm1::ToggleAllAddressBars()
+{
+    m_barToggles->ToggleAllAddressBars();
+}
+
+void MDIForm1::ToggleAllToolbars()
+{
+    m_barToggles->ToggleAllToolbars();
+}
+
+void MDIForm1::ToggleAllBars()
+{
+    m_barToggles->ToggleAllBars();
+}
+
+void MDIForm1::ToggleAddressBar(frmBrowser* window)
+{
+    m_barToggles->ToggleAddressBar(window);
+}
+
+void MDIForm1::ToggleToolbar(frmBrowser* window)
+{
+    m_barToggles->ToggleToolbar(window);
+}
+
+void MDIForm1::ToggleActiveBars()
+{
+    m_barToggles->ToggleActiveBars();
+}
+
+void MDIForm1::ToggleToolAndAdress(frmBrowser* frmFenster)
+{
+    m_barToggles->ToggleToolAndAdress(frmFenster);
+}
+
+void MDIForm1::CheckPageNavigation()
+{
+    m_pageNavigation->CheckPageNavigation();
+}
+
+void MDIForm1::HidePageNavigationOnly()
+{
+    m_pageNavigation->HidePageNavigationOnly();
+}
+
+void MDIForm1::SetMenuPrevNext()
+{
+    m_pageNavigation->SetMenuPrevNext();
+}
+
+void MDIForm1::SetMenuStdBrowser()
+{
+    m_pageNavigation->SetMenuStdBrowser();
+}
+
+void MDIForm1::CheckToolButtonGroup()
+{
+    m_pageNavigation->CheckToolButtonGroup();
+}
+
+void MDIForm1::SetProgressPaneVisible(bool visible)
+{
+    if (MainBars && MainBars->ProgressPane)
+        MainBars->ProgressPane->setVisible(visible);
+}
+
+void MDIForm1::SetProgressBar(bool suiteBar, int max, int value)
+{
+    QProgressBar* bar = suiteBar ? ProgressBar1 : ProgressBar2;
+    bar->setRange(0, max);
+    bar->setValue(value);
+}
+
+void MDIForm1::SetAnimButtonIcon(int iconId)
+{
+    if (QAction* button = MainBars ? MainBars->barAnimMenuButt : nullptr)
+        m_commandBars->setIconId(button, iconId);
+}
+
+void MDIForm1::SetAnimButtonToolTip(const QString& toolTip)
+{
+    if (QAction* button = MainBars ? MainBars->barAnimMenuButt : nullptr)
+        button->setToolTip(toolTip);
+}
+
+void MDIForm1::SetAnimButtonVisible(bool visible)
+{
+    if (QAction* button = MainBars ? MainBars->barAnimMenuButt : nullptr)
+        button->setVisible(visible);
+}
+
+// ---------------------------------------------------------------- full screen
+
+void MDIForm1::FullScreenCommand()
+{
+    TryFullScreen();
+}
+
+void MDIForm1::TryFullScreen()
+{
+    m_fullScreen->TryFullScreen();
+}
+
+void MDIForm1::SetFullScreen(bool bOn)
+{
+    m_fullScreen->SetFullScreen(bOn);
+}
+
+void MDIForm1::ShowCaptionBar(bool bShow)
+{
+    m_fullScreen->ShowCaptionBar(bShow);
+}
+
+// ---------------------------------------------------------------- visual themes
+
+void MDIForm1::UpdateVisualStyle(int nStyle)
+{
+    m_themes->UpdateVisualStyle(nStyle);
+}
+
+int MDIForm1::VisualTheme() const
+{
+    return VisualThemes::nVisualStyle();
+}
+
+// ---------------------------------------------------------------- tool panel docking
+
+QDockWidget* MDIForm1::ToolPane() const
+{
+    return m_docking->ToolPane();
+}
+
+bool MDIForm1::IsToolsFormLoaded() const
+{
+    return m_docking->IsToolsFormLoaded();
+}
+
+void MDIForm1::ShowBookmarkTool()
+{
+    m_docking->ShowTool(1, 0);
+}
+
+void MDIForm1::ShowLayoutTool()
+{
+    m_docking->ShowTool(4, 1);
+}
+
+void MDIForm1::ShowHistoryTool()
+{
+    m_docking->ShowTool(2, 2);
+}
+
+void MDIForm1::ShowSearchTool()
+{
+    if (m_prefer && !m_prefer->SearchEngineFile().trimmed().isEmpty()) {
+        m_docking->ShowTool(3, 3);
+        return;
+    }
+    AppInit::LockExternalInput(true);
+    ShowMessage(this, QMessageBox::Information, UIText(1113), UIText(1508));
+    AppInit::LockExternalInput(false);
+    callSeam(m_seams.ShowSettings);
+}
+
+void MDIForm1::ShowLibraryTool()
+{
+    m_docking->ShowTool(5, 4);
+}
+
+void MDIForm1::ShowMediaLibraryTool()
+{
+    m_docking->ShowTool(6, 5);
+}
+
+void MDIForm1::CloseDockingPane()
+{
+    m_docking->CloseDockingPane();
+}
+
+void MDIForm1::DockingPane_Action(int action)
+{
+    m_docking->DockingPane_Action(action);
+}
+
+// ---------------------------------------------------------------- page window policy
+
+void MDIForm1::EnableDocumentWindows()
+{
+    m_pageWindows->EnableDocumentWindows();
+}
+
+void MDIForm1::DisableDocumentWindows()
+{
+    m_pageWindows->DisableDocumentWindows();
+}
+
+void MDIForm1::TogglePopupBackgrnd()
+{
+    m_pageWindows->TogglePopupBackgrnd();
+}
+
+void MDIForm1::TogglePopupResize()
+{
+    m_pageWindows->TogglePopupResize();
+}
+
+void MDIForm1::TogglePopupReferenz()
+{
+    m_pageWindows->TogglePopupReferenz();
 }

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "app/CHeaderGroup.h"
+#include "history/SessionRestore.h"
 #include "ui/browser/BrowserHost.h"
 #include "ui/mainwindow/BrowserCollection.h"
 #include "ui/mainwindow/MainWindowSeams.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QTimer>
 
 #include <memory>
@@ -19,7 +21,17 @@ class CSessionManager;
 class Prefer;
 class PreferExt;
 class QMdiSubWindow;
+class QMimeData;
+class frmWindowList;
 class TabWorkspace;
+class BarToggles;
+class FullScreenController;
+class PageNavigationMirror;
+class PageWindowPolicy;
+class QDockWidget;
+class QProgressBar;
+class ThemeManager;
+class ToolPaneDocking;
 
 // The main window: a multiple-document frame whose children are the browser windows, shown
 // as tabs. It makes, registers and counts the windows, opens queued addresses, arranges and
@@ -74,9 +86,6 @@ public:
     bool bHistoryFirstLoad = false;
     bool bIsOpenBook = false;
     bool bIsOpenHistory = false;
-    bool bToolbarsShown = false;
-    bool bAdressbarsShown = false;
-    bool bBothBarsShown = false;
     bool bMailWaitEnd = false;
     bool StatusBarCurr = true;
     bool bPopup = true;
@@ -138,6 +147,117 @@ public:
     // The session files the browser windows write; set by the start-up.
     void SetSessionManager(CSessionManager* sessions) { m_sessions = sessions; }
 
+    // --- the last session after an abnormal end
+    // Set when the user confirmed the checklist of the last session and windows reopened.
+    bool bReloadSession = false;
+    // Shows the last session's checklist (busy meanwhile) and reopens the checked entries
+    // through restore; an error is logged, clears bReloadSession and lets the start go on.
+    void SesssionDlg(SessionRestore& restore);
+    // How the last session's entries reopen as windows of this main window.
+    SessionRestore::Windows SessionWindows();
+
+    PreferExt* preferExt() const { return m_preferExt; }
+
+    // --- window commands (WindowCommands)
+    void NewBlankBrowser();
+    void OpenFile();
+    void OpenFileInBrowser();
+    QString SelectOpenFile();
+    void CloneActive();
+    void CloneActiveCommand();
+    void GoHomePage();
+    void RefreshActiveBrowser();
+    void RefreshAllBrowsers();
+    void OpenXmlFeedBkm(const QString& sUrl);
+
+    // --- drops on the main window's frame (MainWindowDrops)
+    void MDIForm_OLEDragDrop(const QMimeData* data);
+
+    // --- closing windows (WindowCloser); the checklist dialog reads its mode from here
+    int nUrlListCommand = 0;
+    int nStarterWindow = 0;
+    void CloseActiveBrowser();
+    void CloseAllWindowsCommand();
+    void CloseAllBrowser(bool bShowlist);
+    void CloseOthersDeferred();
+    void CloseOtherBrowsers(qint64 wHandle);
+    void ClosePopupsCommand();
+    void ClosePopups();
+    void CloseBrowsersByList(int mode);
+
+    // --- the window list popup (frmWindowList)
+    QPointer<frmWindowList> frmWinList;
+    void ShowWindowList();
+    void UpdateMoreWindowsItem();
+    void CloseWindowList();
+
+    // --- status bar, bar toggles and the page-navigation mirror (BarToggles, PageNavigationMirror)
+    void SetStatusbarText(const QString& sText) override { SetStatusbarText(sText, 0); }
+    void SetStatusbarText(const QString& sText, int nPaneID);
+    void SetStatusBarVisible(bool bVisible);
+    void ToggleStatusBar();
+    void ToggleAllAddressBars();
+    void ToggleAllToolbars();
+    void ToggleAllBars();
+    // No window: the active one.
+    void ToggleAddressBar(frmBrowser* window = nullptr);
+    void ToggleToolbar(frmBrowser* window = nullptr);
+    void ToggleActiveBars();
+    void ToggleBothToolb() { ToggleActiveBars(); }
+    void ToggleToolAndAdress(frmBrowser* frmFenster);
+    void CheckPageNavigation() override;
+    void HidePageNavigationOnly();
+    void SetMenuPrevNext();
+    void SetMenuStdBrowser();
+    void CheckToolButtonGroup();
+    void SetProgressPaneVisible(bool visible) override;
+    void SetProgressBar(bool suiteBar, int max, int value) override;
+    void SetAnimButtonIcon(int iconId) override;
+    void SetAnimButtonToolTip(const QString& toolTip) override;
+    void SetAnimButtonVisible(bool visible) override;
+    BarToggles& Toggles() { return *m_barToggles; }
+
+    // --- full screen (FullScreenController)
+    void FullScreenCommand();
+    void FullscreenClick() { FullScreenCommand(); }
+    void TryFullScreen();
+    void SetFullScreen(bool bOn);
+    void ShowCaptionBar(bool bShow);
+    FullScreenController& FullScreen() { return *m_fullScreen; }
+
+    // --- visual themes (ThemeManager); the progress bars are the suite look (1) and the
+    // common look (2), one of them in the progress pane
+    bool bResetProgress = false;
+    QProgressBar* ProgressBar1 = nullptr;
+    QProgressBar* ProgressBar2 = nullptr;
+    void UpdateVisualStyle(int nStyle);
+    bool ResetProgress() const override { return bResetProgress; }
+    int VisualTheme() const override;
+    ThemeManager& Themes() { return *m_themes; }
+
+    // --- tool panel docking (ToolPaneDocking)
+    bool bToolWinBusy = false;
+    QDockWidget* ToolPane() const;
+    ToolPaneDocking& Docking() { return *m_docking; }
+    bool IsToolsFormLoaded() const;
+    void ShowBookmarkTool();
+    void ShowLayoutTool();
+    void ShowHistoryTool();
+    void ShowSearchTool();
+    void ShowLibraryTool();
+    void ShowMediaLibraryTool();
+    void StartBookmEd() { ShowBookmarkTool(); }
+    void StartHistoryWin() { ShowHistoryTool(); }
+    void CloseDockingPane();
+    void DockingPane_Action(int action);
+
+    // --- page window policy (PageWindowPolicy)
+    void EnableDocumentWindows();
+    void DisableDocumentWindows();
+    void TogglePopupBackgrnd();
+    void TogglePopupResize();
+    void TogglePopupReferenz();
+
     // The main window's command dispatcher.
     void MDICommandBars_Execute(int id);
 
@@ -163,9 +283,14 @@ private:
     void SetAsDefaultBrowser();
     void RegisterAsDefaultBrowser(bool bPicViewer);
     bool IsActiveBrowser(const frmBrowser* window) const override { return window && window == ActiveBrowser(); }
+    bool IsExiting() const override { return bExitMDI; }
+    int BrowserCount() const override { return Browser.Count(); }
     Prefer* Settings() const override { return m_prefer; }
     PreferExt* ExtSettings() const override { return m_preferExt; }
     CSessionManager* SessionManager() const override { return m_sessions; }
+    CommandBars* MainWindowBars() const override { return m_commandBars; }
+    const ImageManager* IconManager() const override;
+    void NewBrowserAt(const QString& url) override;
 
     Prefer* m_prefer;
     PreferExt* m_preferExt;
@@ -175,6 +300,12 @@ private:
     TabWorkspace* m_workspace;
     CommandBars* m_commandBars;
     bool m_unloaded = false;
+    std::unique_ptr<BarToggles> m_barToggles;
+    std::unique_ptr<PageNavigationMirror> m_pageNavigation;
+    std::unique_ptr<FullScreenController> m_fullScreen;
+    std::unique_ptr<ThemeManager> m_themes;
+    std::unique_ptr<ToolPaneDocking> m_docking;
+    std::unique_ptr<PageWindowPolicy> m_pageWindows;
     // Declared last, so destroyed first: the mail check holds TimerPOP3 and bMailWaitEnd.
     std::unique_ptr<MailNotify> m_mailNotify;
     std::unique_ptr<Pop3MailCheck> m_mailCheck;

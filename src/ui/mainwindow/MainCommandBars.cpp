@@ -181,7 +181,6 @@ void MainCommandBars::CreateMenus()
     CreateMenuBarButtons();
     CreateHelpMenu();
     CreatePopups();
-    callSeam(m_seams.SetMenuStdBrowser);
 }
 
 // File items, in the File menu and in popup 2500 (which ends with Exit elsewhere).

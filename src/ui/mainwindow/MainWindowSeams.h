@@ -1,7 +1,11 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <functional>
+#include <utility>
+
+class frmBrowser;
 
 // Calls of the main window into parts of the program that are not built yet. Each hook is
 // empty (does nothing, answers "no") until the work that builds that part installs it.
@@ -12,22 +16,38 @@ struct MainWindowSeams
     std::function<bool(const QString& url)> IsWMPUrl;
     std::function<void(const QString& url)> OpenWMPWindow;
     std::function<void(bool stop)> PauseMediaPlaying;
+    // A media window with its choices: bNoAutoPlay opens it without starting, bNoToolb
+    // without its bars.
+    std::function<void(const QString& url, bool bNoAutoPlay, bool bNoToolb)> OpenWMPWindowWithOptions;
+    // Whether a window shows the generated player page, and stopping that window's player.
+    std::function<bool(const frmBrowser* window)> IsPlayerWindow;
+    std::function<void(frmBrowser* window)> StopPlayer;
 
-    // Window navigation buttons and status bar: show or hide the first/previous/next/last
-    // buttons after the count of windows changed; clear or set the main status text; hide
-    // the page-navigation buttons when the last window closed.
-    std::function<void()> SetMenuPrevNext;
-    std::function<void(const QString& text)> SetStatusbarText;
-    std::function<void()> HidePageNavigationOnly;
+    // A window reloads its page (forced: even when it is not the active one; complete: every
+    // part again from the server); a media window its player, a feed window its feed.
+    std::function<void(frmBrowser* window, bool forced, bool complete)> RefreshPage;
+    // A feed window shown with tab icons takes the site icon of its feed's server.
+    std::function<void(frmBrowser* window, const QString& feedUrl)> SetFeedIconUrl;
 
-    // The window-list popup: closed before a window is made or closed.
-    std::function<void()> CloseWindowList;
+    // The URL checklist dialog in a window-closing mode (4 all windows, 5 all but the active
+    // one, 6 the windows pages opened), shown modally; the windows whose rows stayed ticked
+    // when the user confirmed, none on Cancel.
+    std::function<QList<frmBrowser*>(int mode)> ShowCloseChecklist;
+
+    // The player of a media window playing a video: its play state (3 playing) and whether
+    // it shows its own full-screen display, which the full-screen command switches.
+    std::function<int(frmBrowser* window)> PlayerPlayState;
+    std::function<bool(frmBrowser* window)> PlayerFullScreen;
+    std::function<void(frmBrowser* window, bool fullScreen)> SetPlayerFullScreen;
+
+    // The settings dialog with its settings command; opened when the search tool finds no
+    // search-engine file.
+    std::function<void()> ShowSettings;
+
     // Menu states of the Window menu, refreshed before the tab popup opens.
     std::function<void()> UpdateMenuFenster;
-    // While the command bars are built: the quick bookmark folder's list of button 1801, and
-    // whether the default-browser command 1807 of the Tools menu is shown.
+    // While the command bars are built: the quick bookmark folder's list of button 1801.
     std::function<void()> AddQuickUrlSplitMenu;
-    std::function<void()> SetMenuStdBrowser;
 
     // History, search terms and sessions: the load and unload steps that keep them.
     std::function<void()> LoadHistoryAndSearchTerms;
@@ -35,11 +55,14 @@ struct MainWindowSeams
     std::function<void()> DeleteHistoryFiles;
     std::function<void()> KillUrlSessionFiles;
 
-    // The tool panel, unloaded with the main window.
-    std::function<void()> UnloadToolPanel;
-
-    // Deferred layout loads (actions 1 and 5) and closing the other windows (action 2).
+    // Deferred layout loads (actions 1 and 5).
     std::function<void(const QString& file)> LoadLayoutFile;
     std::function<void(const QString& file)> LoadArchiveLayout;
-    std::function<void()> CloseOtherBrowsers;
+
+    // Calls a hook that gives no answer, when it is installed.
+    template <typename Hook, typename... Args> static void Call(const Hook& hook, Args&&... args)
+    {
+        if (hook)
+            hook(std::forward<Args>(args)...);
+    }
 };

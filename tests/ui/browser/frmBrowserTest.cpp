@@ -118,8 +118,11 @@ TEST_F(frmBrowserTest, EnterNavigatesTheTypedTextAndBlanksNavigateNowhere)
 
 TEST_F(frmBrowserTest, ReachedAddressesFillTheListAndTheTooltips)
 {
-    for (const char* url : {"http://b.test/", "http://a.test/", "HTTP://B.TEST/"})
-        Q_EMIT control().NavigateComplete2(url);
+    // The address reached is the control's location, whatever the report carries.
+    for (const char* url : {"http://b.test/", "http://a.test/", "HTTP://B.TEST/"}) {
+        control().locationUrl = url;
+        Q_EMIT control().NavigateComplete2(QString());
+    }
     EXPECT_EQ(window->AddressList(), QStringList({"http://a.test/", "HTTP://B.TEST/"}));
     EXPECT_EQ(window->txtAdresstext->currentText(), "HTTP://B.TEST/");
     EXPECT_FALSE(window->bComboUpdating);
@@ -149,7 +152,8 @@ TEST_F(frmBrowserTest, TitlesReachTheMainWindowAndNavigationsRewriteTheSessionFi
 
     window->SetFormCaption("Caption");
     EXPECT_FALSE(control().raiseBeforeNavigate2("http://127.0.0.1/next"));
-    EXPECT_TRUE(readAll(window->SessionFilePath()).contains("URL=http://127.0.0.1/next\r\nTitle=Caption\r\n"));
+    // The navigation's own caption is the one the session entry gets until the page has loaded.
+    EXPECT_TRUE(readAll(window->SessionFilePath()).contains("URL=http://127.0.0.1/next\r\nTitle=Opening page...\r\n"));
     control().raiseBeforeNavigate2("http://127.0.0.1/frame", false);
     EXPECT_TRUE(readAll(window->SessionFilePath()).contains("URL=http://127.0.0.1/next\r\n")); // frames: no
 }

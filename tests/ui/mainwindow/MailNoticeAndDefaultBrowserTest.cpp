@@ -180,7 +180,7 @@ TEST_F(MainWindowMailAndRegistrationTest, MailInTheBoxShowsTheNoticeNamingTheSer
 
 TEST_F(MainWindowMailAndRegistrationTest, TheLastVisualStyleShowsNoTitleLine)
 {
-    prefer->setVisualStyle(7);
+    form->UpdateVisualStyle(7);
     form->ShowMailNotify(UIText(1130), "pop.example.org", false);
     EXPECT_EQ(itemTexts(*form->NotifyControl()), QStringList({"POP3 Server: pop.example.org", "OK"}));
 }

@@ -2,6 +2,7 @@
 #include "AppFixture.h"
 #include "ScriptedDialogs.h"
 #include "app/AppState.h"
+#include "app/Probes.h"
 #include "app/settings/Prefer.h"
 #include "app/settings/PreferExt.h"
 #include "app/settings/cRegistry.h"
@@ -99,7 +100,9 @@ QList<Row> expectedModel()
                  {p, 1804, "Librar&y", 207, true, D, true},
                  {p, 1810, "&Media Library", 425, true, D, true},
                  {p, 1809, "&E-mail Application", 108, true, D, true},
-                 {p, 1807, "Vantrel as &Default Browser...", 608, true, D, true},
+                 // The Tools menu offers it to an administrator only; the popup always.
+                 {p, 1807, "Vantrel as &Default Browser...", 608, true, D,
+                  inPopup || AppInit::Platform().bIsAdmin || !AppInit::Platform().bWinNT4OrLater},
                  {p, 1808, "Vantrel Settings...", 405, true, D, true},
                  {p, 1806, "&Internet Properties...", 406, true, D, true}};
     };
@@ -384,9 +387,7 @@ TEST_F(MainCommandBarsTest, SettingsDecideTheSearchRowScriptErrorsAndDefaultBrow
 {
     preferExt->setToolSearchRowVisible(0);
     preferExt->setDisableScriptErrorMsg(-1);
-    int stdBrowserCalls = 0;
     int quickFolderCalls = 0;
-    seams.SetMenuStdBrowser = [&] { ++stdBrowserCalls; };
     seams.AddQuickUrlSplitMenu = [&] { ++quickFolderCalls; };
     makeForm();
 
@@ -394,7 +395,9 @@ TEST_F(MainCommandBarsTest, SettingsDecideTheSearchRowScriptErrorsAndDefaultBrow
     EXPECT_FALSE(bars().btnSearchProvider->isVisible());
     EXPECT_FALSE(control(159)->isVisible());
     EXPECT_FALSE(CommandBars::FindControlIn(inPopup(2500, 1500)->menu(), 159)->isVisible());
-    EXPECT_EQ(stdBrowserCalls, 1);
+    // The default-browser command is offered to an administrator (on the NT family) only.
+    const AppInit::PlatformValues& platform = AppInit::Platform();
+    EXPECT_EQ(control(1807)->isVisible(), platform.bIsAdmin || !platform.bWinNT4OrLater);
     EXPECT_EQ(quickFolderCalls, 1);
 }
 

@@ -1,0 +1,280 @@
+#include "bookmarks/exchange/frmBookmList.h"
+
+#include "app/AppState.h"
+#include "app/UiText.h"
+#include "platform/ui/Twips.h"
+#include "platform/ui/VisualThemes.h"
+#include "ui/browser/frmBrowser.h"
+
+#include <QFrame>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QPalette>
+#include <QPushButton>
+#include <QScreen>
+#include <QToolBar>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+using AppInit::UIText;
+
+namespace {
+
+// The dialog as designed, in twips.
+constexpr int kDesignWidthTwips = 7980;
+constexpr int kDesignHeightTwips = 4305;
+constexpr int kButtonWidthTwips = 1305;
+constexpr int kButtonHeightTwips = 345;
+constexpr int kButtonGapTwips = 100;
+
+QList<UrlChecklist::WindowRow> windowRows(const UrlListHandover& handover)
+{
+    QList<UrlChecklist::WindowRow> rows;
+    for (const frmBrowser* window : handover.Browser) {
+        UrlChecklist::WindowRow row;
+        if (window) {
+            row.handle = window->WindowHandle();
+            row.caption = window->sFormCaption;
+            row.address = frmBookmList::WindowAddress(*window, handover);
+            row.isPopup = window->bIsPopup;
+            row.hasFeed = !window->sXmlFeedUrl.isEmpty();
+            row.adressbar = window->CMDAdressbar->isVisibleTo(window);
+            row.toolbar = window->CMDToolbar->isVisibleTo(window);
+        }
+        rows.append(row);
+    }
+    return rows;
+}
+
+} // namespace
+
+void frmBookmList::Show(QWidget* owner, UrlListHandover& handover)
+{
+    AppInit::LockExternalInput(true);
+    {
+        frmBookmList dialog(handover, owner);
+        dialog.exec();
+    }
+    AppInit::LockExternalInput(false);
+}
+
+QList<frmBrowser*> frmBookmList::ChooseWindowsToClose(QWidget* owner, int mode, const QList<frmBrowser*>& windows,
+                                                     const frmBrowser* active, int visualStyle,
+                                                     std::function<QString(const frmBrowser&)> playerUrl)
+{
+    UrlListHandover handover;
+    handover.nStarterWindow = 0;
+    handover.nUrlListCommand = mode;
+    handover.nVisualStyle = visualStyle;
+    handover.Browser = windows;
+    handover.ActiveForm = active;
+    handover.PlayerUrl = std::move(playerUrl);
+    Show(owner, handover);
+    return handover.CloseCollection;
+}
+
+frmBookmList::frmBookmList(UrlListHandover& handover, QWidget* owner)
+    : QDialog(owner, Qt::Tool | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      m_handover(handover), m_checklist(handover.nUrlListCommand, this), m_picture1(new QWidget(this)),
+      m_list(new QTreeView(m_picture1)), m_shortcutCaption1(new QFrame(this)), m_ok(new QPushButton(m_shortcutCaption1)),
+      m_cancel(new QPushButton(m_shortcutCaption1))
+{
+    setModal(true);
+    setObjectName(QStringLiteral("frmBookmList"));
+    m_list->setObjectName(QStringLiteral("ReportControl1"));
+    m_ok->setObjectName(QStringLiteral("Ok"));
+    m_cancel->setObjectName(QStringLiteral("Cancel"));
+
+    auto* pictureLayout = new QVBoxLayout(m_picture1);
+    pictureLayout->setContentsMargins(0, 0, 0, 0);
+    pictureLayout->addWidget(m_list);
+
+    // The buttons sit centred on the caption strip, a gap apart.
+    auto* stripLayout = new QHBoxLayout(m_shortcutCaption1);
+    stripLayout->addStretch();
+    stripLayout->addWidget(m_ok);
+    stripLayout->addSpacing(2 * TwipsToPixels(kButtonGapTwips, this));
+    stripLayout->addWidget(m_cancel);
+    stripLayout->addStretch();
+    for (QPushButton* button : {m_ok, m_cancel})
+        button->setFixedSize(TwipsToPixels(kButtonWidthTwips, this), TwipsToPixels(kButtonHeightTwips, this));
+    m_shortcutCaption1->setAutoFillBackground(true);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_picture1, 1);
+    layout->addWidget(m_shortcutCaption1);
+
+    m_list->setModel(&m_checklist.model());
+    m_list->setRootIsDecorated(false);
+    m_list->setUniformRowHeights(true);
+    m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_list->installEventFilter(this);
+    m_list->header()->setSectionsClickable(true);
+    connect(m_list->header(), &QHeaderView::sectionClicked, this, [this](int section) {
+        if (section == 0) {
+            m_checklist.OnHeaderClick();
+            m_list->viewport()->update();
+        }
+    });
+    connect(&m_checklist, &UrlChecklist::okEnabledChanged, m_ok, &QPushButton::setEnabled);
+    connect(m_ok, &QPushButton::clicked, this, &frmBookmList::Ok_Click);
+    connect(m_cancel, &QPushButton::clicked, this, &frmBookmList::Cancel_Click);
+
+    resize(TwipsToPixels(kDesignWidthTwips, this), TwipsToPixels(kDesignHeightTwips, this));
+    Form_Load();
+}
+
+void frmBookmList::Form_Load()
+{
+    ApplyCaptionStyle();
+    m_checklist.setPaintBackground(m_list->palette().color(QPalette::Base));
+    SetupColumns();
+    setWindowTitle(m_checklist.Caption(m_handover.BkAddInto));
+    m_checklist.Fill(m_handover, windowRows(m_handover));
+    m_cancel->setText(UIText(716));
+    m_ok->setText(UIText(717));
+    UpdateVisualStyle();
+    m_ok->setEnabled(true);
+    m_ok->setDefault(true);
+}
+
+void frmBookmList::SetupColumns()
+{
+    m_list->setEditTriggers(m_checklist.AllowsEditing()
+                                ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                                : QAbstractItemView::NoEditTriggers);
+    QHeaderView* header = m_list->header();
+    header->setSectionResizeMode(QHeaderView::Interactive);
+    header->setStretchLastSection(false);
+}
+
+void frmBookmList::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    // The widths are shares of the list's width; the check column keeps its own.
+    const QList<int> widths = m_checklist.ColumnWidths();
+    QHeaderView* header = m_list->header();
+    const int checkWidth = m_list->style()->pixelMetric(QStyle::PM_IndicatorWidth) + 12;
+    header->setSectionResizeMode(0, QHeaderView::Fixed);
+    header->resizeSection(0, checkWidth);
+    int total = 0;
+    for (qsizetype i = 1; i < widths.size(); ++i)
+        total += widths.at(i);
+    const int room = qMax(0, m_list->viewport()->width() - checkWidth);
+    for (qsizetype i = 1; i < widths.size() && total > 0; ++i)
+        header->resizeSection(static_cast<int>(i), room * widths.at(i) / total);
+    // Centred on the screen, as the dialog is designed.
+    if (const QScreen* screen = this->screen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+int frmBookmList::PaintStyleOf(int visualStyle)
+{
+    static constexpr int kPaintStyles[] = {1, 1, 3, 2, 0, 4, 4, 2};
+    return VisualThemes::isTheme(visualStyle) ? kPaintStyles[visualStyle] : 1;
+}
+
+void frmBookmList::UpdateVisualStyle()
+{
+    for (QPushButton* button : {m_ok, m_cancel}) {
+        QPalette palette = button->palette();
+        palette.setColor(QPalette::Button, this->palette().color(QPalette::Window));
+        button->setPalette(palette);
+    }
+    const int paintStyle = PaintStyleOf(m_handover.nVisualStyle);
+    // The plain style draws no row stripes; the others set rows apart.
+    m_list->setAlternatingRowColors(paintStyle != 0);
+    m_list->setProperty("paintStyle", paintStyle);
+    m_list->viewport()->update();
+}
+
+void frmBookmList::ApplyCaptionStyle()
+{
+    const int style = m_handover.nVisualStyle;
+    const QPalette theme = VisualThemes::isTheme(style) ? VisualThemes::paletteOf(style) : palette();
+    QPalette strip = m_shortcutCaption1->palette();
+    QLinearGradient gradient(0, 0, 0, 1);
+    gradient.setCoordinateMode(QGradient::ObjectBoundingMode);
+    switch (style) {
+    case 2:
+        gradient.setColorAt(0, theme.color(QPalette::Window));
+        gradient.setColorAt(1, theme.color(QPalette::Mid));
+        strip.setBrush(QPalette::Window, gradient);
+        break;
+    case 4:
+    case 7:
+        gradient.setColorAt(0, Qt::white);
+        gradient.setColorAt(1, theme.color(QPalette::Button));
+        strip.setBrush(QPalette::Window, gradient);
+        break;
+    case 5:
+    case 6:
+        strip.setColor(QPalette::Window, theme.color(QPalette::Dark));
+        break;
+    default:
+        strip.setColor(QPalette::Window, QGuiApplication::palette().color(QPalette::Button));
+        break;
+    }
+    m_shortcutCaption1->setPalette(strip);
+}
+
+QString frmBookmList::WindowAddress(const frmBrowser& window, const UrlListHandover& handover)
+{
+    if (window.IsFolder())
+        return window.GetFolderUrl();
+    if (handover.PlayerUrl) {
+        const QString media = handover.PlayerUrl(window);
+        if (!media.isEmpty())
+            return media;
+    }
+    if (!window.sXmlFeedUrl.isEmpty())
+        return window.sXmlFeedUrl;
+    return window.LocationURL();
+}
+
+bool frmBookmList::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_list && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        // An open cell editor takes its own keys; on the list the space bar toggles the first
+        // selected row.
+        if (key->key() == Qt::Key_Space) {
+            QList<int> rows;
+            for (const QModelIndex& index : m_list->selectionModel()->selectedRows())
+                rows.append(index.row());
+            std::sort(rows.begin(), rows.end());
+            m_checklist.OnListKeyDown(32, rows);
+            m_list->viewport()->update();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void frmBookmList::Ok_Click()
+{
+    if (m_closed)
+        return;
+    m_closed = true;
+    m_checklist.ApplyOk(m_handover);
+    done(QDialog::Accepted);
+}
+
+void frmBookmList::Cancel_Click()
+{
+    reject();
+}
+
+void frmBookmList::reject()
+{
+    if (!m_closed) {
+        m_closed = true;
+        m_checklist.ApplyCancel(m_handover);
+    }
+    QDialog::reject();
+}

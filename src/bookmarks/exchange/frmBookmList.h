@@ -1,0 +1,72 @@
+#pragma once
+
+#include "bookmarks/exchange/UrlChecklist.h"
+
+#include <QDialog>
+
+class QFrame;
+class QPushButton;
+class QTreeView;
+struct UrlListHandover;
+
+// The URL checklist dialog: a modal list of URLs, session entries or browser windows, each
+// row with a check box that starts checked; OK applies the mode's action to the checked rows
+// and Cancel (or the close box) the mode's cancel action, both into the hand-over.
+//
+// Openers call Show: it fills the dialog from the hand-over, shows it modally with external
+// input locked, and returns once it has closed; the results are then in the hand-over.
+class frmBookmList : public QDialog
+{
+    Q_OBJECT
+
+public:
+    // Shows the dialog for handover.nUrlListCommand, owned by owner (none for the link tour).
+    static void Show(QWidget* owner, UrlListHandover& handover);
+
+    // Modes 4 (every window), 5 (all but active) and 6 (the windows pages opened): shows the
+    // checklist of windows, given in the main window's order, and answers the windows whose
+    // rows stayed checked when the user confirmed; none on Cancel or the close box.
+    static QList<frmBrowser*> ChooseWindowsToClose(QWidget* owner, int mode, const QList<frmBrowser*>& windows,
+                                                   const frmBrowser* active, int visualStyle,
+                                                   std::function<QString(const frmBrowser&)> playerUrl = {});
+
+    frmBookmList(UrlListHandover& handover, QWidget* owner = nullptr);
+
+    // Applies the current visual style: the buttons' background and the list's paint style.
+    void UpdateVisualStyle();
+    // The list's paint style number for a visual style 0..7.
+    static int PaintStyleOf(int visualStyle);
+
+    // The address a window row shows: a folder's path, a media window's media, a feed's
+    // address, or the page's address.
+    static QString WindowAddress(const frmBrowser& window, const UrlListHandover& handover);
+
+    UrlChecklist& Checklist() { return m_checklist; }
+    QTreeView* ReportControl1() const { return m_list; }
+    QPushButton* Ok() const { return m_ok; }
+    QPushButton* Cancel() const { return m_cancel; }
+
+public Q_SLOTS:
+    void Ok_Click();
+    void Cancel_Click();
+    // The close box and Escape run the Cancel action.
+    void reject() override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void Form_Load();
+    void ApplyCaptionStyle();
+    void SetupColumns();
+
+    UrlListHandover& m_handover;
+    UrlChecklist m_checklist;
+    QWidget* m_picture1;
+    QTreeView* m_list;
+    QFrame* m_shortcutCaption1;
+    QPushButton* m_ok;
+    QPushButton* m_cancel;
+    bool m_closed = false;
+};

@@ -1,0 +1,96 @@
+#include "history/SessionRestore.h"
+
+#include "app/AppState.h"
+#include "app/ErrorLog.h"
+#include "history/CSessionManager.h"
+
+#include <QCoreApplication>
+
+#include <exception>
+
+namespace {
+
+template <typename Hook, typename... Args> void callHook(const Hook& hook, Args&&... args)
+{
+    if (hook)
+        hook(std::forward<Args>(args)...);
+}
+
+// The pointer goes back to the default on every way out of one entry.
+class HourglassGuard
+{
+public:
+    explicit HourglassGuard(const std::function<void(bool)>& hook) : m_hook(hook) { callHook(m_hook, true); }
+    ~HourglassGuard() { callHook(m_hook, false); }
+    HourglassGuard(const HourglassGuard&) = delete;
+    HourglassGuard& operator=(const HourglassGuard&) = delete;
+
+private:
+    const std::function<void(bool)>& m_hook;
+};
+
+} // namespace
+
+SessionRestore::SessionRestore(CSessionManager& sessions, Windows windows)
+    : m_sessions(sessions), m_windows(std::move(windows))
+{}
+
+void SessionRestore::OpenEntry(const HistoryItem& entry)
+{
+    const QString trimmed = entry.URL().trimmed();
+    if (entry.IsRSS()) {
+        callHook(m_windows.OpenXmlFeedBkm, trimmed);
+    } else if (m_windows.IsWMPUrl && m_windows.IsWMPUrl(trimmed)) {
+        // Only the first media window of a restore starts playing by itself.
+        callHook(m_windows.OpenWMPWindow, trimmed, m_mediaOpened);
+        m_mediaOpened = true;
+    } else {
+        callHook(m_windows.VisitUrl, entry.URL());
+    }
+}
+
+void SessionRestore::ReopenSessionItems(const QList<int>& entries)
+{
+    const QList<HistoryItem>& items = m_sessions.SessionItems();
+    bool feedOpened = false;
+    for (int number : entries) {
+        if (number < 1 || number > items.size())
+            continue;
+        HourglassGuard hourglass(m_windows.SetHourglass);
+        const int openBefore = m_windows.Count ? m_windows.Count() : 0;
+        const HistoryItem& entry = items.at(number - 1);
+        OpenEntry(entry);
+        feedOpened = feedOpened || entry.IsRSS();
+        // The window maker refused this entry with its message; no further entry is tried.
+        if (openBefore >= m_windows.MaxBrowser)
+            break;
+        if (!feedOpened)
+            callHook(m_windows.MaximizeActive);
+        QCoreApplication::processEvents();
+    }
+}
+
+void SessionRestore::RestoreLastSession()
+{
+    const AppInit::BusyGuard busy;
+    HourglassGuard hourglass(m_windows.SetHourglass);
+    try {
+        // The old files go first, so every reopened window keeps the file it writes itself.
+        m_sessions.KillUrlSessionFiles();
+        const QList<HistoryItem> items = m_sessions.SessionItems();
+        for (qsizetype i = 0; i < items.size(); ++i) {
+            m_sessions.setRestoreFlag(m_windows.IsClosing && m_windows.IsClosing());
+            const int openBefore = m_windows.Count ? m_windows.Count() : 0;
+            OpenEntry(items.at(i));
+            if (openBefore >= m_windows.MaxBrowser)
+                break;
+            callHook(m_windows.MaximizeActive);
+            if (i == 0) {
+                callHook(m_windows.SetTabVisible);
+                QCoreApplication::processEvents();
+            }
+        }
+    } catch (const std::exception& error) {
+        AppInit::LogError(QString::fromStdString(error.what()), 0, QStringLiteral("AppInit.RestoreLastSession()"));
+    }
+}

@@ -1,0 +1,7 @@
+#include "ui/browser/BrowserCommandSeams.h"
+
+BrowserCommandSeams& BrowserCommandSeams::installed()
+{
+    static BrowserCommandSeams seams;
+    return seams;
+}

@@ -1,0 +1,7 @@
+#include "ui/browser/BrowserNavigationSeams.h"
+
+BrowserNavigationSeams& BrowserNavigationSeams::installed()
+{
+    static BrowserNavigationSeams seams;
+    return seams;
+}

@@ -1,0 +1,241 @@
+#include "ui/browser/NavigationEvents.h"
+
+#include "app/ErrorLog.h"
+#include "app/ShellHelpers.h"
+#include "app/settings/PreferExt.h"
+#include "platform/ui/CommandBars.h"
+#include "platform/web/AbstractWebBrowserControl.h"
+#include "ui/browser/BrowserClassifiers.h"
+#include "ui/browser/BrowserCommandIds.h"
+#include "ui/browser/BrowserCommandSeams.h"
+#include "ui/browser/BrowserHost.h"
+#include "ui/browser/BrowserNavigationSeams.h"
+#include "ui/browser/NavigationFilter.h"
+#include "ui/browser/ReportedHandler.h"
+#include "ui/browser/frmBrowser.h"
+
+#include <QAction>
+#include <QToolBar>
+
+namespace {
+
+// The main window's page buttons Back and Forward (its menu bar), mirrored from the windows.
+constexpr int kMainBack = 1650;
+constexpr int kMainForward = 1651;
+
+bool isMediaUrl(const QString& url)
+{
+    const auto& seams = BrowserCommandSeams::installed();
+    return seams.IsWMPUrl && seams.IsWMPUrl(url);
+}
+
+bool isExistingFile(const QString& url)
+{
+    const QString path = BrowserClassifiers::LocalPathOf(url);
+    return !path.isEmpty() && AppInit::FileExists(path);
+}
+
+bool beginsWithAbout(const QString& url)
+{
+    return url.left(6).toUpper() == QLatin1String("ABOUT:");
+}
+
+} // namespace
+
+NavigationEvents::NavigationEvents(frmBrowser& window) : QObject(&window), m_window(window)
+{
+    AbstractWebBrowserControl* control = window.brwWebBrowser;
+    // Cancel is answered before the emitting call returns: this receiver must be direct.
+    connect(control, &AbstractWebBrowserControl::BeforeNavigate2, this, &NavigationEvents::BeforeNavigate2,
+            Qt::DirectConnection);
+    connect(control, &AbstractWebBrowserControl::NavigateComplete2, this,
+            &NavigationEvents::NavigateComplete2);
+    connect(control, &AbstractWebBrowserControl::DocumentComplete, this, &NavigationEvents::DocumentComplete);
+    connect(control, &AbstractWebBrowserControl::DownloadComplete, this, &NavigationEvents::DownloadComplete);
+    connect(control, &AbstractWebBrowserControl::CommandStateChange, this,
+            &NavigationEvents::CommandStateChange);
+}
+
+void NavigationEvents::BeforeNavigate2(const QString& url, bool isMainFrame, bool isUserTyped, bool& cancel)
+{
+    ReportedHandler::Run(QStringLiteral("brwWebBrowser_BeforeNavigate2()"), [&] {
+        frmBrowser& w = m_window;
+        const PreferExt* ext = w.m_host->ExtSettings();
+        NavigationFilter::Facts facts;
+        facts.url = url;
+        facts.isMainFrame = isMainFrame;
+        facts.programStarted = isUserTyped;
+        facts.exiting = w.m_host->IsExiting();
+        facts.isXmlFeed = w.bIsXmlFeed;
+        facts.activeRssLinks = ext && ext->ActiveRSSLinks() != 0;
+        facts.enableBrowsing = w.bEnableBrowsing;
+        facts.roundtripRunning = w.m_roundtripRunning;
+        // Only a page's own navigation can become a media page.
+        facts.isMediaUrl = isMainFrame && !facts.exiting && isMediaUrl(url);
+        const NavigationFilter::Decision decision = NavigationFilter::Decide(facts);
+        cancel = decision.cancel;
+
+        using NavigationFilter::Action;
+        switch (decision.action) {
+        case Action::CancelExiting:
+        case Action::BlockFeedLink:
+        case Action::ProceedFrame:
+        case Action::RefuseLayout:
+            return;
+        case Action::PassTyped:
+            w.bEnableBrowsing = false;
+            return;
+        case Action::FollowShortcut: {
+            // The target is filtered again when its navigation is reported.
+            const QString target = BrowserClassifiers::ResolveShortcutTarget(url);
+            if (!target.isEmpty())
+                w.brwWebBrowser->Navigate(target);
+            return;
+        }
+        case Action::LoadLayout: {
+            const auto& seams = BrowserNavigationSeams::installed();
+            if (seams.LoadWindowLayout)
+                seams.LoadWindowLayout(BrowserClassifiers::LocalPathOf(url));
+            return; // the layout loader closes this window: nothing touches it any more
+        }
+        case Action::ShowMedia:
+        case Action::Proceed:
+            break;
+        }
+        if (decision.leaveFeed) {
+            w.bIsXmlFeed = false;
+            w.sXmlFeedUrl.clear();
+        }
+        ProceedToPage(url, decision.action == Action::ShowMedia, cancel);
+    });
+}
+
+void NavigationEvents::ProceedToPage(const QString& url, bool isMediaUrl, bool& cancel)
+{
+    frmBrowser& w = m_window;
+    w.sMimeType.clear();
+    if (w.IsTempWmp(url))
+        w.SetToolVisible(false);
+    w.PrepareNavigation(url);
+    w.InitTimer();
+    w.sNavigateUrl = url;
+    const bool toExistingFile = isExistingFile(url);
+    if (w.IsPlayerWindow() && !isMediaUrl && !toExistingFile)
+        w.bIsVideoWindow = false;
+    if (isMediaUrl) {
+        ShowMediaPage(url);
+        return;
+    }
+    // On the way to the window's own media page the flag stays set, although the page shown
+    // until then is another one.
+    if (w.Snapshot.valid && w.Snapshot.isHtml())
+        w.bIsVideoWindow = (w.IsPlayerWindow() || w.IsTempWmp(url)) && toExistingFile;
+    if (!cancel)
+        w.AddSessionItem(w.sFormCaption, url, w.bIsXmlFeed, w.bIsPopup);
+}
+
+void NavigationEvents::ShowMediaPage(const QString& url)
+{
+    frmBrowser& w = m_window;
+    const auto& seams = BrowserNavigationSeams::installed();
+    w.bIsXmlFeed = false;
+    w.sXmlFeedUrl.clear();
+    w.RememberBarsState();
+    if (AppInit::FileExists(w.MediaPageFile()))
+        AppInit::KillFile(w.MediaPageFile());
+    const QString page =
+        seams.CreateLocalWMPFile ? seams.CreateLocalWMPFile(url, w.WindowHandle(), false) : QString();
+    if (const auto& pause = BrowserCommandSeams::installed().PauseMediaPlaying)
+        pause(false);
+    w.sVideoUrl = url;
+    w.bWMAutoStart = false;
+    w.bIsVideoWindow = true;
+    w.SetToolVisible(false);
+    // The page's own navigation passes through the filter in its turn.
+    if (!page.isEmpty())
+        w.brwWebBrowser->Navigate(page);
+}
+
+void NavigationEvents::NavigateComplete2(const QString& /*url*/)
+{
+    ReportedHandler::Run(QStringLiteral("brwWebBrowser_NavigateComplete2()"), [&] {
+        frmBrowser& w = m_window;
+        const QString location = w.brwWebBrowser->LocationURL();
+        const QString name = w.brwWebBrowser->LocationName();
+        const QString shown = w.IsTempWmp(location) ? w.sVideoUrl : location;
+        w.UpdateComboBoxItem(shown, name);
+        w.ShowLocationInAddressBar(shown);
+        w.bComboUpdating = false;
+        // The input lock belongs to whoever took it (a modal dialog): a finished navigation
+        // leaves it alone.
+    });
+}
+
+void NavigationEvents::DocumentComplete(const QString& url)
+{
+    ReportedHandler::Run(QStringLiteral("brwWebBrowser_DocumentComplete()"), [&] {
+        frmBrowser& w = m_window;
+        const auto& seams = BrowserNavigationSeams::installed();
+        if (isMediaUrl(w.sVideoUrl) && w.IsPlayerWindow()) {
+            if (seams.HookMediaPage)
+                seams.HookMediaPage(w);
+            w.m_mediaEventsHooked = true;
+        }
+        const QString title = w.brwWebBrowser->LocationName();
+        if (!url.isEmpty() && !w.IsTempWmp(url)) {
+            if (!title.isEmpty() || w.bIsVideoWindow)
+                AddToHistory(url, title);
+            else
+                AddToHistory(url, UntitledHistoryTitle());
+        }
+        if (seams.ControlResize)
+            seams.ControlResize(w);
+        w.m_host->TabEnsureVisible();
+    });
+}
+
+void NavigationEvents::DownloadComplete()
+{
+    ReportedHandler::Run(QStringLiteral("brwWebBrowser_DownloadComplete()"), [&] {
+        frmBrowser& w = m_window;
+        if (w.IsFolder()) {
+            AddToHistory(w.sNavigateUrl, w.brwWebBrowser->LocationName());
+            return;
+        }
+        if (!w.brwWebBrowser->LocationName().isEmpty() || w.bIsVideoWindow)
+            return;
+        AddToHistory(w.sNavigateUrl, UntitledHistoryTitle());
+    });
+}
+
+QString NavigationEvents::UntitledHistoryTitle() const
+{
+    return beginsWithAbout(m_window.sNavigateUrl) ? m_window.sNavigateUrl
+                                                  : m_window.brwWebBrowser->LocationName();
+}
+
+void NavigationEvents::AddToHistory(const QString& url, const QString& title) const
+{
+    const auto& seams = BrowserNavigationSeams::installed();
+    if (seams.AddToHistory)
+        seams.AddToHistory(url, title, m_window.CMDToolbar->isVisibleTo(&m_window),
+                           m_window.CMDAdressbar->isVisibleTo(&m_window), false);
+}
+
+void NavigationEvents::CommandStateChange(int command, bool enable)
+{
+    int own = 0;
+    int main = 0;
+    if (command == AbstractWebBrowserControl::CSC_NAVIGATEFORWARD) {
+        own = BrowserCommand::Forward;
+        main = kMainForward;
+    } else if (command == AbstractWebBrowserControl::CSC_NAVIGATEBACK) {
+        own = BrowserCommand::Back;
+        main = kMainBack;
+    } else {
+        return;
+    }
+    if (QAction* control = CommandBars::FindControlIn(m_window.CMDToolbar, own))
+        control->setEnabled(enable);
+    m_window.m_host->SetMainControlEnabled(main, enable);
+}

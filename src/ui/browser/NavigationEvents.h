@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class frmBrowser;
+
+// A browser window's side of its control's navigation reports: the navigation filter before
+// every navigation (what NavigationFilter decides, carried out), the address box when a
+// navigation completes, the history entries when a document or a download completes, and the
+// Back and Forward buttons of the window and of the main window.
+class NavigationEvents : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit NavigationEvents(frmBrowser& window);
+
+private:
+    void BeforeNavigate2(const QString& url, bool isMainFrame, bool isUserTyped, bool& cancel);
+    void NavigateComplete2(const QString& url);
+    void DocumentComplete(const QString& url);
+    void DownloadComplete();
+    void CommandStateChange(int command, bool enable);
+
+    void ProceedToPage(const QString& url, bool isMediaUrl, bool& cancel);
+    void ShowMediaPage(const QString& url);
+    // A page without a title is recorded under the address of an about: page or the
+    // control's location name.
+    QString UntitledHistoryTitle() const;
+    void AddToHistory(const QString& url, const QString& title) const;
+
+    frmBrowser& m_window;
+};

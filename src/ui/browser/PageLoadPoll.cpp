@@ -1,0 +1,303 @@
+#include "ui/browser/PageLoadPoll.h"
+
+#include "app/UiText.h"
+#include "app/settings/PreferExt.h"
+#include "platform/ui/CommandBars.h"
+#include "platform/web/AbstractWebBrowserControl.h"
+#include "platform/web/PageSnapshotRunner.h"
+#include "ui/browser/BrowserCommandIds.h"
+#include "ui/browser/BrowserCommandSeams.h"
+#include "ui/browser/BrowserHost.h"
+#include "ui/browser/BrowserNavigationSeams.h"
+#include "ui/browser/ReportedHandler.h"
+#include "ui/browser/StatusReports.h"
+#include "ui/browser/frmBrowser.h"
+
+#include <QAction>
+#include <QToolBar>
+#include <QUrl>
+
+namespace {
+
+constexpr int kPollInterval = 150;
+constexpr int kIconIdle = 200;
+constexpr int kIconLock = 204;
+// Idle ticks the poll waits for a requested load to start (15 s) and for a finished page's
+// snapshot (6 s): a navigation the engine dropped, or a page that never answers, still ends
+// the poll.
+constexpr int kMaxStartTicks = 100;
+constexpr int kMaxSnapshotTicks = 40;
+constexpr int kMediumTextSize = 2;
+
+void enableControl(const frmBrowser& window, int id, bool enabled)
+{
+    for (const QToolBar* bar : {window.CMDToolbar, window.CMDAdressbar, window.CMDAnim}) {
+        if (QAction* control = CommandBars::FindControlIn(bar, id)) {
+            control->setEnabled(enabled);
+            return;
+        }
+    }
+}
+
+} // namespace
+
+PageLoadPoll::PageLoadPoll(frmBrowser& window) : QObject(&window), m_window(window)
+{
+    connect(&window.timTimer, &QTimer::timeout, this, &PageLoadPoll::Tick);
+    AbstractWebBrowserControl* control = window.brwWebBrowser;
+    connect(control, &AbstractWebBrowserControl::DownloadComplete, this, [this] { m_awaitingLoad = false; });
+    connect(control, &AbstractWebBrowserControl::DocumentComplete, this, &PageLoadPoll::DocumentComplete);
+}
+
+bool PageLoadPoll::Active() const
+{
+    return m_window.m_host->IsActiveBrowser(&m_window);
+}
+
+void PageLoadPoll::InitTimer()
+{
+    frmBrowser& w = m_window;
+    nAnimFrame = 1;
+    nAnimFrameCount = 4;
+    w.timTimer.setInterval(kPollInterval);
+    w.SetAddressIcon(kIconIdle);
+    w.m_host->CheckPageNavigation();
+    m_awaitingLoad = true;
+    m_sawBusy = false;
+    m_startTicks = 0;
+    if (w.timTimer.isActive())
+        return;
+    w.timTimer.start();
+    if (const auto& setIcon = BrowserCommandSeams::installed().SetWindowIcon)
+        setIcon(w, QStringLiteral(" "));
+}
+
+void PageLoadPoll::DocumentComplete()
+{
+    m_awaitingLoad = false;
+    m_snapshotPending = true;
+    m_snapshotTicks = 0;
+    m_window.Snapshot = PageSnapshot{};
+    PageSnapshotRunner::take(m_window.brwWebBrowser, this, [this](const PageSnapshot& snapshot) {
+        m_window.Snapshot = snapshot;
+        m_snapshotPending = false;
+    });
+}
+
+void PageLoadPoll::Tick()
+{
+    if (m_window.brwWebBrowser->Busy()) {
+        m_sawBusy = true;
+        BusyTick();
+        return;
+    }
+    // A load that was seen running and is idle now has reported its end.
+    const bool loadToStart = m_awaitingLoad && !m_sawBusy && ++m_startTicks <= kMaxStartTicks;
+    const bool snapshotToCome = m_snapshotPending && ++m_snapshotTicks <= kMaxSnapshotTicks;
+    if (loadToStart || snapshotToCome)
+        BusyTick();
+    else
+        LoadFinished();
+}
+
+void PageLoadPoll::BusyTick()
+{
+    frmBrowser& w = m_window;
+    nAnimFrame = nAnimFrame < nAnimFrameCount ? nAnimFrame + 1 : 1;
+    if (!w.CMDAdressbar->isVisibleTo(&w) && Active()) {
+        w.m_host->SetAnimButtonVisible(true);
+        w.m_host->SetAnimButtonIcon(199 + nAnimFrame);
+    }
+    w.SetAddressIcon(199 + nAnimFrame);
+}
+
+void PageLoadPoll::LoadFinished()
+{
+    frmBrowser& w = m_window;
+    BrowserHost* host = w.m_host;
+    const auto& seams = BrowserNavigationSeams::installed();
+    int pos = 0;
+    const bool done = ReportedHandler::Run(
+        QStringLiteral("timTimer_Timer()"),
+        [&] {
+            w.timTimer.stop();
+            m_snapshotPending = false;
+            sIconLinkUrl.clear();
+            w.dtCreated = QDateTime::currentDateTime();
+            if (host->BrowserCount() == 1 && seams.ArrangeBars)
+                seams.ArrangeBars(w);
+            w.bPageDone = true;
+            if (QAction* clone = CommandBars::FindControlIn(w.CMDToolbar, BrowserCommand::CloneWindow))
+                clone->setEnabled(host->IsCloneable(&w));
+
+            if (w.bSecure) {
+                w.sLockText = StatusReports::LockText(w.nLockMode);
+                host->SetAnimButtonIcon(kIconLock);
+                host->SetAnimButtonToolTip(w.sLockText);
+                w.SetAddressIcon(kIconLock);
+            } else {
+                w.sLockText.clear();
+                host->SetAnimButtonIcon(kIconIdle);
+                host->SetAnimButtonToolTip(QString());
+                w.SetAddressIcon(0);
+                w.CMDAdressbar->update();
+            }
+
+            w.sTitle.clear();
+            pos = 1;
+            const PageSnapshot& page = w.Snapshot;
+            const bool folder = w.IsFolder();
+            const bool html = page.valid && page.isHtml() && !folder;
+            if (page.valid) {
+                if (w.bResizePending) {
+                    if (seams.ControlResize)
+                        seams.ControlResize(w);
+                    w.bResizePending = false;
+                }
+                if (!host->IsExiting()) {
+                    if (html && seams.ResizeHtmlDocument)
+                        seams.ResizeHtmlDocument(w);
+                    w.sMimeType = MimeClassOf(page.contentType);
+                }
+            }
+
+            pos = 2;
+            QString sessionUrl;
+            if (html) {
+                const BrowserNavigationSeams::DiscoveredFeeds found =
+                    seams.DiscoverFeeds ? seams.DiscoverFeeds(page)
+                                        : BrowserNavigationSeams::DiscoveredFeeds{};
+                w.m_feedList = {{QString(), QString()}};
+                w.m_feedList.append(found.feeds);
+                sIconLinkUrl = found.iconLink;
+                const int feeds = int(w.m_feedList.size()) - 1;
+                if (feeds > 0 && seams.CreateFeedsMenu)
+                    seams.CreateFeedsMenu(feeds, w);
+                enableControl(w, BrowserCommand::NewsFeeds, feeds > 0);
+                // The engine has no text size of its own to report: the window's level stands,
+                // medium until a text-size command sets another.
+                if (!w.nTextSize.isValid())
+                    w.nTextSize = kMediumTextSize;
+                pos = 3;
+                if (w.nZoom != 100)
+                    w.SetZoomFactor(w.nZoom);
+                w.sTitle = page.title;
+                enableControl(w, BrowserCommand::FindInDocument, true);
+                sessionUrl = w.LocationURL();
+            } else {
+                if (folder) {
+                    w.sTitle = w.GetFolderUrl();
+                    sessionUrl = w.sTitle;
+                } else {
+                    // A picture, a PDF or a text keeps its address, so the session restores it.
+                    sessionUrl = w.LocationURL();
+                }
+                enableControl(w, BrowserCommand::FindInDocument, false);
+            }
+
+            if (w.IsPlayerWindow()) {
+                pos = 4;
+                sessionUrl = w.sVideoUrl;
+                const QString playlist = seams.PlaylistTitle ? seams.PlaylistTitle(w.sVideoUrl) : QString();
+                sPlaylistCaption = playlist.isEmpty() ? QString() : AppInit::UIText(1142) + playlist;
+                w.sTitle = sPlaylistCaption.isEmpty() ? w.sVideoUrl : sPlaylistCaption;
+                pos = 11;
+                if (seams.ResizeMediaWindow)
+                    seams.ResizeMediaWindow(w);
+            }
+
+            if (w.sTitle.isEmpty()) {
+                const QString location = w.LocationURL();
+                w.sTitle = location.left(6).toUpper() == QLatin1String("ABOUT:")
+                               ? location
+                               : w.brwWebBrowser->LocationName();
+                if (w.sTitle.isEmpty())
+                    w.sTitle = location;
+            }
+            w.SetFormCaption(w.sTitle);
+            if (Active())
+                host->SetProgressPaneVisible(false);
+
+            if (!w.sXmlFeedUrl.isEmpty()) {
+                w.SetFormCaption(AppInit::UIText(1139));
+                if (w.CollectXmlFeed)
+                    w.CollectXmlFeed(w.sXmlFeedUrl);
+                if (seams.AddToHistory)
+                    seams.AddToHistory(w.sXmlFeedUrl, w.sXmlFeedUrl, w.CMDToolbar->isVisibleTo(&w),
+                                       w.CMDAdressbar->isVisibleTo(&w), w.bIsXmlFeed);
+            } else {
+                w.AddSessionItem(w.sFormCaption, sessionUrl, false, w.bIsPopup);
+            }
+
+            const PreferExt* ext = host->ExtSettings();
+            const QString server = ServerOf(w.LocationURL());
+            if (ext && ext->TabIconVisible() != 0 && !server.isEmpty()) {
+                sDefaultIconUrl = server + QStringLiteral("/favicon.ico");
+                const bool useDefault =
+                    sIconLinkUrl.isEmpty() || sIconLinkUrl == QLatin1String("file:///favicon.ico");
+                bIconFallbackDone = useDefault;
+                if (seams.LoadFavicon)
+                    seams.LoadFavicon(w, useDefault ? sDefaultIconUrl : sIconLinkUrl);
+            }
+
+            const bool active = Active();
+            if (active) {
+                host->CheckPageNavigation();
+                host->SetProgressPaneVisible(false);
+            }
+            host->SetAnimButtonVisible(w.bSecure && !w.CMDAnim->isVisibleTo(&w) && active);
+        },
+        [&]() -> QString { return QStringLiteral(" - Pos: ") + QString::number(pos); });
+    if (!done) {
+        w.sTitle.clear();
+        w.StopAll();
+    }
+}
+
+void PageLoadPoll::SetZoomFactor(int nZ)
+{
+    const PageSnapshot& page = m_window.Snapshot;
+    if (!page.valid || !page.isHtml())
+        return;
+    PageSnapshotRunner::run(m_window.brwWebBrowser,
+                            QStringLiteral("if (document.body) document.body.style.zoom = '%1%';").arg(nZ));
+    m_window.nZoom = nZ;
+}
+
+QString PageLoadPoll::MimeClassOf(const QString& contentType)
+{
+    const QString type = contentType.section(';', 0, 0).trimmed().toLower();
+    struct Class
+    {
+        const char* type;
+        const char* name;
+    };
+    static const Class classes[] = {
+        {"text/html", "HTML Document"},
+        {"application/xhtml+xml", "HTML Document"},
+        {"application/pdf", "Adobe Acrobat Document"},
+        {"image/gif", "GIF Image"},
+        {"image/jpeg", "JPG Image"},
+        {"image/pjpeg", "JPG Image"},
+        {"image/png", "PNG Image"},
+        {"video/quicktime", "QuickTime Movie"},
+        {"text/xml", "XML Document"},
+        {"application/xml", "XML Document"},
+    };
+    for (const Class& c : classes) {
+        if (type == QLatin1String(c.type))
+            return QLatin1String(c.name);
+    }
+    if (type.endsWith(QLatin1String("+xml")))
+        return QStringLiteral("XML Document");
+    return type;
+}
+
+QString PageLoadPoll::ServerOf(const QString& url)
+{
+    const QUrl parsed(url);
+    if (parsed.host().isEmpty() || parsed.scheme().isEmpty())
+        return {};
+    return parsed.adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemoveUserInfo)
+        .toString(QUrl::StripTrailingSlash);
+}

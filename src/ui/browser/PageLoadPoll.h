@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class frmBrowser;
+
+// A browser window's page-load poll: while the control loads, each tick advances the busy
+// animation; the first idle tick, once the finished page's snapshot has arrived, stops the
+// poll and does once all that follows a finished load (lock, document kind, feeds, zoom,
+// caption, session entry, site icon, the main window's page buttons).
+class PageLoadPoll : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit PageLoadPoll(frmBrowser& window);
+
+    void InitTimer();
+    void Tick();
+    void SetZoomFactor(int nZ);
+
+    // The class of a document's MIME type that the menus test ("ADOBE", "GIF", "JPG", "PNG",
+    // "QUICKTIME", "XML" in the upper-cased text); a type without a class is kept as it is.
+    static QString MimeClassOf(const QString& contentType);
+    // The scheme and host (with a port other than the scheme's) of an address, as
+    // "http://host:8080"; empty for an address without a host.
+    static QString ServerOf(const QString& url);
+
+    int nAnimFrame = 0;
+    int nAnimFrameCount = 4;
+    QString sIconLinkUrl;
+    QString sDefaultIconUrl;
+    bool bIconFallbackDone = false;
+    QString sPlaylistCaption;
+
+private:
+    void BusyTick();
+    void LoadFinished();
+    void DocumentComplete();
+    bool Active() const;
+
+    frmBrowser& m_window;
+    // Set by InitTimer until the control reports the end of a load: the engine starts a load
+    // a moment after it is asked, and an idle tick before that is not the end of the load.
+    bool m_awaitingLoad = false;
+    bool m_sawBusy = false;
+    int m_startTicks = 0;
+    bool m_snapshotPending = false;
+    int m_snapshotTicks = 0;
+};

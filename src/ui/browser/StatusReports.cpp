@@ -1,0 +1,83 @@
+#include "ui/browser/StatusReports.h"
+
+#include "app/UiText.h"
+#include "platform/web/AbstractWebBrowserControl.h"
+#include "ui/browser/BrowserHost.h"
+#include "ui/browser/frmBrowser.h"
+
+StatusReports::ProgressUpdate StatusReports::DecideProgress(bool resetProgress, bool activeWindow,
+                                                            int progress, int progressMax, int theme)
+{
+    ProgressUpdate update;
+    if (resetProgress) {
+        update.pane = ProgressUpdate::Hide;
+        return update;
+    }
+    if (!activeWindow)
+        return update;
+    if (progress <= 0 || progress > progressMax) {
+        update.pane = ProgressUpdate::Hide;
+        return update;
+    }
+    update.pane = ProgressUpdate::Show;
+    update.suiteBar = theme == 5 || theme == 6;
+    update.max = progressMax;
+    update.value = progress;
+    return update;
+}
+
+int StatusReports::LockModeOf(int secureLockIcon)
+{
+    constexpr int kLevelNotKnown = 2;
+    return IsSecureMode(secureLockIcon) ? kLevelNotKnown : 0;
+}
+
+QString StatusReports::LockText(int lockMode)
+{
+    return IsSecureMode(lockMode) ? AppInit::UIText(1399 + lockMode) : QString();
+}
+
+StatusReports::StatusReports(frmBrowser& window) : QObject(&window), m_window(window)
+{
+    AbstractWebBrowserControl* control = window.brwWebBrowser;
+    connect(control, &AbstractWebBrowserControl::StatusTextChange, this, &StatusReports::StatusTextChange);
+    connect(control, &AbstractWebBrowserControl::ProgressChange, this, &StatusReports::ProgressChange);
+    connect(control, &AbstractWebBrowserControl::TitleChange, this, &StatusReports::TitleChange);
+    connect(control, &AbstractWebBrowserControl::SetSecureLockIcon, this, &StatusReports::SetSecureLockIcon);
+}
+
+void StatusReports::StatusTextChange(const QString& text)
+{
+    if (m_window.m_host->IsActiveBrowser(&m_window))
+        m_window.m_host->SetStatusbarText(text);
+}
+
+void StatusReports::ProgressChange(int progress, int progressMax)
+{
+    BrowserHost* host = m_window.m_host;
+    const ProgressUpdate update = DecideProgress(host->ResetProgress(), host->IsActiveBrowser(&m_window),
+                                                 progress, progressMax, host->VisualTheme());
+    switch (update.pane) {
+    case ProgressUpdate::Untouched:
+        return;
+    case ProgressUpdate::Hide:
+        host->SetProgressPaneVisible(false);
+        return;
+    case ProgressUpdate::Show:
+        host->SetProgressPaneVisible(true);
+        host->SetProgressBar(update.suiteBar, update.max, update.value);
+        return;
+    }
+}
+
+void StatusReports::TitleChange(const QString& text)
+{
+    m_window.sTitle = text;
+    m_window.m_host->SetItemText(&m_window, text);
+}
+
+void StatusReports::SetSecureLockIcon(int secureLockIcon)
+{
+    m_window.nLockMode = LockModeOf(secureLockIcon);
+    m_window.bSecure = IsSecureMode(m_window.nLockMode);
+}

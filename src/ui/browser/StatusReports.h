@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class frmBrowser;
+
+// A browser window's side of its control's status reports: the status text and the progress
+// go to the main window's status bar, but only from the active window; the title becomes the
+// window's text (its tab) from every window; the lock state is kept on the window for the
+// page-load poll and the window's activation.
+class StatusReports : public QObject
+{
+    Q_OBJECT
+
+public:
+    // What a progress report does to the main window's progress pane.
+    struct ProgressUpdate
+    {
+        enum Pane
+        {
+            Untouched, // a background window's report
+            Hide,
+            Show,
+        };
+        Pane pane = Untouched;
+        bool suiteBar = false; // themes 5 and 6 use the suite bar on white; the others the common bar
+        int max = 0;
+        int value = 0;
+    };
+    static ProgressUpdate DecideProgress(bool resetProgress, bool activeWindow, int progress, int progressMax,
+                                         int theme);
+
+    // The engine tells whether a page was loaded securely, not with which cipher strength, so
+    // every secure report is the lock mode "Encryption level is not known" (2); anything else
+    // is 0, not secure.
+    static int LockModeOf(int secureLockIcon);
+    static bool IsSecureMode(int lockMode) { return lockMode > 0 && lockMode < 7; }
+    // The lock's tooltip for a mode: UI texts 1400-1405 for modes 1-6, else empty.
+    static QString LockText(int lockMode);
+
+    explicit StatusReports(frmBrowser& window);
+
+private:
+    void StatusTextChange(const QString& text);
+    void ProgressChange(int progress, int progressMax);
+    void TitleChange(const QString& text);
+    void SetSecureLockIcon(int secureLockIcon);
+
+    frmBrowser& m_window;
+};

@@ -1,0 +1,157 @@
+#include "ui/mainwindow/BarToggles.h"
+
+#include "platform/ui/CommandBars.h"
+#include "platform/ui/MenuBarRow.h"
+#include "ui/browser/frmBrowser.h"
+#include "ui/mainwindow/MDIForm1.h"
+#include "ui/mainwindow/MainCommandBars.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QToolBar>
+
+namespace {
+
+constexpr int kBothBars = 1506;
+constexpr int kActiveAddressBar = 1514;
+constexpr int kActiveToolbar = 1515;
+constexpr int kActiveBothBars = 1516;
+
+QToolBar* barOf(frmBrowser& window, bool address)
+{
+    return address ? window.CMDAdressbar : window.CMDToolbar;
+}
+
+bool shown(const frmBrowser& window, const QToolBar* bar)
+{
+    return bar->isVisibleTo(&window);
+}
+
+} // namespace
+
+void BarToggles::ApplyAnimationBarRule(frmBrowser& window)
+{
+    window.CMDAnim->setVisible(shown(window, window.CMDToolbar) || shown(window, window.CMDAdressbar));
+}
+
+void BarToggles::ToggleAll(Bar bar, bool& state)
+{
+    state = !state;
+    for (int i = 1; i <= m_form.Browser.Count(); ++i) {
+        frmBrowser* window = m_form.Browser.Item(i);
+        barOf(*window, bar == Bar::Address)->setVisible(state);
+        ApplyAnimationBarRule(*window);
+        window->SetBarPosLeft();
+    }
+    m_form.CheckPageNavigation();
+}
+
+void BarToggles::ToggleAllAddressBars()
+{
+    ToggleAll(Bar::Address, bAdressbarsShown);
+}
+
+void BarToggles::ToggleAllToolbars()
+{
+    ToggleAll(Bar::Toolbar, bToolbarsShown);
+}
+
+void BarToggles::ToggleAllBars()
+{
+    if (bAdressbarsShown == bToolbarsShown)
+        bBothBarsShown = bAdressbarsShown;
+    bBothBarsShown = !bBothBarsShown;
+    bToolbarsShown = bAdressbarsShown = bBothBarsShown;
+
+    CommandBars* bars = m_form.MDICommandBars();
+    QAction* menuItem = bars->FindControl(kBothBars);
+    QAction* popupItem = CommandBars::FindControlIn(bars->popup(MainCommandBars::kAreaPopup), kBothBars);
+    for (int i = 1; i <= m_form.Browser.Count(); ++i) {
+        frmBrowser* window = m_form.Browser.Item(i);
+        for (QToolBar* each : {window->CMDToolbar, window->CMDAdressbar, window->CMDAnim})
+            each->setVisible(bBothBarsShown);
+        // The item stays only while this window's two bars agree.
+        const bool agree = shown(*window, window->CMDToolbar) == shown(*window, window->CMDAdressbar);
+        for (QAction* item : {menuItem, popupItem}) {
+            if (item)
+                item->setVisible(agree);
+        }
+        window->SetBarPosLeft();
+    }
+    m_form.CheckPageNavigation();
+}
+
+void BarToggles::ToggleOne(Bar bar, frmBrowser* window)
+{
+    if (!window)
+        window = m_form.ActiveBrowser();
+    if (!window)
+        return;
+    QToolBar* toggled = barOf(*window, bar == Bar::Address);
+    toggled->setVisible(!shown(*window, toggled));
+    ApplyAnimationBarRule(*window);
+    window->SetBarPosLeft();
+    // A window whose bars are switched by hand is no longer the full-screen window.
+    window->bFullScreenWin = false;
+    m_form.CheckPageNavigation();
+}
+
+void BarToggles::ToggleAddressBar(frmBrowser* window)
+{
+    ToggleOne(Bar::Address, window);
+}
+
+void BarToggles::ToggleToolbar(frmBrowser* window)
+{
+    ToggleOne(Bar::Toolbar, window);
+}
+
+void BarToggles::ToggleActiveBars()
+{
+    frmBrowser* window = m_form.ActiveBrowser();
+    if (!window)
+        return;
+    ToggleToolAndAdress(window);
+    window->bFullScreenWin = false;
+    m_form.CheckPageNavigation();
+}
+
+void BarToggles::ToggleToolAndAdress(frmBrowser* frmFenster)
+{
+    if (!frmFenster)
+        return;
+    QAction* mark = m_form.MDICommandBars()->FindControl(kActiveBothBars);
+    const bool show = mark ? !mark->isChecked() : !shown(*frmFenster, frmFenster->CMDToolbar);
+    if (mark)
+        mark->setChecked(show);
+    for (QToolBar* each : {frmFenster->CMDAdressbar, frmFenster->CMDToolbar, frmFenster->CMDAnim})
+        each->setVisible(show);
+    // Re-docking the bars from the left puts the three side by side in one row.
+    if (show)
+        frmFenster->SetBarPosLeft();
+}
+
+void BarToggles::SyncActiveWindowItems()
+{
+    const frmBrowser* window = m_form.ActiveBrowser();
+    if (!window)
+        return;
+    const bool address = shown(*window, window->CMDAdressbar);
+    const bool toolbar = shown(*window, window->CMDToolbar);
+    CommandBars* bars = m_form.MDICommandBars();
+    const QWidget* popup = bars->popup(MainCommandBars::kAreaPopup);
+    for (bool inPopup : {false, true}) {
+        const auto find = [&](int id) {
+            return inPopup ? CommandBars::FindControlIn(popup, id) : bars->FindControl(id);
+        };
+        if (QAction* item = find(kActiveAddressBar))
+            item->setChecked(address);
+        if (QAction* item = find(kActiveToolbar))
+            item->setChecked(toolbar);
+        if (QAction* item = find(kActiveBothBars)) {
+            item->setVisible(address == toolbar);
+            if (address == toolbar)
+                item->setChecked(address);
+        }
+    }
+}

@@ -1,0 +1,202 @@
+#include "ui/mainwindow/FullScreenController.h"
+
+#include "app/AppError.h"
+#include "app/ErrorLog.h"
+#include "platform/ui/CommandBars.h"
+#include "platform/ui/TabWorkspace.h"
+#include "ui/browser/frmBrowser.h"
+#include "ui/mainwindow/MDIForm1.h"
+
+#include <QAction>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMouseEvent>
+#include <QToolBar>
+
+namespace {
+
+constexpr int kFullScreen = 1201;
+constexpr int kTabControl = 1202;
+constexpr int kStatusBar = 1207;
+constexpr int kPlaying = 3;
+
+bool checked(const CommandBars* bars, int id)
+{
+    const QAction* control = bars->FindControl(id);
+    return control && control->isChecked();
+}
+
+} // namespace
+
+FullScreenController::FullScreenController(MDIForm1& form) : QObject(&form), m_form(form)
+{
+    QWidget* background = form.Workspace()->mdiArea()->viewport();
+    background->setMouseTracking(true);
+    background->installEventFilter(this);
+}
+
+FullScreenController::Action FullScreenController::Decide(bool windowsOpen, bool fullScreenOn,
+                                                          bool playsVideo, int playState,
+                                                          bool playerFullScreen)
+{
+    if (!windowsOpen || !playsVideo)
+        return fullScreenOn ? Action::Leave : Action::Enter;
+    if (fullScreenOn && !playerFullScreen)
+        return Action::Leave;
+    return playState == kPlaying ? Action::FlipPlayer : Action::Nothing;
+}
+
+bool FullScreenController::FullScreenOn() const
+{
+    return checked(m_form.MDICommandBars(), kFullScreen);
+}
+
+bool FullScreenController::PlaysVideo(frmBrowser* window)
+{
+    const MainWindowSeams& seams = m_form.Seams();
+    return window && window->bIsVideoWindow && seams.IsWMPUrl && seams.IsWMPUrl(window->sVideoUrl);
+}
+
+void FullScreenController::TryFullScreen()
+{
+    try {
+        frmBrowser* active = m_form.ActiveBrowser();
+        const bool windowsOpen = m_form.Browser.Count() > 0;
+        const bool fullScreenOn = FullScreenOn();
+        const bool video = windowsOpen && PlaysVideo(active);
+        const MainWindowSeams& seams = m_form.Seams();
+        int playState = 0;
+        bool playerFullScreen = false;
+        if (video) {
+            // In full screen with a video, a player that cannot answer is taken as not playing.
+            try {
+                playState = seams.PlayerPlayState ? seams.PlayerPlayState(active) : 0;
+                playerFullScreen = seams.PlayerFullScreen && seams.PlayerFullScreen(active);
+            } catch (const std::exception&) {
+                if (!fullScreenOn)
+                    throw;
+            }
+        }
+        switch (Decide(windowsOpen, fullScreenOn, video, playState, playerFullScreen)) {
+        case Action::Enter:
+            SetFullScreen(true);
+            if (active)
+                active->bFullScreenWin = true;
+            break;
+        case Action::Leave:
+            SetFullScreen(false);
+            break;
+        case Action::FlipPlayer:
+            if (seams.SetPlayerFullScreen) {
+                try {
+                    seams.SetPlayerFullScreen(active, !playerFullScreen);
+                } catch (const std::exception&) {
+                    if (!fullScreenOn)
+                        throw;
+                }
+            }
+            break;
+        case Action::Nothing:
+            break;
+        }
+        m_form.CheckPageNavigation();
+    } catch (const AppError& error) {
+        AppInit::LogError(error.description(), error.number(), QStringLiteral("MDIForm1_TryFullScreen()"));
+    } catch (const std::exception& error) {
+        AppInit::LogError(QString::fromStdString(error.what()), 0,
+                          QStringLiteral("MDIForm1_TryFullScreen()"));
+    }
+}
+
+void FullScreenController::SetFullScreen(bool on)
+{
+    if (on)
+        Enter();
+    else
+        Leave();
+}
+
+void FullScreenController::Enter()
+{
+    CommandBars* bars = m_form.MDICommandBars();
+    bStatusBeforeFull = checked(bars, kStatusBar);
+    bTabsBeforeFull = checked(bars, kTabControl);
+    if (bTabsBeforeFull)
+        m_form.ToggleTabControl();
+    if (bStatusBeforeFull)
+        m_form.ToggleStatusBar();
+    if (QAction* mark = bars->FindControl(kFullScreen))
+        mark->setChecked(true);
+    ShowCaptionBar(false);
+    if (frmBrowser* active = m_form.Browser.Count() > 0 ? m_form.ActiveBrowser() : nullptr) {
+        nBarsBeforeFull = (active->CMDAdressbar->isVisibleTo(active) ? 2 : 0) +
+                          (active->CMDToolbar->isVisibleTo(active) ? 1 : 0);
+        nStateBeforeFull = active->WindowState();
+        m_form.SetActiveFormState(active, 2);
+        active->SetToolVisible(false);
+    }
+    m_form.setWindowState(m_form.windowState() | Qt::WindowMaximized);
+}
+
+void FullScreenController::Leave()
+{
+    CommandBars* bars = m_form.MDICommandBars();
+    if (!checked(bars, kStatusBar) && bStatusBeforeFull)
+        m_form.ToggleStatusBar();
+    if (!checked(bars, kTabControl) && bTabsBeforeFull)
+        m_form.ToggleTabControl();
+    ShowCaptionBar(true);
+    if (QAction* mark = bars->FindControl(kFullScreen))
+        mark->setChecked(false);
+    if (m_form.Browser.Count() == 0)
+        return;
+    frmBrowser* active = m_form.ActiveBrowser();
+    for (int i = 1; i <= m_form.Browser.Count(); ++i) {
+        frmBrowser* window = m_form.Browser.Item(i);
+        if (!window->bFullScreenWin)
+            continue;
+        if (nBarsBeforeFull == 1) {
+            m_form.ToggleToolbar(window);
+        } else if (nBarsBeforeFull == 2) {
+            m_form.ToggleAddressBar(window);
+        } else if (nBarsBeforeFull == 3) {
+            m_form.ToggleAddressBar(window);
+            m_form.ToggleToolbar(window);
+        }
+        m_form.SetActiveFormState(window, nStateBeforeFull);
+        window->bFullScreenWin = false;
+        break;
+    }
+    if (active) {
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(active->parentWidget()))
+            m_form.Workspace()->mdiArea()->setActiveSubWindow(sub);
+        m_form.SetActiveFormState(active, nStateBeforeFull);
+    }
+}
+
+void FullScreenController::ShowCaptionBar(bool show)
+{
+    const bool wasVisible = m_form.isVisible();
+    const Qt::WindowStates states = m_form.windowState();
+    m_form.setWindowFlag(Qt::FramelessWindowHint, !show);
+    // Changing the frame hides a shown window: show it again in the state it had.
+    if (wasVisible) {
+        m_form.setWindowState(states);
+        m_form.show();
+    }
+}
+
+void FullScreenController::BackgroundMouseMove(int y)
+{
+    if (y != 0)
+        return;
+    if (QWidget* menu = m_form.menuWidget())
+        menu->setVisible(true);
+}
+
+bool FullScreenController::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseMove)
+        BackgroundMouseMove(static_cast<QMouseEvent*>(event)->position().toPoint().y());
+    return QObject::eventFilter(watched, event);
+}

@@ -1,0 +1,172 @@
+#include "ui/mainwindow/MainWindowDrops.h"
+
+#include "app/AppState.h"
+#include "app/ErrorLog.h"
+#include "app/settings/Prefer.h"
+#include "ui/browser/BrowserClassifiers.h"
+#include "ui/mainwindow/MDIForm1.h"
+
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
+
+#include <algorithm>
+
+namespace {
+
+const QString kMozUrl = QStringLiteral("text/x-moz-url");
+
+// Text of its own, not the text form the toolkit makes of a list of links.
+bool hasPlainText(const QMimeData& data)
+{
+    const QStringList formats = data.formats();
+    return std::any_of(formats.begin(), formats.end(),
+                       [](const QString& format) { return format.startsWith(QStringLiteral("text/plain")); });
+}
+
+bool canTake(const QMimeData* data)
+{
+    return data && AppInit::State().bAcceptInput &&
+           (data->hasText() || data->hasUrls() || data->hasFormat(kMozUrl));
+}
+
+} // namespace
+
+MainWindowDrops::MainWindowDrops(MDIForm1& form) : QObject(&form), m_form(form)
+{
+    form.setAcceptDrops(true);
+    form.installEventFilter(this);
+}
+
+bool MainWindowDrops::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != &m_form)
+        return false;
+    switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+        auto* drag = static_cast<QDragMoveEvent*>(event);
+        if (canTake(drag->mimeData()))
+            drag->acceptProposedAction();
+        else
+            drag->ignore();
+        return true;
+    }
+    case QEvent::Drop: {
+        auto* drop = static_cast<QDropEvent*>(event);
+        if (!canTake(drop->mimeData())) {
+            drop->ignore();
+            return true;
+        }
+        m_form.MDIForm_OLEDragDrop(drop->mimeData());
+        drop->acceptProposedAction();
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+QString MainWindowDrops::LinkAddressOf(const QString& text)
+{
+    qsizetype end = text.size();
+    for (const QChar stop : {QChar(0), QChar('\n'), QChar('\r')}) {
+        const qsizetype at = text.indexOf(stop);
+        if (at >= 0 && at < end)
+            end = at;
+    }
+    return text.left(end);
+}
+
+QString MainWindowDrops::RewriteFtpScheme(const QString& link)
+{
+    if (link.startsWith(QStringLiteral("ftp:/"), Qt::CaseInsensitive) && !link.endsWith('/'))
+        return QStringLiteral("http:/") + link.mid(5);
+    return link;
+}
+
+MainWindowDrops::Content MainWindowDrops::Classify(const QMimeData& data)
+{
+    const QList<QUrl> urls = data.urls();
+    const bool allLocal = !urls.isEmpty() && std::all_of(urls.begin(), urls.end(),
+                                                         [](const QUrl& url) { return url.isLocalFile(); });
+    if (allLocal) {
+        Content content{Content::Files, {}};
+        for (const QUrl& url : urls)
+            content.items << url.toLocalFile();
+        return content;
+    }
+    if (hasPlainText(data))
+        return {Content::Text, {data.text().trimmed()}};
+    if (data.hasFormat(kMozUrl)) {
+        // Mozilla's link format: UTF-16, the address, a line break and the link's title.
+        const QByteArray raw = data.data(kMozUrl);
+        const QString text =
+            QString::fromUtf16(reinterpret_cast<const char16_t*>(raw.constData()), raw.size() / 2);
+        return {Content::Link, {LinkAddressOf(text)}};
+    }
+    for (const QUrl& url : urls) {
+        if (!url.isLocalFile())
+            return {Content::Link, {url.toString()}};
+    }
+    return {};
+}
+
+void MainWindowDrops::VisitWithSettingsBars(MDIForm1& form, const QString& url)
+{
+    const Prefer* prefer = form.prefer();
+    form.VisitUrl(url, !prefer || prefer->Adresszeile() != 0, !prefer || prefer->Toolbar() != 0);
+}
+
+void MainWindowDrops::VisitLink(MDIForm1& form, const QString& link)
+{
+    VisitWithSettingsBars(form, RewriteFtpScheme(link));
+}
+
+void MainWindowDrops::OLEDragDrop(MDIForm1& form, const QMimeData* data)
+{
+    if (!data)
+        return;
+    try {
+        const MainWindowSeams& seams = form.Seams();
+        const auto isMedia = [&seams](const QString& url) { return seams.IsWMPUrl && seams.IsWMPUrl(url); };
+        const Content content = Classify(*data);
+        switch (content.kind) {
+        case Content::Text: {
+            const QString s = content.items.value(0);
+            if (isMedia(s))
+                MainWindowSeams::Call(seams.OpenWMPWindowWithOptions, s, false, true);
+            else
+                VisitWithSettingsBars(form, s);
+            break;
+        }
+        case Content::Files: {
+            MainWindowSeams::Call(seams.PauseMediaPlaying, false);
+            bool mediaStarted = false;
+            for (const QString& file : content.items) {
+                const QString s = file.trimmed();
+                if (isMedia(s)) {
+                    // Only the first media file plays; the others wait in their windows.
+                    MainWindowSeams::Call(seams.OpenWMPWindowWithOptions, s, mediaStarted, true);
+                    mediaStarted = true;
+                } else if (s.endsWith(QStringLiteral(".url"), Qt::CaseInsensitive)) {
+                    // An Internet shortcut is the link it holds.
+                    const QString target = BrowserClassifiers::ResolveShortcutTarget(s);
+                    if (!target.isEmpty())
+                        VisitLink(form, target);
+                } else {
+                    VisitWithSettingsBars(form, s);
+                }
+            }
+            break;
+        }
+        case Content::Link:
+            VisitLink(form, content.items.value(0));
+            break;
+        case Content::Nothing:
+            break;
+        }
+    } catch (const std::exception& error) {
+        AppInit::LogError(QString::fromStdString(error.what()), 0, QStringLiteral("MDIForm_OLEDragDrop()"));
+    }
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+class MDIForm1;
+class QMimeData;
+
+// Text, files and links dropped on the main window's frame (outside any browser window)
+// open in new windows. Drops are taken only while outside input is accepted
+// (AppInit::LockExternalInput), so none arrives while a dialog of the program is open.
+class MainWindowDrops : public QObject
+{
+    Q_OBJECT
+
+public:
+    // What a drop carries, in the order it is looked for: a list of local files (a file
+    // manager's drag, which also carries the paths as text), text, or a link.
+    struct Content
+    {
+        enum Kind
+        {
+            Nothing,
+            Files,
+            Text,
+            Link
+        };
+        Kind kind = Nothing;
+        QStringList items;
+    };
+
+    // Takes drops for the window from now on; owned by the window.
+    explicit MainWindowDrops(MDIForm1& form);
+
+    static Content Classify(const QMimeData& data);
+
+    // Opens what the drop carries: media in media windows, everything else in browser
+    // windows with the bars of the settings.
+    static void OLEDragDrop(MDIForm1& form, const QMimeData* data);
+
+    // A link to a file on an FTP server is opened over http: a link whose scheme is "ftp:/"
+    // (any letter case) and that does not end in "/" gets "http:/" in place of its scheme;
+    // the rest of the link is left as it is.
+    static QString RewriteFtpScheme(const QString& link);
+
+    // The address of a link drop's data: the text up to the first NUL or line break.
+    static QString LinkAddressOf(const QString& text);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    static void VisitWithSettingsBars(MDIForm1& form, const QString& url);
+    static void VisitLink(MDIForm1& form, const QString& link);
+
+    MDIForm1& m_form;
+};

@@ -1,0 +1,145 @@
+#include "ui/mainwindow/PageNavigationMirror.h"
+
+#include "app/Probes.h"
+#include "app/settings/Prefer.h"
+#include "app/settings/PreferExt.h"
+#include "platform/ui/CommandBars.h"
+#include "platform/ui/MenuBarRow.h"
+#include "platform/web/AbstractWebBrowserControl.h"
+#include "ui/browser/frmBrowser.h"
+#include "ui/mainwindow/MDIForm1.h"
+#include "ui/mainwindow/MainCommandBars.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QToolBar>
+
+namespace {
+
+constexpr int kFullScreen = 1201;
+constexpr int kFullScreenButton = 1656;
+constexpr int kPageButtons[] = {1650, 1651, 1652, 1653, 1654};
+// The options 2008-2012 that choose which page buttons the mirror offers.
+constexpr int kPageOptions[] = {2008, 2009, 2010, 2011, 2012};
+constexpr int kWindowButtons[] = {1600, 1601, 1602, 1604};
+constexpr int kQuickButtons[] = {1801, 1802, 1803, 1805, 1804, 1810, 1809};
+constexpr int kDefaultBrowser = 1807;
+// The Back and Forward buttons of a window's own toolbar.
+constexpr int kBack = 100;
+constexpr int kForward = 101;
+
+bool checked(const QAction* control)
+{
+    return control && control->isChecked();
+}
+
+} // namespace
+
+QList<bool> PageNavigationMirror::GroupStarts(const QList<bool>& visible)
+{
+    QList<bool> starts;
+    bool anyBefore = false;
+    for (bool each : visible) {
+        starts.append(!anyBefore);
+        anyBefore = anyBefore || each;
+    }
+    return starts;
+}
+
+void PageNavigationMirror::CheckPageNavigation()
+{
+    CommandBars* bars = m_form.MDICommandBars();
+    const QWidget* menuBar = m_form.MainBars ? m_form.MainBars->MenuBar : nullptr;
+    if (!menuBar)
+        return;
+    const bool fullScreen = checked(bars->FindControl(kFullScreen));
+
+    if (const frmBrowser* active = m_form.Browser.Count() > 0 ? m_form.ActiveBrowser() : nullptr) {
+        const bool barsHidden = !active->CMDAnim->isVisibleTo(active);
+        QAction* buttons[5];
+        QList<bool> visible;
+        for (int i = 0; i < 5; ++i) {
+            buttons[i] = CommandBars::FindControlIn(menuBar, kPageButtons[i]);
+            visible.append(checked(bars->FindControl(kPageOptions[i])) && barsHidden);
+        }
+        // Back and Forward follow the window's own buttons, when it has them.
+        for (int i : {0, 1}) {
+            const QAction* own = CommandBars::FindControlIn(active->CMDToolbar, i == 0 ? kBack : kForward);
+            if (buttons[i] && own)
+                buttons[i]->setEnabled(own->isEnabled());
+        }
+        if (buttons[4] && m_form.prefer())
+            buttons[4]->setToolTip(m_form.prefer()->HomeUrl());
+        const QList<bool> starts = GroupStarts(visible);
+        for (int i = 0; i < 5; ++i) {
+            if (!buttons[i])
+                continue;
+            buttons[i]->setVisible(visible[i]);
+            CommandBars::setBeginGroup(buttons[i], starts[i]);
+        }
+
+        const bool busy = active->brwWebBrowser->Busy();
+        const bool addressHidden = !active->CMDAdressbar->isVisibleTo(active);
+        if (QLabel* progress = m_form.MainBars->ProgressPane)
+            progress->setVisible(busy);
+        if (QAction* anim = m_form.MainBars->barAnimMenuButt)
+            anim->setVisible((busy && addressHidden) || (busy && active->bIsXmlFeed) ||
+                             (active->bSecure && addressHidden));
+    }
+    if (QAction* button = CommandBars::FindControlIn(menuBar, kFullScreenButton))
+        button->setVisible(fullScreen);
+}
+
+void PageNavigationMirror::HidePageNavigationOnly()
+{
+    const QWidget* menuBar = m_form.MainBars ? m_form.MainBars->MenuBar : nullptr;
+    if (!menuBar)
+        return;
+    for (int id : {1650, 1651, 1652, 1653, 1654, 1655}) {
+        if (QAction* button = CommandBars::FindControlIn(menuBar, id))
+            button->setVisible(false);
+    }
+}
+
+void PageNavigationMirror::SetMenuPrevNext()
+{
+    const QWidget* menuBar = m_form.MainBars ? m_form.MainBars->MenuBar : nullptr;
+    if (!menuBar)
+        return;
+    const PreferExt* ext = m_form.preferExt();
+    const bool visible = m_form.Browser.Count() > 1 && ext && ext->PageNavigationVisible() != 0;
+    for (int id : kWindowButtons) {
+        if (QAction* button = CommandBars::FindControlIn(menuBar, id))
+            button->setVisible(visible);
+    }
+    m_form.UpdateMoreWindowsItem();
+}
+
+void PageNavigationMirror::SetMenuStdBrowser()
+{
+    const QWidget* menuBar = m_form.MainBars ? m_form.MainBars->MenuBar : nullptr;
+    if (!menuBar)
+        return;
+    const AppInit::PlatformValues& platform = AppInit::Platform();
+    if (QAction* command = CommandBars::FindControlIn(menuBar, kDefaultBrowser))
+        command->setVisible(platform.bIsAdmin || !platform.bWinNT4OrLater);
+}
+
+void PageNavigationMirror::CheckToolButtonGroup()
+{
+    const QWidget* menuBar = m_form.MainBars ? m_form.MainBars->MenuBar : nullptr;
+    if (!menuBar)
+        return;
+    QList<QAction*> buttons;
+    QList<bool> visible;
+    for (int id : kQuickButtons) {
+        QAction* button = CommandBars::FindControlIn(menuBar, id, false);
+        buttons.append(button);
+        visible.append(button && button->isVisible());
+    }
+    const QList<bool> starts = GroupStarts(visible);
+    for (qsizetype i = 0; i < buttons.size(); ++i) {
+        if (buttons[i])
+            CommandBars::setBeginGroup(buttons[i], i == 0 ? visible[0] : starts[i]);
+    }
+}

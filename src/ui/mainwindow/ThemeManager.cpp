@@ -1,0 +1,303 @@
+#include "ui/mainwindow/ThemeManager.h"
+
+#include "app/AppError.h"
+#include "app/ErrorLog.h"
+#include "app/LangaugeUtils.h"
+#include "app/Probes.h"
+#include "app/settings/Prefer.h"
+#include "app/settings/PreferExt.h"
+#include "platform/ui/CommandBars.h"
+#include "platform/ui/PopupNotifier.h"
+#include "platform/ui/TabWorkspace.h"
+#include "platform/ui/VisualThemes.h"
+#include "ui/browser/frmBrowser.h"
+#include "ui/mainwindow/MDIForm1.h"
+#include "ui/mainwindow/MainCommandBars.h"
+#include "ui/mainwindow/SystemAppearance.h"
+#include "ui/mainwindow/ToolPaneDocking.h"
+#include "ui/toolpanel/frmTools.h"
+
+#include <QAction>
+#include <QColor>
+#include <QEvent>
+#include <QLabel>
+#include <QLayout>
+#include <QProgressBar>
+#include <QTabBar>
+
+namespace {
+
+constexpr int kFirstThemeCommand = 1215;
+// The theme commands in the order of their menu.
+constexpr int kThemeCommands[] = {1216, 1215, 1217, 1218, 1219, 1220, 1221, 1222};
+constexpr int kProgressPaneWidth = 110;
+constexpr int kGlassScheme = 5;
+const QColor kAccessBlue(118, 153, 199);
+
+const ThemeManager::Look kLooks[VisualThemes::kCount] = {
+    {6, 0, false, 0, 1, {0, 1, 1, 0}},    // Office 2000
+    {6, 1, false, 5, 2, {0, 1, 1, 0}},    // Office XP
+    {1, 2, false, 3, 4, {1, 1, 1, 0}},    // Office 2003
+    {6, 8, false, 0, 8, {0, 1, 1, 0}},    // Windows Native
+    {1, 6, false, 9, 16, {1, 2, 0, 0}},   // Whidbey
+    {1, 10, true, 10, 0, {1, 4, 1, 1}},   // Office 2007
+    {1, 11, true, 11, 128, {1, 0, 1, 0}}, // Access 2007
+    {4, 9, false, 3, 64, {1, 1, 1, 0}},   // Visual Studio 2008
+};
+
+// The tab strip's face for each colour code; Windows Native keeps the desktop's.
+QColor tabFaceOf(int colourCode)
+{
+    switch (colourCode) {
+    case 1:
+        return QColor(212, 208, 200);
+    case 2:
+        return QColor(236, 233, 216);
+    case 4:
+        return QColor(195, 218, 249);
+    case 16:
+        return QColor(246, 246, 243);
+    case 64:
+        return QColor(240, 240, 240);
+    case 128:
+        return QColor(214, 224, 237);
+    default:
+        return QColor();
+    }
+}
+
+// The popups' own themes: background and text colours.
+struct PopupColours
+{
+    QColor background;
+    QColor text;
+};
+
+PopupColours popupColoursOf(int popupTheme)
+{
+    switch (popupTheme) {
+    case 2:
+        return {QColor(221, 236, 254), QColor(21, 66, 139)};
+    case 3:
+        return {QColor(255, 255, 255), QColor(0, 0, 0)};
+    case 4:
+        return {QColor(227, 239, 255), QColor(21, 66, 139)};
+    case 5:
+        return {QColor(255, 255, 225), QColor(0, 0, 0)};
+    default:
+        return {};
+    }
+}
+
+// The popups' frame by the control looks' colour scheme.
+QColor frameOfScheme(int scheme)
+{
+    switch (scheme) {
+    case 1:
+        return QColor(59, 97, 156);
+    case 4:
+        return QColor(128, 128, 128);
+    case kGlassScheme:
+        return QColor(40, 40, 40);
+    default:
+        return QColor(0, 0, 0);
+    }
+}
+
+} // namespace
+
+const ThemeManager::Look* ThemeManager::LookOf(int theme)
+{
+    return VisualThemes::isTheme(theme) ? &kLooks[theme] : nullptr;
+}
+
+int ThemeManager::ColourSchemeFor(int theme, bool vistaOr7, bool glassEnabled)
+{
+    if (vistaOr7 && glassEnabled)
+        return kGlassScheme;
+    const Look* look = LookOf(theme);
+    return look ? look->colourScheme : s_colourScheme;
+}
+
+void ThemeManager::ApplyControlTheme(int scheme, const QString& /*text*/)
+{
+    s_colourScheme = scheme;
+}
+
+void ThemeManager::StylePopup(PopupNotifier& popup, int popupTheme)
+{
+    const PopupColours colours = popupColoursOf(popupTheme);
+    if (!colours.background.isValid()) {
+        popup.setStyleSheet(QString());
+        return;
+    }
+    popup.setAttribute(Qt::WA_StyledBackground);
+    popup.setStyleSheet(
+        QStringLiteral("PopupNotifier { background: %1; border: 1px solid %2; }"
+                       " QLabel { color: %3; }")
+            .arg(colours.background.name(), frameOfScheme(s_colourScheme).name(), colours.text.name()));
+}
+
+ThemeManager::ThemeManager(MDIForm1& form)
+    : QObject(&form), ProgressBar1(new QProgressBar(&form)), ProgressBar2(new QProgressBar(&form)),
+      m_form(form)
+{
+    LangaugeUtils::applyControlTheme = &ThemeManager::ApplyControlTheme;
+    PopupNotifier::setThemeStyler(&ThemeManager::StylePopup);
+    for (QProgressBar* bar : {ProgressBar1, ProgressBar2}) {
+        bar->setTextVisible(false);
+        bar->hide();
+    }
+    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    ProgressBar2->setObjectName(QStringLiteral("ProgressBar2"));
+    form.installEventFilter(this);
+}
+
+ThemeManager::~ThemeManager()
+{
+    PopupNotifier::setThemeStyler({});
+    LangaugeUtils::applyControlTheme = nullptr;
+}
+
+void ThemeManager::SetSuiteGlobalStyle(bool vistaOr7, int scheme)
+{
+    ApplyControlTheme(vistaOr7 && SystemAppearance::IsDwmGlassEnabled() ? kGlassScheme : scheme, QString());
+}
+
+void ThemeManager::UpdateVisualStyle(int n)
+{
+    // Progress reports wait while the progress bars are swapped.
+    m_form.bResetProgress = true;
+    try {
+        const AppInit::PlatformValues& platform = AppInit::Platform();
+        if (const Look* look = LookOf(n))
+            SetSuiteGlobalStyle(platform.bWinVista || platform.bWin7, look->colourScheme);
+        VisualThemes::SetVisualStyleGlobal(n);
+        if (Prefer* prefer = m_form.prefer()) {
+            prefer->setVisualStyle(static_cast<qint16>(n));
+            prefer->SavePref();
+        }
+        VisualThemes::apply(n);
+        const PreferExt* ext = m_form.preferExt();
+        m_form.MDICommandBars()->setFadedIcons(ext && ext->FadedIcons() != 0);
+        if (m_form.IsToolsFormLoaded())
+            m_form.Docking().Tools()->UpdateVisualStyle();
+        CheckVisualStyleMenu(VisualThemes::nVisualStyle());
+        UpdateBrowserStyles();
+        UpdateDockingPaneStyle();
+        if (m_form.Browser.Count() == 1 && m_form.bTabVisible)
+            m_form.SetTabVisible(true);
+        UpdateWorkspaceStyle();
+        // The window list and every other open window follow the application's look.
+        m_form.TabEnsureVisible();
+    } catch (const AppError& error) {
+        AppInit::LogError(error.description(), error.number(),
+                          QStringLiteral("MDIForm1.UpdateVisualStyle()"));
+    } catch (const std::exception& error) {
+        AppInit::LogError(QString::fromStdString(error.what()), 0,
+                          QStringLiteral("MDIForm1.UpdateVisualStyle()"));
+    }
+    m_form.bResetProgress = false;
+}
+
+void ThemeManager::CheckVisualStyleMenu(int n)
+{
+    CommandBars* bars = m_form.MDICommandBars();
+    for (int id : kThemeCommands) {
+        if (QAction* command = bars->FindControl(id))
+            command->setChecked(false);
+    }
+    if (QAction* command = bars->FindControl(kFirstThemeCommand + n))
+        command->setChecked(true);
+}
+
+void ThemeManager::UpdateBrowserStyles()
+{
+    for (int i = 1; i <= m_form.Browser.Count(); ++i)
+        m_form.Browser.Item(i)->UpdateVisualStyle(0);
+}
+
+void ThemeManager::UpdateWorkspaceStyle()
+{
+    const int theme = VisualThemes::nVisualStyle();
+    const Look* look = LookOf(theme);
+    QLabel* pane = m_form.MainBars ? m_form.MainBars->ProgressPane : nullptr;
+    if (pane) {
+        pane->hide();
+        const bool suite = look && look->suiteProgress;
+        QProgressBar* shown = suite ? ProgressBar1 : ProgressBar2;
+        QProgressBar* other = suite ? ProgressBar2 : ProgressBar1;
+        if (pane->layout())
+            pane->layout()->removeWidget(other);
+        other->setParent(&m_form);
+        other->hide();
+        if (shown->parentWidget() != pane) {
+            shown->setParent(pane);
+            if (pane->layout())
+                pane->layout()->addWidget(shown);
+        }
+        shown->show();
+        pane->setFixedWidth(kProgressPaneWidth);
+    }
+
+    TabWorkspace* workspace = m_form.Workspace();
+    QTabBar* tabs = workspace->tabBar();
+    if (const PreferExt* ext = m_form.preferExt()) {
+        workspace->setNewTabsLeft(ext->TabNewPosLeft() != 0);
+        workspace->setTabIconsVisible(ext->TabIconVisible() != 0);
+    }
+    tabs->setExpanding(false);
+    if (!look)
+        return;
+    m_tabAppearance = look->tabAppearance;
+    tabs->setDocumentMode(look->tabAppearance != 0);
+    if (look->tabColour != 0)
+        m_tabColour = look->tabColour;
+    QPalette palette = VisualThemes::paletteOf(theme);
+    if (const QColor face = tabFaceOf(m_tabColour); face.isValid()) {
+        palette.setColor(QPalette::Button, face);
+        palette.setColor(QPalette::Window, face);
+    }
+    if (theme == 6) {
+        palette.setColor(QPalette::Light, kAccessBlue);
+        palette.setColor(QPalette::Highlight, kAccessBlue);
+    }
+    tabs->setPalette(palette);
+    tabs->setContentsMargins(look->marginA[0], look->marginA[1], look->marginA[2], look->marginA[3]);
+    if (look->suiteProgress) {
+        QPalette bar = ProgressBar1->palette();
+        bar.setColor(QPalette::Base, palette.color(QPalette::Button));
+        bar.setColor(QPalette::Window, palette.color(QPalette::Button));
+        ProgressBar1->setPalette(bar);
+    }
+}
+
+void ThemeManager::UpdateDockingPaneStyle()
+{
+    const Look* look = LookOf(VisualThemes::nVisualStyle());
+    if (look) {
+        // The plain look docks without animation; the others animate.
+        QMainWindow::DockOptions options = m_form.dockOptions();
+        options.setFlag(QMainWindow::AnimatedDocks, look->dockingLook != 0);
+        m_form.setDockOptions(options);
+    }
+    m_form.Docking().ApplyLook(VisualThemes::nVisualStyle() == 6 ? kAccessBlue : QColor());
+}
+
+void ThemeManager::SysInfo1_SysColorsChanged()
+{
+    ApplySystemColors();
+}
+
+void ThemeManager::ApplySystemColors()
+{
+    for (int i = 1; i <= m_form.Browser.Count(); ++i)
+        m_form.Browser.Item(i)->update();
+}
+
+bool ThemeManager::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == &m_form && event->type() == QEvent::ThemeChange)
+        SysInfo1_SysColorsChanged();
+    return QObject::eventFilter(watched, event);
+}

@@ -1,0 +1,179 @@
+#include "ui/mainwindow/ToolPaneDocking.h"
+
+#include "app/settings/PreferExt.h"
+#include "ui/browser/frmBrowser.h"
+#include "ui/mainwindow/MDIForm1.h"
+#include "ui/toolpanel/frmTools.h"
+
+#include <QApplication>
+#include <QDockWidget>
+#include <QEvent>
+
+ToolPaneDocking::ToolPaneDocking(MDIForm1& form) : QObject(&form), m_form(form)
+{
+    connect(qApp, &QApplication::focusChanged, this, &ToolPaneDocking::OnFocusChanged);
+}
+
+ToolPaneDocking::~ToolPaneDocking() = default;
+
+Qt::DockWidgetArea ToolPaneDocking::AreaOf(int toolDockingPos)
+{
+    switch (toolDockingPos) {
+    case 0:
+        return Qt::LeftDockWidgetArea;
+    case 2:
+        return Qt::TopDockWidgetArea;
+    case 3:
+        return Qt::BottomDockWidgetArea;
+    default:
+        return Qt::RightDockWidgetArea;
+    }
+}
+
+void ToolPaneDocking::ShowToolPane()
+{
+    if (m_pane) {
+        SelectPane();
+        return;
+    }
+    auto* pane = new QDockWidget(&m_form);
+    pane->setObjectName(QStringLiteral("ToolPane%1").arg(kPaneId));
+    pane->setAttribute(Qt::WA_DeleteOnClose, false);
+    pane->installEventFilter(this);
+    connect(pane, &QDockWidget::dockLocationChanged, this, [this] { DockingPane_Action(PaneDocked); });
+    m_pane = pane;
+    // The panel loads as it is put into the pane.
+    auto* tools = new frmTools({m_form.bToolWinBusy, m_form.bIsOpenBook, m_form.bIsOpenHistory}, pane);
+    connect(tools, &frmTools::captionChanged, pane, &QDockWidget::setWindowTitle);
+    // Esc closes the pane once the key's own handling is over.
+    connect(tools, &frmTools::escapePressed, this, &ToolPaneDocking::CloseDockingPane, Qt::QueuedConnection);
+    m_tools = tools;
+    pane->setWidget(tools);
+    ApplyLook(m_accent);
+    const PreferExt* ext = m_form.preferExt();
+    PlacePane(AreaOf(ext ? ext->ToolDockingPos() : 1));
+    SelectPane();
+    m_form.TabEnsureVisible();
+}
+
+void ToolPaneDocking::PlacePane(Qt::DockWidgetArea area)
+{
+    m_pane->resize(kPaneWidth, kPaneHeight);
+    m_form.addDockWidget(area, m_pane);
+    const bool sideways = area == Qt::LeftDockWidgetArea || area == Qt::RightDockWidgetArea;
+    m_form.resizeDocks({m_pane.data()}, {sideways ? kPaneWidth : kPaneHeight},
+                       sideways ? Qt::Horizontal : Qt::Vertical);
+}
+
+void ToolPaneDocking::SelectPane()
+{
+    m_pane->show();
+    m_pane->raise();
+}
+
+void ToolPaneDocking::ShowTool(int tool, int page)
+{
+    ShowToolPane();
+    if (!m_tools)
+        return;
+    m_tools->nCurrentTool = tool;
+    // A panel still loading shows the page of nCurrentTool itself when its load ends.
+    if (m_form.bToolWinBusy)
+        return;
+    m_tools->SelectToolTab();
+    m_tools->ShowToolT(page);
+}
+
+void ToolPaneDocking::CloseDockingPane()
+{
+    UnloadPanel();
+    if (QDockWidget* pane = m_pane) {
+        m_pane = nullptr;
+        m_form.removeDockWidget(pane);
+        pane->hide();
+        pane->deleteLater();
+    }
+}
+
+void ToolPaneDocking::UnloadPanel()
+{
+    if (frmTools* tools = m_tools) {
+        m_tools = nullptr;
+        tools->hide();
+        tools->deleteLater();
+    }
+}
+
+void ToolPaneDocking::DockingPane_Action(int action)
+{
+    switch (action) {
+    case PaneClosed:
+        CloseDockingPane();
+        break;
+    case PaneDocked:
+        m_form.TabEnsureVisible();
+        break;
+    case PaneActivated:
+        RestoreFocus();
+        break;
+    default:
+        break;
+    }
+}
+
+void ToolPaneDocking::RestoreFocus()
+{
+    frmBrowser* active = m_form.ActiveBrowser();
+    if (!active || m_restoringFocus)
+        return;
+    m_restoringFocus = true;
+    QWidget* focused = QApplication::focusWidget();
+    // A step whose widget cannot take the focus is passed over.
+    active->setFocus(Qt::OtherFocusReason);
+    if (m_tools)
+        m_tools->setFocus(Qt::OtherFocusReason);
+    if (focused)
+        focused->setFocus(Qt::OtherFocusReason);
+    m_restoringFocus = false;
+}
+
+void ToolPaneDocking::MoveToSettingsSide()
+{
+    if (!m_pane)
+        return;
+    const PreferExt* ext = m_form.preferExt();
+    m_form.removeDockWidget(m_pane);
+    PlacePane(AreaOf(ext ? ext->ToolDockingPos() : 1));
+    SelectPane();
+}
+
+void ToolPaneDocking::ApplyLook(const QColor& accent)
+{
+    m_accent = accent;
+    if (!m_pane)
+        return;
+    QPalette palette = m_form.palette();
+    if (accent.isValid())
+        palette.setColor(QPalette::Window, accent);
+    m_pane->setPalette(palette);
+}
+
+bool ToolPaneDocking::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_pane && event->type() == QEvent::Close) {
+        // The pane goes once its close has been handled.
+        QMetaObject::invokeMethod(
+            this, [this] { DockingPane_Action(PaneClosed); }, Qt::QueuedConnection);
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void ToolPaneDocking::OnFocusChanged(QWidget* old, QWidget* now)
+{
+    if (!m_pane || m_restoringFocus || !now)
+        return;
+    const bool nowInside = m_pane->isAncestorOf(now);
+    const bool wasInside = old && m_pane->isAncestorOf(old);
+    if (nowInside && !wasInside)
+        DockingPane_Action(PaneActivated);
+}

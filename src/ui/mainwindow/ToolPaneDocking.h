@@ -1,0 +1,69 @@
+#pragma once
+
+#include "ui/toolpanel/frmTools.h"
+
+#include <QColor>
+#include <QDockWidget>
+#include <QObject>
+#include <QPointer>
+
+class MDIForm1;
+
+// The docking pane that holds the tool panel: made with the first tool page asked for (id 1,
+// 220 by 400, at the side the settings name), reused by later pages, and closed with the panel
+// (its close button or Esc in the panel). Activating the pane hands the keyboard focus round
+// the active browser window and the panel and back, as the docked panel expects.
+class ToolPaneDocking : public QObject
+{
+    Q_OBJECT
+
+public:
+    // The actions the pane reports.
+    enum PaneAction : int
+    {
+        PaneClosed = 3,
+        PaneDocked = 5,
+        PaneActivated = 14,
+    };
+
+    static constexpr int kPaneId = 1;
+    static constexpr int kPaneWidth = 220;
+    static constexpr int kPaneHeight = 400;
+
+    // The dock side of a ToolDockingPos value: 0 left, 1 right, 2 top, 3 bottom (else right).
+    static Qt::DockWidgetArea AreaOf(int toolDockingPos);
+
+    explicit ToolPaneDocking(MDIForm1& form);
+    ~ToolPaneDocking() override;
+
+    QDockWidget* ToolPane() const { return m_pane; }
+    frmTools* Tools() const { return m_tools; }
+    bool IsToolsFormLoaded() const { return m_tools != nullptr; }
+
+    void ShowToolPane();
+    // Opens the page of tool number tool at page index page.
+    void ShowTool(int tool, int page);
+    void CloseDockingPane();
+    void DockingPane_Action(int action);
+    void RestoreFocus();
+    // Unloads the panel and leaves the pane (the main window's unload).
+    void UnloadPanel();
+    // Docks an open pane at the side the settings name, at its first size, and selects it.
+    void MoveToSettingsSide();
+    // The docking look: an accent colour for the pane's title, or none.
+    void ApplyLook(const QColor& accent);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void PlacePane(Qt::DockWidgetArea area);
+    void SelectPane();
+    void OnFocusChanged(QWidget* old, QWidget* now);
+
+    MDIForm1& m_form;
+    QPointer<QDockWidget> m_pane;
+    QPointer<frmTools> m_tools;
+    QColor m_accent;
+    bool m_restoringFocus = false;
+};

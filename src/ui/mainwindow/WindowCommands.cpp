@@ -1,0 +1,176 @@
+#include "ui/mainwindow/WindowCommands.h"
+
+#include "app/AppState.h"
+#include "app/ErrorLog.h"
+#include "app/UiText.h"
+#include "app/settings/Prefer.h"
+#include "app/settings/PreferExt.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Twips.h"
+#include "ui/browser/frmBrowser.h"
+#include "ui/mainwindow/MDIForm1.h"
+
+#include <QList>
+#include <QPointer>
+#include <QScopeGuard>
+#include <QToolBar>
+
+using AppInit::UIText;
+
+namespace {
+
+const QString kFeedMarker = QStringLiteral("<FEED />");
+
+} // namespace
+
+QString WindowCommands::OpenFileFilter()
+{
+    return UIText(1079) + " |*.*|" + UIText(1078) +
+           " |*.htm;*.html;*.xml;*.xsl;*.txt;*.doc;*.rtf;*.xls;*.ppt;*.pdf;*.jpg;*.jpeg;*.gif;*.wpl; |" +
+           UIText(1083) + " |" + "*.avi;*.mpg;*.mpeg;*.m1v;*.mp2;*.mpa;*.mpe;*.ifo;*.vob;*.wmv;" +
+           "*.wav;*.snd;*.mid;*.midi;*.rmi;*.au;*.aif;*.aifc;*.aiff;*.wma;*.mp3;" +
+           "*.wpl;*.asx;*.m3u;*.wax;*.wmx;*.wvx;*.asf;*.wmd;*.wm;";
+}
+
+bool WindowCommands::HomeIsFeed(const QString& homeTitle)
+{
+    return homeTitle.startsWith(kFeedMarker) && homeTitle.size() > kFeedMarker.size();
+}
+
+void WindowCommands::NewBlankBrowser()
+{
+    m_form.HistoryUrl = QStringLiteral("about:blank");
+    m_form.mn_Browser_Click();
+    m_form.HistoryUrl.clear();
+}
+
+QString WindowCommands::SelectOpenFile()
+{
+    AppInit::LockExternalInput(true);
+    const auto acceptAgain = qScopeGuard([] { AppInit::LockExternalInput(false); });
+    try {
+        return ShowOpenFile(&m_form, UIText(1075), AppInit::State().sDocumentsFolder, OpenFileFilter(),
+                            kOpenFileFilterIndex);
+    } catch (const std::exception& error) {
+        AppInit::LogError(QString::fromStdString(error.what()), 0,
+                          QStringLiteral("MDIForm1.SelectOpenFile()"));
+        return {};
+    }
+}
+
+void WindowCommands::OpenMediaWindow(const QString& url, bool bNoToolb)
+{
+    const MainWindowSeams& seams = m_form.Seams();
+    MainWindowSeams::Call(seams.PauseMediaPlaying, false);
+    MainWindowSeams::Call(seams.OpenWMPWindowWithOptions, url.trimmed(), false, bNoToolb);
+}
+
+void WindowCommands::OpenFileInBrowser()
+{
+    const QString path = SelectOpenFile();
+    if (path.isEmpty())
+        return;
+    const MainWindowSeams& seams = m_form.Seams();
+    if (seams.IsWMPUrl && seams.IsWMPUrl(path)) {
+        OpenMediaWindow(path, true);
+        return;
+    }
+    m_form.HistoryUrl = path;
+    m_form.mn_Browser_Click();
+    m_form.HistoryUrl.clear();
+}
+
+void WindowCommands::CloneActive()
+{
+    const frmBrowser* active = m_form.ActiveBrowser();
+    if (!active)
+        return;
+    QString address;
+    if (active->IsFolder()) {
+        address = active->GetFolderUrl();
+    } else if (!active->sXmlFeedUrl.isEmpty()) {
+        OpenXmlFeedBkm(active->sXmlFeedUrl);
+        m_form.HistoryUrl.clear();
+        return;
+    } else if (active->bIsVideoWindow) {
+        OpenMediaWindow(active->sVideoUrl, true);
+        m_form.HistoryUrl.clear();
+        return;
+    } else if (!active->IsHTMLDocument()) {
+        m_form.HistoryUrl.clear();
+        return;
+    } else {
+        address = active->LocationURL();
+    }
+    m_form.HistoryUrl = address;
+    m_form.VisitUrl(address, active->CMDAdressbar->isVisibleTo(active),
+                    active->CMDToolbar->isVisibleTo(active));
+    m_form.HistoryUrl.clear();
+}
+
+void WindowCommands::GoHomePage()
+{
+    const Prefer* prefer = m_form.prefer();
+    const QString home = prefer ? prefer->HomeUrl() : QString();
+    const MainWindowSeams& seams = m_form.Seams();
+    if (prefer && HomeIsFeed(prefer->HomeTitle())) {
+        OpenXmlFeedBkm(home.trimmed());
+    } else if (seams.IsWMPUrl && seams.IsWMPUrl(home.trimmed())) {
+        OpenMediaWindow(home, false);
+    } else {
+        m_form.mn_Browser_Click();
+    }
+    if (m_form.Browser.Count() == 1)
+        m_form.SetTabPosition(m_form.nTabAlign);
+}
+
+void WindowCommands::RefreshActiveBrowser()
+{
+    if (m_form.Browser.Count() < 1)
+        return;
+    if (frmBrowser* active = m_form.ActiveBrowser())
+        MainWindowSeams::Call(m_form.Seams().RefreshPage, active, false, false);
+}
+
+void WindowCommands::RefreshAllBrowsers()
+{
+    QList<QPointer<frmBrowser>> windows;
+    for (int i = 1; i <= m_form.Browser.Count(); ++i)
+        windows << m_form.Browser.Item(i);
+    for (const QPointer<frmBrowser>& window : windows) {
+        if (!window)
+            continue;
+        // One window that cannot reload does not keep the others from reloading.
+        try {
+            MainWindowSeams::Call(m_form.Seams().RefreshPage, window.data(), true, false);
+        } catch (const std::exception& error) {
+            AppInit::LogError(QString::fromStdString(error.what()), 0,
+                              QStringLiteral("MDIForm1.RefreshAllBrowsers()"));
+        }
+    }
+}
+
+void WindowCommands::OpenXmlFeedBkm(const QString& sUrl)
+{
+    m_form.HistoryUrl = QStringLiteral("about:blank");
+    frmBrowser* window = m_form.CreateBrowser(QStringLiteral("MDI"), true);
+    if (window) {
+        const PreferExt* ext = m_form.preferExt();
+        if (ext && ext->TabIconVisible() != 0)
+            MainWindowSeams::Call(m_form.Seams().SetFeedIconUrl, window, sUrl);
+        const Prefer* prefer = m_form.prefer();
+        if (prefer && prefer->AllowResizeWin() != 0) {
+            if (frmBrowser* active = m_form.ActiveBrowser()) {
+                m_form.SetActiveFormState(active, 0);
+                if (QWidget* frame = window->parentWidget())
+                    frame->resize(TwipsToPixels(kFeedWindowWidthTwips, frame), frame->height());
+            }
+        }
+        window->SetFormCaption(QString());
+        window->sXmlFeedUrl = sUrl;
+        window->Navigate(QString());
+        if (m_form.Browser.Count() == 1)
+            m_form.SetTabPosition(m_form.nTabAlign);
+    }
+    m_form.HistoryUrl.clear();
+}

@@ -1,0 +1,173 @@
+#include "AppFixture.h"
+#include "WaitFor.h"
+#include "app/AppError.h"
+#include "app/AppState.h"
+#include "app/ErrorLog.h"
+#include "app/settings/Prefer.h"
+#include "app/settings/PreferExt.h"
+#include "bookmarks/exchange/frmBookmList.h"
+#include "history/CSessionManager.h"
+#include "history/SessionRestore.h"
+#include "platform/web/FakeWebBrowserControl.h"
+#include "ui/browser/frmBrowser.h"
+#include "ui/mainwindow/MDIForm1.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTimer>
+
+// The dialog shown modally by its openers, answered from the event loop as a person would.
+class frmBookmListTest : public AppFixture
+{
+protected:
+    void SetUp() override
+    {
+        AppFixture::SetUp();
+        frmBrowser::setControlFactory([](QWidget* parent) { return new FakeWebBrowserControl(parent); });
+        prefer = std::make_unique<Prefer>();
+        preferExt = std::make_unique<PreferExt>(*prefer);
+        prefer->LoadPref();
+        preferExt->LoadPrefExt();
+        sessions.setSessionFolder(AppInit::State().sSessionFolder);
+        form = std::make_unique<MDIForm1>(prefer.get(), preferExt.get());
+        form->SetSessionManager(&sessions);
+        form->show();
+        AppInit::LockExternalInput(false);
+    }
+
+    void TearDown() override
+    {
+        form.reset();
+        settle();
+    }
+
+    // Runs the action on the dialog once it shows.
+    void whenShown(std::function<void(frmBookmList&)> action)
+    {
+        auto* poll = new QTimer(form.get());
+        poll->setInterval(5);
+        QObject::connect(poll, &QTimer::timeout, poll, [poll, action] {
+            if (auto* dialog = qobject_cast<frmBookmList*>(QApplication::activeModalWidget())) {
+                poll->stop();
+                poll->deleteLater();
+                EXPECT_FALSE(AppInit::State().bAcceptInput);
+                action(*dialog);
+            }
+        });
+        poll->start();
+    }
+
+    frmBrowser* open(const QString& url)
+    {
+        form->VisitUrl(url, true, true);
+        return form->Browser.Item(form->Browser.Count());
+    }
+
+    QStringList sessionUrls()
+    {
+        CSessionManager reader;
+        reader.setSessionFolder(AppInit::State().sSessionFolder);
+        reader.LoadLastSession();
+        QStringList urls;
+        for (const HistoryItem& item : reader.SessionItems())
+            urls << item.URL();
+        urls.sort();
+        return urls;
+    }
+
+    std::unique_ptr<Prefer> prefer;
+    std::unique_ptr<PreferExt> preferExt;
+    CSessionManager sessions;
+    std::unique_ptr<MDIForm1> form;
+};
+
+TEST_F(frmBookmListTest, TheCloseModesListAllOthersOrPopupsAndHandBackTheCheckedWindows)
+{
+    frmBrowser* one = open("http://1.test/");
+    frmBrowser* two = open("http://2.test/");
+    two->bIsPopup = true;
+    frmBrowser* three = open("http://3.test/");
+    const QList<frmBrowser*> windows{one, two, three};
+
+    struct Case
+    {
+        int mode;
+        int rows;
+        QList<frmBrowser*> chosen;
+    };
+    for (const Case& c : {Case{4, 3, {one, three}}, Case{5, 2, {one}}, Case{6, 1, {}}}) {
+        whenShown([&c](frmBookmList& dialog) {
+            EXPECT_EQ(dialog.windowTitle(), "Close selected Windows");
+            EXPECT_EQ(dialog.Checklist().model().rowCount(), c.rows);
+            // The row of the second window is unchecked wherever it is listed.
+            for (int row = 0; row < dialog.Checklist().model().rowCount(); ++row) {
+                if (dialog.Checklist().Number(row) == 2)
+                    dialog.Checklist().SetChecked(row, false);
+            }
+            if (c.chosen.isEmpty())
+                dialog.close(); // the close box: nothing chosen
+            else
+                dialog.Ok()->click();
+        });
+        const QList<frmBrowser*> chosen = frmBookmList::ChooseWindowsToClose(form.get(), c.mode, windows,
+                                                                             three, 0);
+        EXPECT_EQ(chosen, c.chosen) << c.mode;
+        EXPECT_TRUE(AppInit::State().bAcceptInput);
+    }
+}
+
+TEST_F(frmBookmListTest, AfterAnAbnormalEndOkReopensExactlyTheCheckedEntries)
+{
+    sessions.AddItem("1", "http://a.test/", "A", false, false);
+    sessions.AddItem("2", "http://b.test/", "B", false, false);
+    sessions.AddItem("3", "http://c.test/", "C", false, true);
+    AppInit::WriteSessionLog("Session running...", "");
+    preferExt->setSessionReload(kTrue);
+    sessions.InitSession(*preferExt);
+    ASSERT_TRUE(sessions.ForceReload());
+    sessions.KillUrlSessionFiles();
+
+    whenShown([](frmBookmList& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), "Restore selected Windows");
+        EXPECT_TRUE(AppInit::IsAppBusy());
+        dialog.Checklist().SetChecked(1, false);
+        dialog.Ok()->click();
+    });
+    SessionRestore restore(sessions, form->SessionWindows());
+    form->SesssionDlg(restore);
+    EXPECT_TRUE(form->bReloadSession);
+    EXPECT_FALSE(AppInit::IsAppBusy());
+    ASSERT_EQ(form->Browser.Count(), 2);
+    EXPECT_EQ(form->Browser.Item(1)->StartingAddress, "http://a.test/");
+    EXPECT_EQ(form->Browser.Item(2)->StartingAddress, "http://c.test/");
+    // The reopened windows keep the files they wrote.
+    EXPECT_EQ(sessionUrls(), (QStringList{"http://a.test/", "http://c.test/"}));
+}
+
+TEST_F(frmBookmListTest, CancelOrNoRowLeftLetsTheNormalStartGoOn)
+{
+    sessions.AddItem("1", "http://a.test/", "A", false, false);
+    preferExt->setSessionReload(kTrue);
+    sessions.InitSession(*preferExt);
+    SessionRestore restore(sessions, form->SessionWindows());
+
+    whenShown([](frmBookmList& dialog) { dialog.Cancel()->click(); });
+    form->SesssionDlg(restore);
+    EXPECT_FALSE(form->bReloadSession);
+
+    whenShown([](frmBookmList& dialog) {
+        dialog.Checklist().OnHeaderClick();
+        EXPECT_FALSE(dialog.Ok()->isEnabled());
+        dialog.Checklist().SetChecked(0, true);
+        EXPECT_TRUE(dialog.Ok()->isEnabled());
+        dialog.Checklist().SetChecked(0, false);
+        dialog.Ok()->click(); // disabled: nothing happens
+        dialog.close();
+    });
+    form->SesssionDlg(restore);
+    EXPECT_FALSE(form->bReloadSession);
+    EXPECT_EQ(form->Browser.Count(), 0);
+    EXPECT_FALSE(AppInit::IsAppBusy());
+}

@@ -1,0 +1,127 @@
+#include "AppFixture.h"
+#include "LocalPageServer.h"
+#include "ScriptedDialogs.h"
+#include "WaitFor.h"
+#include "app/settings/Prefer.h"
+#include "app/settings/PreferExt.h"
+#include "platform/ui/CommandBars.h"
+#include "platform/web/AbstractWebBrowserControl.h"
+#include "ui/browser/BrowserCommandBars.h"
+#include "ui/browser/BrowserCommandDispatch.h"
+#include "ui/browser/DriveMenu.h"
+#include "ui/browser/frmBrowser.h"
+#include "ui/mainwindow/MDIForm1.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QComboBox>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QToolBar>
+#include <QUrl>
+
+// A browser window's bars in a real main window with the real web engine.
+class BrowserBarsWebTest : public AppFixture
+{
+protected:
+    void SetUp() override
+    {
+        AppFixture::SetUp();
+        ASSERT_TRUE(server.listen());
+        server.setPage("/one", "<html><head><title>One</title></head><body>One</body></html>");
+        server.setPage("/two", "<html><head><title>Two</title></head><body>Two</body></html>");
+        prefer = std::make_unique<Prefer>();
+        prefer->LoadPref();
+        prefer->setHomeUrl(server.url("/one"));
+        prefer->setSearchEngine(server.url("/two"));
+        preferExt = std::make_unique<PreferExt>(*prefer);
+        preferExt->LoadPrefExt();
+        form = std::make_unique<MDIForm1>(prefer.get(), preferExt.get());
+        form->setWindowState(Qt::WindowNoState);
+        form->resize(1000, 700);
+        form->show();
+    }
+
+    void TearDown() override
+    {
+        BrowserCommandDispatch::setFolderChooser(nullptr);
+        AppFixture::TearDown();
+    }
+
+    frmBrowser* open(const QString& url)
+    {
+        form->HistoryUrl = url;
+        form->NewBrowser();
+        form->HistoryUrl.clear();
+        return form->Browser.Item(form->Browser.Count());
+    }
+
+    bool shows(frmBrowser* window, const QString& url) const
+    {
+        return waitFor(
+            [&] { return window->brwWebBrowser->LocationURL() == url && !window->brwWebBrowser->Busy(); });
+    }
+
+    QString title(frmBrowser* window) const { return window->brwWebBrowser->LocationName(); }
+
+    ScriptedDialogs dialogs;
+    LocalPageServer server;
+    std::unique_ptr<Prefer> prefer;
+    std::unique_ptr<PreferExt> preferExt;
+    std::unique_ptr<MDIForm1> form;
+};
+
+TEST_F(BrowserBarsWebTest, TheWindowShowsItsBarsAndItsButtonsActOnIt)
+{
+    form->resize(1800, 700);
+    frmBrowser* window = open(server.url("/one"));
+    ASSERT_TRUE(shows(window, server.url("/one")));
+    window->parentWidget()->resize(1700, 600);
+    settle();
+    for (QToolBar* bar : {window->CMDToolbar, window->CMDAdressbar, window->CMDAnim}) {
+        EXPECT_TRUE(bar->isVisible()) << bar->objectName().toStdString();
+        EXPECT_EQ(bar->y(), window->CMDAdressbar->y()); // one row
+    }
+    // The address bar comes first and takes what the other two leave of the row.
+    EXPECT_LT(window->CMDAdressbar->x(), window->CMDToolbar->x());
+    EXPECT_LT(window->CMDToolbar->x(), window->CMDAnim->x());
+    EXPECT_GT(window->txtAdresstext->width(), 3 * BrowserCommandBars::kAddressBoxMinWidth);
+    EXPECT_GT(window->CMDAnim->geometry().right(), window->width() - 40);
+    // The pictures are the main window's.
+    EXPECT_FALSE(window->WindowBars()->FindControl(100)->icon().isNull());
+
+    window->CommandBars_Execute(105);
+    ASSERT_TRUE(shows(window, server.url("/two")));
+    window->CommandBars_Execute(100);
+    EXPECT_TRUE(shows(window, server.url("/one")));
+    EXPECT_TRUE(frmBrowser::bRefuseNextPopup);
+    window->CommandBars_Execute(101);
+    EXPECT_TRUE(shows(window, server.url("/two")));
+    window->CommandBars_Execute(104);
+    EXPECT_TRUE(shows(window, server.url("/one")));
+    window->CommandBars_Execute(102);
+    EXPECT_FALSE(frmBrowser::bRefuseNextPopup);
+}
+
+TEST_F(BrowserBarsWebTest, ADriveOrAChosenFolderShowsItsListingInTheWindow)
+{
+    frmBrowser* window = open(server.url("/one"));
+    ASSERT_TRUE(shows(window, server.url("/one")));
+
+    Q_EMIT window->WindowBars()->popup(500)->aboutToShow();
+    const QList<DriveMenu::Place> drives = DriveMenu::DriveEntries(DriveMenu::MountedVolumes());
+    ASSERT_FALSE(drives.isEmpty());
+    window->CommandBars_Execute(drives.first().id);
+    const QString root = QUrl::fromLocalFile(drives.first().path).toString();
+    ASSERT_TRUE(waitFor([&] { return window->brwWebBrowser->LocationURL().startsWith(root); }))
+        << window->brwWebBrowser->LocationURL().toStdString();
+    EXPECT_TRUE(waitFor([&] { return title(window).startsWith("Index of"); })) << title(window).toStdString();
+
+    QTemporaryDir folder;
+    QFile(folder.filePath("marker.txt")).open(QIODevice::WriteOnly);
+    BrowserCommandDispatch::setFolderChooser([&](QWidget*, const QString&) { return folder.path(); });
+    window->CommandBars_Execute(127);
+    EXPECT_TRUE(waitFor([&] { return title(window).contains(folder.path()); }))
+        << title(window).toStdString();
+}

@@ -1,0 +1,524 @@
+#include "AppFixture.h"
+#include "RecordingBrowserHost.h"
+#include "WaitFor.h"
+#include "app/AppError.h"
+#include "app/AppState.h"
+#include "app/settings/Prefer.h"
+#include "app/settings/PreferExt.h"
+#include "history/CSessionManager.h"
+#include "platform/ui/CommandBars.h"
+#include "platform/web/FakeWebBrowserControl.h"
+#include "ui/browser/BrowserCommandIds.h"
+#include "ui/browser/BrowserCommandSeams.h"
+#include "ui/browser/BrowserNavigationSeams.h"
+#include "ui/browser/PageLoadPoll.h"
+#include "ui/browser/StatusReports.h"
+#include "ui/browser/frmBrowser.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QComboBox>
+#include <QFile>
+#include <QToolBar>
+#include <QUrl>
+
+// A browser window on a fake control: its navigation filter, its status reports and its
+// page-load poll, driven report by report.
+class BrowserLoadEventsTest : public AppFixture
+{
+protected:
+    void SetUp() override
+    {
+        AppFixture::SetUp();
+        BrowserNavigationSeams::installed() = {};
+        BrowserCommandSeams::installed() = {};
+        frmBrowser::setControlFactory([](QWidget* parent) { return new FakeWebBrowserControl(parent); });
+        prefer = std::make_unique<Prefer>();
+        prefer->LoadPref();
+        preferExt = std::make_unique<PreferExt>(*prefer);
+        preferExt->LoadPrefExt();
+        sessions.setSessionFolder(AppInit::State().sSessionFolder);
+        host.prefer = prefer.get();
+        host.preferExt = preferExt.get();
+        host.sessions = &sessions;
+        window = std::make_unique<frmBrowser>(&host);
+        window->show();
+    }
+
+    void TearDown() override
+    {
+        window.reset();
+        BrowserNavigationSeams::installed() = {};
+        BrowserCommandSeams::installed() = {};
+        AppInit::LockExternalInput(false);
+    }
+
+    FakeWebBrowserControl& control() const
+    {
+        return *static_cast<FakeWebBrowserControl*>(window->brwWebBrowser);
+    }
+
+    // The page at the address has loaded with what the snapshot holds; the poll's next tick
+    // then finds the control idle.
+    void finishLoad(const QString& url, const QString& name, const PageSnapshot& snapshot)
+    {
+        control().busy = false;
+        control().locationUrl = url;
+        control().locationName = name;
+        Q_EMIT control().NavigateComplete2(url);
+        Q_EMIT control().DownloadComplete();
+        Q_EMIT control().DocumentComplete(url);
+        settle();
+        window->Snapshot = snapshot;
+        window->timTimer_Timer();
+    }
+
+    static PageSnapshot snapshotOf(const QString& contentType, const QString& title = QString())
+    {
+        PageSnapshot snapshot;
+        snapshot.valid = true;
+        snapshot.contentType = contentType;
+        snapshot.title = title;
+        return snapshot;
+    }
+
+    QAction* ownControl(int id) const
+    {
+        for (QToolBar* bar : {window->CMDToolbar, window->CMDAdressbar, window->CMDAnim}) {
+            if (QAction* found = CommandBars::FindControlIn(bar, id))
+                return found;
+        }
+        return nullptr;
+    }
+
+    QString sessionFile() const { return QString::fromLatin1(readAll(window->SessionFilePath())); }
+
+    std::unique_ptr<Prefer> prefer;
+    std::unique_ptr<PreferExt> preferExt;
+    CSessionManager sessions;
+    RecordingBrowserHost host;
+    std::unique_ptr<frmBrowser> window;
+};
+
+// ---------------------------------------------------------------- navigation filter
+
+TEST_F(BrowserLoadEventsTest, WhileTheProgramClosesEveryNavigationIsCancelled)
+{
+    host.exiting = true;
+    window->bEnableBrowsing = true;
+    EXPECT_TRUE(control().raiseBeforeNavigate2("http://127.0.0.1/typed", true, true));
+    EXPECT_TRUE(control().raiseBeforeNavigate2("http://127.0.0.1/frame", false));
+    EXPECT_FALSE(QFile::exists(window->SessionFilePath()));
+    EXPECT_FALSE(window->timTimer.isActive());
+}
+
+TEST_F(BrowserLoadEventsTest, AShortcutFileIsReplacedByTheAddressItHolds)
+{
+    const QString shortcut = home.path() + "/Target.URL";
+    writeFile(shortcut, "[InternetShortcut]\r\nURL=http://127.0.0.1/target\r\n");
+    const QString empty = home.path() + "/empty.url";
+    writeFile(empty, "[InternetShortcut]\r\n");
+
+    EXPECT_TRUE(control().raiseBeforeNavigate2(QUrl::fromLocalFile(shortcut).toString()));
+    EXPECT_EQ(control().calls, QStringList({"Navigate http://127.0.0.1/target"}));
+    EXPECT_TRUE(control().raiseBeforeNavigate2(empty));
+    EXPECT_EQ(control().calls.size(), 1);
+    // Nothing of a cancelled navigation reaches the session.
+    EXPECT_FALSE(QFile::exists(window->SessionFilePath()));
+
+    // A frame that loads a shortcut file gets the file itself.
+    EXPECT_FALSE(control().raiseBeforeNavigate2(shortcut, false));
+    EXPECT_EQ(control().calls.size(), 1);
+}
+
+TEST_F(BrowserLoadEventsTest, OnlyTheProgramLoadsALayoutAPageCannotCloseTheWindows)
+{
+    QStringList layouts;
+    BrowserNavigationSeams::installed().LoadWindowLayout = [&](const QString& path) { layouts << path; };
+    const QString layout = "file://" + home.path() + "/w.vtlt";
+
+    EXPECT_TRUE(control().raiseBeforeNavigate2(layout, true, false));
+    EXPECT_TRUE(layouts.isEmpty());
+    EXPECT_TRUE(control().raiseBeforeNavigate2(layout, true, true));
+    EXPECT_EQ(layouts, QStringList({home.path() + "/w.vtlt"}));
+    EXPECT_TRUE(control().calls.isEmpty());
+}
+
+TEST_F(BrowserLoadEventsTest, AMediaLinkBecomesTheWindowsMediaPage)
+{
+    QStringList made;
+    QList<bool> paused;
+    auto& seams = BrowserNavigationSeams::installed();
+    BrowserCommandSeams::installed().IsWMPUrl = [](const QString& url) {
+        return url.endsWith(".mp3", Qt::CaseInsensitive);
+    };
+    seams.CreateLocalWMPFile = [&](const QString& url, qint64 handle, bool noAutoStart) {
+        made << QString("%1 %2 %3").arg(url).arg(handle).arg(noAutoStart);
+        writeFile(window->MediaPageFile(), "<html>new</html>");
+        return window->MediaPageFile();
+    };
+    BrowserCommandSeams::installed().PauseMediaPlaying = [&](bool stop) { paused << stop; };
+    writeFile(window->MediaPageFile(), "<html>old</html>");
+    window->bIsXmlFeed = true;
+    window->sXmlFeedUrl = "http://127.0.0.1/feed.xml";
+    preferExt->setActiveRSSLinks(-1);
+
+    EXPECT_TRUE(control().raiseBeforeNavigate2("http://127.0.0.1/song.mp3"));
+    EXPECT_EQ(made, QStringList({QString("http://127.0.0.1/song.mp3 %1 0").arg(window->WindowHandle())}));
+    EXPECT_EQ(paused, QList<bool>({false}));
+    EXPECT_EQ(control().calls, QStringList({"Navigate " + window->MediaPageFile()}));
+    EXPECT_EQ(readAll(window->MediaPageFile()), "<html>new</html>");
+    EXPECT_TRUE(window->bIsVideoWindow);
+    EXPECT_EQ(window->sVideoUrl, "http://127.0.0.1/song.mp3");
+    EXPECT_FALSE(window->bIsXmlFeed);
+    EXPECT_TRUE(window->sXmlFeedUrl.isEmpty());
+    EXPECT_FALSE(window->CMDToolbar->isVisibleTo(window.get()));
+    EXPECT_TRUE(window->timTimer.isActive());
+
+    // The media page's own navigation goes ahead; its address box shows the media address.
+    EXPECT_FALSE(control().raiseBeforeNavigate2(QUrl::fromLocalFile(window->MediaPageFile()).toString()));
+    control().locationUrl = QUrl::fromLocalFile(window->MediaPageFile()).toString();
+    Q_EMIT control().NavigateComplete2(control().locationUrl);
+    EXPECT_EQ(window->txtAdresstext->currentText(), "http://127.0.0.1/song.mp3");
+    EXPECT_TRUE(window->IsPlayerWindow());
+
+    // A frame's media address and a query are not media pages.
+    control().calls.clear();
+    EXPECT_FALSE(control().raiseBeforeNavigate2("http://127.0.0.1/frame.mp3", false));
+    EXPECT_TRUE(control().calls.isEmpty());
+}
+
+TEST_F(BrowserLoadEventsTest, FeedPageLinksWaitForTheSettingTypedAddressesPassOnce)
+{
+    window->bIsXmlFeed = true;
+    window->sXmlFeedUrl = "http://127.0.0.1/feed.xml";
+    EXPECT_TRUE(control().raiseBeforeNavigate2("http://127.0.0.1/item"));
+
+    window->bEnableBrowsing = true;
+    EXPECT_FALSE(control().raiseBeforeNavigate2("http://127.0.0.1/typed"));
+    EXPECT_FALSE(window->bEnableBrowsing);
+    EXPECT_FALSE(QFile::exists(window->SessionFilePath())); // the typed pass writes nothing here
+
+    preferExt->setActiveRSSLinks(-1);
+    window->bIsPopup = true;
+    EXPECT_FALSE(control().raiseBeforeNavigate2("http://127.0.0.1/item"));
+    EXPECT_TRUE(window->bIsXmlFeed);
+    EXPECT_EQ(sessionFile(), "[InternetShortcut]\r\nURL=http://127.0.0.1/item\r\nTitle=Opening page...\r\n"
+                             "IsRSS=1\r\nIsPopup=1\r\n");
+    EXPECT_EQ(window->sNavigateUrl, "http://127.0.0.1/item");
+    EXPECT_EQ(window->sFormCaption, "Opening page...");
+}
+
+TEST_F(BrowserLoadEventsTest, BackAndForwardFollowTheControlHereAndOnTheMainWindow)
+{
+    QAction* back = ownControl(BrowserCommand::Back);
+    QAction* forward = ownControl(BrowserCommand::Forward);
+    ASSERT_NE(back, nullptr);
+    ASSERT_NE(forward, nullptr);
+    Q_EMIT control().CommandStateChange(AbstractWebBrowserControl::CSC_NAVIGATEBACK, false);
+    Q_EMIT control().CommandStateChange(AbstractWebBrowserControl::CSC_NAVIGATEFORWARD, true);
+    Q_EMIT control().CommandStateChange(-1, false);
+    EXPECT_FALSE(back->isEnabled());
+    EXPECT_TRUE(forward->isEnabled());
+    // A background window's report reaches the main window's buttons too.
+    host.active = false;
+    Q_EMIT control().CommandStateChange(AbstractWebBrowserControl::CSC_NAVIGATEBACK, true);
+    EXPECT_TRUE(back->isEnabled());
+    EXPECT_EQ(host.log, QStringList({"main 1650 0", "main 1651 1", "main 1650 1"}));
+}
+
+TEST_F(BrowserLoadEventsTest, AFinishedNavigationLeavesADialogsInputLockAlone)
+{
+    AppInit::LockExternalInput(true);
+    control().locationUrl = "http://127.0.0.1/a";
+    Q_EMIT control().NavigateComplete2(control().locationUrl);
+    EXPECT_FALSE(AppInit::State().bAcceptInput);
+}
+
+TEST_F(BrowserLoadEventsTest, DocumentsEnterTheHistoryUnderTheirTitleOrLocation)
+{
+    QStringList history;
+    BrowserNavigationSeams::installed().AddToHistory = [&](const QString& url, const QString& title,
+                                                           bool toolbar, bool adressbar, bool rss) {
+        history << QString("%1|%2|%3%4%5").arg(url, title).arg(toolbar).arg(adressbar).arg(rss);
+    };
+    control().locationName = "Titled";
+    Q_EMIT control().DocumentComplete("http://127.0.0.1/a");
+    Q_EMIT control().DownloadComplete(); // a titled page is recorded once
+    Q_EMIT control().DocumentComplete(QString());
+    EXPECT_EQ(history, QStringList({"http://127.0.0.1/a|Titled|110"}));
+
+    history.clear();
+    EXPECT_FALSE(control().raiseBeforeNavigate2("about:blank"));
+    control().locationName.clear();
+    Q_EMIT control().DownloadComplete();
+    EXPECT_EQ(history, QStringList({"about:blank|about:blank|110"}));
+}
+
+// ---------------------------------------------------------------- status reports
+
+TEST(StatusReports, ProgressGoesToTheBarOfTheThemeOnlyFromTheActiveWindow)
+{
+    using Update = StatusReports::ProgressUpdate;
+    struct Case
+    {
+        bool reset;
+        bool active;
+        int progress;
+        int max;
+        int theme;
+        Update::Pane pane;
+        bool suite;
+    };
+    const Case cases[] = {
+        {false, true, 50, 100, 0, Update::Show, false},       {false, true, 100, 100, 5, Update::Show, true},
+        {false, true, 10, 100, 6, Update::Show, true},        {false, true, 10, 100, 7, Update::Show, false},
+        {false, true, 101, 100, 0, Update::Hide, false},      {false, true, 0, 100, 0, Update::Hide, false},
+        {false, true, -1, 100, 0, Update::Hide, false},       {false, true, 5, 0, 0, Update::Hide, false},
+        {false, false, 50, 100, 0, Update::Untouched, false}, {true, false, 50, 100, 0, Update::Hide, false},
+    };
+    for (const Case& c : cases) {
+        const Update update = StatusReports::DecideProgress(c.reset, c.active, c.progress, c.max, c.theme);
+        EXPECT_EQ(update.pane, c.pane) << c.progress << "/" << c.max << " active " << c.active;
+        if (update.pane == Update::Show) {
+            EXPECT_EQ(update.suiteBar, c.suite) << c.theme;
+            EXPECT_EQ(update.value, c.progress);
+            EXPECT_EQ(update.max, c.max);
+        }
+    }
+}
+
+TEST_F(BrowserLoadEventsTest, StatusAndProgressComeFromTheActiveWindowTitlesFromEvery)
+{
+    host.active = false;
+    Q_EMIT control().StatusTextChange("http://127.0.0.1/hover");
+    Q_EMIT control().ProgressChange(30, 100);
+    Q_EMIT control().TitleChange("Background");
+    EXPECT_TRUE(host.log.isEmpty());
+    EXPECT_EQ(host.titles, QStringList({"Background"}));
+    EXPECT_EQ(window->sTitle, "Background");
+
+    host.active = true;
+    host.theme = 5;
+    Q_EMIT control().StatusTextChange("http://127.0.0.1/hover");
+    Q_EMIT control().ProgressChange(30, 100);
+    Q_EMIT control().ProgressChange(-1, 100);
+    Q_EMIT control().TitleChange(QString());
+    EXPECT_EQ(host.log, QStringList({"status http://127.0.0.1/hover", "pane shown", "progress suite 30/100",
+                                     "pane hidden"}));
+    EXPECT_EQ(host.titles.last(), QString());
+}
+
+TEST_F(BrowserLoadEventsTest, ASecurePageCountsAsEncryptedAtAnUnknownLevel)
+{
+    for (int mode : {1, 6})
+        EXPECT_EQ(StatusReports::LockModeOf(mode), 2);
+    for (int mode : {0, 7, -1})
+        EXPECT_EQ(StatusReports::LockModeOf(mode), 0);
+    EXPECT_EQ(StatusReports::LockText(2), "Encryption level is not known");
+    EXPECT_EQ(StatusReports::LockText(6), "128-bit security encryption ");
+    EXPECT_EQ(StatusReports::LockText(0), QString());
+
+    Q_EMIT control().SetSecureLockIcon(AbstractWebBrowserControl::secureLockIconSecure128Bit);
+    EXPECT_TRUE(window->bSecure);
+    EXPECT_EQ(window->nLockMode, 2);
+    Q_EMIT control().SetSecureLockIcon(AbstractWebBrowserControl::secureLockIconUnsecure);
+    EXPECT_FALSE(window->bSecure);
+}
+
+// ---------------------------------------------------------------- page-load poll
+
+TEST_F(BrowserLoadEventsTest, BusyTicksAnimateTheAddressBoxAndWithoutItTheMainButton)
+{
+    window->InitTimer();
+    EXPECT_TRUE(window->timTimer.isActive());
+    EXPECT_EQ(window->timTimer.interval(), 150);
+    EXPECT_EQ(window->AddressIcon(), 200);
+    EXPECT_EQ(host.log, QStringList({"check page navigation"}));
+
+    control().busy = true;
+    QList<int> frames;
+    for (int tick = 0; tick < 5; ++tick) {
+        window->timTimer_Timer();
+        frames << window->AddressIcon();
+    }
+    EXPECT_EQ(frames, QList<int>({201, 202, 203, 200, 201}));
+    EXPECT_EQ(host.log.size(), 1); // the address bar shows: the main button is left alone
+
+    window->CMDAdressbar->hide();
+    window->timTimer_Timer();
+    EXPECT_EQ(host.log.mid(1), QStringList({"anim shown", "anim icon 202"}));
+    host.active = false;
+    window->timTimer_Timer();
+    EXPECT_EQ(host.log.size(), 3);
+    EXPECT_TRUE(window->timTimer.isActive());
+}
+
+TEST_F(BrowserLoadEventsTest, TheLoadIsOnlyOverOnceTheControlHasReportedIt)
+{
+    window->InitTimer();
+    control().busy = false;
+    window->timTimer_Timer(); // the engine has not started the load yet
+    EXPECT_TRUE(window->timTimer.isActive());
+    EXPECT_FALSE(window->bPageDone);
+    finishLoad("http://127.0.0.1/a", "A", snapshotOf("text/html", "A"));
+    EXPECT_FALSE(window->timTimer.isActive());
+    EXPECT_TRUE(window->bPageDone);
+    EXPECT_TRUE(window->dtCreated.isValid());
+}
+
+TEST_F(BrowserLoadEventsTest, AFinishedPageGetsItsCaptionAndRewritesTheSessionFile)
+{
+    window->bIsPopup = true;
+    EXPECT_FALSE(control().raiseBeforeNavigate2("http://127.0.0.1/a"));
+    finishLoad("http://127.0.0.1/a", "Page A", snapshotOf("text/html", "Page A"));
+    EXPECT_EQ(window->sFormCaption, "Page A");
+    EXPECT_EQ(host.captions.last(), "Page A");
+    EXPECT_EQ(sessionFile(),
+              "[InternetShortcut]\r\nURL=http://127.0.0.1/a\r\nTitle=Page A\r\nIsRSS=0\r\nIsPopup=1\r\n");
+    EXPECT_EQ(window->sMimeType, "HTML Document");
+    EXPECT_EQ(window->nTextSize.toInt(), 2);
+    ASSERT_NE(ownControl(BrowserCommand::FindInDocument), nullptr);
+    EXPECT_TRUE(ownControl(BrowserCommand::FindInDocument)->isEnabled());
+    EXPECT_EQ(window->AddressIcon(), 0);
+    EXPECT_EQ(host.log, QStringList({"check page navigation", "anim icon 200", "anim tip ", "pane hidden",
+                                     "check page navigation", "pane hidden", "anim hidden"}));
+}
+
+TEST_F(BrowserLoadEventsTest, CaptionsFallBackToTheLocation)
+{
+    struct Case
+    {
+        const char* url;
+        const char* name;
+        const char* caption;
+    };
+    const Case cases[] = {
+        {"about:blank", "ignored", "about:blank"},
+        {"http://127.0.0.1/untitled", "127.0.0.1/untitled", "127.0.0.1/untitled"},
+        {"http://127.0.0.1/nameless", "", "http://127.0.0.1/nameless"},
+    };
+    for (const Case& c : cases) {
+        window->InitTimer();
+        finishLoad(c.url, c.name, snapshotOf("text/html"));
+        EXPECT_EQ(window->sFormCaption, c.caption) << c.url;
+        EXPECT_TRUE(sessionFile().contains(QString("Title=%1\r\n").arg(c.caption))) << c.url;
+    }
+}
+
+TEST_F(BrowserLoadEventsTest, APdfKeepsItsAddressAndItsKind)
+{
+    window->InitTimer();
+    finishLoad("http://127.0.0.1/doc.pdf", "doc.pdf", snapshotOf("application/pdf"));
+    EXPECT_TRUE(sessionFile().contains("URL=http://127.0.0.1/doc.pdf\r\nTitle=doc.pdf\r\n"));
+    EXPECT_EQ(window->sMimeType, "Adobe Acrobat Document");
+    EXPECT_FALSE(ownControl(BrowserCommand::FindInDocument)->isEnabled());
+}
+
+TEST_F(BrowserLoadEventsTest, ASecurePageShowsTheLockEvenInTheBackground)
+{
+    host.active = false;
+    window->InitTimer();
+    Q_EMIT control().SetSecureLockIcon(AbstractWebBrowserControl::secureLockIconSecure128Bit);
+    finishLoad("https://127.0.0.1/a", "A", snapshotOf("text/html", "A"));
+    EXPECT_EQ(window->AddressIcon(), 204);
+    EXPECT_EQ(window->sLockText, "Encryption level is not known");
+    // The background window's load sets the button's lock but neither shows it nor touches
+    // the page buttons or the progress pane.
+    EXPECT_EQ(host.log, QStringList({"check page navigation", "anim icon 204",
+                                     "anim tip Encryption level is not known", "anim hidden"}));
+}
+
+TEST_F(BrowserLoadEventsTest, AWaitingFeedIsLoadedInsteadOfTheSessionEntry)
+{
+    QStringList feeds;
+    QStringList history;
+    window->CollectXmlFeed = [&](const QString& url) { feeds << url; };
+    BrowserNavigationSeams::installed().AddToHistory = [&](const QString& url, const QString& title, bool,
+                                                           bool, bool rss) {
+        history << url + "|" + title + "|" + (rss ? "1" : "0");
+    };
+    window->sXmlFeedUrl = "http://127.0.0.1/feed.xml";
+    window->bIsXmlFeed = true;
+    window->InitTimer();
+    finishLoad("about:blank", "", snapshotOf("text/html"));
+    EXPECT_EQ(window->sFormCaption, "Opening page...");
+    EXPECT_EQ(feeds, QStringList({"http://127.0.0.1/feed.xml"}));
+    EXPECT_TRUE(history.contains("http://127.0.0.1/feed.xml|http://127.0.0.1/feed.xml|1"));
+    EXPECT_FALSE(QFile::exists(window->SessionFilePath()));
+}
+
+TEST_F(BrowserLoadEventsTest, FeedsIconsAndBarsFollowEachLoad)
+{
+    auto& seams = BrowserNavigationSeams::installed();
+    QStringList calls;
+    seams.DiscoverFeeds = [](const PageSnapshot& page) {
+        BrowserNavigationSeams::DiscoveredFeeds found;
+        if (page.title == "with feeds") {
+            found.feeds = {{"News", "http://127.0.0.1/feed.xml"}};
+            found.iconLink = "http://127.0.0.1/own.ico";
+        }
+        return found;
+    };
+    seams.CreateFeedsMenu = [&](int count, frmBrowser&) { calls << QString("feeds menu %1").arg(count); };
+    seams.LoadFavicon = [&](frmBrowser&, const QString& url) { calls << "icon " + url; };
+    seams.ArrangeBars = [&](frmBrowser&) { calls << "arrange"; };
+    preferExt->setTabIconVisible(-1);
+
+    window->InitTimer();
+    finishLoad("http://127.0.0.1:8080/a", "A", snapshotOf("text/html", "with feeds"));
+    EXPECT_EQ(calls, QStringList({"arrange", "feeds menu 1", "icon http://127.0.0.1/own.ico"}));
+    ASSERT_NE(ownControl(BrowserCommand::NewsFeeds), nullptr);
+    EXPECT_TRUE(ownControl(BrowserCommand::NewsFeeds)->isEnabled());
+
+    calls.clear();
+    host.count = 2;
+    window->InitTimer();
+    finishLoad("http://127.0.0.1:8080/b", "B", snapshotOf("text/html", "B"));
+    EXPECT_EQ(calls, QStringList({"icon http://127.0.0.1:8080/favicon.ico"}));
+    EXPECT_FALSE(ownControl(BrowserCommand::NewsFeeds)->isEnabled());
+}
+
+TEST_F(BrowserLoadEventsTest, AFailureInTheLoadWorkIsLoggedAndStopsTheRefresh)
+{
+    auto& seams = BrowserNavigationSeams::installed();
+    seams.DiscoverFeeds = [](const PageSnapshot&) {
+        BrowserNavigationSeams::DiscoveredFeeds found;
+        found.feeds = {{"News", "http://127.0.0.1/feed.xml"}};
+        return found;
+    };
+    seams.CreateFeedsMenu = [](int, frmBrowser&) { throw AppError(QStringLiteral("Menu broke"), 91); };
+    window->iSekunden = 30;
+    window->timRefresh.start(30000);
+    window->InitTimer();
+    finishLoad("http://127.0.0.1/a", "A", snapshotOf("text/html", "A"));
+    EXPECT_EQ(window->iSekunden, 0);
+    EXPECT_FALSE(window->timRefresh.isActive());
+    EXPECT_TRUE(window->sTitle.isEmpty());
+    const QByteArray log = readAll(AppInit::State().sTmpFolder + "/error.log");
+    EXPECT_TRUE(log.contains("Menu broke - Pos: 2")) << log.toStdString();
+    EXPECT_TRUE(log.contains("timTimer_Timer()"));
+    EXPECT_FALSE(QFile::exists(window->SessionFilePath()));
+}
+
+TEST(PageLoadPoll, DocumentKindsAndServers)
+{
+    const std::pair<const char*, const char*> kinds[] = {
+        {"text/html", "HTML Document"},
+        {"application/pdf", "Adobe Acrobat Document"},
+        {"image/gif", "GIF Image"},
+        {"image/jpeg", "JPG Image"},
+        {"image/png", "PNG Image"},
+        {"video/quicktime", "QuickTime Movie"},
+        {"application/rss+xml", "XML Document"},
+        {"text/xml; charset=utf-8", "XML Document"},
+        {"text/plain", "text/plain"},
+    };
+    for (const auto& [type, kind] : kinds)
+        EXPECT_EQ(PageLoadPoll::MimeClassOf(type), kind) << type;
+    EXPECT_EQ(PageLoadPoll::ServerOf("https://user:pw@host.test:8443/a/b?q#f"), "https://host.test:8443");
+    EXPECT_EQ(PageLoadPoll::ServerOf("http://host.test/"), "http://host.test");
+    EXPECT_EQ(PageLoadPoll::ServerOf("file:///tmp/a.html"), QString());
+    EXPECT_EQ(PageLoadPoll::ServerOf("about:blank"), QString());
+}

@@ -1,0 +1,279 @@
+#include "AppFixture.h"
+#include "LocalPageServer.h"
+#include "ScriptedDialogs.h"
+#include "WaitFor.h"
+#include "app/AppState.h"
+#include "app/settings/Prefer.h"
+#include "app/settings/PreferExt.h"
+#include "history/CSessionManager.h"
+#include "platform/ui/TabWorkspace.h"
+#include "platform/web/WebBrowserControl.h"
+#include "ui/browser/BrowserCommandSeams.h"
+#include "ui/browser/BrowserNavigationSeams.h"
+#include "ui/browser/frmBrowser.h"
+#include "ui/mainwindow/MDIForm1.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QFile>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QTabBar>
+#include <QUrl>
+#include <QWebEnginePage>
+#include <QWebEngineSettings>
+
+namespace {
+
+QByteArray page(const char* title, const QByteArray& body = QByteArray())
+{
+    return QByteArray("<html><head><title>") + title + "</title></head><body>" + body + "</body></html>";
+}
+
+} // namespace
+
+// Browser windows in a real main window on the real engine: what their navigations become and
+// what each finished load leaves behind. Pages come from 127.0.0.1 and from files in the
+// test's HOME.
+class BrowserNavigationWebTest : public AppFixture
+{
+protected:
+    void SetUp() override
+    {
+        AppFixture::SetUp();
+        AppInit::State().sProductName = "Vantrel";
+        BrowserNavigationSeams::installed() = {};
+        BrowserCommandSeams::installed() = {};
+        ASSERT_TRUE(server.listen());
+        server.setPage("/one", page("One"));
+        server.setPage("/two", page("Two"));
+        server.setPage("/target", page("Target"));
+        prefer = std::make_unique<Prefer>();
+        prefer->LoadPref();
+        preferExt = std::make_unique<PreferExt>(*prefer);
+        preferExt->LoadPrefExt();
+        sessions.setSessionFolder(AppInit::State().sSessionFolder);
+        form = std::make_unique<MDIForm1>(prefer.get(), preferExt.get());
+        form->SetSessionManager(&sessions);
+        form->setWindowState(Qt::WindowNoState);
+        form->resize(1000, 700);
+        form->show();
+    }
+
+    void TearDown() override
+    {
+        form->bExitMDI = false;
+        form.reset();
+        BrowserNavigationSeams::installed() = {};
+        BrowserCommandSeams::installed() = {};
+    }
+
+    frmBrowser* open(const QString& url)
+    {
+        form->HistoryUrl = url;
+        form->NewBrowser();
+        form->HistoryUrl.clear();
+        return form->Browser.Item(form->Browser.Count());
+    }
+
+    // The addresses each window's control asked about, in order.
+    QStringList* recordNavigations(frmBrowser* window)
+    {
+        auto* log = new QStringList;
+        QObject::connect(window, &QObject::destroyed, [log] { delete log; });
+        QObject::connect(window->brwWebBrowser, &AbstractWebBrowserControl::BeforeNavigate2,
+                         [log](const QString& url, bool, bool, bool&) { log->append(url); });
+        return log;
+    }
+
+    static void runInPage(frmBrowser* window, const QString& script)
+    {
+        qobject_cast<WebBrowserControl*>(window->brwWebBrowser)->page()->runJavaScript(script);
+    }
+
+    // The page's load has finished and its load-finished work is done.
+    static bool loaded(frmBrowser* window, const QString& url)
+    {
+        return waitFor([&] {
+            return window->LocationURL() == url && window->bPageDone && !window->timTimer.isActive() &&
+                   window->sFormCaption != QLatin1String("Opening page...");
+        });
+    }
+
+    QString fileUrl(const QString& name) const
+    {
+        return QUrl::fromLocalFile(home.path() + '/' + name).toString();
+    }
+    QString tabText(int index) const { return form->Workspace()->tabBar()->tabText(index); }
+
+    ScriptedDialogs dialogs;
+    LocalPageServer server;
+    std::unique_ptr<Prefer> prefer;
+    std::unique_ptr<PreferExt> preferExt;
+    CSessionManager sessions;
+    std::unique_ptr<MDIForm1> form;
+};
+
+TEST_F(BrowserNavigationWebTest, ALinkToAShortcutFileOpensItsTarget)
+{
+    writeFile(home.path() + "/target.url",
+              "[InternetShortcut]\r\nURL=" + server.url("/target").toLatin1() + "\r\n");
+    writeFile(home.path() + "/links.html", page("Links", "<a id='go' href='target.url'>go</a>"));
+    frmBrowser* window = open(fileUrl("links.html"));
+    ASSERT_TRUE(loaded(window, fileUrl("links.html")));
+
+    runInPage(window, "document.getElementById('go').click()");
+    ASSERT_TRUE(loaded(window, server.url("/target")));
+    EXPECT_EQ(window->sFormCaption, "Target");
+    EXPECT_TRUE(server.requests().contains("/target"));
+}
+
+TEST_F(BrowserNavigationWebTest, ALayoutLinkInAPageClosesNoWindow)
+{
+    QStringList layouts;
+    BrowserNavigationSeams::installed().LoadWindowLayout = [&](const QString& path) { layouts << path; };
+    writeFile(home.path() + "/w.vtlt", "<layout/>");
+    writeFile(home.path() + "/layout.html", page("Layout", "<a id='go' href='w.vtlt'>go</a>"));
+    frmBrowser* other = open(server.url("/one"));
+    frmBrowser* window = open(fileUrl("layout.html"));
+    ASSERT_TRUE(loaded(window, fileUrl("layout.html")));
+    QStringList* asked = recordNavigations(window);
+
+    runInPage(window, "document.getElementById('go').click()");
+    ASSERT_TRUE(waitFor([&] { return asked->contains(fileUrl("w.vtlt")); }));
+    settle();
+    EXPECT_TRUE(layouts.isEmpty());
+    EXPECT_EQ(form->Browser.Count(), 2);
+    EXPECT_EQ(form->Browser.Item(1), other);
+    EXPECT_EQ(window->LocationURL(), fileUrl("layout.html"));
+}
+
+TEST_F(BrowserNavigationWebTest, AMediaLinkReachesTheMediaPage)
+{
+    QStringList media;
+    auto& seams = BrowserNavigationSeams::installed();
+    BrowserCommandSeams::installed().IsWMPUrl = [](const QString& url) {
+        return url.endsWith(".mp3", Qt::CaseInsensitive);
+    };
+    seams.CreateLocalWMPFile = [&](const QString& url, qint64 handle, bool) {
+        media << url;
+        const QString path = AppInit::State().sTmpFolder + '/' + QString::number(handle) + ".htm";
+        writeFile(path, page("Player"));
+        return path;
+    };
+    server.setPage("/music", page("Music", "<a id='go' href='/song.mp3'>song</a>"));
+    frmBrowser* window = open(server.url("/music"));
+    ASSERT_TRUE(loaded(window, server.url("/music")));
+
+    runInPage(window, "document.getElementById('go').click()");
+    const QString mediaPage = QUrl::fromLocalFile(window->MediaPageFile()).toString();
+    ASSERT_TRUE(loaded(window, mediaPage));
+    EXPECT_EQ(media, QStringList({server.url("/song.mp3")}));
+    EXPECT_FALSE(server.requests().contains("/song.mp3"));
+    EXPECT_TRUE(window->IsPlayerWindow());
+    EXPECT_EQ(window->txtAdresstext->currentText(), server.url("/song.mp3"));
+    EXPECT_EQ(window->sFormCaption, server.url("/song.mp3"));
+    EXPECT_TRUE(readAll(window->SessionFilePath()).contains(("URL=" + server.url("/song.mp3")).toLatin1()));
+}
+
+TEST_F(BrowserNavigationWebTest, WhileTheProgramClosesNavigationsAreCancelled)
+{
+    frmBrowser* window = open(server.url("/one"));
+    ASSERT_TRUE(loaded(window, server.url("/one")));
+    QStringList* asked = recordNavigations(window);
+    form->bExitMDI = true;
+    window->Navigate(server.url("/two"));
+    ASSERT_TRUE(waitFor([&] { return asked->contains(server.url("/two")); }));
+    settle();
+    EXPECT_EQ(window->LocationURL(), server.url("/one"));
+    EXPECT_FALSE(server.requests().contains("/two"));
+}
+
+TEST_F(BrowserNavigationWebTest, EveryWindowsTitleReachesItsOwnTab)
+{
+    frmBrowser* first = open(server.url("/one"));
+    frmBrowser* second = open(server.url("/two"));
+    ASSERT_TRUE(loaded(first, server.url("/one")));
+    ASSERT_TRUE(loaded(second, server.url("/two")));
+    EXPECT_TRUE(waitFor([&] { return tabText(0) == "One" && tabText(1) == "Two"; }))
+        << tabText(0).toStdString() << " " << tabText(1).toStdString();
+}
+
+TEST_F(BrowserNavigationWebTest, AFinishedLoadSetsCaptionZoomAndSession)
+{
+    frmBrowser* window = open(server.url("/one"));
+    ASSERT_TRUE(loaded(window, server.url("/one")));
+    EXPECT_TRUE(readAll(window->SessionFilePath())
+                    .contains(("URL=" + server.url("/one") + "\r\nTitle=One\r\n").toLatin1()));
+    EXPECT_EQ(window->sMimeType, "HTML Document");
+
+    // The window's zoom is put on every page it loads.
+    window->nZoom = 150;
+    window->Navigate(server.url("/two"));
+    ASSERT_TRUE(loaded(window, server.url("/two")));
+    QString zoom;
+    bool answered = false;
+    qobject_cast<WebBrowserControl*>(window->brwWebBrowser)
+        ->page()
+        ->runJavaScript("document.body.style.zoom", [&](const QVariant& value) {
+            zoom = value.toString();
+            answered = true;
+        });
+    ASSERT_TRUE(waitFor([&] { return answered; }));
+    EXPECT_EQ(zoom, "150%");
+    EXPECT_EQ(window->nZoom, 150);
+
+    window->txtAdresstext->setEditText("about:blank");
+    window->NavigateToAddressText();
+    ASSERT_TRUE(loaded(window, "about:blank"));
+    EXPECT_EQ(window->sFormCaption, "about:blank");
+}
+
+TEST_F(BrowserNavigationWebTest, APdfKeepsItsAddressInTheSession)
+{
+    writeFile(home.path() + "/doc.pdf", "%PDF-1.1\n1 0 obj<</Type/Catalog/Pages 2 0 R>>endobj\n"
+                                        "2 0 obj<</Type/Pages/Kids[3 0 R]/Count 1>>endobj\n"
+                                        "3 0 obj<</Type/Page/Parent 2 0 R/MediaBox[0 0 200 200]>>endobj\n"
+                                        "trailer<</Root 1 0 R>>\n%%EOF\n");
+    frmBrowser* window = open(server.url("/one"));
+    ASSERT_TRUE(loaded(window, server.url("/one")));
+    // The engine shows a PDF only with its plugins on; the control leaves them off.
+    qobject_cast<WebBrowserControl*>(window->brwWebBrowser)
+        ->page()
+        ->settings()
+        ->setAttribute(QWebEngineSettings::PluginsEnabled, true);
+    window->Navigate(fileUrl("doc.pdf"));
+    ASSERT_TRUE(loaded(window, fileUrl("doc.pdf")));
+    EXPECT_TRUE(
+        readAll(window->SessionFilePath()).contains(("URL=" + fileUrl("doc.pdf") + "\r\n").toLatin1()))
+        << readAll(window->SessionFilePath()).toStdString();
+    EXPECT_EQ(window->sMimeType, "Adobe Acrobat Document");
+}
+
+// Windows closed the moment their page has loaded, while the page still owes the snapshot:
+// the engine must not lose a page with a pending answer.
+TEST_F(BrowserNavigationWebTest, WindowsClosedRightAfterTheirLoadGoCleanly)
+{
+    for (int round = 0; round < 3; ++round) {
+        QList<QPointer<frmBrowser>> windows;
+        for (int i = 0; i < 6; ++i) {
+            frmBrowser* window = open(server.url(i % 2 ? "/one" : "/two"));
+            QObject::connect(window->brwWebBrowser, &AbstractWebBrowserControl::DocumentComplete, window,
+                             [window] {
+                                 if (auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget()))
+                                     frame->close();
+                             });
+            windows << window;
+        }
+        ASSERT_TRUE(waitFor([&] {
+            for (const auto& window : windows) {
+                if (window)
+                    return false;
+            }
+            return true;
+        }));
+        EXPECT_EQ(form->Browser.Count(), 0);
+        settle();
+    }
+}

@@ -1,0 +1,178 @@
+#include "ui/mainwindow/ThemeManager.h"
+#include "MainWindowFixture.h"
+#include "app/LangaugeUtils.h"
+#include "app/settings/cRegistry.h"
+#include "platform/ui/PopupNotifier.h"
+#include "platform/ui/StatusBarPanes.h"
+#include "platform/ui/TabWorkspace.h"
+#include "platform/ui/VisualThemes.h"
+#include "ui/mainwindow/SystemAppearance.h"
+#include "ui/mainwindow/ToolPaneDocking.h"
+#include "ui/toolpanel/frmTools.h"
+
+#include <QImage>
+#include <QLabel>
+#include <QProgressBar>
+#include <QSet>
+#include <QTabBar>
+
+class ThemeManagerTest : public MainWindowFixture
+{
+protected:
+    static void setRegistry(cRegistry::ERegistryClassConstants root, const QString& key, const QString& name,
+                            const QVariant& value, cRegistry::ERegistryValueTypes type)
+    {
+        cRegistry registry;
+        registry.setClassKey(root);
+        registry.setSectionKey(key);
+        registry.setValueKey(name);
+        registry.setValueType(type);
+        registry.setValue(value);
+    }
+
+    QList<int> checkedThemes() const
+    {
+        QList<int> out;
+        for (int id = 1215; id <= 1222; ++id) {
+            if (find(id)->isChecked())
+                out << id;
+        }
+        return out;
+    }
+};
+
+TEST(ThemeLooks, ColourSchemeIsGlassOnlyOnVistaOrSevenWithGlass)
+{
+    const int table[] = {6, 6, 1, 6, 1, 1, 1, 4};
+    for (int theme = 0; theme < 8; ++theme) {
+        EXPECT_EQ(ThemeManager::ColourSchemeFor(theme, false, true), table[theme]) << theme;
+        EXPECT_EQ(ThemeManager::ColourSchemeFor(theme, true, false), table[theme]) << theme;
+        EXPECT_EQ(ThemeManager::ColourSchemeFor(theme, true, true), 5) << theme;
+    }
+    EXPECT_EQ(ThemeManager::LookOf(8), nullptr);
+    EXPECT_EQ(ThemeManager::LookOf(-1), nullptr);
+}
+
+TEST_F(ThemeManagerTest, EachThemeIsCheckedAloneSavedAndLooksDifferent)
+{
+    makeForm();
+    open();
+    QSet<QByteArray> looks;
+    for (int command : {1216, 1215, 1217, 1218, 1219, 1220, 1221, 1222}) {
+        const int theme = command - 1215;
+        form->MDICommandBars_Execute(command);
+        EXPECT_EQ(checkedThemes(), QList<int>{command});
+        EXPECT_EQ(VisualThemes::nVisualStyle(), theme);
+        EXPECT_EQ(form->VisualTheme(), theme);
+        EXPECT_FALSE(form->bResetProgress);
+        Prefer stored;
+        stored.LoadPref();
+        EXPECT_EQ(stored.VisualStyle(), theme);
+
+        settle();
+        const QImage shot = form->grab().toImage();
+        looks.insert(QByteArray(reinterpret_cast<const char*>(shot.constBits()), shot.sizeInBytes()));
+    }
+    EXPECT_EQ(looks.size(), 8);
+}
+
+TEST_F(ThemeManagerTest, SuiteThemesShowTheSuiteBarAndExactlyOneBarSitsInThePane)
+{
+    makeForm();
+    QLabel* pane = form->MainBars->ProgressPane;
+    for (int theme : {5, 2, 6, 0, 7}) {
+        form->UpdateVisualStyle(theme);
+        const bool suite = theme == 5 || theme == 6;
+        QProgressBar* inPane = suite ? form->ProgressBar1 : form->ProgressBar2;
+        QProgressBar* other = suite ? form->ProgressBar2 : form->ProgressBar1;
+        EXPECT_EQ(inPane->parentWidget(), pane) << theme;
+        EXPECT_NE(other->parentWidget(), pane) << theme;
+        EXPECT_TRUE(inPane->isVisibleTo(pane)) << theme;
+        EXPECT_TRUE(other->isHidden()) << theme;
+        EXPECT_EQ(pane->width(), 110);
+    }
+}
+
+TEST_F(ThemeManagerTest, Theme5KeepsTheTabColourOfTheThemeBefore)
+{
+    makeForm();
+    const struct
+    {
+        int before;
+        int colour;
+    } cases[] = {{4, 16}, {6, 128}, {0, 1}};
+    for (const auto& c : cases) {
+        form->UpdateVisualStyle(c.before);
+        form->UpdateVisualStyle(5);
+        EXPECT_EQ(form->Themes().TabColourCode(), c.colour) << c.before;
+        EXPECT_EQ(form->Themes().TabAppearanceCode(), 10);
+    }
+}
+
+TEST_F(ThemeManagerTest, AThemeChangeWithOneWindowBringsTheWantedTabStripBack)
+{
+    makeForm();
+    open();
+    form->Workspace()->setTabsVisible(false);
+    form->UpdateVisualStyle(2);
+    EXPECT_TRUE(form->Workspace()->tabsVisible());
+}
+
+TEST_F(ThemeManagerTest, FadedIconsFollowTheExtendedSettings)
+{
+    preferExt->setFadedIcons(0);
+    makeForm();
+    form->UpdateVisualStyle(1);
+    EXPECT_FALSE(form->MDICommandBars()->fadedIcons());
+    preferExt->setFadedIcons(-1);
+    form->UpdateVisualStyle(1);
+    EXPECT_TRUE(form->MDICommandBars()->fadedIcons());
+}
+
+TEST_F(ThemeManagerTest, AnOpenToolPanelTakesTheThemeAndAClosedOneIsNotLoaded)
+{
+    makeForm();
+    form->UpdateVisualStyle(4);
+    EXPECT_FALSE(form->IsToolsFormLoaded());
+    form->ShowBookmarkTool();
+    form->UpdateVisualStyle(2);
+    EXPECT_EQ(form->Docking().Tools()->palette().color(QPalette::Window),
+              VisualThemes::paletteOf(2).color(QPalette::Window));
+}
+
+TEST_F(ThemeManagerTest, ThemeHooksAreInstalledForTheControlLooksAndPopups)
+{
+    makeForm();
+    ASSERT_TRUE(LangaugeUtils::applyControlTheme);
+    LangaugeUtils::applyControlTheme(4, QString());
+    EXPECT_EQ(ThemeManager::ControlColourScheme(), 4);
+
+    PopupNotifier popup;
+    popup.setTheme(2);
+    EXPECT_TRUE(popup.styleSheet().contains("PopupNotifier"));
+    popup.setTheme(0); // no look of its own: plain
+    EXPECT_TRUE(popup.styleSheet().isEmpty());
+}
+
+TEST_F(ThemeManagerTest, DesktopAppearanceIsReadFromTheRegistry)
+{
+    EXPECT_EQ(SystemAppearance::GetAppearanceScheme(), QString());
+    EXPECT_FALSE(SystemAppearance::IsDwmGlassEnabled());
+    SystemAppearance::DetectWindowsTheme();
+    EXPECT_EQ(SystemAppearance::nThemeActive(), 0);
+
+    setRegistry(cRegistry::HKEY_CURRENT_USER, "Control Panel\\Appearance", "current", "Windows Standard",
+                cRegistry::REG_SZ);
+    setRegistry(cRegistry::HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\DWM", "Glass", 1, cRegistry::REG_DWORD);
+    setRegistry(cRegistry::HKEY_CURRENT_USER, "Software\\Microsoft\\Windows\\CurrentVersion\\ThemeManager",
+                "ThemeActive", "1", cRegistry::REG_SZ);
+    EXPECT_EQ(SystemAppearance::GetAppearanceScheme(), "Windows Standard");
+    EXPECT_TRUE(SystemAppearance::IsDwmGlassEnabled());
+    SystemAppearance::DetectWindowsTheme();
+    EXPECT_EQ(SystemAppearance::nThemeActive(), 1);
+
+    // With glass on, a theme change on this profile (Windows 7) gives the glass scheme.
+    makeForm();
+    form->UpdateVisualStyle(7);
+    EXPECT_EQ(ThemeManager::ControlColourScheme(), 5);
+}

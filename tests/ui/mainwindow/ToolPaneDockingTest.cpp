@@ -1,0 +1,141 @@
+#include "ui/mainwindow/ToolPaneDocking.h"
+#include "MainWindowFixture.h"
+#include "ui/toolpanel/frmTools.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDockWidget>
+#include <QPointer>
+
+class ToolPaneDockingTest : public MainWindowFixture
+{
+protected:
+    QPointer<frmTools> tools() const { return form->Docking().Tools(); }
+};
+
+TEST(ToolPaneSides, TheSettingNamesTheSide)
+{
+    EXPECT_EQ(ToolPaneDocking::AreaOf(0), Qt::LeftDockWidgetArea);
+    EXPECT_EQ(ToolPaneDocking::AreaOf(1), Qt::RightDockWidgetArea);
+    EXPECT_EQ(ToolPaneDocking::AreaOf(2), Qt::TopDockWidgetArea);
+    EXPECT_EQ(ToolPaneDocking::AreaOf(3), Qt::BottomDockWidgetArea);
+    EXPECT_EQ(ToolPaneDocking::AreaOf(7), Qt::RightDockWidgetArea);
+}
+
+TEST_F(ToolPaneDockingTest, ThePaneOpensOnTheSavedSideAndASecondCommandReusesIt)
+{
+    preferExt->setToolDockingPos(0);
+    makeForm();
+    EXPECT_EQ(form->ToolPane(), nullptr);
+
+    form->MDICommandBars_Execute(1801);
+    QDockWidget* pane = form->ToolPane();
+    ASSERT_NE(pane, nullptr);
+    settle();
+    EXPECT_EQ(form->dockWidgetArea(pane), Qt::LeftDockWidgetArea);
+    EXPECT_EQ(pane->width(), 220);
+    EXPECT_TRUE(pane->isVisible());
+    EXPECT_EQ(tools()->nCurrentTool, 1);
+    EXPECT_EQ(tools()->SelectedPage(), 0);
+    EXPECT_EQ(pane->windowTitle(), "Bookmark Archive");
+
+    // Another side in the settings meanwhile does not move an open pane.
+    preferExt->setToolDockingPos(1);
+    form->MDICommandBars_Execute(1803);
+    EXPECT_EQ(form->ToolPane(), pane);
+    EXPECT_EQ(form->dockWidgetArea(pane), Qt::LeftDockWidgetArea);
+    EXPECT_EQ(tools()->nCurrentTool, 2);
+    EXPECT_TRUE(form->bIsOpenHistory);
+    EXPECT_EQ(pane->windowTitle(), "History");
+}
+
+TEST_F(ToolPaneDockingTest, EachCommandOpensItsPage)
+{
+    prefer->setSearchEngineFile("engines.xml");
+    makeForm();
+    const struct
+    {
+        int command;
+        int tool;
+        int page;
+    } cases[] = {{1801, 1, 0}, {1802, 4, 1}, {1803, 2, 2}, {1805, 3, 3}, {1804, 5, 4}, {1810, 6, 5}};
+    for (const auto& c : cases) {
+        form->MDICommandBars_Execute(c.command);
+        EXPECT_EQ(tools()->nCurrentTool, c.tool) << c.command;
+        EXPECT_EQ(tools()->SelectedPage(), c.page) << c.command;
+    }
+    form->StartHistoryWin();
+    EXPECT_EQ(tools()->nCurrentTool, 2);
+    form->StartBookmEd();
+    EXPECT_EQ(tools()->nCurrentTool, 1);
+}
+
+TEST_F(ToolPaneDockingTest, EscAndTheCloseButtonEndInTheSameState)
+{
+    makeForm();
+    for (bool byEsc : {true, false}) {
+        form->ShowBookmarkTool();
+        QPointer<QDockWidget> pane = form->ToolPane();
+        QPointer<frmTools> panel = tools();
+        ASSERT_TRUE(pane && panel);
+        if (byEsc)
+            QTest::keyClick(panel.data(), Qt::Key_Escape);
+        else
+            pane->close();
+        ASSERT_TRUE(waitFor([&] { return pane.isNull() && panel.isNull(); })) << byEsc;
+        EXPECT_EQ(form->ToolPane(), nullptr);
+        EXPECT_FALSE(form->IsToolsFormLoaded());
+        EXPECT_FALSE(form->bIsOpenBook);
+    }
+    // A later page gets a freshly loaded panel at the side set now.
+    preferExt->setToolDockingPos(3);
+    form->ShowHistoryTool();
+    EXPECT_EQ(form->dockWidgetArea(form->ToolPane()), Qt::BottomDockWidgetArea);
+}
+
+TEST_F(ToolPaneDockingTest, ABlankSearchEngineFileAsksForTheSettingsInstead)
+{
+    int settingsShown = 0;
+    seams.ShowSettings = [&] {
+        EXPECT_TRUE(AppInit::State().bAcceptInput);
+        ++settingsShown;
+    };
+    prefer->setSearchEngineFile("   ");
+    makeForm();
+    form->MDICommandBars_Execute(1805);
+    ASSERT_EQ(dialogs.shown().size(), 1);
+    EXPECT_EQ(dialogs.shown()[0].text, "Please first choose a Search Engine File !");
+    EXPECT_EQ(dialogs.shown()[0].title, "Message");
+    EXPECT_EQ(dialogs.shown()[0].icon, QMessageBox::Information);
+    EXPECT_EQ(settingsShown, 1);
+    EXPECT_EQ(form->ToolPane(), nullptr);
+}
+
+TEST_F(ToolPaneDockingTest, ActivatingThePaneHandsTheFocusBackWithoutLooping)
+{
+    makeForm();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    // No window: the focus is left alone.
+    form->ShowBookmarkTool();
+    form->DockingPane_Action(ToolPaneDocking::PaneActivated);
+
+    frmBrowser* window = open();
+    window->txtAdresstext->setFocus();
+    settle();
+    QWidget* before = QApplication::focusWidget();
+    form->DockingPane_Action(ToolPaneDocking::PaneActivated);
+    EXPECT_EQ(QApplication::focusWidget(), before);
+    tools()->setFocus();
+    settle();
+    EXPECT_EQ(QApplication::focusWidget(), tools().data());
+}
+
+TEST_F(ToolPaneDockingTest, TheMainWindowsUnloadUnloadsThePanel)
+{
+    makeForm();
+    form->ShowLibraryTool();
+    QPointer<frmTools> panel = tools();
+    form->close();
+    EXPECT_TRUE(waitFor([&] { return panel.isNull(); }));
+}

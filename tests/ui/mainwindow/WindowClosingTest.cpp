@@ -1,0 +1,165 @@
+#include "WaitFor.h"
+#include "WindowsFixture.h"
+#include "app/AppState.h"
+#include "ui/browser/frmBrowser.h"
+
+#include <gtest/gtest.h>
+
+#include <QPointer>
+
+// The checklist stands in for the URL checklist dialog: it records the mode it was asked
+// with and answers with the windows the test chooses (by default every listed one, as a
+// dialog confirmed with every row ticked).
+class WindowClosingTest : public WindowsFixture
+{
+protected:
+    void SetUp() override
+    {
+        WindowsFixture::SetUp();
+        form->Seams().ShowCloseChecklist = [this](int mode) {
+            modes << mode;
+            inputAcceptedInChecklist = AppInit::State().bAcceptInput;
+            return choose ? choose(mode) : listed(mode);
+        };
+    }
+
+    // The rows the dialog lists in each mode.
+    QList<frmBrowser*> listed(int mode) const
+    {
+        QList<frmBrowser*> rows;
+        const frmBrowser* active = form->ActiveBrowser();
+        for (frmBrowser* window : windows()) {
+            if (mode == 4 || (mode == 5 && window != active) || (mode == 6 && window->bIsPopup))
+                rows << window;
+        }
+        return rows;
+    }
+
+    QList<QPointer<frmBrowser>> openSome(int count)
+    {
+        QList<QPointer<frmBrowser>> opened;
+        for (int i = 0; i < count; ++i)
+            opened << open(QStringLiteral("http://127.0.0.1/%1").arg(i + 1));
+        return opened;
+    }
+
+    QList<int> modes;
+    bool inputAcceptedInChecklist = true;
+    std::function<QList<frmBrowser*>(int mode)> choose;
+};
+
+TEST_F(WindowClosingTest, CloseAllWithOneWindowClosesItAtOnce)
+{
+    QPointer<frmBrowser> only = open();
+    form->MDICommandBars_Execute(1521);
+    settle();
+    EXPECT_TRUE(modes.isEmpty());
+    EXPECT_TRUE(only.isNull());
+    EXPECT_EQ(form->Browser.Count(), 0);
+    EXPECT_EQ(media, QStringList({"pause"}));
+}
+
+TEST_F(WindowClosingTest, CloseAllWithSeveralWindowsClosesTheCheckedOnes)
+{
+    const auto opened = openSome(3);
+    choose = [this](int mode) {
+        QList<frmBrowser*> rows = listed(mode);
+        rows.removeAt(1); // the user unticks the second row
+        return rows;
+    };
+    form->MDICommandBars_Execute(1521);
+    settle();
+    EXPECT_EQ(modes, QList<int>({4}));
+    EXPECT_EQ(form->nUrlListCommand, 4);
+    EXPECT_EQ(form->nStarterWindow, 0);
+    EXPECT_FALSE(inputAcceptedInChecklist);
+    EXPECT_TRUE(AppInit::State().bAcceptInput);
+    EXPECT_TRUE(opened[0].isNull());
+    EXPECT_FALSE(opened[1].isNull());
+    EXPECT_TRUE(opened[2].isNull());
+    EXPECT_EQ(form->Browser.Count(), 1);
+    EXPECT_EQ(form->counter, 1);
+}
+
+TEST_F(WindowClosingTest, CancelOrNoChecklistClosesNothing)
+{
+    openSome(3);
+    choose = [](int) { return QList<frmBrowser*>(); };
+    form->CloseAllBrowser(true);
+    settle();
+    EXPECT_EQ(form->Browser.Count(), 3);
+
+    form->Seams().ShowCloseChecklist = nullptr;
+    form->CloseAllBrowser(true);
+    form->ClosePopups();
+    settle();
+    EXPECT_EQ(form->Browser.Count(), 3);
+    EXPECT_TRUE(AppInit::State().bAcceptInput);
+}
+
+TEST_F(WindowClosingTest, CloseAllWithoutTheListPausesMediaAndClosesEveryWindow)
+{
+    openSome(2);
+    form->Seams().OpenWMPWindowWithOptions("/music/a.mp3", false, true);
+    media.clear();
+    form->CloseAllBrowser(false);
+    settle();
+    EXPECT_TRUE(modes.isEmpty());
+    EXPECT_EQ(form->Browser.Count(), 0);
+    EXPECT_EQ(form->counter, 0);
+    EXPECT_EQ(media, QStringList({"pause"})); // paused, not stopped one by one
+}
+
+TEST_F(WindowClosingTest, CloseOthersRunsDeferredAndKeepsTheActiveWindow)
+{
+    const auto opened = openSome(3);
+    form->MDICommandBars_Execute(1520);
+    EXPECT_TRUE(modes.isEmpty()); // not yet: it runs from the timer
+    ASSERT_TRUE(waitFor([&] { return !modes.isEmpty(); }));
+    settle();
+    EXPECT_EQ(modes, QList<int>({5}));
+    EXPECT_TRUE(opened[0].isNull());
+    EXPECT_TRUE(opened[1].isNull());
+    ASSERT_FALSE(opened[2].isNull());
+    EXPECT_EQ(form->Browser.Count(), 1);
+}
+
+TEST_F(WindowClosingTest, ClosePopupsAsksForThePageOpenedWindows)
+{
+    const auto opened = openSome(3);
+    opened[1]->bIsPopup = true;
+    form->MDICommandBars_Execute(1519);
+    settle();
+    EXPECT_EQ(modes, QList<int>({6}));
+    EXPECT_FALSE(opened[0].isNull());
+    EXPECT_TRUE(opened[1].isNull());
+    EXPECT_FALSE(opened[2].isNull());
+}
+
+TEST_F(WindowClosingTest, AChosenMediaWindowHasItsPlayerStoppedBeforeItCloses)
+{
+    openSome(1);
+    form->Seams().OpenWMPWindowWithOptions("/music/a.mp3", false, true);
+    media.clear();
+    QStringList order;
+    form->Seams().StopPlayer = [&](frmBrowser* window) {
+        order << "stop " + window->sVideoUrl +
+                     (form->Browser.PositionOfId(window->ID) != 0 ? " while open" : " too late");
+    };
+    form->CloseAllBrowser(true);
+    settle();
+    EXPECT_EQ(order, QStringList({"stop /music/a.mp3 while open"}));
+    EXPECT_TRUE(media.isEmpty()); // no pause of every player
+    EXPECT_EQ(form->Browser.Count(), 0);
+}
+
+TEST_F(WindowClosingTest, CloseActiveClosesOnlyTheActiveWindow)
+{
+    form->MDICommandBars_Execute(1518); // no window: nothing happens
+    const auto opened = openSome(2);
+    form->MDICommandBars_Execute(1518);
+    settle();
+    EXPECT_FALSE(opened[0].isNull());
+    EXPECT_TRUE(opened[1].isNull());
+    EXPECT_TRUE(modes.isEmpty());
+}

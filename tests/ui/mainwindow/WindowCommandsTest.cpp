@@ -1,0 +1,282 @@
+#include "ui/mainwindow/WindowCommands.h"
+#include "WaitFor.h"
+#include "WindowsFixture.h"
+#include "app/AppState.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Twips.h"
+#include "platform/web/FakeWebBrowserControl.h"
+#include "ui/browser/frmBrowser.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QMimeData>
+#include <QTimer>
+#include <QToolBar>
+#include <QUrl>
+
+class WindowCommandsTest : public WindowsFixture
+{
+protected:
+    QString localPage()
+    {
+        const QString path = home.path() + "/page.html";
+        writeFile(path, "<html><body>local</body></html>");
+        return path;
+    }
+};
+
+TEST_F(WindowCommandsTest, OpenFileAsksInDocumentsWithTheCommonFilesFirstAndOpensTheChoice)
+{
+    const QString path = localPage();
+    dialogs.answerOpenFile(path);
+    bool inputAcceptedWhileOpen = true;
+    dialogs.whileOpenFileShown([&] { inputAcceptedWhileOpen = AppInit::State().bAcceptInput; });
+
+    form->MDICommandBars_Execute(1002);
+
+    ASSERT_EQ(dialogs.openFileAsked().size(), 1);
+    const ScriptedDialogs::OpenFileAsked asked = dialogs.openFileAsked().first();
+    EXPECT_EQ(asked.title, "Open File...");
+    EXPECT_EQ(asked.folder, AppInit::State().sDocumentsFolder);
+    EXPECT_EQ(asked.filterIndex, 2);
+    const QStringList filters = Dialogs::NameFilters(asked.filter);
+    ASSERT_EQ(filters.size(), 3);
+    EXPECT_EQ(filters.at(0), "Any File (*.*) (*)");
+    EXPECT_TRUE(filters.at(1).startsWith("Common files (*.htm *.html *.xml")) << filters.at(1).toStdString();
+    EXPECT_TRUE(filters.at(1).endsWith("*.gif *.wpl)")) << filters.at(1).toStdString();
+    EXPECT_TRUE(filters.at(2).startsWith("Media files (all types) (*.avi")) << filters.at(2).toStdString();
+    EXPECT_TRUE(filters.at(2).endsWith("*.wmd *.wm)")) << filters.at(2).toStdString();
+
+    EXPECT_FALSE(inputAcceptedWhileOpen);
+    EXPECT_TRUE(AppInit::State().bAcceptInput);
+    ASSERT_EQ(form->Browser.Count(), 1);
+    EXPECT_EQ(navigatedTo(form->Browser.Item(1)), path);
+    EXPECT_TRUE(form->HistoryUrl.isEmpty());
+}
+
+TEST_F(WindowCommandsTest, CancelOpensNothingAndDropsAreRefusedOnlyWhileTheDialogIsOpen)
+{
+    QMimeData drop;
+    drop.setText("http://127.0.0.1/dropped");
+    bool takenWhileOpen = true;
+    dialogs.whileOpenFileShown([&] { takenWhileOpen = dropOnFrame(drop); });
+
+    form->OpenFile(); // the browser window's command 120
+    EXPECT_FALSE(takenWhileOpen);
+    EXPECT_EQ(form->Browser.Count(), 0);
+    EXPECT_TRUE(AppInit::State().bAcceptInput);
+
+    EXPECT_TRUE(dropOnFrame(drop));
+    ASSERT_EQ(form->Browser.Count(), 1);
+    EXPECT_EQ(navigatedTo(form->Browser.Item(1)), "http://127.0.0.1/dropped");
+}
+
+TEST_F(WindowCommandsTest, AMediaFilePausesThePlayingPagesAndOpensAPlayingMediaWindow)
+{
+    dialogs.answerOpenFile("/music/song.mp3");
+    form->OpenFileInBrowser();
+    EXPECT_EQ(media, QStringList({"pause", "open /music/song.mp3 play nobars"}));
+}
+
+TEST_F(WindowCommandsTest, TheToolkitDialogStartsInTheFolderWithTheFilterAndGivesThePath)
+{
+    Dialogs::install(nullptr); // the real dialogs; the fixture's are put back by its end
+    const QString path = localPage();
+    QString title, selectedFilter, folder;
+    bool cancel = false;
+    QTimer driver;
+    driver.setInterval(20);
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        title = dialog->windowTitle();
+        selectedFilter = dialog->selectedNameFilter();
+        folder = dialog->directory().absolutePath();
+        if (cancel) {
+            dialog->reject();
+        } else {
+            // Typed as a person would: the dialog's own selection waits for its folder listing.
+            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            if (!name) {
+                ADD_FAILURE() << "the dialog has no file name box";
+                dialog->reject();
+                return;
+            }
+            name->setText(path);
+            static_cast<QDialog*>(dialog)->accept();
+        }
+    });
+    driver.start();
+
+    EXPECT_EQ(ShowOpenFile(form.get(), "Open File...", home.path(), WindowCommands::OpenFileFilter(), 2),
+              path);
+    EXPECT_EQ(title, "Open File...");
+    EXPECT_TRUE(selectedFilter.startsWith("Common files")) << selectedFilter.toStdString();
+    EXPECT_EQ(folder, QDir(home.path()).absolutePath());
+
+    cancel = true;
+    EXPECT_EQ(ShowOpenFile(form.get(), "Open File...", home.path(), WindowCommands::OpenFileFilter(), 2), "");
+}
+
+TEST_F(WindowCommandsTest, NameFiltersTranslateTheCommonDialogForm)
+{
+    const std::pair<QString, QStringList> cases[] = {
+        {"Any (*.*) |*.*|", {"Any (*.*) (*)"}},
+        {"Pages |*.htm;*.html; |Text|*.txt", {"Pages (*.htm *.html)", "Text (*.txt)"}},
+        {"Empty |;|Odd", {}},
+        {"", {}},
+    };
+    for (const auto& [filter, expected] : cases)
+        EXPECT_EQ(Dialogs::NameFilters(filter), expected) << filter.toStdString();
+}
+
+TEST_F(WindowCommandsTest, APageClonesToItsAddressWithItsBars)
+{
+    frmBrowser* page = open("http://127.0.0.1/page");
+    control(page)->locationUrl = "http://127.0.0.1/page?x=1";
+    page->CMDAdressbar->setVisible(false);
+
+    form->MDICommandBars_Execute(1401);
+
+    ASSERT_EQ(form->Browser.Count(), 2);
+    frmBrowser* copy = form->Browser.Item(2);
+    EXPECT_EQ(navigatedTo(copy), "http://127.0.0.1/page?x=1");
+    EXPECT_FALSE(adressbarShown(copy));
+    EXPECT_TRUE(toolbarShown(copy));
+    EXPECT_TRUE(form->HistoryUrl.isEmpty());
+}
+
+TEST_F(WindowCommandsTest, CloningFollowsWhatTheWindowShows)
+{
+    // A feed clones as a feed window.
+    frmBrowser* feed = open("about:blank");
+    feed->sXmlFeedUrl = "http://127.0.0.1/feed.xml";
+    form->CloneActive();
+    ASSERT_EQ(form->Browser.Count(), 2);
+    frmBrowser* feedCopy = form->Browser.Item(2);
+    EXPECT_EQ(feedCopy->sXmlFeedUrl, "http://127.0.0.1/feed.xml");
+    EXPECT_EQ(navigatedTo(feedCopy), "about:blank");
+    EXPECT_FALSE(adressbarShown(feedCopy));
+    EXPECT_FALSE(toolbarShown(feedCopy));
+
+    // A media window clones as a media window on its media address.
+    form->Seams().OpenWMPWindowWithOptions(QStringLiteral("http://127.0.0.1/a.mp3"), false, true);
+    media.clear();
+    form->CloneActive();
+    EXPECT_EQ(media, QStringList({"pause", "open http://127.0.0.1/a.mp3 play nobars"}));
+
+    // A document that is not a page (nothing loaded) clones to nothing.
+    open("http://127.0.0.1/doc.pdf");
+    const int before = form->Browser.Count();
+    form->CloneActive();
+    EXPECT_EQ(form->Browser.Count(), before);
+
+    // A folder clones to its path.
+    QDir(home.path()).mkpath("shown");
+    frmBrowser* folder = open(QUrl::fromLocalFile(home.path() + "/shown/").toString());
+    control(folder)->locationUrl = QUrl::fromLocalFile(home.path() + "/shown/").toString();
+    form->CloneActive();
+    EXPECT_EQ(navigatedTo(form->Browser.Item(form->Browser.Count())),
+              QDir::cleanPath(home.path() + "/shown"));
+}
+
+TEST_F(WindowCommandsTest, CloneWithoutAWindowDoesNothing)
+{
+    form->CloneActive();
+    EXPECT_EQ(form->Browser.Count(), 0);
+    EXPECT_TRUE(media.isEmpty());
+}
+
+TEST_F(WindowCommandsTest, TheHomePageOpensAsPageFeedOrMedia)
+{
+    struct Case
+    {
+        QString title, url, page, feed, media;
+    };
+    const Case cases[] = {
+        {"Home", "http://127.0.0.1/home", "http://127.0.0.1/home", "", ""},
+        {"<FEED />", "http://127.0.0.1/home", "http://127.0.0.1/home", "", ""},
+        {"<FEED />News", " http://127.0.0.1/feed.xml ", "about:blank", "http://127.0.0.1/feed.xml", ""},
+        {"Radio", " http://127.0.0.1/live.mp3", "", "", "open http://127.0.0.1/live.mp3 play bars"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title.toStdString());
+        prefer->setHomeTitle(c.title);
+        prefer->setHomeUrl(c.url);
+        media.clear();
+        const int before = form->Browser.Count();
+        form->MDICommandBars_Execute(1001);
+        ASSERT_EQ(form->Browser.Count(), before + 1);
+        frmBrowser* window = form->Browser.Item(form->Browser.Count());
+        if (!c.page.isEmpty()) {
+            EXPECT_EQ(navigatedTo(window), c.page);
+        }
+        EXPECT_EQ(window->sXmlFeedUrl, c.feed);
+        EXPECT_EQ(media.join(','), c.media.isEmpty() ? QString() : QString("pause," + c.media));
+    }
+    prefer->setHomeTitle("Home");
+    prefer->setHomeUrl("http://127.0.0.1/home");
+    form->MDICommandBars_Execute(1695);
+    EXPECT_EQ(navigatedTo(form->Browser.Item(form->Browser.Count())), "http://127.0.0.1/home");
+}
+
+TEST_F(WindowCommandsTest, AFeedWindowBesideAnotherWindowIsNarrowAndNormalAndAsksForItsIcon)
+{
+    QStringList icons;
+    form->Seams().SetFeedIconUrl = [&](frmBrowser*, const QString& url) { icons << url; };
+    prefer->setAllowResizeWin(1);
+    preferExt->setTabIconVisible(1);
+    frmBrowser* page = open("http://127.0.0.1/page");
+    form->SetActiveFormState(page, 2);
+
+    form->OpenXmlFeedBkm("http://127.0.0.1/feed.xml");
+
+    ASSERT_EQ(form->Browser.Count(), 2);
+    frmBrowser* feed = form->Browser.Item(2);
+    EXPECT_EQ(icons, QStringList({"http://127.0.0.1/feed.xml"}));
+    EXPECT_EQ(feed->WindowState(), 0);
+    EXPECT_EQ(feed->parentWidget()->width(), TwipsToPixels(WindowCommands::kFeedWindowWidthTwips, feed));
+    EXPECT_EQ(feed->sFormCaption, "");
+    EXPECT_TRUE(form->HistoryUrl.isEmpty());
+
+    preferExt->setTabIconVisible(0);
+    form->OpenXmlFeedBkm("http://127.0.0.1/other.xml");
+    EXPECT_EQ(icons.size(), 1);
+}
+
+TEST_F(WindowCommandsTest, ANewBlankWindowShowsAboutBlank)
+{
+    form->MDICommandBars_Execute(1003);
+    ASSERT_EQ(form->Browser.Count(), 1);
+    EXPECT_EQ(navigatedTo(form->Browser.Item(1)), "about:blank");
+    EXPECT_TRUE(form->HistoryUrl.isEmpty());
+}
+
+TEST_F(WindowCommandsTest, RefreshReloadsTheActiveWindowOrEveryWindowEvenWhenOneFails)
+{
+    QStringList reloads;
+    form->Seams().RefreshPage = [&](frmBrowser* window, bool forced, bool complete) {
+        reloads << QStringLiteral("%1 %2 %3").arg(window->ID).arg(forced).arg(complete);
+        if (window->ID == 1)
+            throw std::runtime_error("no page");
+    };
+    form->MDICommandBars_Execute(1517);
+    EXPECT_TRUE(reloads.isEmpty()); // no window
+
+    open();
+    open();
+    open();
+    form->MDICommandBars_Execute(1517);
+    EXPECT_EQ(reloads, QStringList({"3 0 0"}));
+
+    reloads.clear();
+    form->MDICommandBars_Execute(1507);
+    EXPECT_EQ(reloads, QStringList({"1 1 0", "2 1 0", "3 1 0"}));
+}

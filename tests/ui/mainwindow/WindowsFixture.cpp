@@ -1,0 +1,102 @@
+#include "WindowsFixture.h"
+
+#include "WaitFor.h"
+#include "app/AppState.h"
+#include "platform/web/FakeWebBrowserControl.h"
+#include "ui/browser/frmBrowser.h"
+
+#include <QCoreApplication>
+#include <QDropEvent>
+#include <QToolBar>
+
+void WindowsFixture::SetUp()
+{
+    AppFixture::SetUp();
+    AppInit::State().sProductName = "Vantrel";
+    frmBrowser::setControlFactory([](QWidget* parent) { return new FakeWebBrowserControl(parent); });
+    // The stores take their paths from the folders this test's HOME gives.
+    prefer = std::make_unique<Prefer>();
+    preferExt = std::make_unique<PreferExt>(*prefer);
+    prefer->LoadPref();
+    preferExt->LoadPrefExt();
+    form = std::make_unique<MDIForm1>(prefer.get(), preferExt.get());
+    form->nTabAlign = prefer->TabAlign();
+    form->setWindowState(Qt::WindowNoState);
+    form->resize(1000, 700);
+    form->show();
+    AppInit::LockExternalInput(false);
+
+    MainWindowSeams& seams = form->Seams();
+    seams.IsWMPUrl = [](const QString& url) { return url.endsWith(".mp3", Qt::CaseInsensitive); };
+    seams.PauseMediaPlaying = [this](bool stop) { media << (stop ? "stop all" : "pause"); };
+    seams.OpenWMPWindowWithOptions = [this](const QString& url, bool bNoAutoPlay, bool bNoToolb) {
+        media << QStringLiteral("open %1 %2 %3")
+                     .arg(url, bNoAutoPlay ? "wait" : "play", bNoToolb ? "nobars" : "bars");
+        form->HistoryUrl = QStringLiteral("about:blank");
+        if (frmBrowser* window = form->CreateBrowser(QStringLiteral("MDI"), bNoToolb)) {
+            window->bIsVideoWindow = true;
+            window->sVideoUrl = url;
+            window->Navigate(QString());
+        }
+        form->HistoryUrl.clear();
+    };
+    seams.IsPlayerWindow = [](const frmBrowser* window) { return window->bIsVideoWindow; };
+    seams.StopPlayer = [this](frmBrowser* window) { media << "stop player " + window->sVideoUrl; };
+}
+
+void WindowsFixture::TearDown()
+{
+    form.reset();
+    settle();
+}
+
+frmBrowser* WindowsFixture::open(const QString& url)
+{
+    form->HistoryUrl = url;
+    form->mn_Browser_Click();
+    return form->Browser.Item(form->Browser.Count());
+}
+
+FakeWebBrowserControl* WindowsFixture::control(const frmBrowser* window)
+{
+    return static_cast<FakeWebBrowserControl*>(window->brwWebBrowser);
+}
+
+QString WindowsFixture::navigatedTo(const frmBrowser* window)
+{
+    QString last;
+    for (const QString& call : control(window)->calls) {
+        if (call.startsWith("Navigate "))
+            last = call.mid(9);
+    }
+    return last;
+}
+
+QList<frmBrowser*> WindowsFixture::windows() const
+{
+    QList<frmBrowser*> list;
+    for (int i = 1; i <= form->Browser.Count(); ++i)
+        list << form->Browser.Item(i);
+    return list;
+}
+
+bool WindowsFixture::dropOnFrame(const QMimeData& data)
+{
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(form.get(), &enter);
+    if (!enter.isAccepted())
+        return false;
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(form.get(), &drop);
+    return drop.isAccepted();
+}
+
+bool WindowsFixture::adressbarShown(const frmBrowser* window)
+{
+    return window->CMDAdressbar->isVisibleTo(window);
+}
+
+bool WindowsFixture::toolbarShown(const frmBrowser* window)
+{
+    return window->CMDToolbar->isVisibleTo(window);
+}

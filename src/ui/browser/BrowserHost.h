@@ -55,6 +55,8 @@ public:
     // The main bar's page-navigation buttons, progress pane and animation button follow the
     // active window.
     virtual void CheckPageNavigation() {}
+    // Ctrl+F11: the active window's toolbar and address bar on or off together.
+    virtual void ToggleBothToolb() {}
     // The animation button of the main menu bar (1655): its icon id, tooltip and whether it
     // shows.
     virtual void SetAnimButtonIcon(int /*iconId*/) {}

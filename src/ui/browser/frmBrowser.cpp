@@ -16,17 +16,17 @@
 #include "platform/web/WebBrowserControl.h"
 #include "platform/web/WebProfileFactory.h"
 #include "ui/browser/AddressList.h"
+#include "ui/browser/BrowserClassifiers.h"
 #include "ui/browser/BrowserCommandBars.h"
 #include "ui/browser/BrowserCommandDispatch.h"
 #include "ui/browser/BrowserCommandIds.h"
 #include "ui/browser/BrowserCommandSeams.h"
 #include "ui/browser/BrowserFindBar.h"
-#include "ui/browser/BrowserClassifiers.h"
 #include "ui/browser/BrowserHost.h"
+#include "ui/browser/DriveMenu.h"
 #include "ui/browser/NavigationEvents.h"
 #include "ui/browser/PageLoadPoll.h"
 #include "ui/browser/StatusReports.h"
-#include "ui/browser/DriveMenu.h"
 
 #include <QAction>
 #include <QApplication>
@@ -55,8 +55,8 @@ frmBrowser::ControlFactory& controlFactory()
 {
     static frmBrowser::ControlFactory factory = [](QWidget* parent) -> AbstractWebBrowserControl* {
         // Cookies and site data belong to the user alone: they live in the owner-only folder.
-        return new WebBrowserControl(WebProfileFactory::sharedProfile(AppInit::State().sSysFolder + "/WebEngine"),
-                                     parent);
+        return new WebBrowserControl(
+            WebProfileFactory::sharedProfile(AppInit::State().sSysFolder + "/WebEngine"), parent);
     };
     return factory;
 }
@@ -68,11 +68,16 @@ qint64 nextWindowHandle()
     return static_cast<qint64>(QCoreApplication::applicationPid()) * 65536 + ++counter;
 }
 
+// The main window's animation button: idle picture and the lock of a secure page.
+constexpr int kIdleIcon = 200;
+constexpr int kLockIcon = 204;
+
 const QString kFeedMarker = QStringLiteral("<FEED />");
 
 bool homeIsFeed(const Prefer* prefer)
 {
-    return prefer && prefer->HomeTitle().startsWith(kFeedMarker) && prefer->HomeTitle().size() > kFeedMarker.size();
+    return prefer && prefer->HomeTitle().startsWith(kFeedMarker) &&
+           prefer->HomeTitle().size() > kFeedMarker.size();
 }
 
 // Runs one step of the teardown; a failing step is logged and the next one still runs, so the
@@ -149,6 +154,10 @@ void frmBrowser::Form_Load()
             txtAdresstext->setFocus();
     });
 
+    auto* bothBars = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F11), this);
+    bothBars->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(bothBars, &QShortcut::activated, this, [this] { m_host->ToggleBothToolb(); });
+
     StartingAddress = TrimChars(StartingAddress);
     if (!StartingAddress.isEmpty())
         InitTimer();
@@ -222,7 +231,8 @@ void frmBrowser::DisconnectEventForwarder()
 
 void frmBrowser::RememberBarsState()
 {
-    m_restoreBars = CMDAnim->isVisibleTo(this) || CMDAdressbar->isVisibleTo(this) || CMDToolbar->isVisibleTo(this);
+    m_restoreBars =
+        CMDAnim->isVisibleTo(this) || CMDAdressbar->isVisibleTo(this) || CMDToolbar->isVisibleTo(this);
 }
 
 void frmBrowser::RestoreBarsState()
@@ -259,15 +269,25 @@ void frmBrowser::Form_Unload()
     m_unloaded = true;
     unloadStep([this] { DisableAllTimers(); });
     unloadStep([this] { m_host->BrowserUnloaded(this, m_counted); });
+    unloadStep([this] { m_host->SetAnimButtonIcon(kIdleIcon); });
     unloadStep([this] { m_feedList.clear(); });
     unloadStep([this] { DisconnectEventForwarder(); });
     unloadStep([this] {
         const PreferExt* ext = m_host->ExtSettings();
-        const bool keepForNextStart =
-            ext && ext->LastSessionReload() != 0 && m_unloadMode != CloseCommand && m_unloadMode != ClosedByProgram;
+        const bool keepForNextStart = ext && ext->LastSessionReload() != 0 && m_unloadMode != CloseCommand &&
+                                      m_unloadMode != ClosedByProgram;
         if (!keepForNextStart)
             DeleteSessionFile();
     });
+    unloadStep([this] { m_host->SetProgressPaneVisible(false); });
+}
+
+void frmBrowser::Form_Activate()
+{
+    if (m_host->IsActiveBrowser(this))
+        m_host->SetProgressPaneVisible(false);
+    m_host->SetAnimButtonIcon(bSecure ? kLockIcon : kIdleIcon);
+    m_host->CheckPageNavigation();
 }
 
 int frmBrowser::WindowState() const
@@ -405,7 +425,8 @@ QString droppedLink(const QMimeData* data)
 {
     if (data->hasFormat(QStringLiteral("text/x-moz-url"))) {
         const QByteArray raw = data->data(QStringLiteral("text/x-moz-url"));
-        const QString text = QString::fromUtf16(reinterpret_cast<const char16_t*>(raw.constData()), raw.size() / 2);
+        const QString text =
+            QString::fromUtf16(reinterpret_cast<const char16_t*>(raw.constData()), raw.size() / 2);
         return text.section('\n', 0, 0).section(QChar(0), 0, 0).trimmed();
     }
     const QList<QUrl> urls = data->urls();

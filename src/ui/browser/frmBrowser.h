@@ -36,7 +36,12 @@ class frmBrowser : public QMainWindow
 
 public:
     // Close reasons, as the unload reads them.
-    enum UnloadMode { CloseCommand = 0, ClosedByProgram = 1, MainWindowCloses = 4 };
+    enum UnloadMode
+    {
+        CloseCommand = 0,
+        ClosedByProgram = 1,
+        MainWindowCloses = 4
+    };
 
     // Makes the web-browser control of a new window; tests install a fake.
     using ControlFactory = std::function<AbstractWebBrowserControl*(QWidget* parent)>;
@@ -93,6 +98,8 @@ public:
     QString SessionFilePath() const;
 
     // --- lifecycle
+    // The window became the main window's active child.
+    void Form_Activate();
     void DisableAllTimers();
     void StopAll();
     void DisconnectEventForwarder();

@@ -160,8 +160,10 @@ MDIForm1::MDIForm1(Prefer* prefer, PreferExt* preferExt, const MainWindowSeams& 
     connect(m_workspace, &TabWorkspace::rightClicked, this, &MDIForm1::Workspace_RClick);
     connect(m_workspace->mdiArea(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* window) {
         if (auto* browser = window ? qobject_cast<frmBrowser*>(window->widget()) : nullptr;
-            browser && browser->ID)
+            browser && browser->ID) {
             sFrontWinKey = AppInit::MakeChildKey(browser->ID);
+            browser->Form_Activate();
+        }
     });
     connect(m_commandBars, &CommandBars::execute, this, &MDIForm1::MDICommandBars_Execute);
 

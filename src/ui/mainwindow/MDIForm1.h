@@ -203,7 +203,7 @@ public:
     void ToggleAddressBar(frmBrowser* window = nullptr);
     void ToggleToolbar(frmBrowser* window = nullptr);
     void ToggleActiveBars();
-    void ToggleBothToolb() { ToggleActiveBars(); }
+    void ToggleBothToolb() override { ToggleActiveBars(); }
     void ToggleToolAndAdress(frmBrowser* frmFenster);
     void CheckPageNavigation() override;
     void HidePageNavigationOnly();

@@ -16,7 +16,7 @@ public:
     void SetItemText(frmBrowser*, const QString& text) override { titles << text; }
     void SetChildCaption(frmBrowser*, const QString& text) override { captions << text; }
     void SetBothBarsCheck(bool) override {}
-    void BrowserUnloaded(frmBrowser*, bool) override {}
+    void BrowserUnloaded(frmBrowser*, bool counted) override { unloads << counted; }
     bool IsActiveBrowser(const frmBrowser*) const override { return active; }
     Prefer* Settings() const override { return prefer; }
     PreferExt* ExtSettings() const override { return preferExt; }
@@ -32,6 +32,7 @@ public:
         log << QString("progress %1 %2/%3").arg(suiteBar ? "suite" : "common").arg(value).arg(max);
     }
     void CheckPageNavigation() override { log << "check page navigation"; }
+    void ToggleBothToolb() override { log << "toggle both bars"; }
     void SetAnimButtonIcon(int iconId) override { log << QString("anim icon %1").arg(iconId); }
     void SetAnimButtonToolTip(const QString& toolTip) override { log << "anim tip " + toolTip; }
     void SetAnimButtonVisible(bool visible) override { log << (visible ? "anim shown" : "anim hidden"); }
@@ -44,6 +45,7 @@ public:
     QStringList titles;
     QStringList captions;
     QStringList log;
+    QList<bool> unloads;
     bool active = true;
     bool exiting = false;
     bool resetProgress = false;

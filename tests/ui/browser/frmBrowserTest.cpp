@@ -1,11 +1,12 @@
+#include "ui/browser/frmBrowser.h"
 #include "AppFixture.h"
+#include "RecordingBrowserHost.h"
 #include "app/AppState.h"
 #include "app/settings/Prefer.h"
 #include "app/settings/PreferExt.h"
 #include "history/CSessionManager.h"
 #include "platform/web/FakeWebBrowserControl.h"
 #include "ui/browser/BrowserHost.h"
-#include "ui/browser/frmBrowser.h"
 
 #include <gtest/gtest.h>
 
@@ -17,31 +18,6 @@
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
-
-namespace {
-
-// The main window as a browser window sees it, recording what it is told.
-class RecordingHost : public BrowserHost
-{
-public:
-    void SetItemText(frmBrowser*, const QString& text) override { titles << text; }
-    void SetChildCaption(frmBrowser*, const QString& text) override { captions << text; }
-    void SetBothBarsCheck(bool) override {}
-    void BrowserUnloaded(frmBrowser*, bool counted) override { unloads << counted; }
-    bool IsActiveBrowser(const frmBrowser*) const override { return true; }
-    Prefer* Settings() const override { return prefer; }
-    PreferExt* ExtSettings() const override { return preferExt; }
-    CSessionManager* SessionManager() const override { return sessions; }
-
-    QStringList titles;
-    QStringList captions;
-    QList<bool> unloads;
-    Prefer* prefer = nullptr;
-    PreferExt* preferExt = nullptr;
-    CSessionManager* sessions = nullptr;
-};
-
-} // namespace
 
 class frmBrowserTest : public AppFixture
 {
@@ -62,12 +38,15 @@ protected:
         window->show();
     }
 
-    FakeWebBrowserControl& control() const { return *static_cast<FakeWebBrowserControl*>(window->brwWebBrowser); }
+    FakeWebBrowserControl& control() const
+    {
+        return *static_cast<FakeWebBrowserControl*>(window->brwWebBrowser);
+    }
 
     std::unique_ptr<Prefer> prefer;
     std::unique_ptr<PreferExt> preferExt;
     CSessionManager sessions;
-    RecordingHost host;
+    RecordingBrowserHost host;
     std::unique_ptr<frmBrowser> window;
 };
 
@@ -153,7 +132,8 @@ TEST_F(frmBrowserTest, TitlesReachTheMainWindowAndNavigationsRewriteTheSessionFi
     window->SetFormCaption("Caption");
     EXPECT_FALSE(control().raiseBeforeNavigate2("http://127.0.0.1/next"));
     // The navigation's own caption is the one the session entry gets until the page has loaded.
-    EXPECT_TRUE(readAll(window->SessionFilePath()).contains("URL=http://127.0.0.1/next\r\nTitle=Opening page...\r\n"));
+    EXPECT_TRUE(readAll(window->SessionFilePath())
+                    .contains("URL=http://127.0.0.1/next\r\nTitle=Opening page...\r\n"));
     control().raiseBeforeNavigate2("http://127.0.0.1/frame", false);
     EXPECT_TRUE(readAll(window->SessionFilePath()).contains("URL=http://127.0.0.1/next\r\n")); // frames: no
 }
@@ -242,4 +222,25 @@ TEST_F(frmBrowserTest, SessionFileGoesWithTheWindowUnlessTheProgramEndsAndReload
         EXPECT_EQ(closing->UnloadModeReceived(), c.mode);
     }
     EXPECT_EQ(host.unloads, QList<bool>({true, true, true, true}));
+}
+
+TEST_F(frmBrowserTest, ActivationAndUnloadKeepTheMainWindowsSharedControlsInStep)
+{
+    host.log.clear();
+    window->bSecure = true;
+    window->Form_Activate();
+    EXPECT_EQ(host.log, QStringList({"pane hidden", "anim icon 204", "check page navigation"}));
+
+    host.log.clear();
+    window->CloseWithReason(frmBrowser::CloseCommand);
+    EXPECT_TRUE(host.log.contains("anim icon 200"));
+    EXPECT_EQ(host.log.last(), "pane hidden");
+}
+
+TEST_F(frmBrowserTest, CtrlF11TogglesBothBarsOfTheActiveWindow)
+{
+    QApplication::setActiveWindow(window.get());
+    host.log.clear();
+    QTest::keyClick(window->txtAdresstext->lineEdit(), Qt::Key_F11, Qt::ControlModifier);
+    EXPECT_TRUE(host.log.contains("toggle both bars"));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSize>
 #include <QString>
 
 class CSessionManager;
@@ -81,4 +82,20 @@ public:
     virtual const ImageManager* IconManager() const { return nullptr; }
     // A new browser window on the address; on the home page when it is empty.
     virtual void NewBrowserAt(const QString& /*url*/) {}
+
+    // --- windows that pages open, size and reload
+
+    // The page-window policy: pages may open windows, those open behind the others, pages may
+    // resize their windows. By default pages get nothing.
+    virtual bool PagesMayOpenWindows() const { return false; }
+    virtual bool PageWindowsBehind() const { return false; }
+    virtual bool PagesMayResizeWindows() const { return false; }
+    // A new browser window made as any other; none at the window limit (its message shown).
+    virtual frmBrowser* CreateBrowserWindow() { return nullptr; }
+    // A page of opener opened window: it is counted, and goes behind the others or in front.
+    virtual void PageWindowOpened(frmBrowser* /*opener*/, frmBrowser* /*window*/, bool /*behind*/) {}
+    // The size of the area the windows live in, in pixels; empty when there is none.
+    virtual QSize ClientAreaSize() const { return {}; }
+    // Reloads a media window's player, for its address and with or without autostart.
+    virtual void ReloadPlayer(frmBrowser* /*window*/, const QString& /*url*/, bool /*autoStart*/) {}
 };

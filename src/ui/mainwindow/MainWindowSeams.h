@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/mainwindow/MainCommandSeams.h"
+
 #include <QList>
 #include <QString>
 #include <functional>
@@ -58,6 +60,9 @@ struct MainWindowSeams
     // Deferred layout loads (actions 1 and 5).
     std::function<void(const QString& file)> LoadLayoutFile;
     std::function<void(const QString& file)> LoadArchiveLayout;
+
+    // The main window's commands that later parts carry out.
+    MainCommandSeams Commands;
 
     // Calls a hook that gives no answer, when it is installed.
     template <typename Hook, typename... Args> static void Call(const Hook& hook, Args&&... args)

@@ -1,0 +1,135 @@
+#include "ui/browser/PageWindowRequests.h"
+
+#include "app/ErrorLog.h"
+#include "platform/web/AbstractWebBrowserControl.h"
+#include "ui/browser/BrowserHost.h"
+#include "ui/browser/frmBrowser.h"
+
+#include <QToolBar>
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <exception>
+
+namespace
+{
+constexpr double kWidthFrameFactor = 1.5;
+constexpr double kHeightFrameFactor = 1.1;
+
+int clampToLimit(int size, int limit)
+{
+    return limit > 0 ? std::min(size, limit) : size;
+}
+} // namespace
+
+PageWindowRequests::PageWindowRequests(frmBrowser& window) : QObject(&window), m_window(window)
+{
+    AbstractWebBrowserControl* control = window.brwWebBrowser;
+    // NewWindow2 answers through its arguments: the receiver must be direct.
+    connect(control, &AbstractWebBrowserControl::NewWindow2, this, &PageWindowRequests::NewWindow2,
+            Qt::DirectConnection);
+    connect(control, &AbstractWebBrowserControl::WindowSetWidth, this, &PageWindowRequests::WindowSetWidth);
+    connect(control, &AbstractWebBrowserControl::WindowSetHeight, this, &PageWindowRequests::WindowSetHeight);
+    connect(control, &AbstractWebBrowserControl::WindowClosing, this, &PageWindowRequests::WindowClosing);
+}
+
+int PageWindowRequests::RequestedOuterWidth(int outer, int inner, int width, int limit)
+{
+    return clampToLimit(static_cast<int>(std::lround((outer - inner) * kWidthFrameFactor)) + width, limit);
+}
+
+int PageWindowRequests::RequestedOuterHeight(int barSpan, int outer, int inner, int height, int limit)
+{
+    return clampToLimit(barSpan + static_cast<int>(std::lround((outer - inner) * kHeightFrameFactor)) + height,
+                        limit);
+}
+
+void PageWindowRequests::RemoveUnloadScript()
+{
+    m_closing = true;
+}
+
+void PageWindowRequests::NewWindow2(AbstractWebBrowserControl*& ppDisp, bool& cancel)
+{
+    try {
+        BrowserHost& host = *m_window.m_host;
+        const bool closingNeutralised = m_closing && (m_window.bIsPopup || !host.PagesMayOpenWindows());
+        if (!host.PagesMayOpenWindows() || frmBrowser::bRefuseNextPopup || closingNeutralised) {
+            cancel = true;
+            frmBrowser::bRefuseNextPopup = false;
+            return;
+        }
+        frmBrowser* created = host.CreateBrowserWindow();
+        if (!created) {
+            cancel = true;
+            frmBrowser::bRefuseNextPopup = false;
+            return;
+        }
+        created->bIsPopup = true;
+        host.PageWindowOpened(&m_window, created, host.PageWindowsBehind());
+        ppDisp = created->brwWebBrowser;
+    } catch (const std::exception& error) {
+        AppInit::LogError(QString::fromStdString(error.what()), 0, QStringLiteral("brwWebBrowser_NewWindow2()"));
+    }
+}
+
+QWidget* PageWindowRequests::NormalFrame() const
+{
+    QWidget* frame = m_window.parentWidget() ? m_window.parentWidget() : &m_window;
+    if (m_window.WindowState() != 0)
+        frame->showNormal();
+    return frame;
+}
+
+void PageWindowRequests::WindowSetWidth(int width)
+{
+    try {
+        BrowserHost& host = *m_window.m_host;
+        if (host.PagesMayResizeWindows()) {
+            QWidget* frame = NormalFrame();
+            frame->resize(RequestedOuterWidth(frame->width(), m_window.width(), width,
+                                              host.ClientAreaSize().width()),
+                          frame->height());
+        }
+        m_window.bResizePending = true;
+    } catch (const std::exception& error) {
+        AppInit::LogError(QString::fromStdString(error.what()), 0,
+                          QStringLiteral("brwWebBrowser_WindowSetWidth()"));
+    }
+}
+
+int PageWindowRequests::BarSpan() const
+{
+    if (!m_window.CMDAnim->isVisibleTo(&m_window))
+        return 0;
+    int top = INT_MAX;
+    int bottom = INT_MIN;
+    for (const QToolBar* bar : {m_window.CMDToolbar, m_window.CMDAnim, m_window.CMDAdressbar}) {
+        const QRect rect(bar->mapToGlobal(QPoint(0, 0)), bar->size());
+        top = std::min(top, rect.top());
+        bottom = std::max(bottom, rect.top() + rect.height());
+    }
+    return bottom - top;
+}
+
+void PageWindowRequests::WindowSetHeight(int height)
+{
+    try {
+        BrowserHost& host = *m_window.m_host;
+        const int span = BarSpan();
+        if (host.PagesMayResizeWindows()) {
+            QWidget* frame = NormalFrame();
+            frame->resize(frame->width(), RequestedOuterHeight(span, frame->height(), m_window.height(), height,
+                                                               host.ClientAreaSize().height()));
+        }
+        m_window.bResizePending = true;
+    } catch (const std::exception& error) {
+        AppInit::LogError(QString::fromStdString(error.what()), 0,
+                          QStringLiteral("brwWebBrowser_WindowSetHeight()"));
+    }
+}
+
+void PageWindowRequests::WindowClosing()
+{
+    m_window.CloseWithReason(frmBrowser::ClosedByProgram);
+}

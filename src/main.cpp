@@ -4,8 +4,11 @@
 #include "history/SessionRestore.h"
 #include "platform/ui/VisualThemes.h"
 #include "startup/StartupSequence.h"
+#include "ui/browser/BrowserCommandSeams.h"
+#include "ui/browser/BrowserNavigationSeams.h"
 #include "ui/browser/frmBrowser.h"
 #include "ui/mainwindow/MDIForm1.h"
+#include "ui/mainwindow/PageCommands.h"
 
 #include <QApplication>
 
@@ -76,8 +79,38 @@ int main(int argc, char* argv[])
     // The visual theme: the program-wide value first, then the whole look once the main window exists.
     seams.SetVisualStyleGlobal = [](int style) { VisualThemes::SetVisualStyleGlobal(style); };
     seams.UpdateVisualStyle = [](MDIForm1& form, int style) { form.UpdateVisualStyle(style); };
+    windowSeams.RefreshPage = [](frmBrowser* window, bool forced, bool complete) {
+        window->RefreshPage(forced, complete);
+    };
+    BrowserNavigationSeams::installed().ControlResize = [](frmBrowser& window) { window.ControlResize(); };
     StartupSequence startup(std::move(seams), std::move(windowSeams));
     sessionHooks.startup = &startup;
+    // A browser window's own menus take their states from the main window's commands.
+    const auto withMainWindow = [&startup](void (MDIForm1::*procedure)()) {
+        return [&startup, procedure] {
+            if (MDIForm1* form = startup.MainWindow())
+                (form->*procedure)();
+        };
+    };
+    BrowserCommandSeams& browserSeams = BrowserCommandSeams::installed();
+    browserSeams.UpdateMenuFenster = withMainWindow(&MDIForm1::UpdateMenuFenster);
+    browserSeams.CheckSilentMode = withMainWindow(&MDIForm1::CheckSilentMode);
+    browserSeams.mn_Ansicht_Click = withMainWindow(&MDIForm1::mn_Ansicht_Click);
+    browserSeams.mn_Textsize_Click = withMainWindow(&MDIForm1::mn_Textsize_Click);
+    browserSeams.mn_Zoom_Click = withMainWindow(&MDIForm1::mn_Zoom_Click);
+    // A browser window's mail, save, print and send-link commands are the main window's.
+    browserSeams.StartMail = withMainWindow(&MDIForm1::StartMail);
+    const auto onPage = [&startup](void (PageCommands::*command)(frmBrowser*) const) {
+        return [&startup, command](frmBrowser& window) {
+            if (MDIForm1* form = startup.MainWindow())
+                (form->Pages().*command)(&window);
+        };
+    };
+    browserSeams.WebSave = onPage(&PageCommands::SaveWebPage);
+    browserSeams.WebPrint = onPage(&PageCommands::PrintActive);
+    browserSeams.WebPrintPreview = onPage(&PageCommands::PrintPreviewActive);
+    browserSeams.PrintPageSetup = onPage(&PageCommands::PageSetupActive);
+    browserSeams.LinkMailto = onPage(&PageCommands::SendLinkByMail);
     switch (startup.Main(QCoreApplication::arguments().mid(1))) {
     case StartupSequence::Outcome::Running:
         return QApplication::exec();

@@ -157,12 +157,7 @@ void BrowserCommandDispatch::Execute(int id)
         w.StopAll();
         break;
     case Id::Refresh:
-        // Until the refresh of the automatic-refresh work is installed, the page is reloaded
-        // from the cache where it has not expired.
-        if (seams.RefreshPage)
-            seams.RefreshPage(w);
-        else
-            w.brwWebBrowser->Refresh(false);
+        w.RefreshPage(false, false);
         break;
     case Id::Home:
         w.GoToHome();
@@ -188,7 +183,7 @@ void BrowserCommandDispatch::Execute(int id)
         callSeam(seams.WebPrint, w);
         break;
     case Id::RefreshInterval:
-        callSeam(seams.SetRefreshInterval, w);
+        w.SetRefreshInterval();
         break;
     case Id::VisitAllLinks:
         callSeam(seams.StartRoundtrip, w);

@@ -32,9 +32,7 @@ struct BrowserCommandSeams
     std::function<void(bool stop)> PauseMediaPlaying;
     std::function<void(const QString& url)> OpenWMPWindow;
 
-    // --- the window's page tools, feeds and refresh
-    std::function<void(frmBrowser&)> RefreshPage;
-    std::function<void(frmBrowser&)> SetRefreshInterval;
+    // --- the window's page tools and feeds
     std::function<void(frmBrowser&)> StartRoundtrip;
     std::function<void(frmBrowser&)> StartFrameRoundtrip;
     std::function<void(frmBrowser&)> SetHomepage;

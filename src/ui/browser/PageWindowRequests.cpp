@@ -11,8 +11,7 @@
 #include <cmath>
 #include <exception>
 
-namespace
-{
+namespace {
 constexpr double kWidthFrameFactor = 1.5;
 constexpr double kHeightFrameFactor = 1.1;
 
@@ -40,8 +39,8 @@ int PageWindowRequests::RequestedOuterWidth(int outer, int inner, int width, int
 
 int PageWindowRequests::RequestedOuterHeight(int barSpan, int outer, int inner, int height, int limit)
 {
-    return clampToLimit(barSpan + static_cast<int>(std::lround((outer - inner) * kHeightFrameFactor)) + height,
-                        limit);
+    return clampToLimit(
+        barSpan + static_cast<int>(std::lround((outer - inner) * kHeightFrameFactor)) + height, limit);
 }
 
 void PageWindowRequests::RemoveUnloadScript()
@@ -69,7 +68,8 @@ void PageWindowRequests::NewWindow2(AbstractWebBrowserControl*& ppDisp, bool& ca
         host.PageWindowOpened(&m_window, created, host.PageWindowsBehind());
         ppDisp = created->brwWebBrowser;
     } catch (const std::exception& error) {
-        AppInit::LogError(QString::fromStdString(error.what()), 0, QStringLiteral("brwWebBrowser_NewWindow2()"));
+        AppInit::LogError(QString::fromStdString(error.what()), 0,
+                          QStringLiteral("brwWebBrowser_NewWindow2()"));
     }
 }
 
@@ -87,9 +87,9 @@ void PageWindowRequests::WindowSetWidth(int width)
         BrowserHost& host = *m_window.m_host;
         if (host.PagesMayResizeWindows()) {
             QWidget* frame = NormalFrame();
-            frame->resize(RequestedOuterWidth(frame->width(), m_window.width(), width,
-                                              host.ClientAreaSize().width()),
-                          frame->height());
+            frame->resize(
+                RequestedOuterWidth(frame->width(), m_window.width(), width, host.ClientAreaSize().width()),
+                frame->height());
         }
         m_window.bResizePending = true;
     } catch (const std::exception& error) {
@@ -119,8 +119,8 @@ void PageWindowRequests::WindowSetHeight(int height)
         const int span = BarSpan();
         if (host.PagesMayResizeWindows()) {
             QWidget* frame = NormalFrame();
-            frame->resize(frame->width(), RequestedOuterHeight(span, frame->height(), m_window.height(), height,
-                                                               host.ClientAreaSize().height()));
+            frame->resize(frame->width(), RequestedOuterHeight(span, frame->height(), m_window.height(),
+                                                               height, host.ClientAreaSize().height()));
         }
         m_window.bResizePending = true;
     } catch (const std::exception& error) {

@@ -16,6 +16,7 @@
 #include "platform/web/WebBrowserControl.h"
 #include "platform/web/WebProfileFactory.h"
 #include "ui/browser/AddressList.h"
+#include "ui/browser/AutoRefresh.h"
 #include "ui/browser/BrowserClassifiers.h"
 #include "ui/browser/BrowserCommandBars.h"
 #include "ui/browser/BrowserCommandDispatch.h"
@@ -26,7 +27,9 @@
 #include "ui/browser/DriveMenu.h"
 #include "ui/browser/NavigationEvents.h"
 #include "ui/browser/PageLoadPoll.h"
+#include "ui/browser/PageWindowRequests.h"
 #include "ui/browser/StatusReports.h"
+#include "ui/browser/WindowSizing.h"
 
 #include <QAction>
 #include <QApplication>
@@ -201,6 +204,9 @@ void frmBrowser::ConnectControlEvents()
     m_navigationEvents = new NavigationEvents(*this);
     m_statusReports = new StatusReports(*this);
     m_poll = new PageLoadPoll(*this);
+    m_autoRefresh = new AutoRefresh(*this);
+    m_pageWindows = new PageWindowRequests(*this);
+    m_sizing = std::make_unique<WindowSizing>(*this);
 }
 
 // ---------------------------------------------------------------- lifecycle
@@ -267,6 +273,7 @@ void frmBrowser::closeEvent(QCloseEvent* event)
 void frmBrowser::Form_Unload()
 {
     m_unloaded = true;
+    unloadStep([this] { m_pageWindows->RemoveUnloadScript(); });
     unloadStep([this] { DisableAllTimers(); });
     unloadStep([this] { m_host->BrowserUnloaded(this, m_counted); });
     unloadStep([this] { m_host->SetAnimButtonIcon(kIdleIcon); });
@@ -566,6 +573,33 @@ void frmBrowser::UpdateVisualStyle(int /*nChange*/)
 }
 
 // ---------------------------------------------------------------- page load
+
+void frmBrowser::SetRefreshInterval()
+{
+    m_autoRefresh->SetRefreshInterval();
+}
+
+void frmBrowser::SetRefresh()
+{
+    m_autoRefresh->SetRefresh();
+}
+
+void frmBrowser::RefreshPage(bool bEnforceRefresh, bool bStrictRefresh)
+{
+    m_autoRefresh->RefreshPage(bEnforceRefresh, bStrictRefresh);
+}
+
+void frmBrowser::ControlResize()
+{
+    if (m_sizing)
+        m_sizing->ControlResize();
+}
+
+void frmBrowser::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    ControlResize();
+}
 
 void frmBrowser::InitTimer()
 {

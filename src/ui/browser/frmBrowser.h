@@ -12,6 +12,7 @@
 #include <memory>
 
 class AbstractWebBrowserControl;
+class AutoRefresh;
 class BrowserCommandBars;
 class BrowserCommandDispatch;
 class BrowserFindBar;
@@ -20,6 +21,8 @@ class CommandBars;
 class DriveMenu;
 class NavigationEvents;
 class PageLoadPoll;
+class PageWindowRequests;
+class WindowSizing;
 class StatusReports;
 class QAction;
 class QMimeData;
@@ -92,6 +95,18 @@ public:
     QTimer timTimer2;    // feed-load animation
     QTimer timRefresh;   // automatic refresh
     QTimer timRoundtrip; // link tour
+
+    // --- automatic refresh and reloading
+    // Opens the refresh-interval dialog for the window and applies it.
+    void SetRefreshInterval();
+    // Starts or stops timRefresh after iSekunden.
+    void SetRefresh();
+    // bEnforceRefresh: reload even when the window is not the active one; bStrictRefresh:
+    // everything again from the server.
+    void RefreshPage(bool bEnforceRefresh, bool bStrictRefresh);
+
+    // Keeps a feed window at its fixed width and its minimum height; runs on every resize.
+    void ControlResize();
 
     // The number that names the window's own files; unique across runs.
     qint64 WindowHandle() const { return m_handle; }
@@ -184,11 +199,14 @@ protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     friend class NavigationEvents;
     friend class PageLoadPoll;
     friend class StatusReports;
+    friend class AutoRefresh;
+    friend class PageWindowRequests;
 
     void Form_Load();
     void Form_Unload();
@@ -218,6 +236,9 @@ private:
     NavigationEvents* m_navigationEvents = nullptr;
     StatusReports* m_statusReports = nullptr;
     PageLoadPoll* m_poll = nullptr;
+    AutoRefresh* m_autoRefresh = nullptr;
+    PageWindowRequests* m_pageWindows = nullptr;
+    std::unique_ptr<WindowSizing> m_sizing;
     QAction* m_addressIconAction = nullptr;
     int m_addressIcon = 0;
 };

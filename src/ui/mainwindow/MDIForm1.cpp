@@ -33,6 +33,13 @@
 #include "ui/mainwindow/MailNotify.h"
 #include "ui/mainwindow/Pop3MailCheck.h"
 #include "ui/mainwindow/frmHinweisStdBrowser.h"
+#include "ui/mainwindow/PopupMenuState.h"
+#include "ui/mainwindow/TextSizeZoom.h"
+#include "ui/mainwindow/WindowMenuState.h"
+#include "ui/mainwindow/MailProgram.h"
+#include "ui/mainwindow/MainCommandDispatcher.h"
+#include "ui/mainwindow/PageCommands.h"
+#include "ui/mainwindow/SettingsCommand.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -91,7 +98,6 @@ enum CommandId : int
     // Full screen, bars, themes, the page-window policy and the tool pages.
     kFullScreen = 1201,
     kFullScreenButton = 1656,
-    kWindowMenu = 1500,
     kFirstTheme = 1215,
     kAllAddressBars = 1504,
     kAllToolbars = 1505,
@@ -168,10 +174,20 @@ MDIForm1::MDIForm1(Prefer* prefer, PreferExt* preferExt, const MainWindowSeams& 
     connect(m_commandBars, &CommandBars::execute, this, &MDIForm1::MDICommandBars_Execute);
 
     m_barToggles = std::make_unique<BarToggles>(*this);
-    connect(m_commandBars, &CommandBars::initCommandsPopup, this, [this](QMenu*, int barId) {
-        if (barId == kWindowMenu)
-            m_barToggles->SyncActiveWindowItems();
-    });
+    m_windowMenuState = std::make_unique<WindowMenuState>(*this);
+    m_popupMenuState = std::make_unique<PopupMenuState>(*this);
+    m_textSizeZoom = std::make_unique<TextSizeZoom>(*this);
+    m_dispatcher = std::make_unique<MainCommandDispatcher>(*this);
+    m_settingsCommand = std::make_unique<SettingsCommand>(*this);
+    if (!m_seams.ShowSettings)
+        m_seams.ShowSettings = [this] { ShowSettings(); };
+    m_mail = std::make_unique<MailProgram>(
+        this, m_prefer,
+        MailProgram::Hooks{[this](const QString& url) { VisitUrl(url, true, true); }, [this] { ShowSettings(); }, {}, {}});
+    m_pages = std::make_unique<PageCommands>();
+    if (!m_seams.UpdateMenuFenster)
+        m_seams.UpdateMenuFenster = [this] { UpdateMenuFenster(); };
+    connect(m_commandBars, &CommandBars::initCommandsPopup, this, &MDIForm1::MDICommandBars_InitCommandsPopup);
     m_pageNavigation = std::make_unique<PageNavigationMirror>(*this);
     m_fullScreen = std::make_unique<FullScreenController>(*this);
     m_themes = std::make_unique<ThemeManager>(*this);
@@ -712,6 +728,18 @@ void MDIForm1::TabEnsureVisible()
     m_workspace->ensureActiveTabVisible();
 }
 
+void MDIForm1::PageWindowOpened(frmBrowser* opener, frmBrowser* window, bool behind)
+{
+    ++nPopupCount;
+    // Behind: the opener stays the active window, in front of the new one.
+    BringToFront(behind ? opener : window);
+}
+
+QSize MDIForm1::ClientAreaSize() const
+{
+    return m_workspace->mdiArea()->viewport()->size();
+}
+
 void MDIForm1::BringToFront(frmBrowser* window)
 {
     if (QMdiSubWindow* sub = SubWindowOf(window))
@@ -794,137 +822,27 @@ void MDIForm1::Workspace_RClick(int index, const QPoint& globalPos)
 
 void MDIForm1::MDICommandBars_Execute(int id)
 {
-    switch (id) {
-    case kTabControl:
-        ToggleTabControl();
-        break;
-    case kTabTop:
-    case kTabBottom:
-    case kTabLeft:
-    case kTabRight:
-        SetTabPosition(id - kTabTop + 1);
-        break;
-    case kArrangeCascade:
-        ArrangeCascade();
-        break;
-    case kArrangeVertical:
-        ArrangeVertical();
-        break;
-    case kArrangeHorizontal:
-        ArrangeHorizontal();
-        break;
-    case kFirstWindow:
-        ActivateFirstBrowser();
-        break;
-    case kPrevWindow:
-        ActivatePrevBrowser();
-        break;
-    case kNextWindow:
-        ActivateNextBrowser();
-        break;
-    case kLastWindow:
-        ActivateLastBrowser();
-        break;
-    case kDefaultBrowser:
-        SetAsDefaultBrowser();
-        break;
-    case kHomePage:
-    case kHomePageButton:
-        GoHomePage();
-        break;
-    case kOpenFile:
-        OpenFileInBrowser();
-        break;
-    case kNewBlank:
-        NewBlankBrowser();
-        break;
-    case kClone:
-        CloneActiveCommand();
-        break;
-    case kRefreshAll:
-        RefreshAllBrowsers();
-        break;
-    case kRefreshActive:
-        RefreshActiveBrowser();
-        break;
-    case kCloseActive:
-        CloseActiveBrowser();
-        break;
-    case kClosePopups:
-        ClosePopupsCommand();
-        break;
-    case kCloseOthers:
-        CloseOthersDeferred();
-        break;
-    case kCloseAll:
-        CloseAllWindowsCommand();
-        break;
-    case kMoreWindows:
-        ShowWindowList();
-        break;
-    case kFullScreen:
-    case kFullScreenButton:
-        FullScreenCommand();
-        break;
-    case kStatusBar:
-        ToggleStatusBar();
-        break;
-    case kAllAddressBars:
-        ToggleAllAddressBars();
-        break;
-    case kAllToolbars:
-        ToggleAllToolbars();
-        break;
-    case kAllBars:
-        ToggleAllBars();
-        break;
-    case kActiveAddressBar:
-        ToggleAddressBar();
-        break;
-    case kActiveToolbar:
-        ToggleToolbar();
-        break;
-    case kBothBars:
-        ToggleActiveBars();
-        break;
-    case kPagesOpenWindows:
-        EnableDocumentWindows();
-        break;
-    case kPagesOpenNoWindows:
-        DisableDocumentWindows();
-        break;
-    case kPopupBackground:
-        TogglePopupBackgrnd();
-        break;
-    case kPopupResize:
-        TogglePopupResize();
-        break;
-    case kPopupReference:
-        TogglePopupReferenz();
-        break;
-    case kBookmarkTool:
-        ShowBookmarkTool();
-        break;
-    case kLayoutTool:
-        ShowLayoutTool();
-        break;
-    case kHistoryTool:
-        ShowHistoryTool();
-        break;
-    case kSearchTool:
-        ShowSearchTool();
-        break;
-    case kLibraryTool:
-        ShowLibraryTool();
-        break;
-    case kMediaLibraryTool:
-        ShowMediaLibraryTool();
-        break;
-    default:
-        if (id >= kFirstTheme && id < kFirstTheme + VisualThemes::kCount)
-            UpdateVisualStyle(id - kFirstTheme);
-        break;
-    }
+    m_dispatcher->Execute(id);
+}
+
+void MDIForm1::ShowSettings()
+{
+    m_settingsCommand->ShowSettings();
+}
+
+void MDIForm1::RedockToolPane()
+{
+    m_settingsCommand->RedockToolPane();
+}
+
+void MDIForm1::RunMailClient()
+{
+    m_mail->RunMailClient();
+}
+
+void MDIForm1::ExitApplication()
+{
+    close();
 }
 
 // ---------------------------------------------------------------- mail check
@@ -1389,4 +1307,61 @@ void MDIForm1::TogglePopupResize()
 void MDIForm1::TogglePopupReferenz()
 {
     m_pageWindows->TogglePopupReferenz();
+}
+
+// ---------------------------------------------------------------- command states, text size, zoom
+
+void MDIForm1::UpdateMenuFenster()
+{
+    m_windowMenuState->UpdateMenuFenster();
+}
+
+void MDIForm1::CheckSilentMode()
+{
+    m_windowMenuState->CheckSilentMode();
+}
+
+void MDIForm1::MDICommandBars_InitCommandsPopup(QMenu* menu, int barId)
+{
+    m_popupMenuState->InitCommandsPopup(menu, barId);
+}
+
+void MDIForm1::UpdateFileMenu()
+{
+    m_popupMenuState->UpdateFileMenu();
+}
+
+void MDIForm1::UpdateActionsMenu()
+{
+    m_popupMenuState->UpdateActionsMenu();
+}
+
+void MDIForm1::mn_Ansicht_Click()
+{
+    m_popupMenuState->mn_Ansicht_Click();
+}
+
+bool MDIForm1::IsCloneable(const frmBrowser* frmX) const
+{
+    return frmX && PopupMenuState::IsCloneable(*frmX);
+}
+
+void MDIForm1::SetTextSize(int n)
+{
+    m_textSizeZoom->SetTextSize(n);
+}
+
+void MDIForm1::SetZoom(int nZ)
+{
+    m_textSizeZoom->SetZoom(nZ);
+}
+
+void MDIForm1::mn_Textsize_Click()
+{
+    m_textSizeZoom->mn_Textsize_Click();
+}
+
+void MDIForm1::mn_Zoom_Click()
+{
+    m_textSizeZoom->mn_Zoom_Click();
 }

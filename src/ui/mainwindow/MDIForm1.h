@@ -21,6 +21,7 @@ class CSessionManager;
 class Prefer;
 class PreferExt;
 class QMdiSubWindow;
+class QMenu;
 class QMimeData;
 class frmWindowList;
 class TabWorkspace;
@@ -32,6 +33,13 @@ class QDockWidget;
 class QProgressBar;
 class ThemeManager;
 class ToolPaneDocking;
+class WindowMenuState;
+class PopupMenuState;
+class TextSizeZoom;
+class MainCommandDispatcher;
+class SettingsCommand;
+class MailProgram;
+class PageCommands;
 
 // The main window: a multiple-document frame whose children are the browser windows, shown
 // as tabs. It makes, registers and counts the windows, opens queued addresses, arranges and
@@ -258,8 +266,34 @@ public:
     void TogglePopupResize();
     void TogglePopupReferenz();
 
+    // --- command states before a popup opens (WindowMenuState, PopupMenuState) and the text
+    // size and zoom of the active window (TextSizeZoom)
+    void UpdateMenuFenster();
+    void MenuFenster() { RefreshMenuFenster(); }
+    void CheckSilentMode();
+    void MDICommandBars_InitCommandsPopup(QMenu* menu, int barId);
+    void mn_Ansicht_Click();
+    // Also enables a window's own clone button after each load.
+    bool IsCloneable(const frmBrowser* frmX) const override;
+    void UpdateActionsMenu();
+    void SetTextSize(int n);
+    void SetZoom(int nZ);
+    void mn_Textsize_Click();
+    void mn_Zoom_Click();
+    TextSizeZoom& TextSizes() { return *m_textSizeZoom; }
+
     // The main window's command dispatcher.
     void MDICommandBars_Execute(int id);
+
+    // --- settings, mail program and page commands (SettingsCommand, MailProgram, PageCommands)
+    void ShowSettings();
+    void RedockToolPane();
+    // The browser windows' mail buttons start the mail program through this.
+    void StartMail() { RunMailClient(); }
+    void RunMailClient();
+    void ExitApplication();
+    MailProgram& Mail() { return *m_mail; }
+    PageCommands& Pages() { return *m_pages; }
 
     // 0 normal, 1 minimised, 2 maximised.
     int WindowState() const;
@@ -269,10 +303,14 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    friend class MainCommandDispatcher;
+
     void MDIForm_Load();
     void MDIForm_Activate();
     void MDIForm_Unload();
     void InitCommandBars();
+    void RefreshMenuFenster() { UpdateMenuFenster(); }
+    void UpdateFileMenu();
     void WndOpenTimer_Timer();
     void ExitTimer_Timer();
     void TimerWait_Timer();
@@ -291,6 +329,12 @@ private:
     CommandBars* MainWindowBars() const override { return m_commandBars; }
     const ImageManager* IconManager() const override;
     void NewBrowserAt(const QString& url) override;
+    bool PagesMayOpenWindows() const override { return bPopup; }
+    bool PageWindowsBehind() const override { return bPopupBackgrnd; }
+    bool PagesMayResizeWindows() const override { return bPopupResize; }
+    frmBrowser* CreateBrowserWindow() override { return CreateBrowser(QStringLiteral("MDIChild"), false); }
+    void PageWindowOpened(frmBrowser* opener, frmBrowser* window, bool behind) override;
+    QSize ClientAreaSize() const override;
 
     Prefer* m_prefer;
     PreferExt* m_preferExt;
@@ -306,6 +350,13 @@ private:
     std::unique_ptr<ThemeManager> m_themes;
     std::unique_ptr<ToolPaneDocking> m_docking;
     std::unique_ptr<PageWindowPolicy> m_pageWindows;
+    std::unique_ptr<WindowMenuState> m_windowMenuState;
+    std::unique_ptr<PopupMenuState> m_popupMenuState;
+    std::unique_ptr<TextSizeZoom> m_textSizeZoom;
+    std::unique_ptr<MainCommandDispatcher> m_dispatcher;
+    std::unique_ptr<SettingsCommand> m_settingsCommand;
+    std::unique_ptr<MailProgram> m_mail;
+    std::unique_ptr<PageCommands> m_pages;
     // Declared last, so destroyed first: the mail check holds TimerPOP3 and bMailWaitEnd.
     std::unique_ptr<MailNotify> m_mailNotify;
     std::unique_ptr<Pop3MailCheck> m_mailCheck;

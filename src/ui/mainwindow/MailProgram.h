@@ -30,8 +30,8 @@ public:
 
     void RunMailClient();
     QString GetDefaultMailClient() const;
-    // Throws AppError 53 when the program cannot be started.
-    void ExecuteMailCommand(const QString& command) const;
+    // False when the program could not be started.
+    bool ExecuteMailCommand(const QString& command) const;
 
     // The command line of a launcher's Exec entry without its field codes (%u, %U, %f, ...).
     static QString ExecCommandOf(const QString& desktopFileContent);

@@ -6,7 +6,7 @@
 class QAction;
 
 // The main window's commands that parts of the program not built yet carry out: window
-// layouts, page tools, text size and zoom, search, feeds, the quick bookmark folder, the
+// layouts, page tools, search, feeds, the quick bookmark folder, the
 // settings dialog, the security report, the update check and the about box. Each hook is
 // empty (does nothing, answers "no" or 0) until the work that builds that part installs it.
 struct MainCommandSeams
@@ -24,14 +24,6 @@ struct MainCommandSeams
     std::function<void()> VisitAllFrameLinks;
     std::function<void()> SetActiveAsHomepage;
     std::function<void()> OpenAllLinksOfActive;
-
-    // --- text size (0 smallest to 4 largest) and zoom (percent) of the active window
-    std::function<void(int size)> SetTextSize;
-    std::function<void(int percent)> SetZoom;
-
-    // --- menu states
-    std::function<void()> CheckSilentMode;
-    std::function<void()> UpdateActionsMenu;
 
     // --- search: the number of engines loaded, an engine entry toggled, the search box's icon,
     // a search run, and the engine file reloaded after the settings changed it

@@ -46,8 +46,17 @@ struct MainWindowSeams
     // search-engine file.
     std::function<void()> ShowSettings;
 
-    // Menu states of the Window menu, refreshed before the tab popup opens.
+    // Menu states of the Window menu, refreshed before the tab popup and the main-area popup
+    // open. The main window installs its own when none is given.
     std::function<void()> UpdateMenuFenster;
+    // Whether a window's page may be named as the target of another page's links and scripts.
+    std::function<void(frmBrowser* window, bool registered)> SetRegisterAsBrowser;
+    // News feeds: how many feeds a window's page announced, and filling both News Feeds popups
+    // with that many entries from the active window's feed list.
+    std::function<int(const frmBrowser* window)> GetFeedCount;
+    std::function<void(int count)> CreateFeedsMenu;
+    // Search engines: refilling the engines' popup of button 1811 from the loaded engine file.
+    std::function<void()> FillSearchProviderMenu;
     // While the command bars are built: the quick bookmark folder's list of button 1801.
     std::function<void()> AddQuickUrlSplitMenu;
 

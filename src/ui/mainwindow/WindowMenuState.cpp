@@ -36,11 +36,6 @@ constexpr int kWindowCommands[] = {1503, 1501, 1502, 1505, 1504, 1506, 1521, 151
 constexpr int kAlwaysWithWindow[] = {1503, 1502, 1501, 1505, 1504, 1506, 1521};
 constexpr int kAlwaysWithWindowLate[] = {1518, 1513, 1507};
 
-bool shownIn(const frmBrowser& window, const QWidget* bar)
-{
-    return bar && bar->isVisibleTo(&window);
-}
-
 } // namespace
 
 QAction* WindowMenuState::main(int id) const

@@ -22,6 +22,7 @@
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QUrl>
 
@@ -252,6 +253,8 @@ TEST_F(BrowserCommandBarsTest, PageButtonsActOnTheirWindowAndFlagTheNextPopup)
     for (const Case& c : cases) {
         control().calls.clear();
         frmBrowser::bRefuseNextPopup = !c.refusesNextPopup;
+        if (c.id == 113) // the refresh-interval dialog: closed as it opens
+            QTimer::singleShot(0, [] { QApplication::activeModalWidget()->close(); });
         window->CommandBars_Execute(c.id);
         EXPECT_EQ(control().calls, c.calls) << c.id;
         EXPECT_EQ(frmBrowser::bRefuseNextPopup, c.refusesNextPopup) << c.id;

@@ -521,7 +521,7 @@ TEST_F(MainCommandBarsTest, QuickButtonsStayOpenWhileTheAreaPopupsTabItemsClose)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(quick));
     clickIn(quick, control(2001));
     EXPECT_TRUE(quick->isVisible());
-    EXPECT_TRUE(control(2001)->isChecked()); // the command handler decides the mark
+    EXPECT_FALSE(control(2001)->isChecked()); // the command handler inverted the mark
     quick->close();
 
     QMenu* positions = inPopup(2500, 1208)->menu();

@@ -1,0 +1,79 @@
+#include "ui/browser/frmRefresh.h"
+
+#include "app/UiText.h"
+#include "platform/ui/Twips.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+
+namespace {
+constexpr int kLongestInterval = 65;
+constexpr int kPreselectedEntry = 2; // "3" seconds
+constexpr int kCheckHeightTwips = 315;
+
+QRect twipsRect(int left, int top, int width, int height, const QWidget* widget)
+{
+    return {TwipsToPixels(left, widget), TwipsToPixels(top, widget), TwipsToPixels(width, widget),
+            TwipsToPixels(height, widget)};
+}
+} // namespace
+
+frmRefresh::frmRefresh(int iSekunden, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint),
+      Check1(new QCheckBox(this)), Combo2(new QComboBox(this)), Label1(new QLabel(this)),
+      Label2(new QLabel(this))
+{
+    setModal(true);
+    setWindowTitle(AppInit::UIText(900));
+    Check1->setText(AppInit::UIText(901));
+    Label2->setText(AppInit::UIText(902));
+    Label1->setText(AppInit::UIText(903));
+    Check1->setGeometry(twipsRect(210, 120, 1755, 315, this));
+    Label2->setGeometry(twipsRect(210, 690, 405, 195, this));
+    Combo2->setGeometry(twipsRect(660, 630, 645, 315, this));
+    Label1->setGeometry(twipsRect(1350, 690, 795, 195, this));
+    Combo2->setEditable(false);
+    setFixedWidth(TwipsToPixels(2280, this));
+
+    connect(Check1, &QCheckBox::toggled, this, &frmRefresh::Check1_Click);
+    FillSecondsCombo(iSekunden);
+    Check1_Click();
+    if (iSekunden > 0)
+        Check1->setChecked(true);
+    else
+        Combo2->setCurrentIndex(kPreselectedEntry);
+}
+
+void frmRefresh::FillSecondsCombo(int iSekunden)
+{
+    Combo2->clear();
+    for (int seconds = 1; seconds <= kLongestInterval; ++seconds)
+        Combo2->addItem(QString::number(seconds));
+    Combo2->setCurrentIndex(iSekunden - 1);
+}
+
+void frmRefresh::Check1_Click()
+{
+    // Ticked shows the interval row; clear leaves only the check box row.
+    m_folded = !Check1->isChecked();
+    const int rowHeight = TwipsToPixels(kCheckHeightTwips, this);
+    setFixedHeight(m_folded ? rowHeight * 2 : rowHeight * 7 / 2);
+}
+
+int frmRefresh::Seconds() const
+{
+    return Check1->isChecked() ? Combo2->currentText().toInt() : 0;
+}
+
+void frmRefresh::keyPressEvent(QKeyEvent* event)
+{
+    // Escape closes like the close box: both apply what the dialog shows.
+    if (event->key() == Qt::Key_Escape) {
+        accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}

@@ -1,0 +1,146 @@
+#include "ui/mainwindow/PageCommands.h"
+
+#include "app/ErrorLog.h"
+#include "platform/web/WebBrowserControl.h"
+#include "ui/browser/frmBrowser.h"
+
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QRegularExpression>
+#include <QUrl>
+#include <QWebEngineDownloadRequest>
+#include <QWebEngineView>
+
+namespace {
+
+WebBrowserControl* engineOf(const frmBrowser* window)
+{
+    return PageCommands::HasDocument(window) ? qobject_cast<WebBrowserControl*>(window->brwWebBrowser)
+                                             : nullptr;
+}
+
+QString defaultChooser(QWidget* parent, const QString& suggestedName)
+{
+    return QFileDialog::getSaveFileName(parent, QString(), suggestedName,
+                                        QStringLiteral("Web Archive (*.mhtml);;HTML (*.html *.htm)"));
+}
+
+// One printer for the session, so that a page setup holds for the prints after it.
+QPrinter& sharedPrinter()
+{
+    static QPrinter printer;
+    return printer;
+}
+
+// The engine prints asynchronously; a printer handed back to a dialog must be finished first.
+void printAndWait(WebBrowserControl* engine, QPrinter* printer)
+{
+    QEventLoop loop;
+    QObject::connect(engine->view(), &QWebEngineView::printFinished, &loop, &QEventLoop::quit);
+    engine->view()->print(printer);
+    loop.exec();
+}
+
+void logFailure(const std::exception& error, const char* tag)
+{
+    AppInit::LogError(QString::fromStdString(error.what()), 0, QString::fromLatin1(tag));
+}
+
+} // namespace
+
+PageCommands::PageCommands(SaveFileChooser chooser)
+    : m_chooser(chooser ? std::move(chooser) : SaveFileChooser(defaultChooser))
+{}
+
+bool PageCommands::HasDocument(const frmBrowser* window)
+{
+    return window && window->brwWebBrowser && !window->brwWebBrowser->LocationURL().isEmpty();
+}
+
+QString PageCommands::MailtoLink(const QString& title, const QString& url)
+{
+    const auto encode = [](const QString& text) {
+        return QString::fromLatin1(QUrl::toPercentEncoding(text));
+    };
+    return QStringLiteral("mailto:?subject=") + encode(title) + QStringLiteral("&body=") + encode(url);
+}
+
+void PageCommands::SaveWebPage(frmBrowser* window) const
+{
+    try {
+        WebBrowserControl* engine = engineOf(window);
+        if (!engine)
+            return;
+        QString name = engine->LocationName().trimmed();
+        name.replace(QRegularExpression(QStringLiteral("[/\\\\:*?\"<>|]")), QStringLiteral("_"));
+        const QString file =
+            m_chooser(window, name.isEmpty() ? QStringLiteral("page.mhtml") : name + ".mhtml");
+        if (file.isEmpty())
+            return;
+        const bool html = file.endsWith(QLatin1String(".html"), Qt::CaseInsensitive) ||
+                          file.endsWith(QLatin1String(".htm"), Qt::CaseInsensitive);
+        engine->page()->save(file, html ? QWebEngineDownloadRequest::CompleteHtmlSaveFormat
+                                        : QWebEngineDownloadRequest::MimeHtmlSaveFormat);
+    } catch (const std::exception& error) {
+        logFailure(error, "SaveWebPage()");
+    }
+}
+
+void PageCommands::SendLinkByMail(frmBrowser* window) const
+{
+    try {
+        if (!HasDocument(window))
+            return;
+        const AbstractWebBrowserControl* control = window->brwWebBrowser;
+        window->brwWebBrowser->Navigate(MailtoLink(control->LocationName(), control->LocationURL()));
+    } catch (const std::exception& error) {
+        logFailure(error, "SendLinkByMail()");
+    }
+}
+
+void PageCommands::PrintActive(frmBrowser* window) const
+{
+    try {
+        WebBrowserControl* engine = engineOf(window);
+        if (!engine)
+            return;
+        QPrintDialog dialog(&sharedPrinter(), window);
+        if (dialog.exec() == QDialog::Accepted)
+            printAndWait(engine, &sharedPrinter());
+    } catch (const std::exception& error) {
+        logFailure(error, "PrintActive()");
+    }
+}
+
+void PageCommands::PrintPreviewActive(frmBrowser* window) const
+{
+    try {
+        WebBrowserControl* engine = engineOf(window);
+        if (!engine)
+            return;
+        auto* preview = new QPrintPreviewDialog(&sharedPrinter(), window);
+        preview->setAttribute(Qt::WA_DeleteOnClose);
+        preview->setObjectName(QStringLiteral("PrintPreview"));
+        QObject::connect(preview, &QPrintPreviewDialog::paintRequested, engine,
+                         [engine](QPrinter* printer) { printAndWait(engine, printer); });
+        preview->open();
+    } catch (const std::exception& error) {
+        logFailure(error, "PrintPreviewActive()");
+    }
+}
+
+void PageCommands::PageSetupActive(frmBrowser* window) const
+{
+    try {
+        if (!engineOf(window))
+            return;
+        QPageSetupDialog dialog(&sharedPrinter(), window);
+        dialog.exec();
+    } catch (const std::exception& error) {
+        logFailure(error, "PageSetupActive()");
+    }
+}

@@ -1,0 +1,90 @@
+#include "ui/mainwindow/SettingsCommand.h"
+
+#include "app/AppState.h"
+#include "app/ErrorLog.h"
+#include "app/settings/Prefer.h"
+#include "platform/ui/CommandBars.h"
+#include "ui/browser/frmBrowser.h"
+#include "ui/mainwindow/MDIForm1.h"
+#include "ui/mainwindow/ToolPaneDocking.h"
+
+#include <QAction>
+#include <QToolBar>
+
+namespace {
+
+constexpr int kHomeButton = 104;
+constexpr int kSearchButton = 105;
+
+} // namespace
+
+SettingsCommand::SettingsCommand(MDIForm1& form) : m_form(form) {}
+
+void SettingsCommand::ShowSettings()
+{
+    try {
+        const Prefer* prefer = m_form.prefer();
+        const QString engineFile = prefer ? prefer->SearchEngineFile() : QString();
+
+        const auto& dialog = m_form.Seams().Commands.ShowSettingsDialog;
+        AppInit::LockExternalInput(true);
+        bool confirmed = false;
+        try {
+            confirmed = dialog && dialog();
+        } catch (...) {
+            AppInit::LockExternalInput(false);
+            throw;
+        }
+        AppInit::LockExternalInput(false);
+        if (!confirmed || !prefer)
+            return;
+
+        ApplySettings();
+        if (prefer->SearchEngineFile() != engineFile)
+            MainWindowSeams::Call(m_form.Seams().Commands.ReloadSearchEngines);
+        RedockToolPane();
+    } catch (const std::exception& error) {
+        AppInit::LogError(QString::fromStdString(error.what()), 0, QStringLiteral("ShowSettings()"));
+    }
+}
+
+void SettingsCommand::ApplySettings()
+{
+    const Prefer& prefer = *m_form.prefer();
+    m_form.UpdateVisualStyle(prefer.VisualStyle());
+    m_form.InitForPOP3(prefer.EnableMailCheck1() || prefer.EnableMailCheck2() || prefer.EnableMailCheck3() ||
+                       prefer.EnableMailCheck4());
+    m_form.StatusBarCurr = prefer.StatusBar() > 0;
+    m_form.AdressView = prefer.Adresszeile() != 0;
+    m_form.ToolbarView = prefer.Toolbar() != 0;
+    m_form.nTabAlign = prefer.TabAlign();
+    m_form.bPopup = prefer.AllowOpenWin() != 0;
+    m_form.bPopupResize = prefer.AllowResizeWin() != 0;
+    m_form.bPopupBackgrnd = prefer.AllowWinInBack() != 0;
+    m_form.bPopupReferenz = prefer.AllowWinRef() != 0;
+    m_form.SetTabPosition(prefer.TabAlign());
+    m_form.SetStatusBarVisible(m_form.StatusBarCurr);
+    m_form.bTabVisible = prefer.TabStrip() != 0;
+    m_form.SetTabVisible(m_form.bTabVisible);
+    UpdateBrowserTooltips();
+    m_form.UpdateMenuFenster();
+}
+
+void SettingsCommand::UpdateBrowserTooltips()
+{
+    const Prefer& prefer = *m_form.prefer();
+    for (int position = 1; position <= m_form.Browser.Count(); ++position) {
+        const frmBrowser* window = m_form.Browser.Item(position);
+        if (!window || !window->CMDToolbar)
+            continue;
+        if (QAction* home = CommandBars::FindControlIn(window->CMDToolbar, kHomeButton))
+            home->setToolTip(prefer.HomeUrl());
+        if (QAction* search = CommandBars::FindControlIn(window->CMDToolbar, kSearchButton))
+            search->setToolTip(prefer.SearchEngine());
+    }
+}
+
+void SettingsCommand::RedockToolPane()
+{
+    m_form.Docking().MoveToSettingsSide();
+}

@@ -1,0 +1,89 @@
+#include "ui/mainwindow/TextSizeZoom.h"
+
+#include "platform/ui/CommandBars.h"
+#include "platform/web/WebBrowserControl.h"
+#include "ui/browser/frmBrowser.h"
+#include "ui/mainwindow/MDIForm1.h"
+
+#include <QAction>
+#include <QWebEngineSettings>
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+constexpr int kLargest = 1231;
+constexpr int kSmallest = 1235;
+constexpr int kZoom100 = 1241;
+constexpr std::array<int, 11> kZooms = {100, 125, 150, 175, 200, 225, 250, 275, 300, 350, 400};
+constexpr std::array<int, 5> kFontSizes = {12, 14, 16, 20, 24};
+
+} // namespace
+
+TextSizeZoom::TextSizeZoom(MDIForm1& form) : m_form(form), m_sink(&TextSizeZoom::ApplyToEngine) {}
+
+int TextSizeZoom::FontSizeOf(int level)
+{
+    return kFontSizes[size_t(std::clamp(level, 0, int(kFontSizes.size()) - 1))];
+}
+
+void TextSizeZoom::ApplyToEngine(frmBrowser& window, int level)
+{
+    auto* control = qobject_cast<WebBrowserControl*>(window.brwWebBrowser);
+    if (control && control->page())
+        control->page()->settings()->setFontSize(QWebEngineSettings::DefaultFontSize, FontSizeOf(level));
+}
+
+void TextSizeZoom::SetTextSize(int n)
+{
+    frmBrowser* window = m_form.ActiveBrowser();
+    if (!window)
+        return;
+    // A window that has not finished its first page holds no level, which counts as 0.
+    int level = window->nTextSize.toInt();
+    while (level != n) {
+        level += level < n ? 1 : -1;
+        window->nTextSize = level;
+        if (m_sink)
+            m_sink(*window, level);
+    }
+}
+
+void TextSizeZoom::SetZoom(int nZ)
+{
+    if (frmBrowser* window = m_form.ActiveBrowser())
+        window->SetZoomFactor(nZ);
+}
+
+void TextSizeZoom::mn_Textsize_Click()
+{
+    const CommandBars* bars = m_form.MDICommandBars();
+    for (int id = kLargest; id <= kSmallest; ++id)
+        if (QAction* item = bars->FindControl(id))
+            item->setChecked(false);
+    const frmBrowser* window = m_form.ActiveBrowser();
+    if (!window)
+        return;
+    bool ok = true;
+    const int level = window->nTextSize.isValid() ? window->nTextSize.toInt(&ok) : 0;
+    if (!ok || level < 0 || level > kSmallest - kLargest)
+        return;
+    if (QAction* item = bars->FindControl(kSmallest - level))
+        item->setChecked(true);
+}
+
+void TextSizeZoom::mn_Zoom_Click()
+{
+    const CommandBars* bars = m_form.MDICommandBars();
+    for (int id = kZoom100; id < kZoom100 + int(kZooms.size()); ++id)
+        if (QAction* item = bars->FindControl(id))
+            item->setChecked(false);
+    const frmBrowser* window = m_form.ActiveBrowser();
+    if (!window)
+        return;
+    for (size_t i = 0; i < kZooms.size(); ++i)
+        if (kZooms[i] == window->nZoom)
+            if (QAction* item = bars->FindControl(kZoom100 + int(i)))
+                item->setChecked(true);
+}

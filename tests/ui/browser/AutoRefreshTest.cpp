@@ -1,0 +1,160 @@
+#include "AppFixture.h"
+#include "RecordingBrowserHost.h"
+#include "WaitFor.h"
+#include "platform/web/FakeWebBrowserControl.h"
+#include "ui/browser/frmBrowser.h"
+#include "ui/browser/frmRefresh.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QTest>
+#include <QTimer>
+#include <memory>
+
+class AutoRefreshTest : public AppFixture
+{
+protected:
+    void SetUp() override
+    {
+        AppFixture::SetUp();
+        frmBrowser::setControlFactory([](QWidget* parent) { return new FakeWebBrowserControl(parent); });
+        window = std::make_unique<frmBrowser>(&host);
+        window->show();
+        control().calls.clear();
+    }
+
+    FakeWebBrowserControl& control() const
+    {
+        return *static_cast<FakeWebBrowserControl*>(window->brwWebBrowser);
+    }
+
+    // Runs SetRefreshInterval while action works the open dialog, then closes it by its close box.
+    void chooseInterval(const std::function<void(frmRefresh&)>& action)
+    {
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<frmRefresh*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            action(*dialog);
+            dialog->close();
+        });
+        window->SetRefreshInterval();
+    }
+
+    RecordingBrowserHost host;
+    std::unique_ptr<frmBrowser> window;
+};
+
+TEST_F(AutoRefreshTest, TheIntervalRunsTheTimerInWholeSeconds)
+{
+    for (const auto& [seconds, interval] : {std::pair{1, 1000}, std::pair{10, 10000}, std::pair{65, 65000}}) {
+        window->iSekunden = seconds;
+        window->SetRefresh();
+        EXPECT_TRUE(window->timRefresh.isActive()) << seconds;
+        EXPECT_EQ(window->timRefresh.interval(), interval) << seconds;
+    }
+    window->iSekunden = 0;
+    window->SetRefresh();
+    EXPECT_FALSE(window->timRefresh.isActive());
+}
+
+TEST_F(AutoRefreshTest, ATickReloadsOnlyTheActiveWindowCompletelyButAlwaysRestartsThePoll)
+{
+    window->iSekunden = 1;
+    window->SetRefresh();
+    window->timTimer.stop();
+    QMetaObject::invokeMethod(&window->timRefresh, "timeout", Qt::DirectConnection);
+    EXPECT_EQ(control().calls, QStringList({"Refresh completely"}));
+    EXPECT_TRUE(window->timTimer.isActive());
+
+    host.active = false;
+    control().calls.clear();
+    window->timTimer.stop();
+    QMetaObject::invokeMethod(&window->timRefresh, "timeout", Qt::DirectConnection);
+    EXPECT_TRUE(control().calls.isEmpty());
+    EXPECT_TRUE(window->timTimer.isActive());
+}
+
+TEST_F(AutoRefreshTest, RefreshPageReloadsByWindowKind)
+{
+    QStringList feeds;
+    window->CollectXmlFeed = [&](const QString& url) { feeds << url; };
+
+    host.active = false;
+    window->RefreshPage(false, false);
+    window->RefreshPage(true, false);
+    EXPECT_EQ(control().calls, QStringList({"Refresh"}));
+
+    window->bIsXmlFeed = true;
+    window->sXmlFeedUrl = "http://127.0.0.1/feed.xml";
+    host.active = true;
+    window->RefreshPage(false, true);
+    EXPECT_EQ(feeds, QStringList({"http://127.0.0.1/feed.xml"}));
+    EXPECT_EQ(control().calls.size(), 1);
+
+    host.count = 0;
+    window->RefreshPage(true, true);
+    EXPECT_EQ(feeds.size(), 1);
+}
+
+TEST_F(AutoRefreshTest, TheDialogWithoutRefreshShowsOnlyItsCheckBoxWithThreePreselected)
+{
+    frmRefresh dialog(0);
+    EXPECT_TRUE(dialog.IsFolded());
+    EXPECT_FALSE(dialog.Check1->isChecked());
+    EXPECT_EQ(dialog.Combo2->count(), 65);
+    EXPECT_EQ(dialog.Combo2->itemText(64), "65");
+    EXPECT_EQ(dialog.Combo2->currentText(), "3");
+    EXPECT_EQ(dialog.Seconds(), 0);
+    const int foldedHeight = dialog.height();
+
+    dialog.Check1->setChecked(true);
+    EXPECT_FALSE(dialog.IsFolded());
+    EXPECT_GT(dialog.height(), foldedHeight);
+    EXPECT_EQ(dialog.Seconds(), 3);
+}
+
+TEST_F(AutoRefreshTest, TheDialogOnARefreshingWindowOpensUnfoldedWithItsInterval)
+{
+    frmRefresh dialog(10);
+    EXPECT_FALSE(dialog.IsFolded());
+    EXPECT_TRUE(dialog.Check1->isChecked());
+    EXPECT_EQ(dialog.Combo2->currentText(), "10");
+    EXPECT_EQ(dialog.Seconds(), 10);
+}
+
+TEST_F(AutoRefreshTest, ClosingTheDialogAppliesWhatItShows)
+{
+    chooseInterval([](frmRefresh& dialog) {
+        dialog.Check1->setChecked(true);
+        dialog.Combo2->setCurrentIndex(9);
+    });
+    EXPECT_EQ(window->iSekunden, 10);
+    EXPECT_TRUE(window->timRefresh.isActive());
+    EXPECT_EQ(window->timRefresh.interval(), 10000);
+
+    // Escape applies as the close box does: a cleared check box switches the refresh off.
+    QTimer::singleShot(0, [] {
+        auto* dialog = qobject_cast<frmRefresh*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->Combo2->currentText(), "10");
+        dialog->Check1->setChecked(false);
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    window->SetRefreshInterval();
+    EXPECT_EQ(window->iSekunden, 0);
+    EXPECT_FALSE(window->timRefresh.isActive());
+}
+
+TEST_F(AutoRefreshTest, TheStopCommandClearsTheInterval)
+{
+    window->iSekunden = 5;
+    window->SetRefresh();
+    window->StopAll();
+    EXPECT_EQ(window->iSekunden, 0);
+    EXPECT_FALSE(window->timRefresh.isActive());
+    chooseInterval([](frmRefresh& dialog) { EXPECT_FALSE(dialog.Check1->isChecked()); });
+    EXPECT_EQ(window->iSekunden, 0);
+}

@@ -1,0 +1,379 @@
+#include "LocalPageServer.h"
+#include "MainWindowFixture.h"
+
+#include "app/AppError.h"
+#include "platform/web/WebBrowserControl.h"
+#include "platform/web/WebProfileFactory.h"
+#include "ui/mainwindow/MailProgram.h"
+#include "ui/mainwindow/PageCommands.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QToolBar>
+#include <QUrlQuery>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class MainCommandDispatcherTest : public MainWindowFixture
+{
+protected:
+    // Records what the numbered ranges reach.
+    void recordRanges(int engines, int quickEntries)
+    {
+        auto& commands = seams.Commands;
+        commands.SearchEngineCount = [engines] { return engines; };
+        commands.ToggleSearchEngine = [this](QAction*) { reached.append("engine"); };
+        commands.LoadSearchEngineIcon = [this] { reached.append("icon"); };
+        commands.OpenFeedItem = [this](int feed) { reached.append("feed " + QString::number(feed)); };
+        commands.QuickUrlCount = [quickEntries] { return quickEntries; };
+        commands.OpenQuickUrlItem = [this](int entry) { reached.append("quick " + QString::number(entry)); };
+        commands.SelectQuickUrlFolder = [this] { reached.append("chooser"); };
+    }
+
+    // The button on the menu bar itself, not its namesake in a menu.
+    QAction* ownButton(int id) const
+    {
+        return CommandBars::FindControlIn(form->MainBars->MenuBar, id, false);
+    }
+
+    QStringList reached;
+};
+
+TEST_F(MainCommandDispatcherTest, NumberedRangesAreTriedInOrderAndBoundsChecked)
+{
+    recordRanges(3, 4);
+    makeForm();
+    const struct
+    {
+        int id;
+        QStringList expected;
+    } cases[] = {
+        {40102, {"engine", "icon"}},
+        {40104, {"engine", "icon"}},
+        {40105, {}},
+        {40101, {}},
+        {1262, {"feed 1"}},
+        {1311, {"feed 50"}},
+        {1261, {}},
+        {1312, {}},
+        {36000, {"chooser"}},
+        {36001, {"quick 1"}},
+        {36004, {"quick 4"}},
+        {36005, {}},
+        {1655, {}},
+        {35000, {}},
+        {1806, {}},
+    };
+    for (const auto& c : cases) {
+        reached.clear();
+        form->MDICommandBars_Execute(c.id);
+        EXPECT_EQ(reached, c.expected) << c.id;
+    }
+}
+
+TEST_F(MainCommandDispatcherTest, WithoutEnginesAnEngineIdFallsThroughToTheQuickFolder)
+{
+    recordRanges(0, 5000);
+    makeForm();
+    form->MDICommandBars_Execute(40102);
+    EXPECT_EQ(reached, QStringList{"quick 4102"});
+}
+
+TEST_F(MainCommandDispatcherTest, ToggleItemsFlipMarkButtonAndStoredFlagAndSurviveARestart)
+{
+    makeForm();
+    const struct
+    {
+        int id;
+        int button;
+        qint16 (PreferExt::*flag)() const;
+    } cases[] = {
+        {2001, 1801, &PreferExt::ToolBookmVisible},
+        {2004, 1805, &PreferExt::ToolSearchVisible},
+        {2006, 1809, &PreferExt::ToolMailVisible},
+        {2014, 1695, &PreferExt::ActivePageNew},
+        {2015, 1811, &PreferExt::ToolSearchRowVisible},
+        // No button of their own: the page and window navigation buttons are recomputed.
+        {2008, 0, &PreferExt::ActivePagePrev},
+        {1260, 0, &PreferExt::PageNavigationVisible},
+    };
+    for (const auto& c : cases) {
+        QAction* item = find(c.id);
+        ASSERT_NE(item, nullptr) << c.id;
+        const bool before = item->isChecked();
+        form->MDICommandBars_Execute(c.id);
+        EXPECT_EQ(item->isChecked(), !before) << c.id;
+        if (c.button != 0) {
+            EXPECT_EQ(ownButton(c.button)->isVisible(), !before) << c.id;
+        }
+        EXPECT_EQ(((*preferExt).*c.flag)() != 0, !before) << c.id;
+
+        Prefer reloaded;
+        reloaded.LoadPref();
+        PreferExt reloadedExt(reloaded);
+        reloadedExt.LoadPrefExt();
+        EXPECT_EQ((reloadedExt.*c.flag)() != 0, !before) << c.id;
+    }
+}
+
+TEST_F(MainCommandDispatcherTest, SearchRowItemHidesTheSearchBoxWithItsButton)
+{
+    preferExt->setToolSearchRowVisible(kTrue);
+    makeForm();
+    form->MDICommandBars_Execute(2015);
+    EXPECT_FALSE(ownButton(1811)->isVisible());
+    EXPECT_FALSE(ownButton(MainCommandBars::kSearchCombo)->isVisible());
+    EXPECT_EQ(preferExt->ToolSearchRowVisible(), kFalse);
+}
+
+TEST_F(MainCommandDispatcherTest, PageButtonsActOnTheActiveWindowOnly)
+{
+    QList<frmBrowser*> refreshed;
+    seams.RefreshPage = [&](frmBrowser* window, bool forced, bool complete) {
+        EXPECT_FALSE(forced);
+        EXPECT_FALSE(complete);
+        refreshed.append(window);
+    };
+    makeForm();
+    for (int id : {1650, 1651, 1652, 1653, 1654})
+        form->MDICommandBars_Execute(id);
+    EXPECT_TRUE(refreshed.isEmpty());
+
+    frmBrowser* window = open();
+    ASSERT_NE(window, nullptr);
+    form->MDICommandBars_Execute(1653);
+    EXPECT_EQ(refreshed, QList<frmBrowser*>{window});
+
+    control(window).calls.clear();
+    form->MDICommandBars_Execute(1652);
+    EXPECT_TRUE(control(window).calls.contains("Stop"));
+}
+
+TEST_F(MainCommandDispatcherTest, SettingsCancelAppliesNothingAndOkAppliesTheStores)
+{
+    bool lockedWhileOpen = false;
+    bool answer = false;
+    int reloads = 0;
+    seams.Commands.ShowSettingsDialog = [&] {
+        lockedWhileOpen = !AppInit::State().bAcceptInput;
+        prefer->setSearchEngineFile(prefer->SearchEngineFile().toUpper());
+        return answer;
+    };
+    seams.Commands.ReloadSearchEngines = [&] { ++reloads; };
+    prefer->setSearchEngineFile("engines.xml");
+    makeForm();
+    frmBrowser* window = open();
+    prefer->setHomeUrl("https://home.example/");
+    prefer->setSearchEngine("https://find.example/?q=");
+    prefer->setStatusBar(0);
+    const bool statusBarBefore = form->StatusBarCurr;
+    ASSERT_TRUE(statusBarBefore);
+
+    form->MDICommandBars_Execute(1808);
+    EXPECT_TRUE(lockedWhileOpen);
+    EXPECT_TRUE(AppInit::State().bAcceptInput);
+    EXPECT_EQ(reloads, 0);
+    EXPECT_TRUE(form->StatusBarCurr);
+    QAction* home = CommandBars::FindControlIn(window->CMDToolbar, 104);
+    ASSERT_NE(home, nullptr);
+    EXPECT_NE(home->toolTip(), "https://home.example/");
+
+    answer = true;
+    prefer->setSearchEngineFile("engines.xml");
+    form->MDICommandBars_Execute(1808);
+    EXPECT_EQ(home->toolTip(), "https://home.example/");
+    EXPECT_FALSE(form->StatusBarCurr);
+    EXPECT_EQ(CommandBars::FindControlIn(window->CMDToolbar, 105)->toolTip(), "https://find.example/?q=");
+    // A name changed only in letter case is a change.
+    EXPECT_EQ(reloads, 1);
+}
+
+TEST_F(MainCommandDispatcherTest, ConfiguredMailCommandStartsWithoutAShell)
+{
+    const QString marker = QDir::home().filePath("marker file");
+    // Quoting groups an argument as a shell would, without a shell.
+    prefer->setMailClient("touch \"" + marker + "\"");
+    makeForm();
+    form->MDICommandBars_Execute(1809);
+    EXPECT_TRUE(waitFor([&] { return QFile::exists(marker); }, 5000));
+    EXPECT_TRUE(dialogs.shown().isEmpty());
+}
+
+TEST_F(MainCommandDispatcherTest, WebMailSettingOpensAWindowWithBothBars)
+{
+    prefer->setMailClient("HTTPS://mail.example/");
+    makeForm();
+    form->MDICommandBars_Execute(1809);
+    ASSERT_EQ(form->Browser.Count(), 1);
+    frmBrowser* window = form->Browser.Item(1);
+    EXPECT_TRUE(shown(window, window->CMDToolbar));
+    EXPECT_TRUE(shown(window, window->CMDAdressbar));
+    EXPECT_TRUE(dialogs.shown().isEmpty());
+}
+
+TEST_F(MainCommandDispatcherTest, MissingMailProgramIsReported)
+{
+    prefer->setMailClient("/nonexistent/mailer --compose");
+    makeForm();
+    form->MDICommandBars_Execute(1809);
+    ASSERT_EQ(dialogs.shown().size(), 1);
+    EXPECT_EQ(dialogs.shown()[0].text, "The Application '/nonexistent/mailer --compose' coudn't be found.");
+    EXPECT_EQ(dialogs.shown()[0].title, "Message");
+    EXPECT_TRUE(AppInit::State().bAcceptInput);
+}
+
+TEST_F(MainCommandDispatcherTest, DefaultMailClientIsTakenOverOnceOrTheSettingsAreAsked)
+{
+    int settingsShown = 0;
+    QStringList started;
+    QString defaultClient = "mailer --new";
+    MailProgram mail(nullptr, prefer.get(),
+                     {{},
+                      [&] { ++settingsShown; },
+                      [&] { return defaultClient; },
+                      [&](const QString& program, const QStringList& arguments) {
+                          started.append(program + "|" + arguments.join(','));
+                          return true;
+                      }});
+    mail.RunMailClient();
+    EXPECT_EQ(started, QStringList{"mailer|--new"});
+    Prefer reloaded;
+    reloaded.LoadPref();
+    EXPECT_EQ(reloaded.MailClient(), "mailer --new");
+
+    defaultClient.clear();
+    mail.RunMailClient();
+    EXPECT_EQ(started.size(), 2);
+    EXPECT_EQ(settingsShown, 0);
+
+    prefer->setMailClient("");
+    mail.RunMailClient();
+    EXPECT_EQ(settingsShown, 1);
+    ASSERT_EQ(dialogs.shown().size(), 1);
+    EXPECT_EQ(dialogs.shown()[0].text, "Please choose your E-mail Application.");
+}
+
+TEST(MailProgramTest, LauncherExecLineLosesItsFieldCodes)
+{
+    EXPECT_EQ(MailProgram::ExecCommandOf("[Desktop Action x]\nExec=wrong\n[Desktop Entry]\nName=M\n"
+                                         "Exec=thunderbird -compose %u\n"),
+              "thunderbird -compose");
+    EXPECT_EQ(MailProgram::ExecCommandOf("[Desktop Entry]\nName=M\n"), "");
+}
+
+TEST_F(MainCommandDispatcherTest, DesktopMailtoHandlerIsReadFromItsLauncher)
+{
+    const QString bin = QDir::home().filePath("bin");
+    QDir().mkpath(bin);
+    QFile query(bin + "/xdg-mime");
+    ASSERT_TRUE(query.open(QIODevice::WriteOnly));
+    query.write("#!/bin/sh\n[ \"$3\" = x-scheme-handler/mailto ] && echo mailer.desktop\n");
+    query.close();
+    query.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString applications = QDir::home().filePath(".local/share/applications");
+    QDir().mkpath(applications);
+    QFile launcher(applications + "/mailer.desktop");
+    ASSERT_TRUE(launcher.open(QIODevice::WriteOnly));
+    launcher.write("[Desktop Entry]\nType=Application\nExec=mailer -compose %u\n");
+    launcher.close();
+
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(bin) + ":" + path);
+    const QString found = MailProgram(nullptr, prefer.get(), {}).GetDefaultMailClient();
+    qputenv("PATH", path);
+    EXPECT_EQ(found, "mailer -compose");
+}
+
+TEST(PageCommandsTest, MailtoLinkKeepsTitleAndAddressInTheirFields)
+{
+    const QString link = PageCommands::MailtoLink("Tom & Jerry?cc=x@y", "https://a.example/?a=1&b=2");
+    const QUrlQuery query(QUrl(link).query());
+    EXPECT_EQ(query.queryItemValue("subject", QUrl::FullyDecoded), "Tom & Jerry?cc=x@y");
+    EXPECT_EQ(query.queryItemValue("body", QUrl::FullyDecoded), "https://a.example/?a=1&b=2");
+    EXPECT_FALSE(query.hasQueryItem("cc"));
+}
+
+TEST_F(MainCommandDispatcherTest, SendLinkNavigatesToTheEncodedMailtoAndDoesNothingWithoutADocument)
+{
+    makeForm();
+    frmBrowser* window = open();
+    control(window).calls.clear();
+    control(window).locationUrl.clear();
+    form->MDICommandBars_Execute(1007);
+    EXPECT_TRUE(control(window).calls.isEmpty());
+
+    control(window).locationUrl = "https://a.example/";
+    control(window).locationName = "A & B";
+    form->MDICommandBars_Execute(1007);
+    EXPECT_EQ(control(window).calls,
+              QStringList{"Navigate mailto:?subject=A%20%26%20B&body=https%3A%2F%2Fa.example%2F"});
+}
+
+} // namespace
+
+namespace {
+
+// The page commands over the real engine: a page served on 127.0.0.1 in one window.
+class PageCommandsEngineTest : public MainWindowFixture
+{
+protected:
+    void SetUp() override
+    {
+        MainWindowFixture::SetUp();
+        ASSERT_TRUE(server.listen());
+        server.setPage("/page.html",
+                       "<html><head><title>Saved Page</title></head><body>Kept text</body></html>");
+        frmBrowser::setControlFactory([](QWidget* parent) {
+            return new WebBrowserControl(
+                WebProfileFactory::sharedProfile(AppInit::State().sSysFolder + "/WebEngine"), parent);
+        });
+        makeForm();
+        form->VisitUrl(server.url("/page.html"), true, true);
+        ASSERT_EQ(form->Browser.Count(), 1);
+        window = form->Browser.Item(1);
+        ASSERT_TRUE(
+            waitFor([this] { return window->brwWebBrowser->LocationName() == "Saved Page"; }, kWaitMs));
+    }
+
+    // Starting the engine and loading a page can take long on a loaded machine.
+    static constexpr int kWaitMs = 60000;
+    LocalPageServer server;
+    frmBrowser* window = nullptr;
+};
+
+TEST_F(PageCommandsEngineTest, SaveWebPageWritesThePageToTheChosenFile)
+{
+    const QString file = QDir::home().filePath("saved.mhtml");
+    QString suggested;
+    PageCommands pages([&](QWidget*, const QString& name) {
+        suggested = name;
+        return file;
+    });
+    pages.SaveWebPage(window);
+    EXPECT_EQ(suggested, "Saved Page.mhtml");
+    ASSERT_TRUE(waitFor(
+        [&] {
+            QFile saved(file);
+            return saved.open(QIODevice::ReadOnly) && saved.readAll().contains("Kept text");
+        },
+        kWaitMs));
+}
+
+TEST_F(PageCommandsEngineTest, PrintPreviewOpens)
+{
+    form->MDICommandBars_Execute(1009);
+    QWidget* preview = nullptr;
+    ASSERT_TRUE(waitFor(
+        [&] {
+            preview = window->findChild<QWidget*>("PrintPreview");
+            return preview && preview->isVisible();
+        },
+        kWaitMs));
+    preview->close();
+    settle();
+}
+
+} // namespace

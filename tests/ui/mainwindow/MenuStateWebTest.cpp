@@ -1,0 +1,146 @@
+#include "AppFixture.h"
+#include "LocalPageServer.h"
+#include "ScriptedDialogs.h"
+#include "WaitFor.h"
+#include "app/AppState.h"
+#include "app/settings/Prefer.h"
+#include "app/settings/PreferExt.h"
+#include "platform/ui/CommandBars.h"
+#include "platform/web/PageSnapshotRunner.h"
+#include "ui/browser/frmBrowser.h"
+#include "ui/mainwindow/MDIForm1.h"
+#include "ui/mainwindow/TextSizeZoom.h"
+
+#include <QAction>
+#include <QMdiSubWindow>
+
+namespace {
+
+// Text that the page does not size itself, tall enough that its height shows the text size.
+QByteArray textPage(const char* title)
+{
+    QByteArray body;
+    for (int i = 0; i < 40; ++i)
+        body += "<p>Line of plain text</p>";
+    return QByteArray("<html><head><title>") + title + "</title></head><body>" + body + "</body></html>";
+}
+
+} // namespace
+
+class MenuStateWebTest : public AppFixture
+{
+protected:
+    void SetUp() override
+    {
+        AppFixture::SetUp();
+        AppInit::State().sProductName = "Vantrel";
+        ASSERT_TRUE(server.listen());
+        server.setPage("/one", textPage("One"));
+        server.setPage("/two", textPage("Two"));
+        prefer = std::make_unique<Prefer>();
+        prefer->LoadPref();
+        preferExt = std::make_unique<PreferExt>(*prefer);
+        preferExt->LoadPrefExt();
+        form = std::make_unique<MDIForm1>(prefer.get(), preferExt.get());
+        form->setWindowState(Qt::WindowNoState);
+        form->resize(1000, 700);
+        form->show();
+    }
+
+    void TearDown() override
+    {
+        form.reset();
+        settle();
+    }
+
+    frmBrowser* open(const QString& url)
+    {
+        form->HistoryUrl = url;
+        form->NewBrowser();
+        form->HistoryUrl.clear();
+        return form->Browser.Item(form->Browser.Count());
+    }
+
+    // The page-load poll has finished the page at this address.
+    static bool loaded(const frmBrowser* window, const QString& url)
+    {
+        return window->Snapshot.valid && window->Snapshot.url == url && window->nTextSize.isValid();
+    }
+
+    // The document's height now, in CSS pixels; 0 when no answer came.
+    static int heightOf(frmBrowser* window)
+    {
+        int height = 0;
+        bool answered = false;
+        PageSnapshotRunner::take(window->brwWebBrowser, window, [&](const PageSnapshot& page) {
+            height = page.scrollHeight;
+            answered = true;
+        });
+        waitFor([&] { return answered; });
+        return height;
+    }
+
+    bool checked(int id) const { return form->MDICommandBars()->FindControl(id)->isChecked(); }
+
+    ScriptedDialogs dialogs;
+    LocalPageServer server;
+    std::unique_ptr<Prefer> prefer;
+    std::unique_ptr<PreferExt> preferExt;
+    std::unique_ptr<MDIForm1> form;
+};
+
+TEST_F(MenuStateWebTest, LargestTextMakesThePageTallerAndIsMarked)
+{
+    frmBrowser* window = open(server.url("/one"));
+    ASSERT_TRUE(waitFor([&] { return loaded(window, server.url("/one")); }));
+    EXPECT_EQ(window->nTextSize.toInt(), 2);
+    const int medium = heightOf(window);
+    ASSERT_GT(medium, 0);
+
+    form->SetTextSize(4);
+    form->mn_Textsize_Click();
+    EXPECT_EQ(window->nTextSize.toInt(), 4);
+    EXPECT_TRUE(checked(1231));
+    EXPECT_TRUE(waitFor([&] { return heightOf(window) > medium * 5 / 4; })) << medium;
+
+    // The level stays with the window's page across navigation.
+    window->Navigate(server.url("/two"));
+    ASSERT_TRUE(waitFor([&] { return loaded(window, server.url("/two")); }));
+    EXPECT_GT(heightOf(window), medium * 5 / 4);
+    form->mn_Textsize_Click();
+    EXPECT_TRUE(checked(1231));
+}
+
+TEST_F(MenuStateWebTest, ZoomEnlargesThePageAndOutlivesNavigation)
+{
+    frmBrowser* window = open(server.url("/one"));
+    ASSERT_TRUE(waitFor([&] { return loaded(window, server.url("/one")); }));
+    const int plain = heightOf(window);
+    ASSERT_GT(plain, 0);
+
+    form->SetZoom(150);
+    form->mn_Zoom_Click();
+    EXPECT_EQ(window->nZoom, 150);
+    EXPECT_TRUE(checked(1243));
+    EXPECT_TRUE(waitFor([&] { return heightOf(window) > plain * 4 / 3; })) << plain;
+
+    window->Navigate(server.url("/two"));
+    ASSERT_TRUE(waitFor([&] { return loaded(window, server.url("/two")); }));
+    EXPECT_TRUE(waitFor([&] { return heightOf(window) > plain * 4 / 3; }));
+    form->mn_Zoom_Click();
+    EXPECT_TRUE(checked(1243));
+}
+
+TEST_F(MenuStateWebTest, WindowsClosedRightAfterZoomAndTextSizeLeaveNoScriptBehind)
+{
+    for (int i = 0; i < 6; ++i) {
+        const QString url = server.url(i % 2 ? "/one" : "/two");
+        frmBrowser* window = open(url);
+        ASSERT_TRUE(waitFor([&] { return loaded(window, url); })) << i;
+        form->SetZoom(200);
+        form->SetTextSize(4);
+        qobject_cast<QMdiSubWindow*>(window->parentWidget())->close();
+        EXPECT_EQ(form->Browser.Count(), 0) << i;
+    }
+    settle();
+}

@@ -7,6 +7,7 @@
 #include "app/settings/PreferExt.h"
 #include "history/CSessionManager.h"
 #include "platform/ui/TabWorkspace.h"
+#include "platform/web/AbstractWebBrowserControl.h"
 #include "ui/browser/frmBrowser.h"
 #include "ui/mainwindow/MDIForm1.h"
 
@@ -72,6 +73,9 @@ TEST_F(BrowserWindowWebTest, APageLoadsItsTitleReachesTheTabAndHistoryWorks)
 {
     frmBrowser* window = open(server.url("/one"));
     ASSERT_TRUE(waitFor([&] { return tabText(0) == "One"; }));
+    // Navigating on while the engine still finishes a load can cost the finished load's report
+    // (seen with this engine under load); the steps below each start from a finished page.
+    ASSERT_TRUE(waitFor([&] { return !window->brwWebBrowser->Busy(); }));
     EXPECT_TRUE(waitFor([&] { return window->txtAdresstext->currentText() == server.url("/one"); }));
     EXPECT_TRUE(readAll(window->SessionFilePath()).contains(("URL=" + server.url("/one")).toLatin1()));
 
@@ -85,8 +89,10 @@ TEST_F(BrowserWindowWebTest, APageLoadsItsTitleReachesTheTabAndHistoryWorks)
     ASSERT_TRUE(shows("/two", "Two")) << tabText(0).toStdString() << " "
                                       << window->txtAdresstext->currentText().toStdString() << " "
                                       << server.requests().join(',').toStdString();
+    ASSERT_TRUE(waitFor([&] { return !window->brwWebBrowser->Busy(); }));
     window->GoBack();
     EXPECT_TRUE(shows("/one", "One"));
+    ASSERT_TRUE(waitFor([&] { return !window->brwWebBrowser->Busy(); }));
     window->GoForward();
     EXPECT_TRUE(shows("/two", "Two"));
     EXPECT_EQ(window->AddressList(), QStringList({server.url("/one"), server.url("/two")}));

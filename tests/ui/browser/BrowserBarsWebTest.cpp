@@ -1,3 +1,4 @@
+#include "../MainWindowHarness.h"
 #include "AppFixture.h"
 #include "LocalPageServer.h"
 #include "ScriptedDialogs.h"
@@ -22,7 +23,7 @@
 #include <QUrl>
 
 // A browser window's bars in a real main window with the real web engine.
-class BrowserBarsWebTest : public AppFixture
+class BrowserBarsWebTest : public AppFixture, protected MainWindowHarness
 {
 protected:
     void SetUp() override
@@ -31,16 +32,10 @@ protected:
         ASSERT_TRUE(server.listen());
         server.setPage("/one", "<html><head><title>One</title></head><body>One</body></html>");
         server.setPage("/two", "<html><head><title>Two</title></head><body>Two</body></html>");
-        prefer = std::make_unique<Prefer>();
-        prefer->LoadPref();
+        LoadSettings();
         prefer->setHomeUrl(server.url("/one"));
         prefer->setSearchEngine(server.url("/two"));
-        preferExt = std::make_unique<PreferExt>(*prefer);
-        preferExt->LoadPrefExt();
-        form = std::make_unique<MDIForm1>(prefer.get(), preferExt.get());
-        form->setWindowState(Qt::WindowNoState);
-        form->resize(1000, 700);
-        form->show();
+        ShowMainWindow();
     }
 
     void TearDown() override
@@ -67,9 +62,6 @@ protected:
 
     ScriptedDialogs dialogs;
     LocalPageServer server;
-    std::unique_ptr<Prefer> prefer;
-    std::unique_ptr<PreferExt> preferExt;
-    std::unique_ptr<MDIForm1> form;
 };
 
 TEST_F(BrowserBarsWebTest, TheWindowShowsItsBarsAndItsButtonsActOnIt)

@@ -1,3 +1,4 @@
+#include "../MainWindowHarness.h"
 #include "AppFixture.h"
 #include "LocalPageServer.h"
 #include "ScriptedDialogs.h"
@@ -36,7 +37,7 @@ QByteArray page(const char* title, const QByteArray& body = QByteArray())
 // Browser windows in a real main window on the real engine: what their navigations become and
 // what each finished load leaves behind. Pages come from 127.0.0.1 and from files in the
 // test's HOME.
-class BrowserNavigationWebTest : public AppFixture
+class BrowserNavigationWebTest : public AppFixture, protected MainWindowHarness
 {
 protected:
     void SetUp() override
@@ -49,16 +50,8 @@ protected:
         server.setPage("/one", page("One"));
         server.setPage("/two", page("Two"));
         server.setPage("/target", page("Target"));
-        prefer = std::make_unique<Prefer>();
-        prefer->LoadPref();
-        preferExt = std::make_unique<PreferExt>(*prefer);
-        preferExt->LoadPrefExt();
-        sessions.setSessionFolder(AppInit::State().sSessionFolder);
-        form = std::make_unique<MDIForm1>(prefer.get(), preferExt.get());
-        form->SetSessionManager(&sessions);
-        form->setWindowState(Qt::WindowNoState);
-        form->resize(1000, 700);
-        form->show();
+        LoadSettings();
+        ShowMainWindow(QSize(1000, 700));
     }
 
     void TearDown() override
@@ -109,10 +102,6 @@ protected:
 
     ScriptedDialogs dialogs;
     LocalPageServer server;
-    std::unique_ptr<Prefer> prefer;
-    std::unique_ptr<PreferExt> preferExt;
-    CSessionManager sessions;
-    std::unique_ptr<MDIForm1> form;
 };
 
 TEST_F(BrowserNavigationWebTest, ALinkToAShortcutFileOpensItsTarget)

@@ -1,7 +1,8 @@
-#include "WaitFor.h"
+#include "../MainWindowHarness.h"
 #include "AppFixture.h"
 #include "LocalPageServer.h"
 #include "ScriptedDialogs.h"
+#include "WaitFor.h"
 #include "app/AppState.h"
 #include "app/settings/Prefer.h"
 #include "app/settings/PreferExt.h"
@@ -29,7 +30,7 @@ QByteArray page(const char* title)
 
 } // namespace
 
-class BrowserWindowWebTest : public AppFixture
+class BrowserWindowWebTest : public AppFixture, protected MainWindowHarness
 {
 protected:
     void SetUp() override
@@ -39,16 +40,8 @@ protected:
         ASSERT_TRUE(server.listen());
         server.setPage("/one", page("One"));
         server.setPage("/two", page("Two"));
-        prefer = std::make_unique<Prefer>();
-        prefer->LoadPref();
-        preferExt = std::make_unique<PreferExt>(*prefer);
-        preferExt->LoadPrefExt();
-        sessions.setSessionFolder(AppInit::State().sSessionFolder);
-        form = std::make_unique<MDIForm1>(prefer.get(), preferExt.get());
-        form->SetSessionManager(&sessions);
-        form->setWindowState(Qt::WindowNoState);
-        form->resize(1000, 700);
-        form->show();
+        LoadSettings();
+        ShowMainWindow(QSize(1000, 700));
     }
 
     frmBrowser* open(const QString& url)
@@ -63,10 +56,6 @@ protected:
 
     ScriptedDialogs dialogs;
     LocalPageServer server;
-    std::unique_ptr<Prefer> prefer;
-    std::unique_ptr<PreferExt> preferExt;
-    CSessionManager sessions;
-    std::unique_ptr<MDIForm1> form;
 };
 
 TEST_F(BrowserWindowWebTest, APageLoadsItsTitleReachesTheTabAndHistoryWorks)
@@ -81,14 +70,13 @@ TEST_F(BrowserWindowWebTest, APageLoadsItsTitleReachesTheTabAndHistoryWorks)
 
     // The address box follows each finished navigation, the tab each title.
     auto shows = [&](const char* path, const char* title) {
-        return waitFor([&] {
-            return tabText(0) == title && window->txtAdresstext->currentText() == server.url(path);
-        });
+        return waitFor(
+            [&] { return tabText(0) == title && window->txtAdresstext->currentText() == server.url(path); });
     };
     window->Navigate(server.url("/two"));
-    ASSERT_TRUE(shows("/two", "Two")) << tabText(0).toStdString() << " "
-                                      << window->txtAdresstext->currentText().toStdString() << " "
-                                      << server.requests().join(',').toStdString();
+    ASSERT_TRUE(shows("/two", "Two"))
+        << tabText(0).toStdString() << " " << window->txtAdresstext->currentText().toStdString() << " "
+        << server.requests().join(',').toStdString();
     ASSERT_TRUE(waitFor([&] { return !window->brwWebBrowser->Busy(); }));
     window->GoBack();
     EXPECT_TRUE(shows("/one", "One"));
@@ -103,7 +91,8 @@ TEST_F(BrowserWindowWebTest, TheCloseBoxDeletesTheSessionFileTheProgramsEndKeeps
     preferExt->setLastSessionReload(-1);
     frmBrowser* closed = open(server.url("/one"));
     frmBrowser* kept = open(server.url("/two"));
-    ASSERT_TRUE(waitFor([&] { return QFile::exists(kept->SessionFilePath()) && QFile::exists(closed->SessionFilePath()); }));
+    ASSERT_TRUE(waitFor(
+        [&] { return QFile::exists(kept->SessionFilePath()) && QFile::exists(closed->SessionFilePath()); }));
     const QString closedFile = closed->SessionFilePath();
     const QString keptFile = kept->SessionFilePath();
 

@@ -1,3 +1,4 @@
+#include "../MainWindowHarness.h"
 #include "AppFixture.h"
 #include "LocalPageServer.h"
 #include "ScriptedDialogs.h"
@@ -25,7 +26,7 @@ QByteArray pageWithScript(const char* script)
 
 } // namespace
 
-class PageWindowsWebTest : public AppFixture
+class PageWindowsWebTest : public AppFixture, protected MainWindowHarness
 {
 protected:
     void SetUp() override
@@ -42,16 +43,8 @@ protected:
                        pageWithScript("setTimeout(function() { window.resizeTo(420, 330); }, 500);"));
         server.setPage("/opencloser", pageWithScript("window.open('/closer', '_blank');"));
         server.setPage("/closer", pageWithScript("setTimeout(function() { window.close(); }, 100);"));
-        prefer = std::make_unique<Prefer>();
-        prefer->LoadPref();
-        preferExt = std::make_unique<PreferExt>(*prefer);
-        preferExt->LoadPrefExt();
-        sessions.setSessionFolder(AppInit::State().sSessionFolder);
-        form = std::make_unique<MDIForm1>(prefer.get(), preferExt.get());
-        form->SetSessionManager(&sessions);
-        form->setWindowState(Qt::WindowNoState);
-        form->resize(900, 700);
-        form->show();
+        LoadSettings();
+        ShowMainWindow(QSize(900, 700));
     }
 
     frmBrowser* open(const QString& path)
@@ -66,10 +59,6 @@ protected:
 
     ScriptedDialogs dialogs;
     LocalPageServer server;
-    std::unique_ptr<Prefer> prefer;
-    std::unique_ptr<PreferExt> preferExt;
-    CSessionManager sessions;
-    std::unique_ptr<MDIForm1> form;
 };
 
 TEST_F(PageWindowsWebTest, APageOpensACountedWindowOnlyWhileThePolicyAllows)

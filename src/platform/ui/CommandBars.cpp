@@ -186,6 +186,22 @@ QAction* CommandBars::newControl(QAction* control, QWidget* barOrMenu, int id, C
     return control;
 }
 
+QAction* CommandBars::addEntry(QWidget* barOrMenu, const Entry& entry, const QString& caption)
+{
+    QAction* control = addControl(barOrMenu, entry.id, caption, entry.flags & kCheck);
+    setIconId(control, entry.icon);
+    setBeginGroup(control, entry.sep);
+    setDisplayStyle(control, entry.style);
+    setStaysOpen(control, entry.flags & kStaysOpen);
+    if (entry.flags & kToolTip)
+        control->setToolTip(caption);
+    if (entry.flags & kHidden)
+        control->setVisible(false);
+    if (entry.flags & kDisabled)
+        control->setEnabled(false);
+    return control;
+}
+
 QAction* CommandBars::addControl(QWidget* barOrMenu, int id, const QString& caption, bool checkable)
 {
     auto* control = new QAction(caption, barOrMenu);

@@ -68,6 +68,30 @@ public:
     // The submenu of the first control with this id (a context popup, for example).
     QMenu* popup(int id) const;
 
+    // Switches of a construction table's row.
+    enum EntryFlag : unsigned
+    {
+        kCheck = 1,     // carries a check mark
+        kStaysOpen = 2, // choosing it leaves its menu open
+        kToolTip = 4,   // its tooltip repeats its caption
+        kHidden = 8,
+        kDisabled = 16, // its action has no counterpart on this system
+    };
+
+    // One row of a bar's construction table.
+    struct Entry
+    {
+        int id;
+        int text = 0; // UI text id of the caption
+        int icon = 0;
+        bool sep = false;
+        DisplayStyle style = DisplayDefault;
+        unsigned flags = 0;
+    };
+
+    // A new control at the end of a bar or menu, set up as the row says.
+    QAction* addEntry(QWidget* barOrMenu, const Entry& entry, const QString& caption);
+
     // New controls at the end of a bar or menu. Triggering one raises execute(id).
     QAction* addControl(QWidget* barOrMenu, int id, const QString& caption, bool checkable = false);
     QMenu* addSubMenu(QWidget* barOrMenu, int id, const QString& caption);

@@ -20,12 +20,7 @@ namespace Id = BrowserCommand;
 
 namespace {
 
-enum Flag : unsigned
-{
-    kCheck = 1,     // carries a check mark
-    kStaysOpen = 2, // choosing it leaves its menu open
-    kToolTip = 4,   // its tooltip repeats its caption
-};
+using enum CommandBars::EntryFlag;
 
 constexpr auto kIcon = CommandBars::DisplayIcon;
 constexpr auto kIconAndCaption = CommandBars::DisplayIconAndCaption;
@@ -40,16 +35,6 @@ void setPopupMode(QToolBar* bar, QAction* control, QToolButton::ToolButtonPopupM
 }
 
 } // namespace
-
-struct BrowserCommandBars::Entry
-{
-    int id;
-    int text = 0; // UI text id of the caption
-    int icon = 0;
-    bool sep = false;
-    CommandBars::DisplayStyle style = CommandBars::DisplayDefault;
-    unsigned flags = 0;
-};
 
 BrowserCommandBars::BrowserCommandBars(QMainWindow* window, CommandBars* bars, QToolBar* toolbar,
                                        QToolBar* adressbar, QToolBar* anim, QComboBox* addressBox)
@@ -66,14 +51,7 @@ QMenu* BrowserCommandBars::MyComputerMenu() const
 
 QAction* BrowserCommandBars::add(QWidget* barOrMenu, const Entry& entry, const QString& caption)
 {
-    QAction* control = m_bars->addControl(barOrMenu, entry.id, caption, entry.flags & kCheck);
-    m_bars->setIconId(control, entry.icon);
-    CommandBars::setBeginGroup(control, entry.sep);
-    CommandBars::setDisplayStyle(control, entry.style);
-    CommandBars::setStaysOpen(control, entry.flags & kStaysOpen);
-    if (entry.flags & kToolTip)
-        control->setToolTip(caption);
-    return control;
+    return m_bars->addEntry(barOrMenu, entry, caption);
 }
 
 QAction* BrowserCommandBars::addSplit(QToolBar* bar, const Entry& entry, const QString& caption, int menuId)

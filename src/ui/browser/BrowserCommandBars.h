@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/CommandBars.h"
+
 #include <QObject>
 
 class CommandBars;
@@ -50,7 +52,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    struct Entry;
+    using Entry = CommandBars::Entry;
 
     QAction* add(QWidget* barOrMenu, const Entry& entry, const QString& caption);
     QAction* addSplit(QToolBar* bar, const Entry& entry, const QString& caption, int menuId);

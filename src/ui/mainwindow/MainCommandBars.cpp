@@ -26,13 +26,7 @@ using AppInit::UIText;
 
 namespace {
 
-enum Flag : unsigned
-{
-    kCheck = 1,     // carries a check mark
-    kStaysOpen = 2, // choosing it leaves its menu open
-    kHidden = 4,
-    kDisabled = 8, // its action has no counterpart on this system
-};
+using enum CommandBars::EntryFlag;
 
 constexpr auto kIcon = CommandBars::DisplayIcon;
 constexpr auto kIconAndCaption = CommandBars::DisplayIconAndCaption;
@@ -62,16 +56,6 @@ template <typename Hook> void callSeam(const Hook& hook)
 
 } // namespace
 
-struct MainCommandBars::Entry
-{
-    int id;
-    int text = 0; // UI text id of the caption
-    int icon = 0;
-    bool sep = false;
-    CommandBars::DisplayStyle style = CommandBars::DisplayDefault;
-    unsigned flags = 0;
-};
-
 MainCommandBars::MainCommandBars(QMainWindow* window, CommandBars* bars, TabWorkspace* workspace,
                                  Prefer* prefer, PreferExt* preferExt, MainWindowSeams& seams)
     : QObject(window), m_window(window), m_bars(bars), m_workspace(workspace), m_prefer(prefer),
@@ -89,16 +73,7 @@ QAction* MainCommandBars::add(QWidget* bar, const Entry& entry)
 
 QAction* MainCommandBars::add(QWidget* bar, const Entry& entry, const QString& caption)
 {
-    QAction* control = m_bars->addControl(bar, entry.id, caption, entry.flags & kCheck);
-    m_bars->setIconId(control, entry.icon);
-    CommandBars::setBeginGroup(control, entry.sep);
-    CommandBars::setDisplayStyle(control, entry.style);
-    CommandBars::setStaysOpen(control, entry.flags & kStaysOpen);
-    if (entry.flags & kHidden)
-        control->setVisible(false);
-    if (entry.flags & kDisabled)
-        control->setEnabled(false);
-    return control;
+    return m_bars->addEntry(bar, entry, caption);
 }
 
 QMenu* MainCommandBars::addMenu(QWidget* bar, const Entry& entry, const QString& caption)

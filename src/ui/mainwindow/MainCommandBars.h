@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/CommandBars.h"
+
 #include "platform/ui/ImageManager.h"
 
 #include <QObject>
@@ -69,7 +71,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    struct Entry;
+    using Entry = CommandBars::Entry;
 
     QAction* add(QWidget* bar, const Entry& entry);
     QAction* add(QWidget* bar, const Entry& entry, const QString& caption);

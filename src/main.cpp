@@ -5,7 +5,6 @@
 #include "platform/ui/VisualThemes.h"
 #include "startup/StartupSequence.h"
 #include "ui/browser/BrowserCommandSeams.h"
-#include "ui/browser/BrowserNavigationSeams.h"
 #include "ui/browser/frmBrowser.h"
 #include "ui/mainwindow/MDIForm1.h"
 #include "ui/mainwindow/PageCommands.h"
@@ -79,10 +78,6 @@ int main(int argc, char* argv[])
     // The visual theme: the program-wide value first, then the whole look once the main window exists.
     seams.SetVisualStyleGlobal = [](int style) { VisualThemes::SetVisualStyleGlobal(style); };
     seams.UpdateVisualStyle = [](MDIForm1& form, int style) { form.UpdateVisualStyle(style); };
-    windowSeams.RefreshPage = [](frmBrowser* window, bool forced, bool complete) {
-        window->RefreshPage(forced, complete);
-    };
-    BrowserNavigationSeams::installed().ControlResize = [](frmBrowser& window) { window.ControlResize(); };
     StartupSequence startup(std::move(seams), std::move(windowSeams));
     sessionHooks.startup = &startup;
     // A browser window's own menus take their states from the main window's commands.

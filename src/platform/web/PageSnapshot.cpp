@@ -75,7 +75,12 @@ QString PageSnapshot::script()
     scrollWidth: e ? e.scrollWidth : 0,
     scrollHeight: e ? e.scrollHeight : 0,
     clientWidth: e ? e.clientWidth : (b ? b.clientWidth : 0),
-    clientHeight: e ? e.clientHeight : (b ? b.clientHeight : 0)
+    clientHeight: e ? e.clientHeight : (b ? b.clientHeight : 0),
+    rootOffsetWidth: e ? e.offsetWidth : 0,
+    rootOffsetHeight: e ? e.offsetHeight : 0,
+    bodyOffsetWidth: b ? b.offsetWidth : 0,
+    bodyOffsetHeight: b ? b.offsetHeight : 0,
+    bodyInRoot: !!(b && b.parentElement)
   };
 })())JS");
 }
@@ -115,5 +120,10 @@ PageSnapshot PageSnapshot::fromScriptResult(const QVariant& result)
     snapshot.scrollHeight = number(map, "scrollHeight");
     snapshot.clientWidth = number(map, "clientWidth");
     snapshot.clientHeight = number(map, "clientHeight");
+    snapshot.rootOffsetWidth = number(map, "rootOffsetWidth");
+    snapshot.rootOffsetHeight = number(map, "rootOffsetHeight");
+    snapshot.bodyOffsetWidth = number(map, "bodyOffsetWidth");
+    snapshot.bodyOffsetHeight = number(map, "bodyOffsetHeight");
+    snapshot.bodyInRoot = map.value(QStringLiteral("bodyInRoot")).toBool();
     return snapshot;
 }

@@ -58,6 +58,13 @@ struct PageSnapshot
     int scrollHeight = 0;
     int clientWidth = 0;
     int clientHeight = 0;
+    // The laid-out sizes of the root element and the body (offsetWidth, offsetHeight), and
+    // whether the body sits in a root element at all.
+    int rootOffsetWidth = 0;
+    int rootOffsetHeight = 0;
+    int bodyOffsetWidth = 0;
+    int bodyOffsetHeight = 0;
+    bool bodyInRoot = false;
 
     // An HTML document (text/html or XHTML), as opposed to a picture, a PDF, plain text or XML
     // shown by the engine.

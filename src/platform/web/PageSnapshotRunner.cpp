@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QSet>
 #include <QTimer>
+#include <QVariant>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
 
@@ -38,19 +39,26 @@ void answerArrived(AbstractWebBrowserControl* control)
 
 void PageSnapshotRunner::take(AbstractWebBrowserControl* control, QObject* context, Callback callback)
 {
+    query(control, PageSnapshot::script(), context,
+          [callback](const QVariant& result) { callback(PageSnapshot::fromScriptResult(result)); });
+}
+
+void PageSnapshotRunner::query(AbstractWebBrowserControl* control, const QString& script, QObject* context,
+                               Answer answer)
+{
     auto* web = qobject_cast<WebBrowserControl*>(control);
     if (!web || !web->page()) {
-        QTimer::singleShot(0, context, [callback] { callback(PageSnapshot{}); });
+        QTimer::singleShot(0, context, [answer] { answer(QVariant()); });
         return;
     }
     ++pendingAnswers()[web];
     QPointer<QObject> receiver(context);
-    web->page()->runJavaScript(PageSnapshot::script(), QWebEngineScript::ApplicationWorld,
-                               [web, receiver, callback](const QVariant& result) {
+    web->page()->runJavaScript(script, QWebEngineScript::ApplicationWorld,
+                               [web, receiver, answer](const QVariant& result) {
                                    // The control lives until this answer is counted: see retire.
                                    answerArrived(web);
                                    if (receiver)
-                                       callback(PageSnapshot::fromScriptResult(result));
+                                       answer(result);
                                });
 }
 

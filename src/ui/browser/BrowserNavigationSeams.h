@@ -9,11 +9,10 @@ class frmBrowser;
 struct PageSnapshot;
 
 // Calls of a browser window's navigation events and page-load poll into parts of the program
-// that are not built yet: history, feeds, site icons, media pages, window layouts and the
-// window's own layout work. Each hook is empty (does nothing, answers "no" or nothing) until
-// the work that builds that part installs it; one set serves every browser window. The media
-// test, the pausing of media pages and the window icon are BrowserCommandSeams' hooks, shared
-// with the window's commands.
+// that are not built yet: history, feeds, site icons, media pages and window layouts. Each
+// hook is empty (does nothing, answers "no" or nothing) until the work that builds that part
+// installs it; one set serves every browser window. The media test, the pausing of media
+// pages and the window icon are BrowserCommandSeams' hooks, shared with the window's commands.
 struct BrowserNavigationSeams
 {
     // --- history
@@ -47,11 +46,6 @@ struct BrowserNavigationSeams
     std::function<void(int count, frmBrowser&)> CreateFeedsMenu;
     // Downloads the site icon of the window from the address.
     std::function<void(frmBrowser&, const QString& iconUrl)> LoadFavicon;
-
-    // --- the window's layout
-    std::function<void(frmBrowser&)> ArrangeBars;
-    std::function<void(frmBrowser&)> ControlResize;
-    std::function<void(frmBrowser&)> ResizeHtmlDocument;
 
     // The set every browser window uses; tests and the parts that fill a hook change it.
     static BrowserNavigationSeams& installed();

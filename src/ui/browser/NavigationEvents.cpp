@@ -188,8 +188,7 @@ void NavigationEvents::DocumentComplete(const QString& url)
             else
                 AddToHistory(url, UntitledHistoryTitle());
         }
-        if (seams.ControlResize)
-            seams.ControlResize(w);
+        w.ControlResize();
         w.m_host->TabEnsureVisible();
     });
 }

@@ -124,8 +124,8 @@ void PageLoadPoll::LoadFinished()
             m_snapshotPending = false;
             sIconLinkUrl.clear();
             w.dtCreated = QDateTime::currentDateTime();
-            if (host->BrowserCount() == 1 && seams.ArrangeBars)
-                seams.ArrangeBars(w);
+            if (host->BrowserCount() == 1)
+                w.ArrangeBars();
             w.bPageDone = true;
             if (QAction* clone = CommandBars::FindControlIn(w.CMDToolbar, BrowserCommand::CloneWindow))
                 clone->setEnabled(host->IsCloneable(&w));
@@ -150,13 +150,12 @@ void PageLoadPoll::LoadFinished()
             const bool html = page.valid && page.isHtml() && !folder;
             if (page.valid) {
                 if (w.bResizePending) {
-                    if (seams.ControlResize)
-                        seams.ControlResize(w);
+                    w.ControlResize();
                     w.bResizePending = false;
                 }
                 if (!host->IsExiting()) {
-                    if (html && seams.ResizeHtmlDocument)
-                        seams.ResizeHtmlDocument(w);
+                    if (html)
+                        w.ResizeHtmlDocument();
                     w.sMimeType = MimeClassOf(page.contentType);
                 }
             }

@@ -2,9 +2,37 @@
 
 #include "app/ErrorLog.h"
 #include "platform/ui/Twips.h"
+#include "platform/web/AbstractWebBrowserControl.h"
+#include "platform/web/PageSnapshot.h"
+#include "platform/web/PageSnapshotRunner.h"
+#include "ui/browser/BrowserHost.h"
+#include "ui/browser/BrowserNavigationSeams.h"
 #include "ui/browser/frmBrowser.h"
 
+#include <QLayout>
+#include <QVariant>
+#include <algorithm>
+#include <cstdlib>
 #include <exception>
+
+namespace {
+
+// Reads the sizing state the media page keeps in its hidden "Status" element.
+const char kMediaStatusScript[] =
+    "(function () { var s = document.getElementById('Status');"
+    " return s ? String(s.value === undefined ? s.textContent : s.value) : ''; })()";
+
+void logError(const std::exception& error, const char* tag)
+{
+    AppInit::LogError(QString::fromStdString(error.what()), 0, QString::fromLatin1(tag));
+}
+
+int withinLimit(int size, int limit)
+{
+    return limit > 0 ? std::min(size, limit) : size;
+}
+
+} // namespace
 
 QSize WindowSizing::FeedWindowSize(const QSize& outer, int feedWidth, int mainHeight)
 {
@@ -12,23 +40,118 @@ QSize WindowSizing::FeedWindowSize(const QSize& outer, int feedWidth, int mainHe
     return {feedWidth, half > outer.height() ? half : outer.height()};
 }
 
+QSize WindowSizing::GetNewSize(const PageSnapshot& page)
+{
+    if (!page.valid || !page.bodyInRoot)
+        return {0, 0};
+    return {page.rootOffsetWidth >= page.bodyOffsetWidth ? page.rootOffsetWidth : 0,
+            page.rootOffsetHeight >= page.bodyOffsetHeight ? page.rootOffsetHeight : 0};
+}
+
+bool WindowSizing::SizesDiffer(const DocSize& a, const DocSize& b)
+{
+    return std::abs(a.bodyWidth - b.bodyWidth) + std::abs(a.bodyHeight - b.bodyHeight) +
+               std::abs(a.controlWidth - b.controlWidth) + std::abs(a.controlHeight - b.controlHeight) >
+           0;
+}
+
+bool WindowSizing::AsksForRefit(const QString& status)
+{
+    for (const char* state : {"Resized", "ResizeReady", "OpenResizeReady", "TransResizeReady"}) {
+        if (status == QLatin1String(state))
+            return true;
+    }
+    return false;
+}
+
 void WindowSizing::ControlResize()
 {
     try {
-        // The bars and the control share the window through its own layout; what is left is
-        // the feed window's size.
-        if (m_window.sXmlFeedUrl.isEmpty() || m_window.WindowState() != 0)
-            return;
-        QWidget* frame = m_window.parentWidget();
-        if (!frame)
-            return;
-        const QWidget* main = m_window.window();
-        const QSize wanted = FeedWindowSize(frame->size(), TwipsToPixels(kFeedWidthTwips, &m_window),
-                                            main != &m_window ? main->height() : 0);
-        if (wanted != frame->size())
-            frame->resize(wanted);
+        // The window's own layout keeps the page view in the room the bars leave; what is left
+        // is the media page's refit and the feed window's size.
+        RefitMediaPage();
+        KeepFeedWindowSize();
     } catch (const std::exception& error) {
-        AppInit::LogError(QString::fromStdString(error.what()), 0,
-                          QStringLiteral("frmBrowser_ControlResize()"));
+        logError(error, "frmBrowser_ControlResize()");
+    }
+}
+
+void WindowSizing::RefitMediaPage()
+{
+    const auto& refit = BrowserNavigationSeams::installed().ResizeMediaWindow;
+    if (!refit || !m_window.IsPlayerWindow())
+        return;
+    // The page answers later; the window may have moved on to another page by then.
+    frmBrowser* window = &m_window;
+    PageSnapshotRunner::query(m_window.brwWebBrowser, QString::fromLatin1(kMediaStatusScript), window,
+                              [window](const QVariant& status) {
+                                  const auto& resize = BrowserNavigationSeams::installed().ResizeMediaWindow;
+                                  if (resize && window->IsPlayerWindow() && AsksForRefit(status.toString()))
+                                      resize(*window);
+                              });
+}
+
+void WindowSizing::KeepFeedWindowSize()
+{
+    if (m_window.sXmlFeedUrl.isEmpty() || m_window.WindowState() != 0)
+        return;
+    QWidget* frame = m_window.parentWidget();
+    if (!frame)
+        return;
+    const QWidget* main = m_window.window();
+    const QSize wanted = FeedWindowSize(frame->size(), TwipsToPixels(kFeedWidthTwips, &m_window),
+                                        main != &m_window ? main->height() : 0);
+    if (wanted != frame->size())
+        frame->resize(wanted);
+}
+
+void WindowSizing::ResizeHtmlDocument()
+{
+    try {
+        const QSize pageSize = GetNewSize(m_window.Snapshot);
+        const DocSize before = CurrentDocSize();
+        FitBrowserToClient();
+        const DocSize after = CurrentDocSize();
+        if (SizesDiffer(before, after))
+            DoExtraResize(pageSize);
+    } catch (const std::exception& error) {
+        logError(error, "frmBrowser_ResizeHtmlDocument()");
+    }
+}
+
+WindowSizing::DocSize WindowSizing::CurrentDocSize() const
+{
+    // The body's size is the one the page reported after its load: the engine lays the page
+    // out again only later, in its own process, so a fresh reading would race the fit.
+    const PageSnapshot& page = m_window.Snapshot;
+    const QSize control = m_window.brwWebBrowser->size();
+    return {page.bodyOffsetWidth, page.bodyOffsetHeight, control.width(), control.height()};
+}
+
+void WindowSizing::FitBrowserToClient()
+{
+    if (!m_window.Snapshot.valid)
+        return;
+    // Laying the window out anew puts the page view exactly into the room the bars leave.
+    if (QLayout* layout = m_window.layout()) {
+        layout->invalidate();
+        layout->activate();
+    }
+}
+
+void WindowSizing::DoExtraResize(const QSize& pageSize)
+{
+    try {
+        if (!m_window.Snapshot.valid || !m_window.Snapshot.bodyInRoot || m_window.WindowState() != 0)
+            return;
+        QWidget* frame = m_window.parentWidget() ? m_window.parentWidget() : &m_window;
+        const QSize limit = m_window.m_host ? m_window.m_host->ClientAreaSize() : QSize();
+        const int width =
+            pageSize.width() > 0 ? withinLimit(pageSize.width(), limit.width()) : frame->width();
+        const int height =
+            pageSize.height() > 0 ? withinLimit(pageSize.height(), limit.height()) : frame->height();
+        frame->resize(width, height);
+    } catch (const std::exception& error) {
+        logError(error, "frmBrowser_DoExtraResize()");
     }
 }

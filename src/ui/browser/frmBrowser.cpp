@@ -514,9 +514,22 @@ void frmBrowser::SetToolVisible(bool visible)
 
 void frmBrowser::SetBarPosLeft()
 {
-    // Re-adding the visible bars in their order docks them side by side from the left edge.
+    // The bars cannot be dragged, so their one row keeps its order: docking them anew from the
+    // left edge puts the visible ones side by side, the animation bar last.
     if (!CMDAdressbar->isVisibleTo(this) && !CMDToolbar->isVisibleTo(this))
         return;
+    ArrangeBars();
+}
+
+void frmBrowser::AlignToolbars()
+{
+    const int animTop = CMDAnim->geometry().top();
+    if (CMDToolbar->geometry().top() < animTop || CMDAdressbar->geometry().top() < animTop)
+        ArrangeBars();
+}
+
+void frmBrowser::ArrangeBars()
+{
     m_barsBuilder->ArrangeBars();
 }
 
@@ -593,6 +606,17 @@ void frmBrowser::ControlResize()
 {
     if (m_sizing)
         m_sizing->ControlResize();
+}
+
+void frmBrowser::PubResize()
+{
+    ControlResize();
+}
+
+void frmBrowser::ResizeHtmlDocument()
+{
+    if (m_sizing)
+        m_sizing->ResizeHtmlDocument();
 }
 
 void frmBrowser::resizeEvent(QResizeEvent* event)

@@ -105,8 +105,11 @@ public:
     // everything again from the server.
     void RefreshPage(bool bEnforceRefresh, bool bStrictRefresh);
 
-    // Keeps a feed window at its fixed width and its minimum height; runs on every resize.
+    // Runs on every resize: keeps a feed window at its fixed width and its minimum height and
+    // lets a media page that asks for it refit its window.
     void ControlResize();
+    // Lays the window out again after its bars changed.
+    void PubResize();
 
     // The number that names the window's own files; unique across runs.
     qint64 WindowHandle() const { return m_handle; }
@@ -152,7 +155,10 @@ public:
 
     // --- bars
     void SetToolVisible(bool visible);
+    // After a bar was shown or hidden: the visible bars side by side from the left edge.
     void SetBarPosLeft();
+    // Brings the three bars onto one row when they stand on different rows.
+    void AlignToolbars();
     // The window's command bars and their dispatcher: a control of this id was executed, a
     // menu with this bar id is about to open.
     CommandBars* WindowBars() const { return m_commandBars; }
@@ -207,6 +213,7 @@ private:
     friend class StatusReports;
     friend class AutoRefresh;
     friend class PageWindowRequests;
+    friend class WindowSizing;
 
     void Form_Load();
     void Form_Unload();
@@ -214,6 +221,9 @@ private:
     void InitCommandBars();
     void BuildAdressbar();
     void ConnectControlEvents();
+    // The toolbar and the animation bar at the right end of the address bar's row.
+    void ArrangeBars();
+    void ResizeHtmlDocument();
 
     BrowserHost* m_host;
     QAction* m_goButton = nullptr;

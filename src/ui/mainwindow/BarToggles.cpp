@@ -27,6 +27,13 @@ bool shown(const frmBrowser& window, const QToolBar* bar)
     return bar->isVisibleTo(&window);
 }
 
+// After a bar of the window was shown or hidden.
+void relayout(frmBrowser& window)
+{
+    window.SetBarPosLeft();
+    window.PubResize();
+}
+
 } // namespace
 
 void BarToggles::ApplyAnimationBarRule(frmBrowser& window)
@@ -41,7 +48,7 @@ void BarToggles::ToggleAll(Bar bar, bool& state)
         frmBrowser* window = m_form.Browser.Item(i);
         barOf(*window, bar == Bar::Address)->setVisible(state);
         ApplyAnimationBarRule(*window);
-        window->SetBarPosLeft();
+        relayout(*window);
     }
     m_form.CheckPageNavigation();
 }
@@ -76,7 +83,7 @@ void BarToggles::ToggleAllBars()
             if (item)
                 item->setVisible(agree);
         }
-        window->SetBarPosLeft();
+        relayout(*window);
     }
     m_form.CheckPageNavigation();
 }
@@ -90,7 +97,7 @@ void BarToggles::ToggleOne(Bar bar, frmBrowser* window)
     QToolBar* toggled = barOf(*window, bar == Bar::Address);
     toggled->setVisible(!shown(*window, toggled));
     ApplyAnimationBarRule(*window);
-    window->SetBarPosLeft();
+    relayout(*window);
     // A window whose bars are switched by hand is no longer the full-screen window.
     window->bFullScreenWin = false;
     m_form.CheckPageNavigation();
@@ -126,9 +133,9 @@ void BarToggles::ToggleToolAndAdress(frmBrowser* frmFenster)
         mark->setChecked(show);
     for (QToolBar* each : {frmFenster->CMDAdressbar, frmFenster->CMDToolbar, frmFenster->CMDAnim})
         each->setVisible(show);
-    // Re-docking the bars from the left puts the three side by side in one row.
     if (show)
-        frmFenster->SetBarPosLeft();
+        frmFenster->AlignToolbars();
+    frmFenster->PubResize();
 }
 
 void BarToggles::SyncActiveWindowItems()

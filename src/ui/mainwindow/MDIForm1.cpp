@@ -740,6 +740,12 @@ QSize MDIForm1::ClientAreaSize() const
     return m_workspace->mdiArea()->viewport()->size();
 }
 
+void MDIForm1::SetMainControlEnabled(int id, bool enabled)
+{
+    if (QAction* control = m_commandBars->FindControl(id))
+        control->setEnabled(enabled);
+}
+
 void MDIForm1::BringToFront(frmBrowser* window)
 {
     if (QMdiSubWindow* sub = SubWindowOf(window))
@@ -951,6 +957,12 @@ void MDIForm1::RefreshActiveBrowser()
 void MDIForm1::RefreshAllBrowsers()
 {
     WindowCommands(*this).RefreshAllBrowsers();
+}
+
+void MDIForm1::SetActiveRefreshInterval()
+{
+    if (frmBrowser* active = ActiveBrowser())
+        active->SetRefreshInterval();
 }
 
 void MDIForm1::OpenXmlFeedBkm(const QString& sUrl)

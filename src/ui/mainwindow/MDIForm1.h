@@ -176,6 +176,8 @@ public:
     void GoHomePage();
     void RefreshActiveBrowser();
     void RefreshAllBrowsers();
+    // The refresh-interval dialog for the active window; nothing without one.
+    void SetActiveRefreshInterval();
     void OpenXmlFeedBkm(const QString& sUrl);
 
     // --- drops on the main window's frame (MainWindowDrops)
@@ -335,6 +337,7 @@ private:
     frmBrowser* CreateBrowserWindow() override { return CreateBrowser(QStringLiteral("MDIChild"), false); }
     void PageWindowOpened(frmBrowser* opener, frmBrowser* window, bool behind) override;
     QSize ClientAreaSize() const override;
+    void SetMainControlEnabled(int id, bool enabled) override;
 
     Prefer* m_prefer;
     PreferExt* m_preferExt;

@@ -187,7 +187,7 @@ bool MainCommandDispatcher::ExecuteWindowCommand(int id)
         m_form.CloneActiveCommand();
         return true;
     case 1402:
-        call(seams.SetActiveRefreshInterval);
+        m_form.SetActiveRefreshInterval();
         return true;
     case 1403:
         call(seams.VisitAllLinks);
@@ -346,7 +346,7 @@ bool MainCommandDispatcher::ExecuteMenuBarControl(int id)
         return true;
     case 1653:
         if (frmBrowser* active = m_form.ActiveBrowser())
-            MainWindowSeams::Call(m_form.Seams().RefreshPage, active, false, false);
+            active->RefreshPage(false, false);
         return true;
     case 1654:
         if (frmBrowser* active = m_form.ActiveBrowser()) {

@@ -19,7 +19,6 @@ struct MainCommandSeams
     std::function<void()> ShowHtmlCode;
     std::function<void()> ShowPictureList;
     std::function<void()> ShowDocumentStructure;
-    std::function<void()> SetActiveRefreshInterval;
     std::function<void()> VisitAllLinks;
     std::function<void()> VisitAllFrameLinks;
     std::function<void()> SetActiveAsHomepage;

@@ -25,9 +25,6 @@ struct MainWindowSeams
     std::function<bool(const frmBrowser* window)> IsPlayerWindow;
     std::function<void(frmBrowser* window)> StopPlayer;
 
-    // A window reloads its page (forced: even when it is not the active one; complete: every
-    // part again from the server); a media window its player, a feed window its feed.
-    std::function<void(frmBrowser* window, bool forced, bool complete)> RefreshPage;
     // A feed window shown with tab icons takes the site icon of its feed's server.
     std::function<void(frmBrowser* window, const QString& feedUrl)> SetFeedIconUrl;
 

@@ -129,7 +129,7 @@ void WindowCommands::RefreshActiveBrowser()
     if (m_form.Browser.Count() < 1)
         return;
     if (frmBrowser* active = m_form.ActiveBrowser())
-        MainWindowSeams::Call(m_form.Seams().RefreshPage, active, false, false);
+        active->RefreshPage(false, false);
 }
 
 void WindowCommands::RefreshAllBrowsers()
@@ -138,15 +138,9 @@ void WindowCommands::RefreshAllBrowsers()
     for (int i = 1; i <= m_form.Browser.Count(); ++i)
         windows << m_form.Browser.Item(i);
     for (const QPointer<frmBrowser>& window : windows) {
-        if (!window)
-            continue;
-        // One window that cannot reload does not keep the others from reloading.
-        try {
-            MainWindowSeams::Call(m_form.Seams().RefreshPage, window.data(), true, false);
-        } catch (const std::exception& error) {
-            AppInit::LogError(QString::fromStdString(error.what()), 0,
-                              QStringLiteral("MDIForm1.RefreshAllBrowsers()"));
-        }
+        // A window that cannot reload logs it itself and the others still reload.
+        if (window)
+            window->RefreshPage(true, false);
     }
 }
 

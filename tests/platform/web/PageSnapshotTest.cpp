@@ -118,6 +118,42 @@ TEST_F(PageSnapshotWebTest, ASnapshotHoldsWhatThePageShows)
     EXPECT_EQ(PageSnapshotRunner::pending(&control), 0);
 }
 
+TEST_F(PageSnapshotWebTest, ASnapshotGivesTheLaidOutSizesOfTheRootAndTheBody)
+{
+    server.setPage("/sized", "<html style='width:800px;height:600px'><body style='margin:0;width:780px;"
+                             "height:580px'>sized</body></html>");
+    WebBrowserControl control(profile);
+    control.resize(1000, 900);
+    control.show();
+    ASSERT_TRUE(load(control, server.url("/sized")));
+    PageSnapshot snapshot;
+    QObject context;
+    PageSnapshotRunner::take(&control, &context, [&](const PageSnapshot& taken) { snapshot = taken; });
+    ASSERT_TRUE(waitFor([&] { return snapshot.valid; }));
+    EXPECT_EQ(QSize(snapshot.rootOffsetWidth, snapshot.rootOffsetHeight), QSize(800, 600));
+    EXPECT_EQ(QSize(snapshot.bodyOffsetWidth, snapshot.bodyOffsetHeight), QSize(780, 580));
+    EXPECT_TRUE(snapshot.bodyInRoot);
+}
+
+TEST_F(PageSnapshotWebTest, AQueryHandsOverTheScriptsValueOnlyWhileItsContextLives)
+{
+    WebBrowserControl control(profile);
+    ASSERT_TRUE(load(control, server.url("/rich")));
+    QVariant value;
+    auto context = std::make_unique<QObject>();
+    PageSnapshotRunner::query(&control, QStringLiteral("document.title"), context.get(),
+                              [&](const QVariant& answer) { value = answer; });
+    ASSERT_TRUE(waitFor([&] { return value.isValid(); }));
+    EXPECT_EQ(value.toString(), "Rich & Page");
+
+    bool answered = false;
+    PageSnapshotRunner::query(&control, QStringLiteral("document.title"), context.get(),
+                              [&](const QVariant&) { answered = true; });
+    context.reset();
+    EXPECT_TRUE(waitFor([&] { return PageSnapshotRunner::pending(&control) == 0; }));
+    EXPECT_FALSE(answered);
+}
+
 // Controls let go while their page still owes answers: the page must live until every answer
 // has come from it, however many are in flight, and the control must then go.
 TEST_F(PageSnapshotWebTest, ControlsLetGoRightAfterALoadOutliveTheirPendingAnswers)

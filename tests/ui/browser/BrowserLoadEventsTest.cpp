@@ -463,12 +463,11 @@ TEST_F(BrowserLoadEventsTest, FeedsIconsAndBarsFollowEachLoad)
     };
     seams.CreateFeedsMenu = [&](int count, frmBrowser&) { calls << QString("feeds menu %1").arg(count); };
     seams.LoadFavicon = [&](frmBrowser&, const QString& url) { calls << "icon " + url; };
-    seams.ArrangeBars = [&](frmBrowser&) { calls << "arrange"; };
     preferExt->setTabIconVisible(-1);
 
     window->InitTimer();
     finishLoad("http://127.0.0.1:8080/a", "A", snapshotOf("text/html", "with feeds"));
-    EXPECT_EQ(calls, QStringList({"arrange", "feeds menu 1", "icon http://127.0.0.1/own.ico"}));
+    EXPECT_EQ(calls, QStringList({"feeds menu 1", "icon http://127.0.0.1/own.ico"}));
     ASSERT_NE(ownControl(BrowserCommand::NewsFeeds), nullptr);
     EXPECT_TRUE(ownControl(BrowserCommand::NewsFeeds)->isEnabled());
 

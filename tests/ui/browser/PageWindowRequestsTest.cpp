@@ -32,13 +32,11 @@ public:
         placed
             << QString("%1 %2").arg(placedBehind ? "behind" : "front").arg(opener == window ? "self" : "new");
     }
-    QSize ClientAreaSize() const override { return clientArea; }
 
     bool mayOpen = true;
     bool behind = false;
     bool mayResize = true;
     bool atLimit = false;
-    QSize clientArea;
     QStringList placed;
     std::vector<std::unique_ptr<frmBrowser>> made;
 };

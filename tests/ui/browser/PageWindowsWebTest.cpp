@@ -8,13 +8,22 @@
 #include "app/settings/PreferExt.h"
 #include "history/CSessionManager.h"
 #include "platform/ui/TabWorkspace.h"
+#include "platform/web/PageSnapshotRunner.h"
+#include "ui/browser/BrowserNavigationSeams.h"
 #include "ui/browser/frmBrowser.h"
+#include "ui/browser/frmRefresh.h"
 #include "ui/mainwindow/MDIForm1.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTimer>
+#include <QUrl>
 
 namespace {
 
@@ -45,6 +54,12 @@ protected:
         server.setPage("/closer", pageWithScript("setTimeout(function() { window.close(); }, 100);"));
         LoadSettings();
         ShowMainWindow(QSize(900, 700));
+    }
+
+    void TearDown() override
+    {
+        BrowserNavigationSeams::installed() = {};
+        AppFixture::TearDown();
     }
 
     frmBrowser* open(const QString& path)
@@ -118,14 +133,52 @@ TEST_F(PageWindowsWebTest, APageOpenedWindowThatClosesItselfClosesItsTab)
     EXPECT_EQ(form->Workspace()->count(), 1);
 }
 
-TEST_F(PageWindowsWebTest, AOneSecondRefreshReloadsTheActivePageUntilStopped)
+TEST_F(PageWindowsWebTest, AOneSecondRefreshChosenInTheDialogReloadsTheActivePageUntilStopped)
 {
     frmBrowser* window = open("/plain");
     ASSERT_TRUE(waitFor([&] { return requested("/plain"); }));
-    window->iSekunden = 1;
-    window->SetRefresh();
+    QTimer::singleShot(0, [] {
+        auto* dialog = qobject_cast<frmRefresh*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        dialog->Check1->setChecked(true);
+        dialog->Combo2->setCurrentIndex(0);
+        dialog->close();
+    });
+    form->MDICommandBars_Execute(1402);
+    EXPECT_EQ(window->iSekunden, 1);
     ASSERT_TRUE(waitFor([&] { return server.requests().count("/plain") >= 3; }, 10000));
     window->StopAll();
     EXPECT_EQ(window->iSekunden, 0);
     EXPECT_FALSE(window->timRefresh.isActive());
+}
+
+TEST_F(PageWindowsWebTest, AMediaPageIsRefittedOnResizeOnlyWhileItsStatusAsksForIt)
+{
+    frmBrowser* window = open("/plain");
+    ASSERT_TRUE(waitFor([&] { return window->bPageDone; }));
+    QFile page(window->MediaPageFile());
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    page.write("<html><body><input type='hidden' id='Status' value='ResizeReady'>player</body></html>");
+    page.close();
+    int refits = 0;
+    BrowserNavigationSeams::installed().ResizeMediaWindow = [&](frmBrowser&) { ++refits; };
+    window->bPageDone = false;
+    window->Navigate(QUrl::fromLocalFile(window->MediaPageFile()).toString());
+    ASSERT_TRUE(waitFor([&] { return window->bPageDone && window->IsPlayerWindow(); }));
+    QWidget* frame = window->parentWidget();
+    frame->showNormal();
+    settle();
+
+    refits = 0;
+    frame->resize(frame->width() - 40, frame->height() - 30);
+    EXPECT_TRUE(waitFor([&] { return refits > 0; }));
+
+    PageSnapshotRunner::run(window->brwWebBrowser,
+                            "document.getElementById('Status').value = 'F5ResizeReady';");
+    ASSERT_TRUE(waitFor([&] { return PageSnapshotRunner::pending(window->brwWebBrowser) == 0; }));
+    settle();
+    refits = 0;
+    frame->resize(frame->width() + 40, frame->height() + 30);
+    waitFor([&] { return refits > 0; }, 1500);
+    EXPECT_EQ(refits, 0);
 }

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QPair>
+#include <QSize>
 #include <QStringList>
 
 // The main window as a loading browser window sees it: it answers from public fields and
@@ -41,6 +42,7 @@ public:
         log << QString("main %1 %2").arg(id).arg(enabled);
     }
     int BrowserCount() const override { return count; }
+    QSize ClientAreaSize() const override { return clientArea; }
 
     QStringList titles;
     QStringList captions;
@@ -51,6 +53,7 @@ public:
     bool resetProgress = false;
     int theme = 0;
     int count = 1;
+    QSize clientArea; // empty: no limit
     Prefer* prefer = nullptr;
     PreferExt* preferExt = nullptr;
     CSessionManager* sessions = nullptr;

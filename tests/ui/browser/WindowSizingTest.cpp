@@ -7,6 +7,61 @@
 
 #include <gtest/gtest.h>
 
+namespace {
+
+PageSnapshot pageOf(QSize root, QSize body, bool bodyInRoot = true)
+{
+    PageSnapshot page;
+    page.valid = true;
+    page.contentType = "text/html";
+    page.rootOffsetWidth = root.width();
+    page.rootOffsetHeight = root.height();
+    page.bodyOffsetWidth = body.width();
+    page.bodyOffsetHeight = body.height();
+    page.bodyInRoot = bodyInRoot;
+    return page;
+}
+
+} // namespace
+
+TEST(WindowSizing, ThePagesSizeComesFromTheRootWhereverTheRootHoldsTheBody)
+{
+    const struct
+    {
+        PageSnapshot page;
+        QSize size;
+    } cases[] = {
+        {pageOf({800, 600}, {780, 580}), {800, 600}},
+        {pageOf({800, 600}, {800, 600}), {800, 600}},
+        {pageOf({700, 600}, {780, 580}), {0, 600}},
+        {pageOf({800, 500}, {780, 580}), {800, 0}},
+        {pageOf({800, 600}, {780, 580}, false), {0, 0}},
+        {PageSnapshot{}, {0, 0}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(WindowSizing::GetNewSize(c.page), c.size)
+            << c.page.rootOffsetWidth << "x" << c.page.rootOffsetHeight << " " << c.page.bodyInRoot;
+}
+
+TEST(WindowSizing, SizesDifferInAnyOfTheFourMeasures)
+{
+    const WindowSizing::DocSize base{780, 580, 640, 480};
+    EXPECT_FALSE(WindowSizing::SizesDiffer(base, base));
+    for (const WindowSizing::DocSize& other : {WindowSizing::DocSize{781, 580, 640, 480},
+                                               WindowSizing::DocSize{780, 579, 640, 480},
+                                               WindowSizing::DocSize{780, 580, 641, 480},
+                                               WindowSizing::DocSize{780, 580, 640, 479}})
+        EXPECT_TRUE(WindowSizing::SizesDiffer(base, other));
+}
+
+TEST(WindowSizing, OnlyTheMediaPagesResizeStatesAskForARefit)
+{
+    for (const char* status : {"Resized", "ResizeReady", "OpenResizeReady", "TransResizeReady"})
+        EXPECT_TRUE(WindowSizing::AsksForRefit(status)) << status;
+    for (const char* status : {"", "F5ResizeReady", "resizeready", "Ready"})
+        EXPECT_FALSE(WindowSizing::AsksForRefit(status)) << status;
+}
+
 TEST(WindowSizing, AFeedWindowHasItsFixedWidthAndAtLeastHalfTheMainHeight)
 {
     EXPECT_EQ(WindowSizing::FeedWindowSize({900, 200}, 389, 800), QSize(389, 400));
@@ -27,8 +82,13 @@ protected:
         window = new frmBrowser(&host, frame);
         // As inside the main window's workspace: a child widget, not a window of its own.
         window->setWindowFlags(Qt::Widget);
+        window->resize(600, 180);
         main.show();
+        window->show();
     }
+
+    // A page view that lost its fit to the window, as after the bars changed.
+    void unfitView() { window->brwWebBrowser->resize(window->brwWebBrowser->size() - QSize(30, 20)); }
 
     RecordingBrowserHost host;
     QWidget main;
@@ -47,4 +107,38 @@ TEST_F(WindowSizingTest, AFeedWindowSnapsBackOnEveryResizeAnOrdinaryWindowDoesNo
     frame->resize(900, 600);
     window->resize(320, 150);
     EXPECT_EQ(frame->size(), QSize(TwipsToPixels(WindowSizing::kFeedWidthTwips, window), 600));
+}
+
+TEST_F(WindowSizingTest, AWindowWhoseViewDidNotFillItsRoomTakesThePagesSizeWithinTheClientArea)
+{
+    window->Snapshot = pageOf({400, 300}, {380, 280});
+    unfitView();
+    WindowSizing(*window).ResizeHtmlDocument();
+    EXPECT_EQ(frame->size(), QSize(400, 300));
+
+    // Fitted already: the window keeps its size.
+    frame->resize(700, 200);
+    WindowSizing(*window).ResizeHtmlDocument();
+    EXPECT_EQ(frame->size(), QSize(700, 200));
+
+    // A root narrower than its body keeps the window's width; the client area caps the rest.
+    host.clientArea = QSize(900, 250);
+    window->Snapshot = pageOf({300, 600}, {380, 280});
+    unfitView();
+    WindowSizing(*window).ResizeHtmlDocument();
+    EXPECT_EQ(frame->size(), QSize(700, 250));
+}
+
+TEST_F(WindowSizingTest, AMaximisedWindowOrAPageWithoutARootIsNeverFitted)
+{
+    window->Snapshot = pageOf({400, 300}, {380, 280}, false);
+    unfitView();
+    WindowSizing(*window).ResizeHtmlDocument();
+    EXPECT_EQ(frame->size(), QSize(700, 200));
+
+    window->Snapshot = pageOf({400, 300}, {380, 280});
+    frame->setWindowState(Qt::WindowMaximized);
+    unfitView();
+    WindowSizing(*window).ResizeHtmlDocument();
+    EXPECT_EQ(frame->size(), QSize(700, 200));
 }

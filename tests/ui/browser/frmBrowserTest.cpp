@@ -10,9 +10,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QTest>
@@ -243,4 +246,68 @@ TEST_F(frmBrowserTest, CtrlF11TogglesBothBarsOfTheActiveWindow)
     host.log.clear();
     QTest::keyClick(window->txtAdresstext->lineEdit(), Qt::Key_F11, Qt::ControlModifier);
     EXPECT_TRUE(host.log.contains("toggle both bars"));
+}
+
+namespace {
+
+// The bars of the window from left to right, row by row.
+QList<QToolBar*> barsInReadingOrder(frmBrowser& window)
+{
+    window.layout()->activate();
+    QList<QToolBar*> bars{window.CMDAdressbar, window.CMDToolbar, window.CMDAnim};
+    bars.removeIf([&](const QToolBar* bar) { return !bar->isVisibleTo(&window); });
+    std::sort(bars.begin(), bars.end(), [](const QToolBar* a, const QToolBar* b) {
+        return std::pair(a->y(), a->x()) < std::pair(b->y(), b->x());
+    });
+    return bars;
+}
+
+bool oneRow(frmBrowser& window)
+{
+    const QList<QToolBar*> bars = barsInReadingOrder(window);
+    return std::all_of(bars.begin(), bars.end(),
+                       [&](const QToolBar* bar) { return bar->y() == bars[0]->y(); });
+}
+
+} // namespace
+
+TEST_F(frmBrowserTest, AligningBringsBarsOnOtherRowsOntoOneRowTheAnimationBarLast)
+{
+    window->resize(1200, 500);
+    for (QToolBar* bar : {window->CMDAdressbar, window->CMDToolbar, window->CMDAnim})
+        bar->setVisible(true);
+    const QList<QToolBar*> inOrder{window->CMDAdressbar, window->CMDToolbar, window->CMDAnim};
+    ASSERT_TRUE(oneRow(*window));
+    EXPECT_EQ(barsInReadingOrder(*window), inOrder);
+
+    // The animation bar below the others: aligned.
+    window->insertToolBarBreak(window->CMDAnim);
+    ASSERT_FALSE(oneRow(*window));
+    window->AlignToolbars();
+    EXPECT_TRUE(oneRow(*window));
+    EXPECT_EQ(barsInReadingOrder(*window), inOrder);
+
+    // The animation bar above the others: left as it is.
+    window->insertToolBar(window->CMDAdressbar, window->CMDAnim);
+    window->insertToolBarBreak(window->CMDAdressbar);
+    ASSERT_FALSE(oneRow(*window));
+    window->AlignToolbars();
+    EXPECT_FALSE(oneRow(*window));
+}
+
+TEST_F(frmBrowserTest, AfterAVisibilityChangeTheVisibleBarsStandFromTheLeftUnlessBothAreHidden)
+{
+    window->resize(1200, 500);
+    window->CMDAnim->setVisible(true);
+    window->CMDToolbar->setVisible(false);
+    window->CMDAdressbar->setVisible(false);
+    window->insertToolBarBreak(window->CMDAnim);
+    window->SetBarPosLeft();
+    EXPECT_TRUE(window->toolBarBreak(window->CMDAnim));
+
+    window->CMDToolbar->setVisible(true);
+    window->SetBarPosLeft();
+    EXPECT_EQ(barsInReadingOrder(*window), QList<QToolBar*>({window->CMDToolbar, window->CMDAnim}));
+    EXPECT_TRUE(oneRow(*window));
+    EXPECT_EQ(window->CMDToolbar->x(), 0);
 }

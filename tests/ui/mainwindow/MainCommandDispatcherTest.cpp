@@ -131,25 +131,30 @@ TEST_F(MainCommandDispatcherTest, SearchRowItemHidesTheSearchBoxWithItsButton)
 
 TEST_F(MainCommandDispatcherTest, PageButtonsActOnTheActiveWindowOnly)
 {
-    QList<frmBrowser*> refreshed;
-    seams.RefreshPage = [&](frmBrowser* window, bool forced, bool complete) {
-        EXPECT_FALSE(forced);
-        EXPECT_FALSE(complete);
-        refreshed.append(window);
-    };
     makeForm();
-    for (int id : {1650, 1651, 1652, 1653, 1654})
-        form->MDICommandBars_Execute(id);
-    EXPECT_TRUE(refreshed.isEmpty());
+    for (int id : {1650, 1651, 1652, 1653, 1654, 1402})
+        form->MDICommandBars_Execute(id); // no window: nothing happens
 
     frmBrowser* window = open();
     ASSERT_NE(window, nullptr);
+    control(window).calls.clear();
     form->MDICommandBars_Execute(1653);
-    EXPECT_EQ(refreshed, QList<frmBrowser*>{window});
+    EXPECT_EQ(control(window).calls, QStringList({"Refresh"}));
 
     control(window).calls.clear();
     form->MDICommandBars_Execute(1652);
     EXPECT_TRUE(control(window).calls.contains("Stop"));
+
+    // The window's Back and Forward states reach the main bar's buttons (shown: Qt disables
+    // hidden actions).
+    ownButton(1650)->setVisible(true);
+    ownButton(1651)->setVisible(true);
+    for (const bool enable : {true, false}) {
+        Q_EMIT control(window).CommandStateChange(AbstractWebBrowserControl::CSC_NAVIGATEBACK, enable);
+        Q_EMIT control(window).CommandStateChange(AbstractWebBrowserControl::CSC_NAVIGATEFORWARD, enable);
+        EXPECT_EQ(ownButton(1650)->isEnabled(), enable);
+        EXPECT_EQ(ownButton(1651)->isEnabled(), enable);
+    }
 }
 
 TEST_F(MainCommandDispatcherTest, SettingsCancelAppliesNothingAndOkAppliesTheStores)

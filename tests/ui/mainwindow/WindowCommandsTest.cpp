@@ -259,24 +259,27 @@ TEST_F(WindowCommandsTest, ANewBlankWindowShowsAboutBlank)
     EXPECT_TRUE(form->HistoryUrl.isEmpty());
 }
 
-TEST_F(WindowCommandsTest, RefreshReloadsTheActiveWindowOrEveryWindowEvenWhenOneFails)
+TEST_F(WindowCommandsTest, RefreshReloadsTheActiveWindowOrEveryWindow)
 {
-    QStringList reloads;
-    form->Seams().RefreshPage = [&](frmBrowser* window, bool forced, bool complete) {
-        reloads << QStringLiteral("%1 %2 %3").arg(window->ID).arg(forced).arg(complete);
-        if (window->ID == 1)
-            throw std::runtime_error("no page");
+    form->MDICommandBars_Execute(1517); // no window: nothing to reload
+
+    open();
+    open();
+    open();
+    const auto reloaded = [&] {
+        QStringList ids;
+        for (int i = 1; i <= form->Browser.Count(); ++i) {
+            frmBrowser* window = form->Browser.Item(i);
+            if (control(window)->calls.contains("Refresh"))
+                ids << QString::number(window->ID);
+            control(window)->calls.clear();
+        }
+        return ids;
     };
+    reloaded();
     form->MDICommandBars_Execute(1517);
-    EXPECT_TRUE(reloads.isEmpty()); // no window
+    EXPECT_EQ(reloaded(), QStringList({QString::number(form->ActiveBrowser()->ID)}));
 
-    open();
-    open();
-    open();
-    form->MDICommandBars_Execute(1517);
-    EXPECT_EQ(reloads, QStringList({"3 0 0"}));
-
-    reloads.clear();
     form->MDICommandBars_Execute(1507);
-    EXPECT_EQ(reloads, QStringList({"1 1 0", "2 1 0", "3 1 0"}));
+    EXPECT_EQ(reloaded(), QStringList({"1", "2", "3"}));
 }

@@ -30,7 +30,7 @@ void AutoRefresh::SetRefreshInterval()
 void AutoRefresh::SetRefresh()
 {
     // An interval from elsewhere than the dialog stays within its range.
-    const int seconds = std::clamp(m_window.iSekunden, 0, kLongestInterval);
+    const int seconds = std::clamp(m_window.iSekunden, 0, frmRefresh::kLongestInterval);
     m_window.timRefresh.setInterval(seconds * 1000);
     if (seconds != 0) {
         m_window.timRefresh.start();

@@ -11,8 +11,6 @@ class AutoRefresh : public QObject
     Q_OBJECT
 
 public:
-    static constexpr int kLongestInterval = 65;
-
     explicit AutoRefresh(frmBrowser& window);
 
     // Opens the refresh dialog for the window, keeps the interval it shows, then SetRefresh.

@@ -5,6 +5,7 @@
 #include "app/settings/PreferExt.h"
 #include "platform/ui/CommandBars.h"
 #include "ui/browser/BrowserCommandIds.h"
+#include "ui/browser/ZoomSteps.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -189,9 +190,8 @@ void BrowserCommandBars::CreateAnimBar()
         addMenuButton(active, {.id = Id::ZoomMenu, .icon = 419, .sep = true, .style = kIconAndCaption},
                       UIText(320), Id::ZoomMenu);
     int zoomId = Id::Zoom100;
-    for (const char* step :
-         {"100%", "125%", "150%", "175%", "200%", "225%", "250%", "275%", "300%", "350%", "400%"})
-        add(zoom, {.id = zoomId++, .flags = kCheck | kStaysOpen}, QString::fromLatin1(step));
+    for (const int step : kZoomSteps)
+        add(zoom, {.id = zoomId++, .flags = kCheck | kStaysOpen}, ZoomCaption(step));
 
     add(active, {.id = Id::PictureList, .icon = 417, .sep = true}, UIText(427));
     add(active, {.id = Id::DocumentStructure, .icon = 418}, UIText(428));

@@ -2,6 +2,18 @@
 
 // Command and menu ids of a browser window's own bars. They are local to each window and a
 // set apart from the main window's ids, even where a number occurs in both.
+// Pictures of the shared icon list that a window's address box and the main window's
+// animation button show when no page is loading: no padlock, and the padlock of a secure page.
+namespace BrowserIcon {
+
+enum : int
+{
+    Idle = 200,
+    Lock = 204,
+};
+
+} // namespace BrowserIcon
+
 namespace BrowserCommand {
 
 enum : int

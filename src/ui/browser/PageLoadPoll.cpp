@@ -20,8 +20,6 @@
 namespace {
 
 constexpr int kPollInterval = 150;
-constexpr int kIconIdle = 200;
-constexpr int kIconLock = 204;
 // Idle ticks the poll waits for a requested load to start (15 s) and for a finished page's
 // snapshot (6 s): a navigation the engine dropped, or a page that never answers, still ends
 // the poll.
@@ -60,7 +58,7 @@ void PageLoadPoll::InitTimer()
     nAnimFrame = 1;
     nAnimFrameCount = 4;
     w.timTimer.setInterval(kPollInterval);
-    w.SetAddressIcon(kIconIdle);
+    w.SetAddressIcon(BrowserIcon::Idle);
     w.m_host->CheckPageNavigation();
     m_awaitingLoad = true;
     m_sawBusy = false;
@@ -132,12 +130,12 @@ void PageLoadPoll::LoadFinished()
 
             if (w.bSecure) {
                 w.sLockText = StatusReports::LockText(w.nLockMode);
-                host->SetAnimButtonIcon(kIconLock);
+                host->SetAnimButtonIcon(BrowserIcon::Lock);
                 host->SetAnimButtonToolTip(w.sLockText);
-                w.SetAddressIcon(kIconLock);
+                w.SetAddressIcon(BrowserIcon::Lock);
             } else {
                 w.sLockText.clear();
-                host->SetAnimButtonIcon(kIconIdle);
+                host->SetAnimButtonIcon(BrowserIcon::Idle);
                 host->SetAnimButtonToolTip(QString());
                 w.SetAddressIcon(0);
                 w.CMDAdressbar->update();

@@ -71,10 +71,6 @@ qint64 nextWindowHandle()
     return static_cast<qint64>(QCoreApplication::applicationPid()) * 65536 + ++counter;
 }
 
-// The main window's animation button: idle picture and the lock of a secure page.
-constexpr int kIdleIcon = 200;
-constexpr int kLockIcon = 204;
-
 const QString kFeedMarker = QStringLiteral("<FEED />");
 
 bool homeIsFeed(const Prefer* prefer)
@@ -276,7 +272,7 @@ void frmBrowser::Form_Unload()
     unloadStep([this] { m_pageWindows->RemoveUnloadScript(); });
     unloadStep([this] { DisableAllTimers(); });
     unloadStep([this] { m_host->BrowserUnloaded(this, m_counted); });
-    unloadStep([this] { m_host->SetAnimButtonIcon(kIdleIcon); });
+    unloadStep([this] { m_host->SetAnimButtonIcon(BrowserIcon::Idle); });
     unloadStep([this] { m_feedList.clear(); });
     unloadStep([this] { DisconnectEventForwarder(); });
     unloadStep([this] {
@@ -293,7 +289,7 @@ void frmBrowser::Form_Activate()
 {
     if (m_host->IsActiveBrowser(this))
         m_host->SetProgressPaneVisible(false);
-    m_host->SetAnimButtonIcon(bSecure ? kLockIcon : kIdleIcon);
+    m_host->SetAnimButtonIcon(bSecure ? BrowserIcon::Lock : BrowserIcon::Idle);
     m_host->CheckPageNavigation();
 }
 

@@ -9,7 +9,6 @@
 #include <QLabel>
 
 namespace {
-constexpr int kLongestInterval = 65;
 constexpr int kPreselectedEntry = 2; // "3" seconds
 constexpr int kCheckHeightTwips = 315;
 

@@ -14,6 +14,9 @@ class frmRefresh : public QDialog
     Q_OBJECT
 
 public:
+    // The longest interval the dialog offers, in seconds.
+    static constexpr int kLongestInterval = 65;
+
     // iSekunden: the window's present interval (0 off), which the dialog starts from.
     explicit frmRefresh(int iSekunden, QWidget* parent = nullptr);
 

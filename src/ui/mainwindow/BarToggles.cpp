@@ -5,17 +5,13 @@
 #include "ui/browser/frmBrowser.h"
 #include "ui/mainwindow/MDIForm1.h"
 #include "ui/mainwindow/MainCommandBars.h"
+#include "ui/mainwindow/MainCommandIds.h"
 
 #include <QAction>
 #include <QMenu>
 #include <QToolBar>
 
 namespace {
-
-constexpr int kBothBars = 1506;
-constexpr int kActiveAddressBar = 1514;
-constexpr int kActiveToolbar = 1515;
-constexpr int kActiveBothBars = 1516;
 
 QToolBar* barOf(frmBrowser& window, bool address)
 {
@@ -71,8 +67,9 @@ void BarToggles::ToggleAllBars()
     bToolbarsShown = bAdressbarsShown = bBothBarsShown;
 
     CommandBars* bars = m_form.MDICommandBars();
-    QAction* menuItem = bars->FindControl(kBothBars);
-    QAction* popupItem = CommandBars::FindControlIn(bars->popup(MainCommandBars::kAreaPopup), kBothBars);
+    QAction* menuItem = bars->FindControl(MainCommand::AllBars);
+    QAction* popupItem =
+        CommandBars::FindControlIn(bars->popup(MainCommand::AreaPopup), MainCommand::AllBars);
     for (int i = 1; i <= m_form.Browser.Count(); ++i) {
         frmBrowser* window = m_form.Browser.Item(i);
         for (QToolBar* each : {window->CMDToolbar, window->CMDAdressbar, window->CMDAnim})
@@ -127,7 +124,7 @@ void BarToggles::ToggleToolAndAdress(frmBrowser* frmFenster)
 {
     if (!frmFenster)
         return;
-    QAction* mark = m_form.MDICommandBars()->FindControl(kActiveBothBars);
+    QAction* mark = m_form.MDICommandBars()->FindControl(MainCommand::ActiveBothBars);
     const bool show = mark ? !mark->isChecked() : !shown(*frmFenster, frmFenster->CMDToolbar);
     if (mark)
         mark->setChecked(show);
@@ -146,16 +143,16 @@ void BarToggles::SyncActiveWindowItems()
     const bool address = shown(*window, window->CMDAdressbar);
     const bool toolbar = shown(*window, window->CMDToolbar);
     CommandBars* bars = m_form.MDICommandBars();
-    const QWidget* popup = bars->popup(MainCommandBars::kAreaPopup);
+    const QWidget* popup = bars->popup(MainCommand::AreaPopup);
     for (bool inPopup : {false, true}) {
         const auto find = [&](int id) {
             return inPopup ? CommandBars::FindControlIn(popup, id) : bars->FindControl(id);
         };
-        if (QAction* item = find(kActiveAddressBar))
+        if (QAction* item = find(MainCommand::ActiveAddressBar))
             item->setChecked(address);
-        if (QAction* item = find(kActiveToolbar))
+        if (QAction* item = find(MainCommand::ActiveToolbar))
             item->setChecked(toolbar);
-        if (QAction* item = find(kActiveBothBars)) {
+        if (QAction* item = find(MainCommand::ActiveBothBars)) {
             item->setVisible(address == toolbar);
             if (address == toolbar)
                 item->setChecked(address);

@@ -6,6 +6,7 @@
 #include "platform/ui/TabWorkspace.h"
 #include "ui/browser/frmBrowser.h"
 #include "ui/mainwindow/MDIForm1.h"
+#include "ui/mainwindow/MainCommandIds.h"
 
 #include <QAction>
 #include <QMdiArea>
@@ -15,9 +16,6 @@
 
 namespace {
 
-constexpr int kFullScreen = 1201;
-constexpr int kTabControl = 1202;
-constexpr int kStatusBar = 1207;
 constexpr int kPlaying = 3;
 
 bool checked(const CommandBars* bars, int id)
@@ -48,7 +46,7 @@ FullScreenController::Action FullScreenController::Decide(bool windowsOpen, bool
 
 bool FullScreenController::FullScreenOn() const
 {
-    return checked(m_form.MDICommandBars(), kFullScreen);
+    return checked(m_form.MDICommandBars(), MainCommand::FullScreen);
 }
 
 bool FullScreenController::PlaysVideo(frmBrowser* window)
@@ -119,13 +117,13 @@ void FullScreenController::SetFullScreen(bool on)
 void FullScreenController::Enter()
 {
     CommandBars* bars = m_form.MDICommandBars();
-    bStatusBeforeFull = checked(bars, kStatusBar);
-    bTabsBeforeFull = checked(bars, kTabControl);
+    bStatusBeforeFull = checked(bars, MainCommand::StatusBar);
+    bTabsBeforeFull = checked(bars, MainCommand::TabControl);
     if (bTabsBeforeFull)
         m_form.ToggleTabControl();
     if (bStatusBeforeFull)
         m_form.ToggleStatusBar();
-    if (QAction* mark = bars->FindControl(kFullScreen))
+    if (QAction* mark = bars->FindControl(MainCommand::FullScreen))
         mark->setChecked(true);
     ShowCaptionBar(false);
     if (frmBrowser* active = m_form.Browser.Count() > 0 ? m_form.ActiveBrowser() : nullptr) {
@@ -141,12 +139,12 @@ void FullScreenController::Enter()
 void FullScreenController::Leave()
 {
     CommandBars* bars = m_form.MDICommandBars();
-    if (!checked(bars, kStatusBar) && bStatusBeforeFull)
+    if (!checked(bars, MainCommand::StatusBar) && bStatusBeforeFull)
         m_form.ToggleStatusBar();
-    if (!checked(bars, kTabControl) && bTabsBeforeFull)
+    if (!checked(bars, MainCommand::TabControl) && bTabsBeforeFull)
         m_form.ToggleTabControl();
     ShowCaptionBar(true);
-    if (QAction* mark = bars->FindControl(kFullScreen))
+    if (QAction* mark = bars->FindControl(MainCommand::FullScreen))
         mark->setChecked(false);
     if (m_form.Browser.Count() == 0)
         return;

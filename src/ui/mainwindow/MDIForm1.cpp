@@ -16,30 +16,31 @@
 #include "platform/ui/StatusBarPanes.h"
 #include "platform/ui/TabWorkspace.h"
 #include "platform/ui/Twips.h"
-#include "ui/browser/frmBrowser.h"
 #include "platform/ui/VisualThemes.h"
+#include "ui/browser/frmBrowser.h"
 #include "ui/mainwindow/BarToggles.h"
+#include "ui/mainwindow/DefaultBrowserRegistration.h"
 #include "ui/mainwindow/FullScreenController.h"
+#include "ui/mainwindow/MailNotify.h"
+#include "ui/mainwindow/MailProgram.h"
 #include "ui/mainwindow/MainCommandBars.h"
+#include "ui/mainwindow/MainCommandDispatcher.h"
+#include "ui/mainwindow/MainCommandIds.h"
+#include "ui/mainwindow/MainWindowDrops.h"
+#include "ui/mainwindow/PageCommands.h"
 #include "ui/mainwindow/PageNavigationMirror.h"
 #include "ui/mainwindow/PageWindowPolicy.h"
+#include "ui/mainwindow/Pop3MailCheck.h"
+#include "ui/mainwindow/PopupMenuState.h"
+#include "ui/mainwindow/SettingsCommand.h"
+#include "ui/mainwindow/TextSizeZoom.h"
 #include "ui/mainwindow/ThemeManager.h"
 #include "ui/mainwindow/ToolPaneDocking.h"
-#include "ui/mainwindow/MainWindowDrops.h"
 #include "ui/mainwindow/WindowCloser.h"
 #include "ui/mainwindow/WindowCommands.h"
-#include "ui/mainwindow/frmWindowList.h"
-#include "ui/mainwindow/DefaultBrowserRegistration.h"
-#include "ui/mainwindow/MailNotify.h"
-#include "ui/mainwindow/Pop3MailCheck.h"
-#include "ui/mainwindow/frmHinweisStdBrowser.h"
-#include "ui/mainwindow/PopupMenuState.h"
-#include "ui/mainwindow/TextSizeZoom.h"
 #include "ui/mainwindow/WindowMenuState.h"
-#include "ui/mainwindow/MailProgram.h"
-#include "ui/mainwindow/MainCommandDispatcher.h"
-#include "ui/mainwindow/PageCommands.h"
-#include "ui/mainwindow/SettingsCommand.h"
+#include "ui/mainwindow/frmHinweisStdBrowser.h"
+#include "ui/mainwindow/frmWindowList.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -64,51 +65,31 @@ namespace {
 // Command ids of the tab, arrange and window-navigation commands.
 enum CommandId : int
 {
-    kTabControl = 1202,
     kTabTop = 1203,
     kTabBottom = 1204,
     kTabLeft = 1205,
     kTabRight = 1206,
-    kStatusBar = 1207,
     kTabPositionMenu = 1208,
-    kTabPopup = 1209,
     kArrangeCascade = 1501,
     kArrangeVertical = 1502,
     kArrangeHorizontal = 1503,
-    kBothBars = 1516,
     kFirstWindow = 1600,
     kPrevWindow = 1601,
     kNextWindow = 1602,
     kLastWindow = 1604,
-    kDefaultBrowser = 1807,
-    kAreaPopup = 2500,
     // Window commands, closing and the window list.
     kHomePage = 1001,
     kOpenFile = 1002,
     kNewBlank = 1003,
-    kClone = 1401,
     kRefreshAll = 1507,
     kRefreshActive = 1517,
     kCloseActive = 1518,
-    kClosePopups = 1519,
-    kCloseOthers = 1520,
     kCloseAll = 1521,
     kMoreWindows = 1522,
     kHomePageButton = 1695,
     // Full screen, bars, themes, the page-window policy and the tool pages.
-    kFullScreen = 1201,
-    kFullScreenButton = 1656,
-    kFirstTheme = 1215,
     kAllAddressBars = 1504,
     kAllToolbars = 1505,
-    kAllBars = 1506,
-    kPagesOpenWindows = 1508,
-    kPagesOpenNoWindows = 1509,
-    kPopupBackground = 1510,
-    kPopupResize = 1511,
-    kPopupReference = 1512,
-    kActiveAddressBar = 1514,
-    kActiveToolbar = 1515,
     kBookmarkTool = 1801,
     kLayoutTool = 1802,
     kHistoryTool = 1803,
@@ -249,7 +230,8 @@ void MDIForm1::InitCommandBars()
     MainBars->InitCommandBars();
     SetMenuStdBrowser();
     // The tab strip's switch starts as the window does; activation keeps it in step later.
-    m_commandBars->setCheckedEverywhere(kTabControl, bTabVisible, {kAreaPopup, kTabPopup});
+    m_commandBars->setCheckedEverywhere(MainCommand::TabControl, bTabVisible,
+                                        {MainCommand::AreaPopup, MainCommand::TabPopup});
 }
 
 void MDIForm1::LoadAppIcons()
@@ -273,10 +255,10 @@ void MDIForm1::MDIForm_Activate()
     try {
         nPrevWindowState = WindowState();
         statusBar()->setVisible(StatusBarCurr);
-        if (QAction* control = m_commandBars->FindControl(kStatusBar))
+        if (QAction* control = m_commandBars->FindControl(MainCommand::StatusBar))
             control->setChecked(statusBar()->isVisible());
         SetTabVisible(Browser.Count() >= 1 && bTabVisible);
-        if (QAction* control = m_commandBars->FindControl(kTabControl))
+        if (QAction* control = m_commandBars->FindControl(MainCommand::TabControl))
             control->setChecked(bTabVisible);
         if (bTabVisible)
             SetTabPosition(nTabAlign);
@@ -495,7 +477,7 @@ frmBrowser* MDIForm1::CreateBrowser(const QString& /*sParent*/, bool bNoToolbar)
         key = AppInit::MakeChildKey(nBrowserSeq);
         Browser.Add(key, window);
         SetMenuPrevNext();
-        const QAction* tabControl = m_commandBars->FindControl(kTabControl);
+        const QAction* tabControl = m_commandBars->FindControl(MainCommand::TabControl);
         SetTabVisible(tabControl ? tabControl->isChecked() : bTabVisible);
         window->ID = nBrowserSeq;
         sFrontWinKey = key;
@@ -604,7 +586,7 @@ void MDIForm1::SetChildCaption(frmBrowser* window, const QString& sText)
 
 void MDIForm1::SetBothBarsCheck(bool checked)
 {
-    if (QAction* control = m_commandBars->FindControl(kBothBars))
+    if (QAction* control = m_commandBars->FindControl(MainCommand::ActiveBothBars))
         control->setChecked(checked);
 }
 
@@ -684,17 +666,18 @@ void MDIForm1::WndOpenTimer_Timer()
 
 void MDIForm1::SetTabPosition(int nAlign)
 {
-    QMenu* tabPopup = m_commandBars->popup(kTabPopup);
-    if (const QAction* viewToggle = m_commandBars->FindControl(kTabControl)) {
-        if (QAction* popupToggle = CommandBars::FindControlIn(tabPopup, kTabControl))
+    QMenu* tabPopup = m_commandBars->popup(MainCommand::TabPopup);
+    if (const QAction* viewToggle = m_commandBars->FindControl(MainCommand::TabControl)) {
+        if (QAction* popupToggle = CommandBars::FindControlIn(tabPopup, MainCommand::TabControl))
             popupToggle->setChecked(viewToggle->isChecked());
     }
     const int positionIds[] = {kTabTop, kTabBottom, kTabLeft, kTabRight};
     for (int id : positionIds)
-        m_commandBars->setCheckedEverywhere(id, false, {kTabPopup, kAreaPopup});
+        m_commandBars->setCheckedEverywhere(id, false, {MainCommand::TabPopup, MainCommand::AreaPopup});
     if (nAlign >= 1 && nAlign <= 4) {
         m_workspace->setPosition(tabPositionOf(nAlign));
-        m_commandBars->setCheckedEverywhere(positionIds[nAlign - 1], true, {kTabPopup, kAreaPopup});
+        m_commandBars->setCheckedEverywhere(positionIds[nAlign - 1], true,
+                                            {MainCommand::TabPopup, MainCommand::AreaPopup});
     }
     nTabAlign = nAlign;
     if (m_prefer) {
@@ -706,7 +689,8 @@ void MDIForm1::SetTabPosition(int nAlign)
 void MDIForm1::SetTabVisible(bool bV)
 {
     m_workspace->setTabsVisible(bV);
-    if (QAction* sub = CommandBars::FindControlIn(m_commandBars->popup(kAreaPopup), kTabPositionMenu))
+    if (QAction* sub =
+            CommandBars::FindControlIn(m_commandBars->popup(MainCommand::AreaPopup), kTabPositionMenu))
         sub->setVisible(bV);
     if (QAction* sub = m_commandBars->FindControl(kTabPositionMenu))
         sub->setVisible(bV);
@@ -715,7 +699,8 @@ void MDIForm1::SetTabVisible(bool bV)
 void MDIForm1::ToggleTabControl()
 {
     bTabVisible = !bTabVisible;
-    m_commandBars->setCheckedEverywhere(kTabControl, bTabVisible, {kAreaPopup, kTabPopup});
+    m_commandBars->setCheckedEverywhere(MainCommand::TabControl, bTabVisible,
+                                        {MainCommand::AreaPopup, MainCommand::TabPopup});
     SetTabVisible(Browser.Count() >= 1 && bTabVisible);
 }
 
@@ -810,7 +795,7 @@ void MDIForm1::Workspace_NewItem(int /*index*/)
 {
     const int tabs = m_workspace->count();
     if (tabs == 1) {
-        const QAction* tabControl = m_commandBars->FindControl(kTabControl);
+        const QAction* tabControl = m_commandBars->FindControl(MainCommand::TabControl);
         SetTabVisible(tabControl && tabControl->isChecked());
     } else if (tabs > 1) {
         SetMenuPrevNext();
@@ -822,7 +807,7 @@ void MDIForm1::Workspace_RClick(int index, const QPoint& globalPos)
     if (index < 0)
         return;
     callSeam(m_seams.UpdateMenuFenster);
-    if (QMenu* popup = m_commandBars->popup(kTabPopup))
+    if (QMenu* popup = m_commandBars->popup(MainCommand::TabPopup))
         popup->popup(globalPos);
 }
 
@@ -1099,14 +1084,14 @@ void MDIForm1::SetStatusBarVisible(bool bVisible)
 {
     SetTabVisible(false);
     statusBar()->setVisible(bVisible);
-    m_commandBars->setCheckedEverywhere(kStatusBar, bVisible, {kAreaPopup});
+    m_commandBars->setCheckedEverywhere(MainCommand::StatusBar, bVisible, {MainCommand::AreaPopup});
 }
 
 void MDIForm1::ToggleStatusBar()
 {
     StatusBarCurr = !StatusBarCurr;
     SetStatusBarVisible(StatusBarCurr);
-    const QAction* tabControl = m_commandBars->FindControl(kTabControl);
+    const QAction* tabControl = m_commandBars->FindControl(MainCommand::TabControl);
     SetTabVisible(Browser.Count() >= 1 && tabControl && tabControl->isChecked());
 }
 

@@ -10,6 +10,8 @@
 #include "platform/ui/StatusBarPanes.h"
 #include "platform/ui/TabWorkspace.h"
 #include "platform/ui/VisualThemes.h"
+#include "ui/browser/ZoomSteps.h"
+#include "ui/mainwindow/MainCommandIds.h"
 #include "ui/mainwindow/MainWindowSeams.h"
 
 #include <QAction>
@@ -257,11 +259,9 @@ void MainCommandBars::CreateViewMenu()
     QMenu* zoom =
         addMenu(view, {.id = 1240, .icon = 419, .sep = true, .style = kIconAndCaption}, UIText(320));
     CommandBars::setBarId(zoom, 1240);
-    const char* const zoomSteps[] = {"100%", "125%", "150%", "175%", "200%", "225%",
-                                     "250%", "275%", "300%", "350%", "400%"};
-    int zoomId = 1241;
-    for (const char* step : zoomSteps)
-        add(zoom, {.id = zoomId++, .flags = kCheck | kStaysOpen}, QString::fromLatin1(step));
+    int zoomId = MainCommand::Zoom100;
+    for (const int step : kZoomSteps)
+        add(zoom, {.id = zoomId++, .flags = kCheck | kStaysOpen}, ZoomCaption(step));
 
     add(view, {.id = 1212, .text = 427, .icon = 417, .sep = true, .style = kIconAndCaption});
     add(view, {.id = 1213, .text = 428, .icon = 418, .style = kIconAndCaption});
@@ -389,14 +389,15 @@ void MainCommandBars::CreateMenuBarButtons()
     const bool searchRow = on(&PreferExt::ToolSearchRowVisible);
     QString searchCaption = UIText(1504);
     searchCaption.remove(':');
-    mnCombo = m_bars->addComboBox(MenuBar, kSearchCombo, searchCaption, kSearchComboWidth, searchCaption);
-    QAction* combo = CommandBars::FindControlIn(MenuBar, kSearchCombo, false);
+    mnCombo = m_bars->addComboBox(MenuBar, MainCommand::SearchCombo, searchCaption, kSearchComboWidth,
+                                  searchCaption);
+    QAction* combo = CommandBars::FindControlIn(MenuBar, MainCommand::SearchCombo, false);
     CommandBars::setBeginGroup(combo, true);
     combo->setVisible(searchRow);
 
-    btnSearchProvider = m_bars->addSplitButton(MenuBar, kSearchEngines, UIText(1503));
+    btnSearchProvider = m_bars->addSplitButton(MenuBar, MainCommand::SearchEngines, UIText(1503));
     CommandBars::setDropDownLeft(btnSearchProvider);
-    CommandBars::setBarId(btnSearchProvider->menu(), kSearchEngines);
+    CommandBars::setBarId(btnSearchProvider->menu(), MainCommand::SearchEngines);
     btnSearchProvider->setVisible(searchRow);
 
     // Window navigation, shown while more than one window is open (there is no 1603).
@@ -439,7 +440,7 @@ void MainCommandBars::CreateHelpMenu()
 
 void MainCommandBars::CreatePopups()
 {
-    QMenu* area = addMenu(MenuBar, {.id = kAreaPopup, .flags = kHidden}, QString());
+    QMenu* area = addMenu(MenuBar, {.id = MainCommand::AreaPopup, .flags = kHidden}, QString());
     CommandBars::setBarIconSize(area, kBarIconSize);
     CreateFileItems(area, true);
     add(area, {.id = 1202, .text = 306, .sep = true, .flags = kCheck});
@@ -452,7 +453,7 @@ void MainCommandBars::CreatePopups()
     CreateWindowItems(window, true);
     add(area, {.id = 1011, .text = 204, .icon = 303, .sep = true});
 
-    QMenu* tabs = addMenu(MenuBar, {.id = kTabPopup, .flags = kHidden}, QString());
+    QMenu* tabs = addMenu(MenuBar, {.id = MainCommand::TabPopup, .flags = kHidden}, QString());
     CommandBars::setBarIconSize(tabs, kBarIconSize);
     add(tabs, {.id = 1202, .text = 306, .flags = kCheck});
     add(tabs, {.id = 1203, .text = 307, .icon = 424, .sep = true, .flags = kCheck});
@@ -479,5 +480,5 @@ void MainCommandBars::MDIForm_MouseDown(Qt::MouseButton button, const QPoint& gl
     if (button != Qt::RightButton)
         return;
     callSeam(m_seams.UpdateMenuFenster);
-    m_bars->ShowContextPopup(kAreaPopup, globalPos);
+    m_bars->ShowContextPopup(MainCommand::AreaPopup, globalPos);
 }

@@ -30,15 +30,6 @@ class MainCommandBars : public QObject
     Q_OBJECT
 
 public:
-    // Command ids that other parts of the main window name.
-    enum : int
-    {
-        kAreaPopup = 2500,
-        kTabPopup = 1209,
-        kSearchCombo = 40000,
-        kSearchEngines = 1811,
-    };
-
     // The folder of the pictures behind the icon ids.
     static constexpr auto kIconFolder = ":/vantrel/icons";
 

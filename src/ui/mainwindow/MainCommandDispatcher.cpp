@@ -6,9 +6,11 @@
 #include "platform/ui/CommandBars.h"
 #include "platform/ui/MenuBarRow.h"
 #include "platform/ui/VisualThemes.h"
+#include "ui/browser/ZoomSteps.h"
 #include "ui/browser/frmBrowser.h"
 #include "ui/mainwindow/MDIForm1.h"
 #include "ui/mainwindow/MainCommandBars.h"
+#include "ui/mainwindow/MainCommandIds.h"
 #include "ui/mainwindow/PageCommands.h"
 
 #include <QAction>
@@ -31,11 +33,6 @@ constexpr int kFirstSearchEngine = 40101;
 constexpr int kFirstFeed = 1262;
 constexpr int kLastFeed = 1311;
 constexpr int kQuickFolderChooser = 36000;
-constexpr int kFirstTextSize = 1231;
-constexpr int kLastTextSize = 1235;
-constexpr int kFirstZoom = 1241;
-constexpr int kFirstTheme = 1215;
-constexpr int kZoomSteps[] = {100, 125, 150, 175, 200, 225, 250, 275, 300, 350, 400};
 
 // What a toggle item does after its setting was stored.
 enum class FollowUp
@@ -157,18 +154,18 @@ bool MainCommandDispatcher::ExecuteFileAndView(int id)
     default:
         break;
     }
-    if (id >= kFirstTheme && id < kFirstTheme + VisualThemes::kCount) {
-        m_form.UpdateVisualStyle(id - kFirstTheme);
+    if (id >= MainCommand::FirstTheme && id < MainCommand::FirstTheme + VisualThemes::kCount) {
+        m_form.UpdateVisualStyle(id - MainCommand::FirstTheme);
         return true;
     }
-    if (id >= kFirstTextSize && id <= kLastTextSize) {
+    if (id >= MainCommand::TextLargest && id <= MainCommand::TextSmallest) {
         // 1231 is the largest size (4), 1235 the smallest (0).
-        m_form.SetTextSize(kLastTextSize - id);
+        m_form.SetTextSize(MainCommand::TextSmallest - id);
         m_form.mn_Textsize_Click();
         return true;
     }
-    const int zoomIndex = id - kFirstZoom;
-    if (zoomIndex >= 0 && zoomIndex < int(std::size(kZoomSteps))) {
+    const int zoomIndex = id - MainCommand::Zoom100;
+    if (zoomIndex >= 0 && zoomIndex < int(kZoomSteps.size())) {
         m_form.SetZoom(kZoomSteps[zoomIndex]);
         m_form.mn_Zoom_Click();
         return true;
@@ -359,7 +356,7 @@ bool MainCommandDispatcher::ExecuteMenuBarControl(int id)
         m_form.GoHomePage();
         return true;
     case 1811:
-    case MainCommandBars::kSearchCombo:
+    case MainCommand::SearchCombo:
         call(seams.RunSearch);
         return true;
     case kQuickFolderChooser:
@@ -400,7 +397,7 @@ bool MainCommandDispatcher::ExecuteToggleItem(int id)
     case FollowUp::SearchRow:
         ext->SavePrefExt();
         if (QAction* box =
-                CommandBars::FindControlIn(m_form.MainBars->MenuBar, MainCommandBars::kSearchCombo, false))
+                CommandBars::FindControlIn(m_form.MainBars->MenuBar, MainCommand::SearchCombo, false))
             box->setVisible(on);
         break;
     case FollowUp::PageNavigation:

@@ -6,9 +6,11 @@
 #include "platform/ui/CommandBars.h"
 #include "platform/ui/MenuBarRow.h"
 #include "platform/web/AbstractWebBrowserControl.h"
+#include "ui/browser/BrowserCommandIds.h"
 #include "ui/browser/frmBrowser.h"
 #include "ui/mainwindow/MDIForm1.h"
 #include "ui/mainwindow/MainCommandBars.h"
+#include "ui/mainwindow/MainCommandIds.h"
 
 #include <QAction>
 #include <QLabel>
@@ -16,17 +18,11 @@
 
 namespace {
 
-constexpr int kFullScreen = 1201;
-constexpr int kFullScreenButton = 1656;
 constexpr int kPageButtons[] = {1650, 1651, 1652, 1653, 1654};
 // The options 2008-2012 that choose which page buttons the mirror offers.
 constexpr int kPageOptions[] = {2008, 2009, 2010, 2011, 2012};
 constexpr int kWindowButtons[] = {1600, 1601, 1602, 1604};
 constexpr int kQuickButtons[] = {1801, 1802, 1803, 1805, 1804, 1810, 1809};
-constexpr int kDefaultBrowser = 1807;
-// The Back and Forward buttons of a window's own toolbar.
-constexpr int kBack = 100;
-constexpr int kForward = 101;
 
 bool checked(const QAction* control)
 {
@@ -52,7 +48,7 @@ void PageNavigationMirror::CheckPageNavigation()
     const QWidget* menuBar = m_form.MainBars ? m_form.MainBars->MenuBar : nullptr;
     if (!menuBar)
         return;
-    const bool fullScreen = checked(bars->FindControl(kFullScreen));
+    const bool fullScreen = checked(bars->FindControl(MainCommand::FullScreen));
 
     if (const frmBrowser* active = m_form.Browser.Count() > 0 ? m_form.ActiveBrowser() : nullptr) {
         const bool barsHidden = !active->CMDAnim->isVisibleTo(active);
@@ -64,7 +60,8 @@ void PageNavigationMirror::CheckPageNavigation()
         }
         // Back and Forward follow the window's own buttons, when it has them.
         for (int i : {0, 1}) {
-            const QAction* own = CommandBars::FindControlIn(active->CMDToolbar, i == 0 ? kBack : kForward);
+            const QAction* own = CommandBars::FindControlIn(
+                active->CMDToolbar, i == 0 ? BrowserCommand::Back : BrowserCommand::Forward);
             if (buttons[i] && own)
                 buttons[i]->setEnabled(own->isEnabled());
         }
@@ -86,7 +83,7 @@ void PageNavigationMirror::CheckPageNavigation()
             anim->setVisible((busy && addressHidden) || (busy && active->bIsXmlFeed) ||
                              (active->bSecure && addressHidden));
     }
-    if (QAction* button = CommandBars::FindControlIn(menuBar, kFullScreenButton))
+    if (QAction* button = CommandBars::FindControlIn(menuBar, MainCommand::FullScreenButton))
         button->setVisible(fullScreen);
 }
 
@@ -121,7 +118,7 @@ void PageNavigationMirror::SetMenuStdBrowser()
     if (!menuBar)
         return;
     const AppInit::PlatformValues& platform = AppInit::Platform();
-    if (QAction* command = CommandBars::FindControlIn(menuBar, kDefaultBrowser))
+    if (QAction* command = CommandBars::FindControlIn(menuBar, MainCommand::DefaultBrowser))
         command->setVisible(platform.bIsAdmin || !platform.bWinNT4OrLater);
 }
 

@@ -11,6 +11,7 @@
 #include "ui/browser/frmBrowser.h"
 #include "ui/mainwindow/MDIForm1.h"
 #include "ui/mainwindow/MainCommandBars.h"
+#include "ui/mainwindow/MainCommandIds.h"
 
 #include <QAction>
 #include <QMenu>
@@ -27,15 +28,12 @@ enum : int
     kActionsMenu = 1400,
     kWindowMenu = 1500,
     kQuickFolder = 1801,
-    kSearchEngines = 1811,
 
-    kSaveLayout = 1004,
     kLoadLayout = 1005,
     kSource = 1211,
     kPictureList = 1212,
     kDocumentStructure = 1213,
     kNewsFeeds = 1261,
-    kClone = 1401,
     kOwnNewsFeeds = 4000,
 };
 
@@ -90,7 +88,7 @@ void PopupMenuState::InitCommandsPopup(QMenu* menu, int barId)
     case kQuickFolder:
         MainWindowSeams::Call(m_form.Seams().AddQuickUrlSplitMenu);
         break;
-    case kSearchEngines:
+    case MainCommand::SearchEngines:
         MainWindowSeams::Call(m_form.Seams().FillSearchProviderMenu);
         MainWindowSeams::Call(m_form.Seams().Commands.LoadSearchEngineIcon);
         WarnWhenNoSearchEngines(menu);
@@ -114,11 +112,11 @@ void PopupMenuState::UpdateFileMenu()
 {
     const bool window = m_form.ActiveBrowser() != nullptr;
     if (window)
-        setEnabled(main(kSaveLayout), true);
+        setEnabled(main(MainCommand::SaveLayout), true);
     for (int id : kPageCommands)
         setEnabled(main(id), window);
     if (!window) {
-        setEnabled(main(kSaveLayout), false);
+        setEnabled(main(MainCommand::SaveLayout), false);
         setEnabled(main(kLoadLayout), true);
     }
 }
@@ -126,7 +124,7 @@ void PopupMenuState::UpdateFileMenu()
 void PopupMenuState::UpdateActionsMenu()
 {
     const frmBrowser* window = m_form.ActiveBrowser();
-    setEnabled(menuBar(kClone), window && IsCloneable(*window));
+    setEnabled(menuBar(MainCommand::Clone), window && IsCloneable(*window));
     for (int id : kActionCommands)
         setEnabled(menuBar(id), window != nullptr);
 }

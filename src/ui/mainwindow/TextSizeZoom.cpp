@@ -2,8 +2,10 @@
 
 #include "platform/ui/CommandBars.h"
 #include "platform/web/WebBrowserControl.h"
+#include "ui/browser/ZoomSteps.h"
 #include "ui/browser/frmBrowser.h"
 #include "ui/mainwindow/MDIForm1.h"
+#include "ui/mainwindow/MainCommandIds.h"
 
 #include <QAction>
 #include <QWebEngineSettings>
@@ -13,10 +15,6 @@
 
 namespace {
 
-constexpr int kLargest = 1231;
-constexpr int kSmallest = 1235;
-constexpr int kZoom100 = 1241;
-constexpr std::array<int, 11> kZooms = {100, 125, 150, 175, 200, 225, 250, 275, 300, 350, 400};
 constexpr std::array<int, 5> kFontSizes = {12, 14, 16, 20, 24};
 
 } // namespace
@@ -59,7 +57,7 @@ void TextSizeZoom::SetZoom(int nZ)
 void TextSizeZoom::mn_Textsize_Click()
 {
     const CommandBars* bars = m_form.MDICommandBars();
-    for (int id = kLargest; id <= kSmallest; ++id)
+    for (int id = MainCommand::TextLargest; id <= MainCommand::TextSmallest; ++id)
         if (QAction* item = bars->FindControl(id))
             item->setChecked(false);
     const frmBrowser* window = m_form.ActiveBrowser();
@@ -67,23 +65,23 @@ void TextSizeZoom::mn_Textsize_Click()
         return;
     bool ok = true;
     const int level = window->nTextSize.isValid() ? window->nTextSize.toInt(&ok) : 0;
-    if (!ok || level < 0 || level > kSmallest - kLargest)
+    if (!ok || level < 0 || level > MainCommand::TextSmallest - MainCommand::TextLargest)
         return;
-    if (QAction* item = bars->FindControl(kSmallest - level))
+    if (QAction* item = bars->FindControl(MainCommand::TextSmallest - level))
         item->setChecked(true);
 }
 
 void TextSizeZoom::mn_Zoom_Click()
 {
     const CommandBars* bars = m_form.MDICommandBars();
-    for (int id = kZoom100; id < kZoom100 + int(kZooms.size()); ++id)
+    for (int id = MainCommand::Zoom100; id < MainCommand::Zoom100 + int(kZoomSteps.size()); ++id)
         if (QAction* item = bars->FindControl(id))
             item->setChecked(false);
     const frmBrowser* window = m_form.ActiveBrowser();
     if (!window)
         return;
-    for (size_t i = 0; i < kZooms.size(); ++i)
-        if (kZooms[i] == window->nZoom)
-            if (QAction* item = bars->FindControl(kZoom100 + int(i)))
+    for (size_t i = 0; i < kZoomSteps.size(); ++i)
+        if (kZoomSteps[i] == window->nZoom)
+            if (QAction* item = bars->FindControl(MainCommand::Zoom100 + int(i)))
                 item->setChecked(true);
 }

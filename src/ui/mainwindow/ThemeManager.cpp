@@ -13,6 +13,7 @@
 #include "ui/browser/frmBrowser.h"
 #include "ui/mainwindow/MDIForm1.h"
 #include "ui/mainwindow/MainCommandBars.h"
+#include "ui/mainwindow/MainCommandIds.h"
 #include "ui/mainwindow/SystemAppearance.h"
 #include "ui/mainwindow/ToolPaneDocking.h"
 #include "ui/toolpanel/frmTools.h"
@@ -27,7 +28,6 @@
 
 namespace {
 
-constexpr int kFirstThemeCommand = 1215;
 // The theme commands in the order of their menu.
 constexpr int kThemeCommands[] = {1216, 1215, 1217, 1218, 1219, 1220, 1221, 1222};
 constexpr int kProgressPaneWidth = 110;
@@ -207,7 +207,7 @@ void ThemeManager::CheckVisualStyleMenu(int n)
         if (QAction* command = bars->FindControl(id))
             command->setChecked(false);
     }
-    if (QAction* command = bars->FindControl(kFirstThemeCommand + n))
+    if (QAction* command = bars->FindControl(MainCommand::FirstTheme + n))
         command->setChecked(true);
 }
 

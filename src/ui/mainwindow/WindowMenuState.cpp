@@ -7,6 +7,7 @@
 #include "ui/mainwindow/BarToggles.h"
 #include "ui/mainwindow/MDIForm1.h"
 #include "ui/mainwindow/MainCommandBars.h"
+#include "ui/mainwindow/MainCommandIds.h"
 
 #include <QAction>
 #include <QMenu>
@@ -16,15 +17,6 @@ namespace {
 enum : int
 {
     kScriptErrors = 159,
-    kSaveLayout = 1004,
-    kTabControl = 1202,
-    kPagesOpenWindows = 1508,
-    kPagesOpenNoWindows = 1509,
-    kPopupBackground = 1510,
-    kPopupResize = 1511,
-    kPopupReference = 1512,
-    kClosePopups = 1519,
-    kCloseOthers = 1520,
 };
 
 // The page commands whose popup copies follow the active window (the menu's own entries are
@@ -45,7 +37,7 @@ QAction* WindowMenuState::main(int id) const
 
 QAction* WindowMenuState::copy(int id) const
 {
-    return CommandBars::FindControlIn(m_form.MDICommandBars()->popup(MainCommandBars::kAreaPopup), id);
+    return CommandBars::FindControlIn(m_form.MDICommandBars()->popup(MainCommand::AreaPopup), id);
 }
 
 void WindowMenuState::apply(QAction* control, Prop prop, bool value)
@@ -74,23 +66,23 @@ void WindowMenuState::setBoth(int id, Prop prop, bool value) const
 
 void WindowMenuState::UpdateMenuFenster()
 {
-    if (const QAction* tabs = main(kTabControl))
-        apply(copy(kTabControl), Prop::Checked, tabs->isChecked());
+    if (const QAction* tabs = main(MainCommand::TabControl))
+        apply(copy(MainCommand::TabControl), Prop::Checked, tabs->isChecked());
 
-    setBoth(kPopupBackground, Prop::Checked, m_form.bPopupBackgrnd);
-    setBoth(kPopupResize, Prop::Checked, m_form.bPopupResize);
-    setBoth(kPopupReference, Prop::Checked, m_form.bPopupReferenz);
+    setBoth(MainCommand::PopupBackground, Prop::Checked, m_form.bPopupBackgrnd);
+    setBoth(MainCommand::PopupResize, Prop::Checked, m_form.bPopupResize);
+    setBoth(MainCommand::PopupReference, Prop::Checked, m_form.bPopupReferenz);
 
     const bool popups = m_form.bPopup;
-    setBoth(kPagesOpenWindows, Prop::Checked, popups);
-    setBoth(kPagesOpenNoWindows, Prop::Checked, !popups);
-    for (int id : {kPopupBackground, kPopupResize, kPopupReference})
+    setBoth(MainCommand::PagesOpenWindows, Prop::Checked, popups);
+    setBoth(MainCommand::PagesOpenNoWindows, Prop::Checked, !popups);
+    for (int id : {MainCommand::PopupBackground, MainCommand::PopupResize, MainCommand::PopupReference})
         setBoth(id, Prop::Enabled, popups);
 
     // Without an active window no window command has anything to act on, even while windows
     // are open (a window being made or the last one closing).
     frmBrowser* window = m_form.Browser.Count() > 0 ? m_form.ActiveBrowser() : nullptr;
-    apply(main(kSaveLayout), Prop::Enabled, window != nullptr);
+    apply(main(MainCommand::SaveLayout), Prop::Enabled, window != nullptr);
     for (int id : kFileCopies)
         apply(copy(id), Prop::Enabled, window != nullptr);
 
@@ -102,7 +94,7 @@ void WindowMenuState::UpdateMenuFenster()
         return;
     }
 
-    setBoth(kSaveLayout, Prop::Enabled, window->WindowState() != 2);
+    setBoth(MainCommand::SaveLayout, Prop::Enabled, window->WindowState() != 2);
     MainWindowSeams::Call(m_form.Seams().SetRegisterAsBrowser, window, m_form.bPopupReferenz);
 
     const PreferExt* ext = m_form.preferExt();
@@ -119,7 +111,7 @@ void WindowMenuState::UpdateMenuFenster()
 
     for (int id : kAlwaysWithWindow)
         apply(main(id), Prop::Enabled, true);
-    setBoth(kCloseOthers, Prop::Enabled, m_form.Browser.Count() >= 2);
+    setBoth(MainCommand::CloseOthers, Prop::Enabled, m_form.Browser.Count() >= 2);
     for (int id : kAlwaysWithWindowLate)
         apply(main(id), Prop::Enabled, true);
     for (int id : kAlwaysWithWindow)
@@ -127,7 +119,7 @@ void WindowMenuState::UpdateMenuFenster()
     for (int id : kAlwaysWithWindowLate)
         apply(copy(id), Prop::Enabled, true);
 
-    setBoth(kClosePopups, Prop::Enabled, m_form.nPopupCount >= 1);
+    setBoth(MainCommand::ClosePopups, Prop::Enabled, m_form.nPopupCount >= 1);
 }
 
 void WindowMenuState::CheckSilentMode()

@@ -125,7 +125,7 @@ TEST_F(MainCommandDispatcherTest, SearchRowItemHidesTheSearchBoxWithItsButton)
     makeForm();
     form->MDICommandBars_Execute(2015);
     EXPECT_FALSE(ownButton(1811)->isVisible());
-    EXPECT_FALSE(ownButton(MainCommandBars::kSearchCombo)->isVisible());
+    EXPECT_FALSE(ownButton(MainCommand::SearchCombo)->isVisible());
     EXPECT_EQ(preferExt->ToolSearchRowVisible(), kFalse);
 }
 

@@ -12,6 +12,7 @@
 #include "ui/browser/frmBrowser.h"
 #include "ui/mainwindow/MDIForm1.h"
 #include "ui/mainwindow/MainCommandBars.h"
+#include "ui/mainwindow/MainCommandIds.h"
 
 #include <QAction>
 #include <QMenu>
@@ -66,7 +67,7 @@ protected:
     QAction* find(int id) const { return form->MDICommandBars()->FindControl(id); }
     QAction* inPopup(int id) const
     {
-        return CommandBars::FindControlIn(form->MDICommandBars()->popup(MainCommandBars::kAreaPopup), id);
+        return CommandBars::FindControlIn(form->MDICommandBars()->popup(MainCommand::AreaPopup), id);
     }
     QAction* menuBarButton(int id) const { return CommandBars::FindControlIn(form->MainBars->MenuBar, id); }
 

@@ -1,27 +1,14 @@
 #pragma once
 
-#include "app/AppState.h"
-#include "app/settings/Prefer.h"
-#include "app/settings/PreferExt.h"
-#include "history/CSessionManager.h"
+#include "SettingsHarness.h"
 #include "ui/mainwindow/MDIForm1.h"
 
 #include <QSize>
 #include <memory>
 
-// The settings stores, the session files and a shown main window for a test, made after the
-// test's HOME and folders are set: the stores take their file paths when they are made.
-struct MainWindowHarness
+// The settings stores, the session files and a shown main window for a test.
+struct MainWindowHarness : SettingsHarness
 {
-    void LoadSettings()
-    {
-        prefer = std::make_unique<Prefer>();
-        prefer->LoadPref();
-        preferExt = std::make_unique<PreferExt>(*prefer);
-        preferExt->LoadPrefExt();
-        sessions.setSessionFolder(AppInit::State().sSessionFolder);
-    }
-
     void ShowMainWindow(QSize size = QSize(1000, 700), const MainWindowSeams& seams = {})
     {
         form = std::make_unique<MDIForm1>(prefer.get(), preferExt.get(), seams);
@@ -31,8 +18,5 @@ struct MainWindowHarness
         form->show();
     }
 
-    std::unique_ptr<Prefer> prefer;
-    std::unique_ptr<PreferExt> preferExt;
-    CSessionManager sessions;
     std::unique_ptr<MDIForm1> form;
 };

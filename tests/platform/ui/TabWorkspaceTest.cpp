@@ -1,4 +1,5 @@
 #include "platform/ui/TabWorkspace.h"
+#include "WaitFor.h"
 
 #include <gtest/gtest.h>
 
@@ -11,15 +12,6 @@
 #include <QTabBar>
 
 namespace {
-
-// Lets deferred deletions and queued events run.
-void settle()
-{
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
-    }
-}
 
 QWidget* page(const QString& title)
 {

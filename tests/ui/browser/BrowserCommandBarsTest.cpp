@@ -1,3 +1,4 @@
+#include "../SettingsHarness.h"
 #include "AppFixture.h"
 #include "app/AppError.h"
 #include "app/AppState.h"
@@ -99,19 +100,16 @@ QList<int> range(int first, int last)
 
 } // namespace
 
-class BrowserCommandBarsTest : public AppFixture
+class BrowserCommandBarsTest : public AppFixture, protected SettingsHarness
 {
 protected:
     void SetUp() override
     {
         AppFixture::SetUp();
         frmBrowser::setControlFactory([](QWidget* parent) { return new FakeWebBrowserControl(parent); });
-        prefer = std::make_unique<Prefer>();
-        prefer->LoadPref();
+        LoadSettings();
         prefer->setHomeUrl("http://127.0.0.1/home");
         prefer->setSearchEngine("http://127.0.0.1/search");
-        preferExt = std::make_unique<PreferExt>(*prefer);
-        preferExt->LoadPrefExt();
         preferExt->setDisableScriptErrorMsg(0);
         host.prefer = prefer.get();
         host.preferExt = preferExt.get();
@@ -136,8 +134,6 @@ protected:
     QAction* textSizeEntry() const { return CommandBars::FindControlIn(window->CMDAnim, 136); }
     void openMenu(QMenu* menu) const { Q_EMIT menu->aboutToShow(); }
 
-    std::unique_ptr<Prefer> prefer;
-    std::unique_ptr<PreferExt> preferExt;
     MainWindowHost host;
     std::unique_ptr<frmBrowser> window;
 };

@@ -1,5 +1,4 @@
-#include "AppFixture.h"
-#include "RecordingBrowserHost.h"
+#include "BrowserWindowFixture.h"
 #include "WaitFor.h"
 #include "app/AppError.h"
 #include "app/AppState.h"
@@ -25,25 +24,14 @@
 
 // A browser window on a fake control: its navigation filter, its status reports and its
 // page-load poll, driven report by report.
-class BrowserLoadEventsTest : public AppFixture
+class BrowserLoadEventsTest : public BrowserWindowFixture
 {
 protected:
     void SetUp() override
     {
-        AppFixture::SetUp();
         BrowserNavigationSeams::installed() = {};
         BrowserCommandSeams::installed() = {};
-        frmBrowser::setControlFactory([](QWidget* parent) { return new FakeWebBrowserControl(parent); });
-        prefer = std::make_unique<Prefer>();
-        prefer->LoadPref();
-        preferExt = std::make_unique<PreferExt>(*prefer);
-        preferExt->LoadPrefExt();
-        sessions.setSessionFolder(AppInit::State().sSessionFolder);
-        host.prefer = prefer.get();
-        host.preferExt = preferExt.get();
-        host.sessions = &sessions;
-        window = std::make_unique<frmBrowser>(&host);
-        window->show();
+        BrowserWindowFixture::SetUp();
     }
 
     void TearDown() override
@@ -52,11 +40,6 @@ protected:
         BrowserNavigationSeams::installed() = {};
         BrowserCommandSeams::installed() = {};
         AppInit::LockExternalInput(false);
-    }
-
-    FakeWebBrowserControl& control() const
-    {
-        return *static_cast<FakeWebBrowserControl*>(window->brwWebBrowser);
     }
 
     // The page at the address has loaded with what the snapshot holds; the poll's next tick
@@ -93,12 +76,6 @@ protected:
     }
 
     QString sessionFile() const { return QString::fromLatin1(readAll(window->SessionFilePath())); }
-
-    std::unique_ptr<Prefer> prefer;
-    std::unique_ptr<PreferExt> preferExt;
-    CSessionManager sessions;
-    RecordingBrowserHost host;
-    std::unique_ptr<frmBrowser> window;
 };
 
 // ---------------------------------------------------------------- navigation filter

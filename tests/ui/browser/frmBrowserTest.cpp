@@ -1,6 +1,5 @@
 #include "ui/browser/frmBrowser.h"
-#include "AppFixture.h"
-#include "RecordingBrowserHost.h"
+#include "BrowserWindowFixture.h"
 #include "app/AppState.h"
 #include "app/settings/Prefer.h"
 #include "app/settings/PreferExt.h"
@@ -22,36 +21,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
-class frmBrowserTest : public AppFixture
-{
-protected:
-    void SetUp() override
-    {
-        AppFixture::SetUp();
-        frmBrowser::setControlFactory([](QWidget* parent) { return new FakeWebBrowserControl(parent); });
-        prefer = std::make_unique<Prefer>();
-        prefer->LoadPref();
-        preferExt = std::make_unique<PreferExt>(*prefer);
-        preferExt->LoadPrefExt();
-        sessions.setSessionFolder(AppInit::State().sSessionFolder);
-        host.prefer = prefer.get();
-        host.preferExt = preferExt.get();
-        host.sessions = &sessions;
-        window = std::make_unique<frmBrowser>(&host);
-        window->show();
-    }
-
-    FakeWebBrowserControl& control() const
-    {
-        return *static_cast<FakeWebBrowserControl*>(window->brwWebBrowser);
-    }
-
-    std::unique_ptr<Prefer> prefer;
-    std::unique_ptr<PreferExt> preferExt;
-    CSessionManager sessions;
-    RecordingBrowserHost host;
-    std::unique_ptr<frmBrowser> window;
-};
+using frmBrowserTest = BrowserWindowFixture;
 
 TEST_F(frmBrowserTest, NavigatingToNothingGoesToTheStartingAddressAndWritesTheSessionFile)
 {

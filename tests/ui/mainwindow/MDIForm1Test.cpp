@@ -1,14 +1,13 @@
-#include "WaitFor.h"
 #include "ui/mainwindow/MDIForm1.h"
-#include "AppFixture.h"
-#include "ScriptedDialogs.h"
+#include "MainWindowFixture.h"
+#include "WaitFor.h"
 #include "app/AppState.h"
 #include "app/ErrorLog.h"
 #include "app/settings/Prefer.h"
 #include "app/settings/PreferExt.h"
 #include "platform/ui/CommandBars.h"
-#include "platform/web/FakeWebBrowserControl.h"
 #include "platform/ui/TabWorkspace.h"
+#include "platform/web/FakeWebBrowserControl.h"
 #include "ui/browser/frmBrowser.h"
 
 #include <gtest/gtest.h>
@@ -24,44 +23,13 @@
 #include <QTabBar>
 #include <QToolBar>
 
-class MDIForm1Test : public AppFixture
+class MDIForm1Test : public MainWindowFixture
 {
 protected:
     void SetUp() override
     {
-        AppFixture::SetUp();
-        AppInit::State().sProductName = "Vantrel";
-        frmBrowser::setControlFactory([](QWidget* parent) { return new FakeWebBrowserControl(parent); });
-        // The stores take their paths from the folders this test's HOME gives.
-        prefer = std::make_unique<Prefer>();
-        preferExt = std::make_unique<PreferExt>(*prefer);
-        prefer->LoadPref();
-        preferExt->LoadPrefExt();
-        form = std::make_unique<MDIForm1>(prefer.get(), preferExt.get(), seams);
-        form->nTabAlign = prefer->TabAlign();
-        form->setWindowState(Qt::WindowNoState);
-        form->resize(1000, 700);
-        form->show();
-        AppInit::LockExternalInput(false);
-    }
-
-    void TearDown() override
-    {
-        form.reset();
-        settle();
-    }
-
-    static QString navigatedTo(const frmBrowser* window)
-    {
-        const auto* control = static_cast<const FakeWebBrowserControl*>(window->brwWebBrowser);
-        return control->calls.isEmpty() ? QString() : control->calls.last().section(' ', 1);
-    }
-
-    frmBrowser* open(const QString& url = QString())
-    {
-        form->HistoryUrl = url;
-        form->mn_Browser_Click();
-        return form->Browser.Item(form->Browser.Count());
+        MainWindowFixture::SetUp();
+        makeForm();
     }
 
     void closeWindow(frmBrowser* window)
@@ -77,12 +45,6 @@ protected:
             out << "[" + QString::number(form->Browser.Item(i)->ID) + "]";
         return out;
     }
-
-    ScriptedDialogs dialogs;
-    std::unique_ptr<Prefer> prefer;
-    std::unique_ptr<PreferExt> preferExt;
-    MainWindowSeams seams;
-    std::unique_ptr<MDIForm1> form;
 };
 
 TEST_F(MDIForm1Test, KeysAreNeverReusedAndTheCountFollowsTheWindows)

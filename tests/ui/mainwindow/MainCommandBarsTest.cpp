@@ -1,6 +1,5 @@
 #include "ui/mainwindow/MainCommandBars.h"
-#include "AppFixture.h"
-#include "ScriptedDialogs.h"
+#include "MainWindowFixture.h"
 #include "app/AppState.h"
 #include "app/Probes.h"
 #include "app/settings/Prefer.h"
@@ -242,14 +241,6 @@ QList<Row> expectedModel()
     return rows;
 }
 
-void settle()
-{
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
-    }
-}
-
 QList<int> executedIds(const QSignalSpy& spy)
 {
     QList<int> ids;
@@ -260,17 +251,12 @@ QList<int> executedIds(const QSignalSpy& spy)
 
 } // namespace
 
-class MainCommandBarsTest : public AppFixture
+class MainCommandBarsTest : public MainWindowFixture
 {
 protected:
     void SetUp() override
     {
-        AppFixture::SetUp();
-        AppInit::State().sProductName = "Vantrel";
-        prefer = std::make_unique<Prefer>();
-        preferExt = std::make_unique<PreferExt>(*prefer);
-        prefer->LoadPref();
-        preferExt->LoadPrefExt();
+        MainWindowFixture::SetUp();
         prefer->setVisualStyle(2);
         prefer->setHomeUrl("http://127.0.0.1/home?a=1&b=2");
         const std::pair<void (PreferExt::*)(qint16), qint16> flags[] = {
@@ -287,40 +273,19 @@ protected:
             (preferExt.get()->*setter)(value);
     }
 
-    void TearDown() override
-    {
-        form.reset();
-        settle();
-    }
-
+    // Shown wider than the other tests' main window, and active.
     void makeForm()
     {
-        form = std::make_unique<MDIForm1>(prefer.get(), preferExt.get(), seams);
-        form->setWindowState(Qt::WindowNoState);
-        form->resize(1100, 700);
-        form->show();
+        MainWindowFixture::makeForm(QSize(1100, 700));
         form->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
     }
 
     MainCommandBars& bars() const { return *form->MainBars; }
-    QAction* control(int id) const { return form->MDICommandBars()->FindControl(id); }
-    QAction* inPopup(int popupId, int id) const
+    QAction* inMenu(int popupId, int id) const
     {
         return CommandBars::FindControlIn(form->MDICommandBars()->popup(popupId), id);
     }
-
-    frmBrowser* open()
-    {
-        form->mn_Browser_Click();
-        return form->Browser.Item(form->Browser.Count());
-    }
-
-    ScriptedDialogs dialogs;
-    std::unique_ptr<Prefer> prefer;
-    std::unique_ptr<PreferExt> preferExt;
-    MainWindowSeams seams;
-    std::unique_ptr<MDIForm1> form;
 };
 
 TEST_F(MainCommandBarsTest, TheModelHoldsEveryControlWithItsProperties)
@@ -345,42 +310,41 @@ TEST_F(MainCommandBarsTest, InitialStatesFollowTheSettings)
         {1260, true},  {1202, true},  {1656, true},  {1201, false},
     };
     for (const auto& [id, checked] : checks) {
-        const QAction* found =
-            id == 1656 ? CommandBars::FindControlIn(bars().MenuBar, id, false) : control(id);
+        const QAction* found = id == 1656 ? CommandBars::FindControlIn(bars().MenuBar, id, false) : find(id);
         ASSERT_NE(found, nullptr) << id;
         EXPECT_TRUE(found->isCheckable()) << id;
         EXPECT_EQ(found->isChecked(), checked) << id;
     }
-    EXPECT_TRUE(inPopup(2500, 1202)->isChecked());
-    EXPECT_TRUE(inPopup(1209, 1202)->isChecked());
+    EXPECT_TRUE(inMenu(2500, 1202)->isChecked());
+    EXPECT_TRUE(inMenu(1209, 1202)->isChecked());
 
     // Entries without a counterpart on this desktop stay disabled in every copy.
-    EXPECT_FALSE(control(1806)->isEnabled());
-    EXPECT_FALSE(inPopup(2500, 1806)->isEnabled());
+    EXPECT_FALSE(find(1806)->isEnabled());
+    EXPECT_FALSE(inMenu(2500, 1806)->isEnabled());
     EXPECT_TRUE(bars().bShowMediaLib);
     EXPECT_TRUE(bars().sSysInfoPath.isEmpty());
 
     // Items that stay open: the on/off rows, text size, zoom, tab position in the menu only.
     for (int id : {2014, 2015, 2008, 1203, 1231, 1251, 1508, 1512})
-        EXPECT_TRUE(CommandBars::staysOpen(control(id))) << id;
+        EXPECT_TRUE(CommandBars::staysOpen(find(id))) << id;
     for (int id : {1203, 1206})
-        EXPECT_FALSE(CommandBars::staysOpen(inPopup(2500, id))) << id;
-    EXPECT_TRUE(CommandBars::staysOpen(inPopup(2500, 1508)));
+        EXPECT_FALSE(CommandBars::staysOpen(inMenu(2500, id))) << id;
+    EXPECT_TRUE(CommandBars::staysOpen(inMenu(2500, 1508)));
 
     // Bar ids reported when a menu opens.
     const std::pair<int, int> barIds[] = {{1000, 1000}, {1200, 1200}, {1230, 1230}, {1240, 1240},
                                           {1400, 1400}, {1500, 1500}, {1700, 1700}, {1811, 1811},
                                           {1800, 0},    {1261, 0}};
     for (const auto& [id, barId] : barIds)
-        EXPECT_EQ(CommandBars::barIdOf(control(id)->menu()), barId) << id;
-    EXPECT_EQ(CommandBars::barIdOf(inPopup(2500, 1500)->menu()), 1500);
+        EXPECT_EQ(CommandBars::barIdOf(find(id)->menu()), barId) << id;
+    EXPECT_EQ(CommandBars::barIdOf(inMenu(2500, 1500)->menu()), 1500);
 
     // The search box: its caption without the colon as hint, 160 pixels wide.
     EXPECT_EQ(bars().mnCombo->lineEdit()->placeholderText(), "Search");
     EXPECT_EQ(bars().mnCombo->width(), 160);
     EXPECT_EQ(bars().btnSearchProvider, CommandBars::FindControlIn(bars().MenuBar, 1811, false));
-    EXPECT_EQ(bars().barAnimMenuButt, control(1655));
-    EXPECT_FALSE(control(1001)->icon().isNull()); // the pictures are compiled in
+    EXPECT_EQ(bars().barAnimMenuButt, find(1655));
+    EXPECT_FALSE(find(1001)->icon().isNull()); // the pictures are compiled in
 }
 
 TEST_F(MainCommandBarsTest, SettingsDecideTheSearchRowScriptErrorsAndDefaultBrowserItems)
@@ -393,11 +357,11 @@ TEST_F(MainCommandBarsTest, SettingsDecideTheSearchRowScriptErrorsAndDefaultBrow
 
     EXPECT_FALSE(CommandBars::FindControlIn(bars().MenuBar, 40000, false)->isVisible());
     EXPECT_FALSE(bars().btnSearchProvider->isVisible());
-    EXPECT_FALSE(control(159)->isVisible());
-    EXPECT_FALSE(CommandBars::FindControlIn(inPopup(2500, 1500)->menu(), 159)->isVisible());
+    EXPECT_FALSE(find(159)->isVisible());
+    EXPECT_FALSE(CommandBars::FindControlIn(inMenu(2500, 1500)->menu(), 159)->isVisible());
     // The default-browser command is offered to an administrator (on the NT family) only.
     const AppInit::PlatformValues& platform = AppInit::Platform();
-    EXPECT_EQ(control(1807)->isVisible(), platform.bIsAdmin || !platform.bWinNT4OrLater);
+    EXPECT_EQ(find(1807)->isVisible(), platform.bIsAdmin || !platform.bWinNT4OrLater);
     EXPECT_EQ(quickFolderCalls, 1);
 }
 
@@ -413,7 +377,7 @@ TEST_F(MainCommandBarsTest, SystemInformationIsOfferedOnlyWhenTheRegistryNamesIt
     };
     const auto helpIds = [this] {
         QList<int> ids;
-        for (QAction* item : CommandBars::Controls(control(1700)->menu()))
+        for (QAction* item : CommandBars::Controls(find(1700)->menu()))
             ids << CommandBars::idOf(item);
         return ids;
     };
@@ -428,8 +392,8 @@ TEST_F(MainCommandBarsTest, SystemInformationIsOfferedOnlyWhenTheRegistryNamesIt
     makeForm();
     EXPECT_EQ(helpIds(), QList<int>({1702, 1703, 1704, 1705}));
     EXPECT_EQ(bars().sSysInfoPath, "/usr/bin/sysinfo");
-    EXPECT_EQ(control(1704)->text(), "System &Information");
-    EXPECT_EQ(CommandBars::iconIdOf(control(1704)), 431);
+    EXPECT_EQ(find(1704)->text(), "System &Information");
+    EXPECT_EQ(CommandBars::iconIdOf(find(1704)), 431);
 }
 
 TEST_F(MainCommandBarsTest, TheMenuBarReadsMenusThenButtonsThenTheHelpMenuAtTheRight)
@@ -516,18 +480,18 @@ TEST_F(MainCommandBarsTest, QuickButtonsStayOpenWhileTheAreaPopupsTabItemsClose)
         QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
     };
 
-    QMenu* quick = control(2000)->menu();
+    QMenu* quick = find(2000)->menu();
     quick->popup(form->mapToGlobal(QPoint(50, 50)));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(quick));
-    clickIn(quick, control(2001));
+    clickIn(quick, find(2001));
     EXPECT_TRUE(quick->isVisible());
-    EXPECT_FALSE(control(2001)->isChecked()); // the command handler inverted the mark
+    EXPECT_FALSE(find(2001)->isChecked()); // the command handler inverted the mark
     quick->close();
 
-    QMenu* positions = inPopup(2500, 1208)->menu();
+    QMenu* positions = inMenu(2500, 1208)->menu();
     positions->popup(form->mapToGlobal(QPoint(50, 50)));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(positions));
-    clickIn(positions, inPopup(2500, 1204));
+    clickIn(positions, inMenu(2500, 1204));
     EXPECT_FALSE(positions->isVisible());
     EXPECT_EQ(executedIds(executed), QList<int>({2001, 1204}));
 }
@@ -538,7 +502,7 @@ TEST_F(MainCommandBarsTest, TheWindowMenuListsTheOpenWindows)
     frmBrowser* first = open();
     open();
     form->SetChildCaption(first, "First page");
-    QMenu* window = control(1500)->menu();
+    QMenu* window = find(1500)->menu();
     Q_EMIT window->aboutToShow();
     QStringList listed;
     for (QAction* action : window->actions()) {
@@ -547,5 +511,5 @@ TEST_F(MainCommandBarsTest, TheWindowMenuListsTheOpenWindows)
     }
     ASSERT_EQ(listed.size(), 2);
     EXPECT_EQ(listed.first(), "&1 First page");
-    EXPECT_FALSE(control(CommandBars::kWindowListId)->isVisible());
+    EXPECT_FALSE(find(CommandBars::kWindowListId)->isVisible());
 }

@@ -1,11 +1,10 @@
 #pragma once
 
+#include "../MainWindowHarness.h"
 #include "AppFixture.h"
 #include "ScriptedDialogs.h"
 #include "WaitFor.h"
 #include "app/AppState.h"
-#include "app/settings/Prefer.h"
-#include "app/settings/PreferExt.h"
 #include "platform/ui/CommandBars.h"
 #include "platform/ui/MenuBarRow.h"
 #include "platform/web/FakeWebBrowserControl.h"
@@ -20,10 +19,10 @@
 
 #include <memory>
 
-// A shown main window over fake web controls, in a test's own HOME. The settings are made
-// after the folders exist (their paths are taken when they are constructed); a test may
-// change them before makeForm().
-class MainWindowFixture : public AppFixture
+// A main window over fake web controls, in a test's own HOME, shown by makeForm(). The
+// settings are made after the folders exist (their paths are taken when they are
+// constructed); a test may change them, or the seams, before makeForm().
+class MainWindowFixture : public AppFixture, protected MainWindowHarness
 {
 protected:
     void SetUp() override
@@ -31,10 +30,7 @@ protected:
         AppFixture::SetUp();
         AppInit::State().sProductName = "Vantrel";
         frmBrowser::setControlFactory([](QWidget* parent) { return new FakeWebBrowserControl(parent); });
-        prefer = std::make_unique<Prefer>();
-        preferExt = std::make_unique<PreferExt>(*prefer);
-        prefer->LoadPref();
-        preferExt->LoadPrefExt();
+        LoadSettings();
     }
 
     void TearDown() override
@@ -43,25 +39,35 @@ protected:
         settle();
     }
 
-    void makeForm()
+    void makeForm(QSize size = QSize(1000, 700))
     {
-        form = std::make_unique<MDIForm1>(prefer.get(), preferExt.get(), seams);
-        form->setWindowState(Qt::WindowNoState);
-        form->resize(1000, 700);
-        form->show();
+        ShowMainWindow(size, seams);
+        form->nTabAlign = prefer->TabAlign();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
         AppInit::LockExternalInput(false);
     }
 
-    frmBrowser* open()
+    // Opens a window on the address (the home page when empty), as the registry does.
+    frmBrowser* open(const QString& url = QString())
     {
+        form->HistoryUrl = url;
         form->mn_Browser_Click();
         return form->Browser.Item(form->Browser.Count());
     }
 
-    static FakeWebBrowserControl& control(frmBrowser* window)
+    static FakeWebBrowserControl& control(const frmBrowser* window)
     {
         return *static_cast<FakeWebBrowserControl*>(window->brwWebBrowser);
+    }
+    // The address the window's control was last sent to, "" when none.
+    static QString navigatedTo(const frmBrowser* window)
+    {
+        QString last;
+        for (const QString& call : control(window).calls) {
+            if (call.startsWith("Navigate "))
+                last = call.mid(9);
+        }
+        return last;
     }
 
     QAction* find(int id) const { return form->MDICommandBars()->FindControl(id); }
@@ -75,7 +81,4 @@ protected:
 
     ScriptedDialogs dialogs;
     MainWindowSeams seams;
-    std::unique_ptr<Prefer> prefer;
-    std::unique_ptr<PreferExt> preferExt;
-    std::unique_ptr<MDIForm1> form;
 };

@@ -1,3 +1,4 @@
+#include "../MainWindowHarness.h"
 #include "AppFixture.h"
 #include "LocalPageServer.h"
 #include "ScriptedDialogs.h"
@@ -27,7 +28,7 @@ QByteArray textPage(const char* title)
 
 } // namespace
 
-class MenuStateWebTest : public AppFixture
+class MenuStateWebTest : public AppFixture, protected MainWindowHarness
 {
 protected:
     void SetUp() override
@@ -37,14 +38,8 @@ protected:
         ASSERT_TRUE(server.listen());
         server.setPage("/one", textPage("One"));
         server.setPage("/two", textPage("Two"));
-        prefer = std::make_unique<Prefer>();
-        prefer->LoadPref();
-        preferExt = std::make_unique<PreferExt>(*prefer);
-        preferExt->LoadPrefExt();
-        form = std::make_unique<MDIForm1>(prefer.get(), preferExt.get());
-        form->setWindowState(Qt::WindowNoState);
-        form->resize(1000, 700);
-        form->show();
+        LoadSettings();
+        ShowMainWindow();
     }
 
     void TearDown() override
@@ -84,9 +79,6 @@ protected:
 
     ScriptedDialogs dialogs;
     LocalPageServer server;
-    std::unique_ptr<Prefer> prefer;
-    std::unique_ptr<PreferExt> preferExt;
-    std::unique_ptr<MDIForm1> form;
 };
 
 TEST_F(MenuStateWebTest, LargestTextMakesThePageTallerAndIsMarked)

@@ -140,7 +140,7 @@ TEST_F(WindowCommandsTest, NameFiltersTranslateTheCommonDialogForm)
 TEST_F(WindowCommandsTest, APageClonesToItsAddressWithItsBars)
 {
     frmBrowser* page = open("http://127.0.0.1/page");
-    control(page)->locationUrl = "http://127.0.0.1/page?x=1";
+    control(page).locationUrl = "http://127.0.0.1/page?x=1";
     page->CMDAdressbar->setVisible(false);
 
     form->MDICommandBars_Execute(1401);
@@ -181,7 +181,7 @@ TEST_F(WindowCommandsTest, CloningFollowsWhatTheWindowShows)
     // A folder clones to its path.
     QDir(home.path()).mkpath("shown");
     frmBrowser* folder = open(QUrl::fromLocalFile(home.path() + "/shown/").toString());
-    control(folder)->locationUrl = QUrl::fromLocalFile(home.path() + "/shown/").toString();
+    control(folder).locationUrl = QUrl::fromLocalFile(home.path() + "/shown/").toString();
     form->CloneActive();
     EXPECT_EQ(navigatedTo(form->Browser.Item(form->Browser.Count())),
               QDir::cleanPath(home.path() + "/shown"));
@@ -270,9 +270,9 @@ TEST_F(WindowCommandsTest, RefreshReloadsTheActiveWindowOrEveryWindow)
         QStringList ids;
         for (int i = 1; i <= form->Browser.Count(); ++i) {
             frmBrowser* window = form->Browser.Item(i);
-            if (control(window)->calls.contains("Refresh"))
+            if (control(window).calls.contains("Refresh"))
                 ids << QString::number(window->ID);
-            control(window)->calls.clear();
+            control(window).calls.clear();
         }
         return ids;
     };

@@ -11,22 +11,7 @@
 
 void WindowsFixture::SetUp()
 {
-    AppFixture::SetUp();
-    AppInit::State().sProductName = "Vantrel";
-    frmBrowser::setControlFactory([](QWidget* parent) { return new FakeWebBrowserControl(parent); });
-    // The stores take their paths from the folders this test's HOME gives.
-    prefer = std::make_unique<Prefer>();
-    preferExt = std::make_unique<PreferExt>(*prefer);
-    prefer->LoadPref();
-    preferExt->LoadPrefExt();
-    form = std::make_unique<MDIForm1>(prefer.get(), preferExt.get());
-    form->nTabAlign = prefer->TabAlign();
-    form->setWindowState(Qt::WindowNoState);
-    form->resize(1000, 700);
-    form->show();
-    AppInit::LockExternalInput(false);
-
-    MainWindowSeams& seams = form->Seams();
+    MainWindowFixture::SetUp();
     seams.IsWMPUrl = [](const QString& url) { return url.endsWith(".mp3", Qt::CaseInsensitive); };
     seams.PauseMediaPlaying = [this](bool stop) { media << (stop ? "stop all" : "pause"); };
     seams.OpenWMPWindowWithOptions = [this](const QString& url, bool bNoAutoPlay, bool bNoToolb) {
@@ -42,34 +27,7 @@ void WindowsFixture::SetUp()
     };
     seams.IsPlayerWindow = [](const frmBrowser* window) { return window->bIsVideoWindow; };
     seams.StopPlayer = [this](frmBrowser* window) { media << "stop player " + window->sVideoUrl; };
-}
-
-void WindowsFixture::TearDown()
-{
-    form.reset();
-    settle();
-}
-
-frmBrowser* WindowsFixture::open(const QString& url)
-{
-    form->HistoryUrl = url;
-    form->mn_Browser_Click();
-    return form->Browser.Item(form->Browser.Count());
-}
-
-FakeWebBrowserControl* WindowsFixture::control(const frmBrowser* window)
-{
-    return static_cast<FakeWebBrowserControl*>(window->brwWebBrowser);
-}
-
-QString WindowsFixture::navigatedTo(const frmBrowser* window)
-{
-    QString last;
-    for (const QString& call : control(window)->calls) {
-        if (call.startsWith("Navigate "))
-            last = call.mid(9);
-    }
-    return last;
+    makeForm();
 }
 
 QList<frmBrowser*> WindowsFixture::windows() const

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "../SettingsHarness.h"
+#include "AppFixture.h"
+#include "RecordingBrowserHost.h"
+#include "platform/web/FakeWebBrowserControl.h"
+#include "ui/browser/frmBrowser.h"
+
+#include <memory>
+
+// A shown browser window on a fake control, with the test's settings stores and session files
+// behind a recording main window.
+class BrowserWindowFixture : public AppFixture, protected SettingsHarness
+{
+protected:
+    void SetUp() override
+    {
+        AppFixture::SetUp();
+        frmBrowser::setControlFactory([](QWidget* parent) { return new FakeWebBrowserControl(parent); });
+        LoadSettings();
+        host.prefer = prefer.get();
+        host.preferExt = preferExt.get();
+        host.sessions = &sessions;
+        window = std::make_unique<frmBrowser>(&host);
+        window->show();
+    }
+
+    FakeWebBrowserControl& control() const
+    {
+        return *static_cast<FakeWebBrowserControl*>(window->brwWebBrowser);
+    }
+
+    RecordingBrowserHost host;
+    std::unique_ptr<frmBrowser> window;
+};

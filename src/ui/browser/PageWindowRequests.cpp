@@ -3,6 +3,7 @@
 #include "app/ErrorLog.h"
 #include "platform/web/AbstractWebBrowserControl.h"
 #include "ui/browser/BrowserHost.h"
+#include "ui/browser/WindowSizing.h"
 #include "ui/browser/frmBrowser.h"
 
 #include <QToolBar>
@@ -14,11 +15,6 @@
 namespace {
 constexpr double kWidthFrameFactor = 1.5;
 constexpr double kHeightFrameFactor = 1.1;
-
-int clampToLimit(int size, int limit)
-{
-    return limit > 0 ? std::min(size, limit) : size;
-}
 } // namespace
 
 PageWindowRequests::PageWindowRequests(frmBrowser& window) : QObject(&window), m_window(window)
@@ -34,12 +30,13 @@ PageWindowRequests::PageWindowRequests(frmBrowser& window) : QObject(&window), m
 
 int PageWindowRequests::RequestedOuterWidth(int outer, int inner, int width, int limit)
 {
-    return clampToLimit(static_cast<int>(std::lround((outer - inner) * kWidthFrameFactor)) + width, limit);
+    return WindowSizing::WithinLimit(
+        static_cast<int>(std::lround((outer - inner) * kWidthFrameFactor)) + width, limit);
 }
 
 int PageWindowRequests::RequestedOuterHeight(int barSpan, int outer, int inner, int height, int limit)
 {
-    return clampToLimit(
+    return WindowSizing::WithinLimit(
         barSpan + static_cast<int>(std::lround((outer - inner) * kHeightFrameFactor)) + height, limit);
 }
 
@@ -75,7 +72,7 @@ void PageWindowRequests::NewWindow2(AbstractWebBrowserControl*& ppDisp, bool& ca
 
 QWidget* PageWindowRequests::NormalFrame() const
 {
-    QWidget* frame = m_window.parentWidget() ? m_window.parentWidget() : &m_window;
+    QWidget* frame = m_window.Frame();
     if (m_window.WindowState() != 0)
         frame->showNormal();
     return frame;

@@ -27,11 +27,6 @@ void logError(const std::exception& error, const char* tag)
     AppInit::LogError(QString::fromStdString(error.what()), 0, QString::fromLatin1(tag));
 }
 
-int withinLimit(int size, int limit)
-{
-    return limit > 0 ? std::min(size, limit) : size;
-}
-
 } // namespace
 
 QSize WindowSizing::FeedWindowSize(const QSize& outer, int feedWidth, int mainHeight)
@@ -53,6 +48,11 @@ bool WindowSizing::SizesDiffer(const DocSize& a, const DocSize& b)
     return std::abs(a.bodyWidth - b.bodyWidth) + std::abs(a.bodyHeight - b.bodyHeight) +
                std::abs(a.controlWidth - b.controlWidth) + std::abs(a.controlHeight - b.controlHeight) >
            0;
+}
+
+int WindowSizing::WithinLimit(int size, int limit)
+{
+    return limit > 0 ? std::min(size, limit) : size;
 }
 
 bool WindowSizing::AsksForRefit(const QString& status)
@@ -144,12 +144,12 @@ void WindowSizing::DoExtraResize(const QSize& pageSize)
     try {
         if (!m_window.Snapshot.valid || !m_window.Snapshot.bodyInRoot || m_window.WindowState() != 0)
             return;
-        QWidget* frame = m_window.parentWidget() ? m_window.parentWidget() : &m_window;
+        QWidget* frame = m_window.Frame();
         const QSize limit = m_window.m_host ? m_window.m_host->ClientAreaSize() : QSize();
         const int width =
-            pageSize.width() > 0 ? withinLimit(pageSize.width(), limit.width()) : frame->width();
+            pageSize.width() > 0 ? WithinLimit(pageSize.width(), limit.width()) : frame->width();
         const int height =
-            pageSize.height() > 0 ? withinLimit(pageSize.height(), limit.height()) : frame->height();
+            pageSize.height() > 0 ? WithinLimit(pageSize.height(), limit.height()) : frame->height();
         frame->resize(width, height);
     } catch (const std::exception& error) {
         logError(error, "frmBrowser_DoExtraResize()");

@@ -38,6 +38,8 @@ public:
     // root element is smaller than the body, and 0 by 0 when the body sits in no root element.
     static QSize GetNewSize(const PageSnapshot& page);
     static bool SizesDiffer(const DocSize& a, const DocSize& b);
+    // A size that a page asks for, capped by the main window's client area (limit 0: none).
+    static int WithinLimit(int size, int limit);
     // The media page's sizing states that ask for its window to be refitted.
     static bool AsksForRefit(const QString& status);
 

@@ -295,10 +295,9 @@ void frmBrowser::Form_Activate()
 
 int frmBrowser::WindowState() const
 {
-    const QWidget* frame = parentWidget() ? parentWidget() : this;
-    if (frame->isMinimized())
+    if (Frame()->isMinimized())
         return 1;
-    return frame->isMaximized() ? 2 : 0;
+    return Frame()->isMaximized() ? 2 : 0;
 }
 
 // ---------------------------------------------------------------- navigation

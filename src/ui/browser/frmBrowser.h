@@ -171,6 +171,10 @@ public:
 
     // Marks the window as counted by the main window, so its unload lowers the count.
     void MarkCounted() { m_counted = true; }
+    // The window's outer frame: its sub-window in the main window's workspace, or the window
+    // itself when it stands alone.
+    QWidget* Frame() { return parentWidget() ? parentWidget() : this; }
+    const QWidget* Frame() const { return parentWidget() ? parentWidget() : this; }
     // The window state: 0 normal, 1 minimised, 2 maximised.
     int WindowState() const;
     int UnloadModeReceived() const { return m_unloadMode; }

@@ -72,6 +72,24 @@ void LogError(const QString& description, int number, const QString& tag)
     AppendLine(line, ErrorLogPath());
 }
 
+bool RunLogged(const QString& tag, const std::function<void()>& handler,
+               const std::function<QString()>& detail)
+{
+    QString description;
+    int number = 0;
+    try {
+        handler();
+        return true;
+    } catch (const AppError& error) {
+        description = error.description();
+        number = error.number();
+    } catch (const std::exception& error) {
+        description = QString::fromStdString(error.what());
+    }
+    LogError(description + (detail ? detail() : QString()), number, tag);
+    return false;
+}
+
 void AppendLine(const QString& text, const QString& filePath)
 {
     // Appending keeps a log line from ever rewriting the lines already there.

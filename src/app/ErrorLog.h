@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 class QDateTime;
 
@@ -13,6 +14,12 @@ namespace AppInit {
 // URLs and line breaks are taken out of the description and the tag first (some tags name
 // the address they failed on), so a log line never holds a password and is always one line.
 void LogError(const QString& description, int number, const QString& tag);
+
+// Runs a handler so that no failure leaves it: a failure ends the handler and is logged once
+// under the tag (the error's description, then what detail gives; an AppError's number, else
+// 0). Returns false when the handler failed.
+bool RunLogged(const QString& tag, const std::function<void()>& handler,
+               const std::function<QString()>& detail = {});
 
 // Appends the text and CR LF to the file, creating it when missing; errors are dropped.
 void AppendLine(const QString& text, const QString& filePath);

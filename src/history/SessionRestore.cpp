@@ -1,6 +1,7 @@
 #include "history/SessionRestore.h"
 
 #include "app/AppState.h"
+#include "app/CallIfSet.h"
 #include "app/ErrorLog.h"
 #include "history/CSessionManager.h"
 
@@ -10,18 +11,15 @@
 
 namespace {
 
-template <typename Hook, typename... Args> void callHook(const Hook& hook, Args&&... args)
-{
-    if (hook)
-        hook(std::forward<Args>(args)...);
-}
-
 // The pointer goes back to the default on every way out of one entry.
 class HourglassGuard
 {
 public:
-    explicit HourglassGuard(const std::function<void(bool)>& hook) : m_hook(hook) { callHook(m_hook, true); }
-    ~HourglassGuard() { callHook(m_hook, false); }
+    explicit HourglassGuard(const std::function<void(bool)>& hook) : m_hook(hook)
+    {
+        AppInit::CallIfSet(m_hook, true);
+    }
+    ~HourglassGuard() { AppInit::CallIfSet(m_hook, false); }
     HourglassGuard(const HourglassGuard&) = delete;
     HourglassGuard& operator=(const HourglassGuard&) = delete;
 
@@ -39,13 +37,13 @@ void SessionRestore::OpenEntry(const HistoryItem& entry)
 {
     const QString trimmed = entry.URL().trimmed();
     if (entry.IsRSS()) {
-        callHook(m_windows.OpenXmlFeedBkm, trimmed);
+        AppInit::CallIfSet(m_windows.OpenXmlFeedBkm, trimmed);
     } else if (m_windows.IsWMPUrl && m_windows.IsWMPUrl(trimmed)) {
         // Only the first media window of a restore starts playing by itself.
-        callHook(m_windows.OpenWMPWindow, trimmed, m_mediaOpened);
+        AppInit::CallIfSet(m_windows.OpenWMPWindow, trimmed, m_mediaOpened);
         m_mediaOpened = true;
     } else {
-        callHook(m_windows.VisitUrl, entry.URL());
+        AppInit::CallIfSet(m_windows.VisitUrl, entry.URL());
     }
 }
 
@@ -65,7 +63,7 @@ void SessionRestore::ReopenSessionItems(const QList<int>& entries)
         if (openBefore >= m_windows.MaxBrowser)
             break;
         if (!feedOpened)
-            callHook(m_windows.MaximizeActive);
+            AppInit::CallIfSet(m_windows.MaximizeActive);
         QCoreApplication::processEvents();
     }
 }
@@ -84,9 +82,9 @@ void SessionRestore::RestoreLastSession()
             OpenEntry(items.at(i));
             if (openBefore >= m_windows.MaxBrowser)
                 break;
-            callHook(m_windows.MaximizeActive);
+            AppInit::CallIfSet(m_windows.MaximizeActive);
             if (i == 0) {
-                callHook(m_windows.SetTabVisible);
+                AppInit::CallIfSet(m_windows.SetTabVisible);
                 QCoreApplication::processEvents();
             }
         }

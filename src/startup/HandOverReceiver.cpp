@@ -1,7 +1,7 @@
 #include "startup/HandOverReceiver.h"
 
-#include "app/AppError.h"
 #include "app/AppState.h"
+#include "app/CallIfSet.h"
 #include "app/CommandLine.h"
 #include "app/ErrorLog.h"
 
@@ -47,16 +47,10 @@ void HandOverReceiver::IWndMessageHandler(const QString& text)
 
 void HandOverReceiver::queue(const QString& text)
 {
-    try {
-        if (m_target.AddWndUrl)
-            m_target.AddWndUrl(text);
-        if (m_target.StartWndOpenTimer)
-            m_target.StartWndOpenTimer();
-    } catch (const AppError& error) {
-        AppInit::LogError(error.description(), error.number(), QStringLiteral("IWndMessageHandler()"));
-    } catch (const std::exception& error) {
-        AppInit::LogError(QString::fromStdString(error.what()), 0, QStringLiteral("IWndMessageHandler()"));
-    }
+    AppInit::RunLogged(QStringLiteral("IWndMessageHandler()"), [&] {
+        AppInit::CallIfSet(m_target.AddWndUrl, text);
+        AppInit::CallIfSet(m_target.StartWndOpenTimer);
+    });
 }
 
 void HandOverReceiver::retryPending()

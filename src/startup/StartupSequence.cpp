@@ -2,6 +2,7 @@
 
 #include "app/AppError.h"
 #include "app/AppState.h"
+#include "app/CallIfSet.h"
 #include "app/CommandLine.h"
 #include "app/ErrorLog.h"
 #include "app/LangaugeUtils.h"
@@ -29,12 +30,6 @@ using AppInit::State;
 using AppInit::UIText;
 
 namespace {
-
-template <typename Hook, typename... Args> void callSeam(const Hook& hook, Args&&... args)
-{
-    if (hook)
-        hook(std::forward<Args>(args)...);
-}
 
 const QString kFeedMarker = QStringLiteral("<FEED />");
 
@@ -155,13 +150,13 @@ StartupSequence::Outcome StartupSequence::RunFirstInstance()
         },
         [] { AppInit::WriteSessionLog(QStringLiteral("Session running..."), QString()); },
         [] { AppInit::RegisterMuiCacheName(); },
-        [&] { callSeam(m_seams.SetVisualStyleGlobal, m_prefer->VisualStyle()); },
+        [&] { AppInit::CallIfSet(m_seams.SetVisualStyleGlobal, m_prefer->VisualStyle()); },
         [] {
             AppInit::CleanupWmpTempFiles();
             AppInit::CleanupDownloadTempFiles();
         },
         [&] { BootMDIWindow(); },
-        [&] { callSeam(m_seams.LoadSearchFile, *m_form); },
+        [&] { AppInit::CallIfSet(m_seams.LoadSearchFile, *m_form); },
         [&] { AppInit::SetIEPopupFeatures(m_prefer->IEPopupBlocker() != 0); },
         [&] { ApplySettings(*m_form, *m_prefer); },
     });
@@ -181,31 +176,33 @@ StartupSequence::Outcome StartupSequence::RunFirstInstance()
         [&] { OpenCommandLine(); },
         [&] {
             if (m_preferExt->LastSessionReload())
-                callSeam(m_seams.RestoreLastSession, *m_form);
+                AppInit::CallIfSet(m_seams.RestoreLastSession, *m_form);
         },
         [&] {
             if (!AppInit::TrimBlanks(m_prefer->GroupFile()).isEmpty()) {
-                callSeam(m_seams.OpenStartFolder, *m_form);
+                AppInit::CallIfSet(m_seams.OpenStartFolder, *m_form);
                 setTabVisible();
             }
         },
         [&] {
             // The start layout opens also when the command line or the start folder opened windows.
             if (m_prefer->LoadOption() == 2) {
-                callSeam(m_seams.LoadLayout, *m_form, AppInit::TrimBlanks(m_prefer->Layout()));
+                AppInit::CallIfSet(m_seams.LoadLayout, *m_form, AppInit::TrimBlanks(m_prefer->Layout()));
                 setTabVisible();
             }
         },
         [&] { m_form->InitForPOP3(mailCheckWanted(*m_prefer)); },
         [&] { m_form->show(); },
-        [&] { callSeam(m_seams.UpdateVisualStyle, *m_form, static_cast<int>(m_prefer->VisualStyle())); },
+        [&] {
+            AppInit::CallIfSet(m_seams.UpdateVisualStyle, *m_form, static_cast<int>(m_prefer->VisualStyle()));
+        },
     });
     return opened ? Outcome::Running : Outcome::Failed;
 }
 
 void StartupSequence::BootMDIWindow()
 {
-    try {
+    AppInit::RunLogged(QStringLiteral("AppInit.BootMDIWindow()"), [&] {
         m_form = std::make_unique<MDIForm1>(m_prefer.get(), m_preferExt.get(), m_windowSeams);
         m_form->SetSessionManager(m_sessions.get());
         MDIForm1* form = m_form.get();
@@ -230,11 +227,7 @@ void StartupSequence::BootMDIWindow()
             LangaugeUtils::SetLanguageEnglish();
         AppInit::LockExternalInput(false);
         State().bMainWindowReady = true;
-    } catch (const AppError& error) {
-        AppInit::LogError(error.description(), error.number(), QStringLiteral("AppInit.BootMDIWindow()"));
-    } catch (const std::exception& error) {
-        AppInit::LogError(QString::fromStdString(error.what()), 0, QStringLiteral("AppInit.BootMDIWindow()"));
-    }
+    });
     if (!m_form)
         throw AppError(QStringLiteral("The main window could not be created"), 0);
 }
@@ -265,7 +258,7 @@ bool StartupSequence::AbnormalEnd(bool forceReload)
         return false;
     m_form->InitForPOP3(mailCheckWanted(*m_prefer));
     m_form->show();
-    callSeam(m_seams.UpdateVisualStyle, *m_form, static_cast<int>(m_prefer->VisualStyle()));
+    AppInit::CallIfSet(m_seams.UpdateVisualStyle, *m_form, static_cast<int>(m_prefer->VisualStyle()));
 
     AppInit::LockExternalInput(true);
     const auto answer = ShowMessage(m_form.get(), QMessageBox::Warning, UIText(1618), UIText(1619),
@@ -275,7 +268,7 @@ bool StartupSequence::AbnormalEnd(bool forceReload)
         return false;
     // The old files go before any window reopens, so the reopened windows keep the files
     // they write.
-    callSeam(m_form->Seams().KillUrlSessionFiles);
+    AppInit::CallIfSet(m_form->Seams().KillUrlSessionFiles);
     return m_seams.SesssionDlg && m_seams.SesssionDlg(*m_form);
 }
 
@@ -288,10 +281,10 @@ void StartupSequence::OpenStartPage()
     const QString homeTitle = m_prefer->HomeTitle();
     const MainWindowSeams& media = m_form->Seams();
     if (homeTitle.startsWith(kFeedMarker) && homeTitle != kFeedMarker) {
-        callSeam(m_seams.OpenXmlFeedBkm, *m_form, AppInit::TrimBlanks(homeUrl));
+        AppInit::CallIfSet(m_seams.OpenXmlFeedBkm, *m_form, AppInit::TrimBlanks(homeUrl));
     } else if (media.IsWMPUrl && media.IsWMPUrl(homeUrl)) {
-        callSeam(media.PauseMediaPlaying, false);
-        callSeam(media.OpenWMPWindow, homeUrl);
+        AppInit::CallIfSet(media.PauseMediaPlaying, false);
+        AppInit::CallIfSet(media.OpenWMPWindow, homeUrl);
     } else {
         m_form->HistoryUrl = homeUrl;
         m_form->NewBrowser();
@@ -313,7 +306,7 @@ void StartupSequence::OpenCommandLine()
         return;
     if (AppInit::IsLayoutFile(arguments.first())) {
         setTabVisible();
-        callSeam(m_seams.LoadLayout, *m_form, arguments.first());
+        AppInit::CallIfSet(m_seams.LoadLayout, *m_form, arguments.first());
         return;
     }
     // The own arguments take the road of a later start's texts; they open once the loop runs.

@@ -1,6 +1,6 @@
 #include "ui/browser/BrowserCommandDispatch.h"
 
-#include "app/AppError.h"
+#include "app/CallIfSet.h"
 #include "app/ErrorLog.h"
 #include "app/UiText.h"
 #include "app/settings/Prefer.h"
@@ -77,25 +77,6 @@ bool refusesNextPopup(int id)
     }
 }
 
-// Runs a handler of the bars' events; a failure is logged with the tag and ends it, so no
-// exception leaves the event.
-template <typename Body> void guarded(const QString& tag, const QString& suffix, const Body& body)
-{
-    try {
-        body();
-    } catch (const AppError& error) {
-        AppInit::LogError(error.description() + suffix, error.number(), tag);
-    } catch (const std::exception& error) {
-        AppInit::LogError(QString::fromStdString(error.what()) + suffix, 0, tag);
-    }
-}
-
-template <typename Hook, typename... Args> void callSeam(const Hook& hook, Args&&... args)
-{
-    if (hook)
-        hook(std::forward<Args>(args)...);
-}
-
 } // namespace
 
 void BrowserCommandDispatch::setFolderChooser(FolderChooser chooser)
@@ -114,8 +95,11 @@ BrowserCommandDispatch::BrowserCommandDispatch(frmBrowser& window, BrowserHost* 
 void BrowserCommandDispatch::CommandBars_Execute(int id)
 {
     frmBrowser::bRefuseNextPopup = false;
-    guarded(QStringLiteral("CommandBars_Execute()"), " - ControlID: " + QString::number(id),
-            [&] { Execute(id); });
+    // A failure is logged with the control's id and ends the command: no exception leaves
+    // the bars' event.
+    AppInit::RunLogged(
+        QStringLiteral("CommandBars_Execute()"), [&] { Execute(id); },
+        [id] { return " - ControlID: " + QString::number(id); });
 }
 
 void BrowserCommandDispatch::Execute(int id)
@@ -142,7 +126,7 @@ void BrowserCommandDispatch::Execute(int id)
     }
     if (id >= Id::FirstFeed && id <= Id::LastFeed) {
         w.sXmlFeedUrl.clear();
-        callSeam(seams.mn_FeedItem_Click, id - Id::NewsFeeds);
+        AppInit::CallIfSet(seams.mn_FeedItem_Click, id - Id::NewsFeeds);
         return;
     }
 
@@ -173,66 +157,66 @@ void BrowserCommandDispatch::Execute(int id)
         break;
     case Id::Mail:
     case Id::MailMenuItem:
-        callSeam(seams.StartMail);
+        AppInit::CallIfSet(seams.StartMail);
         break;
     case Id::Save:
-        callSeam(seams.WebSave, w);
+        AppInit::CallIfSet(seams.WebSave, w);
         break;
     case Id::Print:
     case Id::PrintMenuItem:
-        callSeam(seams.WebPrint, w);
+        AppInit::CallIfSet(seams.WebPrint, w);
         break;
     case Id::RefreshInterval:
         w.SetRefreshInterval();
         break;
     case Id::VisitAllLinks:
-        callSeam(seams.StartRoundtrip, w);
+        AppInit::CallIfSet(seams.StartRoundtrip, w);
         break;
     case Id::VisitFrameLinks:
-        callSeam(seams.StartFrameRoundtrip, w);
+        AppInit::CallIfSet(seams.StartFrameRoundtrip, w);
         break;
     case Id::SetAsHome:
-        callSeam(seams.SetHomepage, w);
+        AppInit::CallIfSet(seams.SetHomepage, w);
         break;
     case Id::ProgramSearch:
-        callSeam(seams.BrowserSearch);
+        AppInit::CallIfSet(seams.BrowserSearch);
         break;
     case Id::FindInDocument:
         w.FindBar()->Open();
         break;
     case Id::NewFileWindow:
-        callSeam(seams.OpenFile);
+        AppInit::CallIfSet(seams.OpenFile);
         break;
     case Id::NewBlankWindow:
         if (m_host)
             m_host->NewBrowserAt(QStringLiteral("about:blank"));
         break;
     case Id::CloneWindow:
-        callSeam(seams.CloneActive);
+        AppInit::CallIfSet(seams.CloneActive);
         break;
     case Id::OpenAllLinks:
-        callSeam(seams.OpenAllLinks, w);
+        AppInit::CallIfSet(seams.OpenAllLinks, w);
         break;
     case Id::ClosePopups:
-        callSeam(seams.ClosePopups);
+        AppInit::CallIfSet(seams.ClosePopups);
         break;
     case Id::CloseOthers:
-        callSeam(seams.CloseOtherBrowsers, w);
+        AppInit::CallIfSet(seams.CloseOtherBrowsers, w);
         break;
     case Id::CloseAll:
-        callSeam(seams.CloseAllBrowser, true);
+        AppInit::CallIfSet(seams.CloseAllBrowser, true);
         break;
     case Id::SelectFolder:
         BrowseForFolder();
         break;
     case Id::SendLink:
-        callSeam(seams.LinkMailto, w);
+        AppInit::CallIfSet(seams.LinkMailto, w);
         break;
     case Id::PrintPreview:
-        callSeam(seams.WebPrintPreview, w);
+        AppInit::CallIfSet(seams.WebPrintPreview, w);
         break;
     case Id::PageSetup:
-        callSeam(seams.PrintPageSetup, w);
+        AppInit::CallIfSet(seams.PrintPageSetup, w);
         break;
     case Id::PictureList:
         RunMainCommand(kMainPictureList);
@@ -244,7 +228,7 @@ void BrowserCommandDispatch::Execute(int id)
         RunMainCommand(kMainSource);
         break;
     case Id::DisableScriptErrors:
-        callSeam(seams.CheckSilentMode);
+        AppInit::CallIfSet(seams.CheckSilentMode);
         break;
     case Id::ToolbarOnOff:
         RunMainCommand(kMainToolbar);
@@ -276,8 +260,8 @@ void BrowserCommandDispatch::OpenSearchEnginePage()
     w.sXmlFeedUrl.clear();
     w.brwWebBrowser->Stop();
     w.timTimer.stop();
-    callSeam(seams.CancelIconDownload, w);
-    callSeam(seams.SetWindowIcon, w, QStringLiteral(" "));
+    AppInit::CallIfSet(seams.CancelIconDownload, w);
+    AppInit::CallIfSet(seams.SetWindowIcon, w, QStringLiteral(" "));
     w.SetFormCaption(UIText(1139));
     w.txtAdresstext->setEditText(engine);
     w.brwWebBrowser->Navigate(engine);
@@ -290,12 +274,12 @@ void BrowserCommandDispatch::OpenHomeInNewWindow(bool withMedia)
     const QString home = prefer ? prefer->HomeUrl().trimmed() : QString();
     const QString title = prefer ? prefer->HomeTitle() : QString();
     if (title.startsWith(kFeedMarker) && title != kFeedMarker) {
-        callSeam(seams.OpenXmlFeedBkm, home);
+        AppInit::CallIfSet(seams.OpenXmlFeedBkm, home);
         return;
     }
     if (withMedia && seams.IsWMPUrl && seams.IsWMPUrl(home)) {
-        callSeam(seams.PauseMediaPlaying, false);
-        callSeam(seams.OpenWMPWindow, home);
+        AppInit::CallIfSet(seams.PauseMediaPlaying, false);
+        AppInit::CallIfSet(seams.OpenWMPWindow, home);
         return;
     }
     if (m_host)
@@ -374,7 +358,7 @@ void BrowserCommandDispatch::UpdateZoomChecks()
 
 void BrowserCommandDispatch::CommandBars_InitCommandsPopup(int barId)
 {
-    guarded(QStringLiteral("CommandBars_InitCommandsPopup()"), QString(), [&] { InitCommandsPopup(barId); });
+    AppInit::RunLogged(QStringLiteral("CommandBars_InitCommandsPopup()"), [&] { InitCommandsPopup(barId); });
 }
 
 void BrowserCommandDispatch::InitCommandsPopup(int barId)
@@ -382,17 +366,17 @@ void BrowserCommandDispatch::InitCommandsPopup(int barId)
     const BrowserCommandSeams& seams = BrowserCommandSeams::installed();
     switch (barId) {
     case Id::NewWindow:
-        callSeam(seams.UpdateMenuFenster);
+        AppInit::CallIfSet(seams.UpdateMenuFenster);
         MirrorState(Id::ClosePopups, kMainClosePopups, State::Enabled);
         MirrorState(Id::CloseOthers, kMainCloseOthers, State::Enabled);
         MirrorState(Id::CloseAll, kMainCloseAll, State::Enabled);
         break;
     case Id::TextSizeMenu:
-        callSeam(seams.mn_Textsize_Click);
+        AppInit::CallIfSet(seams.mn_Textsize_Click);
         UpdateTextSizeChecks();
         break;
     case Id::ZoomMenu:
-        callSeam(seams.mn_Zoom_Click);
+        AppInit::CallIfSet(seams.mn_Zoom_Click);
         UpdateZoomChecks();
         break;
     case Id::ActiveWindowMenu:
@@ -409,8 +393,8 @@ void BrowserCommandDispatch::InitCommandsPopup(int barId)
 void BrowserCommandDispatch::UpdateActiveWindowMenu()
 {
     const BrowserCommandSeams& seams = BrowserCommandSeams::installed();
-    callSeam(seams.mn_Ansicht_Click);
-    callSeam(seams.UpdateMenuFenster);
+    AppInit::CallIfSet(seams.mn_Ansicht_Click);
+    AppInit::CallIfSet(seams.UpdateMenuFenster);
     MirrorState(Id::AddressBarOnOff, kMainAddressBar, State::Checked);
     MirrorState(Id::ToolbarOnOff, kMainToolbar, State::Checked);
     MirrorState(Id::BothOnOff, kMainBothBars, State::Checked);

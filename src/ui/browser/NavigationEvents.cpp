@@ -11,7 +11,6 @@
 #include "ui/browser/BrowserHost.h"
 #include "ui/browser/BrowserNavigationSeams.h"
 #include "ui/browser/NavigationFilter.h"
-#include "ui/browser/ReportedHandler.h"
 #include "ui/browser/frmBrowser.h"
 
 #include <QAction>
@@ -58,7 +57,7 @@ NavigationEvents::NavigationEvents(frmBrowser& window) : QObject(&window), m_win
 
 void NavigationEvents::BeforeNavigate2(const QString& url, bool isMainFrame, bool isUserTyped, bool& cancel)
 {
-    ReportedHandler::Run(QStringLiteral("brwWebBrowser_BeforeNavigate2()"), [&] {
+    AppInit::RunLogged(QStringLiteral("brwWebBrowser_BeforeNavigate2()"), [&] {
         frmBrowser& w = m_window;
         const PreferExt* ext = w.m_host->ExtSettings();
         NavigationFilter::Facts facts;
@@ -158,7 +157,7 @@ void NavigationEvents::ShowMediaPage(const QString& url)
 
 void NavigationEvents::NavigateComplete2(const QString& /*url*/)
 {
-    ReportedHandler::Run(QStringLiteral("brwWebBrowser_NavigateComplete2()"), [&] {
+    AppInit::RunLogged(QStringLiteral("brwWebBrowser_NavigateComplete2()"), [&] {
         frmBrowser& w = m_window;
         const QString location = w.brwWebBrowser->LocationURL();
         const QString name = w.brwWebBrowser->LocationName();
@@ -173,7 +172,7 @@ void NavigationEvents::NavigateComplete2(const QString& /*url*/)
 
 void NavigationEvents::DocumentComplete(const QString& url)
 {
-    ReportedHandler::Run(QStringLiteral("brwWebBrowser_DocumentComplete()"), [&] {
+    AppInit::RunLogged(QStringLiteral("brwWebBrowser_DocumentComplete()"), [&] {
         frmBrowser& w = m_window;
         const auto& seams = BrowserNavigationSeams::installed();
         if (isMediaUrl(w.sVideoUrl) && w.IsPlayerWindow()) {
@@ -195,7 +194,7 @@ void NavigationEvents::DocumentComplete(const QString& url)
 
 void NavigationEvents::DownloadComplete()
 {
-    ReportedHandler::Run(QStringLiteral("brwWebBrowser_DownloadComplete()"), [&] {
+    AppInit::RunLogged(QStringLiteral("brwWebBrowser_DownloadComplete()"), [&] {
         frmBrowser& w = m_window;
         if (w.IsFolder()) {
             AddToHistory(w.sNavigateUrl, w.brwWebBrowser->LocationName());

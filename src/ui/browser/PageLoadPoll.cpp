@@ -1,5 +1,6 @@
 #include "ui/browser/PageLoadPoll.h"
 
+#include "app/ErrorLog.h"
 #include "app/UiText.h"
 #include "app/settings/PreferExt.h"
 #include "platform/ui/CommandBars.h"
@@ -9,7 +10,6 @@
 #include "ui/browser/BrowserCommandSeams.h"
 #include "ui/browser/BrowserHost.h"
 #include "ui/browser/BrowserNavigationSeams.h"
-#include "ui/browser/ReportedHandler.h"
 #include "ui/browser/StatusReports.h"
 #include "ui/browser/frmBrowser.h"
 
@@ -115,7 +115,7 @@ void PageLoadPoll::LoadFinished()
     BrowserHost* host = w.m_host;
     const auto& seams = BrowserNavigationSeams::installed();
     int pos = 0;
-    const bool done = ReportedHandler::Run(
+    const bool done = AppInit::RunLogged(
         QStringLiteral("timTimer_Timer()"),
         [&] {
             w.timTimer.stop();

@@ -1,6 +1,5 @@
 #include "ui/browser/frmBrowser.h"
 
-#include "app/AppError.h"
 #include "app/AppState.h"
 #include "app/ErrorLog.h"
 #include "app/Probes.h"
@@ -83,13 +82,7 @@ bool homeIsFeed(const Prefer* prefer)
 // count, the window key and the window's files are always dealt with.
 void unloadStep(const std::function<void()>& step)
 {
-    try {
-        step();
-    } catch (const AppError& error) {
-        AppInit::LogError(error.description(), error.number(), QStringLiteral("frmBrowser_Unload()"));
-    } catch (const std::exception& error) {
-        AppInit::LogError(QString::fromStdString(error.what()), 0, QStringLiteral("frmBrowser_Unload()"));
-    }
+    AppInit::RunLogged(QStringLiteral("frmBrowser_Unload()"), step);
 }
 
 } // namespace

@@ -1,6 +1,5 @@
 #include "ui/mainwindow/FullScreenController.h"
 
-#include "app/AppError.h"
 #include "app/ErrorLog.h"
 #include "platform/ui/CommandBars.h"
 #include "platform/ui/TabWorkspace.h"
@@ -57,7 +56,7 @@ bool FullScreenController::PlaysVideo(frmBrowser* window)
 
 void FullScreenController::TryFullScreen()
 {
-    try {
+    AppInit::RunLogged(QStringLiteral("MDIForm1_TryFullScreen()"), [&] {
         frmBrowser* active = m_form.ActiveBrowser();
         const bool windowsOpen = m_form.Browser.Count() > 0;
         const bool fullScreenOn = FullScreenOn();
@@ -98,12 +97,7 @@ void FullScreenController::TryFullScreen()
             break;
         }
         m_form.CheckPageNavigation();
-    } catch (const AppError& error) {
-        AppInit::LogError(error.description(), error.number(), QStringLiteral("MDIForm1_TryFullScreen()"));
-    } catch (const std::exception& error) {
-        AppInit::LogError(QString::fromStdString(error.what()), 0,
-                          QStringLiteral("MDIForm1_TryFullScreen()"));
-    }
+    });
 }
 
 void FullScreenController::SetFullScreen(bool on)

@@ -1,7 +1,7 @@
 #include "ui/mainwindow/MDIForm1.h"
 
-#include "app/AppError.h"
 #include "app/AppState.h"
+#include "app/CallIfSet.h"
 #include "app/ErrorLog.h"
 #include "app/ShellHelpers.h"
 #include "app/TextHelpers.h"
@@ -113,12 +113,6 @@ TabWorkspace::Position tabPositionOf(int nAlign)
     }
 }
 
-template <typename Hook, typename... Args> void callSeam(const Hook& hook, Args&&... args)
-{
-    if (hook)
-        hook(std::forward<Args>(args)...);
-}
-
 // The main window is defined at this size (twips) before the settings give it its own.
 constexpr int kDesignWidthTwips = 10110;
 constexpr int kDesignHeightTwips = 7335;
@@ -205,13 +199,13 @@ void MDIForm1::MDIForm_Load()
             return;
         m_wndUrlColl.InitGroup();
         if (m_prefer && m_prefer->HistoryRows() == 1)
-            callSeam(m_seams.DeleteHistoryFiles);
+            AppInit::CallIfSet(m_seams.DeleteHistoryFiles);
         bHistoryFirstLoad = true;
         InitCommandBars();
         LoadAppIcons();
         // Drops on the frame are taken from now on, while outside input is accepted.
         new MainWindowDrops(*this);
-        callSeam(m_seams.LoadHistoryAndSearchTerms);
+        AppInit::CallIfSet(m_seams.LoadHistoryAndSearchTerms);
         bIsOpenBook = bIsOpenHistory = false;
         if (m_preferExt) {
             m_workspace->setTabIconsVisible(m_preferExt->TabIconVisible());
@@ -323,13 +317,7 @@ namespace {
 // the settings, the history and the session clean-up are always saved.
 void runUnloadStep(const std::function<void()>& step)
 {
-    try {
-        step();
-    } catch (const AppError& error) {
-        AppInit::LogError(error.description(), error.number(), QStringLiteral("MDIForm_Unload()"));
-    } catch (const std::exception& error) {
-        AppInit::LogError(QString::fromStdString(error.what()), 0, QStringLiteral("MDIForm_Unload()"));
-    }
+    AppInit::RunLogged(QStringLiteral("MDIForm_Unload()"), step);
 }
 
 } // namespace
@@ -343,7 +331,7 @@ void MDIForm1::MDIForm_Unload()
     runUnloadStep([this] { m_docking->UnloadPanel(); });
     for (QTimer* timer : {&ExitTimer, &SearchEngTimer, &TimerPOP3, &WndOpenTimer})
         timer->stop();
-    runUnloadStep([this] { callSeam(m_seams.PauseMediaPlaying, true); });
+    runUnloadStep([this] { AppInit::CallIfSet(m_seams.PauseMediaPlaying, true); });
     runUnloadStep([this] {
         if (!m_prefer)
             return;
@@ -356,7 +344,7 @@ void MDIForm1::MDIForm_Unload()
     });
     runUnloadStep([this] {
         if (m_prefer && m_prefer->HistoryRows() == 1)
-            callSeam(m_seams.DeleteHistoryFiles);
+            AppInit::CallIfSet(m_seams.DeleteHistoryFiles);
     });
     runUnloadStep([this] {
         if (!m_preferExt)
@@ -367,10 +355,10 @@ void MDIForm1::MDIForm_Unload()
     runUnloadStep([this] { ClearBrowserCollections(); });
     m_prefer = nullptr; // late code tests for it before reading settings
     runUnloadStep([] { AppInit::KillFile(AppInit::SessionLogPath()); });
-    runUnloadStep([this] { callSeam(m_seams.SaveHistoryAndSearchTerms); });
+    runUnloadStep([this] { AppInit::CallIfSet(m_seams.SaveHistoryAndSearchTerms); });
     runUnloadStep([this] {
         if (m_preferExt && !m_preferExt->LastSessionReload())
-            callSeam(m_seams.KillUrlSessionFiles);
+            AppInit::CallIfSet(m_seams.KillUrlSessionFiles);
     });
 }
 
@@ -385,7 +373,7 @@ void MDIForm1::TimerWait_Timer()
     TimerWait.stop();
     switch (nWaitMethod) {
     case 1:
-        callSeam(m_seams.LoadLayoutFile, sWaitFile);
+        AppInit::CallIfSet(m_seams.LoadLayoutFile, sWaitFile);
         sWaitFile.clear();
         break;
     case 2: {
@@ -398,7 +386,7 @@ void MDIForm1::TimerWait_Timer()
         SetMenuPrevNext();
         break;
     case 5:
-        callSeam(m_seams.LoadArchiveLayout, sWaitFile);
+        AppInit::CallIfSet(m_seams.LoadArchiveLayout, sWaitFile);
         sWaitFile.clear();
         break;
     default:
@@ -408,7 +396,7 @@ void MDIForm1::TimerWait_Timer()
 
 void MDIForm1::StopAllBrowserTimers()
 {
-    callSeam(m_seams.PauseMediaPlaying, true);
+    AppInit::CallIfSet(m_seams.PauseMediaPlaying, true);
     const QList<frmBrowser*> windows = findChildren<frmBrowser*>();
     for (frmBrowser* window : windows)
         window->DisableAllTimers();
@@ -644,8 +632,8 @@ void MDIForm1::WndOpenTimer_Timer()
         const QString text = m_wndUrlColl.ItemAt(1)->sId;
         HistoryUrl = TrimApostr(text);
         if (m_seams.IsWMPUrl && m_seams.IsWMPUrl(text)) {
-            callSeam(m_seams.PauseMediaPlaying, true);
-            callSeam(m_seams.OpenWMPWindow, text);
+            AppInit::CallIfSet(m_seams.PauseMediaPlaying, true);
+            AppInit::CallIfSet(m_seams.OpenWMPWindow, text);
         } else {
             NewBrowser();
         }
@@ -806,7 +794,7 @@ void MDIForm1::Workspace_RClick(int index, const QPoint& globalPos)
 {
     if (index < 0)
         return;
-    callSeam(m_seams.UpdateMenuFenster);
+    AppInit::CallIfSet(m_seams.UpdateMenuFenster);
     if (QMenu* popup = m_commandBars->popup(MainCommand::TabPopup))
         popup->popup(globalPos);
 }
@@ -1054,7 +1042,7 @@ SessionRestore::Windows MDIForm1::SessionWindows()
     windows.OpenXmlFeedBkm = [this](const QString& url) { OpenXmlFeedBkm(url); };
     windows.IsWMPUrl = m_seams.IsWMPUrl;
     windows.OpenWMPWindow = [this](const QString& url, bool bNoAutoPlay) {
-        MainWindowSeams::Call(m_seams.OpenWMPWindowWithOptions, url, bNoAutoPlay, true);
+        AppInit::CallIfSet(m_seams.OpenWMPWindowWithOptions, url, bNoAutoPlay, true);
     };
     windows.VisitUrl = [this](const QString& url) { VisitUrl(url, true, true); };
     windows.MaximizeActive = [this] {
@@ -1256,7 +1244,7 @@ void MDIForm1::ShowSearchTool()
     AppInit::LockExternalInput(true);
     ShowMessage(this, QMessageBox::Information, UIText(1113), UIText(1508));
     AppInit::LockExternalInput(false);
-    callSeam(m_seams.ShowSettings);
+    AppInit::CallIfSet(m_seams.ShowSettings);
 }
 
 void MDIForm1::ShowLibraryTool()

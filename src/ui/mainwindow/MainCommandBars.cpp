@@ -1,6 +1,7 @@
 #include "ui/mainwindow/MainCommandBars.h"
 
 #include "app/AppState.h"
+#include "app/CallIfSet.h"
 #include "app/UiText.h"
 #include "app/settings/Prefer.h"
 #include "app/settings/PreferExt.h"
@@ -48,12 +49,6 @@ constexpr int kKeyF12 = 123;
 bool isOn(qint16 flag)
 {
     return flag != 0;
-}
-
-template <typename Hook> void callSeam(const Hook& hook)
-{
-    if (hook)
-        hook();
 }
 
 } // namespace
@@ -376,7 +371,7 @@ void MainCommandBars::CreateMenuBarButtons()
     m_bars->setIconId(bookmarks, 110);
     CommandBars::setBeginGroup(bookmarks, true);
     CommandBars::setDisplayStyle(bookmarks, kIcon);
-    callSeam(m_seams.AddQuickUrlSplitMenu);
+    AppInit::CallIfSet(m_seams.AddQuickUrlSplitMenu);
     bookmarks->setVisible(on(&PreferExt::ToolBookmVisible));
 
     add(MenuBar, {.id = 1802, .text = 1550, .icon = 206})->setVisible(on(&PreferExt::ToolLayoutVisible));
@@ -479,6 +474,6 @@ void MainCommandBars::MDIForm_MouseDown(Qt::MouseButton button, const QPoint& gl
 {
     if (button != Qt::RightButton)
         return;
-    callSeam(m_seams.UpdateMenuFenster);
+    AppInit::CallIfSet(m_seams.UpdateMenuFenster);
     m_bars->ShowContextPopup(MainCommand::AreaPopup, globalPos);
 }

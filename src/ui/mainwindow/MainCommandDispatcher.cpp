@@ -1,6 +1,7 @@
 #include "ui/mainwindow/MainCommandDispatcher.h"
 
 #include "app/AppError.h"
+#include "app/CallIfSet.h"
 #include "app/ErrorLog.h"
 #include "app/settings/PreferExt.h"
 #include "platform/ui/CommandBars.h"
@@ -22,12 +23,6 @@
 #include <iterator>
 
 namespace {
-
-template <typename Hook, typename... Args> void call(const Hook& hook, Args&&... args)
-{
-    if (hook)
-        hook(std::forward<Args>(args)...);
-}
 
 constexpr int kFirstSearchEngine = 40101;
 constexpr int kFirstFeed = 1262;
@@ -103,10 +98,10 @@ bool MainCommandDispatcher::ExecuteFileAndView(int id)
         m_form.NewBlankBrowser();
         return true;
     case 1004:
-        call(seams.SaveWindowLayout);
+        AppInit::CallIfSet(seams.SaveWindowLayout);
         return true;
     case 1005:
-        call(seams.LoadWindowLayoutCmd);
+        AppInit::CallIfSet(seams.LoadWindowLayoutCmd);
         return true;
     case 1006:
         m_form.Pages().SaveWebPage(active);
@@ -143,13 +138,13 @@ bool MainCommandDispatcher::ExecuteFileAndView(int id)
         m_form.ToggleStatusBar();
         return true;
     case 1211:
-        call(seams.ShowHtmlCode);
+        AppInit::CallIfSet(seams.ShowHtmlCode);
         return true;
     case 1212:
-        call(seams.ShowPictureList);
+        AppInit::CallIfSet(seams.ShowPictureList);
         return true;
     case 1213:
-        call(seams.ShowDocumentStructure);
+        AppInit::CallIfSet(seams.ShowDocumentStructure);
         return true;
     default:
         break;
@@ -187,16 +182,16 @@ bool MainCommandDispatcher::ExecuteWindowCommand(int id)
         m_form.SetActiveRefreshInterval();
         return true;
     case 1403:
-        call(seams.VisitAllLinks);
+        AppInit::CallIfSet(seams.VisitAllLinks);
         return true;
     case 1404:
-        call(seams.VisitAllFrameLinks);
+        AppInit::CallIfSet(seams.VisitAllFrameLinks);
         return true;
     case 1405:
-        call(seams.SetActiveAsHomepage);
+        AppInit::CallIfSet(seams.SetActiveAsHomepage);
         return true;
     case 1406:
-        call(seams.OpenAllLinksOfActive);
+        AppInit::CallIfSet(seams.OpenAllLinksOfActive);
         return true;
     case 1501:
         m_form.ArrangeCascade();
@@ -304,16 +299,16 @@ bool MainCommandDispatcher::ExecuteToolsAndHelp(int id)
         m_form.ShowMediaLibraryTool();
         return true;
     case 1702:
-        call(seams.ShowAbout);
+        AppInit::CallIfSet(seams.ShowAbout);
         return true;
     case 1703:
-        call(seams.ShowSecurityReport);
+        AppInit::CallIfSet(seams.ShowSecurityReport);
         return true;
     case 1704:
         StartSystemInformation();
         return true;
     case 1705:
-        call(seams.ShowVersionCheck);
+        AppInit::CallIfSet(seams.ShowVersionCheck);
         return true;
     default:
         return false;
@@ -357,10 +352,10 @@ bool MainCommandDispatcher::ExecuteMenuBarControl(int id)
         return true;
     case 1811:
     case MainCommand::SearchCombo:
-        call(seams.RunSearch);
+        AppInit::CallIfSet(seams.RunSearch);
         return true;
     case kQuickFolderChooser:
-        call(seams.SelectQuickUrlFolder);
+        AppInit::CallIfSet(seams.SelectQuickUrlFolder);
         return true;
     default:
         return false;
@@ -417,17 +412,17 @@ void MainCommandDispatcher::ExecuteRanges(int id)
     const MainCommandSeams& seams = m_form.Seams().Commands;
     const int engines = seams.SearchEngineCount ? seams.SearchEngineCount() : 0;
     if (id > kFirstSearchEngine && id <= kFirstSearchEngine + engines) {
-        call(seams.ToggleSearchEngine, m_form.MDICommandBars()->FindControl(id));
-        call(seams.LoadSearchEngineIcon);
+        AppInit::CallIfSet(seams.ToggleSearchEngine, m_form.MDICommandBars()->FindControl(id));
+        AppInit::CallIfSet(seams.LoadSearchEngineIcon);
         return;
     }
     if (id >= kFirstFeed && id <= kLastFeed)
-        call(seams.OpenFeedItem, id - (kFirstFeed - 1));
+        AppInit::CallIfSet(seams.OpenFeedItem, id - (kFirstFeed - 1));
     // Only entries the quick folder holds open; other ids of the range do nothing.
     const int entry = id - kQuickFolderChooser;
     const int entries = seams.QuickUrlCount ? seams.QuickUrlCount() : 0;
     if (entry >= 1 && entry <= entries)
-        call(seams.OpenQuickUrlItem, entry);
+        AppInit::CallIfSet(seams.OpenQuickUrlItem, entry);
 }
 
 void MainCommandDispatcher::RunActiveToolbarCommand(int toolbarId)

@@ -1,6 +1,7 @@
 #include "ui/mainwindow/MainWindowDrops.h"
 
 #include "app/AppState.h"
+#include "app/CallIfSet.h"
 #include "app/ErrorLog.h"
 #include "app/settings/Prefer.h"
 #include "ui/browser/BrowserClassifiers.h"
@@ -135,19 +136,19 @@ void MainWindowDrops::OLEDragDrop(MDIForm1& form, const QMimeData* data)
         case Content::Text: {
             const QString s = content.items.value(0);
             if (isMedia(s))
-                MainWindowSeams::Call(seams.OpenWMPWindowWithOptions, s, false, true);
+                AppInit::CallIfSet(seams.OpenWMPWindowWithOptions, s, false, true);
             else
                 VisitWithSettingsBars(form, s);
             break;
         }
         case Content::Files: {
-            MainWindowSeams::Call(seams.PauseMediaPlaying, false);
+            AppInit::CallIfSet(seams.PauseMediaPlaying, false);
             bool mediaStarted = false;
             for (const QString& file : content.items) {
                 const QString s = file.trimmed();
                 if (isMedia(s)) {
                     // Only the first media file plays; the others wait in their windows.
-                    MainWindowSeams::Call(seams.OpenWMPWindowWithOptions, s, mediaStarted, true);
+                    AppInit::CallIfSet(seams.OpenWMPWindowWithOptions, s, mediaStarted, true);
                     mediaStarted = true;
                 } else if (s.endsWith(QStringLiteral(".url"), Qt::CaseInsensitive)) {
                     // An Internet shortcut is the link it holds.

@@ -69,11 +69,4 @@ struct MainWindowSeams
 
     // The main window's commands that later parts carry out.
     MainCommandSeams Commands;
-
-    // Calls a hook that gives no answer, when it is installed.
-    template <typename Hook, typename... Args> static void Call(const Hook& hook, Args&&... args)
-    {
-        if (hook)
-            hook(std::forward<Args>(args)...);
-    }
 };

@@ -1,6 +1,7 @@
 #include "ui/mainwindow/Pop3MailCheck.h"
 
 #include "app/AppState.h"
+#include "app/CallIfSet.h"
 #include "app/ErrorLog.h"
 #include "app/UiText.h"
 #include "app/settings/Prefer.h"
@@ -16,12 +17,6 @@ using AppInit::UIText;
 namespace {
 
 constexpr auto kLogTag = "MDIForm.Pop3MailCheck";
-
-template <typename Hook, typename... Args> void callHook(const Hook& hook, Args&&... args)
-{
-    if (hook)
-        hook(std::forward<Args>(args)...);
-}
 
 } // namespace
 
@@ -143,7 +138,7 @@ void Pop3MailCheck::PollNextAccount()
             ScheduleNextAccount();
             return;
         }
-        callHook(m_hooks.SetStatusbarText, UIText(1131) + ' ' + sMailSrv[i]);
+        AppInit::CallIfSet(m_hooks.SetStatusbarText, UIText(1131) + ' ' + sMailSrv[i]);
         m_waiting = true;
         if (!IsSafeArgument(sMailUser[i]) || !IsSafeArgument(sMailPwd[i])) {
             AppInit::LogError("The user name or password of mail account " + QString::number(nMailAccount) +
@@ -155,7 +150,7 @@ void Pop3MailCheck::PollNextAccount()
         m_socket->Connect(sMailSrv[i], nPop3Port);
     } catch (const std::exception& error) {
         AppInit::LogError(QString::fromStdString(error.what()), 0, kLogTag);
-        callHook(m_hooks.SetStatusbarText, QString());
+        AppInit::CallIfSet(m_hooks.SetStatusbarText, QString());
         FinishSequence();
     }
 }
@@ -167,7 +162,7 @@ void Pop3MailCheck::FinishAccount()
     m_waiting = false;
     if (m_socket->State() != TcpClient::sckClosed)
         m_socket->Disconnect();
-    callHook(m_hooks.SetStatusbarText, QString());
+    AppInit::CallIfSet(m_hooks.SetStatusbarText, QString());
     ScheduleNextAccount();
 }
 
@@ -184,7 +179,7 @@ void Pop3MailCheck::EndWait()
     if (!m_running)
         return;
     if (m_waiting)
-        callHook(m_hooks.SetStatusbarText, QString());
+        AppInit::CallIfSet(m_hooks.SetStatusbarText, QString());
     FinishSequence();
 }
 
@@ -192,8 +187,8 @@ void Pop3MailCheck::ReportProblem()
 {
     bMailWaitEnd = true;
     m_socket->Disconnect();
-    callHook(m_hooks.SetStatusbarText, UIText(1132));
-    callHook(m_hooks.ShowMailNotify, UIText(1132), sMailSrv[nMailAccount - 1], false);
+    AppInit::CallIfSet(m_hooks.SetStatusbarText, UIText(1132));
+    AppInit::CallIfSet(m_hooks.ShowMailNotify, UIText(1132), sMailSrv[nMailAccount - 1], false);
     FinishAccount();
 }
 
@@ -225,7 +220,7 @@ void Pop3MailCheck::HandleReply(const QByteArray& reply)
             return;
         }
         if (HasNewMail(QString::fromLatin1(reply)))
-            callHook(m_hooks.ShowMailNotify, UIText(1130), sMailSrv[i], bSoundNotify);
+            AppInit::CallIfSet(m_hooks.ShowMailNotify, UIText(1130), sMailSrv[i], bSoundNotify);
         Send(sPop3Cmd[3]);
         return;
     case 5:
@@ -262,7 +257,7 @@ void Pop3MailCheck::Winsock1_DataArrival()
             FinishAccount();
     } catch (const std::exception& error) {
         AppInit::LogError(QString::fromStdString(error.what()), 0, kLogTag);
-        callHook(m_hooks.SetStatusbarText, QString());
+        AppInit::CallIfSet(m_hooks.SetStatusbarText, QString());
         FinishSequence();
     }
 }

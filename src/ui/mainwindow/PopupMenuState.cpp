@@ -1,6 +1,6 @@
 #include "ui/mainwindow/PopupMenuState.h"
 
-#include "app/AppError.h"
+#include "app/CallIfSet.h"
 #include "app/ErrorLog.h"
 #include "app/UiText.h"
 #include "app/settings/Prefer.h"
@@ -86,11 +86,11 @@ void PopupMenuState::InitCommandsPopup(QMenu* menu, int barId)
         m_form.MenuFenster();
         break;
     case kQuickFolder:
-        MainWindowSeams::Call(m_form.Seams().AddQuickUrlSplitMenu);
+        AppInit::CallIfSet(m_form.Seams().AddQuickUrlSplitMenu);
         break;
     case MainCommand::SearchEngines:
-        MainWindowSeams::Call(m_form.Seams().FillSearchProviderMenu);
-        MainWindowSeams::Call(m_form.Seams().Commands.LoadSearchEngineIcon);
+        AppInit::CallIfSet(m_form.Seams().FillSearchProviderMenu);
+        AppInit::CallIfSet(m_form.Seams().Commands.LoadSearchEngineIcon);
         WarnWhenNoSearchEngines(menu);
         break;
     default:
@@ -139,14 +139,9 @@ bool PopupMenuState::IsCloneable(const frmBrowser& window)
 
 void PopupMenuState::mn_Ansicht_Click()
 {
-    try {
+    AppInit::RunLogged(QStringLiteral("MDIForm1.mn_Ansicht_Click()"), [&] {
         UpdateViewMenu(m_form.Browser.Count() > 0 ? m_form.ActiveBrowser() : nullptr);
-    } catch (const AppError& error) {
-        AppInit::LogError(error.description(), error.number(), QStringLiteral("MDIForm1.mn_Ansicht_Click()"));
-    } catch (const std::exception& error) {
-        AppInit::LogError(QString::fromStdString(error.what()), 0,
-                          QStringLiteral("MDIForm1.mn_Ansicht_Click()"));
-    }
+    });
 }
 
 void PopupMenuState::UpdateViewMenu(frmBrowser* window)
@@ -177,7 +172,7 @@ void PopupMenuState::UpdateViewMenu(frmBrowser* window)
         window->CMDAnim ? CommandBars::FindControlIn(window->CMDAnim, kOwnNewsFeeds) : nullptr;
     setVisible(main(kNewsFeeds), feeds >= 1);
     if (feeds >= 1)
-        MainWindowSeams::Call(seams.CreateFeedsMenu, feeds);
+        AppInit::CallIfSet(seams.CreateFeedsMenu, feeds);
     setEnabled(ownFeeds, feeds >= 1);
 
     if (player) {

@@ -1,6 +1,7 @@
 #include "ui/mainwindow/SettingsCommand.h"
 
 #include "app/AppState.h"
+#include "app/CallIfSet.h"
 #include "app/ErrorLog.h"
 #include "app/settings/Prefer.h"
 #include "platform/ui/CommandBars.h"
@@ -41,7 +42,7 @@ void SettingsCommand::ShowSettings()
 
         ApplySettings();
         if (prefer->SearchEngineFile() != engineFile)
-            MainWindowSeams::Call(m_form.Seams().Commands.ReloadSearchEngines);
+            AppInit::CallIfSet(m_form.Seams().Commands.ReloadSearchEngines);
         RedockToolPane();
     } catch (const std::exception& error) {
         AppInit::LogError(QString::fromStdString(error.what()), 0, QStringLiteral("ShowSettings()"));

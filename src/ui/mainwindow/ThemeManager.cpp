@@ -1,6 +1,5 @@
 #include "ui/mainwindow/ThemeManager.h"
 
-#include "app/AppError.h"
 #include "app/ErrorLog.h"
 #include "app/LangaugeUtils.h"
 #include "app/Probes.h"
@@ -168,7 +167,7 @@ void ThemeManager::UpdateVisualStyle(int n)
 {
     // Progress reports wait while the progress bars are swapped.
     m_form.bResetProgress = true;
-    try {
+    AppInit::RunLogged(QStringLiteral("MDIForm1.UpdateVisualStyle()"), [&] {
         const AppInit::PlatformValues& platform = AppInit::Platform();
         if (const Look* look = LookOf(n))
             SetSuiteGlobalStyle(platform.bWinVista || platform.bWin7, look->colourScheme);
@@ -190,13 +189,7 @@ void ThemeManager::UpdateVisualStyle(int n)
         UpdateWorkspaceStyle();
         // The window list and every other open window follow the application's look.
         m_form.TabEnsureVisible();
-    } catch (const AppError& error) {
-        AppInit::LogError(error.description(), error.number(),
-                          QStringLiteral("MDIForm1.UpdateVisualStyle()"));
-    } catch (const std::exception& error) {
-        AppInit::LogError(QString::fromStdString(error.what()), 0,
-                          QStringLiteral("MDIForm1.UpdateVisualStyle()"));
-    }
+    });
     m_form.bResetProgress = false;
 }
 

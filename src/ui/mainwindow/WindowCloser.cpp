@@ -1,6 +1,7 @@
 #include "ui/mainwindow/WindowCloser.h"
 
 #include "app/AppState.h"
+#include "app/CallIfSet.h"
 #include "app/ErrorLog.h"
 #include "ui/browser/frmBrowser.h"
 #include "ui/mainwindow/MDIForm1.h"
@@ -31,7 +32,7 @@ void WindowCloser::CloseAllBrowser(bool bShowlist)
         return;
     }
     try {
-        MainWindowSeams::Call(m_form.Seams().PauseMediaPlaying, false);
+        AppInit::CallIfSet(m_form.Seams().PauseMediaPlaying, false);
         // Each unload takes its window out of the registry: walk a list taken before.
         QList<QPointer<frmBrowser>> windows;
         for (int i = 1; i <= count; ++i)
@@ -76,7 +77,7 @@ void WindowCloser::CloseBrowsersByList(int mode)
             if (!window)
                 continue;
             if (seams.IsPlayerWindow && seams.IsPlayerWindow(window))
-                MainWindowSeams::Call(seams.StopPlayer, window.data());
+                AppInit::CallIfSet(seams.StopPlayer, window.data());
             window->CloseWithReason(frmBrowser::ClosedByProgram);
         }
     } catch (const std::exception& error) {

@@ -1,6 +1,7 @@
 #include "ui/mainwindow/WindowCommands.h"
 
 #include "app/AppState.h"
+#include "app/CallIfSet.h"
 #include "app/ErrorLog.h"
 #include "app/UiText.h"
 #include "app/settings/Prefer.h"
@@ -61,8 +62,8 @@ QString WindowCommands::SelectOpenFile()
 void WindowCommands::OpenMediaWindow(const QString& url, bool bNoToolb)
 {
     const MainWindowSeams& seams = m_form.Seams();
-    MainWindowSeams::Call(seams.PauseMediaPlaying, false);
-    MainWindowSeams::Call(seams.OpenWMPWindowWithOptions, url.trimmed(), false, bNoToolb);
+    AppInit::CallIfSet(seams.PauseMediaPlaying, false);
+    AppInit::CallIfSet(seams.OpenWMPWindowWithOptions, url.trimmed(), false, bNoToolb);
 }
 
 void WindowCommands::OpenFileInBrowser()
@@ -151,7 +152,7 @@ void WindowCommands::OpenXmlFeedBkm(const QString& sUrl)
     if (window) {
         const PreferExt* ext = m_form.preferExt();
         if (ext && ext->TabIconVisible() != 0)
-            MainWindowSeams::Call(m_form.Seams().SetFeedIconUrl, window, sUrl);
+            AppInit::CallIfSet(m_form.Seams().SetFeedIconUrl, window, sUrl);
         const Prefer* prefer = m_form.prefer();
         if (prefer && prefer->AllowResizeWin() != 0) {
             if (frmBrowser* active = m_form.ActiveBrowser()) {

@@ -31,8 +31,6 @@ using AppInit::UIText;
 
 namespace {
 
-const QString kFeedMarker = QStringLiteral("<FEED />");
-
 bool mailCheckWanted(const Prefer& prefer)
 {
     return prefer.EnableMailCheck1() != 0 || prefer.EnableMailCheck2() != 0 ||
@@ -278,9 +276,8 @@ void StartupSequence::OpenStartPage()
         !AppInit::TrimBlanks(State().sCommandLine).isEmpty())
         return;
     const QString homeUrl = m_prefer->HomeUrl();
-    const QString homeTitle = m_prefer->HomeTitle();
     const MainWindowSeams& media = m_form->Seams();
-    if (homeTitle.startsWith(kFeedMarker) && homeTitle != kFeedMarker) {
+    if (m_prefer->HomeIsFeed()) {
         AppInit::CallIfSet(m_seams.OpenXmlFeedBkm, *m_form, AppInit::TrimBlanks(homeUrl));
     } else if (media.IsWMPUrl && media.IsWMPUrl(homeUrl)) {
         AppInit::CallIfSet(media.PauseMediaPlaying, false);

@@ -126,6 +126,11 @@ public:
     void setSearchEngineFile(const QString& value) { m_searchEngineFile = value; }
     QString HomeTitle() const { return m_homeTitle; }
     void setHomeTitle(const QString& value) { m_homeTitle = value; }
+    // The home page is a news feed: its title begins with the marker "<FEED />" and holds more.
+    bool HomeIsFeed() const
+    {
+        return m_homeTitle.startsWith(QLatin1String("<FEED />")) && m_homeTitle.size() > 8;
+    }
     qint16 IEPopupBlocker() const { return m_iePopupBlocker; }
     void setIEPopupBlocker(qint16 value) { m_iePopupBlocker = value; }
     QString BiblioFile() const { return m_biblioFile; }

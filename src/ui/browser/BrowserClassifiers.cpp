@@ -16,6 +16,11 @@ QString TrimChars(const QString& text)
     return text;
 }
 
+bool IsAboutAddress(const QString& url)
+{
+    return url.left(6).toUpper() == QLatin1String("ABOUT:");
+}
+
 QString LocalPathOf(const QString& url)
 {
     if (url.startsWith(QStringLiteral("file:"), Qt::CaseInsensitive)) {

@@ -15,6 +15,9 @@ bool IsShortcutFile(const QString& url);
 // A local file path or file: URL whose name ends in .vtlt: a window layout to load.
 bool IsLayoutTemplateFile(const QString& url);
 
+// An about: address (any letter case), which names itself where a page has no title.
+bool IsAboutAddress(const QString& url);
+
 // The local path a file: URL or an absolute path names; empty for anything else.
 QString LocalPathOf(const QString& url);
 

@@ -44,8 +44,6 @@ enum MainCommand : int
     kMainCloseAll = 1521,
 };
 
-const QString kFeedMarker = QStringLiteral("<FEED />");
-
 BrowserCommandDispatch::FolderChooser& folderChooser()
 {
     static BrowserCommandDispatch::FolderChooser chooser = [](QWidget* owner, const QString& title) {
@@ -272,8 +270,7 @@ void BrowserCommandDispatch::OpenHomeInNewWindow(bool withMedia)
     const BrowserCommandSeams& seams = BrowserCommandSeams::installed();
     const Prefer* prefer = m_host ? m_host->Settings() : nullptr;
     const QString home = prefer ? prefer->HomeUrl().trimmed() : QString();
-    const QString title = prefer ? prefer->HomeTitle() : QString();
-    if (title.startsWith(kFeedMarker) && title != kFeedMarker) {
+    if (prefer && prefer->HomeIsFeed()) {
         AppInit::CallIfSet(seams.OpenXmlFeedBkm, home);
         return;
     }

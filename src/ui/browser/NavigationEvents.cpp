@@ -1,5 +1,6 @@
 #include "ui/browser/NavigationEvents.h"
 
+#include "app/CallIfSet.h"
 #include "app/ErrorLog.h"
 #include "app/ShellHelpers.h"
 #include "app/settings/PreferExt.h"
@@ -32,11 +33,6 @@ bool isExistingFile(const QString& url)
 {
     const QString path = BrowserClassifiers::LocalPathOf(url);
     return !path.isEmpty() && AppInit::FileExists(path);
-}
-
-bool beginsWithAbout(const QString& url)
-{
-    return url.left(6).toUpper() == QLatin1String("ABOUT:");
 }
 
 } // namespace
@@ -175,11 +171,8 @@ void NavigationEvents::DocumentComplete(const QString& url)
     AppInit::RunLogged(QStringLiteral("brwWebBrowser_DocumentComplete()"), [&] {
         frmBrowser& w = m_window;
         const auto& seams = BrowserNavigationSeams::installed();
-        if (isMediaUrl(w.sVideoUrl) && w.IsPlayerWindow()) {
-            if (seams.HookMediaPage)
-                seams.HookMediaPage(w);
-            w.m_mediaEventsHooked = true;
-        }
+        if (isMediaUrl(w.sVideoUrl) && w.IsPlayerWindow())
+            AppInit::CallIfSet(seams.HookMediaPage, w);
         const QString title = w.brwWebBrowser->LocationName();
         if (!url.isEmpty() && !w.IsTempWmp(url)) {
             if (!title.isEmpty() || w.bIsVideoWindow)
@@ -208,8 +201,8 @@ void NavigationEvents::DownloadComplete()
 
 QString NavigationEvents::UntitledHistoryTitle() const
 {
-    return beginsWithAbout(m_window.sNavigateUrl) ? m_window.sNavigateUrl
-                                                  : m_window.brwWebBrowser->LocationName();
+    return BrowserClassifiers::IsAboutAddress(m_window.sNavigateUrl) ? m_window.sNavigateUrl
+                                                                     : m_window.brwWebBrowser->LocationName();
 }
 
 void NavigationEvents::AddToHistory(const QString& url, const QString& title) const

@@ -6,6 +6,7 @@
 #include "platform/ui/CommandBars.h"
 #include "platform/web/AbstractWebBrowserControl.h"
 #include "platform/web/PageSnapshotRunner.h"
+#include "ui/browser/BrowserClassifiers.h"
 #include "ui/browser/BrowserCommandIds.h"
 #include "ui/browser/BrowserCommandSeams.h"
 #include "ui/browser/BrowserHost.h"
@@ -205,9 +206,8 @@ void PageLoadPoll::LoadFinished()
 
             if (w.sTitle.isEmpty()) {
                 const QString location = w.LocationURL();
-                w.sTitle = location.left(6).toUpper() == QLatin1String("ABOUT:")
-                               ? location
-                               : w.brwWebBrowser->LocationName();
+                w.sTitle =
+                    BrowserClassifiers::IsAboutAddress(location) ? location : w.brwWebBrowser->LocationName();
                 if (w.sTitle.isEmpty())
                     w.sTitle = location;
             }

@@ -70,14 +70,6 @@ qint64 nextWindowHandle()
     return static_cast<qint64>(QCoreApplication::applicationPid()) * 65536 + ++counter;
 }
 
-const QString kFeedMarker = QStringLiteral("<FEED />");
-
-bool homeIsFeed(const Prefer* prefer)
-{
-    return prefer && prefer->HomeTitle().startsWith(kFeedMarker) &&
-           prefer->HomeTitle().size() > kFeedMarker.size();
-}
-
 // Runs one step of the teardown; a failing step is logged and the next one still runs, so the
 // count, the window key and the window's files are always dealt with.
 void unloadStep(const std::function<void()>& step)
@@ -120,11 +112,7 @@ void frmBrowser::Form_Load()
 {
     m_feedList = {{QString(), QString()}};
     bIsVideoWindow = bIsDocStruct = bIsPicList = m_roundtripRunning = false;
-    const QString misc = AppInit::State().sMiscFolder;
-    m_toggleIcons = AppInit::FileExists(misc + "/minus.gif") && AppInit::FileExists(misc + "/plus.gif");
-    m_feedAborted = false;
     sFavIconPath.clear();
-    m_favIconUrl.clear();
     bRefuseNextPopup = false;
 
     timTimer.setInterval(150);
@@ -208,8 +196,7 @@ void frmBrowser::DisableAllTimers()
 
 void frmBrowser::StopAll()
 {
-    for (QTimer* timer : {&timTimer, &timTimer2, &timRefresh, &timRoundtrip})
-        timer->stop();
+    DisableAllTimers();
     iSekunden = 0;
     brwWebBrowser->Stop();
     SetAddressIcon(0);
@@ -221,7 +208,6 @@ void frmBrowser::DisconnectEventForwarder()
         return;
     bIsVideoWindow = false;
     sVideoUrl.clear();
-    m_mediaEventsHooked = false;
 }
 
 void frmBrowser::RememberBarsState()
@@ -246,10 +232,7 @@ void frmBrowser::DeleteSessionFile()
 void frmBrowser::CloseWithReason(UnloadMode mode)
 {
     m_unloadMode = mode;
-    if (QWidget* frame = parentWidget())
-        frame->close();
-    else
-        close();
+    Frame()->close();
 }
 
 void frmBrowser::closeEvent(QCloseEvent* event)
@@ -369,7 +352,7 @@ void frmBrowser::GoToHome()
 {
     RestoreBarsState();
     const Prefer* prefer = m_host->Settings();
-    if (homeIsFeed(prefer)) {
+    if (prefer && prefer->HomeIsFeed()) {
         if (CollectXmlFeed)
             CollectXmlFeed(prefer->HomeUrl());
         return;

@@ -241,11 +241,7 @@ private:
     bool m_counted = false;
     bool m_unloaded = false;
     bool m_restoreBars = false;
-    bool m_toggleIcons = false;
-    bool m_feedAborted = false;
     bool m_roundtripRunning = false;
-    bool m_mediaEventsHooked = false;
-    QString m_favIconUrl;
     QList<QPair<QString, QString>> m_feedList; // {title, URL}; index 0 is the empty record
     NavigationEvents* m_navigationEvents = nullptr;
     StatusReports* m_statusReports = nullptr;

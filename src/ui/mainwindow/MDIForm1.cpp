@@ -62,7 +62,7 @@ using AppInit::UIText;
 
 namespace {
 
-// Command ids of the tab, arrange and window-navigation commands.
+// Command ids of the tab position and the window list that only the main window names.
 enum CommandId : int
 {
     kTabTop = 1203,
@@ -70,32 +70,7 @@ enum CommandId : int
     kTabLeft = 1205,
     kTabRight = 1206,
     kTabPositionMenu = 1208,
-    kArrangeCascade = 1501,
-    kArrangeVertical = 1502,
-    kArrangeHorizontal = 1503,
-    kFirstWindow = 1600,
-    kPrevWindow = 1601,
-    kNextWindow = 1602,
-    kLastWindow = 1604,
-    // Window commands, closing and the window list.
-    kHomePage = 1001,
-    kOpenFile = 1002,
-    kNewBlank = 1003,
-    kRefreshAll = 1507,
-    kRefreshActive = 1517,
-    kCloseActive = 1518,
-    kCloseAll = 1521,
     kMoreWindows = 1522,
-    kHomePageButton = 1695,
-    // Full screen, bars, themes, the page-window policy and the tool pages.
-    kAllAddressBars = 1504,
-    kAllToolbars = 1505,
-    kBookmarkTool = 1801,
-    kLayoutTool = 1802,
-    kHistoryTool = 1803,
-    kLibraryTool = 1804,
-    kSearchTool = 1805,
-    kMediaLibraryTool = 1810,
 };
 
 // The tab strip position of each alignment 1..4 (top, bottom, left, right).
@@ -1000,7 +975,7 @@ void MDIForm1::ShowWindowList()
 void MDIForm1::UpdateMoreWindowsItem()
 {
     if (QAction* control = m_commandBars->FindControl(kMoreWindows))
-        control->setVisible(Browser.Count() > 9);
+        control->setVisible(Browser.Count() > CommandBars::kWindowListMax);
 }
 
 void MDIForm1::CloseWindowList()

@@ -8,6 +8,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/MenuBarRow.h"
 #include "platform/web/AbstractWebBrowserControl.h"
+#include "ui/browser/BrowserCommandIds.h"
 #include "ui/browser/frmBrowser.h"
 #include "ui/mainwindow/MDIForm1.h"
 #include "ui/mainwindow/MainCommandBars.h"
@@ -34,7 +35,6 @@ enum : int
     kPictureList = 1212,
     kDocumentStructure = 1213,
     kNewsFeeds = 1261,
-    kOwnNewsFeeds = 4000,
 };
 
 constexpr int kPageCommands[] = {1006, 1008, 1009, 1007, 1010};
@@ -169,7 +169,7 @@ void PopupMenuState::UpdateViewMenu(frmBrowser* window)
     const MainWindowSeams& seams = m_form.Seams();
     const int feeds = seams.GetFeedCount ? seams.GetFeedCount(window) : 0;
     QAction* ownFeeds =
-        window->CMDAnim ? CommandBars::FindControlIn(window->CMDAnim, kOwnNewsFeeds) : nullptr;
+        window->CMDAnim ? CommandBars::FindControlIn(window->CMDAnim, BrowserCommand::NewsFeeds) : nullptr;
     setVisible(main(kNewsFeeds), feeds >= 1);
     if (feeds >= 1)
         AppInit::CallIfSet(seams.CreateFeedsMenu, feeds);

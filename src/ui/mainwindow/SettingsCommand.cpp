@@ -5,19 +5,13 @@
 #include "app/ErrorLog.h"
 #include "app/settings/Prefer.h"
 #include "platform/ui/CommandBars.h"
+#include "ui/browser/BrowserCommandIds.h"
 #include "ui/browser/frmBrowser.h"
 #include "ui/mainwindow/MDIForm1.h"
 #include "ui/mainwindow/ToolPaneDocking.h"
 
 #include <QAction>
 #include <QToolBar>
-
-namespace {
-
-constexpr int kHomeButton = 104;
-constexpr int kSearchButton = 105;
-
-} // namespace
 
 SettingsCommand::SettingsCommand(MDIForm1& form) : m_form(form) {}
 
@@ -78,9 +72,9 @@ void SettingsCommand::UpdateBrowserTooltips()
         const frmBrowser* window = m_form.Browser.Item(position);
         if (!window || !window->CMDToolbar)
             continue;
-        if (QAction* home = CommandBars::FindControlIn(window->CMDToolbar, kHomeButton))
+        if (QAction* home = CommandBars::FindControlIn(window->CMDToolbar, BrowserCommand::Home))
             home->setToolTip(prefer.HomeUrl());
-        if (QAction* search = CommandBars::FindControlIn(window->CMDToolbar, kSearchButton))
+        if (QAction* search = CommandBars::FindControlIn(window->CMDToolbar, BrowserCommand::Search))
             search->setToolTip(prefer.SearchEngine());
     }
 }

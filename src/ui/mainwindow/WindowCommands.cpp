@@ -8,6 +8,7 @@
 #include "app/settings/PreferExt.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Twips.h"
+#include "ui/browser/WindowSizing.h"
 #include "ui/browser/frmBrowser.h"
 #include "ui/mainwindow/MDIForm1.h"
 
@@ -18,12 +19,6 @@
 
 using AppInit::UIText;
 
-namespace {
-
-const QString kFeedMarker = QStringLiteral("<FEED />");
-
-} // namespace
-
 QString WindowCommands::OpenFileFilter()
 {
     return UIText(1079) + " |*.*|" + UIText(1078) +
@@ -31,11 +26,6 @@ QString WindowCommands::OpenFileFilter()
            UIText(1083) + " |" + "*.avi;*.mpg;*.mpeg;*.m1v;*.mp2;*.mpa;*.mpe;*.ifo;*.vob;*.wmv;" +
            "*.wav;*.snd;*.mid;*.midi;*.rmi;*.au;*.aif;*.aifc;*.aiff;*.wma;*.mp3;" +
            "*.wpl;*.asx;*.m3u;*.wax;*.wmx;*.wvx;*.asf;*.wmd;*.wm;";
-}
-
-bool WindowCommands::HomeIsFeed(const QString& homeTitle)
-{
-    return homeTitle.startsWith(kFeedMarker) && homeTitle.size() > kFeedMarker.size();
 }
 
 void WindowCommands::NewBlankBrowser()
@@ -114,7 +104,7 @@ void WindowCommands::GoHomePage()
     const Prefer* prefer = m_form.prefer();
     const QString home = prefer ? prefer->HomeUrl() : QString();
     const MainWindowSeams& seams = m_form.Seams();
-    if (prefer && HomeIsFeed(prefer->HomeTitle())) {
+    if (prefer && prefer->HomeIsFeed()) {
         OpenXmlFeedBkm(home.trimmed());
     } else if (seams.IsWMPUrl && seams.IsWMPUrl(home.trimmed())) {
         OpenMediaWindow(home, false);
@@ -158,7 +148,7 @@ void WindowCommands::OpenXmlFeedBkm(const QString& sUrl)
             if (frmBrowser* active = m_form.ActiveBrowser()) {
                 m_form.SetActiveFormState(active, 0);
                 if (QWidget* frame = window->parentWidget())
-                    frame->resize(TwipsToPixels(kFeedWindowWidthTwips, frame), frame->height());
+                    frame->resize(TwipsToPixels(WindowSizing::kFeedWidthTwips, frame), frame->height());
             }
         }
         window->SetFormCaption(QString());

@@ -28,12 +28,6 @@ public:
     static QString OpenFileFilter();
     static constexpr int kOpenFileFilterIndex = 2;
 
-    // A home page is a news feed when its title begins with "<FEED />" and holds more.
-    static bool HomeIsFeed(const QString& homeTitle);
-
-    // The width of a feed window opened beside a normal window, in twips.
-    static constexpr int kFeedWindowWidthTwips = 5830;
-
 private:
     // Pauses the playing media pages and opens a media window that starts playing.
     void OpenMediaWindow(const QString& url, bool bNoToolb);

@@ -5,6 +5,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Twips.h"
 #include "platform/web/FakeWebBrowserControl.h"
+#include "ui/browser/WindowSizing.h"
 #include "ui/browser/frmBrowser.h"
 
 #include <gtest/gtest.h>
@@ -242,7 +243,7 @@ TEST_F(WindowCommandsTest, AFeedWindowBesideAnotherWindowIsNarrowAndNormalAndAsk
     frmBrowser* feed = form->Browser.Item(2);
     EXPECT_EQ(icons, QStringList({"http://127.0.0.1/feed.xml"}));
     EXPECT_EQ(feed->WindowState(), 0);
-    EXPECT_EQ(feed->parentWidget()->width(), TwipsToPixels(WindowCommands::kFeedWindowWidthTwips, feed));
+    EXPECT_EQ(feed->parentWidget()->width(), TwipsToPixels(WindowSizing::kFeedWidthTwips, feed));
     EXPECT_EQ(feed->sFormCaption, "");
     EXPECT_TRUE(form->HistoryUrl.isEmpty());
 

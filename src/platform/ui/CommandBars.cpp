@@ -492,12 +492,20 @@ void CommandBars::ShowContextPopup(int id, const QPoint& globalPos)
         menu->popup(globalPos);
 }
 
-void CommandBars::setCheckedEverywhere(int id, bool checked, const QList<int>& popupIds) const
+QList<QAction*> CommandBars::ControlsEverywhere(int id, const QList<int>& popupIds) const
 {
+    QList<QAction*> controls;
     if (QAction* control = FindControl(id))
-        control->setChecked(checked);
+        controls.append(control);
     for (int popupId : popupIds) {
         if (QAction* control = FindControlIn(popup(popupId), id))
-            control->setChecked(checked);
+            controls.append(control);
     }
+    return controls;
+}
+
+void CommandBars::setCheckedEverywhere(int id, bool checked, const QList<int>& popupIds) const
+{
+    for (QAction* control : ControlsEverywhere(id, popupIds))
+        control->setChecked(checked);
 }

@@ -148,6 +148,8 @@ public:
     // Shows the submenu of the first control with this id as a context popup at the point.
     void ShowContextPopup(int id, const QPoint& globalPos);
 
+    // The first control with this id and its copies in the popups, those that exist.
+    QList<QAction*> ControlsEverywhere(int id, const QList<int>& popupIds) const;
     // Sets the check mark of the first control with this id and of its copies in the popups.
     void setCheckedEverywhere(int id, bool checked, const QList<int>& popupIds) const;
 

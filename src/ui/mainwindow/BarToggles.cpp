@@ -66,20 +66,16 @@ void BarToggles::ToggleAllBars()
     bBothBarsShown = !bBothBarsShown;
     bToolbarsShown = bAdressbarsShown = bBothBarsShown;
 
-    CommandBars* bars = m_form.MDICommandBars();
-    QAction* menuItem = bars->FindControl(MainCommand::AllBars);
-    QAction* popupItem =
-        CommandBars::FindControlIn(bars->popup(MainCommand::AreaPopup), MainCommand::AllBars);
+    const QList<QAction*> items =
+        m_form.MDICommandBars()->ControlsEverywhere(MainCommand::AllBars, {MainCommand::AreaPopup});
     for (int i = 1; i <= m_form.Browser.Count(); ++i) {
         frmBrowser* window = m_form.Browser.Item(i);
         for (QToolBar* each : {window->CMDToolbar, window->CMDAdressbar, window->CMDAnim})
             each->setVisible(bBothBarsShown);
         // The item stays only while this window's two bars agree.
         const bool agree = shown(*window, window->CMDToolbar) == shown(*window, window->CMDAdressbar);
-        for (QAction* item : {menuItem, popupItem}) {
-            if (item)
-                item->setVisible(agree);
-        }
+        for (QAction* item : items)
+            item->setVisible(agree);
         relayout(*window);
     }
     m_form.CheckPageNavigation();
@@ -142,20 +138,12 @@ void BarToggles::SyncActiveWindowItems()
         return;
     const bool address = shown(*window, window->CMDAdressbar);
     const bool toolbar = shown(*window, window->CMDToolbar);
-    CommandBars* bars = m_form.MDICommandBars();
-    const QWidget* popup = bars->popup(MainCommand::AreaPopup);
-    for (bool inPopup : {false, true}) {
-        const auto find = [&](int id) {
-            return inPopup ? CommandBars::FindControlIn(popup, id) : bars->FindControl(id);
-        };
-        if (QAction* item = find(MainCommand::ActiveAddressBar))
+    const CommandBars* bars = m_form.MDICommandBars();
+    bars->setCheckedEverywhere(MainCommand::ActiveAddressBar, address, {MainCommand::AreaPopup});
+    bars->setCheckedEverywhere(MainCommand::ActiveToolbar, toolbar, {MainCommand::AreaPopup});
+    for (QAction* item : bars->ControlsEverywhere(MainCommand::ActiveBothBars, {MainCommand::AreaPopup})) {
+        item->setVisible(address == toolbar);
+        if (address == toolbar)
             item->setChecked(address);
-        if (QAction* item = find(MainCommand::ActiveToolbar))
-            item->setChecked(toolbar);
-        if (QAction* item = find(MainCommand::ActiveBothBars)) {
-            item->setVisible(address == toolbar);
-            if (address == toolbar)
-                item->setChecked(address);
-        }
     }
 }

@@ -11,22 +11,14 @@
 
 void PageWindowPolicy::SetDocumentWindows(bool enabled)
 {
-    CommandBars* bars = m_form.MDICommandBars();
-    const QWidget* popup = bars->popup(MainCommand::AreaPopup);
-    for (bool inPopup : {false, true}) {
-        const auto find = [&](int id) {
-            return inPopup ? CommandBars::FindControlIn(popup, id) : bars->FindControl(id);
-        };
-        if (QAction* item = find(MainCommand::PagesOpenNoWindows))
-            item->setChecked(!enabled);
-        if (QAction* item = find(MainCommand::PagesOpenWindows))
-            item->setChecked(enabled);
-        // The three options mean nothing while pages may open no windows; the resize option
-        // goes grey with them, as the menus show it when they open.
-        for (int id : {MainCommand::PopupBackground, MainCommand::PopupResize, MainCommand::PopupReference}) {
-            if (QAction* item = find(id))
-                item->setEnabled(enabled);
-        }
+    const CommandBars* bars = m_form.MDICommandBars();
+    bars->setCheckedEverywhere(MainCommand::PagesOpenNoWindows, !enabled, {MainCommand::AreaPopup});
+    bars->setCheckedEverywhere(MainCommand::PagesOpenWindows, enabled, {MainCommand::AreaPopup});
+    // The three options mean nothing while pages may open no windows; the resize option goes
+    // grey with them, as the menus show it when they open.
+    for (int id : {MainCommand::PopupBackground, MainCommand::PopupResize, MainCommand::PopupReference}) {
+        for (QAction* item : bars->ControlsEverywhere(id, {MainCommand::AreaPopup}))
+            item->setEnabled(enabled);
     }
     m_form.bPopup = enabled;
 }
@@ -50,8 +42,7 @@ void PageWindowPolicy::Toggle(int id, bool& flag)
     // The menu's check mark, not the flag's previous value, decides.
     item->setChecked(!item->isChecked());
     flag = item->isChecked();
-    if (QAction* copy = CommandBars::FindControlIn(bars->popup(MainCommand::AreaPopup), id))
-        copy->setChecked(flag);
+    bars->setCheckedEverywhere(id, flag, {MainCommand::AreaPopup});
 }
 
 void PageWindowPolicy::TogglePopupBackgrnd()

@@ -29,16 +29,6 @@
 using AppInit::State;
 using AppInit::UIText;
 
-namespace {
-
-bool mailCheckWanted(const Prefer& prefer)
-{
-    return prefer.EnableMailCheck1() != 0 || prefer.EnableMailCheck2() != 0 ||
-           prefer.EnableMailCheck3() != 0 || prefer.EnableMailCheck4() != 0;
-}
-
-} // namespace
-
 StartupSequence::StartupSequence(StartupSeams seams, MainWindowSeams windowSeams)
     : m_seams(std::move(seams)), m_windowSeams(std::move(windowSeams))
 {}
@@ -189,7 +179,7 @@ StartupSequence::Outcome StartupSequence::RunFirstInstance()
                 setTabVisible();
             }
         },
-        [&] { m_form->InitForPOP3(mailCheckWanted(*m_prefer)); },
+        [&] { m_form->InitForPOP3(m_prefer->AnyMailCheckEnabled()); },
         [&] { m_form->show(); },
         [&] {
             AppInit::CallIfSet(m_seams.UpdateVisualStyle, *m_form, static_cast<int>(m_prefer->VisualStyle()));
@@ -232,21 +222,14 @@ void StartupSequence::BootMDIWindow()
 
 void StartupSequence::ApplySettings(MDIForm1& form, const Prefer& prefer)
 {
-    form.StatusBarCurr = prefer.StatusBar() > 0;
+    form.TakeSettings(prefer);
     form.bTabVisible = prefer.TabStrip() != 0;
     // The size is the one the window takes when restored from maximised.
     form.setWindowState(Qt::WindowNoState);
     form.resize(TwipsToPixels(prefer.MdiWidth(), &form), TwipsToPixels(prefer.MdiHeight(), &form));
-    form.AdressView = prefer.Adresszeile() != 0;
-    form.ToolbarView = prefer.Toolbar() != 0;
-    form.bPopup = prefer.AllowOpenWin() != 0;
-    form.bPopupResize = prefer.AllowResizeWin() != 0;
-    form.bPopupBackgrnd = prefer.AllowWinInBack() != 0;
-    form.bPopupReferenz = prefer.AllowWinRef() != 0;
     form.setWindowTitle(State().sProductName);
     if (prefer.MdiState() == 2)
         form.setWindowState(Qt::WindowMaximized);
-    form.nTabAlign = prefer.TabAlign();
     form.MaxBrowser = 250;
 }
 
@@ -254,7 +237,7 @@ bool StartupSequence::AbnormalEnd(bool forceReload)
 {
     if (!forceReload)
         return false;
-    m_form->InitForPOP3(mailCheckWanted(*m_prefer));
+    m_form->InitForPOP3(m_prefer->AnyMailCheckEnabled());
     m_form->show();
     AppInit::CallIfSet(m_seams.UpdateVisualStyle, *m_form, static_cast<int>(m_prefer->VisualStyle()));
 

@@ -106,6 +106,12 @@ public:
     void setPwd4(const QString& value) { m_pwd4 = value; }
     qint16 EnableMailCheck4() const { return m_enableMailCheck4; }
     void setEnableMailCheck4(qint16 value) { m_enableMailCheck4 = value; }
+    // Any of the four mail accounts is to be checked.
+    bool AnyMailCheckEnabled() const
+    {
+        return m_enableMailCheck1 != 0 || m_enableMailCheck2 != 0 || m_enableMailCheck3 != 0 ||
+               m_enableMailCheck4 != 0;
+    }
     qint16 CheckIntervall() const { return m_checkIntervall; }
     void setCheckIntervall(qint16 value) { m_checkIntervall = value; }
     qint16 VisualStyle() const { return m_visualStyle; }

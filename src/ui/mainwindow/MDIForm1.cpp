@@ -627,6 +627,18 @@ void MDIForm1::WndOpenTimer_Timer()
 
 // ---------------------------------------------------------------- tabs and navigation
 
+void MDIForm1::TakeSettings(const Prefer& prefer)
+{
+    StatusBarCurr = prefer.StatusBar() > 0;
+    AdressView = prefer.Adresszeile() != 0;
+    ToolbarView = prefer.Toolbar() != 0;
+    bPopup = prefer.AllowOpenWin() != 0;
+    bPopupResize = prefer.AllowResizeWin() != 0;
+    bPopupBackgrnd = prefer.AllowWinInBack() != 0;
+    bPopupReferenz = prefer.AllowWinRef() != 0;
+    nTabAlign = prefer.TabAlign();
+}
+
 void MDIForm1::SetTabPosition(int nAlign)
 {
     QMenu* tabPopup = m_commandBars->popup(MainCommand::TabPopup);

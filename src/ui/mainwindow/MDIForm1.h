@@ -100,6 +100,8 @@ public:
     bool bPopupResize = true;
     bool bPopupBackgrnd = false;
     bool bPopupReferenz = true;
+    // Takes the bar views, the page-window policy and the tab position from the settings.
+    void TakeSettings(const Prefer& prefer);
 
     QTimer ExitTimer;
     QTimer WndOpenTimer;

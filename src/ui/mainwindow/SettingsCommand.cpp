@@ -47,16 +47,8 @@ void SettingsCommand::ApplySettings()
 {
     const Prefer& prefer = *m_form.prefer();
     m_form.UpdateVisualStyle(prefer.VisualStyle());
-    m_form.InitForPOP3(prefer.EnableMailCheck1() || prefer.EnableMailCheck2() || prefer.EnableMailCheck3() ||
-                       prefer.EnableMailCheck4());
-    m_form.StatusBarCurr = prefer.StatusBar() > 0;
-    m_form.AdressView = prefer.Adresszeile() != 0;
-    m_form.ToolbarView = prefer.Toolbar() != 0;
-    m_form.nTabAlign = prefer.TabAlign();
-    m_form.bPopup = prefer.AllowOpenWin() != 0;
-    m_form.bPopupResize = prefer.AllowResizeWin() != 0;
-    m_form.bPopupBackgrnd = prefer.AllowWinInBack() != 0;
-    m_form.bPopupReferenz = prefer.AllowWinRef() != 0;
+    m_form.InitForPOP3(prefer.AnyMailCheckEnabled());
+    m_form.TakeSettings(prefer);
     m_form.SetTabPosition(prefer.TabAlign());
     m_form.SetStatusBarVisible(m_form.StatusBarCurr);
     m_form.bTabVisible = prefer.TabStrip() != 0;

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QMimeData>
 #include <QSet>
 #include <QUrl>
 
@@ -42,11 +43,17 @@ bool IsLayoutTemplateFile(const QString& url)
     return LocalPathOf(url).endsWith(QStringLiteral(".vtlt"), Qt::CaseInsensitive);
 }
 
-QString RewriteDroppedFtpLink(const QString& link)
+QString RewriteDroppedFtpLink(const QString& link, Qt::CaseSensitivity scheme)
 {
-    if (link.startsWith(QStringLiteral("ftp:/")) && !link.endsWith('/'))
+    if (link.startsWith(QStringLiteral("ftp:/"), scheme) && !link.endsWith('/'))
         return QStringLiteral("http:/") + link.mid(5);
     return link;
+}
+
+QString MozUrlText(const QMimeData& data)
+{
+    const QByteArray raw = data.data(QStringLiteral("text/x-moz-url"));
+    return QString::fromUtf16(reinterpret_cast<const char16_t*>(raw.constData()), raw.size() / 2);
 }
 
 QString ResolveShortcutTarget(const QString& shortcutPath)

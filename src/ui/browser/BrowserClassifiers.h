@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class QMimeData;
+
 // Pure tests and rewrites a browser window applies to the addresses it is given.
 namespace BrowserClassifiers {
 
@@ -22,8 +24,13 @@ bool IsAboutAddress(const QString& url);
 QString LocalPathOf(const QString& url);
 
 // A dropped link to a file on an FTP server is shown over http: a link beginning with
-// "ftp:/" (in lower case) and not ending in "/" gets "http:/" in place of that scheme.
-QString RewriteDroppedFtpLink(const QString& link);
+// "ftp:/" (in lower case unless told otherwise) and not ending in "/" gets "http:/" in place
+// of that scheme.
+QString RewriteDroppedFtpLink(const QString& link, Qt::CaseSensitivity scheme = Qt::CaseSensitive);
+
+// The text of a link dragged in Mozilla's format (text/x-moz-url: UTF-16, the address, a line
+// break and the link's title); empty when the drop has none.
+QString MozUrlText(const QMimeData& data);
 
 // The address an Internet shortcut file points to, following shortcuts to shortcuts a few
 // hops at most and stopping on a repeat; empty when the chain breaks, loops, or ends in a

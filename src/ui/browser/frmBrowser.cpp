@@ -401,12 +401,8 @@ namespace {
 // first address of the list that is not a local file.
 QString droppedLink(const QMimeData* data)
 {
-    if (data->hasFormat(QStringLiteral("text/x-moz-url"))) {
-        const QByteArray raw = data->data(QStringLiteral("text/x-moz-url"));
-        const QString text =
-            QString::fromUtf16(reinterpret_cast<const char16_t*>(raw.constData()), raw.size() / 2);
-        return text.section('\n', 0, 0).section(QChar(0), 0, 0).trimmed();
-    }
+    if (data->hasFormat(QStringLiteral("text/x-moz-url")))
+        return BrowserClassifiers::MozUrlText(*data).section('\n', 0, 0).section(QChar(0), 0, 0).trimmed();
     const QList<QUrl> urls = data->urls();
     for (const QUrl& url : urls) {
         if (!url.isLocalFile())

@@ -81,9 +81,7 @@ QString MainWindowDrops::LinkAddressOf(const QString& text)
 
 QString MainWindowDrops::RewriteFtpScheme(const QString& link)
 {
-    if (link.startsWith(QStringLiteral("ftp:/"), Qt::CaseInsensitive) && !link.endsWith('/'))
-        return QStringLiteral("http:/") + link.mid(5);
-    return link;
+    return BrowserClassifiers::RewriteDroppedFtpLink(link, Qt::CaseInsensitive);
 }
 
 MainWindowDrops::Content MainWindowDrops::Classify(const QMimeData& data)
@@ -99,13 +97,8 @@ MainWindowDrops::Content MainWindowDrops::Classify(const QMimeData& data)
     }
     if (hasPlainText(data))
         return {Content::Text, {data.text().trimmed()}};
-    if (data.hasFormat(kMozUrl)) {
-        // Mozilla's link format: UTF-16, the address, a line break and the link's title.
-        const QByteArray raw = data.data(kMozUrl);
-        const QString text =
-            QString::fromUtf16(reinterpret_cast<const char16_t*>(raw.constData()), raw.size() / 2);
-        return {Content::Link, {LinkAddressOf(text)}};
-    }
+    if (data.hasFormat(kMozUrl))
+        return {Content::Link, {LinkAddressOf(BrowserClassifiers::MozUrlText(data))}};
     for (const QUrl& url : urls) {
         if (!url.isLocalFile())
             return {Content::Link, {url.toString()}};

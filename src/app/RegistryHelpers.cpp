@@ -7,7 +7,6 @@
 #include "platform/RegistryStore.h"
 
 #include <QScopeGuard>
-#include <QtEndian>
 
 #include <limits>
 #include <map>
@@ -95,11 +94,10 @@ long SetRegValue(quint32 key, const QString& valueName, quint32 valueType, const
     RegistryStore::Value stored{valueType, {}};
     switch (valueType) {
     case RegistryStore::REG_SZ:
-        stored.data = RegistryStore::encodeText(QString(value.toString() + QChar(0)));
+        stored.data = RegistryStore::encodeTerminatedText(value.toString());
         break;
     case RegistryStore::REG_DWORD:
-        stored.data = QByteArray(4, '\0');
-        qToLittleEndian<qint32>(toDword(value), stored.data.data());
+        stored.data = RegistryStore::encodeDword(quint32(toDword(value)));
         break;
     default:
         return 0;

@@ -1,5 +1,7 @@
 #include "platform/RegistryStore.h"
 
+#include "platform/XmlBytes.h"
+
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
@@ -114,23 +116,11 @@ Status loadHive(const QString& filePath, const char* name, pugi::xml_document& d
     return RegistryStore::Success;
 }
 
-class ByteWriter : public pugi::xml_writer
-{
-public:
-    void write(const void* data, size_t size) override
-    {
-        bytes.append(static_cast<const char*>(data), qsizetype(size));
-    }
-    QByteArray bytes;
-};
-
 bool saveHive(const QString& filePath, const pugi::xml_document& doc)
 {
-    ByteWriter writer;
-    doc.save(writer, "  ", pugi::format_default, pugi::encoding_utf8);
+    const QByteArray bytes = XmlDocumentBytes(doc, "  ");
     QSaveFile file(filePath);
-    return file.open(QIODevice::WriteOnly) && file.write(writer.bytes) == writer.bytes.size() &&
-           file.commit();
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
 }
 
 // Characters an XML text carries through a save and a load unchanged.
@@ -145,17 +135,12 @@ bool xmlSafe(const QString& text)
     return true;
 }
 
-QByteArray encodeTerminated(const QString& text)
-{
-    return RegistryStore::encodeText(text) + RegistryStore::encodeText(QStringView(u"\0", 1));
-}
-
 QByteArray encodeMulti(const QStringList& items)
 {
     QByteArray data;
     for (const QString& item : items)
-        data += encodeTerminated(item);
-    return data + encodeTerminated(QString());
+        data += RegistryStore::encodeTerminatedText(item);
+    return data + RegistryStore::encodeTerminatedText(QString());
 }
 
 // The readable form of a text value, when there is one: the text without its terminator.
@@ -165,7 +150,7 @@ std::optional<QString> readableText(const QByteArray& data)
     if (!text.endsWith(QChar(0)))
         return std::nullopt;
     QString body = text.chopped(1);
-    if (body.contains(QChar(0)) || !xmlSafe(body) || encodeTerminated(body) != data)
+    if (body.contains(QChar(0)) || !xmlSafe(body) || RegistryStore::encodeTerminatedText(body) != data)
         return std::nullopt;
     return body;
 }
@@ -275,7 +260,7 @@ std::optional<RegistryStore::Value> readValueNode(const pugi::xml_node& node)
         switch (*type) {
         case RegistryStore::REG_SZ:
         case RegistryStore::REG_EXPAND_SZ:
-            return RegistryStore::Value{*type, encodeTerminated(text)};
+            return RegistryStore::Value{*type, RegistryStore::encodeTerminatedText(text)};
         case RegistryStore::REG_MULTI_SZ: {
             QStringList items;
             for (pugi::xml_node child : node.children(kStringElement))
@@ -287,9 +272,7 @@ std::optional<RegistryStore::Value> readValueNode(const pugi::xml_node& node)
             const quint32 number = text.toUInt(&ok);
             if (!ok)
                 return std::nullopt;
-            QByteArray data(4, '\0');
-            qToLittleEndian<quint32>(number, data.data());
-            return RegistryStore::Value{*type, data};
+            return RegistryStore::Value{*type, RegistryStore::encodeDword(number)};
         }
         default:
             break;
@@ -508,4 +491,16 @@ QString RegistryStore::decodeText(const QByteArray& data)
     QString text(data.size() / 2, Qt::Uninitialized);
     qFromLittleEndian<quint16>(data.constData(), text.size(), text.data());
     return text;
+}
+
+QByteArray RegistryStore::encodeTerminatedText(QStringView text)
+{
+    return encodeText(text) + encodeText(QStringView(u"\0", 1));
+}
+
+QByteArray RegistryStore::encodeDword(quint32 number)
+{
+    QByteArray data(4, '\0');
+    qToLittleEndian<quint32>(number, data.data());
+    return data;
 }

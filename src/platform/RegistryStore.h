@@ -85,6 +85,10 @@ public:
     // keeps every NUL it finds and ignores a last odd byte.
     static QByteArray encodeText(QStringView text);
     static QString decodeText(const QByteArray& data);
+    // The bytes of a REG_SZ or REG_EXPAND_SZ value: the text and its terminating NUL.
+    static QByteArray encodeTerminatedText(QStringView text);
+    // The bytes of a REG_DWORD value: four bytes, little-endian.
+    static QByteArray encodeDword(quint32 number);
 
 private:
     QString m_folder;

@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
-#include <QtEndian>
 
 using namespace AppInit;
 
@@ -29,9 +28,7 @@ QByteArray text(const QString& s)
 
 QByteArray dword(qint32 number)
 {
-    QByteArray data(4, '\0');
-    qToLittleEndian(number, data.data());
-    return data;
+    return RegistryStore::encodeDword(quint32(number));
 }
 
 class RegistryHelpersTest : public AppFixture

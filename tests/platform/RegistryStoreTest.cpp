@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
-#include <QtEndian>
 
 #include <csignal>
 #include <poll.h>
@@ -28,9 +27,7 @@ QByteArray text(const QString& s)
 
 QByteArray dword(quint32 number)
 {
-    QByteArray data(4, '\0');
-    qToLittleEndian(number, data.data());
-    return data;
+    return RegistryStore::encodeDword(number);
 }
 
 QByteArray fileContent(const QString& path)

@@ -6,6 +6,7 @@
 #include "app/ShellHelpers.h"
 #include "app/settings/Prefer.h"
 #include "app/settings/cRegistry.h"
+#include "platform/XmlBytes.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -92,16 +93,6 @@ qint32 toInterval(const char* element, const QString& text)
     return std::max(static_cast<qint32>(seconds), kShortestVisit);
 }
 
-class ByteArrayWriter : public pugi::xml_writer
-{
-public:
-    void write(const void* data, size_t size) override
-    {
-        bytes.append(static_cast<const char*>(data), static_cast<qsizetype>(size));
-    }
-    QByteArray bytes;
-};
-
 } // namespace
 
 const std::vector<PreferExt::Key>& PreferExt::keys()
@@ -173,10 +164,9 @@ void PreferExt::WriteKey(pugi::xml_node root, const char* name, const QString& t
 
 void PreferExt::SaveDocument() const
 {
-    ByteArrayWriter writer;
-    m_document->save(writer, "\t", pugi::format_default, pugi::encoding_utf8);
+    const QByteArray bytes = XmlDocumentBytes(*m_document, "\t");
     QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(writer.bytes) != writer.bytes.size() || !file.commit())
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         throw AppError(file.errorString(), ErrorNumber::PathFileAccess);
 }
 

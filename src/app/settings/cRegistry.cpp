@@ -144,7 +144,7 @@ void cRegistry::setValue(const QVariant& vValue)
         // The stored type follows the text, so a reference is expanded when it is read back.
         const QString text = vValue.toString();
         stored.type = holdsEnvironmentRef(text) ? REG_EXPAND_SZ : REG_SZ;
-        stored.data = RegistryStore::encodeText(QString(text + QChar(0)));
+        stored.data = RegistryStore::encodeTerminatedText(text);
         break;
     }
     case REG_BINARY:
@@ -158,8 +158,7 @@ void cRegistry::setValue(const QVariant& vValue)
         const auto number = dwordOf(vValue);
         if (!number)
             raiseSetValueFailure(ErrSetValue, vValue);
-        stored = {REG_DWORD, QByteArray(4, '\0')};
-        qToLittleEndian<quint32>(*number, stored.data.data());
+        stored = {REG_DWORD, RegistryStore::encodeDword(*number)};
         break;
     }
     default:

@@ -1,0 +1,24 @@
+#include "platform/XmlBytes.h"
+
+#include <pugixml.hpp>
+
+namespace {
+
+class ByteArrayWriter : public pugi::xml_writer
+{
+public:
+    void write(const void* data, size_t size) override
+    {
+        bytes.append(static_cast<const char*>(data), static_cast<qsizetype>(size));
+    }
+    QByteArray bytes;
+};
+
+} // namespace
+
+QByteArray XmlDocumentBytes(const pugi::xml_document& document, const char* indent)
+{
+    ByteArrayWriter writer;
+    document.save(writer, indent, pugi::format_default, pugi::encoding_utf8);
+    return writer.bytes;
+}

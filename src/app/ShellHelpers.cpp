@@ -13,7 +13,6 @@
 #include <QHash>
 #include <QIcon>
 #include <QSaveFile>
-#include <QStandardPaths>
 #include <QWidget>
 #include <ctime>
 
@@ -81,31 +80,44 @@ QString profileValue(QString value)
 
 } // namespace
 
-std::optional<QString> ReadIniValue(const QString& section, const QString& key, const QString& filePath)
+IniSection::IniSection(const QString& text, const QString& section)
 {
-    QFile file(filePath);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
     bool inSection = false;
-    while (!file.atEnd()) {
-        const QString line = AnsiCodec::toUnicode(file.readLine()).trimmed();
+    const QStringList lines = text.split('\n');
+    for (QString line : lines) {
+        line = line.trimmed();
         if (line.startsWith('[')) {
             const qsizetype close = line.indexOf(']');
             inSection = close > 0 && line.mid(1, close - 1).trimmed().compare(section, Qt::CaseInsensitive) == 0;
             continue;
         }
         const qsizetype eq = line.indexOf('=');
-        if (inSection && eq > 0 && line.left(eq).trimmed().compare(key, Qt::CaseInsensitive) == 0)
-            return profileValue(line.mid(eq + 1));
+        if (inSection && eq > 0)
+            m_entries.append({line.left(eq).trimmed(), profileValue(line.mid(eq + 1))});
+    }
+}
+
+std::optional<QString> IniSection::value(const QString& key) const
+{
+    for (const auto& [name, value] : m_entries) {
+        if (name.compare(key, Qt::CaseInsensitive) == 0)
+            return value;
     }
     return std::nullopt;
+}
+
+std::optional<QString> ReadIniValue(const QString& section, const QString& key, const QString& filePath)
+{
+    QFile file(filePath);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return IniSection(AnsiCodec::toUnicode(file.readAll()), section).value(key);
 }
 
 QString ReadIniString(const QString& section, const QString& key, const QString& defaultValue,
                       const QString& filePath)
 {
-    constexpr qsizetype kMaxChars = 2047;
-    return ReadIniValue(section, key, filePath).value_or(defaultValue).left(kMaxChars);
+    return ReadIniValue(section, key, filePath).value_or(defaultValue).left(kMaxIniValueChars);
 }
 
 bool SetSmallIconFromFile(QWidget* window, const QString& iconPath)
@@ -142,8 +154,7 @@ quint32 TickCount()
 
 QString QuickLaunchLinkPath()
 {
-    return QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::ApplicationsLocation)) + '/' +
-           ProductDisplayName() + ".desktop";
+    return DesktopIntegration::applicationsFolder() + '/' + ProductDisplayName() + ".desktop";
 }
 
 } // namespace AppInit

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <optional>
+#include <utility>
 
 class QWidget;
 
@@ -33,13 +35,30 @@ QString MapNetworkDriveDialog(QWidget* owner);
 // The date of the file's last write as "DD.MM.YYYY" in local time; empty when unreadable.
 QString GetFileDateString(const QString& path);
 
-// A key's whole value from an initialisation file; none when the file, the section or the
-// key is missing. Section and key names match in any letter case; one pair of enclosing
-// quotes is removed.
+// One section of an initialisation file's text, read the way private-profile values are:
+// lines lose their blanks at both ends, section and key names match in any letter case, a
+// value loses its blanks at both ends and one pair of enclosing quotes, and the first
+// occurrence of a key wins. Values are kept whole.
+class IniSection
+{
+public:
+    IniSection(const QString& text, const QString& section);
+    // None when the section does not hold the key.
+    std::optional<QString> value(const QString& key) const;
+
+private:
+    QList<std::pair<QString, QString>> m_entries; // key and value, in the order of the text
+};
+
+// A private-profile value is read into a buffer of 2048 characters, the last one its end.
+constexpr qsizetype kMaxIniValueChars = 2047;
+
+// A key's whole value from an initialisation file (Windows-1252); none when the file, the
+// section or the key is missing.
 std::optional<QString> ReadIniValue(const QString& section, const QString& key, const QString& filePath);
 
-// A key's value from an initialisation file: at most 2047 characters; the default when the
-// key is missing and the default is not empty; else the empty text.
+// A key's value from an initialisation file: at most kMaxIniValueChars characters; the
+// default when the key is missing and the default is not empty; else the empty text.
 QString ReadIniString(const QString& section, const QString& key, const QString& defaultValue,
                       const QString& filePath);
 

@@ -11,7 +11,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
 #include <QSaveFile>
 
 #include <exception>
@@ -19,8 +18,6 @@
 namespace {
 
 const QString kSection = QStringLiteral("InternetShortcut");
-// A private-profile value is read into a buffer of 2048 characters, the last one its end.
-constexpr qsizetype kMaxValueLength = 2047;
 
 // The session files of the folder: every regular file, in name order (the order a Windows
 // listing gives), so the restore lists windows in a stable order.
@@ -28,45 +25,6 @@ QFileInfoList sessionFolderFiles(const QString& folder)
 {
     return QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
 }
-
-// The keys of one section of an INI text, read the way private-profile values are: section
-// and key names match in any case, blanks around a value go, a value in matching quotes loses
-// them, and a long value is cut. The first occurrence of a key wins.
-class ProfileSection
-{
-public:
-    ProfileSection(const QString& text, const QString& section)
-    {
-        bool inSection = false;
-        const QStringList lines = text.split('\n');
-        for (QString line : lines) {
-            line = line.trimmed();
-            if (line.startsWith('[')) {
-                const qsizetype end = line.indexOf(']');
-                inSection = end > 0 && line.mid(1, end - 1).trimmed().compare(section, Qt::CaseInsensitive) == 0;
-                continue;
-            }
-            const qsizetype equals = line.indexOf('=');
-            if (!inSection || equals <= 0)
-                continue;
-            const QString key = line.left(equals).trimmed().toUpper();
-            if (!m_values.contains(key))
-                m_values.insert(key, unquoted(line.mid(equals + 1).trimmed()).left(kMaxValueLength));
-        }
-    }
-
-    QString value(const QString& key) const { return m_values.value(key.toUpper()); }
-
-private:
-    static QString unquoted(const QString& value)
-    {
-        if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
-            return value.mid(1, value.size() - 2);
-        return value;
-    }
-
-    QHash<QString, QString> m_values;
-};
 
 void logFailure(const QString& description, const char* tag)
 {
@@ -97,12 +55,6 @@ CSessionManager::~CSessionManager()
 
 void CSessionManager::AddItem(const QString& fileName, const QString& url, const QString& title, bool bRss,
                               bool bPopup)
-{
-    CreateInternetShortcut(fileName, title, url, bRss, bPopup);
-}
-
-void CSessionManager::CreateInternetShortcut(const QString& fileName, const QString& title, const QString& url,
-                                             bool bRss, bool bPopup)
 {
     WriteSessionFile(m_sessionFolder + '/' + fileName + ".url", title, url, bRss, bPopup);
 }
@@ -172,20 +124,24 @@ void CSessionManager::LoadLastSession()
                 logFailure(file.errorString() + ' ' + entry.fileName(), "CSessionManager.LoadLastSession()");
                 continue;
             }
-            const ProfileSection section(AnsiCodec::toUnicode(file.readAll()), kSection);
-            const QString url = section.value(QStringLiteral("URL"));
+            const AppInit::IniSection section(AnsiCodec::toUnicode(file.readAll()), kSection);
+            // Read as the private-profile functions read: a missing key is empty, a long value cut.
+            const auto value = [&section](const QString& key) {
+                return section.value(key).value_or(QString()).left(AppInit::kMaxIniValueChars);
+            };
+            const QString url = value(QStringLiteral("URL"));
             if (url.isEmpty())
                 continue;
             HistoryItem item;
             item.setURL(url);
             item.setFilename(entry.fileName());
-            const QString title = section.value(QStringLiteral("Title"));
+            const QString title = value(QStringLiteral("Title"));
             if (!title.isEmpty())
                 item.setTitle(title);
-            const QString rss = section.value(QStringLiteral("IsRSS"));
+            const QString rss = value(QStringLiteral("IsRSS"));
             if (!rss.isEmpty())
                 item.setIsRSS(rss == QLatin1String("1"));
-            const QString popup = section.value(QStringLiteral("IsPopup"));
+            const QString popup = value(QStringLiteral("IsPopup"));
             if (!popup.isEmpty())
                 item.setIsPopup(popup == QLatin1String("1"));
             m_sessionItems.append(item);

@@ -48,9 +48,7 @@ public:
 private:
     bool SessionLogExists() const;
     int CountItems() const;
-    void CreateInternetShortcut(const QString& fileName, const QString& title, const QString& url, bool bRss,
-                                bool bPopup);
-    // The steps of CreateInternetShortcut for a full path.
+    // Replaces the session file at a full path; a script, mail or shell-folder address leaves none.
     void WriteSessionFile(const QString& path, const QString& title, const QString& url, bool bRss, bool bPopup);
 
     bool m_restoreFlag = false;

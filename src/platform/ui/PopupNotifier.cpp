@@ -4,21 +4,6 @@
 #include <QPropertyAnimation>
 #include <QTimer>
 
-namespace {
-
-PopupNotifier::ThemeStyler& installedStyler()
-{
-    static PopupNotifier::ThemeStyler styler;
-    return styler;
-}
-
-} // namespace
-
-void PopupNotifier::setThemeStyler(ThemeStyler styler)
-{
-    installedStyler() = std::move(styler);
-}
-
 PopupNotifier::PopupNotifier(QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
       m_closeTimer(new QTimer(this)), m_slide(new QPropertyAnimation(this, "geometry", this))
@@ -71,13 +56,6 @@ QLabel* PopupNotifier::itemLabel(int id) const
             return m_labels[i];
     }
     return nullptr;
-}
-
-void PopupNotifier::setTheme(int theme)
-{
-    m_theme = theme;
-    if (const ThemeStyler& styler = installedStyler())
-        styler(*this, theme);
 }
 
 void PopupNotifier::setTransparency(int alpha)

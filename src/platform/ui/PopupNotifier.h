@@ -5,8 +5,6 @@
 #include <QString>
 #include <QWidget>
 
-#include <functional>
-
 class QLabel;
 class QPropertyAnimation;
 class QTimer;
@@ -14,7 +12,7 @@ class QTimer;
 // A small frameless notification that slides in above a corner point, shows its items for a
 // fixed time and closes by itself. Items are texts at pixel positions inside the popup; an item
 // shown as a link raises ItemClick with its id. The look is plain (the tool-tip colours of the
-// palette); the theme value is kept for a styler that themes install.
+// palette); the theme value is only kept, the visual themes restyle a popup from outside.
 class PopupNotifier : public QWidget
 {
     Q_OBJECT
@@ -36,17 +34,13 @@ public:
         Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop;
     };
 
-    // Restyles a popup for a theme value; none installed keeps the plain look.
-    using ThemeStyler = std::function<void(PopupNotifier& popup, int theme)>;
-    static void setThemeStyler(ThemeStyler styler);
-
     explicit PopupNotifier(QWidget* parent = nullptr);
 
     void RemoveAllItems();
     void AddItem(const Item& item);
     const QList<Item>& Items() const { return m_items; }
 
-    void setTheme(int theme);
+    void setTheme(int theme) { m_theme = theme; }
     int theme() const { return m_theme; }
     // 0 (invisible) to 255 (opaque).
     void setTransparency(int alpha);
@@ -61,7 +55,7 @@ public:
     void Show(const QPoint& bottomRight);
     void Close();
 
-    // The label of an item, for the styler and for tests; nullptr for an unknown id.
+    // The label of an item, for tests; nullptr for an unknown id.
     QLabel* itemLabel(int id) const;
 
 Q_SIGNALS:

@@ -4,6 +4,7 @@
 #include "app/Probes.h"
 #include "app/UiText.h"
 #include "platform/ui/PopupNotifier.h"
+#include "ui/mainwindow/ThemeManager.h"
 
 #include <QSoundEffect>
 #include <QUrl>
@@ -69,8 +70,10 @@ void MailNotify::Show(const QString& title, const QString& server, bool sound, i
     }
     m_popup->RemoveAllItems();
     const Look look = LookFor(visualStyle, AppInit::Platform());
-    if (look.theme)
+    if (look.theme) {
         m_popup->setTheme(*look.theme);
+        ThemeManager::StylePopup(*m_popup, *look.theme);
+    }
     if (look.transparency)
         m_popup->setTransparency(*look.transparency);
     if (look.titleRect)

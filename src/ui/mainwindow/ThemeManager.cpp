@@ -142,7 +142,6 @@ ThemeManager::ThemeManager(MDIForm1& form)
       m_form(form)
 {
     LangaugeUtils::applyControlTheme = &ThemeManager::ApplyControlTheme;
-    PopupNotifier::setThemeStyler(&ThemeManager::StylePopup);
     for (QProgressBar* bar : {ProgressBar1, ProgressBar2}) {
         bar->setTextVisible(false);
         bar->hide();
@@ -154,7 +153,6 @@ ThemeManager::ThemeManager(MDIForm1& form)
 
 ThemeManager::~ThemeManager()
 {
-    PopupNotifier::setThemeStyler({});
     LangaugeUtils::applyControlTheme = nullptr;
 }
 

@@ -60,16 +60,12 @@ TEST(PopupNotifierTest, AShownPopupIsReplacedAndCloseHidesIt)
     EXPECT_FALSE(popup.isVisible());
 }
 
-TEST(PopupNotifierTest, AnInstalledStylerGetsTheThemeValue)
+TEST(PopupNotifierTest, TheThemeValueIsOnlyKept)
 {
-    int styled = -1;
-    PopupNotifier::setThemeStyler([&styled](PopupNotifier&, int theme) { styled = theme; });
     PopupNotifier popup;
     popup.setTheme(5);
-    PopupNotifier::setThemeStyler({});
-    EXPECT_EQ(styled, 5);
     EXPECT_EQ(popup.theme(), 5);
-    popup.setTheme(2); // with none installed the value is only kept
-    EXPECT_EQ(styled, 5);
+    popup.setTheme(2);
     EXPECT_EQ(popup.theme(), 2);
+    EXPECT_TRUE(popup.styleSheet().isEmpty()) << "the look stays plain";
 }

@@ -173,6 +173,7 @@ TEST_F(MainWindowMailAndRegistrationTest, MailInTheBoxShowsTheNoticeNamingTheSer
     // The fixed profile is Windows 7: the rounded theme, 225 of 255 opaque.
     EXPECT_EQ(popup->theme(), 3);
     EXPECT_EQ(popup->transparency(), 225);
+    EXPECT_TRUE(popup->styleSheet().contains("background: #ffffff")) << "the theme's own look";
 
     Q_EMIT popup->itemLabel(3)->linkActivated("#");
     EXPECT_FALSE(popup->isVisible());

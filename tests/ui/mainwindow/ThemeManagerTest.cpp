@@ -140,7 +140,7 @@ TEST_F(ThemeManagerTest, AnOpenToolPanelTakesTheThemeAndAClosedOneIsNotLoaded)
               VisualThemes::paletteOf(2).color(QPalette::Window));
 }
 
-TEST_F(ThemeManagerTest, ThemeHooksAreInstalledForTheControlLooksAndPopups)
+TEST_F(ThemeManagerTest, TheControlLooksHookIsInstalledAndPopupsAreStyledPerTheme)
 {
     makeForm();
     ASSERT_TRUE(LangaugeUtils::applyControlTheme);
@@ -148,9 +148,9 @@ TEST_F(ThemeManagerTest, ThemeHooksAreInstalledForTheControlLooksAndPopups)
     EXPECT_EQ(ThemeManager::ControlColourScheme(), 4);
 
     PopupNotifier popup;
-    popup.setTheme(2);
+    ThemeManager::StylePopup(popup, 2);
     EXPECT_TRUE(popup.styleSheet().contains("PopupNotifier"));
-    popup.setTheme(0); // no look of its own: plain
+    ThemeManager::StylePopup(popup, 0); // no look of its own: plain
     EXPECT_TRUE(popup.styleSheet().isEmpty());
 }
 

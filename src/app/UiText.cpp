@@ -2,7 +2,6 @@
 
 #include "app/AppError.h"
 #include "app/LangaugeUtils.h"
-#include "app/TextHelpers.h"
 
 #include <QFile>
 
@@ -51,7 +50,7 @@ std::optional<quint32> LoadTimeThreadLocale(quint32 systemLcid, quint32 userLcid
     constexpr quint32 kGerman = 1031;
     if (systemLcid == userLcid)
         return std::nullopt;
-    if (LongToBinaryString(static_cast<qint32>(userLcid)).endsWith(QStringLiteral("0111")))
+    if ((userLcid & 0xFu) == 0x7u)
         return kGerman;
     return std::nullopt;
 }

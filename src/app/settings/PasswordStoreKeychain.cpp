@@ -35,14 +35,9 @@ PasswordStoreBackend::Reply replyOf(QKeychain::Job& job)
     }
 }
 
-} // namespace
-
-PasswordStoreKeychain::PasswordStoreKeychain(QString service) : m_service(std::move(service)) {}
-
-bool PasswordStoreKeychain::serviceAnswers() const
+// Whether the session bus has a keyring running or can start one.
+bool keyringOnSessionBus()
 {
-    if (m_silent || !QCoreApplication::instance())
-        return false;
     // Without a bus address D-Bus would try to launch a bus of its own: there is no keyring
     // to ask then.
     if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) {
@@ -62,6 +57,21 @@ bool PasswordStoreKeychain::serviceAnswers() const
             return true;
     }
     return false;
+}
+
+} // namespace
+
+PasswordStoreKeychain::PasswordStoreKeychain(QString service) : m_service(std::move(service)) {}
+
+bool PasswordStoreKeychain::serviceAnswers()
+{
+    if (m_silent || !QCoreApplication::instance())
+        return false;
+    // Each look at the bus is a few blocking calls: a keyring found once is not looked for
+    // again, one not found may still start later.
+    if (!m_keyringFound)
+        m_keyringFound = keyringOnSessionBus();
+    return m_keyringFound;
 }
 
 PasswordStoreBackend::Reply PasswordStoreKeychain::run(QKeychain::Job* job)

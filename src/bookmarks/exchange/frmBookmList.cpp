@@ -28,6 +28,9 @@ constexpr int kDesignHeightTwips = 4305;
 constexpr int kButtonWidthTwips = 1305;
 constexpr int kButtonHeightTwips = 345;
 constexpr int kButtonGapTwips = 100;
+// The one visual style whose list is plain; every other style (and a number outside 0-7)
+// sets the rows apart with stripes.
+constexpr int kUnstripedVisualStyle = 4;
 
 QList<UrlChecklist::WindowRow> windowRows(const UrlListHandover& handover)
 {
@@ -173,12 +176,6 @@ void frmBookmList::showEvent(QShowEvent* event)
         move(screen->availableGeometry().center() - rect().center());
 }
 
-int frmBookmList::PaintStyleOf(int visualStyle)
-{
-    static constexpr int kPaintStyles[] = {1, 1, 3, 2, 0, 4, 4, 2};
-    return VisualThemes::isTheme(visualStyle) ? kPaintStyles[visualStyle] : 1;
-}
-
 void frmBookmList::UpdateVisualStyle()
 {
     for (QPushButton* button : {m_ok, m_cancel}) {
@@ -186,11 +183,7 @@ void frmBookmList::UpdateVisualStyle()
         palette.setColor(QPalette::Button, this->palette().color(QPalette::Window));
         button->setPalette(palette);
     }
-    const int paintStyle = PaintStyleOf(m_handover.nVisualStyle);
-    // The plain style draws no row stripes; the others set rows apart.
-    m_list->setAlternatingRowColors(paintStyle != 0);
-    m_list->setProperty("paintStyle", paintStyle);
-    m_list->viewport()->update();
+    m_list->setAlternatingRowColors(m_handover.nVisualStyle != kUnstripedVisualStyle);
 }
 
 void frmBookmList::ApplyCaptionStyle()

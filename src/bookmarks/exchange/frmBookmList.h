@@ -32,10 +32,8 @@ public:
 
     frmBookmList(UrlListHandover& handover, QWidget* owner = nullptr);
 
-    // Applies the current visual style: the buttons' background and the list's paint style.
+    // Applies the current visual style: the buttons' background and the list's row stripes.
     void UpdateVisualStyle();
-    // The list's paint style number for a visual style 0..7.
-    static int PaintStyleOf(int visualStyle);
 
     // The address a window row shows: a folder's path, a media window's media, a feed's
     // address, or the page's address.

@@ -18,15 +18,21 @@ function(vantrel_add_library name)
   vantrel_target_defaults(${name})
 endfunction()
 
-# vantrel_add_test(<name> SOURCES ... LIBS ...)
+# vantrel_add_test(<name> SOURCES ... LIBS ... [TIMEOUT seconds])
 # One GoogleTest executable per tests/ folder; each test case runs in its own process
-# under ctest, with its own temporary HOME (tests/support/TestMain.cpp).
+# under ctest, with its own temporary HOME (tests/support/TestMain.cpp). TIMEOUT (default 120)
+# bounds each test case; a folder whose cases wait longer than that gives its own.
 function(vantrel_add_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 120)
+  endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} vantrel_testsupport Qt6::Test GTest::gtest GTest::gmock)
   target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <QtCore/QString> <QtCore/QDir> <QtCore/QFile>)
   vantrel_target_defaults(${name})
-  # The test main sets the display and web-engine environment itself.
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES TIMEOUT 120)
+  # The test main sets the display and web-engine environment itself. Listing the cases runs
+  # the executable, which loads the web engine's libraries: slow while other tests keep the
+  # machine busy.
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT ${ARG_TIMEOUT})
 endfunction()

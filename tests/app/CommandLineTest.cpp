@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 #include "AppFixture.h"
+#include "TestFiles.h"
 #include "app/AppError.h"
 #include "app/ErrorLog.h"
 

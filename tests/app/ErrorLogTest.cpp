@@ -1,5 +1,6 @@
 #include "app/ErrorLog.h"
 #include "AppFixture.h"
+#include "TestFiles.h"
 #include "app/AppState.h"
 
 #include <gtest/gtest.h>

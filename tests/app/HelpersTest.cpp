@@ -1,4 +1,5 @@
 #include "AppFixture.h"
+#include "TestFiles.h"
 #include "app/AppError.h"
 #include "app/AppState.h"
 #include "app/ShellHelpers.h"

@@ -1,3 +1,5 @@
+#include "bookmarks/exchange/frmBookmList.h"
+#include "../ui/MainWindowHarness.h"
 #include "AppFixture.h"
 #include "WaitFor.h"
 #include "app/AppError.h"
@@ -5,7 +7,6 @@
 #include "app/ErrorLog.h"
 #include "app/settings/Prefer.h"
 #include "app/settings/PreferExt.h"
-#include "bookmarks/exchange/frmBookmList.h"
 #include "history/CSessionManager.h"
 #include "history/SessionRestore.h"
 #include "platform/web/FakeWebBrowserControl.h"
@@ -14,26 +15,18 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QPushButton>
-#include <QTimer>
 
 // The dialog shown modally by its openers, answered from the event loop as a person would.
-class frmBookmListTest : public AppFixture
+class frmBookmListTest : public AppFixture, protected MainWindowHarness
 {
 protected:
     void SetUp() override
     {
         AppFixture::SetUp();
         frmBrowser::setControlFactory([](QWidget* parent) { return new FakeWebBrowserControl(parent); });
-        prefer = std::make_unique<Prefer>();
-        preferExt = std::make_unique<PreferExt>(*prefer);
-        prefer->LoadPref();
-        preferExt->LoadPrefExt();
-        sessions.setSessionFolder(AppInit::State().sSessionFolder);
-        form = std::make_unique<MDIForm1>(prefer.get(), preferExt.get());
-        form->SetSessionManager(&sessions);
-        form->show();
+        LoadSettings();
+        ShowMainWindow();
         AppInit::LockExternalInput(false);
     }
 
@@ -46,17 +39,10 @@ protected:
     // Runs the action on the dialog once it shows.
     void whenShown(std::function<void(frmBookmList&)> action)
     {
-        auto* poll = new QTimer(form.get());
-        poll->setInterval(5);
-        QObject::connect(poll, &QTimer::timeout, poll, [poll, action] {
-            if (auto* dialog = qobject_cast<frmBookmList*>(QApplication::activeModalWidget())) {
-                poll->stop();
-                poll->deleteLater();
-                EXPECT_FALSE(AppInit::State().bAcceptInput);
-                action(*dialog);
-            }
+        answerWhenShown<frmBookmList>(form.get(), [action](frmBookmList& dialog) {
+            EXPECT_FALSE(AppInit::State().bAcceptInput);
+            action(dialog);
         });
-        poll->start();
     }
 
     frmBrowser* open(const QString& url)
@@ -76,11 +62,6 @@ protected:
         urls.sort();
         return urls;
     }
-
-    std::unique_ptr<Prefer> prefer;
-    std::unique_ptr<PreferExt> preferExt;
-    CSessionManager sessions;
-    std::unique_ptr<MDIForm1> form;
 };
 
 TEST_F(frmBookmListTest, TheCloseModesListAllOthersOrPopupsAndHandBackTheCheckedWindows)

@@ -1,10 +1,11 @@
+#include "history/SessionRestore.h"
 #include "AppFixture.h"
+#include "TestFiles.h"
 #include "app/AppState.h"
 #include "app/ErrorLog.h"
 #include "app/settings/Prefer.h"
 #include "app/settings/PreferExt.h"
 #include "history/CSessionManager.h"
-#include "history/SessionRestore.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,6 @@
 #include "platform/RegistryStore.h"
 #include "TempHome.h"
+#include "TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -28,12 +29,6 @@ QByteArray text(const QString& s)
 QByteArray dword(quint32 number)
 {
     return RegistryStore::encodeDword(number);
-}
-
-QByteArray fileContent(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 class RegistryStoreTest : public ::testing::Test
@@ -105,7 +100,7 @@ TEST_F(RegistryStoreTest, FileHoldsReadableValues)
     store.setValue(HKCU, "Software", "Raw", {RegistryStore::REG_BINARY, QByteArray("\x0a\x0b", 2)});
     store.setValue(HKCU, "Software", "Odd", {RegistryStore::REG_SZ, text("a" + nul + "b" + nul)});
 
-    const QByteArray xml = fileContent(store.hiveFilePath(HKCU));
+    const QByteArray xml = readAll(store.hiveFilePath(HKCU));
     EXPECT_TRUE(xml.contains(R"(<registry hive="HKEY_CURRENT_USER">)")) << xml.constData();
     EXPECT_TRUE(xml.contains(R"(<key name="Software">)"));
     EXPECT_TRUE(xml.contains(R"(<value name="" type="REG_SZ">Vantrel &amp; co</value>)"));
@@ -185,7 +180,7 @@ TEST_F(RegistryStoreTest, UnparsableHiveIsNeverWrittenOver)
     }
     EXPECT_FALSE(store.keyExists(HKCU, "Software"));
     EXPECT_EQ(store.createKey(HKCU, "Other"), RegistryStore::Unreadable);
-    EXPECT_EQ(fileContent(store.hiveFilePath(HKCU)), broken);
+    EXPECT_EQ(readAll(store.hiveFilePath(HKCU)), broken);
 }
 
 TEST_F(RegistryStoreTest, MalformedValueReadsAsMissingAndSurvivesChanges)
@@ -203,7 +198,7 @@ TEST_F(RegistryStoreTest, MalformedValueReadsAsMissingAndSurvivesChanges)
     EXPECT_EQ(store.value(HKCU, "K", "worse"), std::nullopt);
     ASSERT_EQ(store.setValue(HKCU, "K", "good", {RegistryStore::REG_DWORD, dword(5)}),
               RegistryStore::Success);
-    const QByteArray xml = fileContent(store.hiveFilePath(HKCU));
+    const QByteArray xml = readAll(store.hiveFilePath(HKCU));
     EXPECT_TRUE(xml.contains(R"(<value name="bad" type="REG_DWORD">many</value>)")) << xml.constData();
     EXPECT_TRUE(xml.contains(R"(type="REG_WHATEVER")"));
 }
@@ -215,7 +210,7 @@ TEST_F(RegistryStoreTest, FailedSaveKeepsTheOldFile)
     ASSERT_EQ(store.createKey(HKCU, "Software"), RegistryStore::Success);
     ASSERT_EQ(store.setValue(HKCU, "Software", "small", {RegistryStore::REG_DWORD, dword(7)}),
               RegistryStore::Success);
-    const QByteArray before = fileContent(store.hiveFilePath(HKCU));
+    const QByteArray before = readAll(store.hiveFilePath(HKCU));
 
     rlimit saved{};
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
@@ -229,7 +224,7 @@ TEST_F(RegistryStoreTest, FailedSaveKeepsTheOldFile)
     std::signal(SIGXFSZ, oldHandler);
 
     EXPECT_EQ(status, RegistryStore::WriteFailed);
-    EXPECT_EQ(fileContent(store.hiveFilePath(HKCU)), before);
+    EXPECT_EQ(readAll(store.hiveFilePath(HKCU)), before);
     EXPECT_EQ(QDir(store.folder()).entryList(QDir::Files),
               (QStringList{"HKEY_CURRENT_USER.xml", "HKEY_CURRENT_USER.xml.lock"}));
     EXPECT_EQ(store.value(HKCU, "Software", "small")->data, dword(7));

@@ -1,6 +1,7 @@
 #include "startup/HandOverReceiver.h"
 #include "AppFixture.h"
 #include "StartupTestSupport.h"
+#include "TestFiles.h"
 #include "app/AppError.h"
 #include "app/AppState.h"
 #include "app/ErrorLog.h"

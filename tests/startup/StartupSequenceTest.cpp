@@ -2,6 +2,7 @@
 #include "ScriptedDialogs.h"
 #include "StartupTestSupport.h"
 #include "TempHome.h"
+#include "TestFiles.h"
 #include "app/AppError.h"
 #include "app/AppState.h"
 #include "app/ErrorLog.h"
@@ -20,7 +21,6 @@
 #include <QFile>
 
 using Outcome = StartupSequence::Outcome;
-using StartupTest::writeFile;
 
 namespace {
 

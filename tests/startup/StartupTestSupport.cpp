@@ -1,7 +1,5 @@
 #include "StartupTestSupport.h"
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -21,14 +19,6 @@ QMap<QString, QByteArray> snapshot(const QString& folder)
                                                                               : QByteArray("<dir>"));
     }
     return files;
-}
-
-void writeFile(const QString& path, const QByteArray& content)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        file.write(content);
 }
 
 } // namespace StartupTest

@@ -16,10 +16,7 @@ inline void PrintTo(const QString& text, std::ostream* os)
 // Helpers the start-up tests share.
 namespace StartupTest {
 
-
 // Every file below the folder with its content, by path relative to the folder.
 QMap<QString, QByteArray> snapshot(const QString& folder);
-
-void writeFile(const QString& path, const QByteArray& content);
 
 } // namespace StartupTest

@@ -4,26 +4,13 @@
 #include "app/Probes.h"
 #include "app/UiText.h"
 
-#include <QFile>
-
 void AppFixture::SetUp()
 {
     AppInit::ResetModuleState();
+    // Probes a test changed or filled before, when test cases share a process, start over.
+    AppInit::Platform() = AppInit::PlatformValues();
     AppInit::DetectWindowsVersion();
     AppInit::FillFolderPaths();
     AppInit::CreateDataFolders();
     AppInit::LoadResStrings();
-}
-
-QByteArray AppFixture::readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void AppFixture::writeFile(const QString& path, const QByteArray& content)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
-    file.write(content);
 }

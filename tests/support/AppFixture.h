@@ -2,7 +2,6 @@
 
 #include "TempHome.h"
 
-#include <QString>
 #include <gtest/gtest.h>
 
 // A test with its own HOME, the module's folder paths filled from it, the data folder
@@ -11,10 +10,6 @@ class AppFixture : public ::testing::Test
 {
 protected:
     void SetUp() override;
-
-    // The whole content of a file, or an empty array when it cannot be read.
-    static QByteArray readAll(const QString& path);
-    static void writeFile(const QString& path, const QByteArray& content);
 
     TempHome home;
 };

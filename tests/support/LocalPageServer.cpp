@@ -4,6 +4,11 @@
 #include <memory>
 #include <utility>
 
+QByteArray LocalPageServer::titledPage(const QByteArray& title, const QByteArray& body)
+{
+    return "<html><head><title>" + title + "</title></head><body>" + body + "</body></html>";
+}
+
 bool LocalPageServer::listen()
 {
     connect(&m_server, &QTcpServer::newConnection, this, [this] {

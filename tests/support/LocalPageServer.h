@@ -13,6 +13,9 @@ class LocalPageServer : public QObject
     Q_OBJECT
 
 public:
+    // A small HTML page with this title and body.
+    static QByteArray titledPage(const QByteArray& title, const QByteArray& body = QByteArray());
+
     bool listen();
     void setPage(const QString& path, const QByteArray& html);
     QString url(const QString& path) const;

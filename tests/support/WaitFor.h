@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QApplication>
+#include <QTimer>
 #include <functional>
 
 // Runs the event loop (deferred deletions included) until the condition holds or the limit
@@ -9,3 +11,21 @@ bool waitFor(const std::function<bool()>& condition, int limitMs = 60000);
 
 // Lets pending events and deferred deletions run a few times.
 void settle();
+
+// Answers the next modal dialog of this type once, as soon as it is the active modal widget. A
+// modal dialog runs its own event loop, so a timer polling in that loop gives the answer; the
+// timer goes with the context object, so an answer for a dialog that never showed cannot reach
+// a later one.
+template <typename Dialog> void answerWhenShown(QObject* context, std::function<void(Dialog&)> answer)
+{
+    auto* poll = new QTimer(context);
+    poll->setInterval(10);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, answer = std::move(answer)] {
+        if (auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget())) {
+            poll->stop();
+            answer(*dialog);
+            poll->deleteLater();
+        }
+    });
+    poll->start();
+}

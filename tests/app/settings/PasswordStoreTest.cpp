@@ -1,8 +1,8 @@
 #include "app/settings/PasswordStore.h"
 #include "AppFixture.h"
+#include "TestFiles.h"
 #include "app/AppState.h"
 #include "app/ErrorLog.h"
-#include "app/Probes.h"
 #include "app/settings/PasswordStoreBackend.h"
 #include "app/settings/PasswordStoreKeychain.h"
 #include "app/settings/Prefer.h"
@@ -95,13 +95,6 @@ QByteArray padded(const QByteArray& bytes)
 class PasswordStoreTest : public AppFixture
 {
 protected:
-    void SetUp() override
-    {
-        AppFixture::SetUp();
-        DetectWindowsVersion(); // start-up probes the system before it loads the settings
-    }
-    void TearDown() override { Platform() = PlatformValues(); }
-
     std::unique_ptr<Prefer> withKeyring() const
     {
         return std::make_unique<Prefer>(std::make_unique<MemoryKeyring>(keyring));

@@ -1,8 +1,8 @@
 #include "app/settings/PreferExt.h"
 #include "AppFixture.h"
+#include "TestFiles.h"
 #include "app/AppState.h"
 #include "app/ErrorLog.h"
-#include "app/Probes.h"
 #include "app/settings/Prefer.h"
 #include "app/settings/cRegistry.h"
 
@@ -107,13 +107,6 @@ const QString kDebuggerKey = "Software\\Microsoft\\Internet Explorer\\Main";
 class PreferExtTest : public AppFixture
 {
 protected:
-    void SetUp() override
-    {
-        AppFixture::SetUp();
-        DetectWindowsVersion();
-    }
-    void TearDown() override { Platform() = PlatformValues(); }
-
     QString path() const { return State().sSysFolder + "/PrefExt.xml"; }
     QByteArray errorLog() const { return readAll(ErrorLogPath()); }
 

@@ -1,6 +1,7 @@
 #include "app/settings/Prefer.h"
 #include "AppFixture.h"
 #include "ScriptedDialogs.h"
+#include "TestFiles.h"
 #include "app/AppState.h"
 #include "app/ErrorLog.h"
 #include "app/Probes.h"
@@ -154,13 +155,6 @@ QByteArray minimalRecord()
 class PreferTest : public AppFixture
 {
 protected:
-    void SetUp() override
-    {
-        AppFixture::SetUp();
-        DetectWindowsVersion(); // start-up probes the system before it loads the settings
-    }
-    void TearDown() override { Platform() = PlatformValues(); }
-
     QString prefPath() const { return State().sSysFolder + "/Pref.vtp"; }
     QByteArray errorLog() const { return readAll(ErrorLogPath()); }
 };

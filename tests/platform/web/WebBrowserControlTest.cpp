@@ -14,11 +14,6 @@ namespace {
 // Starting the engine and loading a page can take long on a loaded machine.
 constexpr int kWaitMs = 60000;
 
-QByteArray titled(const char* title)
-{
-    return QByteArray("<html><head><title>") + title + "</title></head><body>" + title + "</body></html>";
-}
-
 std::string lines(const QStringList& list)
 {
     return list.join('\n').toStdString();
@@ -100,9 +95,9 @@ protected:
 
 TEST_F(WebBrowserControlTest, LoadingAPageReportsItFromRequestToCompletion)
 {
-    server.setPage("/first.html", "<html><head><title>First Page</title></head>"
-                                  "<body><iframe src='/framed.html'></iframe></body></html>");
-    server.setPage("/framed.html", titled("Framed"));
+    server.setPage("/first.html",
+                   LocalPageServer::titledPage("First Page", "<iframe src='/framed.html'></iframe>"));
+    server.setPage("/framed.html", LocalPageServer::titledPage("Framed", "Framed"));
     const QString url = server.url("/first.html");
     QSignalSpy titles(&control, &AbstractWebBrowserControl::TitleChange);
     QSignalSpy progress(&control, &AbstractWebBrowserControl::ProgressChange);
@@ -127,8 +122,8 @@ TEST_F(WebBrowserControlTest, LoadingAPageReportsItFromRequestToCompletion)
 
 TEST_F(WebBrowserControlTest, ACancelledNavigationNeverLoadsAndItsReplacementDoes)
 {
-    server.setPage("/first.html", titled("First"));
-    server.setPage("/instead.html", titled("Instead"));
+    server.setPage("/first.html", LocalPageServer::titledPage("First", "First"));
+    server.setPage("/instead.html", LocalPageServer::titledPage("Instead", "Instead"));
     const QString blocked = server.url("/blocked.html");
     const QString instead = server.url("/instead.html");
     ASSERT_TRUE(load(control, server.url("/first.html")));
@@ -159,8 +154,8 @@ TEST_F(WebBrowserControlTest, ACancelledNavigationNeverLoadsAndItsReplacementDoe
 
 TEST_F(WebBrowserControlTest, BackAndForwardFollowTheHistoryAndReportWhatIsPossible)
 {
-    server.setPage("/one.html", titled("One"));
-    server.setPage("/two.html", titled("Two"));
+    server.setPage("/one.html", LocalPageServer::titledPage("One", "One"));
+    server.setPage("/two.html", LocalPageServer::titledPage("Two", "Two"));
     const QString one = server.url("/one.html");
     const QString two = server.url("/two.html");
     ASSERT_TRUE(load(control, one));
@@ -191,8 +186,8 @@ TEST_F(WebBrowserControlTest, BackAndForwardFollowTheHistoryAndReportWhatIsPossi
 
 TEST_F(WebBrowserControlTest, APageGetsANewWindowOnlyWhenAControlIsHandedOverAndMayCloseAndSizeIt)
 {
-    server.setPage("/opener.html", titled("Opener"));
-    server.setPage("/popup.html", titled("Popup"));
+    server.setPage("/opener.html", LocalPageServer::titledPage("Opener", "Opener"));
+    server.setPage("/popup.html", LocalPageServer::titledPage("Popup", "Popup"));
     const QString popupUrl = server.url("/popup.html");
     ASSERT_TRUE(load(control, server.url("/opener.html")));
     const QString open = "window.open('%1', 'pop', 'width=320,height=240'); true";

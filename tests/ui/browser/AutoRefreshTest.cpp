@@ -1,3 +1,4 @@
+#include "../FakeControl.h"
 #include "AppFixture.h"
 #include "RecordingBrowserHost.h"
 #include "WaitFor.h"
@@ -26,10 +27,7 @@ protected:
         control().calls.clear();
     }
 
-    FakeWebBrowserControl& control() const
-    {
-        return *static_cast<FakeWebBrowserControl*>(window->brwWebBrowser);
-    }
+    FakeWebBrowserControl& control() const { return fakeControl(window.get()); }
 
     // Runs SetRefreshInterval while action works the open dialog, then closes it by its close box.
     void chooseInterval(const std::function<void(frmRefresh&)>& action)

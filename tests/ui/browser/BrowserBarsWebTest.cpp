@@ -1,10 +1,6 @@
-#include "../MainWindowHarness.h"
-#include "AppFixture.h"
-#include "LocalPageServer.h"
-#include "ScriptedDialogs.h"
+#include "../WebMainWindowFixture.h"
 #include "WaitFor.h"
 #include "app/settings/Prefer.h"
-#include "app/settings/PreferExt.h"
 #include "platform/ui/CommandBars.h"
 #include "platform/web/AbstractWebBrowserControl.h"
 #include "ui/browser/BrowserCommandBars.h"
@@ -23,33 +19,27 @@
 #include <QUrl>
 
 // A browser window's bars in a real main window with the real web engine.
-class BrowserBarsWebTest : public AppFixture, protected MainWindowHarness
+class BrowserBarsWebTest : public WebMainWindowFixture
 {
 protected:
     void SetUp() override
     {
-        AppFixture::SetUp();
-        ASSERT_TRUE(server.listen());
-        server.setPage("/one", "<html><head><title>One</title></head><body>One</body></html>");
-        server.setPage("/two", "<html><head><title>Two</title></head><body>Two</body></html>");
-        LoadSettings();
+        WebMainWindowFixture::SetUp();
+        server.setPage("/one", LocalPageServer::titledPage("One", "One"));
+        server.setPage("/two", LocalPageServer::titledPage("Two", "Two"));
+    }
+
+    // Where the Home and Search buttons lead; the main window reads them when it is made.
+    void AdjustSettings() override
+    {
         prefer->setHomeUrl(server.url("/one"));
         prefer->setSearchEngine(server.url("/two"));
-        ShowMainWindow();
     }
 
     void TearDown() override
     {
         BrowserCommandDispatch::setFolderChooser(nullptr);
-        AppFixture::TearDown();
-    }
-
-    frmBrowser* open(const QString& url)
-    {
-        form->HistoryUrl = url;
-        form->NewBrowser();
-        form->HistoryUrl.clear();
-        return form->Browser.Item(form->Browser.Count());
+        WebMainWindowFixture::TearDown();
     }
 
     bool shows(frmBrowser* window, const QString& url) const
@@ -59,9 +49,6 @@ protected:
     }
 
     QString title(frmBrowser* window) const { return window->brwWebBrowser->LocationName(); }
-
-    ScriptedDialogs dialogs;
-    LocalPageServer server;
 };
 
 TEST_F(BrowserBarsWebTest, TheWindowShowsItsBarsAndItsButtonsActOnIt)

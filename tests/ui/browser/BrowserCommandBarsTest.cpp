@@ -1,5 +1,7 @@
+#include "../FakeControl.h"
 #include "../SettingsHarness.h"
 #include "AppFixture.h"
+#include "TestFiles.h"
 #include "app/AppError.h"
 #include "app/AppState.h"
 #include "app/settings/Prefer.h"
@@ -125,10 +127,7 @@ protected:
         AppFixture::TearDown();
     }
 
-    FakeWebBrowserControl& control() const
-    {
-        return *static_cast<FakeWebBrowserControl*>(window->brwWebBrowser);
-    }
+    FakeWebBrowserControl& control() const { return fakeControl(window.get()); }
     QAction* find(int id) const { return window->WindowBars()->FindControl(id); }
     QMenu* menuOf(int id) const { return window->WindowBars()->popup(id); }
     QAction* textSizeEntry() const { return CommandBars::FindControlIn(window->CMDAnim, 136); }

@@ -1,4 +1,5 @@
 #include "BrowserWindowFixture.h"
+#include "TestFiles.h"
 #include "WaitFor.h"
 #include "app/AppError.h"
 #include "app/AppState.h"

@@ -1,12 +1,7 @@
-#include "../MainWindowHarness.h"
-#include "AppFixture.h"
-#include "LocalPageServer.h"
-#include "ScriptedDialogs.h"
+#include "../WebMainWindowFixture.h"
+#include "TestFiles.h"
 #include "WaitFor.h"
 #include "app/AppState.h"
-#include "app/settings/Prefer.h"
-#include "app/settings/PreferExt.h"
-#include "history/CSessionManager.h"
 #include "platform/ui/TabWorkspace.h"
 #include "platform/web/WebBrowserControl.h"
 #include "ui/browser/BrowserCommandSeams.h"
@@ -25,33 +20,20 @@
 #include <QWebEnginePage>
 #include <QWebEngineSettings>
 
-namespace {
-
-QByteArray page(const char* title, const QByteArray& body = QByteArray())
-{
-    return QByteArray("<html><head><title>") + title + "</title></head><body>" + body + "</body></html>";
-}
-
-} // namespace
-
 // Browser windows in a real main window on the real engine: what their navigations become and
 // what each finished load leaves behind. Pages come from 127.0.0.1 and from files in the
 // test's HOME.
-class BrowserNavigationWebTest : public AppFixture, protected MainWindowHarness
+class BrowserNavigationWebTest : public WebMainWindowFixture
 {
 protected:
     void SetUp() override
     {
-        AppFixture::SetUp();
-        AppInit::State().sProductName = "Vantrel";
         BrowserNavigationSeams::installed() = {};
         BrowserCommandSeams::installed() = {};
-        ASSERT_TRUE(server.listen());
-        server.setPage("/one", page("One"));
-        server.setPage("/two", page("Two"));
-        server.setPage("/target", page("Target"));
-        LoadSettings();
-        ShowMainWindow(QSize(1000, 700));
+        WebMainWindowFixture::SetUp();
+        server.setPage("/one", LocalPageServer::titledPage("One"));
+        server.setPage("/two", LocalPageServer::titledPage("Two"));
+        server.setPage("/target", LocalPageServer::titledPage("Target"));
     }
 
     void TearDown() override
@@ -60,14 +42,6 @@ protected:
         form.reset();
         BrowserNavigationSeams::installed() = {};
         BrowserCommandSeams::installed() = {};
-    }
-
-    frmBrowser* open(const QString& url)
-    {
-        form->HistoryUrl = url;
-        form->NewBrowser();
-        form->HistoryUrl.clear();
-        return form->Browser.Item(form->Browser.Count());
     }
 
     // The addresses each window's control asked about, in order.
@@ -99,16 +73,14 @@ protected:
         return QUrl::fromLocalFile(home.path() + '/' + name).toString();
     }
     QString tabText(int index) const { return form->Workspace()->tabBar()->tabText(index); }
-
-    ScriptedDialogs dialogs;
-    LocalPageServer server;
 };
 
 TEST_F(BrowserNavigationWebTest, ALinkToAShortcutFileOpensItsTarget)
 {
     writeFile(home.path() + "/target.url",
               "[InternetShortcut]\r\nURL=" + server.url("/target").toLatin1() + "\r\n");
-    writeFile(home.path() + "/links.html", page("Links", "<a id='go' href='target.url'>go</a>"));
+    writeFile(home.path() + "/links.html",
+              LocalPageServer::titledPage("Links", "<a id='go' href='target.url'>go</a>"));
     frmBrowser* window = open(fileUrl("links.html"));
     ASSERT_TRUE(loaded(window, fileUrl("links.html")));
 
@@ -123,7 +95,8 @@ TEST_F(BrowserNavigationWebTest, ALayoutLinkInAPageClosesNoWindow)
     QStringList layouts;
     BrowserNavigationSeams::installed().LoadWindowLayout = [&](const QString& path) { layouts << path; };
     writeFile(home.path() + "/w.vtlt", "<layout/>");
-    writeFile(home.path() + "/layout.html", page("Layout", "<a id='go' href='w.vtlt'>go</a>"));
+    writeFile(home.path() + "/layout.html",
+              LocalPageServer::titledPage("Layout", "<a id='go' href='w.vtlt'>go</a>"));
     frmBrowser* other = open(server.url("/one"));
     frmBrowser* window = open(fileUrl("layout.html"));
     ASSERT_TRUE(loaded(window, fileUrl("layout.html")));
@@ -148,10 +121,10 @@ TEST_F(BrowserNavigationWebTest, AMediaLinkReachesTheMediaPage)
     seams.CreateLocalWMPFile = [&](const QString& url, qint64 handle, bool) {
         media << url;
         const QString path = AppInit::State().sTmpFolder + '/' + QString::number(handle) + ".htm";
-        writeFile(path, page("Player"));
+        writeFile(path, LocalPageServer::titledPage("Player"));
         return path;
     };
-    server.setPage("/music", page("Music", "<a id='go' href='/song.mp3'>song</a>"));
+    server.setPage("/music", LocalPageServer::titledPage("Music", "<a id='go' href='/song.mp3'>song</a>"));
     frmBrowser* window = open(server.url("/music"));
     ASSERT_TRUE(loaded(window, server.url("/music")));
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "../FakeControl.h"
 #include "../SettingsHarness.h"
 #include "AppFixture.h"
 #include "RecordingBrowserHost.h"
@@ -25,10 +26,7 @@ protected:
         window->show();
     }
 
-    FakeWebBrowserControl& control() const
-    {
-        return *static_cast<FakeWebBrowserControl*>(window->brwWebBrowser);
-    }
+    FakeWebBrowserControl& control() const { return fakeControl(window.get()); }
 
     RecordingBrowserHost host;
     std::unique_ptr<frmBrowser> window;

@@ -1,12 +1,7 @@
-#include "../MainWindowHarness.h"
-#include "AppFixture.h"
-#include "LocalPageServer.h"
-#include "ScriptedDialogs.h"
+#include "../WebMainWindowFixture.h"
+#include "TestFiles.h"
 #include "WaitFor.h"
-#include "app/AppState.h"
-#include "app/settings/Prefer.h"
 #include "app/settings/PreferExt.h"
-#include "history/CSessionManager.h"
 #include "platform/ui/TabWorkspace.h"
 #include "platform/web/AbstractWebBrowserControl.h"
 #include "ui/browser/frmBrowser.h"
@@ -15,47 +10,21 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QMdiSubWindow>
 #include <QTabBar>
 
-namespace {
-
-QByteArray page(const char* title)
-{
-    return QByteArray("<html><head><title>") + title + "</title></head><body>" + title + "</body></html>";
-}
-
-} // namespace
-
-class BrowserWindowWebTest : public AppFixture, protected MainWindowHarness
+class BrowserWindowWebTest : public WebMainWindowFixture
 {
 protected:
     void SetUp() override
     {
-        AppFixture::SetUp();
-        AppInit::State().sProductName = "Vantrel";
-        ASSERT_TRUE(server.listen());
-        server.setPage("/one", page("One"));
-        server.setPage("/two", page("Two"));
-        LoadSettings();
-        ShowMainWindow(QSize(1000, 700));
-    }
-
-    frmBrowser* open(const QString& url)
-    {
-        form->HistoryUrl = url;
-        form->NewBrowser();
-        form->HistoryUrl.clear();
-        return form->Browser.Item(form->Browser.Count());
+        WebMainWindowFixture::SetUp();
+        server.setPage("/one", LocalPageServer::titledPage("One", "One"));
+        server.setPage("/two", LocalPageServer::titledPage("Two", "Two"));
     }
 
     QString tabText(int index) const { return form->Workspace()->tabBar()->tabText(index); }
-
-    ScriptedDialogs dialogs;
-    LocalPageServer server;
 };
 
 TEST_F(BrowserWindowWebTest, APageLoadsItsTitleReachesTheTabAndHistoryWorks)

@@ -1,4 +1,5 @@
 #include "ui/browser/PageWindowRequests.h"
+#include "../FakeControl.h"
 #include "AppFixture.h"
 #include "RecordingBrowserHost.h"
 #include "platform/web/FakeWebBrowserControl.h"
@@ -56,10 +57,7 @@ protected:
         window->show();
     }
 
-    FakeWebBrowserControl& control() const
-    {
-        return *static_cast<FakeWebBrowserControl*>(window->brwWebBrowser);
-    }
+    FakeWebBrowserControl& control() const { return fakeControl(window.get()); }
 
     PopupHost host;
     std::unique_ptr<frmBrowser> window;

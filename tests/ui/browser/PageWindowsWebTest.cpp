@@ -1,12 +1,5 @@
-#include "../MainWindowHarness.h"
-#include "AppFixture.h"
-#include "LocalPageServer.h"
-#include "ScriptedDialogs.h"
+#include "../WebMainWindowFixture.h"
 #include "WaitFor.h"
-#include "app/AppState.h"
-#include "app/settings/Prefer.h"
-#include "app/settings/PreferExt.h"
-#include "history/CSessionManager.h"
 #include "platform/ui/TabWorkspace.h"
 #include "platform/web/PageSnapshotRunner.h"
 #include "ui/browser/BrowserNavigationSeams.h"
@@ -29,21 +22,20 @@ namespace {
 
 QByteArray pageWithScript(const char* script)
 {
-    return QByteArray("<html><head><title>t</title></head><body>page<script>") + script +
-           "</script></body></html>";
+    return LocalPageServer::titledPage("t", QByteArray("page<script>") + script + "</script>");
 }
 
 } // namespace
 
-class PageWindowsWebTest : public AppFixture, protected MainWindowHarness
+class PageWindowsWebTest : public WebMainWindowFixture
 {
 protected:
+    PageWindowsWebTest() : WebMainWindowFixture(QSize(900, 700)) {}
+
     void SetUp() override
     {
-        AppFixture::SetUp();
-        AppInit::State().sProductName = "Vantrel";
         frmBrowser::bRefuseNextPopup = false;
-        ASSERT_TRUE(server.listen());
+        WebMainWindowFixture::SetUp();
         server.setPage("/plain", pageWithScript(""));
         server.setPage("/opener", pageWithScript("window.open('/child', '_blank');"));
         server.setPage("/child", pageWithScript(""));
@@ -52,41 +44,28 @@ protected:
                        pageWithScript("setTimeout(function() { window.resizeTo(420, 330); }, 500);"));
         server.setPage("/opencloser", pageWithScript("window.open('/closer', '_blank');"));
         server.setPage("/closer", pageWithScript("setTimeout(function() { window.close(); }, 100);"));
-        LoadSettings();
-        ShowMainWindow(QSize(900, 700));
     }
 
     void TearDown() override
     {
         BrowserNavigationSeams::installed() = {};
-        AppFixture::TearDown();
-    }
-
-    frmBrowser* open(const QString& path)
-    {
-        form->HistoryUrl = server.url(path);
-        form->NewBrowser();
-        form->HistoryUrl.clear();
-        return form->Browser.Item(form->Browser.Count());
+        WebMainWindowFixture::TearDown();
     }
 
     bool requested(const QString& path) const { return server.requests().contains(path); }
-
-    ScriptedDialogs dialogs;
-    LocalPageServer server;
 };
 
 TEST_F(PageWindowsWebTest, APageOpensACountedWindowOnlyWhileThePolicyAllows)
 {
     form->bPopup = true;
-    open("/opener");
+    open(server.url("/opener"));
     ASSERT_TRUE(waitFor([&] { return form->Browser.Count() == 2 && requested("/child"); }));
     EXPECT_EQ(form->nPopupCount, 1);
     EXPECT_TRUE(form->Browser.Item(2)->bIsPopup);
     EXPECT_FALSE(form->Browser.Item(1)->bIsPopup);
 
     form->bPopup = false;
-    open("/opener");
+    open(server.url("/opener"));
     ASSERT_TRUE(waitFor([&] { return server.requests().count("/opener") == 2; }));
     settle();
     EXPECT_EQ(form->Browser.Count(), 3);
@@ -98,8 +77,8 @@ TEST_F(PageWindowsWebTest, AtTheWindowLimitThePageGetsTheLimitMessageAndNoWindow
 {
     form->bPopup = true;
     form->MaxBrowser = 2;
-    open("/plain");
-    open("/opener");
+    open(server.url("/plain"));
+    open(server.url("/opener"));
     ASSERT_TRUE(waitFor([&] { return !dialogs.shown().isEmpty(); }));
     settle();
     EXPECT_EQ(form->Browser.Count(), 2);
@@ -113,7 +92,7 @@ TEST_F(PageWindowsWebTest, APageResizesItsWindowOnlyWhenAllowedAndNeverBeyondThe
     const QSize area = form->Workspace()->mdiArea()->viewport()->size();
     for (bool mayResize : {false, true}) {
         form->bPopupResize = mayResize;
-        open("/opensizer");
+        open(server.url("/opensizer"));
         ASSERT_TRUE(waitFor([&] { return form->Browser.Count() == (mayResize ? 4 : 2); }));
         frmBrowser* sized = form->Browser.Item(form->Browser.Count());
         QWidget* frame = sized->parentWidget();
@@ -127,7 +106,7 @@ TEST_F(PageWindowsWebTest, APageResizesItsWindowOnlyWhenAllowedAndNeverBeyondThe
 
 TEST_F(PageWindowsWebTest, APageOpenedWindowThatClosesItselfClosesItsTab)
 {
-    open("/opencloser");
+    open(server.url("/opencloser"));
     ASSERT_TRUE(waitFor([&] { return requested("/closer"); }));
     EXPECT_TRUE(waitFor([&] { return form->Browser.Count() == 1 && form->nPopupCount == 0; }));
     EXPECT_EQ(form->Workspace()->count(), 1);
@@ -135,7 +114,7 @@ TEST_F(PageWindowsWebTest, APageOpenedWindowThatClosesItselfClosesItsTab)
 
 TEST_F(PageWindowsWebTest, AOneSecondRefreshChosenInTheDialogReloadsTheActivePageUntilStopped)
 {
-    frmBrowser* window = open("/plain");
+    frmBrowser* window = open(server.url("/plain"));
     ASSERT_TRUE(waitFor([&] { return requested("/plain"); }));
     QTimer::singleShot(0, [] {
         auto* dialog = qobject_cast<frmRefresh*>(QApplication::activeModalWidget());
@@ -146,7 +125,7 @@ TEST_F(PageWindowsWebTest, AOneSecondRefreshChosenInTheDialogReloadsTheActivePag
     });
     form->MDICommandBars_Execute(1402);
     EXPECT_EQ(window->iSekunden, 1);
-    ASSERT_TRUE(waitFor([&] { return server.requests().count("/plain") >= 3; }, 10000));
+    ASSERT_TRUE(waitFor([&] { return server.requests().count("/plain") >= 3; }));
     window->StopAll();
     EXPECT_EQ(window->iSekunden, 0);
     EXPECT_FALSE(window->timRefresh.isActive());
@@ -154,7 +133,7 @@ TEST_F(PageWindowsWebTest, AOneSecondRefreshChosenInTheDialogReloadsTheActivePag
 
 TEST_F(PageWindowsWebTest, AMediaPageIsRefittedOnResizeOnlyWhileItsStatusAsksForIt)
 {
-    frmBrowser* window = open("/plain");
+    frmBrowser* window = open(server.url("/plain"));
     ASSERT_TRUE(waitFor([&] { return window->bPageDone; }));
     QFile page(window->MediaPageFile());
     ASSERT_TRUE(page.open(QIODevice::WriteOnly));

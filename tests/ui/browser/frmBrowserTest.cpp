@@ -1,5 +1,6 @@
 #include "ui/browser/frmBrowser.h"
 #include "BrowserWindowFixture.h"
+#include "TestFiles.h"
 #include "app/AppState.h"
 #include "app/settings/Prefer.h"
 #include "app/settings/PreferExt.h"

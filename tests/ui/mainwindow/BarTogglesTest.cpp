@@ -171,7 +171,7 @@ TEST_F(BarTogglesTest, ProgressPaneAndStatusIconFollowTheActiveWindow)
         {false, true, true, false, false, false}, // secure, address bar shown
     };
     for (const auto& c : cases) {
-        control(window).busy = c.busy;
+        fakeControl(window).busy = c.busy;
         window->CMDAdressbar->setVisible(c.addressShown);
         window->bSecure = c.secure;
         window->bIsXmlFeed = c.feed;

@@ -1,4 +1,5 @@
 #include "MainWindowFixture.h"
+#include "TestFiles.h"
 #include "app/ErrorLog.h"
 #include "platform/ui/TabWorkspace.h"
 #include "ui/mainwindow/FullScreenController.h"

@@ -1,11 +1,12 @@
+#include "TestFiles.h"
 #include "WaitFor.h"
 #include "ui/mainwindow/MDIForm1.h"
 
+#include "../MainWindowHarness.h"
 #include "AppFixture.h"
 #include "FakePop3Server.h"
 #include "ScriptedDialogs.h"
 #include "app/AppState.h"
-#include "app/Probes.h"
 #include "app/RegistryHelpers.h"
 #include "app/UiText.h"
 #include "app/settings/Prefer.h"
@@ -19,10 +20,8 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
-#include <QTimer>
 
 using AppInit::UIText;
 using Session = FakePop3Server::Session;
@@ -50,22 +49,16 @@ QString defaultValue(quint32 root, const QString& key)
 
 } // namespace
 
-class MainWindowMailAndRegistrationTest : public AppFixture
+class MainWindowMailAndRegistrationTest : public AppFixture, protected MainWindowHarness
 {
 protected:
     void SetUp() override
     {
         AppFixture::SetUp();
         AppInit::State().sProductName = "Vantrel";
-        AppInit::DetectWindowsVersion();
-        prefer = std::make_unique<Prefer>();
-        preferExt = std::make_unique<PreferExt>(*prefer);
-        prefer->LoadPref();
-        preferExt->LoadPrefExt();
-        form = std::make_unique<MDIForm1>(prefer.get(), preferExt.get());
-        form->setWindowState(Qt::WindowNoState);
+        LoadSettings();
+        ShowMainWindow();
         form->setGeometry(100, 100, 1000, 700);
-        form->show();
         AppInit::LockExternalInput(false);
     }
 
@@ -74,20 +67,13 @@ protected:
     // Answers the notice dialog once it is open: OK or Cancel, with the picture box as given.
     void answerNotice(bool ok, bool pictures)
     {
-        auto* answerer = new QTimer(form.get());
-        QObject::connect(answerer, &QTimer::timeout, answerer, [this, answerer, ok, pictures] {
-            auto* dialog = form->findChild<frmHinweisStdBrowser*>();
-            if (!dialog || !dialog->isVisible())
-                return;
-            answerer->stop();
-            answerer->deleteLater();
-            noticeTitle = dialog->windowTitle();
-            noticeTexts = QStringList{dialog->Label1->text(), dialog->Check1->text(),
-                                      dialog->Command1->text(), dialog->Command2->text()};
-            dialog->Check1->setChecked(pictures);
-            (ok ? dialog->Command1 : dialog->Command2)->click();
+        answerWhenShown<frmHinweisStdBrowser>(form.get(), [this, ok, pictures](frmHinweisStdBrowser& dialog) {
+            noticeTitle = dialog.windowTitle();
+            noticeTexts = QStringList{dialog.Label1->text(), dialog.Check1->text(), dialog.Command1->text(),
+                                      dialog.Command2->text()};
+            dialog.Check1->setChecked(pictures);
+            (ok ? dialog.Command1 : dialog.Command2)->click();
         });
-        answerer->start(10);
     }
 
     // Puts fake xdg-settings and xdg-mime first on the PATH; each logs its arguments and ends
@@ -138,9 +124,6 @@ protected:
     }
 
     ScriptedDialogs dialogs;
-    std::unique_ptr<Prefer> prefer;
-    std::unique_ptr<PreferExt> preferExt;
-    std::unique_ptr<MDIForm1> form;
     QString toolLog;
     QByteArray savedPath;
     QString noticeTitle;

@@ -137,21 +137,21 @@ TEST_F(MainCommandDispatcherTest, PageButtonsActOnTheActiveWindowOnly)
 
     frmBrowser* window = open();
     ASSERT_NE(window, nullptr);
-    control(window).calls.clear();
+    fakeControl(window).calls.clear();
     form->MDICommandBars_Execute(1653);
-    EXPECT_EQ(control(window).calls, QStringList({"Refresh"}));
+    EXPECT_EQ(fakeControl(window).calls, QStringList({"Refresh"}));
 
-    control(window).calls.clear();
+    fakeControl(window).calls.clear();
     form->MDICommandBars_Execute(1652);
-    EXPECT_TRUE(control(window).calls.contains("Stop"));
+    EXPECT_TRUE(fakeControl(window).calls.contains("Stop"));
 
     // The window's Back and Forward states reach the main bar's buttons (shown: Qt disables
     // hidden actions).
     ownButton(1650)->setVisible(true);
     ownButton(1651)->setVisible(true);
     for (const bool enable : {true, false}) {
-        Q_EMIT control(window).CommandStateChange(AbstractWebBrowserControl::CSC_NAVIGATEBACK, enable);
-        Q_EMIT control(window).CommandStateChange(AbstractWebBrowserControl::CSC_NAVIGATEFORWARD, enable);
+        Q_EMIT fakeControl(window).CommandStateChange(AbstractWebBrowserControl::CSC_NAVIGATEBACK, enable);
+        Q_EMIT fakeControl(window).CommandStateChange(AbstractWebBrowserControl::CSC_NAVIGATEFORWARD, enable);
         EXPECT_EQ(ownButton(1650)->isEnabled(), enable);
         EXPECT_EQ(ownButton(1651)->isEnabled(), enable);
     }
@@ -203,7 +203,7 @@ TEST_F(MainCommandDispatcherTest, ConfiguredMailCommandStartsWithoutAShell)
     prefer->setMailClient("touch \"" + marker + "\"");
     makeForm();
     form->MDICommandBars_Execute(1809);
-    EXPECT_TRUE(waitFor([&] { return QFile::exists(marker); }, 5000));
+    EXPECT_TRUE(waitFor([&] { return QFile::exists(marker); }));
     EXPECT_TRUE(dialogs.shown().isEmpty());
 }
 
@@ -305,15 +305,15 @@ TEST_F(MainCommandDispatcherTest, SendLinkNavigatesToTheEncodedMailtoAndDoesNoth
 {
     makeForm();
     frmBrowser* window = open();
-    control(window).calls.clear();
-    control(window).locationUrl.clear();
+    fakeControl(window).calls.clear();
+    fakeControl(window).locationUrl.clear();
     form->MDICommandBars_Execute(1007);
-    EXPECT_TRUE(control(window).calls.isEmpty());
+    EXPECT_TRUE(fakeControl(window).calls.isEmpty());
 
-    control(window).locationUrl = "https://a.example/";
-    control(window).locationName = "A & B";
+    fakeControl(window).locationUrl = "https://a.example/";
+    fakeControl(window).locationName = "A & B";
     form->MDICommandBars_Execute(1007);
-    EXPECT_EQ(control(window).calls,
+    EXPECT_EQ(fakeControl(window).calls,
               QStringList{"Navigate mailto:?subject=A%20%26%20B&body=https%3A%2F%2Fa.example%2F"});
 }
 
@@ -329,8 +329,7 @@ protected:
     {
         MainWindowFixture::SetUp();
         ASSERT_TRUE(server.listen());
-        server.setPage("/page.html",
-                       "<html><head><title>Saved Page</title></head><body>Kept text</body></html>");
+        server.setPage("/page.html", LocalPageServer::titledPage("Saved Page", "Kept text"));
         frmBrowser::setControlFactory([](QWidget* parent) {
             return new WebBrowserControl(
                 WebProfileFactory::sharedProfile(AppInit::State().sSysFolder + "/WebEngine"), parent);

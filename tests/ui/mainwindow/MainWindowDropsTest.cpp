@@ -1,4 +1,5 @@
 #include "ui/mainwindow/MainWindowDrops.h"
+#include "TestFiles.h"
 #include "WaitFor.h"
 #include "WindowsFixture.h"
 #include "app/AppState.h"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "../FakeControl.h"
 #include "../MainWindowHarness.h"
 #include "AppFixture.h"
 #include "ScriptedDialogs.h"
@@ -55,15 +56,11 @@ protected:
         return form->Browser.Item(form->Browser.Count());
     }
 
-    static FakeWebBrowserControl& control(const frmBrowser* window)
-    {
-        return *static_cast<FakeWebBrowserControl*>(window->brwWebBrowser);
-    }
     // The address the window's control was last sent to, "" when none.
     static QString navigatedTo(const frmBrowser* window)
     {
         QString last;
-        for (const QString& call : control(window).calls) {
+        for (const QString& call : fakeControl(window).calls) {
             if (call.startsWith("Navigate "))
                 last = call.mid(9);
         }

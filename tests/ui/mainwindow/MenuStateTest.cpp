@@ -145,7 +145,7 @@ TEST_F(MenuStateTest, ScriptErrorModeIsPerWindowAndTheMenuShowsTheActiveOnesMark
 
     form->CheckSilentMode();
     EXPECT_TRUE(ownSilentMark(second));
-    EXPECT_TRUE(control(second).silent);
+    EXPECT_TRUE(fakeControl(second).silent);
     EXPECT_FALSE(ownSilentMark(first));
     form->UpdateMenuFenster();
     EXPECT_TRUE(find(159)->isChecked());
@@ -155,7 +155,7 @@ TEST_F(MenuStateTest, ScriptErrorModeIsPerWindowAndTheMenuShowsTheActiveOnesMark
 
     form->CheckSilentMode();
     EXPECT_FALSE(ownSilentMark(second));
-    EXPECT_FALSE(control(second).silent);
+    EXPECT_FALSE(fakeControl(second).silent);
 
     // The setting hides the entry; the mark still follows the active window.
     form->CheckSilentMode();
@@ -210,11 +210,11 @@ TEST_F(MenuStateTest, GeneratedStructureAndPictureListPagesAreNotCloned)
         {"http://example.org/", AppInit::UIText(1140), true},
     };
     for (const auto& c : cases) {
-        control(window).locationUrl = c.url;
+        fakeControl(window).locationUrl = c.url;
         window->Snapshot.title = c.title;
         EXPECT_EQ(form->IsCloneable(window), c.cloneable) << c.url << " " << c.title.toStdString();
     }
-    control(window).locationUrl = "http:///";
+    fakeControl(window).locationUrl = "http:///";
     window->Snapshot.title = AppInit::UIText(1134);
     form->UpdateActionsMenu();
     EXPECT_FALSE(menuBarButton(1401)->isEnabled());
@@ -285,8 +285,8 @@ TEST_F(MenuStateTest, TheViewMenuFollowsTheKindOfDocument)
         window->Snapshot.valid = true;
         window->Snapshot.contentType = c.contentType;
         window->sMimeType = c.mimeClass;
-        control(window).busy = c.busy;
-        control(window).locationUrl =
+        fakeControl(window).busy = c.busy;
+        fakeControl(window).locationUrl =
             c.player ? QUrl::fromLocalFile(window->MediaPageFile()).toString() : QStringLiteral("http://x/");
         ASSERT_EQ(window->IsPlayerWindow(), c.player) << c.name;
         Q_EMIT form->MDICommandBars()->initCommandsPopup(view, 1200);

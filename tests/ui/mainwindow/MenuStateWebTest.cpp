@@ -1,11 +1,5 @@
-#include "../MainWindowHarness.h"
-#include "AppFixture.h"
-#include "LocalPageServer.h"
-#include "ScriptedDialogs.h"
+#include "../WebMainWindowFixture.h"
 #include "WaitFor.h"
-#include "app/AppState.h"
-#include "app/settings/Prefer.h"
-#include "app/settings/PreferExt.h"
 #include "platform/ui/CommandBars.h"
 #include "platform/web/PageSnapshotRunner.h"
 #include "ui/browser/frmBrowser.h"
@@ -23,37 +17,25 @@ QByteArray textPage(const char* title)
     QByteArray body;
     for (int i = 0; i < 40; ++i)
         body += "<p>Line of plain text</p>";
-    return QByteArray("<html><head><title>") + title + "</title></head><body>" + body + "</body></html>";
+    return LocalPageServer::titledPage(title, body);
 }
 
 } // namespace
 
-class MenuStateWebTest : public AppFixture, protected MainWindowHarness
+class MenuStateWebTest : public WebMainWindowFixture
 {
 protected:
     void SetUp() override
     {
-        AppFixture::SetUp();
-        AppInit::State().sProductName = "Vantrel";
-        ASSERT_TRUE(server.listen());
+        WebMainWindowFixture::SetUp();
         server.setPage("/one", textPage("One"));
         server.setPage("/two", textPage("Two"));
-        LoadSettings();
-        ShowMainWindow();
     }
 
     void TearDown() override
     {
         form.reset();
         settle();
-    }
-
-    frmBrowser* open(const QString& url)
-    {
-        form->HistoryUrl = url;
-        form->NewBrowser();
-        form->HistoryUrl.clear();
-        return form->Browser.Item(form->Browser.Count());
     }
 
     // The page-load poll has finished the page at this address.
@@ -76,9 +58,6 @@ protected:
     }
 
     bool checked(int id) const { return form->MDICommandBars()->FindControl(id)->isChecked(); }
-
-    ScriptedDialogs dialogs;
-    LocalPageServer server;
 };
 
 TEST_F(MenuStateWebTest, LargestTextMakesThePageTallerAndIsMarked)

@@ -3,6 +3,7 @@
 
 #include "AppFixture.h"
 #include "FakePop3Server.h"
+#include "TestFiles.h"
 #include "app/AppState.h"
 #include "app/ErrorLog.h"
 #include "app/UiText.h"
@@ -229,7 +230,7 @@ TEST_F(Pop3MailCheckTest, AServerThatClosesEarlyOrFloodsEndsItsTurnQuietly)
     EXPECT_TRUE(server.received()[1].isEmpty()); // no USER after the flood
     EXPECT_EQ(server.received()[2].value(0), "USER third");
     EXPECT_EQ(notices.size(), 1);
-    EXPECT_TRUE(AppFixture::readAll(AppInit::ErrorLogPath()).contains("overlong reply"));
+    EXPECT_TRUE(readAll(AppInit::ErrorLogPath()).contains("overlong reply"));
 }
 
 TEST_F(Pop3MailCheckTest, ASocketErrorShowsTheProblemWithoutSoundAndPollingGoesOn)
@@ -265,7 +266,7 @@ TEST_F(Pop3MailCheckTest, CredentialsWithLineBreaksAreNeverSentNorLogged)
     EXPECT_EQ(server.received()[0].value(0), "USER second");
     ASSERT_EQ(notices.size(), 1);
     EXPECT_EQ(notices[0].title, UIText(1132));
-    const QByteArray log = AppFixture::readAll(AppInit::ErrorLogPath());
+    const QByteArray log = readAll(AppInit::ErrorLogPath());
     EXPECT_TRUE(log.contains("mail account 1"));
     EXPECT_FALSE(log.contains("DELE"));
     EXPECT_FALSE(log.contains("pw"));

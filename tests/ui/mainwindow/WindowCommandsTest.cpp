@@ -1,4 +1,5 @@
 #include "ui/mainwindow/WindowCommands.h"
+#include "TestFiles.h"
 #include "WaitFor.h"
 #include "WindowsFixture.h"
 #include "app/AppState.h"
@@ -10,14 +11,12 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QDir>
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMimeData>
-#include <QTimer>
 #include <QToolBar>
 #include <QUrl>
 
@@ -91,31 +90,26 @@ TEST_F(WindowCommandsTest, TheToolkitDialogStartsInTheFolderWithTheFilterAndGive
     const QString path = localPage();
     QString title, selectedFilter, folder;
     bool cancel = false;
-    QTimer driver;
-    driver.setInterval(20);
-    QObject::connect(&driver, &QTimer::timeout, [&] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
-        title = dialog->windowTitle();
-        selectedFilter = dialog->selectedNameFilter();
-        folder = dialog->directory().absolutePath();
+    const auto answer = [&](QFileDialog& dialog) {
+        title = dialog.windowTitle();
+        selectedFilter = dialog.selectedNameFilter();
+        folder = dialog.directory().absolutePath();
         if (cancel) {
-            dialog->reject();
+            dialog.reject();
         } else {
             // Typed as a person would: the dialog's own selection waits for its folder listing.
-            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
             if (!name) {
                 ADD_FAILURE() << "the dialog has no file name box";
-                dialog->reject();
+                dialog.reject();
                 return;
             }
             name->setText(path);
-            static_cast<QDialog*>(dialog)->accept();
+            static_cast<QDialog&>(dialog).accept();
         }
-    });
-    driver.start();
+    };
 
+    answerWhenShown<QFileDialog>(form.get(), answer);
     EXPECT_EQ(ShowOpenFile(form.get(), "Open File...", home.path(), WindowCommands::OpenFileFilter(), 2),
               path);
     EXPECT_EQ(title, "Open File...");
@@ -123,6 +117,7 @@ TEST_F(WindowCommandsTest, TheToolkitDialogStartsInTheFolderWithTheFilterAndGive
     EXPECT_EQ(folder, QDir(home.path()).absolutePath());
 
     cancel = true;
+    answerWhenShown<QFileDialog>(form.get(), answer);
     EXPECT_EQ(ShowOpenFile(form.get(), "Open File...", home.path(), WindowCommands::OpenFileFilter(), 2), "");
 }
 
@@ -141,7 +136,7 @@ TEST_F(WindowCommandsTest, NameFiltersTranslateTheCommonDialogForm)
 TEST_F(WindowCommandsTest, APageClonesToItsAddressWithItsBars)
 {
     frmBrowser* page = open("http://127.0.0.1/page");
-    control(page).locationUrl = "http://127.0.0.1/page?x=1";
+    fakeControl(page).locationUrl = "http://127.0.0.1/page?x=1";
     page->CMDAdressbar->setVisible(false);
 
     form->MDICommandBars_Execute(1401);
@@ -182,7 +177,7 @@ TEST_F(WindowCommandsTest, CloningFollowsWhatTheWindowShows)
     // A folder clones to its path.
     QDir(home.path()).mkpath("shown");
     frmBrowser* folder = open(QUrl::fromLocalFile(home.path() + "/shown/").toString());
-    control(folder).locationUrl = QUrl::fromLocalFile(home.path() + "/shown/").toString();
+    fakeControl(folder).locationUrl = QUrl::fromLocalFile(home.path() + "/shown/").toString();
     form->CloneActive();
     EXPECT_EQ(navigatedTo(form->Browser.Item(form->Browser.Count())),
               QDir::cleanPath(home.path() + "/shown"));
@@ -271,9 +266,9 @@ TEST_F(WindowCommandsTest, RefreshReloadsTheActiveWindowOrEveryWindow)
         QStringList ids;
         for (int i = 1; i <= form->Browser.Count(); ++i) {
             frmBrowser* window = form->Browser.Item(i);
-            if (control(window).calls.contains("Refresh"))
+            if (fakeControl(window).calls.contains("Refresh"))
                 ids << QString::number(window->ID);
-            control(window).calls.clear();
+            fakeControl(window).calls.clear();
         }
         return ids;
     };

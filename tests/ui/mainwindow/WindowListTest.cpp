@@ -20,7 +20,7 @@ protected:
     frmBrowser* openNamed(const QString& caption, const QString& url)
     {
         frmBrowser* window = open(url);
-        control(window).locationUrl = url;
+        fakeControl(window).locationUrl = url;
         window->SetFormCaption(caption);
         return window;
     }
@@ -113,7 +113,7 @@ TEST_F(WindowListTest, AnyWindowMadeOrClosedClosesTheList)
 TEST_F(WindowListTest, EachKindOfWindowIsListedWithItsOwnAddress)
 {
     frmBrowser* window = open("about:blank");
-    control(window).locationUrl = "file:///tmp/TMP/page.htm";
+    fakeControl(window).locationUrl = "file:///tmp/TMP/page.htm";
     struct Case
     {
         bool player, feed, docStruct, picList;

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "AppFixture.h"
+#include "LocalPageServer.h"
+#include "MainWindowHarness.h"
+#include "ScriptedDialogs.h"
+#include "app/AppState.h"
+#include "ui/browser/frmBrowser.h"
+#include "ui/mainwindow/MDIForm1.h"
+
+#include <QSize>
+
+// A shown main window on the real web engine, with a page server on 127.0.0.1. A test may add
+// its pages after SetUp, as nothing asks for one before a window opens; settings the main
+// window reads when it is made go in AdjustSettings.
+class WebMainWindowFixture : public AppFixture, protected MainWindowHarness
+{
+protected:
+    explicit WebMainWindowFixture(QSize mainWindowSize = QSize(1000, 700)) : m_mainWindowSize(mainWindowSize)
+    {}
+
+    void SetUp() override
+    {
+        AppFixture::SetUp();
+        AppInit::State().sProductName = "Vantrel";
+        ASSERT_TRUE(server.listen());
+        LoadSettings();
+        AdjustSettings();
+        ShowMainWindow(m_mainWindowSize);
+    }
+
+    virtual void AdjustSettings() {}
+
+    // Opens a new browser window on the address and returns it.
+    frmBrowser* open(const QString& url)
+    {
+        form->HistoryUrl = url;
+        form->NewBrowser();
+        form->HistoryUrl.clear();
+        return form->Browser.Item(form->Browser.Count());
+    }
+
+    ScriptedDialogs dialogs;
+    LocalPageServer server;
+
+private:
+    QSize m_mainWindowSize;
+};

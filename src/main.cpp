@@ -1,3 +1,4 @@
+#include "app/StartupTrace.h"
 #include "app/settings/Prefer.h"
 #include "bookmarks/exchange/frmBookmList.h"
 #include "history/CSessionManager.h"
@@ -64,11 +65,13 @@ struct SessionHooks
 
 int main(int argc, char* argv[])
 {
+    AppInit::StartupTrace::Mark("main entered");
     // The web engine shares its rendering contexts with the widgets; this must precede the
     // application object.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vantrel"));
+    AppInit::StartupTrace::Mark("application object made");
 
     // Hooks of parts not built yet stay empty until their work fills them here.
     StartupSeams seams;

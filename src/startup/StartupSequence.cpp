@@ -9,6 +9,7 @@
 #include "app/Probes.h"
 #include "app/RegistryHelpers.h"
 #include "app/ShellHelpers.h"
+#include "app/StartupTrace.h"
 #include "app/TextHelpers.h"
 #include "app/UiText.h"
 #include "app/settings/Prefer.h"
@@ -28,6 +29,16 @@
 
 using AppInit::State;
 using AppInit::UIText;
+
+namespace {
+
+// A step of its own that only marks the start-up trace, so the step lists read in order.
+std::function<void()> traceMark(const char* step)
+{
+    return [step] { AppInit::StartupTrace::Mark(step); };
+}
+
+} // namespace
 
 StartupSequence::StartupSequence(StartupSeams seams, MainWindowSeams windowSeams)
     : m_seams(std::move(seams)), m_windowSeams(std::move(windowSeams))
@@ -82,11 +93,13 @@ StartupSequence::Outcome StartupSequence::Main(const QStringList& arguments)
     });
     if (!filled)
         return Outcome::Failed;
+    AppInit::StartupTrace::Mark("module state filled");
 
     // Nothing above touched a file, a folder or the registry: a second start leaves them alone.
     m_channel = std::make_unique<InstanceChannel>(QString::fromLatin1(kMutexName));
     if (!m_channel->IsFirstInstance())
         return HandOverToFirstInstance();
+    AppInit::StartupTrace::Mark("first instance");
     return RunFirstInstance();
 }
 
@@ -117,7 +130,9 @@ StartupSequence::Outcome StartupSequence::RunFirstInstance()
             AppInit::DeleteErrorLog();
         },
         [] { AppInit::CreateDataFolders(); },
+        traceMark("data folders ready"),
         [] { AppInit::LoadResStrings(); },
+        traceMark("texts loaded"),
         [&] {
             state.sProductUrl = UIText(104);
             state.sAboutYears = UIText(1207);
@@ -129,6 +144,7 @@ StartupSequence::Outcome StartupSequence::RunFirstInstance()
             if (m_preferExt->LoadPrefExt())
                 m_preferExt->CheckRegistry();
         },
+        traceMark("settings loaded"),
         [&] {
             // Decided while the previous run's session.log may still be there.
             m_sessions = std::make_unique<CSessionManager>();
@@ -136,17 +152,22 @@ StartupSequence::Outcome StartupSequence::RunFirstInstance()
             if (m_seams.InitSession)
                 forceReload = m_seams.InitSession(*m_sessions, *m_preferExt);
         },
+        traceMark("session manager ready"),
         [] { AppInit::WriteSessionLog(QStringLiteral("Session running..."), QString()); },
+        traceMark("session log written"),
         [] { AppInit::RegisterMuiCacheName(); },
         [&] { AppInit::CallIfSet(m_seams.SetVisualStyleGlobal, m_prefer->VisualStyle()); },
         [] {
             AppInit::CleanupWmpTempFiles();
             AppInit::CleanupDownloadTempFiles();
         },
+        traceMark("temporary files cleaned"),
         [&] { BootMDIWindow(); },
+        traceMark("main window made"),
         [&] { AppInit::CallIfSet(m_seams.LoadSearchFile, *m_form); },
         [&] { AppInit::SetIEPopupFeatures(m_prefer->IEPopupBlocker() != 0); },
         [&] { ApplySettings(*m_form, *m_prefer); },
+        traceMark("settings applied to the main window"),
     });
     if (!prepared)
         return Outcome::Failed;
@@ -161,7 +182,9 @@ StartupSequence::Outcome StartupSequence::RunFirstInstance()
 
     const bool opened = runSteps({
         [&] { OpenStartPage(); },
+        traceMark("start page done"),
         [&] { OpenCommandLine(); },
+        traceMark("command line queued"),
         [&] {
             if (m_preferExt->LastSessionReload())
                 AppInit::CallIfSet(m_seams.RestoreLastSession, *m_form);
@@ -179,11 +202,14 @@ StartupSequence::Outcome StartupSequence::RunFirstInstance()
                 setTabVisible();
             }
         },
+        traceMark("last session, start folder and start layout done"),
         [&] { m_form->InitForPOP3(m_prefer->AnyMailCheckEnabled()); },
         [&] { m_form->show(); },
+        traceMark("main window shown"),
         [&] {
             AppInit::CallIfSet(m_seams.UpdateVisualStyle, *m_form, static_cast<int>(m_prefer->VisualStyle()));
         },
+        traceMark("visual style applied; the message loop runs"),
     });
     return opened ? Outcome::Running : Outcome::Failed;
 }

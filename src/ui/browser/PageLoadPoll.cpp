@@ -1,6 +1,7 @@
 #include "ui/browser/PageLoadPoll.h"
 
 #include "app/ErrorLog.h"
+#include "app/StartupTrace.h"
 #include "app/UiText.h"
 #include "app/settings/PreferExt.h"
 #include "platform/ui/CommandBars.h"
@@ -55,6 +56,7 @@ bool PageLoadPoll::Active() const
 
 void PageLoadPoll::InitTimer()
 {
+    AppInit::StartupTrace::Mark("page-load poll started");
     frmBrowser& w = m_window;
     nAnimFrame = 1;
     nAnimFrameCount = 4;
@@ -73,6 +75,7 @@ void PageLoadPoll::InitTimer()
 
 void PageLoadPoll::DocumentComplete()
 {
+    AppInit::StartupTrace::Mark("page document complete");
     m_awaitingLoad = false;
     m_snapshotPending = true;
     m_snapshotTicks = 0;
@@ -249,6 +252,7 @@ void PageLoadPoll::LoadFinished()
         w.sTitle.clear();
         w.StopAll();
     }
+    AppInit::StartupTrace::Finish("page load finished, session file written");
 }
 
 void PageLoadPoll::SetZoomFactor(int nZ)

@@ -4,6 +4,7 @@
 #include "app/ErrorLog.h"
 #include "app/Probes.h"
 #include "app/ShellHelpers.h"
+#include "app/StartupTrace.h"
 #include "app/TextHelpers.h"
 #include "app/UiText.h"
 #include "app/settings/Prefer.h"
@@ -57,8 +58,11 @@ frmBrowser::ControlFactory& controlFactory()
 {
     static frmBrowser::ControlFactory factory = [](QWidget* parent) -> AbstractWebBrowserControl* {
         // Cookies and site data belong to the user alone: they live in the owner-only folder.
-        return new WebBrowserControl(
-            WebProfileFactory::sharedProfile(AppInit::State().sSysFolder + "/WebEngine"), parent);
+        QWebEngineProfile* profile = WebProfileFactory::sharedProfile(AppInit::State().sSysFolder + "/WebEngine");
+        AppInit::StartupTrace::Mark("web profile ready");
+        auto* control = new WebBrowserControl(profile, parent);
+        AppInit::StartupTrace::Mark("web control made");
+        return control;
     };
     return factory;
 }
@@ -93,6 +97,7 @@ frmBrowser::frmBrowser(BrowserHost* host, QWidget* parent)
     setAcceptDrops(true);
     setCentralWidget(brwWebBrowser);
     Form_Load();
+    AppInit::StartupTrace::Mark("browser window loaded");
 }
 
 frmBrowser::~frmBrowser()

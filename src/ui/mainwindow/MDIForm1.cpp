@@ -4,6 +4,7 @@
 #include "app/CallIfSet.h"
 #include "app/ErrorLog.h"
 #include "app/ShellHelpers.h"
+#include "app/StartupTrace.h"
 #include "app/TextHelpers.h"
 #include "app/UiText.h"
 #include "app/settings/Prefer.h"
@@ -470,6 +471,7 @@ void MDIForm1::NewBrowser()
     try {
         if (frmBrowser* window = CreateBrowser(QStringLiteral("MDI"), false))
             window->Navigate(HistoryUrl.isEmpty() ? QString() : frmBrowser::TrimChars(HistoryUrl));
+        AppInit::StartupTrace::Mark("navigation requested");
         if (Browser.Count() >= 1)
             SetTabPosition(nTabAlign);
     } catch (const std::exception& error) {
@@ -595,6 +597,7 @@ QString MDIForm1::TrimApostr(const QString& text)
 
 void MDIForm1::WndOpenTimer_Timer()
 {
+    AppInit::StartupTrace::Mark("window-open queue tick");
     if (m_wndUrlColl.Count() == 0) {
         WndOpenTimer.stop();
         return;

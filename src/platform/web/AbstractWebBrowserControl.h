@@ -3,6 +3,11 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
+
+class QPrinter;
+class QVariant;
+
 // The web-browser control as a browser window sees it: the methods and properties it calls
 // and the control's events, raised as signals under the names the window's handlers know.
 // WebBrowserControl is the real one over the web engine; FakeWebBrowserControl stands in for
@@ -54,6 +59,29 @@ public:
     virtual bool Silent() const = 0;
     virtual void setSilent(bool silent) = 0;
 
+    // The page's own tools, for the commands that work on the page a window shows.
+    // Selects the next (backward: the previous) place where the text occurs in the page,
+    // without regard to case; empty text clears the selection.
+    virtual void FindText(const QString& text, bool backward) = 0;
+    // Prints the page on the printer, which must live until PrintFinished reports the outcome.
+    virtual void Print(QPrinter* printer) = 0;
+    enum SaveFormat : int
+    {
+        SaveSingleFile,   // one web archive (.mhtml) holding the page and its parts
+        SaveCompleteHtml, // the page's HTML and a folder beside it with its parts
+    };
+    // Saves the page to the file; SaveFinished reports the outcome.
+    virtual void SaveAs(const QString& file, SaveFormat format) = 0;
+    // The font size in pixels of the text the page does not size itself; it stays with the
+    // control across navigation.
+    virtual void SetDefaultFontSize(int pixels) = 0;
+    // Runs a script (see PageScript) in the program's own script world, where the page cannot
+    // replace what the script calls. The answer, when given, receives the script's value later
+    // from the event loop; a control without a page answers an invalid value. Callers go through
+    // PageSnapshotRunner, which keeps the control alive until the answer has come.
+    using ScriptAnswer = std::function<void(const QVariant& value)>;
+    virtual void RunScript(const QString& script, ScriptAnswer answer) = 0;
+
 Q_SIGNALS:
     // Before a navigation of the page (isMainFrame) or of one of its frames, including back
     // and forward. Not raised for reloads and server redirects (they continue a navigation
@@ -91,4 +119,9 @@ Q_SIGNALS:
     // loaded without a certificate error (the engine negotiates no weaker cipher), else
     // secureLockIconUnsecure.
     void SetSecureLockIcon(int SecureLockIcon);
+    // The outcome of Print: false when nothing or not all was printed (for example, a PDF file
+    // that could not be written).
+    void PrintFinished(bool success);
+    // The outcome of SaveAs for the file: false when it could not be written.
+    void SaveFinished(const QString& file, bool success);
 };

@@ -1,5 +1,8 @@
 #include "FakeWebBrowserControl.h"
 
+#include <QTimer>
+#include <QVariant>
+
 FakeWebBrowserControl::FakeWebBrowserControl(QWidget* parent) : AbstractWebBrowserControl(parent) {}
 
 void FakeWebBrowserControl::Navigate(const QString& url)
@@ -25,6 +28,37 @@ void FakeWebBrowserControl::Stop()
 void FakeWebBrowserControl::Refresh(bool completely)
 {
     calls.append(completely ? QStringLiteral("Refresh completely") : QStringLiteral("Refresh"));
+}
+
+void FakeWebBrowserControl::FindText(const QString& text, bool backward)
+{
+    calls.append((backward ? QStringLiteral("FindText backward ") : QStringLiteral("FindText ")) + text);
+}
+
+void FakeWebBrowserControl::Print(QPrinter* /*printer*/)
+{
+    calls.append(QStringLiteral("Print"));
+    QTimer::singleShot(0, this, [this, success = printSucceeds] { Q_EMIT PrintFinished(success); });
+}
+
+void FakeWebBrowserControl::SaveAs(const QString& file, SaveFormat format)
+{
+    calls.append((format == SaveCompleteHtml ? QStringLiteral("SaveAs html ") : QStringLiteral("SaveAs ")) +
+                 file);
+    QTimer::singleShot(0, this, [this, file, success = saveSucceeds] { Q_EMIT SaveFinished(file, success); });
+}
+
+void FakeWebBrowserControl::SetDefaultFontSize(int pixels)
+{
+    calls.append(QStringLiteral("DefaultFontSize ") + QString::number(pixels));
+}
+
+void FakeWebBrowserControl::RunScript(const QString& script, ScriptAnswer answer)
+{
+    scripts.append(script);
+    // Not tied to this control: the runner counts the answer even when the control has gone.
+    if (answer)
+        QTimer::singleShot(0, [answer] { answer(QVariant()); });
 }
 
 bool FakeWebBrowserControl::raiseBeforeNavigate2(const QString& url, bool isMainFrame, bool isUserTyped)

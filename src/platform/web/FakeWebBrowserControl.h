@@ -16,7 +16,8 @@ public:
     explicit FakeWebBrowserControl(QWidget* parent = nullptr);
 
     // Each call appends one entry: "Navigate <url>", "GoBack", "GoForward", "Stop",
-    // "Refresh" or "Refresh completely".
+    // "Refresh", "Refresh completely", "FindText <text>", "FindText backward <text>", "Print",
+    // "SaveAs <file>" (a single file) or "SaveAs html <file>", and "DefaultFontSize <pixels>".
     void Navigate(const QString& url) override;
     void GoBack() override;
     void GoForward() override;
@@ -29,6 +30,14 @@ public:
     bool Silent() const override { return silent; }
     void setSilent(bool value) override { silent = value; }
 
+    // Print and SaveAs report printSucceeds and saveSucceeds later from the event loop.
+    void FindText(const QString& text, bool backward) override;
+    void Print(QPrinter* printer) override;
+    void SaveAs(const QString& file, SaveFormat format) override;
+    void SetDefaultFontSize(int pixels) override;
+    // Appends the script to scripts; an answer receives an invalid value later.
+    void RunScript(const QString& script, ScriptAnswer answer) override;
+
     // BeforeNavigate2 for the url; true when a receiver cancelled it.
     bool raiseBeforeNavigate2(const QString& url, bool isMainFrame = true, bool isUserTyped = false);
     // NewWindow2; true when a receiver cancelled it. grantedTo, when given, receives the
@@ -40,4 +49,7 @@ public:
     QString locationUrl;
     QString locationName;
     bool silent = false;
+    bool printSucceeds = true;
+    bool saveSucceeds = true;
+    QStringList scripts;
 };

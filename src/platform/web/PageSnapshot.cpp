@@ -1,5 +1,7 @@
 #include "PageSnapshot.h"
 
+#include "PageScript.h"
+
 #include <QVariant>
 #include <QVariantList>
 #include <QVariantMap>
@@ -40,49 +42,7 @@ bool PageSnapshot::isHtml() const
 
 QString PageSnapshot::script()
 {
-    // Runs in the program's own script world, so a page cannot replace what it calls; it only
-    // reads the document. Lists are capped on this side too, so the answer stays small.
-    return QStringLiteral(R"JS((function () {
-  var max = 5000;
-  function take(list, fn) {
-    var out = [];
-    for (var i = 0; i < list.length && out.length < max; ++i) {
-      var v = fn(list[i]);
-      if (v) out.push(v);
-    }
-    return out;
-  }
-  var d = document, e = d.documentElement, b = d.body;
-  return {
-    snapshot: 1,
-    url: String(d.URL || ''),
-    title: String(d.title || ''),
-    contentType: String(d.contentType || '').toLowerCase(),
-    links: take(d.links || [], function (a) { return { href: String(a.href || ''), text: String(a.textContent || '').trim() }; }),
-    anchors: take(d.anchors || [], function (a) { return String(a.name || a.id || ''); }),
-    images: take(d.images || [], function (i) {
-      return { src: String(i.src || ''), alt: String(i.alt || ''), width: i.naturalWidth || 0, height: i.naturalHeight || 0 };
-    }),
-    headLinks: take(d.head ? d.head.getElementsByTagName('link') : [], function (l) {
-      return { rel: String(l.rel || ''), type: String(l.type || ''), href: String(l.href || ''), title: String(l.title || '') };
-    }),
-    frames: take(d.querySelectorAll ? d.querySelectorAll('frame, iframe') : [], function (f) {
-      return { name: String(f.name || ''), src: String(f.src || '') };
-    }),
-    forms: take(d.forms || [], function (f) {
-      return { name: String(f.getAttribute('name') || ''), action: String(f.action || ''), method: String(f.method || '') };
-    }),
-    scrollWidth: e ? e.scrollWidth : 0,
-    scrollHeight: e ? e.scrollHeight : 0,
-    clientWidth: e ? e.clientWidth : (b ? b.clientWidth : 0),
-    clientHeight: e ? e.clientHeight : (b ? b.clientHeight : 0),
-    rootOffsetWidth: e ? e.offsetWidth : 0,
-    rootOffsetHeight: e ? e.offsetHeight : 0,
-    bodyOffsetWidth: b ? b.offsetWidth : 0,
-    bodyOffsetHeight: b ? b.offsetHeight : 0,
-    bodyInRoot: !!(b && b.parentElement)
-  };
-})())JS");
+    return PageScript::text(QStringLiteral("snapshot"));
 }
 
 PageSnapshot PageSnapshot::fromScriptResult(const QVariant& result)

@@ -5,10 +5,8 @@
 #include <QHash>
 #include <QPointer>
 #include <QSet>
-#include <QTimer>
 #include <QVariant>
 #include <QWebEnginePage>
-#include <QWebEngineScript>
 
 namespace {
 
@@ -46,27 +44,19 @@ void PageSnapshotRunner::take(AbstractWebBrowserControl* control, QObject* conte
 void PageSnapshotRunner::query(AbstractWebBrowserControl* control, const QString& script, QObject* context,
                                Answer answer)
 {
-    auto* web = qobject_cast<WebBrowserControl*>(control);
-    if (!web || !web->page()) {
-        QTimer::singleShot(0, context, [answer] { answer(QVariant()); });
-        return;
-    }
-    ++pendingAnswers()[web];
+    ++pendingAnswers()[control];
     QPointer<QObject> receiver(context);
-    web->page()->runJavaScript(script, QWebEngineScript::ApplicationWorld,
-                               [web, receiver, answer](const QVariant& result) {
-                                   // The control lives until this answer is counted: see retire.
-                                   answerArrived(web);
-                                   if (receiver)
-                                       answer(result);
-                               });
+    control->RunScript(script, [control, receiver, answer](const QVariant& result) {
+        // The control lives until this answer is counted: see retire.
+        answerArrived(control);
+        if (receiver)
+            answer(result);
+    });
 }
 
 void PageSnapshotRunner::run(AbstractWebBrowserControl* control, const QString& script)
 {
-    auto* web = qobject_cast<WebBrowserControl*>(control);
-    if (web && web->page())
-        web->page()->runJavaScript(script, QWebEngineScript::ApplicationWorld);
+    control->RunScript(script, {});
 }
 
 int PageSnapshotRunner::pending(const AbstractWebBrowserControl* control)

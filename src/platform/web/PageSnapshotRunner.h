@@ -24,8 +24,9 @@ public:
     // runs later from the event loop, and only while context lives. A control without an
     // engine page (a test's fake) answers an invalid snapshot.
     static void take(AbstractWebBrowserControl* control, QObject* context, Callback callback);
-    // Runs a script in the program's script world and hands its value to the callback, later
-    // and only while context lives. A control without an engine page answers an invalid value.
+    // Runs a script (see PageScript) in the program's script world and hands its value to the
+    // callback, later and only while context lives. A control without an engine page answers an
+    // invalid value.
     static void query(AbstractWebBrowserControl* control, const QString& script, QObject* context,
                       Answer answer);
     // Runs a script that answers nothing in the program's script world.

@@ -3,10 +3,15 @@
 #include "WebBrowserPage.h"
 
 #include <QAction>
+#include <QDir>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QWebEngineCertificateError>
+#include <QWebEngineDownloadRequest>
 #include <QWebEngineLoadingInfo>
+#include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineSettings>
 #include <QWebEngineView>
 
 WebBrowserControl::WebBrowserControl(QWebEngineProfile* profile, QWidget* parent)
@@ -36,6 +41,13 @@ WebBrowserControl::WebBrowserControl(QWebEngineProfile* profile, QWidget* parent
     // Left alone, the engine refuses the certificate and shows its error page.
     connect(m_page, &QWebEnginePage::certificateError, this,
             [this](const QWebEngineCertificateError&) { m_certificateError = true; });
+    connect(m_view, &QWebEngineView::printFinished, this, &WebBrowserControl::PrintFinished);
+    // A page save comes back from the engine as a download of this page, already accepted.
+    connect(profile, &QWebEngineProfile::downloadRequested, this,
+            [this](QWebEngineDownloadRequest* download) {
+                if (download->isSavePageDownload() && download->page() == m_page)
+                    watchPageSave(download);
+            });
     watchCommandState(QWebEnginePage::Back, CSC_NAVIGATEBACK);
     watchCommandState(QWebEnginePage::Forward, CSC_NAVIGATEFORWARD);
 }
@@ -80,6 +92,35 @@ QString WebBrowserControl::LocationURL() const
 QString WebBrowserControl::LocationName() const
 {
     return m_page->title();
+}
+
+void WebBrowserControl::FindText(const QString& text, bool backward)
+{
+    m_page->findText(text, backward ? QWebEnginePage::FindBackward : QWebEnginePage::FindFlags{});
+}
+
+void WebBrowserControl::Print(QPrinter* printer)
+{
+    m_view->print(printer);
+}
+
+void WebBrowserControl::SaveAs(const QString& file, SaveFormat format)
+{
+    m_page->save(file, format == SaveCompleteHtml ? QWebEngineDownloadRequest::CompleteHtmlSaveFormat
+                                                  : QWebEngineDownloadRequest::MimeHtmlSaveFormat);
+}
+
+void WebBrowserControl::SetDefaultFontSize(int pixels)
+{
+    m_page->settings()->setFontSize(QWebEngineSettings::DefaultFontSize, pixels);
+}
+
+void WebBrowserControl::RunScript(const QString& script, ScriptAnswer answer)
+{
+    if (answer)
+        m_page->runJavaScript(script, QWebEngineScript::ApplicationWorld, answer);
+    else
+        m_page->runJavaScript(script, QWebEngineScript::ApplicationWorld);
 }
 
 QWebEnginePage* WebBrowserControl::page() const
@@ -131,6 +172,15 @@ void WebBrowserControl::onLoadingChanged(const QWebEngineLoadingInfo& info)
     Q_EMIT NavigateComplete2(url);
     Q_EMIT DownloadComplete();
     Q_EMIT DocumentComplete(url);
+}
+
+void WebBrowserControl::watchPageSave(QWebEngineDownloadRequest* download)
+{
+    const QString file = QDir(download->downloadDirectory()).filePath(download->downloadFileName());
+    connect(download, &QWebEngineDownloadRequest::isFinishedChanged, this, [this, download, file] {
+        if (download->isFinished())
+            Q_EMIT SaveFinished(file, download->state() == QWebEngineDownloadRequest::DownloadCompleted);
+    });
 }
 
 void WebBrowserControl::watchCommandState(QWebEnginePage::WebAction action, int command)

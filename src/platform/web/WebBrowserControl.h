@@ -4,6 +4,7 @@
 
 #include <QWebEnginePage>
 
+class QWebEngineDownloadRequest;
 class QWebEngineLoadingInfo;
 class QWebEngineProfile;
 class QWebEngineView;
@@ -31,7 +32,13 @@ public:
     bool Silent() const override { return m_silent; }
     void setSilent(bool silent) override { m_silent = silent; }
 
-    // For the parts that read or script the page itself (its snapshot, the program's pages).
+    void FindText(const QString& text, bool backward) override;
+    void Print(QPrinter* printer) override;
+    void SaveAs(const QString& file, SaveFormat format) override;
+    void SetDefaultFontSize(int pixels) override;
+    void RunScript(const QString& script, ScriptAnswer answer) override;
+
+    // For the web layer's own parts and the engine's tests.
     QWebEnginePage* page() const;
     QWebEngineView* view() const { return m_view; }
 
@@ -43,6 +50,7 @@ private:
 
     void onLoadingChanged(const QWebEngineLoadingInfo& info);
     void watchCommandState(QWebEnginePage::WebAction action, int command);
+    void watchPageSave(QWebEngineDownloadRequest* download);
 
     QWebEngineView* m_view;
     WebBrowserPage* m_page;

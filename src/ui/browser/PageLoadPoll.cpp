@@ -6,6 +6,7 @@
 #include "app/settings/PreferExt.h"
 #include "platform/ui/CommandBars.h"
 #include "platform/web/AbstractWebBrowserControl.h"
+#include "platform/web/PageScript.h"
 #include "platform/web/PageSnapshotRunner.h"
 #include "ui/browser/BrowserClassifiers.h"
 #include "ui/browser/BrowserCommandIds.h"
@@ -261,7 +262,7 @@ void PageLoadPoll::SetZoomFactor(int nZ)
     if (!page.valid || !page.isHtml())
         return;
     PageSnapshotRunner::run(m_window.brwWebBrowser,
-                            QStringLiteral("if (document.body) document.body.style.zoom = '%1%';").arg(nZ));
+                            PageScript::text(QStringLiteral("zoom"), {{QStringLiteral("percent"), nZ}}));
     m_window.nZoom = nZ;
 }
 

@@ -3,6 +3,7 @@
 #include "app/ErrorLog.h"
 #include "platform/ui/Twips.h"
 #include "platform/web/AbstractWebBrowserControl.h"
+#include "platform/web/PageScript.h"
 #include "platform/web/PageSnapshot.h"
 #include "platform/web/PageSnapshotRunner.h"
 #include "ui/browser/BrowserHost.h"
@@ -18,10 +19,6 @@
 namespace {
 
 // Reads the sizing state the media page keeps in its hidden "Status" element.
-const char kMediaStatusScript[] =
-    "(function () { var s = document.getElementById('Status');"
-    " return s ? String(s.value === undefined ? s.textContent : s.value) : ''; })()";
-
 void logError(const std::exception& error, const char* tag)
 {
     AppInit::LogError(QString::fromStdString(error.what()), 0, QString::fromLatin1(tag));
@@ -83,8 +80,8 @@ void WindowSizing::RefitMediaPage()
         return;
     // The page answers later; the window may have moved on to another page by then.
     frmBrowser* window = &m_window;
-    PageSnapshotRunner::query(m_window.brwWebBrowser, QString::fromLatin1(kMediaStatusScript), window,
-                              [window](const QVariant& status) {
+    PageSnapshotRunner::query(m_window.brwWebBrowser, PageScript::text(QStringLiteral("media-status")),
+                              window, [window](const QVariant& status) {
                                   const auto& resize = BrowserNavigationSeams::installed().ResizeMediaWindow;
                                   if (resize && window->IsPlayerWindow() && AsksForRefit(status.toString()))
                                       resize(*window);

@@ -531,11 +531,8 @@ void frmBrowser::InitCommandBars()
     m_findBar = new BrowserFindBar(this);
     addToolBar(Qt::BottomToolBarArea, m_findBar);
     m_findBar->hide();
-    m_findBar->setFindFunction([this](const QString& text, bool backward) {
-        const auto flags = backward ? QWebEnginePage::FindBackward : QWebEnginePage::FindFlags{};
-        if (auto* web = qobject_cast<WebBrowserControl*>(brwWebBrowser))
-            web->page()->findText(text, flags);
-    });
+    m_findBar->setFindFunction(
+        [this](const QString& text, bool backward) { brwWebBrowser->FindText(text, backward); });
     auto* find = new QShortcut(QKeySequence::Find, this);
     find->setContext(Qt::WidgetWithChildrenShortcut);
     connect(find, &QShortcut::activated, this,

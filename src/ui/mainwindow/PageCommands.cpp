@@ -1,7 +1,7 @@
 #include "ui/mainwindow/PageCommands.h"
 
 #include "app/ErrorLog.h"
-#include "platform/web/WebBrowserControl.h"
+#include "platform/web/AbstractWebBrowserControl.h"
 #include "ui/browser/frmBrowser.h"
 
 #include <QEventLoop>
@@ -12,15 +12,12 @@
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QUrl>
-#include <QWebEngineDownloadRequest>
-#include <QWebEngineView>
 
 namespace {
 
-WebBrowserControl* engineOf(const frmBrowser* window)
+AbstractWebBrowserControl* pageOf(const frmBrowser* window)
 {
-    return PageCommands::HasDocument(window) ? qobject_cast<WebBrowserControl*>(window->brwWebBrowser)
-                                             : nullptr;
+    return PageCommands::HasDocument(window) ? window->brwWebBrowser : nullptr;
 }
 
 QString defaultChooser(QWidget* parent, const QString& suggestedName)
@@ -37,11 +34,11 @@ QPrinter& sharedPrinter()
 }
 
 // The engine prints asynchronously; a printer handed back to a dialog must be finished first.
-void printAndWait(WebBrowserControl* engine, QPrinter* printer)
+void printAndWait(AbstractWebBrowserControl* page, QPrinter* printer)
 {
     QEventLoop loop;
-    QObject::connect(engine->view(), &QWebEngineView::printFinished, &loop, &QEventLoop::quit);
-    engine->view()->print(printer);
+    QObject::connect(page, &AbstractWebBrowserControl::PrintFinished, &loop, &QEventLoop::quit);
+    page->Print(printer);
     loop.exec();
 }
 
@@ -72,10 +69,10 @@ QString PageCommands::MailtoLink(const QString& title, const QString& url)
 void PageCommands::SaveWebPage(frmBrowser* window) const
 {
     try {
-        WebBrowserControl* engine = engineOf(window);
-        if (!engine)
+        AbstractWebBrowserControl* page = pageOf(window);
+        if (!page)
             return;
-        QString name = engine->LocationName().trimmed();
+        QString name = page->LocationName().trimmed();
         name.replace(QRegularExpression(QStringLiteral("[/\\\\:*?\"<>|]")), QStringLiteral("_"));
         const QString file =
             m_chooser(window, name.isEmpty() ? QStringLiteral("page.mhtml") : name + ".mhtml");
@@ -83,8 +80,8 @@ void PageCommands::SaveWebPage(frmBrowser* window) const
             return;
         const bool html = file.endsWith(QLatin1String(".html"), Qt::CaseInsensitive) ||
                           file.endsWith(QLatin1String(".htm"), Qt::CaseInsensitive);
-        engine->page()->save(file, html ? QWebEngineDownloadRequest::CompleteHtmlSaveFormat
-                                        : QWebEngineDownloadRequest::MimeHtmlSaveFormat);
+        page->SaveAs(file, html ? AbstractWebBrowserControl::SaveCompleteHtml
+                                : AbstractWebBrowserControl::SaveSingleFile);
     } catch (const std::exception& error) {
         logFailure(error, "SaveWebPage()");
     }
@@ -105,12 +102,12 @@ void PageCommands::SendLinkByMail(frmBrowser* window) const
 void PageCommands::PrintActive(frmBrowser* window) const
 {
     try {
-        WebBrowserControl* engine = engineOf(window);
-        if (!engine)
+        AbstractWebBrowserControl* page = pageOf(window);
+        if (!page)
             return;
         QPrintDialog dialog(&sharedPrinter(), window);
         if (dialog.exec() == QDialog::Accepted)
-            printAndWait(engine, &sharedPrinter());
+            printAndWait(page, &sharedPrinter());
     } catch (const std::exception& error) {
         logFailure(error, "PrintActive()");
     }
@@ -119,14 +116,14 @@ void PageCommands::PrintActive(frmBrowser* window) const
 void PageCommands::PrintPreviewActive(frmBrowser* window) const
 {
     try {
-        WebBrowserControl* engine = engineOf(window);
-        if (!engine)
+        AbstractWebBrowserControl* page = pageOf(window);
+        if (!page)
             return;
         auto* preview = new QPrintPreviewDialog(&sharedPrinter(), window);
         preview->setAttribute(Qt::WA_DeleteOnClose);
         preview->setObjectName(QStringLiteral("PrintPreview"));
-        QObject::connect(preview, &QPrintPreviewDialog::paintRequested, engine,
-                         [engine](QPrinter* printer) { printAndWait(engine, printer); });
+        QObject::connect(preview, &QPrintPreviewDialog::paintRequested, page,
+                         [page](QPrinter* printer) { printAndWait(page, printer); });
         preview->open();
     } catch (const std::exception& error) {
         logFailure(error, "PrintPreviewActive()");
@@ -136,7 +133,7 @@ void PageCommands::PrintPreviewActive(frmBrowser* window) const
 void PageCommands::PageSetupActive(frmBrowser* window) const
 {
     try {
-        if (!engineOf(window))
+        if (!pageOf(window))
             return;
         QPageSetupDialog dialog(&sharedPrinter(), window);
         dialog.exec();

@@ -7,7 +7,7 @@ class QWidget;
 class frmBrowser;
 
 // The file, print and send-link commands on a browser window's page. Each does nothing for a
-// window without a document; only the engine's control can be saved or printed.
+// window without a document.
 class PageCommands
 {
 public:

@@ -1,14 +1,13 @@
 #include "ui/mainwindow/TextSizeZoom.h"
 
 #include "platform/ui/CommandBars.h"
-#include "platform/web/WebBrowserControl.h"
+#include "platform/web/AbstractWebBrowserControl.h"
 #include "ui/browser/ZoomSteps.h"
 #include "ui/browser/frmBrowser.h"
 #include "ui/mainwindow/MDIForm1.h"
 #include "ui/mainwindow/MainCommandIds.h"
 
 #include <QAction>
-#include <QWebEngineSettings>
 
 #include <algorithm>
 #include <array>
@@ -19,18 +18,11 @@ constexpr std::array<int, 5> kFontSizes = {12, 14, 16, 20, 24};
 
 } // namespace
 
-TextSizeZoom::TextSizeZoom(MDIForm1& form) : m_form(form), m_sink(&TextSizeZoom::ApplyToEngine) {}
+TextSizeZoom::TextSizeZoom(MDIForm1& form) : m_form(form) {}
 
 int TextSizeZoom::FontSizeOf(int level)
 {
     return kFontSizes[size_t(std::clamp(level, 0, int(kFontSizes.size()) - 1))];
-}
-
-void TextSizeZoom::ApplyToEngine(frmBrowser& window, int level)
-{
-    auto* control = qobject_cast<WebBrowserControl*>(window.brwWebBrowser);
-    if (control && control->page())
-        control->page()->settings()->setFontSize(QWebEngineSettings::DefaultFontSize, FontSizeOf(level));
 }
 
 void TextSizeZoom::SetTextSize(int n)
@@ -43,8 +35,7 @@ void TextSizeZoom::SetTextSize(int n)
     while (level != n) {
         level += level < n ? 1 : -1;
         window->nTextSize = level;
-        if (m_sink)
-            m_sink(*window, level);
+        window->brwWebBrowser->SetDefaultFontSize(FontSizeOf(level));
     }
 }
 

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <functional>
-
 class MDIForm1;
 class frmBrowser;
 
@@ -15,9 +13,6 @@ class frmBrowser;
 class TextSizeZoom
 {
 public:
-    // Sends one text-size level to a window's page.
-    using TextSizeSink = std::function<void(frmBrowser& window, int level)>;
-
     explicit TextSizeZoom(MDIForm1& form);
 
     // Steps the active window's level towards n one level at a time, sending every step.
@@ -28,13 +23,7 @@ public:
 
     // The default font size in pixels of a level (medium is the engine's own 16).
     static int FontSizeOf(int level);
-    // Sets the page's default font size in a window over the web engine; other controls have
-    // no page to size.
-    static void ApplyToEngine(frmBrowser& window, int level);
-
-    void setTextSizeSink(TextSizeSink sink) { m_sink = std::move(sink); }
 
 private:
     MDIForm1& m_form;
-    TextSizeSink m_sink;
 };

@@ -3,6 +3,8 @@
 #include "TempHome.h"
 #include "platform/web/WebProfileFactory.h"
 
+#include <QFile>
+#include <QPrinter>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWebEngineView>
@@ -260,6 +262,45 @@ TEST_F(WebBrowserControlTest, ASilentControlAnswersThePageDialogsAsDismissed)
     control.setSilent(true);
     ASSERT_TRUE(load(control, server.url("/dialogs.html")));
     EXPECT_EQ(control.LocationName(), "confirm false, prompt null");
+}
+
+// Printing and saving say whether the file was written; a path below a plain file cannot be
+// written even by the superuser.
+TEST_F(WebBrowserControlTest, PrintingAndSavingReportWhetherTheFileWasWritten)
+{
+    server.setPage("/page.html", LocalPageServer::titledPage("Saved Page", "Worth keeping"));
+    ASSERT_TRUE(load(control, server.url("/page.html")));
+    const QString blocker = home.path() + QStringLiteral("/blocker");
+    QFile(blocker).open(QIODevice::WriteOnly);
+
+    struct Target
+    {
+        QString file;
+        bool written;
+    };
+    QPrinter printer;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    for (const Target& pdf :
+         {Target{home.path() + "/page.pdf", true}, Target{blocker + "/page.pdf", false}}) {
+        QSignalSpy printed(&control, &AbstractWebBrowserControl::PrintFinished);
+        printer.setOutputFileName(pdf.file);
+        control.Print(&printer);
+        ASSERT_TRUE(waitForCount(printed, 1)) << pdf.file.toStdString();
+        EXPECT_EQ(printed.first().at(0).toBool(), pdf.written) << pdf.file.toStdString();
+        EXPECT_EQ(QFile::exists(pdf.file), pdf.written) << pdf.file.toStdString();
+    }
+
+    for (const Target& archive :
+         {Target{home.path() + "/page.mhtml", true}, Target{blocker + "/page.mhtml", false}}) {
+        QSignalSpy saved(&control, &AbstractWebBrowserControl::SaveFinished);
+        control.SaveAs(archive.file, AbstractWebBrowserControl::SaveSingleFile);
+        ASSERT_TRUE(waitForCount(saved, 1)) << archive.file.toStdString();
+        EXPECT_EQ(saved.first(), (QVariantList{archive.file, archive.written}));
+        QFile written(archive.file);
+        EXPECT_EQ(written.open(QIODevice::ReadOnly) && written.readAll().contains("Worth keeping"),
+                  archive.written)
+            << archive.file.toStdString();
+    }
 }
 
 } // namespace

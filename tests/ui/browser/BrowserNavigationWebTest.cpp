@@ -3,6 +3,7 @@
 #include "WaitFor.h"
 #include "app/AppState.h"
 #include "platform/ui/TabWorkspace.h"
+#include "platform/web/PageSnapshotRunner.h"
 #include "platform/web/WebBrowserControl.h"
 #include "ui/browser/BrowserCommandSeams.h"
 #include "ui/browser/BrowserNavigationSeams.h"
@@ -17,7 +18,7 @@
 #include <QPointer>
 #include <QTabBar>
 #include <QUrl>
-#include <QWebEnginePage>
+#include <QVariant>
 #include <QWebEngineSettings>
 
 // Browser windows in a real main window on the real engine: what their navigations become and
@@ -56,7 +57,7 @@ protected:
 
     static void runInPage(frmBrowser* window, const QString& script)
     {
-        qobject_cast<WebBrowserControl*>(window->brwWebBrowser)->page()->runJavaScript(script);
+        PageSnapshotRunner::run(window->brwWebBrowser, script);
     }
 
     // The page's load has finished and its load-finished work is done.
@@ -176,12 +177,11 @@ TEST_F(BrowserNavigationWebTest, AFinishedLoadSetsCaptionZoomAndSession)
     ASSERT_TRUE(loaded(window, server.url("/two")));
     QString zoom;
     bool answered = false;
-    qobject_cast<WebBrowserControl*>(window->brwWebBrowser)
-        ->page()
-        ->runJavaScript("document.body.style.zoom", [&](const QVariant& value) {
-            zoom = value.toString();
-            answered = true;
-        });
+    PageSnapshotRunner::query(window->brwWebBrowser, "document.body.style.zoom", window,
+                              [&](const QVariant& value) {
+                                  zoom = value.toString();
+                                  answered = true;
+                              });
     ASSERT_TRUE(waitFor([&] { return answered; }));
     EXPECT_EQ(zoom, "150%");
     EXPECT_EQ(window->nZoom, 150);

@@ -332,8 +332,15 @@ TEST(TextSizeZoomLevels, MediumIsTheEnginesOwnSizeAndEveryLevelIsLarger)
 TEST_F(MenuStateTest, TextSizeStepsOneLevelAtATimeAndMarksTheWindowsOwnSize)
 {
     makeForm();
-    QList<QPair<frmBrowser*, int>> sent;
-    form->TextSizes().setTextSizeSink([&](frmBrowser& window, int level) { sent.append({&window, level}); });
+    // The font sizes the window's page was given, as levels.
+    const auto sent = [](const frmBrowser* window) {
+        QList<int> levels;
+        for (const QString& call : fakeControl(window).calls)
+            for (int level = 0; level <= 4; ++level)
+                if (call == "DefaultFontSize " + QString::number(TextSizeZoom::FontSizeOf(level)))
+                    levels.append(level);
+        return levels;
+    };
     const auto marked = [&] {
         QList<int> ids;
         for (int id = 1231; id <= 1235; ++id)
@@ -351,18 +358,18 @@ TEST_F(MenuStateTest, TextSizeStepsOneLevelAtATimeAndMarksTheWindowsOwnSize)
     form->mn_Textsize_Click();
     EXPECT_EQ(marked(), QList<int>{1235});
     choose(0);
-    EXPECT_TRUE(sent.isEmpty());
+    EXPECT_TRUE(sent(first).isEmpty());
 
     first->nTextSize = 2;
     choose(4);
-    EXPECT_EQ(sent, (QList<QPair<frmBrowser*, int>>{{first, 3}, {first, 4}}));
+    EXPECT_EQ(sent(first), (QList<int>{3, 4}));
     EXPECT_EQ(marked(), QList<int>{1231});
-    sent.clear();
+    fakeControl(first).calls.clear();
     choose(4);
-    EXPECT_TRUE(sent.isEmpty());
+    EXPECT_TRUE(sent(first).isEmpty());
     EXPECT_EQ(marked(), QList<int>{1231});
     choose(0);
-    EXPECT_EQ(sent, (QList<QPair<frmBrowser*, int>>{{first, 3}, {first, 2}, {first, 1}, {first, 0}}));
+    EXPECT_EQ(sent(first), (QList<int>{3, 2, 1, 0}));
 
     frmBrowser* second = openNormal();
     second->nTextSize = 3;

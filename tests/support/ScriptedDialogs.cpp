@@ -1,5 +1,7 @@
 #include "ScriptedDialogs.h"
 
+#include <QPrinter>
+
 class ScriptedDialogsRecorder : public Dialogs
 {
 public:
@@ -21,6 +23,15 @@ public:
         if (m_script.m_whileOpenFile)
             m_script.m_whileOpenFile();
         return m_script.m_openFileAnswer;
+    }
+
+    bool print(QWidget*, QPrinter* printer) override
+    {
+        if (m_script.m_printAnswer.isEmpty())
+            return false;
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(m_script.m_printAnswer);
+        return true;
     }
 
 private:

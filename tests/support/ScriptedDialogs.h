@@ -38,11 +38,15 @@ public:
     void whileOpenFileShown(std::function<void()> action) { m_whileOpenFile = std::move(action); }
     const QList<OpenFileAsked>& openFileAsked() const { return m_openFileAsked; }
 
+    // The print dialogs that follow print to this PDF file; "" is Cancel (the default).
+    void answerPrintToFile(const QString& pdfFile) { m_printAnswer = pdfFile; }
+
 private:
     friend class ScriptedDialogsRecorder;
 
     QList<Shown> m_shown;
     QList<OpenFileAsked> m_openFileAsked;
     QString m_openFileAnswer;
+    QString m_printAnswer;
     std::function<void()> m_whileOpenFile;
 };

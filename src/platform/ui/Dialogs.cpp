@@ -1,6 +1,7 @@
 #include "platform/ui/Dialogs.h"
 
 #include <QFileDialog>
+#include <QPrintDialog>
 
 namespace {
 
@@ -29,6 +30,12 @@ public:
         if (dialog.exec() != QDialog::Accepted)
             return {};
         return dialog.selectedFiles().value(0);
+    }
+
+    bool print(QWidget* parent, QPrinter* printer) override
+    {
+        QPrintDialog dialog(printer, parent);
+        return dialog.exec() == QDialog::Accepted;
     }
 };
 

@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <memory>
 
+class QPrinter;
 class QWidget;
 
 // The program's modal dialogs go through this one seam, so tests can install a scripted
@@ -23,6 +24,10 @@ public:
     // filter offered first (counted from 1). The chosen file's path, or "" when cancelled.
     virtual QString openFileName(QWidget* parent, const QString& title, const QString& folder,
                                  const QString& filter, int filterIndex) = 0;
+
+    // The print dialog for the printer, which it sets up as the user chooses; false when
+    // cancelled.
+    virtual bool print(QWidget* parent, QPrinter* printer) = 0;
 
     // The toolkit's name filters for a filter in the common dialog's form: "description (p1 p2)",
     // with "*.*" meaning any file, as it does there.

@@ -3,8 +3,10 @@
 #include "app/AppError.h"
 #include "app/CallIfSet.h"
 #include "app/ErrorLog.h"
+#include "app/UiText.h"
 #include "app/settings/PreferExt.h"
 #include "platform/ui/CommandBars.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/MenuBarRow.h"
 #include "platform/ui/VisualThemes.h"
 #include "ui/browser/ZoomSteps.h"
@@ -437,6 +439,7 @@ void MainCommandDispatcher::RunActiveToolbarCommand(int toolbarId)
 void MainCommandDispatcher::StartSystemInformation()
 {
     const QString path = m_form.MainBars ? m_form.MainBars->sSysInfoPath : QString();
-    if (!path.isEmpty())
-        QProcess::startDetached(path, {});
+    if (!path.isEmpty() && !QProcess::startDetached(path, {}))
+        ShowMessage(&m_form, QMessageBox::Warning, AppInit::UIText(1113),
+                    AppInit::UIText(1127) + path + AppInit::UIText(1128));
 }

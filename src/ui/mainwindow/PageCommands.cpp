@@ -1,13 +1,15 @@
 #include "ui/mainwindow/PageCommands.h"
 
 #include "app/ErrorLog.h"
+#include "app/UiText.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/web/AbstractWebBrowserControl.h"
 #include "ui/browser/frmBrowser.h"
 
+#include <QDir>
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QPageSetupDialog>
-#include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QRegularExpression>
@@ -34,12 +36,31 @@ QPrinter& sharedPrinter()
 }
 
 // The engine prints asynchronously; a printer handed back to a dialog must be finished first.
-void printAndWait(AbstractWebBrowserControl* page, QPrinter* printer)
+// True when the page was printed.
+bool printAndWait(AbstractWebBrowserControl* page, QPrinter* printer)
 {
     QEventLoop loop;
-    QObject::connect(page, &AbstractWebBrowserControl::PrintFinished, &loop, &QEventLoop::quit);
+    bool printed = false;
+    QObject::connect(page, &AbstractWebBrowserControl::PrintFinished, &loop, [&](bool success) {
+        printed = success;
+        loop.quit();
+    });
     page->Print(printer);
     loop.exec();
+    return printed;
+}
+
+void reportFailure(QWidget* window, const QString& text)
+{
+    ShowMessage(window, QMessageBox::Warning, AppInit::UIText(1113), text);
+}
+
+QString printFailureText(const QPrinter& printer)
+{
+    if (printer.outputFormat() == QPrinter::PdfFormat)
+        return QStringLiteral("The page could not be printed to \"%1\".")
+            .arg(QDir::toNativeSeparators(printer.outputFileName()));
+    return QStringLiteral("The page could not be printed.");
 }
 
 void logFailure(const std::exception& error, const char* tag)
@@ -80,6 +101,20 @@ void PageCommands::SaveWebPage(frmBrowser* window) const
             return;
         const bool html = file.endsWith(QLatin1String(".html"), Qt::CaseInsensitive) ||
                           file.endsWith(QLatin1String(".htm"), Qt::CaseInsensitive);
+        // The engine saves in the background; only its report says whether the file was written.
+        // The message waits for the event loop, outside the engine's report.
+        auto watch = std::make_shared<QMetaObject::Connection>();
+        *watch = QObject::connect(
+            page, &AbstractWebBrowserControl::SaveFinished, window,
+            [window, file, watch](const QString& saved, bool success) {
+                if (saved != file)
+                    return;
+                QObject::disconnect(*watch);
+                if (!success)
+                    reportFailure(window, QStringLiteral("The page could not be saved as \"%1\".")
+                                              .arg(QDir::toNativeSeparators(file)));
+            },
+            Qt::QueuedConnection);
         page->SaveAs(file, html ? AbstractWebBrowserControl::SaveCompleteHtml
                                 : AbstractWebBrowserControl::SaveSingleFile);
     } catch (const std::exception& error) {
@@ -105,9 +140,8 @@ void PageCommands::PrintActive(frmBrowser* window) const
         AbstractWebBrowserControl* page = pageOf(window);
         if (!page)
             return;
-        QPrintDialog dialog(&sharedPrinter(), window);
-        if (dialog.exec() == QDialog::Accepted)
-            printAndWait(page, &sharedPrinter());
+        if (Dialogs::current().print(window, &sharedPrinter()) && !printAndWait(page, &sharedPrinter()))
+            reportFailure(window, printFailureText(sharedPrinter()));
     } catch (const std::exception& error) {
         logFailure(error, "PrintActive()");
     }

@@ -1,5 +1,6 @@
 #include "LocalPageServer.h"
 #include "MainWindowFixture.h"
+#include "TestFiles.h"
 
 #include "app/AppError.h"
 #include "platform/web/WebBrowserControl.h"
@@ -10,6 +11,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QSignalSpy>
 #include <QToolBar>
 #include <QUrlQuery>
 
@@ -230,6 +232,16 @@ TEST_F(MainCommandDispatcherTest, MissingMailProgramIsReported)
     EXPECT_TRUE(AppInit::State().bAcceptInput);
 }
 
+TEST_F(MainCommandDispatcherTest, SystemInformationThatCannotStartIsReported)
+{
+    makeForm();
+    form->MainBars->sSysInfoPath = "/nonexistent/sysinfo";
+    form->MDICommandBars_Execute(1704);
+    ASSERT_EQ(dialogs.shown().size(), 1);
+    EXPECT_EQ(dialogs.shown()[0].text, "The Application '/nonexistent/sysinfo' coudn't be found.");
+    EXPECT_EQ(dialogs.shown()[0].title, "Message");
+}
+
 TEST_F(MainCommandDispatcherTest, DefaultMailClientIsTakenOverOnceOrTheSettingsAreAsked)
 {
     int settingsShown = 0;
@@ -364,6 +376,33 @@ TEST_F(PageCommandsEngineTest, SaveWebPageWritesThePageToTheChosenFile)
             return saved.open(QIODevice::ReadOnly) && saved.readAll().contains("Kept text");
         },
         kWaitMs));
+}
+
+// A path below a plain file cannot be written, not even by the superuser.
+TEST_F(PageCommandsEngineTest, SavingOrPrintingToAFolderThatCannotBeWrittenSaysSo)
+{
+    const QString blocker = QDir::home().filePath("blocker");
+    writeFile(blocker, "");
+    const QString archive = blocker + "/saved.mhtml";
+    PageCommands pages([&](QWidget*, const QString&) { return archive; });
+    QSignalSpy saved(window->brwWebBrowser, &AbstractWebBrowserControl::SaveFinished);
+    pages.SaveWebPage(window);
+    ASSERT_TRUE(waitFor([&] { return !saved.isEmpty(); }, kWaitMs));
+    ASSERT_TRUE(waitFor([&] { return !dialogs.shown().isEmpty(); }));
+    EXPECT_EQ(dialogs.shown()[0].text, "The page could not be saved as \"" + archive + "\".");
+    EXPECT_EQ(dialogs.shown()[0].icon, QMessageBox::Warning);
+
+    dialogs.answerPrintToFile(blocker + "/page.pdf");
+    form->MDICommandBars_Execute(1008);
+    ASSERT_EQ(dialogs.shown().size(), 2);
+    EXPECT_EQ(dialogs.shown()[1].text, "The page could not be printed to \"" + blocker + "/page.pdf\".");
+
+    // Where the file can be written, nothing is said.
+    const QString pdf = QDir::home().filePath("page.pdf");
+    dialogs.answerPrintToFile(pdf);
+    form->MDICommandBars_Execute(1008);
+    EXPECT_EQ(dialogs.shown().size(), 2);
+    EXPECT_TRUE(QFile::exists(pdf));
 }
 
 TEST_F(PageCommandsEngineTest, PrintPreviewOpens)

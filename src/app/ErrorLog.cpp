@@ -73,7 +73,7 @@ void LogError(const QString& description, int number, const QString& tag)
 }
 
 bool RunLogged(const QString& tag, const std::function<void()>& handler,
-               const std::function<QString()>& detail)
+               const std::function<QString()>& detail, const std::function<void()>& onFailure)
 {
     QString description;
     int number = 0;
@@ -87,6 +87,8 @@ bool RunLogged(const QString& tag, const std::function<void()>& handler,
         description = QString::fromStdString(error.what());
     }
     LogError(description + (detail ? detail() : QString()), number, tag);
+    if (onFailure)
+        onFailure();
     return false;
 }
 

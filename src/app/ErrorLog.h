@@ -17,9 +17,10 @@ void LogError(const QString& description, int number, const QString& tag);
 
 // Runs a handler so that no failure leaves it: a failure ends the handler and is logged once
 // under the tag (the error's description, then what detail gives; an AppError's number, else
-// 0). Returns false when the handler failed.
+// 0), then onFailure runs (the clean-up the failed handler still owes). Returns false when the
+// handler failed. This is the one way an operation logs its own failure.
 bool RunLogged(const QString& tag, const std::function<void()>& handler,
-               const std::function<QString()>& detail = {});
+               const std::function<QString()>& detail = {}, const std::function<void()>& onFailure = {});
 
 // Appends the text and CR LF to the file, creating it when missing; errors are dropped.
 void AppendLine(const QString& text, const QString& filePath);

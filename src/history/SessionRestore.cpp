@@ -1,7 +1,6 @@
 #include "history/SessionRestore.h"
 
 #include "app/AppState.h"
-#include "app/CallIfSet.h"
 #include "app/ErrorLog.h"
 #include "history/CSessionManager.h"
 
@@ -17,9 +16,14 @@ class HourglassGuard
 public:
     explicit HourglassGuard(const std::function<void(bool)>& hook) : m_hook(hook)
     {
-        AppInit::CallIfSet(m_hook, true);
+        if (m_hook)
+            m_hook(true);
     }
-    ~HourglassGuard() { AppInit::CallIfSet(m_hook, false); }
+    ~HourglassGuard()
+    {
+        if (m_hook)
+            m_hook(false);
+    }
     HourglassGuard(const HourglassGuard&) = delete;
     HourglassGuard& operator=(const HourglassGuard&) = delete;
 
@@ -37,13 +41,16 @@ void SessionRestore::OpenEntry(const HistoryItem& entry)
 {
     const QString trimmed = entry.URL().trimmed();
     if (entry.IsRSS()) {
-        AppInit::CallIfSet(m_windows.OpenXmlFeedBkm, trimmed);
+        if (m_windows.OpenXmlFeedBkm)
+            m_windows.OpenXmlFeedBkm(trimmed);
     } else if (m_windows.IsWMPUrl && m_windows.IsWMPUrl(trimmed)) {
         // Only the first media window of a restore starts playing by itself.
-        AppInit::CallIfSet(m_windows.OpenWMPWindow, trimmed, m_mediaOpened);
+        if (m_windows.OpenWMPWindow)
+            m_windows.OpenWMPWindow(trimmed, m_mediaOpened);
         m_mediaOpened = true;
     } else {
-        AppInit::CallIfSet(m_windows.VisitUrl, entry.URL());
+        if (m_windows.VisitUrl)
+            m_windows.VisitUrl(entry.URL());
     }
 }
 
@@ -62,8 +69,8 @@ void SessionRestore::ReopenSessionItems(const QList<int>& entries)
         // The window maker refused this entry with its message; no further entry is tried.
         if (openBefore >= m_windows.MaxBrowser)
             break;
-        if (!feedOpened)
-            AppInit::CallIfSet(m_windows.MaximizeActive);
+        if (!feedOpened && m_windows.MaximizeActive)
+            m_windows.MaximizeActive();
         QCoreApplication::processEvents();
     }
 }
@@ -72,7 +79,7 @@ void SessionRestore::RestoreLastSession()
 {
     const AppInit::BusyGuard busy;
     HourglassGuard hourglass(m_windows.SetHourglass);
-    try {
+    AppInit::RunLogged(QStringLiteral("AppInit.RestoreLastSession()"), [&] {
         // The old files go first, so every reopened window keeps the file it writes itself.
         m_sessions.KillUrlSessionFiles();
         const QList<HistoryItem> items = m_sessions.SessionItems();
@@ -82,13 +89,13 @@ void SessionRestore::RestoreLastSession()
             OpenEntry(items.at(i));
             if (openBefore >= m_windows.MaxBrowser)
                 break;
-            AppInit::CallIfSet(m_windows.MaximizeActive);
+            if (m_windows.MaximizeActive)
+                m_windows.MaximizeActive();
             if (i == 0) {
-                AppInit::CallIfSet(m_windows.SetTabVisible);
+                if (m_windows.SetTabVisible)
+                    m_windows.SetTabVisible();
                 QCoreApplication::processEvents();
             }
         }
-    } catch (const std::exception& error) {
-        AppInit::LogError(QString::fromStdString(error.what()), 0, QStringLiteral("AppInit.RestoreLastSession()"));
-    }
+    });
 }

@@ -1,7 +1,6 @@
 #include "startup/HandOverReceiver.h"
 
 #include "app/AppState.h"
-#include "app/CallIfSet.h"
 #include "app/CommandLine.h"
 #include "app/ErrorLog.h"
 
@@ -48,8 +47,10 @@ void HandOverReceiver::IWndMessageHandler(const QString& text)
 void HandOverReceiver::queue(const QString& text)
 {
     AppInit::RunLogged(QStringLiteral("IWndMessageHandler()"), [&] {
-        AppInit::CallIfSet(m_target.AddWndUrl, text);
-        AppInit::CallIfSet(m_target.StartWndOpenTimer);
+        if (m_target.AddWndUrl)
+            m_target.AddWndUrl(text);
+        if (m_target.StartWndOpenTimer)
+            m_target.StartWndOpenTimer();
     });
 }
 

@@ -2,7 +2,6 @@
 
 #include "app/AppError.h"
 #include "app/AppState.h"
-#include "app/CallIfSet.h"
 #include "app/CommandLine.h"
 #include "app/ErrorLog.h"
 #include "app/LangaugeUtils.h"
@@ -15,12 +14,15 @@
 #include "app/settings/Prefer.h"
 #include "app/settings/PreferExt.h"
 #include "history/CSessionManager.h"
+#include "history/SessionRestore.h"
 #include "platform/InstanceChannel.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Twips.h"
+#include "platform/ui/VisualThemes.h"
 #include "startup/HandOverReceiver.h"
 #include "ui/browser/frmBrowser.h"
 #include "ui/mainwindow/MDIForm1.h"
+#include "ui/services/Services.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -40,9 +42,7 @@ std::function<void()> traceMark(const char* step)
 
 } // namespace
 
-StartupSequence::StartupSequence(StartupSeams seams, MainWindowSeams windowSeams)
-    : m_seams(std::move(seams)), m_windowSeams(std::move(windowSeams))
-{}
+StartupSequence::StartupSequence(const Services& services) : m_services(services) {}
 
 StartupSequence::~StartupSequence()
 {
@@ -141,6 +141,10 @@ StartupSequence::Outcome StartupSequence::RunFirstInstance()
             m_prefer = std::make_unique<Prefer>();
             m_preferExt = std::make_unique<PreferExt>(*m_prefer);
             m_prefer->LoadPref();
+            // The settings store shows nothing itself: an older record's passwords are told here.
+            for (int i = 0; i < m_prefer->UnreadablePasswords(); ++i)
+                ShowMessage(nullptr, QMessageBox::Critical, UIText(1113),
+                            UIText(1141) + " \"" + state.sDataFolder + '"');
             if (m_preferExt->LoadPrefExt())
                 m_preferExt->CheckRegistry();
         },
@@ -149,14 +153,14 @@ StartupSequence::Outcome StartupSequence::RunFirstInstance()
             // Decided while the previous run's session.log may still be there.
             m_sessions = std::make_unique<CSessionManager>();
             m_sessions->setSessionFolder(state.sSessionFolder);
-            if (m_seams.InitSession)
-                forceReload = m_seams.InitSession(*m_sessions, *m_preferExt);
+            m_sessions->InitSession(*m_preferExt);
+            forceReload = m_sessions->ForceReload();
         },
         traceMark("session manager ready"),
         [] { AppInit::WriteSessionLog(QStringLiteral("Session running..."), QString()); },
         traceMark("session log written"),
         [] { AppInit::RegisterMuiCacheName(); },
-        [&] { AppInit::CallIfSet(m_seams.SetVisualStyleGlobal, m_prefer->VisualStyle()); },
+        [&] { VisualThemes::SetVisualStyleGlobal(m_prefer->VisualStyle()); },
         [] {
             AppInit::CleanupWmpTempFiles();
             AppInit::CleanupDownloadTempFiles();
@@ -164,7 +168,7 @@ StartupSequence::Outcome StartupSequence::RunFirstInstance()
         traceMark("temporary files cleaned"),
         [&] { BootMDIWindow(); },
         traceMark("main window made"),
-        [&] { AppInit::CallIfSet(m_seams.LoadSearchFile, *m_form); },
+        [&] { m_services.search().LoadSearchFile(); },
         [&] { AppInit::SetIEPopupFeatures(m_prefer->IEPopupBlocker() != 0); },
         [&] { ApplySettings(*m_form, *m_prefer); },
         traceMark("settings applied to the main window"),
@@ -187,18 +191,18 @@ StartupSequence::Outcome StartupSequence::RunFirstInstance()
         traceMark("command line queued"),
         [&] {
             if (m_preferExt->LastSessionReload())
-                AppInit::CallIfSet(m_seams.RestoreLastSession, *m_form);
+                SessionRestore(*m_sessions, m_form->SessionWindows()).RestoreLastSession();
         },
         [&] {
             if (!AppInit::TrimBlanks(m_prefer->GroupFile()).isEmpty()) {
-                AppInit::CallIfSet(m_seams.OpenStartFolder, *m_form);
+                m_services.bookmarkFolders().OpenStartFolder();
                 setTabVisible();
             }
         },
         [&] {
             // The start layout opens also when the command line or the start folder opened windows.
             if (m_prefer->LoadOption() == 2) {
-                AppInit::CallIfSet(m_seams.LoadLayout, *m_form, AppInit::TrimBlanks(m_prefer->Layout()));
+                m_services.layouts().LoadLayout(AppInit::TrimBlanks(m_prefer->Layout()));
                 setTabVisible();
             }
         },
@@ -206,9 +210,7 @@ StartupSequence::Outcome StartupSequence::RunFirstInstance()
         [&] { m_form->InitForPOP3(m_prefer->AnyMailCheckEnabled()); },
         [&] { m_form->show(); },
         traceMark("main window shown"),
-        [&] {
-            AppInit::CallIfSet(m_seams.UpdateVisualStyle, *m_form, static_cast<int>(m_prefer->VisualStyle()));
-        },
+        [&] { m_form->UpdateVisualStyle(m_prefer->VisualStyle()); },
         traceMark("visual style applied; the message loop runs"),
     });
     return opened ? Outcome::Running : Outcome::Failed;
@@ -217,7 +219,7 @@ StartupSequence::Outcome StartupSequence::RunFirstInstance()
 void StartupSequence::BootMDIWindow()
 {
     AppInit::RunLogged(QStringLiteral("AppInit.BootMDIWindow()"), [&] {
-        m_form = std::make_unique<MDIForm1>(m_prefer.get(), m_preferExt.get(), m_windowSeams);
+        m_form = std::make_unique<MDIForm1>(m_prefer.get(), m_preferExt.get(), m_services);
         m_form->SetSessionManager(m_sessions.get());
         MDIForm1* form = m_form.get();
         m_receiver = std::make_unique<HandOverReceiver>(HandOverReceiver::Target{
@@ -265,7 +267,7 @@ bool StartupSequence::AbnormalEnd(bool forceReload)
         return false;
     m_form->InitForPOP3(m_prefer->AnyMailCheckEnabled());
     m_form->show();
-    AppInit::CallIfSet(m_seams.UpdateVisualStyle, *m_form, static_cast<int>(m_prefer->VisualStyle()));
+    m_form->UpdateVisualStyle(m_prefer->VisualStyle());
 
     AppInit::LockExternalInput(true);
     const auto answer = ShowMessage(m_form.get(), QMessageBox::Warning, UIText(1618), UIText(1619),
@@ -275,8 +277,10 @@ bool StartupSequence::AbnormalEnd(bool forceReload)
         return false;
     // The old files go before any window reopens, so the reopened windows keep the files
     // they write.
-    AppInit::CallIfSet(m_form->Seams().KillUrlSessionFiles);
-    return m_seams.SesssionDlg && m_seams.SesssionDlg(*m_form);
+    m_sessions->KillUrlSessionFiles();
+    SessionRestore restore(*m_sessions, m_form->SessionWindows());
+    m_form->SesssionDlg(restore);
+    return m_form->bReloadSession;
 }
 
 void StartupSequence::OpenStartPage()
@@ -285,16 +289,14 @@ void StartupSequence::OpenStartPage()
         !AppInit::TrimBlanks(State().sCommandLine).isEmpty())
         return;
     const QString homeUrl = m_prefer->HomeUrl();
-    const MainWindowSeams& media = m_form->Seams();
+    MediaWindows& media = m_services.media();
     if (m_prefer->HomeIsFeed()) {
-        AppInit::CallIfSet(m_seams.OpenXmlFeedBkm, *m_form, AppInit::TrimBlanks(homeUrl));
-    } else if (media.IsWMPUrl && media.IsWMPUrl(homeUrl)) {
-        AppInit::CallIfSet(media.PauseMediaPlaying, false);
-        AppInit::CallIfSet(media.OpenWMPWindow, homeUrl);
+        m_form->OpenXmlFeedBkm(AppInit::TrimBlanks(homeUrl));
+    } else if (media.IsWMPUrl(homeUrl)) {
+        media.PauseMediaPlaying(false);
+        media.OpenWMPWindow(homeUrl);
     } else {
-        m_form->HistoryUrl = homeUrl;
-        m_form->NewBrowser();
-        m_form->HistoryUrl.clear();
+        m_form->NewBrowser(homeUrl);
     }
     // The main window is still hidden, so its area has activated no window yet: the active
     // one is the window made last.
@@ -312,7 +314,7 @@ void StartupSequence::OpenCommandLine()
         return;
     if (AppInit::IsLayoutFile(arguments.first())) {
         setTabVisible();
-        AppInit::CallIfSet(m_seams.LoadLayout, *m_form, arguments.first());
+        m_services.layouts().LoadLayout(arguments.first());
         return;
     }
     // The own arguments take the road of a later start's texts; they open once the loop runs.

@@ -1,8 +1,5 @@
 #pragma once
 
-#include "startup/StartupSeams.h"
-#include "ui/mainwindow/MainWindowSeams.h"
-
 #include <QStringList>
 #include <functional>
 #include <initializer_list>
@@ -14,6 +11,7 @@ class InstanceChannel;
 class MDIForm1;
 class Prefer;
 class PreferExt;
+class Services;
 
 // The program's start: fills the module state, decides whether this process is the first
 // instance of the user's session and then either hands its command line to the running
@@ -35,7 +33,9 @@ public:
     // The lock's and socket's name, the same for every start of the program.
     static constexpr auto kMutexName = "Vantrel_APPLICATION_MUTEX";
 
-    StartupSequence(StartupSeams seams, MainWindowSeams windowSeams);
+    // The main window and its browser windows reach the other subsystems through services,
+    // which outlives this object.
+    explicit StartupSequence(const Services& services);
     ~StartupSequence();
     StartupSequence(const StartupSequence&) = delete;
     StartupSequence& operator=(const StartupSequence&) = delete;
@@ -65,8 +65,7 @@ private:
     bool runSteps(std::initializer_list<std::function<void()>> steps);
     void setTabVisible();
 
-    StartupSeams m_seams;
-    MainWindowSeams m_windowSeams;
+    const Services& m_services;
     std::unique_ptr<InstanceChannel> m_channel;
     std::unique_ptr<Prefer> m_prefer;
     std::unique_ptr<PreferExt> m_preferExt;

@@ -4,6 +4,7 @@
 #include "app/AppState.h"
 #include "platform/web/FakeWebBrowserControl.h"
 #include "startup/StartupSequence.h"
+#include "wiring/ProgramWiring.h"
 #include "ui/browser/frmBrowser.h"
 #include "ui/mainwindow/MDIForm1.h"
 
@@ -37,7 +38,7 @@ protected:
 
     void startFirstHere()
     {
-        first = std::make_unique<StartupSequence>(StartupSeams{}, MainWindowSeams{});
+        first = std::make_unique<StartupSequence>(wiring.services());
         ASSERT_EQ(first->Main({}), Outcome::Running);
     }
 
@@ -77,6 +78,7 @@ protected:
 
     TempHome home;
     ScriptedDialogs dialogs;
+    ProgramWiring wiring;
     std::unique_ptr<StartupSequence> first;
 };
 

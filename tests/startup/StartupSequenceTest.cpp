@@ -1,18 +1,23 @@
 #include "startup/StartupSequence.h"
+#include "../ui/RecordingServices.h"
 #include "ScriptedDialogs.h"
 #include "StartupTestSupport.h"
 #include "TempHome.h"
 #include "TestFiles.h"
+#include "WaitFor.h"
 #include "app/AppError.h"
 #include "app/AppState.h"
 #include "app/ErrorLog.h"
 #include "app/UiText.h"
 #include "app/settings/Prefer.h"
 #include "app/settings/PreferExt.h"
+#include "bookmarks/exchange/frmBookmList.h"
 #include "history/CSessionManager.h"
+#include "platform/ui/VisualThemes.h"
 #include "platform/web/FakeWebBrowserControl.h"
 #include "ui/browser/frmBrowser.h"
 #include "ui/mainwindow/MDIForm1.h"
+#include "wiring/ProgramWiring.h"
 
 #include <gtest/gtest.h>
 
@@ -31,29 +36,7 @@ protected:
     {
         frmBrowser::setControlFactory([](QWidget* parent) { return new FakeWebBrowserControl(parent); });
         answer(QMessageBox::No);
-        seams.InitSession = [this](CSessionManager& sessions, PreferExt&) {
-            calls.append("InitSession " +
-                         QDir(AppInit::State().sDataFolder).relativeFilePath(sessions.SessionFolder()));
-            return forceReload;
-        };
-        seams.SesssionDlg = [this](MDIForm1&) {
-            calls.append("SesssionDlg");
-            return confirmChecklist;
-        };
-        seams.RestoreLastSession = [this](MDIForm1&) { calls.append("RestoreLastSession"); };
-        seams.LoadLayout = [this](MDIForm1&, const QString& file) { calls.append("LoadLayout " + file); };
-        seams.OpenStartFolder = [this](MDIForm1&) { calls.append("OpenStartFolder"); };
-        seams.LoadSearchFile = [this](MDIForm1&) { calls.append("LoadSearchFile"); };
-        seams.OpenXmlFeedBkm = [this](MDIForm1&, const QString& url) {
-            calls.append("OpenXmlFeedBkm " + url);
-        };
-        seams.SetVisualStyleGlobal = [this](int style) {
-            calls.append("SetVisualStyleGlobal " + QString::number(style));
-        };
-        seams.UpdateVisualStyle = [this](MDIForm1&, int style) {
-            calls.append("UpdateVisualStyle " + QString::number(style));
-        };
-        windowSeams.KillUrlSessionFiles = [this] { calls.append("KillUrlSessionFiles"); };
+        recorder.install(wiring.services());
     }
 
     void TearDown() override
@@ -72,7 +55,7 @@ protected:
     Outcome start(const QStringList& arguments = {})
     {
         startup.reset();
-        startup = std::make_unique<StartupSequence>(seams, windowSeams);
+        startup = std::make_unique<StartupSequence>(wiring.services());
         return startup->Main(arguments);
     }
 
@@ -92,10 +75,29 @@ protected:
         preferExt.SavePrefExt();
     }
 
-    MDIForm1& form() { return *startup->MainWindow(); }
+    // The previous run ended abnormally: its session still holds a window, its running mark
+    // and its crash marker are still there.
+    void presetAbnormalEnd(const std::function<void(Prefer&, PreferExt&)>& change)
+    {
+        presetSettings([&change](Prefer& prefer, PreferExt& preferExt) {
+            preferExt.setSessionReload(kTrue);
+            change(prefer, preferExt);
+        });
+        CSessionManager sessions;
+        sessions.setSessionFolder(AppInit::State().sSessionFolder);
+        sessions.AddItem("7", "http://last.test/", "Last", false, false);
+        AppInit::WriteSessionLog("Session running...", "");
+    }
 
-    // The visual style the settings hold, as the seams record it.
-    QString style() const { return QString::number(startup->prefer()->VisualStyle()); }
+    // Clicks OK or Cancel in the last session's checklist once it shows.
+    void answerChecklist(bool confirm)
+    {
+        answerWhenShown<frmBookmList>(qApp, [confirm](frmBookmList& dialog) {
+            (confirm ? dialog.Ok() : dialog.Cancel())->click();
+        });
+    }
+
+    MDIForm1& form() { return *startup->MainWindow(); }
 
     QStringList startingAddresses()
     {
@@ -109,11 +111,8 @@ protected:
 
     TempHome home;
     std::unique_ptr<ScriptedDialogs> dialogs;
-    StartupSeams seams;
-    MainWindowSeams windowSeams;
-    QStringList calls;
-    bool forceReload = false;
-    bool confirmChecklist = false;
+    ProgramWiring wiring;
+    RecordingServices recorder;
     std::unique_ptr<StartupSequence> startup;
 };
 
@@ -128,9 +127,8 @@ TEST_F(StartupSequenceTest, ABlankCommandLineOnTheFirstStartOpensTheStartPageMax
     EXPECT_EQ(form().windowTitle(), "Vantrel");
     EXPECT_TRUE(AppInit::State().bMainWindowReady);
     EXPECT_TRUE(AppInit::State().bAcceptInput);
-    // A first start reloads the last session from then on.
-    EXPECT_EQ(calls, (QStringList{"InitSession TMP/Session", "SetVisualStyleGlobal " + style(),
-                                  "LoadSearchFile", "RestoreLastSession", "UpdateVisualStyle " + style()}));
+    EXPECT_EQ(recorder.calls, QStringList{"LoadSearchFile"});
+    EXPECT_EQ(VisualThemes::nVisualStyle(), startup->prefer()->VisualStyle());
 
     for (const char* folder : {"", "/SYS", "/ARCHIV", "/WLT", "/TMP", "/TMP/Session", "/HIST"})
         EXPECT_TRUE(QFileInfo(dataFolder() + folder).isDir()) << folder;
@@ -167,7 +165,7 @@ TEST_F(StartupSequenceTest, TwoUrlsOpenTwoWindowsAndNoStartPage)
 TEST_F(StartupSequenceTest, ALayoutFileAsFirstArgumentLoadsOnlyThatLayout)
 {
     ASSERT_EQ(start({"/home/u/My Layouts/Work.VTLT", "http://a.test/"}), Outcome::Running);
-    EXPECT_TRUE(calls.contains("LoadLayout /home/u/My Layouts/Work.VTLT"));
+    EXPECT_TRUE(recorder.calls.contains("LoadLayout /home/u/My Layouts/Work.VTLT"));
     EXPECT_EQ(form().WndUrlColl().Count(), 0);
     EXPECT_EQ(form().Browser.Count(), 0);
 }
@@ -190,9 +188,8 @@ TEST_F(StartupSequenceTest, EveryPartThatIsAskedForOpensInItsOrder)
         preferExt.setLastSessionReload(kTrue);
     });
     ASSERT_EQ(start({"http://a.test/"}), Outcome::Running);
-    EXPECT_EQ(calls, (QStringList{"InitSession TMP/Session", "SetVisualStyleGlobal 4", "LoadSearchFile",
-                                  "RestoreLastSession", "OpenStartFolder", "LoadLayout /home/u/start.vtlt",
-                                  "UpdateVisualStyle 4"}));
+    EXPECT_EQ(recorder.calls, (QStringList{"LoadSearchFile", "OpenStartFolder", "LoadLayout /home/u/start.vtlt"}));
+    EXPECT_EQ(VisualThemes::nVisualStyle(), 4);
     // The command line's window opens besides the start layout; the start page does not.
     ASSERT_TRUE(waitFor([&] { return form().Browser.Count() == 1; }));
     EXPECT_EQ(startingAddresses(), QStringList{"http://a.test/"});
@@ -206,8 +203,8 @@ TEST_F(StartupSequenceTest, AStartPageWhoseTitleMarksAFeedOpensAsFeed)
         prefer.setHomeTitle("<FEED />News");
     });
     ASSERT_EQ(start(), Outcome::Running);
-    EXPECT_TRUE(calls.contains("OpenXmlFeedBkm http://feeds.test/rss"));
-    EXPECT_EQ(form().Browser.Count(), 0);
+    ASSERT_EQ(form().Browser.Count(), 1);
+    EXPECT_EQ(form().Browser.Item(1)->sXmlFeedUrl, "http://feeds.test/rss");
 }
 
 TEST_F(StartupSequenceTest, AStartPageTitledOnlyWithTheFeedMarkOpensAsPage)
@@ -223,36 +220,31 @@ TEST_F(StartupSequenceTest, AStartPageTitledOnlyWithTheFeedMarkOpensAsPage)
 
 TEST_F(StartupSequenceTest, AMediaStartPageOpensAsMediaWindow)
 {
-    windowSeams.IsWMPUrl = [](const QString& url) { return url.endsWith(".mp3"); };
-    windowSeams.PauseMediaPlaying = [this](bool stop) { calls.append(stop ? "stop media" : "pause media"); };
-    windowSeams.OpenWMPWindow = [this](const QString& url) { calls.append("OpenWMPWindow " + url); };
+    recorder.isMedia = [](const QString& url) { return url.endsWith(".mp3"); };
     presetSettings([](Prefer& prefer, PreferExt&) {
         prefer.setStartBrowser(kTrue);
         prefer.setHomeUrl("http://radio.test/a.mp3");
     });
     ASSERT_EQ(start(), Outcome::Running);
-    EXPECT_TRUE(calls.contains("pause media"));
-    EXPECT_TRUE(calls.contains("OpenWMPWindow http://radio.test/a.mp3"));
+    EXPECT_TRUE(recorder.calls.contains("PauseMediaPlaying 0"));
+    EXPECT_TRUE(recorder.calls.contains("OpenWMPWindow http://radio.test/a.mp3"));
     EXPECT_EQ(form().Browser.Count(), 0);
 }
 
 TEST_F(StartupSequenceTest, AfterAnAbnormalEndAConfirmedChecklistOpensTheLastSessionOnly)
 {
-    presetSettings([](Prefer& prefer, PreferExt& preferExt) {
+    presetAbnormalEnd([](Prefer& prefer, PreferExt& preferExt) {
         prefer.setStartBrowser(kTrue);
         prefer.setGroupFile("start.xml");
         prefer.setLoadOption(2);
         prefer.setLayout("/home/u/start.vtlt");
         preferExt.setLastSessionReload(kTrue);
     });
-    forceReload = true;
-    confirmChecklist = true;
     answer(QMessageBox::Yes);
+    answerChecklist(true);
 
     ASSERT_EQ(start({"http://a.test/"}), Outcome::Running);
-    EXPECT_EQ(calls,
-              (QStringList{"InitSession TMP/Session", "SetVisualStyleGlobal " + style(), "LoadSearchFile",
-                           "UpdateVisualStyle " + style(), "KillUrlSessionFiles", "SesssionDlg"}));
+    EXPECT_EQ(recorder.calls, QStringList{"LoadSearchFile"});
     ASSERT_EQ(dialogs->shown().size(), 1);
     EXPECT_EQ(dialogs->shown().first().icon, QMessageBox::Warning);
     EXPECT_EQ(dialogs->shown().first().title, "Vantrel - Session Manager");
@@ -260,14 +252,13 @@ TEST_F(StartupSequenceTest, AfterAnAbnormalEndAConfirmedChecklistOpensTheLastSes
               "Vantrel was terminated abnormally last time.\r\nDo you want to restore the last session ?");
     EXPECT_TRUE(form().isVisible());
     EXPECT_EQ(form().WndUrlColl().Count(), 0);
-    EXPECT_EQ(form().Browser.Count(), 0);
+    EXPECT_EQ(startingAddresses(), QStringList{"http://last.test/"});
     EXPECT_TRUE(AppInit::State().bAcceptInput);
 }
 
 struct DeclinedCase
 {
     QMessageBox::StandardButton button;
-    QStringList sessionCalls;
 };
 
 void PrintTo(const DeclinedCase& c, std::ostream* os)
@@ -282,24 +273,22 @@ class StartupAfterDeclinedRestore : public StartupSequenceTest,
 
 TEST_P(StartupAfterDeclinedRestore, GoesOnWithTheNormalStart)
 {
-    forceReload = true;
-    confirmChecklist = false;
+    presetAbnormalEnd([](Prefer& prefer, PreferExt& preferExt) {
+        prefer.setStartBrowser(kTrue);
+        preferExt.setLastSessionReload(0);
+    });
     answer(GetParam().button);
+    if (GetParam().button == QMessageBox::Yes)
+        answerChecklist(false);
 
     ASSERT_EQ(start(), Outcome::Running);
-    const QStringList expected = QStringList{"InitSession TMP/Session", "SetVisualStyleGlobal " + style(),
-                                             "LoadSearchFile", "UpdateVisualStyle " + style()} +
-                                 GetParam().sessionCalls +
-                                 QStringList{"RestoreLastSession", "UpdateVisualStyle " + style()};
-    EXPECT_EQ(calls, expected);
+    EXPECT_EQ(recorder.calls, QStringList{"LoadSearchFile"});
     EXPECT_EQ(dialogs->shown().size(), 1);
     EXPECT_EQ(startingAddresses(), QStringList{AppInit::UIText(104)});
 }
 
 INSTANTIATE_TEST_SUITE_P(NoOrChecklistLeft, StartupAfterDeclinedRestore,
-                         ::testing::Values(DeclinedCase{QMessageBox::No, {}},
-                                           DeclinedCase{QMessageBox::Yes,
-                                                        {"KillUrlSessionFiles", "SesssionDlg"}}),
+                         ::testing::Values(DeclinedCase{QMessageBox::No}, DeclinedCase{QMessageBox::Yes}),
                          [](const ::testing::TestParamInfo<DeclinedCase>& info) {
                              return std::string(info.param.button == QMessageBox::No ? "AnsweredNo"
                                                                                      : "ChecklistLeft");
@@ -307,15 +296,19 @@ INSTANTIATE_TEST_SUITE_P(NoOrChecklistLeft, StartupAfterDeclinedRestore,
 
 TEST_F(StartupSequenceTest, AMissingFileLetsTheStartGoOnAnyOtherErrorEndsIt)
 {
-    seams.LoadSearchFile = [](MDIForm1&) { throw AppError("search.xml missing", ErrorNumber::FileNotFound); };
+    const auto failSearchFileWith = [this](const QString& description, int number) {
+        recorder.onCall = [description, number](const QString& call) {
+            if (call == "LoadSearchFile")
+                throw AppError(description, number);
+        };
+    };
+    failSearchFileWith("search.xml missing", ErrorNumber::FileNotFound);
     ASSERT_EQ(start(), Outcome::Running);
     EXPECT_TRUE(form().isVisible());
 
-    seams.LoadSearchFile = [](MDIForm1&) { throw AppError("broken", ErrorNumber::Overflow); };
-    calls.clear();
+    failSearchFileWith("broken", ErrorNumber::Overflow);
     ASSERT_EQ(start(), Outcome::Failed);
     EXPECT_FALSE(form().isVisible());
-    EXPECT_FALSE(calls.contains("UpdateVisualStyle " + style()));
     QFile log(dataFolder() + "/TMP/error.log");
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     EXPECT_TRUE(log.readAll().contains("[broken] [6] [Main()] ["));

@@ -34,9 +34,7 @@ protected:
     // Opens a new browser window on the address and returns it.
     frmBrowser* open(const QString& url)
     {
-        form->HistoryUrl = url;
-        form->NewBrowser();
-        form->HistoryUrl.clear();
+        form->NewBrowser(url);
         return form->Browser.Item(form->Browser.Count());
     }
 

@@ -7,7 +7,6 @@
 #include "app/UiText.h"
 #include "app/settings/PasswordStoreBackend.h"
 #include "platform/AnsiCodec.h"
-#include "platform/ui/Dialogs.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -272,8 +271,7 @@ void Prefer::applyRecord(const QByteArray& record)
         } else {
             const auto password = UnscramblePwd(trimPad(stored));
             if (!password)
-                ShowMessage(nullptr, QMessageBox::Critical, AppInit::UIText(1113),
-                            AppInit::UIText(1141) + " \"" + AppInit::State().sDataFolder + '"');
+                ++m_unreadablePasswords;
             // A blank field: the password is in the keyring, if anywhere.
             value = m_passwords.load(field.account, password.value_or(QString()));
         }
@@ -319,6 +317,7 @@ void Prefer::replaceByDefaults()
 void Prefer::LoadPref()
 {
     m_firstStart = false;
+    m_unreadablePasswords = 0;
     const QString path = filePath();
     QByteArray record;
     if (QFileInfo::exists(path)) {

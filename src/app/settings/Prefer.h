@@ -35,6 +35,9 @@ public:
     // written at once. Any other failure is logged as "LoadPref()": the defaults stay in
     // memory and the file is left alone for the rest of the run.
     void LoadPref();
+    // How many stored passwords the last LoadPref could not turn back (an older record
+    // format); they read empty. The start-up tells the user.
+    int UnreadablePasswords() const { return m_unreadablePasswords; }
 
     // Writes the whole record; failures are logged as "SavePref()".
     void SavePref();
@@ -160,6 +163,7 @@ private:
 
     bool m_firstStart = false;
     bool m_fileUnreadable = false; // the user's file could not be read: never write over it
+    int m_unreadablePasswords = 0;
     PasswordStore m_passwords;
     QByteArray m_reserved = QByteArray(8, '\0');
 

@@ -6,6 +6,7 @@
 #include "ui/browser/BrowserHost.h"
 #include "ui/browser/frmBrowser.h"
 #include "ui/browser/frmRefresh.h"
+#include "ui/services/Services.h"
 
 #include <algorithm>
 #include <exception>
@@ -56,7 +57,7 @@ void AutoRefresh::timRefresh_Timer()
 
 void AutoRefresh::RefreshPage(bool bEnforceRefresh, bool bStrictRefresh)
 {
-    try {
+    AppInit::RunLogged(QStringLiteral("frmBrowser_RefreshPage()"), [&] {
         BrowserHost& host = *m_window.m_host;
         if (host.BrowserCount() == 0)
             return;
@@ -65,16 +66,12 @@ void AutoRefresh::RefreshPage(bool bEnforceRefresh, bool bStrictRefresh)
         const bool feed =
             bEnforceRefresh ? m_window.bIsXmlFeed : m_window.bIsXmlFeed && !m_window.sXmlFeedUrl.isEmpty();
         if (m_window.bIsVideoWindow) {
-            host.ReloadPlayer(&m_window, m_window.sVideoUrl, m_window.bWMAutoStart);
+            m_window.services().media().ReloadPlayer(&m_window, m_window.sVideoUrl, m_window.bWMAutoStart);
         } else if (feed) {
-            if (m_window.CollectXmlFeed)
-                m_window.CollectXmlFeed(m_window.sXmlFeedUrl);
+            m_window.services().feeds().CollectXmlFeed(m_window, m_window.sXmlFeedUrl);
         } else {
             m_window.InitTimer();
             m_window.brwWebBrowser->Refresh(bStrictRefresh);
         }
-    } catch (const std::exception& error) {
-        AppInit::LogError(QString::fromStdString(error.what()), 0,
-                          QStringLiteral("frmBrowser_RefreshPage()"));
-    }
+    });
 }

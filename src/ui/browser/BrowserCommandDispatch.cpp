@@ -1,6 +1,5 @@
 #include "ui/browser/BrowserCommandDispatch.h"
 
-#include "app/CallIfSet.h"
 #include "app/ErrorLog.h"
 #include "app/UiText.h"
 #include "app/settings/Prefer.h"
@@ -9,11 +8,11 @@
 #include "platform/ui/CommandBars.h"
 #include "platform/web/AbstractWebBrowserControl.h"
 #include "ui/browser/BrowserCommandIds.h"
-#include "ui/browser/BrowserCommandSeams.h"
 #include "ui/browser/BrowserFindBar.h"
 #include "ui/browser/BrowserHost.h"
 #include "ui/browser/DriveMenu.h"
 #include "ui/browser/frmBrowser.h"
+#include "ui/services/Services.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -83,7 +82,7 @@ void BrowserCommandDispatch::setFolderChooser(FolderChooser chooser)
     folderChooser() = chooser ? std::move(chooser) : real;
 }
 
-BrowserCommandDispatch::BrowserCommandDispatch(frmBrowser& window, BrowserHost* host, CommandBars& bars,
+BrowserCommandDispatch::BrowserCommandDispatch(frmBrowser& window, BrowserHost& host, CommandBars& bars,
                                                DriveMenu& drives)
     : m_window(window), m_host(host), m_bars(bars), m_drives(drives)
 {}
@@ -102,7 +101,7 @@ void BrowserCommandDispatch::CommandBars_Execute(int id)
 
 void BrowserCommandDispatch::Execute(int id)
 {
-    const BrowserCommandSeams& seams = BrowserCommandSeams::installed();
+    const Services& services = m_window.services();
     frmBrowser& w = m_window;
     if (refusesNextPopup(id))
         frmBrowser::bRefuseNextPopup = true;
@@ -124,7 +123,7 @@ void BrowserCommandDispatch::Execute(int id)
     }
     if (id >= Id::FirstFeed && id <= Id::LastFeed) {
         w.sXmlFeedUrl.clear();
-        AppInit::CallIfSet(seams.mn_FeedItem_Click, id - Id::NewsFeeds);
+        services.feeds().OpenFeedItem(id - Id::NewsFeeds);
         return;
     }
 
@@ -155,66 +154,65 @@ void BrowserCommandDispatch::Execute(int id)
         break;
     case Id::Mail:
     case Id::MailMenuItem:
-        AppInit::CallIfSet(seams.StartMail);
+        m_host.StartMail();
         break;
     case Id::Save:
-        AppInit::CallIfSet(seams.WebSave, w);
+        m_host.WebSave(w);
         break;
     case Id::Print:
     case Id::PrintMenuItem:
-        AppInit::CallIfSet(seams.WebPrint, w);
+        m_host.WebPrint(w);
         break;
     case Id::RefreshInterval:
         w.SetRefreshInterval();
         break;
     case Id::VisitAllLinks:
-        AppInit::CallIfSet(seams.StartRoundtrip, w);
+        services.pageTools().StartRoundtrip(w);
         break;
     case Id::VisitFrameLinks:
-        AppInit::CallIfSet(seams.StartFrameRoundtrip, w);
+        services.pageTools().StartFrameRoundtrip(w);
         break;
     case Id::SetAsHome:
-        AppInit::CallIfSet(seams.SetHomepage, w);
+        services.pageTools().SetHomepage(w);
         break;
     case Id::ProgramSearch:
-        AppInit::CallIfSet(seams.BrowserSearch);
+        m_host.BrowserSearch();
         break;
     case Id::FindInDocument:
         w.FindBar()->Open();
         break;
     case Id::NewFileWindow:
-        AppInit::CallIfSet(seams.OpenFile);
+        m_host.OpenFile();
         break;
     case Id::NewBlankWindow:
-        if (m_host)
-            m_host->NewBrowserAt(QStringLiteral("about:blank"));
+        m_host.NewBrowserAt(QStringLiteral("about:blank"));
         break;
     case Id::CloneWindow:
-        AppInit::CallIfSet(seams.CloneActive);
+        m_host.CloneActive();
         break;
     case Id::OpenAllLinks:
-        AppInit::CallIfSet(seams.OpenAllLinks, w);
+        services.pageTools().OpenAllLinks(w);
         break;
     case Id::ClosePopups:
-        AppInit::CallIfSet(seams.ClosePopups);
+        m_host.ClosePopups();
         break;
     case Id::CloseOthers:
-        AppInit::CallIfSet(seams.CloseOtherBrowsers, w);
+        m_host.CloseOtherBrowsers(w);
         break;
     case Id::CloseAll:
-        AppInit::CallIfSet(seams.CloseAllBrowser, true);
+        m_host.CloseAllBrowser(true);
         break;
     case Id::SelectFolder:
         BrowseForFolder();
         break;
     case Id::SendLink:
-        AppInit::CallIfSet(seams.LinkMailto, w);
+        m_host.LinkMailto(w);
         break;
     case Id::PrintPreview:
-        AppInit::CallIfSet(seams.WebPrintPreview, w);
+        m_host.WebPrintPreview(w);
         break;
     case Id::PageSetup:
-        AppInit::CallIfSet(seams.PrintPageSetup, w);
+        m_host.PrintPageSetup(w);
         break;
     case Id::PictureList:
         RunMainCommand(kMainPictureList);
@@ -226,7 +224,7 @@ void BrowserCommandDispatch::Execute(int id)
         RunMainCommand(kMainSource);
         break;
     case Id::DisableScriptErrors:
-        AppInit::CallIfSet(seams.CheckSilentMode);
+        m_host.CheckSilentMode();
         break;
     case Id::ToolbarOnOff:
         RunMainCommand(kMainToolbar);
@@ -252,14 +250,14 @@ void BrowserCommandDispatch::Execute(int id)
 void BrowserCommandDispatch::OpenSearchEnginePage()
 {
     frmBrowser& w = m_window;
-    const BrowserCommandSeams& seams = BrowserCommandSeams::installed();
-    const Prefer* prefer = m_host ? m_host->Settings() : nullptr;
+    SiteIcons& icons = w.services().siteIcons();
+    const Prefer* prefer = m_host.Settings();
     const QString engine = prefer ? prefer->SearchEngine() : QString();
     w.sXmlFeedUrl.clear();
     w.brwWebBrowser->Stop();
     w.timTimer.stop();
-    AppInit::CallIfSet(seams.CancelIconDownload, w);
-    AppInit::CallIfSet(seams.SetWindowIcon, w, QStringLiteral(" "));
+    icons.CancelIconDownload(w);
+    icons.SetWindowIcon(w, QStringLiteral(" "));
     w.SetFormCaption(UIText(1139));
     w.txtAdresstext->setEditText(engine);
     w.brwWebBrowser->Navigate(engine);
@@ -267,20 +265,19 @@ void BrowserCommandDispatch::OpenSearchEnginePage()
 
 void BrowserCommandDispatch::OpenHomeInNewWindow(bool withMedia)
 {
-    const BrowserCommandSeams& seams = BrowserCommandSeams::installed();
-    const Prefer* prefer = m_host ? m_host->Settings() : nullptr;
+    MediaWindows& media = m_window.services().media();
+    const Prefer* prefer = m_host.Settings();
     const QString home = prefer ? prefer->HomeUrl().trimmed() : QString();
     if (prefer && prefer->HomeIsFeed()) {
-        AppInit::CallIfSet(seams.OpenXmlFeedBkm, home);
+        m_host.OpenXmlFeedBkm(home);
         return;
     }
-    if (withMedia && seams.IsWMPUrl && seams.IsWMPUrl(home)) {
-        AppInit::CallIfSet(seams.PauseMediaPlaying, false);
-        AppInit::CallIfSet(seams.OpenWMPWindow, home);
+    if (withMedia && media.IsWMPUrl(home)) {
+        media.PauseMediaPlaying(false);
+        media.OpenWMPWindow(home);
         return;
     }
-    if (m_host)
-        m_host->NewBrowserAt(QString());
+    m_host.NewBrowserAt(QString());
 }
 
 void BrowserCommandDispatch::OpenFolder(const QString& path)
@@ -304,7 +301,7 @@ void BrowserCommandDispatch::BrowseForFolder()
 
 void BrowserCommandDispatch::RunMainCommand(int mainId)
 {
-    const CommandBars* main = m_host ? m_host->MainWindowBars() : nullptr;
+    const CommandBars* main = m_host.MainWindowBars();
     if (QAction* control = main ? main->FindControl(mainId) : nullptr)
         control->trigger();
 }
@@ -320,7 +317,7 @@ QAction* BrowserCommandDispatch::ownControl(int id) const
 
 void BrowserCommandDispatch::MirrorState(int ownId, int mainId, State state)
 {
-    const CommandBars* main = m_host ? m_host->MainWindowBars() : nullptr;
+    const CommandBars* main = m_host.MainWindowBars();
     const QAction* from = main ? main->FindControl(mainId) : nullptr;
     QAction* to = ownControl(ownId);
     // A control that is missing on either side is skipped.
@@ -360,20 +357,19 @@ void BrowserCommandDispatch::CommandBars_InitCommandsPopup(int barId)
 
 void BrowserCommandDispatch::InitCommandsPopup(int barId)
 {
-    const BrowserCommandSeams& seams = BrowserCommandSeams::installed();
     switch (barId) {
     case Id::NewWindow:
-        AppInit::CallIfSet(seams.UpdateMenuFenster);
+        m_host.UpdateMenuFenster();
         MirrorState(Id::ClosePopups, kMainClosePopups, State::Enabled);
         MirrorState(Id::CloseOthers, kMainCloseOthers, State::Enabled);
         MirrorState(Id::CloseAll, kMainCloseAll, State::Enabled);
         break;
     case Id::TextSizeMenu:
-        AppInit::CallIfSet(seams.mn_Textsize_Click);
+        m_host.mn_Textsize_Click();
         UpdateTextSizeChecks();
         break;
     case Id::ZoomMenu:
-        AppInit::CallIfSet(seams.mn_Zoom_Click);
+        m_host.mn_Zoom_Click();
         UpdateZoomChecks();
         break;
     case Id::ActiveWindowMenu:
@@ -389,9 +385,8 @@ void BrowserCommandDispatch::InitCommandsPopup(int barId)
 
 void BrowserCommandDispatch::UpdateActiveWindowMenu()
 {
-    const BrowserCommandSeams& seams = BrowserCommandSeams::installed();
-    AppInit::CallIfSet(seams.mn_Ansicht_Click);
-    AppInit::CallIfSet(seams.UpdateMenuFenster);
+    m_host.mn_Ansicht_Click();
+    m_host.UpdateMenuFenster();
     MirrorState(Id::AddressBarOnOff, kMainAddressBar, State::Checked);
     MirrorState(Id::ToolbarOnOff, kMainToolbar, State::Checked);
     MirrorState(Id::BothOnOff, kMainBothBars, State::Checked);
@@ -402,7 +397,7 @@ void BrowserCommandDispatch::UpdateActiveWindowMenu()
     MirrorState(Id::ZoomMenu, kMainZoomMenu, State::Enabled);
     MirrorState(Id::DocumentStructure, kMainDocumentStructure, State::Enabled);
 
-    const PreferExt* ext = m_host ? m_host->ExtSettings() : nullptr;
+    const PreferExt* ext = m_host.ExtSettings();
     const bool disabled = ext && ext->DisableScriptErrorMsg() != 0;
     QAction* scriptErrors = ownControl(Id::DisableScriptErrors);
     if (scriptErrors)

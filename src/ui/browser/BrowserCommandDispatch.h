@@ -22,7 +22,7 @@ public:
     // Tests answer the folder dialog without a person; nullptr puts the real one back.
     static void setFolderChooser(FolderChooser chooser);
 
-    BrowserCommandDispatch(frmBrowser& window, BrowserHost* host, CommandBars& bars, DriveMenu& drives);
+    BrowserCommandDispatch(frmBrowser& window, BrowserHost& host, CommandBars& bars, DriveMenu& drives);
 
     // Runs the command of the control with this id. Clears the refuse-next-popup flag first
     // and sets it again just before the commands that navigate or open windows; an id that is
@@ -58,7 +58,7 @@ private:
     void BrowseForFolder();
 
     frmBrowser& m_window;
-    BrowserHost* m_host;
+    BrowserHost& m_host;
     CommandBars& m_bars;
     DriveMenu& m_drives;
 };

@@ -96,6 +96,34 @@ public:
     virtual void PageWindowOpened(frmBrowser* /*opener*/, frmBrowser* /*window*/, bool /*behind*/) {}
     // The size of the area the windows live in, in pixels; empty when there is none.
     virtual QSize ClientAreaSize() const { return {}; }
-    // Reloads a media window's player, for its address and with or without autostart.
-    virtual void ReloadPlayer(frmBrowser* /*window*/, const QString& /*url*/, bool /*autoStart*/) {}
+
+    // --- the main window's commands a window's own command bars run
+
+    // Open File, clone the active window, close the pop-up windows, the windows but this one
+    // (by checklist), or all windows (ask: by checklist when more than one is open).
+    virtual void OpenFile() = 0;
+    virtual void CloneActive() = 0;
+    virtual void ClosePopups() = 0;
+    virtual void CloseOtherBrowsers(frmBrowser& except) = 0;
+    virtual void CloseAllBrowser(bool ask) = 0;
+    // A feed as a window of its own.
+    virtual void OpenXmlFeedBkm(const QString& url) = 0;
+    // The tool panel on its web-search page.
+    virtual void BrowserSearch() = 0;
+    // The mail program.
+    virtual void StartMail() = 0;
+    // The window's page: saved, printed, its page set up, previewed, its link sent by mail.
+    virtual void WebSave(frmBrowser& window) = 0;
+    virtual void WebPrint(frmBrowser& window) = 0;
+    virtual void PrintPageSetup(frmBrowser& window) = 0;
+    virtual void WebPrintPreview(frmBrowser& window) = 0;
+    virtual void LinkMailto(frmBrowser& window) = 0;
+    // The active window's silent mode flipped.
+    virtual void CheckSilentMode() = 0;
+    // The states of the main window's Window, View, Text Size and Zoom menus refreshed from
+    // the active window; a window copies them into its own menus.
+    virtual void UpdateMenuFenster() = 0;
+    virtual void mn_Ansicht_Click() = 0;
+    virtual void mn_Textsize_Click() = 0;
+    virtual void mn_Zoom_Click() = 0;
 };

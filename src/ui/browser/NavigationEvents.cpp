@@ -1,6 +1,5 @@
 #include "ui/browser/NavigationEvents.h"
 
-#include "app/CallIfSet.h"
 #include "app/ErrorLog.h"
 #include "app/ShellHelpers.h"
 #include "app/settings/PreferExt.h"
@@ -8,9 +7,8 @@
 #include "platform/web/AbstractWebBrowserControl.h"
 #include "ui/browser/BrowserClassifiers.h"
 #include "ui/browser/BrowserCommandIds.h"
-#include "ui/browser/BrowserCommandSeams.h"
 #include "ui/browser/BrowserHost.h"
-#include "ui/browser/BrowserNavigationSeams.h"
+#include "ui/services/Services.h"
 #include "ui/browser/NavigationFilter.h"
 #include "ui/browser/frmBrowser.h"
 
@@ -22,12 +20,6 @@ namespace {
 // The main window's page buttons Back and Forward (its menu bar), mirrored from the windows.
 constexpr int kMainBack = 1650;
 constexpr int kMainForward = 1651;
-
-bool isMediaUrl(const QString& url)
-{
-    const auto& seams = BrowserCommandSeams::installed();
-    return seams.IsWMPUrl && seams.IsWMPUrl(url);
-}
 
 bool isExistingFile(const QString& url)
 {
@@ -66,7 +58,7 @@ void NavigationEvents::BeforeNavigate2(const QString& url, bool isMainFrame, boo
         facts.enableBrowsing = w.bEnableBrowsing;
         facts.roundtripRunning = w.m_roundtripRunning;
         // Only a page's own navigation can become a media page.
-        facts.isMediaUrl = isMainFrame && !facts.exiting && isMediaUrl(url);
+        facts.isMediaUrl = isMainFrame && !facts.exiting && w.services().media().IsWMPUrl(url);
         const NavigationFilter::Decision decision = NavigationFilter::Decide(facts);
         cancel = decision.cancel;
 
@@ -88,9 +80,7 @@ void NavigationEvents::BeforeNavigate2(const QString& url, bool isMainFrame, boo
             return;
         }
         case Action::LoadLayout: {
-            const auto& seams = BrowserNavigationSeams::installed();
-            if (seams.LoadWindowLayout)
-                seams.LoadWindowLayout(BrowserClassifiers::LocalPathOf(url));
+            w.services().layouts().LoadWindowLayout(BrowserClassifiers::LocalPathOf(url));
             return; // the layout loader closes this window: nothing touches it any more
         }
         case Action::ShowMedia:
@@ -132,16 +122,14 @@ void NavigationEvents::ProceedToPage(const QString& url, bool isMediaUrl, bool& 
 void NavigationEvents::ShowMediaPage(const QString& url)
 {
     frmBrowser& w = m_window;
-    const auto& seams = BrowserNavigationSeams::installed();
+    MediaWindows& media = w.services().media();
     w.bIsXmlFeed = false;
     w.sXmlFeedUrl.clear();
     w.RememberBarsState();
     if (AppInit::FileExists(w.MediaPageFile()))
         AppInit::KillFile(w.MediaPageFile());
-    const QString page =
-        seams.CreateLocalWMPFile ? seams.CreateLocalWMPFile(url, w.WindowHandle(), false) : QString();
-    if (const auto& pause = BrowserCommandSeams::installed().PauseMediaPlaying)
-        pause(false);
+    const QString page = media.CreateLocalWMPFile(url, w.WindowHandle(), false);
+    media.PauseMediaPlaying(false);
     w.sVideoUrl = url;
     w.bWMAutoStart = false;
     w.bIsVideoWindow = true;
@@ -170,9 +158,9 @@ void NavigationEvents::DocumentComplete(const QString& url)
 {
     AppInit::RunLogged(QStringLiteral("brwWebBrowser_DocumentComplete()"), [&] {
         frmBrowser& w = m_window;
-        const auto& seams = BrowserNavigationSeams::installed();
-        if (isMediaUrl(w.sVideoUrl) && w.IsPlayerWindow())
-            AppInit::CallIfSet(seams.HookMediaPage, w);
+        MediaWindows& media = w.services().media();
+        if (media.IsWMPUrl(w.sVideoUrl) && w.IsPlayerWindow())
+            media.HookMediaPage(w);
         const QString title = w.brwWebBrowser->LocationName();
         if (!url.isEmpty() && !w.IsTempWmp(url)) {
             if (!title.isEmpty() || w.bIsVideoWindow)
@@ -207,10 +195,8 @@ QString NavigationEvents::UntitledHistoryTitle() const
 
 void NavigationEvents::AddToHistory(const QString& url, const QString& title) const
 {
-    const auto& seams = BrowserNavigationSeams::installed();
-    if (seams.AddToHistory)
-        seams.AddToHistory(url, title, m_window.CMDToolbar->isVisibleTo(&m_window),
-                           m_window.CMDAdressbar->isVisibleTo(&m_window), false);
+    m_window.services().history().AddToHistory(url, title, m_window.CMDToolbar->isVisibleTo(&m_window),
+                                               m_window.CMDAdressbar->isVisibleTo(&m_window), false);
 }
 
 void NavigationEvents::CommandStateChange(int command, bool enable)

@@ -10,9 +10,8 @@
 #include "platform/web/PageSnapshotRunner.h"
 #include "ui/browser/BrowserClassifiers.h"
 #include "ui/browser/BrowserCommandIds.h"
-#include "ui/browser/BrowserCommandSeams.h"
 #include "ui/browser/BrowserHost.h"
-#include "ui/browser/BrowserNavigationSeams.h"
+#include "ui/services/Services.h"
 #include "ui/browser/StatusReports.h"
 #include "ui/browser/frmBrowser.h"
 
@@ -70,8 +69,7 @@ void PageLoadPoll::InitTimer()
     if (w.timTimer.isActive())
         return;
     w.timTimer.start();
-    if (const auto& setIcon = BrowserCommandSeams::installed().SetWindowIcon)
-        setIcon(w, QStringLiteral(" "));
+    w.services().siteIcons().SetWindowIcon(w, QStringLiteral(" "));
 }
 
 void PageLoadPoll::DocumentComplete()
@@ -118,7 +116,7 @@ void PageLoadPoll::LoadFinished()
 {
     frmBrowser& w = m_window;
     BrowserHost* host = w.m_host;
-    const auto& seams = BrowserNavigationSeams::installed();
+    const Services& services = w.services();
     int pos = 0;
     const bool done = AppInit::RunLogged(
         QStringLiteral("timTimer_Timer()"),
@@ -166,15 +164,13 @@ void PageLoadPoll::LoadFinished()
             pos = 2;
             QString sessionUrl;
             if (html) {
-                const BrowserNavigationSeams::DiscoveredFeeds found =
-                    seams.DiscoverFeeds ? seams.DiscoverFeeds(page)
-                                        : BrowserNavigationSeams::DiscoveredFeeds{};
+                const Feeds::DiscoveredFeeds found = services.feeds().DiscoverFeeds(page);
                 w.m_feedList = {{QString(), QString()}};
                 w.m_feedList.append(found.feeds);
                 sIconLinkUrl = found.iconLink;
                 const int feeds = int(w.m_feedList.size()) - 1;
-                if (feeds > 0 && seams.CreateFeedsMenu)
-                    seams.CreateFeedsMenu(feeds, w);
+                if (feeds > 0)
+                    services.feeds().CreateFeedsMenu(feeds, w);
                 enableControl(w, BrowserCommand::NewsFeeds, feeds > 0);
                 // The engine has no text size of its own to report: the window's level stands,
                 // medium until a text-size command sets another.
@@ -200,12 +196,11 @@ void PageLoadPoll::LoadFinished()
             if (w.IsPlayerWindow()) {
                 pos = 4;
                 sessionUrl = w.sVideoUrl;
-                const QString playlist = seams.PlaylistTitle ? seams.PlaylistTitle(w.sVideoUrl) : QString();
+                const QString playlist = services.media().PlaylistTitle(w.sVideoUrl);
                 sPlaylistCaption = playlist.isEmpty() ? QString() : AppInit::UIText(1142) + playlist;
                 w.sTitle = sPlaylistCaption.isEmpty() ? w.sVideoUrl : sPlaylistCaption;
                 pos = 11;
-                if (seams.ResizeMediaWindow)
-                    seams.ResizeMediaWindow(w);
+                services.media().ResizeMediaWindow(w);
             }
 
             if (w.sTitle.isEmpty()) {
@@ -221,11 +216,9 @@ void PageLoadPoll::LoadFinished()
 
             if (!w.sXmlFeedUrl.isEmpty()) {
                 w.SetFormCaption(AppInit::UIText(1139));
-                if (w.CollectXmlFeed)
-                    w.CollectXmlFeed(w.sXmlFeedUrl);
-                if (seams.AddToHistory)
-                    seams.AddToHistory(w.sXmlFeedUrl, w.sXmlFeedUrl, w.CMDToolbar->isVisibleTo(&w),
-                                       w.CMDAdressbar->isVisibleTo(&w), w.bIsXmlFeed);
+                services.feeds().CollectXmlFeed(w, w.sXmlFeedUrl);
+                services.history().AddToHistory(w.sXmlFeedUrl, w.sXmlFeedUrl, w.CMDToolbar->isVisibleTo(&w),
+                                                w.CMDAdressbar->isVisibleTo(&w), w.bIsXmlFeed);
             } else {
                 w.AddSessionItem(w.sFormCaption, sessionUrl, false, w.bIsPopup);
             }
@@ -237,8 +230,7 @@ void PageLoadPoll::LoadFinished()
                 const bool useDefault =
                     sIconLinkUrl.isEmpty() || sIconLinkUrl == QLatin1String("file:///favicon.ico");
                 bIconFallbackDone = useDefault;
-                if (seams.LoadFavicon)
-                    seams.LoadFavicon(w, useDefault ? sDefaultIconUrl : sIconLinkUrl);
+                services.siteIcons().LoadFavicon(w, useDefault ? sDefaultIconUrl : sIconLinkUrl);
             }
 
             const bool active = Active();

@@ -47,7 +47,7 @@ void PageWindowRequests::RemoveUnloadScript()
 
 void PageWindowRequests::NewWindow2(AbstractWebBrowserControl*& ppDisp, bool& cancel)
 {
-    try {
+    AppInit::RunLogged(QStringLiteral("brwWebBrowser_NewWindow2()"), [&] {
         BrowserHost& host = *m_window.m_host;
         const bool closingNeutralised = m_closing && (m_window.bIsPopup || !host.PagesMayOpenWindows());
         if (!host.PagesMayOpenWindows() || frmBrowser::bRefuseNextPopup || closingNeutralised) {
@@ -64,10 +64,7 @@ void PageWindowRequests::NewWindow2(AbstractWebBrowserControl*& ppDisp, bool& ca
         created->bIsPopup = true;
         host.PageWindowOpened(&m_window, created, host.PageWindowsBehind());
         ppDisp = created->brwWebBrowser;
-    } catch (const std::exception& error) {
-        AppInit::LogError(QString::fromStdString(error.what()), 0,
-                          QStringLiteral("brwWebBrowser_NewWindow2()"));
-    }
+    });
 }
 
 QWidget* PageWindowRequests::NormalFrame() const
@@ -80,7 +77,7 @@ QWidget* PageWindowRequests::NormalFrame() const
 
 void PageWindowRequests::WindowSetWidth(int width)
 {
-    try {
+    AppInit::RunLogged(QStringLiteral("brwWebBrowser_WindowSetWidth()"), [&] {
         BrowserHost& host = *m_window.m_host;
         if (host.PagesMayResizeWindows()) {
             QWidget* frame = NormalFrame();
@@ -89,10 +86,7 @@ void PageWindowRequests::WindowSetWidth(int width)
                 frame->height());
         }
         m_window.bResizePending = true;
-    } catch (const std::exception& error) {
-        AppInit::LogError(QString::fromStdString(error.what()), 0,
-                          QStringLiteral("brwWebBrowser_WindowSetWidth()"));
-    }
+    });
 }
 
 int PageWindowRequests::BarSpan() const
@@ -111,7 +105,7 @@ int PageWindowRequests::BarSpan() const
 
 void PageWindowRequests::WindowSetHeight(int height)
 {
-    try {
+    AppInit::RunLogged(QStringLiteral("brwWebBrowser_WindowSetHeight()"), [&] {
         BrowserHost& host = *m_window.m_host;
         const int span = BarSpan();
         if (host.PagesMayResizeWindows()) {
@@ -120,10 +114,7 @@ void PageWindowRequests::WindowSetHeight(int height)
                                                                height, host.ClientAreaSize().height()));
         }
         m_window.bResizePending = true;
-    } catch (const std::exception& error) {
-        AppInit::LogError(QString::fromStdString(error.what()), 0,
-                          QStringLiteral("brwWebBrowser_WindowSetHeight()"));
-    }
+    });
 }
 
 void PageWindowRequests::WindowClosing()

@@ -7,7 +7,7 @@
 #include "platform/web/PageSnapshot.h"
 #include "platform/web/PageSnapshotRunner.h"
 #include "ui/browser/BrowserHost.h"
-#include "ui/browser/BrowserNavigationSeams.h"
+#include "ui/services/Services.h"
 #include "ui/browser/frmBrowser.h"
 
 #include <QLayout>
@@ -75,16 +75,14 @@ void WindowSizing::ControlResize()
 
 void WindowSizing::RefitMediaPage()
 {
-    const auto& refit = BrowserNavigationSeams::installed().ResizeMediaWindow;
-    if (!refit || !m_window.IsPlayerWindow())
+    if (!m_window.IsPlayerWindow())
         return;
     // The page answers later; the window may have moved on to another page by then.
     frmBrowser* window = &m_window;
     PageSnapshotRunner::query(m_window.brwWebBrowser, PageScript::text(QStringLiteral("media-status")),
                               window, [window](const QVariant& status) {
-                                  const auto& resize = BrowserNavigationSeams::installed().ResizeMediaWindow;
-                                  if (resize && window->IsPlayerWindow() && AsksForRefit(status.toString()))
-                                      resize(*window);
+                                  if (window->IsPlayerWindow() && AsksForRefit(status.toString()))
+                                      window->services().media().ResizeMediaWindow(*window);
                               });
 }
 

@@ -21,7 +21,7 @@
 #include "ui/browser/BrowserCommandBars.h"
 #include "ui/browser/BrowserCommandDispatch.h"
 #include "ui/browser/BrowserCommandIds.h"
-#include "ui/browser/BrowserCommandSeams.h"
+#include "ui/services/Services.h"
 #include "ui/browser/BrowserFindBar.h"
 #include "ui/browser/BrowserHost.h"
 #include "ui/browser/DriveMenu.h"
@@ -88,11 +88,11 @@ void frmBrowser::setControlFactory(ControlFactory factory)
     controlFactory() = std::move(factory);
 }
 
-frmBrowser::frmBrowser(BrowserHost* host, QWidget* parent)
+frmBrowser::frmBrowser(BrowserHost* host, const Services& services, QWidget* parent)
     : QMainWindow(parent), CMDToolbar(new QToolBar(QStringLiteral("Toolbar"), this)),
       CMDAdressbar(new QToolBar(QStringLiteral("Adressbar"), this)),
       CMDAnim(new QToolBar(QStringLiteral("Anim"), this)), txtAdresstext(new QComboBox(this)),
-      brwWebBrowser(controlFactory()(this)), m_host(host), m_handle(nextWindowHandle())
+      brwWebBrowser(controlFactory()(this)), m_host(host), m_services(services), m_handle(nextWindowHandle())
 {
     setAcceptDrops(true);
     setCentralWidget(brwWebBrowser);
@@ -358,12 +358,10 @@ void frmBrowser::GoToHome()
     RestoreBarsState();
     const Prefer* prefer = m_host->Settings();
     if (prefer && prefer->HomeIsFeed()) {
-        if (CollectXmlFeed)
-            CollectXmlFeed(prefer->HomeUrl());
+        m_services.feeds().CollectXmlFeed(*this, prefer->HomeUrl());
         return;
     }
-    if (AbortXMLFeedDoc)
-        AbortXMLFeedDoc();
+    m_services.feeds().AbortXMLFeedDoc(*this);
     bIsXmlFeed = false;
     sXmlFeedUrl.clear();
     const QString home = prefer ? prefer->HomeUrl() : QString();
@@ -480,8 +478,8 @@ void frmBrowser::SetToolVisible(bool visible)
     CMDAnim->setVisible(visible);
     CMDToolbar->setVisible(visible);
     // Shown bars offer the News Feeds menu exactly when the page has feeds.
-    if (visible && BrowserCommandSeams::installed().UpdateFeedsButton)
-        BrowserCommandSeams::installed().UpdateFeedsButton(*this);
+    if (visible)
+        m_services.feeds().UpdateFeedsButton(*this);
 }
 
 void frmBrowser::SetBarPosLeft()
@@ -523,7 +521,7 @@ void frmBrowser::InitCommandBars()
                                      m_host ? m_host->IconManager() : nullptr);
     m_driveMenu = std::make_unique<DriveMenu>(*m_commandBars, m_barsBuilder->MyComputerMenu());
     m_driveMenu->AddDriveSplitMenu();
-    m_dispatch = std::make_unique<BrowserCommandDispatch>(*this, m_host, *m_commandBars, *m_driveMenu);
+    m_dispatch = std::make_unique<BrowserCommandDispatch>(*this, *m_host, *m_commandBars, *m_driveMenu);
     connect(m_commandBars, &CommandBars::execute, this, &frmBrowser::CommandBars_Execute);
     connect(m_commandBars, &CommandBars::initCommandsPopup, this,
             [this](QMenu* /*menu*/, int barId) { CommandBars_InitCommandsPopup(barId); });

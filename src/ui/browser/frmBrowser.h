@@ -17,6 +17,7 @@ class BrowserCommandBars;
 class BrowserCommandDispatch;
 class BrowserFindBar;
 class BrowserHost;
+class Services;
 class CommandBars;
 class DriveMenu;
 class NavigationEvents;
@@ -53,7 +54,9 @@ public:
     // While set, the next window a page asks to open is refused (one flag for all windows).
     static bool bRefuseNextPopup;
 
-    explicit frmBrowser(BrowserHost* host, QWidget* parent = nullptr);
+    // The window calls the main window through host and the other subsystems through
+    // services; both outlive it.
+    frmBrowser(BrowserHost* host, const Services& services, QWidget* parent = nullptr);
     ~frmBrowser() override;
 
     // --- the window's shared state
@@ -200,9 +203,12 @@ public:
     bool bResizePending = false;
     bool bPageDone = false;
     QString sNavigateUrl;
-    // Seam: the rendered feed loader for a feed home page (CollectXmlFeed, AbortXMLFeedDoc).
-    std::function<void(const QString& url)> CollectXmlFeed;
-    std::function<void()> AbortXMLFeedDoc;
+    // Whether pages may name this window as the target of their links and scripts. The engine
+    // resolves named targets by itself, so the window only keeps the choice.
+    void SetRegisterAsBrowser(bool registered) { m_registeredAsBrowser = registered; }
+    bool RegisteredAsBrowser() const { return m_registeredAsBrowser; }
+    // The subsystems the window calls.
+    const Services& services() const { return m_services; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -230,6 +236,7 @@ private:
     void ResizeHtmlDocument();
 
     BrowserHost* m_host;
+    const Services& m_services;
     QAction* m_goButton = nullptr;
     CommandBars* m_commandBars = nullptr;
     BrowserCommandBars* m_barsBuilder = nullptr;
@@ -251,4 +258,5 @@ private:
     std::unique_ptr<WindowSizing> m_sizing;
     QAction* m_addressIconAction = nullptr;
     int m_addressIcon = 0;
+    bool m_registeredAsBrowser = true;
 };

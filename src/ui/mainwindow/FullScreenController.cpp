@@ -6,6 +6,7 @@
 #include "ui/browser/frmBrowser.h"
 #include "ui/mainwindow/MDIForm1.h"
 #include "ui/mainwindow/MainCommandIds.h"
+#include "ui/services/Services.h"
 
 #include <QAction>
 #include <QMdiArea>
@@ -50,8 +51,7 @@ bool FullScreenController::FullScreenOn() const
 
 bool FullScreenController::PlaysVideo(frmBrowser* window)
 {
-    const MainWindowSeams& seams = m_form.Seams();
-    return window && window->bIsVideoWindow && seams.IsWMPUrl && seams.IsWMPUrl(window->sVideoUrl);
+    return window && window->bIsVideoWindow && m_form.services().media().IsWMPUrl(window->sVideoUrl);
 }
 
 void FullScreenController::TryFullScreen()
@@ -61,14 +61,14 @@ void FullScreenController::TryFullScreen()
         const bool windowsOpen = m_form.Browser.Count() > 0;
         const bool fullScreenOn = FullScreenOn();
         const bool video = windowsOpen && PlaysVideo(active);
-        const MainWindowSeams& seams = m_form.Seams();
+        MediaWindows& media = m_form.services().media();
         int playState = 0;
         bool playerFullScreen = false;
         if (video) {
             // In full screen with a video, a player that cannot answer is taken as not playing.
             try {
-                playState = seams.PlayerPlayState ? seams.PlayerPlayState(active) : 0;
-                playerFullScreen = seams.PlayerFullScreen && seams.PlayerFullScreen(active);
+                playState = media.PlayerPlayState(active);
+                playerFullScreen = media.PlayerFullScreen(active);
             } catch (const std::exception&) {
                 if (!fullScreenOn)
                     throw;
@@ -84,13 +84,11 @@ void FullScreenController::TryFullScreen()
             SetFullScreen(false);
             break;
         case Action::FlipPlayer:
-            if (seams.SetPlayerFullScreen) {
-                try {
-                    seams.SetPlayerFullScreen(active, !playerFullScreen);
-                } catch (const std::exception&) {
-                    if (!fullScreenOn)
-                        throw;
-                }
+            try {
+                media.SetPlayerFullScreen(active, !playerFullScreen);
+            } catch (const std::exception&) {
+                if (!fullScreenOn)
+                    throw;
             }
             break;
         case Action::Nothing:

@@ -1,7 +1,6 @@
 #include "ui/mainwindow/MDIForm1.h"
 
 #include "app/AppState.h"
-#include "app/CallIfSet.h"
 #include "app/ErrorLog.h"
 #include "app/ShellHelpers.h"
 #include "app/StartupTrace.h"
@@ -39,6 +38,7 @@
 #include "ui/mainwindow/ToolPaneDocking.h"
 #include "ui/mainwindow/WindowCloser.h"
 #include "ui/mainwindow/WindowCommands.h"
+#include "ui/services/Services.h"
 #include "ui/mainwindow/WindowMenuState.h"
 #include "ui/mainwindow/frmHinweisStdBrowser.h"
 #include "ui/mainwindow/frmWindowList.h"
@@ -95,8 +95,8 @@ constexpr int kDesignHeightTwips = 7335;
 
 } // namespace
 
-MDIForm1::MDIForm1(Prefer* prefer, PreferExt* preferExt, const MainWindowSeams& seams, QWidget* parent)
-    : QMainWindow(parent), m_prefer(prefer), m_preferExt(preferExt), m_seams(seams),
+MDIForm1::MDIForm1(Prefer* prefer, PreferExt* preferExt, const Services& services, QWidget* parent)
+    : QMainWindow(parent), m_prefer(prefer), m_preferExt(preferExt), m_services(services),
       m_workspace(new TabWorkspace(this)), m_commandBars(new CommandBars(this))
 {
     setWindowTitle(QStringLiteral("---"));
@@ -130,14 +130,10 @@ MDIForm1::MDIForm1(Prefer* prefer, PreferExt* preferExt, const MainWindowSeams& 
     m_textSizeZoom = std::make_unique<TextSizeZoom>(*this);
     m_dispatcher = std::make_unique<MainCommandDispatcher>(*this);
     m_settingsCommand = std::make_unique<SettingsCommand>(*this);
-    if (!m_seams.ShowSettings)
-        m_seams.ShowSettings = [this] { ShowSettings(); };
     m_mail = std::make_unique<MailProgram>(
         this, m_prefer,
         MailProgram::Hooks{[this](const QString& url) { VisitUrl(url, true, true); }, [this] { ShowSettings(); }, {}, {}});
     m_pages = std::make_unique<PageCommands>();
-    if (!m_seams.UpdateMenuFenster)
-        m_seams.UpdateMenuFenster = [this] { UpdateMenuFenster(); };
     connect(m_commandBars, &CommandBars::initCommandsPopup, this, &MDIForm1::MDICommandBars_InitCommandsPopup);
     m_pageNavigation = std::make_unique<PageNavigationMirror>(*this);
     m_fullScreen = std::make_unique<FullScreenController>(*this);
@@ -169,19 +165,19 @@ MDIForm1::~MDIForm1()
 
 void MDIForm1::MDIForm_Load()
 {
-    try {
+    AppInit::RunLogged(QStringLiteral("MDIForm_Load()"), [&] {
         bCenterOnRestore = true;
         if (AppInit::State().bAppClosing)
             return;
         m_wndUrlColl.InitGroup();
         if (m_prefer && m_prefer->HistoryRows() == 1)
-            AppInit::CallIfSet(m_seams.DeleteHistoryFiles);
+            m_services.history().DeleteHistoryFiles();
         bHistoryFirstLoad = true;
         InitCommandBars();
         LoadAppIcons();
         // Drops on the frame are taken from now on, while outside input is accepted.
         new MainWindowDrops(*this);
-        AppInit::CallIfSet(m_seams.LoadHistoryAndSearchTerms);
+        m_services.history().LoadHistoryAndSearchTerms();
         bIsOpenBook = bIsOpenHistory = false;
         if (m_preferExt) {
             m_workspace->setTabIconsVisible(m_preferExt->TabIconVisible());
@@ -189,14 +185,12 @@ void MDIForm1::MDIForm_Load()
         }
         SetTabVisible(false);
         SetStatusBarVisible(!m_prefer || m_prefer->StatusBar() != 0);
-    } catch (const std::exception& error) {
-        AppInit::LogError(QString::fromStdString(error.what()), 0, QStringLiteral("MDIForm_Load()"));
-    }
+    });
 }
 
 void MDIForm1::InitCommandBars()
 {
-    MainBars = new MainCommandBars(this, m_commandBars, m_workspace, m_prefer, m_preferExt, m_seams);
+    MainBars = new MainCommandBars(this, m_commandBars, m_workspace, m_prefer, m_preferExt, *this, m_services);
     MainBars->InitCommandBars();
     SetMenuStdBrowser();
     // The tab strip's switch starts as the window does; activation keeps it in step later.
@@ -222,7 +216,7 @@ void MDIForm1::MDIForm_Activate()
 {
     if (bExitMDI)
         return;
-    try {
+    AppInit::RunLogged(QStringLiteral("MDIForm_Activate()"), [&] {
         nPrevWindowState = WindowState();
         statusBar()->setVisible(StatusBarCurr);
         if (QAction* control = m_commandBars->FindControl(MainCommand::StatusBar))
@@ -232,9 +226,7 @@ void MDIForm1::MDIForm_Activate()
             control->setChecked(bTabVisible);
         if (bTabVisible)
             SetTabPosition(nTabAlign);
-    } catch (const std::exception& error) {
-        AppInit::LogError(QString::fromStdString(error.what()), 0, QStringLiteral("MDIForm_Activate()"));
-    }
+    });
 }
 
 void MDIForm1::changeEvent(QEvent* event)
@@ -307,7 +299,7 @@ void MDIForm1::MDIForm_Unload()
     runUnloadStep([this] { m_docking->UnloadPanel(); });
     for (QTimer* timer : {&ExitTimer, &SearchEngTimer, &TimerPOP3, &WndOpenTimer})
         timer->stop();
-    runUnloadStep([this] { AppInit::CallIfSet(m_seams.PauseMediaPlaying, true); });
+    runUnloadStep([this] { m_services.media().PauseMediaPlaying(true); });
     runUnloadStep([this] {
         if (!m_prefer)
             return;
@@ -320,7 +312,7 @@ void MDIForm1::MDIForm_Unload()
     });
     runUnloadStep([this] {
         if (m_prefer && m_prefer->HistoryRows() == 1)
-            AppInit::CallIfSet(m_seams.DeleteHistoryFiles);
+            m_services.history().DeleteHistoryFiles();
     });
     runUnloadStep([this] {
         if (!m_preferExt)
@@ -331,11 +323,17 @@ void MDIForm1::MDIForm_Unload()
     runUnloadStep([this] { ClearBrowserCollections(); });
     m_prefer = nullptr; // late code tests for it before reading settings
     runUnloadStep([] { AppInit::KillFile(AppInit::SessionLogPath()); });
-    runUnloadStep([this] { AppInit::CallIfSet(m_seams.SaveHistoryAndSearchTerms); });
+    runUnloadStep([this] { m_services.history().SaveHistoryAndSearchTerms(); });
     runUnloadStep([this] {
         if (m_preferExt && !m_preferExt->LastSessionReload())
-            AppInit::CallIfSet(m_seams.KillUrlSessionFiles);
+            KillUrlSessionFiles();
     });
+}
+
+void MDIForm1::KillUrlSessionFiles()
+{
+    if (m_sessions)
+        m_sessions->KillUrlSessionFiles();
 }
 
 void MDIForm1::StartWaitMethod(int nMethod, int nWait)
@@ -349,7 +347,7 @@ void MDIForm1::TimerWait_Timer()
     TimerWait.stop();
     switch (nWaitMethod) {
     case 1:
-        AppInit::CallIfSet(m_seams.LoadLayoutFile, sWaitFile);
+        m_services.layouts().LoadLayoutFile(sWaitFile);
         sWaitFile.clear();
         break;
     case 2: {
@@ -362,7 +360,7 @@ void MDIForm1::TimerWait_Timer()
         SetMenuPrevNext();
         break;
     case 5:
-        AppInit::CallIfSet(m_seams.LoadArchiveLayout, sWaitFile);
+        m_services.layouts().LoadArchiveLayout(sWaitFile);
         sWaitFile.clear();
         break;
     default:
@@ -372,7 +370,7 @@ void MDIForm1::TimerWait_Timer()
 
 void MDIForm1::StopAllBrowserTimers()
 {
-    AppInit::CallIfSet(m_seams.PauseMediaPlaying, true);
+    m_services.media().PauseMediaPlaying(true);
     const QList<frmBrowser*> windows = findChildren<frmBrowser*>();
     for (frmBrowser* window : windows)
         window->DisableAllTimers();
@@ -396,7 +394,7 @@ QMdiSubWindow* MDIForm1::SubWindowOf(const frmBrowser* window) const
     return window ? qobject_cast<QMdiSubWindow*>(window->parentWidget()) : nullptr;
 }
 
-frmBrowser* MDIForm1::CreateBrowser(const QString& /*sParent*/, bool bNoToolbar)
+frmBrowser* MDIForm1::CreateBrowser(const QString& /*sParent*/, bool bNoToolbar, const QString& startingAddress)
 {
     const AppInit::BusyGuard busy;
     CloseWindowList();
@@ -416,13 +414,13 @@ frmBrowser* MDIForm1::CreateBrowser(const QString& /*sParent*/, bool bNoToolbar)
     frmBrowser* window = nullptr;
     QString key;
     try {
-        window = new frmBrowser(this);
+        window = new frmBrowser(this, m_services);
         window->dtCreated = QDateTime::currentDateTime();
         m_workspace->addWindow(window);
         SetActiveFormState(window, state);
 
         const QString address =
-            !HistoryUrl.isEmpty() ? HistoryUrl : (m_prefer ? m_prefer->HomeUrl() : QString());
+            !startingAddress.isEmpty() ? startingAddress : (m_prefer ? m_prefer->HomeUrl() : QString());
         window->StartingAddress = address;
         window->txtAdresstext->setEditText(address);
 
@@ -466,24 +464,20 @@ frmBrowser* MDIForm1::CreateBrowser(const QString& /*sParent*/, bool bNoToolbar)
     }
 }
 
-void MDIForm1::NewBrowser()
+void MDIForm1::NewBrowser(const QString& url)
 {
-    try {
-        if (frmBrowser* window = CreateBrowser(QStringLiteral("MDI"), false))
-            window->Navigate(HistoryUrl.isEmpty() ? QString() : frmBrowser::TrimChars(HistoryUrl));
+    AppInit::RunLogged("MDIForm.NewBrowser(" + url + ")", [&] {
+        if (frmBrowser* window = CreateBrowser(QStringLiteral("MDI"), false, url))
+            window->Navigate(url.isEmpty() ? QString() : frmBrowser::TrimChars(url));
         AppInit::StartupTrace::Mark("navigation requested");
         if (Browser.Count() >= 1)
             SetTabPosition(nTabAlign);
-    } catch (const std::exception& error) {
-        AppInit::LogError(QString::fromStdString(error.what()), 0, "MDIForm.NewBrowser(" + HistoryUrl + ")");
-    }
+    });
 }
 
 void MDIForm1::NewBrowserAt(const QString& url)
 {
-    HistoryUrl = url;
-    NewBrowser();
-    HistoryUrl.clear();
+    NewBrowser(url);
 }
 
 const ImageManager* MDIForm1::IconManager() const
@@ -491,12 +485,10 @@ const ImageManager* MDIForm1::IconManager() const
     return MainBars ? &MainBars->GlobalIconManager : nullptr;
 }
 
-void MDIForm1::mn_Browser_Click()
+void MDIForm1::mn_Browser_Click(const QString& url)
 {
-    if (frmBrowser* window = CreateBrowser(QStringLiteral("MDI"), false)) {
+    if (frmBrowser* window = CreateBrowser(QStringLiteral("MDI"), false, url))
         window->Navigate(QString());
-        HistoryUrl.clear();
-    }
     if (Browser.Count() == 1)
         SetTabPosition(nTabAlign);
 }
@@ -506,11 +498,9 @@ void MDIForm1::VisitUrl(const QString& sUrl, bool bAdress, bool bToolb)
     // Shell namespace items have no place to go on this system.
     if (sUrl.isEmpty() || AppInit::IsShellNamespacePath(sUrl))
         return;
-    HistoryUrl = sUrl;
     AdressView = bAdress;
     ToolbarView = bToolb;
-    mn_Browser_Click();
-    HistoryUrl.clear();
+    mn_Browser_Click(sUrl);
     if (m_prefer) {
         AdressView = m_prefer->Adresszeile() != 0;
         ToolbarView = m_prefer->Toolbar() != 0;
@@ -606,26 +596,24 @@ void MDIForm1::WndOpenTimer_Timer()
     // stranded until another text arrives.
     if (AppInit::IsAppBusy())
         return;
-    try {
-        const QString text = m_wndUrlColl.ItemAt(1)->sId;
-        HistoryUrl = TrimApostr(text);
-        if (m_seams.IsWMPUrl && m_seams.IsWMPUrl(text)) {
-            AppInit::CallIfSet(m_seams.PauseMediaPlaying, true);
-            AppInit::CallIfSet(m_seams.OpenWMPWindow, text);
-        } else {
-            NewBrowser();
-        }
-        HistoryUrl.clear();
-        m_wndUrlColl.Remove(1);
-        if (Browser.Count() == 1) {
-            if (QMdiSubWindow* window = m_workspace->mdiArea()->activeSubWindow())
-                window->showMaximized();
-        }
-    } catch (const std::exception& error) {
-        WndOpenTimer.stop();
-        AppInit::LogError(QString::fromStdString(error.what()), 0,
-                          QStringLiteral("MDIForm.WndOpenTimer_Timer()"));
-    }
+    AppInit::RunLogged(
+        QStringLiteral("MDIForm.WndOpenTimer_Timer()"), [&] {
+            const QString text = m_wndUrlColl.ItemAt(1)->sId;
+            if (m_services.media().IsWMPUrl(text)) {
+                m_services.media().PauseMediaPlaying(true);
+                m_services.media().OpenWMPWindow(text);
+            } else {
+                NewBrowser(TrimApostr(text));
+            }
+            m_wndUrlColl.Remove(1);
+            if (Browser.Count() == 1) {
+                if (QMdiSubWindow* window = m_workspace->mdiArea()->activeSubWindow())
+                    window->showMaximized();
+            }
+        },
+        {}, [&] {
+            WndOpenTimer.stop();
+        });
 }
 
 // ---------------------------------------------------------------- tabs and navigation
@@ -784,7 +772,7 @@ void MDIForm1::Workspace_RClick(int index, const QPoint& globalPos)
 {
     if (index < 0)
         return;
-    AppInit::CallIfSet(m_seams.UpdateMenuFenster);
+    UpdateMenuFenster();
     if (QMenu* popup = m_commandBars->popup(MainCommand::TabPopup))
         popup->popup(globalPos);
 }
@@ -807,6 +795,31 @@ void MDIForm1::RedockToolPane()
 void MDIForm1::RunMailClient()
 {
     m_mail->RunMailClient();
+}
+
+void MDIForm1::WebSave(frmBrowser& window)
+{
+    m_pages->SaveWebPage(&window);
+}
+
+void MDIForm1::WebPrint(frmBrowser& window)
+{
+    m_pages->PrintActive(&window);
+}
+
+void MDIForm1::PrintPageSetup(frmBrowser& window)
+{
+    m_pages->PageSetupActive(&window);
+}
+
+void MDIForm1::WebPrintPreview(frmBrowser& window)
+{
+    m_pages->PrintPreviewActive(&window);
+}
+
+void MDIForm1::LinkMailto(frmBrowser& window)
+{
+    m_pages->SendLinkByMail(&window);
 }
 
 void MDIForm1::ExitApplication()
@@ -862,7 +875,7 @@ void MDIForm1::SetAsDefaultBrowser()
 
 void MDIForm1::RegisterAsDefaultBrowser(bool bPicViewer)
 {
-    try {
+    AppInit::RunLogged(QStringLiteral("MDIForm.RegisterAsDefaultBrowser()"), [&] {
         const QString failure = DefaultBrowserRegistration().RegisterAsDefaultBrowser(bPicViewer);
         if (failure.isEmpty())
             return;
@@ -870,9 +883,7 @@ void MDIForm1::RegisterAsDefaultBrowser(bool bPicViewer)
         AppInit::LockExternalInput(true);
         ShowMessage(this, QMessageBox::Critical, UIText(1114), failure);
         AppInit::LockExternalInput(false);
-    } catch (const std::exception& error) {
-        AppInit::LogError(QString::fromStdString(error.what()), 0, QStringLiteral("MDIForm.RegisterAsDefaultBrowser()"));
-    }
+    });
 }
 
 // ---------------------------------------------------------------- window commands
@@ -965,6 +976,11 @@ void MDIForm1::CloseOtherBrowsers(qint64 wHandle)
     WindowCloser(*this).CloseOtherBrowsers(wHandle);
 }
 
+void MDIForm1::CloseOtherBrowsers(frmBrowser& except)
+{
+    CloseOtherBrowsers(except.WindowHandle());
+}
+
 void MDIForm1::ClosePopupsCommand()
 {
     ClosePopups();
@@ -1007,21 +1023,22 @@ void MDIForm1::SesssionDlg(SessionRestore& restore)
     bReloadSession = false;
     if (!m_sessions)
         return;
-    try {
-        UrlListHandover handover;
-        handover.nStarterWindow = 0;
-        handover.nUrlListCommand = 7;
-        handover.nVisualStyle = m_prefer ? m_prefer->VisualStyle() : 0;
-        handover.SessionItems = &m_sessions->SessionItems();
-        frmBookmList::Show(this, handover);
-        // Only a confirmed choice of at least one window stands in for the normal start.
-        bReloadSession = handover.bReloadSession && !handover.OpenCollection.isEmpty();
-        if (bReloadSession)
-            restore.ReopenSessionItems(handover.OpenCollection);
-    } catch (const std::exception& error) {
-        bReloadSession = false;
-        AppInit::LogError(QString::fromStdString(error.what()), 0, QStringLiteral("MDIForm1.SesssionDlg()"));
-    }
+    AppInit::RunLogged(
+        QStringLiteral("MDIForm1.SesssionDlg()"), [&] {
+            UrlListHandover handover;
+            handover.nStarterWindow = 0;
+            handover.nUrlListCommand = 7;
+            handover.nVisualStyle = m_prefer ? m_prefer->VisualStyle() : 0;
+            handover.SessionItems = &m_sessions->SessionItems();
+            frmBookmList::Show(this, handover);
+            // Only a confirmed choice of at least one window stands in for the normal start.
+            bReloadSession = handover.bReloadSession && !handover.OpenCollection.isEmpty();
+            if (bReloadSession)
+                restore.ReopenSessionItems(handover.OpenCollection);
+        },
+        {}, [&] {
+            bReloadSession = false;
+        });
 }
 
 SessionRestore::Windows MDIForm1::SessionWindows()
@@ -1030,9 +1047,9 @@ SessionRestore::Windows MDIForm1::SessionWindows()
     windows.Count = [this] { return Browser.Count(); };
     windows.MaxBrowser = MaxBrowser;
     windows.OpenXmlFeedBkm = [this](const QString& url) { OpenXmlFeedBkm(url); };
-    windows.IsWMPUrl = m_seams.IsWMPUrl;
+    windows.IsWMPUrl = [this](const QString& url) { return m_services.media().IsWMPUrl(url); };
     windows.OpenWMPWindow = [this](const QString& url, bool bNoAutoPlay) {
-        AppInit::CallIfSet(m_seams.OpenWMPWindowWithOptions, url, bNoAutoPlay, true);
+        m_services.media().OpenWMPWindowWithOptions(url, bNoAutoPlay, true);
     };
     windows.VisitUrl = [this](const QString& url) { VisitUrl(url, true, true); };
     windows.MaximizeActive = [this] {
@@ -1234,7 +1251,7 @@ void MDIForm1::ShowSearchTool()
     AppInit::LockExternalInput(true);
     ShowMessage(this, QMessageBox::Information, UIText(1113), UIText(1508));
     AppInit::LockExternalInput(false);
-    AppInit::CallIfSet(m_seams.ShowSettings);
+    ShowSettings();
 }
 
 void MDIForm1::ShowLibraryTool()

@@ -4,7 +4,6 @@
 #include "history/SessionRestore.h"
 #include "ui/browser/BrowserHost.h"
 #include "ui/mainwindow/BrowserCollection.h"
-#include "ui/mainwindow/MainWindowSeams.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -13,6 +12,7 @@
 #include <memory>
 
 class CommandBars;
+class Services;
 class MainCommandBars;
 class MailNotify;
 class Pop3MailCheck;
@@ -49,9 +49,10 @@ class MDIForm1 : public QMainWindow, public BrowserHost
     Q_OBJECT
 
 public:
-    // Creating the window runs its load; it stays hidden until the start-up shows it.
-    MDIForm1(Prefer* prefer, PreferExt* preferExt, const MainWindowSeams& seams = {},
-             QWidget* parent = nullptr);
+    // Creating the window runs its load; it stays hidden until the start-up shows it. The
+    // window and its browser windows call the other subsystems through services, which
+    // outlives them.
+    MDIForm1(Prefer* prefer, PreferExt* preferExt, const Services& services, QWidget* parent = nullptr);
     ~MDIForm1() override;
 
     // --- browser-window registry
@@ -59,7 +60,6 @@ public:
     int nBrowserSeq = 0;
     int counter = 0;
     int MaxBrowser = 250;
-    QString HistoryUrl;
     bool AdressView = true;
     bool ToolbarView = true;
     QString sFrontWinKey;
@@ -69,9 +69,13 @@ public:
     int nPopupCount = 0;
     bool bNavigateByTool = false;
 
-    frmBrowser* CreateBrowser(const QString& sParent, bool bNoToolbar);
-    void NewBrowser();
-    void mn_Browser_Click();
+    // A new window, registered and counted, starting at the address (the home page when it is
+    // empty); none at the window limit.
+    frmBrowser* CreateBrowser(const QString& sParent, bool bNoToolbar, const QString& startingAddress = {});
+    // A new window navigated to the address, or to its starting address when it is empty.
+    void NewBrowser(const QString& url = {});
+    // A new window on the address (the home page when empty), navigated to it.
+    void mn_Browser_Click(const QString& url = {});
     void VisitUrl(const QString& sUrl, bool bAdress, bool bToolb);
     void SetActiveFormState(frmBrowser* frmBr, int nState);
     void RemoveTab(int nKey);
@@ -152,7 +156,7 @@ public:
     CommandBars* MDICommandBars() const { return m_commandBars; }
     // The menus, buttons, search box, popups and status-bar panes of MDICommandBars.
     MainCommandBars* MainBars = nullptr;
-    MainWindowSeams& Seams() { return m_seams; }
+    const Services& services() const { return m_services; }
     Prefer* prefer() const { return m_prefer; }
     // The session files the browser windows write; set by the start-up.
     void SetSessionManager(CSessionManager* sessions) { m_sessions = sessions; }
@@ -170,17 +174,17 @@ public:
 
     // --- window commands (WindowCommands)
     void NewBlankBrowser();
-    void OpenFile();
+    void OpenFile() override;
     void OpenFileInBrowser();
     QString SelectOpenFile();
-    void CloneActive();
+    void CloneActive() override;
     void CloneActiveCommand();
     void GoHomePage();
     void RefreshActiveBrowser();
     void RefreshAllBrowsers();
     // The refresh-interval dialog for the active window; nothing without one.
     void SetActiveRefreshInterval();
-    void OpenXmlFeedBkm(const QString& sUrl);
+    void OpenXmlFeedBkm(const QString& sUrl) override;
 
     // --- drops on the main window's frame (MainWindowDrops)
     void MDIForm_OLEDragDrop(const QMimeData* data);
@@ -190,11 +194,12 @@ public:
     int nStarterWindow = 0;
     void CloseActiveBrowser();
     void CloseAllWindowsCommand();
-    void CloseAllBrowser(bool bShowlist);
+    void CloseAllBrowser(bool bShowlist) override;
     void CloseOthersDeferred();
     void CloseOtherBrowsers(qint64 wHandle);
+    void CloseOtherBrowsers(frmBrowser& except) override;
     void ClosePopupsCommand();
-    void ClosePopups();
+    void ClosePopups() override;
     void CloseBrowsersByList(int mode);
 
     // --- the window list popup (frmWindowList)
@@ -256,6 +261,7 @@ public:
     void ShowLayoutTool();
     void ShowHistoryTool();
     void ShowSearchTool();
+    void BrowserSearch() override { ShowSearchTool(); }
     void ShowLibraryTool();
     void ShowMediaLibraryTool();
     void StartBookmEd() { ShowBookmarkTool(); }
@@ -272,18 +278,18 @@ public:
 
     // --- command states before a popup opens (WindowMenuState, PopupMenuState) and the text
     // size and zoom of the active window (TextSizeZoom)
-    void UpdateMenuFenster();
+    void UpdateMenuFenster() override;
     void MenuFenster() { RefreshMenuFenster(); }
-    void CheckSilentMode();
+    void CheckSilentMode() override;
     void MDICommandBars_InitCommandsPopup(QMenu* menu, int barId);
-    void mn_Ansicht_Click();
+    void mn_Ansicht_Click() override;
     // Also enables a window's own clone button after each load.
     bool IsCloneable(const frmBrowser* frmX) const override;
     void UpdateActionsMenu();
     void SetTextSize(int n);
     void SetZoom(int nZ);
-    void mn_Textsize_Click();
-    void mn_Zoom_Click();
+    void mn_Textsize_Click() override;
+    void mn_Zoom_Click() override;
     TextSizeZoom& TextSizes() { return *m_textSizeZoom; }
 
     // The main window's command dispatcher.
@@ -293,11 +299,17 @@ public:
     void ShowSettings();
     void RedockToolPane();
     // The browser windows' mail buttons start the mail program through this.
-    void StartMail() { RunMailClient(); }
+    void StartMail() override { RunMailClient(); }
     void RunMailClient();
     void ExitApplication();
     MailProgram& Mail() { return *m_mail; }
     PageCommands& Pages() { return *m_pages; }
+    // A browser window's page commands are the main window's.
+    void WebSave(frmBrowser& window) override;
+    void WebPrint(frmBrowser& window) override;
+    void PrintPageSetup(frmBrowser& window) override;
+    void WebPrintPreview(frmBrowser& window) override;
+    void LinkMailto(frmBrowser& window) override;
 
     // 0 normal, 1 minimised, 2 maximised.
     int WindowState() const;
@@ -312,6 +324,8 @@ private:
     void MDIForm_Load();
     void MDIForm_Activate();
     void MDIForm_Unload();
+    // The session files of every browser window deleted, when there is a session manager.
+    void KillUrlSessionFiles();
     void InitCommandBars();
     void RefreshMenuFenster() { UpdateMenuFenster(); }
     void UpdateFileMenu();
@@ -344,7 +358,7 @@ private:
     Prefer* m_prefer;
     PreferExt* m_preferExt;
     CSessionManager* m_sessions = nullptr;
-    MainWindowSeams m_seams;
+    const Services& m_services;
     CHeaderGroup m_wndUrlColl;
     TabWorkspace* m_workspace;
     CommandBars* m_commandBars;

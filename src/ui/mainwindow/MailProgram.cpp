@@ -105,21 +105,20 @@ QString MailProgram::ExecCommandOf(const QString& desktopFileContent)
 
 QString MailProgram::DesktopMailtoHandler()
 {
-    try {
+    QString command;
+    AppInit::RunLogged(QStringLiteral("GetDefaultMailClient()"), [&] {
         QProcess query;
         query.start(QStringLiteral("xdg-mime"), {"query", "default", "x-scheme-handler/mailto"});
         if (!query.waitForFinished(kQueryTimeoutMs) || query.exitCode() != 0)
-            return {};
+            return;
         const QString launcher = QString::fromUtf8(query.readAllStandardOutput()).trimmed();
         if (launcher.isEmpty())
-            return {};
+            return;
         const QString path = QStandardPaths::locate(QStandardPaths::ApplicationsLocation, launcher);
         QFile file(path);
         if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
-            return {};
-        return ExecCommandOf(QString::fromUtf8(file.readAll()));
-    } catch (const std::exception& error) {
-        AppInit::LogError(QString::fromStdString(error.what()), 0, QStringLiteral("GetDefaultMailClient()"));
-        return {};
-    }
+            return;
+        command = ExecCommandOf(QString::fromUtf8(file.readAll()));
+    });
+    return command;
 }

@@ -19,7 +19,8 @@ class QMainWindow;
 class QMenu;
 class StatusBarPanes;
 class TabWorkspace;
-struct MainWindowSeams;
+class BrowserHost;
+class Services;
 
 // The main window's command bars: every menu, menu-bar button, the search box, the context
 // popups, the key bindings and the status-bar panes, built once in a fixed order with the ids,
@@ -34,7 +35,7 @@ public:
     static constexpr auto kIconFolder = ":/vantrel/icons";
 
     MainCommandBars(QMainWindow* window, CommandBars* bars, TabWorkspace* workspace, Prefer* prefer,
-                    PreferExt* preferExt, MainWindowSeams& seams);
+                    PreferExt* preferExt, BrowserHost& menuStates, const Services& services);
     ~MainCommandBars() override;
 
     // Builds everything, once, while the main window loads.
@@ -87,5 +88,7 @@ private:
     TabWorkspace* m_workspace;
     Prefer* m_prefer;
     PreferExt* m_preferExt;
-    MainWindowSeams& m_seams;
+    // The main window's Window-menu states, refreshed before the main-area popup opens.
+    BrowserHost& m_menuStates;
+    const Services& m_services;
 };

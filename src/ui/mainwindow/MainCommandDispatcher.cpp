@@ -1,7 +1,6 @@
 #include "ui/mainwindow/MainCommandDispatcher.h"
 
 #include "app/AppError.h"
-#include "app/CallIfSet.h"
 #include "app/ErrorLog.h"
 #include "app/UiText.h"
 #include "app/settings/PreferExt.h"
@@ -9,12 +8,14 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/MenuBarRow.h"
 #include "platform/ui/VisualThemes.h"
+#include "ui/browser/BrowserCommandIds.h"
 #include "ui/browser/ZoomSteps.h"
 #include "ui/browser/frmBrowser.h"
 #include "ui/mainwindow/MDIForm1.h"
 #include "ui/mainwindow/MainCommandBars.h"
 #include "ui/mainwindow/MainCommandIds.h"
 #include "ui/mainwindow/PageCommands.h"
+#include "ui/services/Services.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -26,10 +27,10 @@
 
 namespace {
 
-constexpr int kFirstSearchEngine = 40101;
-constexpr int kFirstFeed = 1262;
-constexpr int kLastFeed = 1311;
-constexpr int kQuickFolderChooser = 36000;
+constexpr int kFirstSearchEngine = MainCommand::FirstSearchEngine;
+constexpr int kFirstFeed = MainCommand::FirstFeed;
+constexpr int kLastFeed = MainCommand::LastFeed;
+constexpr int kQuickFolderChooser = MainCommand::QuickFolderChooser;
 
 // What a toggle item does after its setting was stored.
 enum class FollowUp
@@ -50,21 +51,21 @@ struct ToggleItem
 };
 
 constexpr ToggleItem kToggleItems[] = {
-    {2001, &PreferExt::setToolBookmVisible, 1801, FollowUp::ToolButtonGroup},
-    {2002, &PreferExt::setToolLayoutVisible, 1802, FollowUp::ToolButtonGroup},
-    {2003, &PreferExt::setToolHistoryVisible, 1803, FollowUp::ToolButtonGroup},
-    {2004, &PreferExt::setToolSearchVisible, 1805, FollowUp::ToolButtonGroup},
-    {2005, &PreferExt::setToolBiblioVisible, 1804, FollowUp::ToolButtonGroup},
-    {2006, &PreferExt::setToolMailVisible, 1809, FollowUp::ToolButtonGroup},
-    {2013, &PreferExt::setToolMediaLibVisible, 1810, FollowUp::ToolButtonGroup},
-    {2014, &PreferExt::setActivePageNew, 1695, FollowUp::ButtonOnly},
-    {2015, &PreferExt::setToolSearchRowVisible, 1811, FollowUp::SearchRow},
-    {2008, &PreferExt::setActivePagePrev, 0, FollowUp::PageNavigation},
-    {2009, &PreferExt::setActivePageNext, 0, FollowUp::PageNavigation},
-    {2010, &PreferExt::setActivePageStop, 0, FollowUp::PageNavigation},
-    {2011, &PreferExt::setActivePageRefresh, 0, FollowUp::PageNavigation},
-    {2012, &PreferExt::setActivePageHome, 0, FollowUp::PageNavigation},
-    {1260, &PreferExt::setPageNavigationVisible, 0, FollowUp::WindowNavigation},
+    {MainCommand::BookmarkButtonShown, &PreferExt::setToolBookmVisible, MainCommand::BookmarkTool, FollowUp::ToolButtonGroup},
+    {MainCommand::LayoutButtonShown, &PreferExt::setToolLayoutVisible, MainCommand::LayoutTool, FollowUp::ToolButtonGroup},
+    {MainCommand::HistoryButtonShown, &PreferExt::setToolHistoryVisible, MainCommand::HistoryTool, FollowUp::ToolButtonGroup},
+    {MainCommand::SearchButtonShown, &PreferExt::setToolSearchVisible, MainCommand::SearchTool, FollowUp::ToolButtonGroup},
+    {MainCommand::LibraryButtonShown, &PreferExt::setToolBiblioVisible, MainCommand::LibraryTool, FollowUp::ToolButtonGroup},
+    {MainCommand::MailButtonShown, &PreferExt::setToolMailVisible, MainCommand::Mail, FollowUp::ToolButtonGroup},
+    {MainCommand::MediaLibraryButtonShown, &PreferExt::setToolMediaLibVisible, MainCommand::MediaLibraryTool, FollowUp::ToolButtonGroup},
+    {MainCommand::HomeButtonShown, &PreferExt::setActivePageNew, MainCommand::HomeButton, FollowUp::ButtonOnly},
+    {MainCommand::SearchRowShown, &PreferExt::setToolSearchRowVisible, MainCommand::SearchEngines, FollowUp::SearchRow},
+    {MainCommand::PageBackShown, &PreferExt::setActivePagePrev, 0, FollowUp::PageNavigation},
+    {MainCommand::PageForwardShown, &PreferExt::setActivePageNext, 0, FollowUp::PageNavigation},
+    {MainCommand::PageStopShown, &PreferExt::setActivePageStop, 0, FollowUp::PageNavigation},
+    {MainCommand::PageRefreshShown, &PreferExt::setActivePageRefresh, 0, FollowUp::PageNavigation},
+    {MainCommand::PageHomeShown, &PreferExt::setActivePageHome, 0, FollowUp::PageNavigation},
+    {MainCommand::PageNavigationToggle, &PreferExt::setPageNavigationVisible, 0, FollowUp::WindowNavigation},
 };
 
 } // namespace
@@ -74,294 +75,144 @@ MainCommandDispatcher::MainCommandDispatcher(MDIForm1& form) : m_form(form) {}
 void MainCommandDispatcher::Execute(int id)
 {
     // No failure of a command may leave the command bars' event.
-    try {
-        if (ExecuteFileAndView(id) || ExecuteWindowCommand(id) || ExecuteToolsAndHelp(id) ||
-            ExecuteMenuBarControl(id) || ExecuteToggleItem(id))
+    AppInit::RunLogged(QStringLiteral("MDICommandBars_Execute() - ControlID: ") + QString::number(id), [&] {
+        if (const Entry* entry = Find(id)) {
+            entry->run(*this, id);
+            return;
+        }
+        if (ExecuteToggleItem(id))
             return;
         ExecuteRanges(id);
-    } catch (const std::exception& error) {
-        AppInit::LogError(QString::fromStdString(error.what()), 0,
-                          QStringLiteral("MDICommandBars_Execute() - ControlID: ") + QString::number(id));
-    }
+    });
 }
 
-bool MainCommandDispatcher::ExecuteFileAndView(int id)
+const MainCommandDispatcher::Entry* MainCommandDispatcher::Find(int id)
 {
-    const MainCommandSeams& seams = m_form.Seams().Commands;
-    frmBrowser* active = m_form.ActiveBrowser();
-    switch (id) {
-    case 1001:
-        m_form.GoHomePage();
-        return true;
-    case 1002:
-        m_form.OpenFileInBrowser();
-        return true;
-    case 1003:
-        m_form.NewBlankBrowser();
-        return true;
-    case 1004:
-        AppInit::CallIfSet(seams.SaveWindowLayout);
-        return true;
-    case 1005:
-        AppInit::CallIfSet(seams.LoadWindowLayoutCmd);
-        return true;
-    case 1006:
-        m_form.Pages().SaveWebPage(active);
-        return true;
-    case 1007:
-        m_form.Pages().SendLinkByMail(active);
-        return true;
-    case 1008:
-        m_form.Pages().PrintActive(active);
-        return true;
-    case 1009:
-        m_form.Pages().PrintPreviewActive(active);
-        return true;
-    case 1010:
-        m_form.Pages().PageSetupActive(active);
-        return true;
-    case 1011:
-        m_form.ExitApplication();
-        return true;
-    case 1201:
-    case 1656:
-        m_form.FullScreenCommand();
-        return true;
-    case 1202:
-        m_form.ToggleTabControl();
-        return true;
-    case 1203:
-    case 1204:
-    case 1205:
-    case 1206:
-        m_form.SetTabPosition(id - 1202);
-        return true;
-    case 1207:
-        m_form.ToggleStatusBar();
-        return true;
-    case 1211:
-        AppInit::CallIfSet(seams.ShowHtmlCode);
-        return true;
-    case 1212:
-        AppInit::CallIfSet(seams.ShowPictureList);
-        return true;
-    case 1213:
-        AppInit::CallIfSet(seams.ShowDocumentStructure);
-        return true;
-    default:
-        break;
-    }
-    if (id >= MainCommand::FirstTheme && id < MainCommand::FirstTheme + VisualThemes::kCount) {
-        m_form.UpdateVisualStyle(id - MainCommand::FirstTheme);
-        return true;
-    }
-    if (id >= MainCommand::TextLargest && id <= MainCommand::TextSmallest) {
-        // 1231 is the largest size (4), 1235 the smallest (0).
-        m_form.SetTextSize(MainCommand::TextSmallest - id);
-        m_form.mn_Textsize_Click();
-        return true;
-    }
-    const int zoomIndex = id - MainCommand::Zoom100;
-    if (zoomIndex >= 0 && zoomIndex < int(kZoomSteps.size())) {
-        m_form.SetZoom(kZoomSteps[zoomIndex]);
-        m_form.mn_Zoom_Click();
-        return true;
-    }
-    return false;
-}
+    using M = MainCommandDispatcher;
+    namespace C = MainCommand;
+    // Each command of the menus, popups and menu-bar buttons with what it does; a range runs
+    // one handler for several ids.
+    static const Entry table[] = {
+        // --- File menu
+        {C::NewWindow, C::NewWindow, [](M& d, int) { d.m_form.GoHomePage(); }},
+        {C::OpenFile, C::OpenFile, [](M& d, int) { d.m_form.OpenFileInBrowser(); }},
+        {C::NewBlankWindow, C::NewBlankWindow, [](M& d, int) { d.m_form.NewBlankBrowser(); }},
+        {C::SaveLayout, C::SaveLayout, [](M& d, int) { d.m_form.services().layouts().SaveWindowLayout(); }},
+        {C::LoadLayout, C::LoadLayout, [](M& d, int) { d.m_form.services().layouts().LoadWindowLayoutCmd(); }},
+        {C::SavePage, C::SavePage, [](M& d, int) { d.m_form.Pages().SaveWebPage(d.m_form.ActiveBrowser()); }},
+        {C::SendLink, C::SendLink, [](M& d, int) { d.m_form.Pages().SendLinkByMail(d.m_form.ActiveBrowser()); }},
+        {C::Print, C::Print, [](M& d, int) { d.m_form.Pages().PrintActive(d.m_form.ActiveBrowser()); }},
+        {C::PrintPreview, C::PrintPreview,
+         [](M& d, int) { d.m_form.Pages().PrintPreviewActive(d.m_form.ActiveBrowser()); }},
+        {C::PageSetup, C::PageSetup, [](M& d, int) { d.m_form.Pages().PageSetupActive(d.m_form.ActiveBrowser()); }},
+        {C::Exit, C::Exit, [](M& d, int) { d.m_form.ExitApplication(); }},
 
-bool MainCommandDispatcher::ExecuteWindowCommand(int id)
-{
-    const MainCommandSeams& seams = m_form.Seams().Commands;
-    switch (id) {
-    case 1400:
-        m_form.UpdateActionsMenu();
-        return true;
-    case 1401:
-        m_form.CloneActiveCommand();
-        return true;
-    case 1402:
-        m_form.SetActiveRefreshInterval();
-        return true;
-    case 1403:
-        AppInit::CallIfSet(seams.VisitAllLinks);
-        return true;
-    case 1404:
-        AppInit::CallIfSet(seams.VisitAllFrameLinks);
-        return true;
-    case 1405:
-        AppInit::CallIfSet(seams.SetActiveAsHomepage);
-        return true;
-    case 1406:
-        AppInit::CallIfSet(seams.OpenAllLinksOfActive);
-        return true;
-    case 1501:
-        m_form.ArrangeCascade();
-        return true;
-    case 1502:
-        m_form.ArrangeVertical();
-        return true;
-    case 1503:
-        m_form.ArrangeHorizontal();
-        return true;
-    case 1504:
-        m_form.ToggleAllAddressBars();
-        return true;
-    case 1505:
-        m_form.ToggleAllToolbars();
-        return true;
-    case 1506:
-        m_form.ToggleAllBars();
-        return true;
-    case 1507:
-        m_form.RefreshAllBrowsers();
-        return true;
-    case 1508:
-        m_form.EnableDocumentWindows();
-        return true;
-    case 1509:
-        m_form.DisableDocumentWindows();
-        return true;
-    case 1510:
-        m_form.TogglePopupBackgrnd();
-        return true;
-    case 1511:
-        m_form.TogglePopupResize();
-        return true;
-    case 1512:
-        m_form.TogglePopupReferenz();
-        return true;
-    case 1514:
-        m_form.ToggleAddressBar();
-        return true;
-    case 1515:
-        m_form.ToggleToolbar();
-        return true;
-    case 1516:
-        m_form.ToggleActiveBars();
-        return true;
-    case 159:
-        m_form.CheckSilentMode();
-        return true;
-    case 1517:
-        m_form.RefreshActiveBrowser();
-        return true;
-    case 1518:
-        m_form.CloseActiveBrowser();
-        return true;
-    case 1519:
-        m_form.ClosePopupsCommand();
-        return true;
-    case 1520:
-        m_form.CloseOthersDeferred();
-        return true;
-    case 1521:
-        m_form.CloseAllWindowsCommand();
-        return true;
-    case 1522:
-        m_form.ShowWindowList();
-        return true;
-    default:
-        return false;
-    }
-}
+        // --- View menu
+        {C::FullScreen, C::FullScreen, [](M& d, int) { d.m_form.FullScreenCommand(); }},
+        {C::FullScreenButton, C::FullScreenButton, [](M& d, int) { d.m_form.FullScreenCommand(); }},
+        {C::TabControl, C::TabControl, [](M& d, int) { d.m_form.ToggleTabControl(); }},
+        {C::TabPositionFirst, C::TabPositionLast,
+         [](M& d, int id) { d.m_form.SetTabPosition(id - C::TabPositionFirst + 1); }},
+        {C::StatusBar, C::StatusBar, [](M& d, int) { d.m_form.ToggleStatusBar(); }},
+        {C::Source, C::Source, [](M& d, int) { d.m_form.services().pageTools().ShowHtmlCode(); }},
+        {C::PictureList, C::PictureList, [](M& d, int) { d.m_form.services().pageTools().ShowPictureList(); }},
+        {C::DocumentStructure, C::DocumentStructure,
+         [](M& d, int) { d.m_form.services().pageTools().ShowDocumentStructure(); }},
+        {C::FirstTheme, C::FirstTheme + VisualThemes::kCount - 1,
+         [](M& d, int id) { d.m_form.UpdateVisualStyle(id - C::FirstTheme); }},
+        {C::TextLargest, C::TextSmallest,
+         [](M& d, int id) {
+             // The first entry is the largest size (4), the last the smallest (0).
+             d.m_form.SetTextSize(C::TextSmallest - id);
+             d.m_form.mn_Textsize_Click();
+         }},
+        {C::Zoom100, C::Zoom100 + int(kZoomSteps.size()) - 1,
+         [](M& d, int id) {
+             d.m_form.SetZoom(kZoomSteps[id - C::Zoom100]);
+             d.m_form.mn_Zoom_Click();
+         }},
 
-bool MainCommandDispatcher::ExecuteToolsAndHelp(int id)
-{
-    const MainCommandSeams& seams = m_form.Seams().Commands;
-    switch (id) {
-    case 1801:
-        m_form.ShowBookmarkTool();
-        return true;
-    case 1802:
-        m_form.ShowLayoutTool();
-        return true;
-    case 1803:
-        m_form.ShowHistoryTool();
-        return true;
-    case 1804:
-        m_form.ShowLibraryTool();
-        return true;
-    case 1805:
-        m_form.ShowSearchTool();
-        return true;
-    case 1806:
+        // --- Actions menu
+        {C::ActionsMenu, C::ActionsMenu, [](M& d, int) { d.m_form.UpdateActionsMenu(); }},
+        {C::Clone, C::Clone, [](M& d, int) { d.m_form.CloneActiveCommand(); }},
+        {C::RefreshInterval, C::RefreshInterval, [](M& d, int) { d.m_form.SetActiveRefreshInterval(); }},
+        {C::VisitAllLinks, C::VisitAllLinks, [](M& d, int) { d.m_form.services().pageTools().VisitAllLinks(); }},
+        {C::VisitFrameLinks, C::VisitFrameLinks,
+         [](M& d, int) { d.m_form.services().pageTools().VisitAllFrameLinks(); }},
+        {C::SetAsHome, C::SetAsHome, [](M& d, int) { d.m_form.services().pageTools().SetActiveAsHomepage(); }},
+        {C::OpenAllLinks, C::OpenAllLinks, [](M& d, int) { d.m_form.services().pageTools().OpenAllLinksOfActive(); }},
+
+        // --- Window menu
+        {C::Cascade, C::Cascade, [](M& d, int) { d.m_form.ArrangeCascade(); }},
+        {C::TileVertical, C::TileVertical, [](M& d, int) { d.m_form.ArrangeVertical(); }},
+        {C::TileHorizontal, C::TileHorizontal, [](M& d, int) { d.m_form.ArrangeHorizontal(); }},
+        {C::AllAddressBars, C::AllAddressBars, [](M& d, int) { d.m_form.ToggleAllAddressBars(); }},
+        {C::AllToolbars, C::AllToolbars, [](M& d, int) { d.m_form.ToggleAllToolbars(); }},
+        {C::AllBars, C::AllBars, [](M& d, int) { d.m_form.ToggleAllBars(); }},
+        {C::RefreshAll, C::RefreshAll, [](M& d, int) { d.m_form.RefreshAllBrowsers(); }},
+        {C::PagesOpenWindows, C::PagesOpenWindows, [](M& d, int) { d.m_form.EnableDocumentWindows(); }},
+        {C::PagesOpenNoWindows, C::PagesOpenNoWindows, [](M& d, int) { d.m_form.DisableDocumentWindows(); }},
+        {C::PopupBackground, C::PopupBackground, [](M& d, int) { d.m_form.TogglePopupBackgrnd(); }},
+        {C::PopupResize, C::PopupResize, [](M& d, int) { d.m_form.TogglePopupResize(); }},
+        {C::PopupReference, C::PopupReference, [](M& d, int) { d.m_form.TogglePopupReferenz(); }},
+        {C::ActiveAddressBar, C::ActiveAddressBar, [](M& d, int) { d.m_form.ToggleAddressBar(); }},
+        {C::ActiveToolbar, C::ActiveToolbar, [](M& d, int) { d.m_form.ToggleToolbar(); }},
+        {C::ActiveBothBars, C::ActiveBothBars, [](M& d, int) { d.m_form.ToggleActiveBars(); }},
+        {C::ScriptErrors, C::ScriptErrors, [](M& d, int) { d.m_form.CheckSilentMode(); }},
+        {C::RefreshActive, C::RefreshActive, [](M& d, int) { d.m_form.RefreshActiveBrowser(); }},
+        {C::CloseActive, C::CloseActive, [](M& d, int) { d.m_form.CloseActiveBrowser(); }},
+        {C::ClosePopups, C::ClosePopups, [](M& d, int) { d.m_form.ClosePopupsCommand(); }},
+        {C::CloseOthers, C::CloseOthers, [](M& d, int) { d.m_form.CloseOthersDeferred(); }},
+        {C::CloseAll, C::CloseAll, [](M& d, int) { d.m_form.CloseAllWindowsCommand(); }},
+        {C::WindowList, C::WindowList, [](M& d, int) { d.m_form.ShowWindowList(); }},
+
+        // --- Tools and Help menus
+        {C::BookmarkTool, C::BookmarkTool, [](M& d, int) { d.m_form.ShowBookmarkTool(); }},
+        {C::LayoutTool, C::LayoutTool, [](M& d, int) { d.m_form.ShowLayoutTool(); }},
+        {C::HistoryTool, C::HistoryTool, [](M& d, int) { d.m_form.ShowHistoryTool(); }},
+        {C::LibraryTool, C::LibraryTool, [](M& d, int) { d.m_form.ShowLibraryTool(); }},
+        {C::SearchTool, C::SearchTool, [](M& d, int) { d.m_form.ShowSearchTool(); }},
         // Internet Options have no counterpart on this desktop; the item stays disabled.
-        return true;
-    case 1807:
-        m_form.SetAsDefaultBrowser();
-        return true;
-    case 1808:
-        m_form.ShowSettings();
-        return true;
-    case 1809:
-        m_form.RunMailClient();
-        return true;
-    case 1810:
-        m_form.ShowMediaLibraryTool();
-        return true;
-    case 1702:
-        AppInit::CallIfSet(seams.ShowAbout);
-        return true;
-    case 1703:
-        AppInit::CallIfSet(seams.ShowSecurityReport);
-        return true;
-    case 1704:
-        StartSystemInformation();
-        return true;
-    case 1705:
-        AppInit::CallIfSet(seams.ShowVersionCheck);
-        return true;
-    default:
-        return false;
-    }
-}
+        {C::InternetOptions, C::InternetOptions, [](M&, int) {}},
+        {C::DefaultBrowser, C::DefaultBrowser, [](M& d, int) { d.m_form.SetAsDefaultBrowser(); }},
+        {C::Settings, C::Settings, [](M& d, int) { d.m_form.ShowSettings(); }},
+        {C::Mail, C::Mail, [](M& d, int) { d.m_form.RunMailClient(); }},
+        {C::MediaLibraryTool, C::MediaLibraryTool, [](M& d, int) { d.m_form.ShowMediaLibraryTool(); }},
+        {C::About, C::About, [](M& d, int) { d.m_form.services().dialogs().ShowAbout(); }},
+        {C::SecurityReport, C::SecurityReport, [](M& d, int) { d.m_form.services().dialogs().ShowSecurityReport(); }},
+        {C::SystemInformation, C::SystemInformation, [](M& d, int) { d.StartSystemInformation(); }},
+        {C::VersionCheck, C::VersionCheck, [](M& d, int) { d.m_form.services().dialogs().ShowVersionCheck(); }},
 
-bool MainCommandDispatcher::ExecuteMenuBarControl(int id)
-{
-    const MainCommandSeams& seams = m_form.Seams().Commands;
-    switch (id) {
-    case 1600:
-        m_form.ActivateFirstBrowser();
-        return true;
-    case 1601:
-        m_form.ActivatePrevBrowser();
-        return true;
-    case 1602:
-        m_form.ActivateNextBrowser();
-        return true;
-    case 1604:
-        m_form.ActivateLastBrowser();
-        return true;
-    case 1650:
-    case 1651:
-    case 1652:
-        RunActiveToolbarCommand(100 + id - 1650);
-        return true;
-    case 1653:
-        if (frmBrowser* active = m_form.ActiveBrowser())
-            active->RefreshPage(false, false);
-        return true;
-    case 1654:
-        if (frmBrowser* active = m_form.ActiveBrowser()) {
-            // The home button's address passes the navigation filter once.
-            active->bEnableBrowsing = true;
-            active->GoToHome();
-        }
-        return true;
-    case 1695:
-        m_form.GoHomePage();
-        return true;
-    case 1811:
-    case MainCommand::SearchCombo:
-        AppInit::CallIfSet(seams.RunSearch);
-        return true;
-    case kQuickFolderChooser:
-        AppInit::CallIfSet(seams.SelectQuickUrlFolder);
-        return true;
-    default:
-        return false;
-    }
+        // --- menu-bar buttons
+        {C::FirstWindow, C::FirstWindow, [](M& d, int) { d.m_form.ActivateFirstBrowser(); }},
+        {C::PrevWindow, C::PrevWindow, [](M& d, int) { d.m_form.ActivatePrevBrowser(); }},
+        {C::NextWindow, C::NextWindow, [](M& d, int) { d.m_form.ActivateNextBrowser(); }},
+        {C::LastWindow, C::LastWindow, [](M& d, int) { d.m_form.ActivateLastBrowser(); }},
+        // Back, Forward and Stop are the active window's own toolbar commands.
+        {C::PageBack, C::PageStop,
+         [](M& d, int id) { d.RunActiveToolbarCommand(BrowserCommand::Back + id - C::PageBack); }},
+        {C::PageRefresh, C::PageRefresh,
+         [](M& d, int) {
+             if (frmBrowser* active = d.m_form.ActiveBrowser())
+                 active->RefreshPage(false, false);
+         }},
+        {C::PageHome, C::PageHome,
+         [](M& d, int) {
+             if (frmBrowser* active = d.m_form.ActiveBrowser()) {
+                 // The home button's address passes the navigation filter once.
+                 active->bEnableBrowsing = true;
+                 active->GoToHome();
+             }
+         }},
+        {C::HomeButton, C::HomeButton, [](M& d, int) { d.m_form.GoHomePage(); }},
+        {C::SearchEngines, C::SearchEngines, [](M& d, int) { d.m_form.services().search().RunSearch(); }},
+        {C::SearchCombo, C::SearchCombo, [](M& d, int) { d.m_form.services().search().RunSearch(); }},
+        {C::QuickFolderChooser, C::QuickFolderChooser,
+         [](M& d, int) { d.m_form.services().bookmarkFolders().SelectQuickUrlFolder(); }},
+    };
+    const auto entry = std::find_if(std::begin(table), std::end(table),
+                                    [id](const Entry& e) { return id >= e.first && id <= e.last; });
+    return entry == std::end(table) ? nullptr : entry;
 }
 
 bool MainCommandDispatcher::ExecuteToggleItem(int id)
@@ -411,20 +262,20 @@ bool MainCommandDispatcher::ExecuteToggleItem(int id)
 
 void MainCommandDispatcher::ExecuteRanges(int id)
 {
-    const MainCommandSeams& seams = m_form.Seams().Commands;
-    const int engines = seams.SearchEngineCount ? seams.SearchEngineCount() : 0;
+    const Services& services = m_form.services();
+    const int engines = services.search().SearchEngineCount();
     if (id > kFirstSearchEngine && id <= kFirstSearchEngine + engines) {
-        AppInit::CallIfSet(seams.ToggleSearchEngine, m_form.MDICommandBars()->FindControl(id));
-        AppInit::CallIfSet(seams.LoadSearchEngineIcon);
+        services.search().ToggleSearchEngine(m_form.MDICommandBars()->FindControl(id));
+        services.search().LoadSearchEngineIcon();
         return;
     }
     if (id >= kFirstFeed && id <= kLastFeed)
-        AppInit::CallIfSet(seams.OpenFeedItem, id - (kFirstFeed - 1));
+        services.feeds().OpenFeedItem(id - (kFirstFeed - 1));
     // Only entries the quick folder holds open; other ids of the range do nothing.
     const int entry = id - kQuickFolderChooser;
-    const int entries = seams.QuickUrlCount ? seams.QuickUrlCount() : 0;
+    const int entries = services.bookmarkFolders().QuickUrlCount();
     if (entry >= 1 && entry <= entries)
-        AppInit::CallIfSet(seams.OpenQuickUrlItem, entry);
+        services.bookmarkFolders().OpenQuickUrlItem(entry);
 }
 
 void MainCommandDispatcher::RunActiveToolbarCommand(int toolbarId)

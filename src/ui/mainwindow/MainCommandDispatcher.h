@@ -17,10 +17,16 @@ public:
     void Execute(int id);
 
 private:
-    bool ExecuteFileAndView(int id);
-    bool ExecuteWindowCommand(int id);
-    bool ExecuteToolsAndHelp(int id);
-    bool ExecuteMenuBarControl(int id);
+    // One command or a range of ids, and what it does.
+    struct Entry
+    {
+        int first;
+        int last;
+        void (*run)(MainCommandDispatcher& dispatcher, int id);
+    };
+    // The entry of the id in the table of the main window's commands; none for the toggle
+    // items and the numbered ranges of engines, feeds and quick-folder entries.
+    static const Entry* Find(int id);
     bool ExecuteToggleItem(int id);
     void ExecuteRanges(int id);
     // Runs a command of the active window's toolbar through that window's own dispatcher.

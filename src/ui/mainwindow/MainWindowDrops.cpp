@@ -1,13 +1,14 @@
 #include "ui/mainwindow/MainWindowDrops.h"
 
 #include "app/AppState.h"
-#include "app/CallIfSet.h"
 #include "app/ErrorLog.h"
 #include "app/settings/Prefer.h"
 #include "ui/browser/BrowserClassifiers.h"
 #include "ui/mainwindow/MDIForm1.h"
 
 #include <QDropEvent>
+#include "ui/services/Services.h"
+
 #include <QMimeData>
 #include <QUrl>
 
@@ -121,27 +122,27 @@ void MainWindowDrops::OLEDragDrop(MDIForm1& form, const QMimeData* data)
 {
     if (!data)
         return;
-    try {
-        const MainWindowSeams& seams = form.Seams();
-        const auto isMedia = [&seams](const QString& url) { return seams.IsWMPUrl && seams.IsWMPUrl(url); };
+    AppInit::RunLogged(QStringLiteral("MDIForm_OLEDragDrop()"), [&] {
+        MediaWindows& media = form.services().media();
+        const auto isMedia = [&media](const QString& url) { return media.IsWMPUrl(url); };
         const Content content = Classify(*data);
         switch (content.kind) {
         case Content::Text: {
             const QString s = content.items.value(0);
             if (isMedia(s))
-                AppInit::CallIfSet(seams.OpenWMPWindowWithOptions, s, false, true);
+                media.OpenWMPWindowWithOptions(s, false, true);
             else
                 VisitWithSettingsBars(form, s);
             break;
         }
         case Content::Files: {
-            AppInit::CallIfSet(seams.PauseMediaPlaying, false);
+            media.PauseMediaPlaying(false);
             bool mediaStarted = false;
             for (const QString& file : content.items) {
                 const QString s = file.trimmed();
                 if (isMedia(s)) {
                     // Only the first media file plays; the others wait in their windows.
-                    AppInit::CallIfSet(seams.OpenWMPWindowWithOptions, s, mediaStarted, true);
+                    media.OpenWMPWindowWithOptions(s, mediaStarted, true);
                     mediaStarted = true;
                 } else if (s.endsWith(QStringLiteral(".url"), Qt::CaseInsensitive)) {
                     // An Internet shortcut is the link it holds.
@@ -160,7 +161,5 @@ void MainWindowDrops::OLEDragDrop(MDIForm1& form, const QMimeData* data)
         case Content::Nothing:
             break;
         }
-    } catch (const std::exception& error) {
-        AppInit::LogError(QString::fromStdString(error.what()), 0, QStringLiteral("MDIForm_OLEDragDrop()"));
-    }
+    });
 }

@@ -1,7 +1,6 @@
 #include "ui/mainwindow/Pop3MailCheck.h"
 
 #include "app/AppState.h"
-#include "app/CallIfSet.h"
 #include "app/ErrorLog.h"
 #include "app/UiText.h"
 #include "app/settings/Prefer.h"
@@ -122,37 +121,40 @@ void Pop3MailCheck::PollNextAccount()
 {
     if (!m_running)
         return;
-    try {
-        if (AppInit::State().bAppClosing || nMailAccount >= kAccounts) {
+    AppInit::RunLogged(
+        kLogTag, [&] {
+            if (AppInit::State().bAppClosing || nMailAccount >= kAccounts) {
+                FinishSequence();
+                return;
+            }
+            ++nMailAccount;
+            bMailDone = false;
+            bMailWaitEnd = false;
+            nMailReply = 0;
+            lMailAccountStart = now();
+            m_reader.clear();
+            const int i = nMailAccount - 1;
+            if (!bMailCheck[i]) {
+                ScheduleNextAccount();
+                return;
+            }
+            if (m_hooks.SetStatusbarText)
+                m_hooks.SetStatusbarText(UIText(1131) + ' ' + sMailSrv[i]);
+            m_waiting = true;
+            if (!IsSafeArgument(sMailUser[i]) || !IsSafeArgument(sMailPwd[i])) {
+                AppInit::LogError("The user name or password of mail account " + QString::number(nMailAccount) +
+                                      " holds a line break and was not sent",
+                                  0, kLogTag);
+                ReportProblem();
+                return;
+            }
+            m_socket->Connect(sMailSrv[i], nPop3Port);
+        },
+        {}, [&] {
+            if (m_hooks.SetStatusbarText)
+                m_hooks.SetStatusbarText(QString());
             FinishSequence();
-            return;
-        }
-        ++nMailAccount;
-        bMailDone = false;
-        bMailWaitEnd = false;
-        nMailReply = 0;
-        lMailAccountStart = now();
-        m_reader.clear();
-        const int i = nMailAccount - 1;
-        if (!bMailCheck[i]) {
-            ScheduleNextAccount();
-            return;
-        }
-        AppInit::CallIfSet(m_hooks.SetStatusbarText, UIText(1131) + ' ' + sMailSrv[i]);
-        m_waiting = true;
-        if (!IsSafeArgument(sMailUser[i]) || !IsSafeArgument(sMailPwd[i])) {
-            AppInit::LogError("The user name or password of mail account " + QString::number(nMailAccount) +
-                                  " holds a line break and was not sent",
-                              0, kLogTag);
-            ReportProblem();
-            return;
-        }
-        m_socket->Connect(sMailSrv[i], nPop3Port);
-    } catch (const std::exception& error) {
-        AppInit::LogError(QString::fromStdString(error.what()), 0, kLogTag);
-        AppInit::CallIfSet(m_hooks.SetStatusbarText, QString());
-        FinishSequence();
-    }
+        });
 }
 
 void Pop3MailCheck::FinishAccount()
@@ -162,7 +164,8 @@ void Pop3MailCheck::FinishAccount()
     m_waiting = false;
     if (m_socket->State() != TcpClient::sckClosed)
         m_socket->Disconnect();
-    AppInit::CallIfSet(m_hooks.SetStatusbarText, QString());
+    if (m_hooks.SetStatusbarText)
+        m_hooks.SetStatusbarText(QString());
     ScheduleNextAccount();
 }
 
@@ -179,7 +182,8 @@ void Pop3MailCheck::EndWait()
     if (!m_running)
         return;
     if (m_waiting)
-        AppInit::CallIfSet(m_hooks.SetStatusbarText, QString());
+        if (m_hooks.SetStatusbarText)
+            m_hooks.SetStatusbarText(QString());
     FinishSequence();
 }
 
@@ -187,8 +191,10 @@ void Pop3MailCheck::ReportProblem()
 {
     bMailWaitEnd = true;
     m_socket->Disconnect();
-    AppInit::CallIfSet(m_hooks.SetStatusbarText, UIText(1132));
-    AppInit::CallIfSet(m_hooks.ShowMailNotify, UIText(1132), sMailSrv[nMailAccount - 1], false);
+    if (m_hooks.SetStatusbarText)
+        m_hooks.SetStatusbarText(UIText(1132));
+    if (m_hooks.ShowMailNotify)
+        m_hooks.ShowMailNotify(UIText(1132), sMailSrv[nMailAccount - 1], false);
     FinishAccount();
 }
 
@@ -220,7 +226,8 @@ void Pop3MailCheck::HandleReply(const QByteArray& reply)
             return;
         }
         if (HasNewMail(QString::fromLatin1(reply)))
-            AppInit::CallIfSet(m_hooks.ShowMailNotify, UIText(1130), sMailSrv[i], bSoundNotify);
+            if (m_hooks.ShowMailNotify)
+                m_hooks.ShowMailNotify(UIText(1130), sMailSrv[i], bSoundNotify);
         Send(sPop3Cmd[3]);
         return;
     case 5:
@@ -236,30 +243,32 @@ void Pop3MailCheck::Winsock1_DataArrival()
     const QByteArray data = m_socket->GetData(TcpClient::kReadBufferBytes);
     if (!m_waiting || bMailDone)
         return;
-    try {
-        m_reader.append(data);
-        while (!bMailDone && m_waiting) {
-            QByteArray reply;
-            // The positive answer to LIST is a listing that ends with the line ".".
-            const auto result = m_reader.take(nMailReply + 1 == 4, reply);
-            if (result == Pop3ReplyReader::Result::Incomplete)
-                return;
-            if (result == Pop3ReplyReader::Result::TooLong) {
-                AppInit::LogError("The mail server " + sMailSrv[nMailAccount - 1] + " sent an overlong reply",
-                                  0, kLogTag);
-                bMailDone = true;
-                break;
+    AppInit::RunLogged(
+        kLogTag, [&] {
+            m_reader.append(data);
+            while (!bMailDone && m_waiting) {
+                QByteArray reply;
+                // The positive answer to LIST is a listing that ends with the line ".".
+                const auto result = m_reader.take(nMailReply + 1 == 4, reply);
+                if (result == Pop3ReplyReader::Result::Incomplete)
+                    return;
+                if (result == Pop3ReplyReader::Result::TooLong) {
+                    AppInit::LogError("The mail server " + sMailSrv[nMailAccount - 1] + " sent an overlong reply",
+                                      0, kLogTag);
+                    bMailDone = true;
+                    break;
+                }
+                ++nMailReply;
+                HandleReply(reply);
             }
-            ++nMailReply;
-            HandleReply(reply);
-        }
-        if (bMailDone)
-            FinishAccount();
-    } catch (const std::exception& error) {
-        AppInit::LogError(QString::fromStdString(error.what()), 0, kLogTag);
-        AppInit::CallIfSet(m_hooks.SetStatusbarText, QString());
-        FinishSequence();
-    }
+            if (bMailDone)
+                FinishAccount();
+        },
+        {}, [&] {
+            if (m_hooks.SetStatusbarText)
+                m_hooks.SetStatusbarText(QString());
+            FinishSequence();
+        });
 }
 
 void Pop3MailCheck::Winsock1_Close()

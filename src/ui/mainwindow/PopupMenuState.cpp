@@ -1,6 +1,5 @@
 #include "ui/mainwindow/PopupMenuState.h"
 
-#include "app/CallIfSet.h"
 #include "app/ErrorLog.h"
 #include "app/UiText.h"
 #include "app/settings/Prefer.h"
@@ -13,6 +12,7 @@
 #include "ui/mainwindow/MDIForm1.h"
 #include "ui/mainwindow/MainCommandBars.h"
 #include "ui/mainwindow/MainCommandIds.h"
+#include "ui/services/Services.h"
 
 #include <QAction>
 #include <QMenu>
@@ -86,11 +86,11 @@ void PopupMenuState::InitCommandsPopup(QMenu* menu, int barId)
         m_form.MenuFenster();
         break;
     case kQuickFolder:
-        AppInit::CallIfSet(m_form.Seams().AddQuickUrlSplitMenu);
+        m_form.services().bookmarkFolders().AddQuickUrlSplitMenu();
         break;
     case MainCommand::SearchEngines:
-        AppInit::CallIfSet(m_form.Seams().FillSearchProviderMenu);
-        AppInit::CallIfSet(m_form.Seams().Commands.LoadSearchEngineIcon);
+        m_form.services().search().FillSearchProviderMenu();
+        m_form.services().search().LoadSearchEngineIcon();
         WarnWhenNoSearchEngines(menu);
         break;
     default:
@@ -166,13 +166,13 @@ void PopupMenuState::UpdateViewMenu(frmBrowser* window)
     if (window->brwWebBrowser->Busy() || kind.contains(QLatin1String("XML")))
         return;
 
-    const MainWindowSeams& seams = m_form.Seams();
-    const int feeds = seams.GetFeedCount ? seams.GetFeedCount(window) : 0;
+    Feeds& feedService = m_form.services().feeds();
+    const int feeds = feedService.GetFeedCount(window);
     QAction* ownFeeds =
         window->CMDAnim ? CommandBars::FindControlIn(window->CMDAnim, BrowserCommand::NewsFeeds) : nullptr;
     setVisible(main(kNewsFeeds), feeds >= 1);
     if (feeds >= 1)
-        AppInit::CallIfSet(seams.CreateFeedsMenu, feeds);
+        feedService.CreateMainFeedsMenu(feeds);
     setEnabled(ownFeeds, feeds >= 1);
 
     if (player) {

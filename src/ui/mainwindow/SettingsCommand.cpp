@@ -1,7 +1,6 @@
 #include "ui/mainwindow/SettingsCommand.h"
 
 #include "app/AppState.h"
-#include "app/CallIfSet.h"
 #include "app/ErrorLog.h"
 #include "app/settings/Prefer.h"
 #include "platform/ui/CommandBars.h"
@@ -9,6 +8,7 @@
 #include "ui/browser/frmBrowser.h"
 #include "ui/mainwindow/MDIForm1.h"
 #include "ui/mainwindow/ToolPaneDocking.h"
+#include "ui/services/Services.h"
 
 #include <QAction>
 #include <QToolBar>
@@ -17,15 +17,14 @@ SettingsCommand::SettingsCommand(MDIForm1& form) : m_form(form) {}
 
 void SettingsCommand::ShowSettings()
 {
-    try {
+    AppInit::RunLogged(QStringLiteral("ShowSettings()"), [&] {
         const Prefer* prefer = m_form.prefer();
         const QString engineFile = prefer ? prefer->SearchEngineFile() : QString();
 
-        const auto& dialog = m_form.Seams().Commands.ShowSettingsDialog;
         AppInit::LockExternalInput(true);
         bool confirmed = false;
         try {
-            confirmed = dialog && dialog();
+            confirmed = m_form.services().dialogs().ShowSettingsDialog();
         } catch (...) {
             AppInit::LockExternalInput(false);
             throw;
@@ -36,11 +35,9 @@ void SettingsCommand::ShowSettings()
 
         ApplySettings();
         if (prefer->SearchEngineFile() != engineFile)
-            AppInit::CallIfSet(m_form.Seams().Commands.ReloadSearchEngines);
+            m_form.services().search().ReloadSearchEngines();
         RedockToolPane();
-    } catch (const std::exception& error) {
-        AppInit::LogError(QString::fromStdString(error.what()), 0, QStringLiteral("ShowSettings()"));
-    }
+    });
 }
 
 void SettingsCommand::ApplySettings()

@@ -1,10 +1,11 @@
 #include "ui/mainwindow/WindowCloser.h"
 
 #include "app/AppState.h"
-#include "app/CallIfSet.h"
 #include "app/ErrorLog.h"
 #include "ui/browser/frmBrowser.h"
 #include "ui/mainwindow/MDIForm1.h"
+#include "app/settings/Prefer.h"
+#include "ui/services/Services.h"
 
 #include <QGuiApplication>
 #include <QList>
@@ -31,8 +32,8 @@ void WindowCloser::CloseAllBrowser(bool bShowlist)
         CloseBrowsersByList(AllWindows);
         return;
     }
-    try {
-        AppInit::CallIfSet(m_form.Seams().PauseMediaPlaying, false);
+    AppInit::RunLogged(QStringLiteral("MDIForm1.CloseAllBrowser()"), [&] {
+        m_form.services().media().PauseMediaPlaying(false);
         // Each unload takes its window out of the registry: walk a list taken before.
         QList<QPointer<frmBrowser>> windows;
         for (int i = 1; i <= count; ++i)
@@ -41,10 +42,7 @@ void WindowCloser::CloseAllBrowser(bool bShowlist)
             if (window)
                 window->CloseWithReason(frmBrowser::ClosedByProgram);
         }
-    } catch (const std::exception& error) {
-        AppInit::LogError(QString::fromStdString(error.what()), 0,
-                          QStringLiteral("MDIForm1.CloseAllBrowser()"));
-    }
+    });
 }
 
 void WindowCloser::CloseOtherBrowsers(qint64 /*wHandle*/)
@@ -59,29 +57,28 @@ void WindowCloser::ClosePopups()
 
 void WindowCloser::CloseBrowsersByList(int mode)
 {
-    try {
+    AppInit::RunLogged(QStringLiteral("MDIForm1.CloseBrowsersByList()"), [&] {
         m_form.nStarterWindow = 0;
         m_form.nUrlListCommand = mode;
         QList<QPointer<frmBrowser>> CloseCollection;
         {
             AppInit::LockExternalInput(true);
             const auto acceptAgain = qScopeGuard([] { AppInit::LockExternalInput(false); });
-            if (const auto& checklist = m_form.Seams().ShowCloseChecklist) {
-                const QList<frmBrowser*> chosen = checklist(mode);
-                for (frmBrowser* window : chosen)
-                    CloseCollection << window;
-            }
+            QList<frmBrowser*> windows;
+            for (int i = 1; i <= m_form.Browser.Count(); ++i)
+                windows.append(m_form.Browser.Item(i));
+            const QList<frmBrowser*> chosen = m_form.services().closeChecklist().ChooseWindowsToClose(
+                &m_form, mode, windows, m_form.ActiveBrowser(), m_form.prefer() ? m_form.prefer()->VisualStyle() : 0);
+            for (frmBrowser* window : chosen)
+                CloseCollection << window;
         }
-        const MainWindowSeams& seams = m_form.Seams();
+        MediaWindows& media = m_form.services().media();
         for (const QPointer<frmBrowser>& window : CloseCollection) {
             if (!window)
                 continue;
-            if (seams.IsPlayerWindow && seams.IsPlayerWindow(window))
-                AppInit::CallIfSet(seams.StopPlayer, window.data());
+            if (media.IsPlayerWindow(window))
+                media.StopPlayer(window.data());
             window->CloseWithReason(frmBrowser::ClosedByProgram);
         }
-    } catch (const std::exception& error) {
-        AppInit::LogError(QString::fromStdString(error.what()), 0,
-                          QStringLiteral("MDIForm1.CloseBrowsersByList()"));
-    }
+    });
 }

@@ -1,7 +1,6 @@
 #include "ui/mainwindow/WindowCommands.h"
 
 #include "app/AppState.h"
-#include "app/CallIfSet.h"
 #include "app/ErrorLog.h"
 #include "app/UiText.h"
 #include "app/settings/Prefer.h"
@@ -11,6 +10,7 @@
 #include "ui/browser/WindowSizing.h"
 #include "ui/browser/frmBrowser.h"
 #include "ui/mainwindow/MDIForm1.h"
+#include "ui/services/Services.h"
 
 #include <QList>
 #include <QPointer>
@@ -30,30 +30,26 @@ QString WindowCommands::OpenFileFilter()
 
 void WindowCommands::NewBlankBrowser()
 {
-    m_form.HistoryUrl = QStringLiteral("about:blank");
-    m_form.mn_Browser_Click();
-    m_form.HistoryUrl.clear();
+    m_form.mn_Browser_Click(QStringLiteral("about:blank"));
 }
 
 QString WindowCommands::SelectOpenFile()
 {
     AppInit::LockExternalInput(true);
     const auto acceptAgain = qScopeGuard([] { AppInit::LockExternalInput(false); });
-    try {
-        return ShowOpenFile(&m_form, UIText(1075), AppInit::State().sDocumentsFolder, OpenFileFilter(),
-                            kOpenFileFilterIndex);
-    } catch (const std::exception& error) {
-        AppInit::LogError(QString::fromStdString(error.what()), 0,
-                          QStringLiteral("MDIForm1.SelectOpenFile()"));
-        return {};
-    }
+    QString chosen;
+    AppInit::RunLogged(QStringLiteral("MDIForm1.SelectOpenFile()"), [&] {
+        chosen = ShowOpenFile(&m_form, UIText(1075), AppInit::State().sDocumentsFolder, OpenFileFilter(),
+                              kOpenFileFilterIndex);
+    });
+    return chosen;
 }
 
 void WindowCommands::OpenMediaWindow(const QString& url, bool bNoToolb)
 {
-    const MainWindowSeams& seams = m_form.Seams();
-    AppInit::CallIfSet(seams.PauseMediaPlaying, false);
-    AppInit::CallIfSet(seams.OpenWMPWindowWithOptions, url.trimmed(), false, bNoToolb);
+    MediaWindows& media = m_form.services().media();
+    media.PauseMediaPlaying(false);
+    media.OpenWMPWindowWithOptions(url.trimmed(), false, bNoToolb);
 }
 
 void WindowCommands::OpenFileInBrowser()
@@ -61,14 +57,11 @@ void WindowCommands::OpenFileInBrowser()
     const QString path = SelectOpenFile();
     if (path.isEmpty())
         return;
-    const MainWindowSeams& seams = m_form.Seams();
-    if (seams.IsWMPUrl && seams.IsWMPUrl(path)) {
+    if (m_form.services().media().IsWMPUrl(path)) {
         OpenMediaWindow(path, true);
         return;
     }
-    m_form.HistoryUrl = path;
-    m_form.mn_Browser_Click();
-    m_form.HistoryUrl.clear();
+    m_form.mn_Browser_Click(path);
 }
 
 void WindowCommands::CloneActive()
@@ -81,32 +74,25 @@ void WindowCommands::CloneActive()
         address = active->GetFolderUrl();
     } else if (!active->sXmlFeedUrl.isEmpty()) {
         OpenXmlFeedBkm(active->sXmlFeedUrl);
-        m_form.HistoryUrl.clear();
         return;
     } else if (active->bIsVideoWindow) {
         OpenMediaWindow(active->sVideoUrl, true);
-        m_form.HistoryUrl.clear();
         return;
     } else if (!active->IsHTMLDocument()) {
-        m_form.HistoryUrl.clear();
         return;
     } else {
         address = active->LocationURL();
     }
-    m_form.HistoryUrl = address;
-    m_form.VisitUrl(address, active->CMDAdressbar->isVisibleTo(active),
-                    active->CMDToolbar->isVisibleTo(active));
-    m_form.HistoryUrl.clear();
+    m_form.VisitUrl(address, active->CMDAdressbar->isVisibleTo(active), active->CMDToolbar->isVisibleTo(active));
 }
 
 void WindowCommands::GoHomePage()
 {
     const Prefer* prefer = m_form.prefer();
     const QString home = prefer ? prefer->HomeUrl() : QString();
-    const MainWindowSeams& seams = m_form.Seams();
     if (prefer && prefer->HomeIsFeed()) {
         OpenXmlFeedBkm(home.trimmed());
-    } else if (seams.IsWMPUrl && seams.IsWMPUrl(home.trimmed())) {
+    } else if (m_form.services().media().IsWMPUrl(home.trimmed())) {
         OpenMediaWindow(home, false);
     } else {
         m_form.mn_Browser_Click();
@@ -137,12 +123,11 @@ void WindowCommands::RefreshAllBrowsers()
 
 void WindowCommands::OpenXmlFeedBkm(const QString& sUrl)
 {
-    m_form.HistoryUrl = QStringLiteral("about:blank");
-    frmBrowser* window = m_form.CreateBrowser(QStringLiteral("MDI"), true);
+    frmBrowser* window = m_form.CreateBrowser(QStringLiteral("MDI"), true, QStringLiteral("about:blank"));
     if (window) {
         const PreferExt* ext = m_form.preferExt();
         if (ext && ext->TabIconVisible() != 0)
-            AppInit::CallIfSet(m_form.Seams().SetFeedIconUrl, window, sUrl);
+            m_form.services().feeds().SetFeedIconUrl(window, sUrl);
         const Prefer* prefer = m_form.prefer();
         if (prefer && prefer->AllowResizeWin() != 0) {
             if (frmBrowser* active = m_form.ActiveBrowser()) {
@@ -157,5 +142,4 @@ void WindowCommands::OpenXmlFeedBkm(const QString& sUrl)
         if (m_form.Browser.Count() == 1)
             m_form.SetTabPosition(m_form.nTabAlign);
     }
-    m_form.HistoryUrl.clear();
 }

@@ -1,6 +1,5 @@
 #include "ui/mainwindow/WindowMenuState.h"
 
-#include "app/CallIfSet.h"
 #include "app/settings/PreferExt.h"
 #include "platform/ui/CommandBars.h"
 #include "platform/web/AbstractWebBrowserControl.h"
@@ -96,7 +95,7 @@ void WindowMenuState::UpdateMenuFenster()
     }
 
     setBoth(MainCommand::SaveLayout, Prop::Enabled, window->WindowState() != 2);
-    AppInit::CallIfSet(m_form.Seams().SetRegisterAsBrowser, window, m_form.bPopupReferenz);
+    window->SetRegisterAsBrowser(m_form.bPopupReferenz);
 
     const PreferExt* ext = m_form.preferExt();
     const bool scriptItemShown = !(ext && ext->DisableScriptErrorMsg() != 0);

@@ -5,6 +5,7 @@
 #include "platform/ui/Twips.h"
 #include "ui/browser/frmBrowser.h"
 #include "ui/mainwindow/MDIForm1.h"
+#include "ui/services/Services.h"
 
 #include <QDateTime>
 #include <QEvent>
@@ -107,7 +108,7 @@ void frmWindowList::Form_Load()
     const QIcon detailIcon = style()->standardIcon(QStyle::SP_FileDialogInfoView);
     const QString urlLabel = UIText(1302).trimmed() + ' ';
     const QString createdLabel = UIText(1306).trimmed() + ' ';
-    const MainWindowSeams& seams = m_form.Seams();
+    const MediaWindows& media = m_form.services().media();
     const qint64 active = ActiveHandle();
     QTreeWidgetItem* activeEntry = nullptr;
     for (int i = 1; i <= m_form.Browser.Count(); ++i) {
@@ -116,7 +117,7 @@ void frmWindowList::Form_Load()
             continue;
         const qint64 h = window->WindowHandle();
         const QString key = windowKey(h);
-        const bool isPlayer = seams.IsPlayerWindow && seams.IsPlayerWindow(window);
+        const bool isPlayer = media.IsPlayerWindow(window);
         QTreeWidgetItem* entry = makeEntry(key, window->sFormCaption, windowIcon, h);
         entry->addChild(makeEntry(key + "c1", urlLabel + AddressOf(*window, isPlayer), detailIcon, h));
         entry->addChild(makeEntry(key + "c2", createdLabel + CreatedText(window->dtCreated), detailIcon, h));

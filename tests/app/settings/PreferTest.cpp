@@ -1,6 +1,5 @@
 #include "app/settings/Prefer.h"
 #include "AppFixture.h"
-#include "ScriptedDialogs.h"
 #include "TestFiles.h"
 #include "app/AppState.h"
 #include "app/ErrorLog.h"
@@ -481,19 +480,13 @@ TEST_F(PreferTest, StoredPasswordThatCannotBeTurnedBackReadsEmptyAndTellsTheUser
     putText(record, field("Pwd2"), "Qz!9~");
     putText(record, field("User3"), "carol");
     writeFile(prefPath(), record);
-    ScriptedDialogs dialogs;
 
     Prefer pref;
     pref.LoadPref();
     EXPECT_EQ(pref.Pwd1(), QString());
     EXPECT_EQ(pref.Pwd2().size(), 5);
     EXPECT_EQ(pref.User3(), "carol");
-    ASSERT_EQ(dialogs.shown().size(), 1);
-    EXPECT_EQ(dialogs.shown()[0].icon, QMessageBox::Critical);
-    EXPECT_EQ(dialogs.shown()[0].title, "Message");
-    EXPECT_EQ(dialogs.shown()[0].text,
-              "Old initialization file format, please delete all files in folder: \"" + State().sDataFolder +
-                  '"');
+    EXPECT_EQ(pref.UnreadablePasswords(), 1);
     EXPECT_EQ(errorLog(), QByteArray());
 }
 

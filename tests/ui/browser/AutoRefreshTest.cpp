@@ -1,3 +1,4 @@
+#include "../RecordingServices.h"
 #include "../FakeControl.h"
 #include "AppFixture.h"
 #include "RecordingBrowserHost.h"
@@ -5,6 +6,7 @@
 #include "platform/web/FakeWebBrowserControl.h"
 #include "ui/browser/frmBrowser.h"
 #include "ui/browser/frmRefresh.h"
+#include "wiring/ProgramWiring.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +24,8 @@ protected:
     {
         AppFixture::SetUp();
         frmBrowser::setControlFactory([](QWidget* parent) { return new FakeWebBrowserControl(parent); });
-        window = std::make_unique<frmBrowser>(&host);
+        recorder.install(wiring.services());
+        window = std::make_unique<frmBrowser>(&host, wiring.services());
         window->show();
         control().calls.clear();
     }
@@ -41,6 +44,8 @@ protected:
         window->SetRefreshInterval();
     }
 
+    ProgramWiring wiring;
+    RecordingServices recorder;
     RecordingBrowserHost host;
     std::unique_ptr<frmBrowser> window;
 };
@@ -77,9 +82,6 @@ TEST_F(AutoRefreshTest, ATickReloadsOnlyTheActiveWindowCompletelyButAlwaysRestar
 
 TEST_F(AutoRefreshTest, RefreshPageReloadsByWindowKind)
 {
-    QStringList feeds;
-    window->CollectXmlFeed = [&](const QString& url) { feeds << url; };
-
     host.active = false;
     window->RefreshPage(false, false);
     window->RefreshPage(true, false);
@@ -89,12 +91,12 @@ TEST_F(AutoRefreshTest, RefreshPageReloadsByWindowKind)
     window->sXmlFeedUrl = "http://127.0.0.1/feed.xml";
     host.active = true;
     window->RefreshPage(false, true);
-    EXPECT_EQ(feeds, QStringList({"http://127.0.0.1/feed.xml"}));
+    EXPECT_EQ(recorder.callsStartingWith("CollectXmlFeed"), QStringList({"CollectXmlFeed http://127.0.0.1/feed.xml"}));
     EXPECT_EQ(control().calls.size(), 1);
 
     host.count = 0;
     window->RefreshPage(true, true);
-    EXPECT_EQ(feeds.size(), 1);
+    EXPECT_EQ(recorder.callsStartingWith("CollectXmlFeed").size(), 1);
 }
 
 TEST_F(AutoRefreshTest, TheDialogWithoutRefreshShowsOnlyItsCheckBoxWithThreePreselected)

@@ -1,6 +1,8 @@
 #include "../FakeControl.h"
+#include "../RecordingServices.h"
 #include "../SettingsHarness.h"
 #include "AppFixture.h"
+#include "RecordingBrowserHost.h"
 #include "TestFiles.h"
 #include "app/AppError.h"
 #include "app/AppState.h"
@@ -9,11 +11,11 @@
 #include "platform/ui/CommandBars.h"
 #include "platform/web/FakeWebBrowserControl.h"
 #include "ui/browser/BrowserCommandDispatch.h"
-#include "ui/browser/BrowserCommandSeams.h"
 #include "ui/browser/BrowserFindBar.h"
 #include "ui/browser/BrowserHost.h"
 #include "ui/browser/DriveMenu.h"
 #include "ui/browser/frmBrowser.h"
+#include "wiring/ProgramWiring.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +36,7 @@ namespace {
 // The main window as the bars see it: its command bars hold the view commands a browser
 // window runs by id; running one records it and moves the check marks as the main window's
 // own text-size and zoom commands do.
-class MainWindowHost : public BrowserHost
+class MainWindowHost : public RecordingBrowserHost
 {
 public:
     MainWindowHost()
@@ -61,14 +63,7 @@ public:
         });
     }
 
-    void SetItemText(frmBrowser*, const QString&) override {}
-    void SetChildCaption(frmBrowser*, const QString& text) override { captions << text; }
     void SetBothBarsCheck(bool checked) override { bars.FindControl(1516)->setChecked(checked); }
-    void BrowserUnloaded(frmBrowser*, bool) override {}
-    bool IsActiveBrowser(const frmBrowser*) const override { return true; }
-    Prefer* Settings() const override { return prefer; }
-    PreferExt* ExtSettings() const override { return preferExt; }
-    CSessionManager* SessionManager() const override { return nullptr; }
     CommandBars* MainWindowBars() const override { return withMainWindow ? &bars : nullptr; }
     void NewBrowserAt(const QString& url) override { newWindows << url; }
 
@@ -76,10 +71,7 @@ public:
     mutable CommandBars bars;
     bool withMainWindow = true;
     QList<int> ran;
-    QStringList captions;
     QStringList newWindows;
-    Prefer* prefer = nullptr;
-    PreferExt* preferExt = nullptr;
 };
 
 QList<int> idsOf(const QWidget* barOrMenu)
@@ -115,14 +107,14 @@ protected:
         preferExt->setDisableScriptErrorMsg(0);
         host.prefer = prefer.get();
         host.preferExt = preferExt.get();
-        window = std::make_unique<frmBrowser>(&host);
+        recorder.install(wiring.services());
+        window = std::make_unique<frmBrowser>(&host, wiring.services());
         window->resize(900, 400);
         window->show();
     }
 
     void TearDown() override
     {
-        BrowserCommandSeams::installed() = {};
         BrowserCommandDispatch::setFolderChooser(nullptr);
         AppFixture::TearDown();
     }
@@ -133,6 +125,8 @@ protected:
     QAction* textSizeEntry() const { return CommandBars::FindControlIn(window->CMDAnim, 136); }
     void openMenu(QMenu* menu) const { Q_EMIT menu->aboutToShow(); }
 
+    ProgramWiring wiring;
+    RecordingServices recorder;
     MainWindowHost host;
     std::unique_ptr<frmBrowser> window;
 };
@@ -294,14 +288,10 @@ TEST_F(BrowserCommandBarsTest, TextSizeAndZoomRunTheMainCommandsAndMoveBothSetsO
     host.bars.FindControl(1235)->setChecked(false);
     host.bars.FindControl(1251)->setChecked(true);
     host.bars.FindControl(1243)->setChecked(false);
-    int sizeUpdates = 0;
-    int zoomUpdates = 0;
-    BrowserCommandSeams::installed().mn_Textsize_Click = [&] { ++sizeUpdates; };
-    BrowserCommandSeams::installed().mn_Zoom_Click = [&] { ++zoomUpdates; };
+    host.commands.clear();
     openMenu(textSizeEntry()->menu());
     openMenu(menuOf(142));
-    EXPECT_EQ(sizeUpdates, 1);
-    EXPECT_EQ(zoomUpdates, 1);
+    EXPECT_EQ(host.commands, QStringList({"mn_Textsize_Click", "mn_Zoom_Click"}));
     EXPECT_TRUE(find(139)->isChecked());
     EXPECT_FALSE(find(141)->isChecked());
     EXPECT_TRUE(find(153)->isChecked());
@@ -316,12 +306,9 @@ TEST_F(BrowserCommandBarsTest, ActiveWindowMenuMirrorsTheMainWindowAndSetsScript
     host.bars.FindControl(1516)->setVisible(false);
     host.bars.FindControl(1211)->setEnabled(false);
     host.bars.FindControl(1230)->setEnabled(false);
-    QStringList order;
-    BrowserCommandSeams::installed().mn_Ansicht_Click = [&] { order << "view"; };
-    BrowserCommandSeams::installed().UpdateMenuFenster = [&] { order << "window"; };
-
+    host.commands.clear();
     openMenu(menuOf(300));
-    EXPECT_EQ(order, QStringList({"view", "window"}));
+    EXPECT_EQ(host.commands, QStringList({"mn_Ansicht_Click", "UpdateMenuFenster"}));
     EXPECT_FALSE(find(305)->isChecked());
     EXPECT_TRUE(find(301)->isChecked());
     EXPECT_FALSE(find(302)->isVisible());
@@ -356,12 +343,11 @@ TEST_F(BrowserCommandBarsTest, ActiveWindowMenuMirrorsTheMainWindowAndSetsScript
 
 TEST_F(BrowserCommandBarsTest, NewWindowMenuFollowsTheMainWindowsCloseCommands)
 {
-    int updates = 0;
-    BrowserCommandSeams::installed().UpdateMenuFenster = [&] { ++updates; };
     host.bars.FindControl(1519)->setEnabled(false);
     host.bars.FindControl(1520)->setEnabled(false);
+    host.commands.clear();
     openMenu(menuOf(106));
-    EXPECT_EQ(updates, 1);
+    EXPECT_EQ(host.commands, QStringList({"UpdateMenuFenster"}));
     EXPECT_FALSE(find(124)->isEnabled());
     EXPECT_FALSE(find(125)->isEnabled());
     EXPECT_TRUE(find(126)->isEnabled());
@@ -382,12 +368,7 @@ TEST_F(BrowserCommandBarsTest, WithoutAMainWindowItsCommandsAndStatesDoNothing)
 
 TEST_F(BrowserCommandBarsTest, NewWindowsComeFromTheMainWindowOrItsFeedAndMediaOpeners)
 {
-    QStringList opened;
-    BrowserCommandSeams& seams = BrowserCommandSeams::installed();
-    seams.OpenXmlFeedBkm = [&](const QString& url) { opened << "feed " + url; };
-    seams.IsWMPUrl = [](const QString& url) { return url.endsWith(".mp3"); };
-    seams.PauseMediaPlaying = [&](bool stop) { opened << (stop ? "stop" : "pause"); };
-    seams.OpenWMPWindow = [&](const QString& url) { opened << "media " + url; };
+    recorder.isMedia = [](const QString& url) { return url.endsWith(".mp3"); };
 
     window->CommandBars_Execute(106);
     window->CommandBars_Execute(119);
@@ -395,15 +376,15 @@ TEST_F(BrowserCommandBarsTest, NewWindowsComeFromTheMainWindowOrItsFeedAndMediaO
     EXPECT_EQ(host.newWindows, QStringList({"", "", "about:blank"}));
 
     prefer->setHomeUrl(" http://127.0.0.1/song.mp3 ");
+    recorder.calls.clear();
     window->CommandBars_Execute(106);
     window->CommandBars_Execute(119);
     EXPECT_EQ(host.newWindows.size(), 4);
-    EXPECT_EQ(opened, QStringList({"pause", "media http://127.0.0.1/song.mp3"}));
+    EXPECT_EQ(recorder.calls, QStringList({"PauseMediaPlaying 0", "OpenWMPWindow http://127.0.0.1/song.mp3"}));
 
-    opened.clear();
     prefer->setHomeTitle("<FEED />News");
     window->CommandBars_Execute(119);
-    EXPECT_EQ(opened, QStringList({"feed http://127.0.0.1/song.mp3"}));
+    EXPECT_EQ(host.commands, QStringList({"OpenXmlFeedBkm http://127.0.0.1/song.mp3"}));
     prefer->setHomeTitle("<FEED />"); // the marker alone is no feed
     window->CommandBars_Execute(106);
     EXPECT_EQ(host.newWindows.size(), 5);
@@ -411,25 +392,28 @@ TEST_F(BrowserCommandBarsTest, NewWindowsComeFromTheMainWindowOrItsFeedAndMediaO
 
 TEST_F(BrowserCommandBarsTest, FeedEntriesOpenTheirFeedOthersAroundThemDoNothing)
 {
-    QList<int> feeds;
-    BrowserCommandSeams::installed().mn_FeedItem_Click = [&](int n) { feeds << n; };
     window->sXmlFeedUrl = "http://127.0.0.1/feed.xml";
+    recorder.calls.clear();
     for (int id : {4000, 4001, 4050, 4051})
         window->CommandBars_Execute(id);
-    EXPECT_EQ(feeds, QList<int>({1, 50}));
+    EXPECT_EQ(recorder.calls, QStringList({"OpenFeedItem 1", "OpenFeedItem 50"}));
     EXPECT_TRUE(window->sXmlFeedUrl.isEmpty());
 }
 
 TEST_F(BrowserCommandBarsTest, AFailingCommandIsLoggedWithItsId)
 {
-    BrowserCommandSeams::installed().WebSave = [](frmBrowser&) { throw AppError("Disk full", 61); };
+    host.failCommand = "WebSave";
+    host.failDescription = "Disk full";
+    host.failNumber = 61;
     window->CommandBars_Execute(111);
     const QByteArray log = readAll(AppInit::State().sTmpFolder + "/error.log");
     EXPECT_TRUE(log.contains("[Disk full - ControlID: 111] [61] [CommandBars_Execute()]"))
         << log.toStdString();
     EXPECT_TRUE(frmBrowser::bRefuseNextPopup);
 
-    BrowserCommandSeams::installed().mn_Zoom_Click = [] { throw AppError("No page", 91); };
+    host.failCommand = "mn_Zoom_Click";
+    host.failDescription = "No page";
+    host.failNumber = 91;
     openMenu(menuOf(142));
     EXPECT_TRUE(readAll(AppInit::State().sTmpFolder + "/error.log")
                     .contains("[No page] [91] [CommandBars_InitCommandsPopup()]"));
@@ -523,14 +507,12 @@ TEST(BrowserFindBarTest, SearchesAsTypedForwardAndBackAndClearsOnClose)
 
 TEST_F(BrowserCommandBarsTest, ShownBarsAskForTheFeedsButtonAndThemesFollowFadedIcons)
 {
-    int feedChecks = 0;
-    BrowserCommandSeams::installed().UpdateFeedsButton = [&](frmBrowser&) { ++feedChecks; };
     window->SetToolVisible(false);
-    EXPECT_EQ(feedChecks, 0);
+    EXPECT_TRUE(recorder.callsStartingWith("UpdateFeedsButton").isEmpty());
     for (QToolBar* bar : {window->CMDToolbar, window->CMDAdressbar, window->CMDAnim})
         EXPECT_FALSE(bar->isVisible());
     window->SetToolVisible(true);
-    EXPECT_EQ(feedChecks, 1);
+    EXPECT_EQ(recorder.callsStartingWith("UpdateFeedsButton").size(), 1);
     EXPECT_FALSE(find(4000)->isEnabled());
     for (QToolBar* bar : {window->CMDToolbar, window->CMDAdressbar, window->CMDAnim})
         EXPECT_TRUE(bar->isVisible());

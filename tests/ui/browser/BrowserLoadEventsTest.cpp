@@ -9,13 +9,13 @@
 #include "platform/ui/CommandBars.h"
 #include "platform/web/FakeWebBrowserControl.h"
 #include "ui/browser/BrowserCommandIds.h"
-#include "ui/browser/BrowserCommandSeams.h"
-#include "ui/browser/BrowserNavigationSeams.h"
 #include "ui/browser/PageLoadPoll.h"
 #include "ui/browser/StatusReports.h"
 #include "ui/browser/frmBrowser.h"
 
 #include <gtest/gtest.h>
+
+#include <QRegularExpression>
 
 #include <QAction>
 #include <QComboBox>
@@ -28,19 +28,19 @@
 class BrowserLoadEventsTest : public BrowserWindowFixture
 {
 protected:
-    void SetUp() override
-    {
-        BrowserNavigationSeams::installed() = {};
-        BrowserCommandSeams::installed() = {};
-        BrowserWindowFixture::SetUp();
-    }
-
     void TearDown() override
     {
         window.reset();
-        BrowserNavigationSeams::installed() = {};
-        BrowserCommandSeams::installed() = {};
         AppInit::LockExternalInput(false);
+    }
+
+    // The pages added to the history: "<url>|<title>|<toolbar><address bar><feed>".
+    QStringList history() const
+    {
+        QStringList entries = recorder.callsStartingWith("AddToHistory ");
+        for (QString& entry : entries)
+            entry.remove(0, QStringLiteral("AddToHistory ").size());
+        return entries;
     }
 
     // The page at the address has loaded with what the snapshot holds; the poll's next tick
@@ -112,31 +112,24 @@ TEST_F(BrowserLoadEventsTest, AShortcutFileIsReplacedByTheAddressItHolds)
 
 TEST_F(BrowserLoadEventsTest, OnlyTheProgramLoadsALayoutAPageCannotCloseTheWindows)
 {
-    QStringList layouts;
-    BrowserNavigationSeams::installed().LoadWindowLayout = [&](const QString& path) { layouts << path; };
     const QString layout = "file://" + home.path() + "/w.vtlt";
 
     EXPECT_TRUE(control().raiseBeforeNavigate2(layout, true, false));
-    EXPECT_TRUE(layouts.isEmpty());
+    EXPECT_TRUE(recorder.callsStartingWith("LoadWindowLayout").isEmpty());
     EXPECT_TRUE(control().raiseBeforeNavigate2(layout, true, true));
-    EXPECT_EQ(layouts, QStringList({home.path() + "/w.vtlt"}));
+    EXPECT_EQ(recorder.callsStartingWith("LoadWindowLayout"), QStringList({"LoadWindowLayout " + home.path() + "/w.vtlt"}));
     EXPECT_TRUE(control().calls.isEmpty());
 }
 
 TEST_F(BrowserLoadEventsTest, AMediaLinkBecomesTheWindowsMediaPage)
 {
     QStringList made;
-    QList<bool> paused;
-    auto& seams = BrowserNavigationSeams::installed();
-    BrowserCommandSeams::installed().IsWMPUrl = [](const QString& url) {
-        return url.endsWith(".mp3", Qt::CaseInsensitive);
-    };
-    seams.CreateLocalWMPFile = [&](const QString& url, qint64 handle, bool noAutoStart) {
+    recorder.isMedia = [](const QString& url) { return url.endsWith(".mp3", Qt::CaseInsensitive); };
+    recorder.mediaPage = [&](const QString& url, qint64 handle, bool noAutoStart) {
         made << QString("%1 %2 %3").arg(url).arg(handle).arg(noAutoStart);
         writeFile(window->MediaPageFile(), "<html>new</html>");
         return window->MediaPageFile();
     };
-    BrowserCommandSeams::installed().PauseMediaPlaying = [&](bool stop) { paused << stop; };
     writeFile(window->MediaPageFile(), "<html>old</html>");
     window->bIsXmlFeed = true;
     window->sXmlFeedUrl = "http://127.0.0.1/feed.xml";
@@ -144,7 +137,7 @@ TEST_F(BrowserLoadEventsTest, AMediaLinkBecomesTheWindowsMediaPage)
 
     EXPECT_TRUE(control().raiseBeforeNavigate2("http://127.0.0.1/song.mp3"));
     EXPECT_EQ(made, QStringList({QString("http://127.0.0.1/song.mp3 %1 0").arg(window->WindowHandle())}));
-    EXPECT_EQ(paused, QList<bool>({false}));
+    EXPECT_EQ(recorder.callsStartingWith("PauseMediaPlaying"), QStringList({"PauseMediaPlaying 0"}));
     EXPECT_EQ(control().calls, QStringList({"Navigate " + window->MediaPageFile()}));
     EXPECT_EQ(readAll(window->MediaPageFile()), "<html>new</html>");
     EXPECT_TRUE(window->bIsVideoWindow);
@@ -216,22 +209,17 @@ TEST_F(BrowserLoadEventsTest, AFinishedNavigationLeavesADialogsInputLockAlone)
 
 TEST_F(BrowserLoadEventsTest, DocumentsEnterTheHistoryUnderTheirTitleOrLocation)
 {
-    QStringList history;
-    BrowserNavigationSeams::installed().AddToHistory = [&](const QString& url, const QString& title,
-                                                           bool toolbar, bool adressbar, bool rss) {
-        history << QString("%1|%2|%3%4%5").arg(url, title).arg(toolbar).arg(adressbar).arg(rss);
-    };
     control().locationName = "Titled";
     Q_EMIT control().DocumentComplete("http://127.0.0.1/a");
     Q_EMIT control().DownloadComplete(); // a titled page is recorded once
     Q_EMIT control().DocumentComplete(QString());
-    EXPECT_EQ(history, QStringList({"http://127.0.0.1/a|Titled|110"}));
+    EXPECT_EQ(history(), QStringList({"http://127.0.0.1/a|Titled|110"}));
 
-    history.clear();
+    recorder.calls.clear();
     EXPECT_FALSE(control().raiseBeforeNavigate2("about:blank"));
     control().locationName.clear();
     Q_EMIT control().DownloadComplete();
-    EXPECT_EQ(history, QStringList({"about:blank|about:blank|110"}));
+    EXPECT_EQ(history(), QStringList({"about:blank|about:blank|110"}));
 }
 
 // ---------------------------------------------------------------- status reports
@@ -410,62 +398,57 @@ TEST_F(BrowserLoadEventsTest, ASecurePageShowsTheLockEvenInTheBackground)
 
 TEST_F(BrowserLoadEventsTest, AWaitingFeedIsLoadedInsteadOfTheSessionEntry)
 {
-    QStringList feeds;
-    QStringList history;
-    window->CollectXmlFeed = [&](const QString& url) { feeds << url; };
-    BrowserNavigationSeams::installed().AddToHistory = [&](const QString& url, const QString& title, bool,
-                                                           bool, bool rss) {
-        history << url + "|" + title + "|" + (rss ? "1" : "0");
-    };
     window->sXmlFeedUrl = "http://127.0.0.1/feed.xml";
     window->bIsXmlFeed = true;
     window->InitTimer();
     finishLoad("about:blank", "", snapshotOf("text/html"));
     EXPECT_EQ(window->sFormCaption, "Opening page...");
-    EXPECT_EQ(feeds, QStringList({"http://127.0.0.1/feed.xml"}));
-    EXPECT_TRUE(history.contains("http://127.0.0.1/feed.xml|http://127.0.0.1/feed.xml|1"));
+    EXPECT_EQ(recorder.callsStartingWith("CollectXmlFeed"), QStringList({"CollectXmlFeed http://127.0.0.1/feed.xml"}));
+    // Entered as a feed, whichever bars show.
+    EXPECT_TRUE(history().filter(QRegularExpression(R"(^http://127\.0\.0\.1/feed\.xml\|http://127\.0\.0\.1/feed\.xml\|[01][01]1$)"))
+                    .size() == 1);
     EXPECT_FALSE(QFile::exists(window->SessionFilePath()));
 }
 
 TEST_F(BrowserLoadEventsTest, FeedsIconsAndBarsFollowEachLoad)
 {
-    auto& seams = BrowserNavigationSeams::installed();
-    QStringList calls;
-    seams.DiscoverFeeds = [](const PageSnapshot& page) {
-        BrowserNavigationSeams::DiscoveredFeeds found;
+    recorder.discoveredFeeds = [](const PageSnapshot& page) {
+        Feeds::DiscoveredFeeds found;
         if (page.title == "with feeds") {
             found.feeds = {{"News", "http://127.0.0.1/feed.xml"}};
             found.iconLink = "http://127.0.0.1/own.ico";
         }
         return found;
     };
-    seams.CreateFeedsMenu = [&](int count, frmBrowser&) { calls << QString("feeds menu %1").arg(count); };
-    seams.LoadFavicon = [&](frmBrowser&, const QString& url) { calls << "icon " + url; };
+    const auto calls = [this] {
+        QStringList found = recorder.callsStartingWith("CreateFeedsMenu");
+        found << recorder.callsStartingWith("LoadFavicon");
+        return found;
+    };
     preferExt->setTabIconVisible(-1);
 
     window->InitTimer();
     finishLoad("http://127.0.0.1:8080/a", "A", snapshotOf("text/html", "with feeds"));
-    EXPECT_EQ(calls, QStringList({"feeds menu 1", "icon http://127.0.0.1/own.ico"}));
+    EXPECT_EQ(calls(), QStringList({"CreateFeedsMenu 1", "LoadFavicon http://127.0.0.1/own.ico"}));
     ASSERT_NE(ownControl(BrowserCommand::NewsFeeds), nullptr);
     EXPECT_TRUE(ownControl(BrowserCommand::NewsFeeds)->isEnabled());
 
-    calls.clear();
+    recorder.calls.clear();
     host.count = 2;
     window->InitTimer();
     finishLoad("http://127.0.0.1:8080/b", "B", snapshotOf("text/html", "B"));
-    EXPECT_EQ(calls, QStringList({"icon http://127.0.0.1:8080/favicon.ico"}));
+    EXPECT_EQ(calls(), QStringList({"LoadFavicon http://127.0.0.1:8080/favicon.ico"}));
     EXPECT_FALSE(ownControl(BrowserCommand::NewsFeeds)->isEnabled());
 }
 
 TEST_F(BrowserLoadEventsTest, AFailureInTheLoadWorkIsLoggedAndStopsTheRefresh)
 {
-    auto& seams = BrowserNavigationSeams::installed();
-    seams.DiscoverFeeds = [](const PageSnapshot&) {
-        BrowserNavigationSeams::DiscoveredFeeds found;
+    recorder.discoveredFeeds = [](const PageSnapshot&) {
+        Feeds::DiscoveredFeeds found;
         found.feeds = {{"News", "http://127.0.0.1/feed.xml"}};
         return found;
     };
-    seams.CreateFeedsMenu = [](int, frmBrowser&) { throw AppError(QStringLiteral("Menu broke"), 91); };
+    recorder.onFeedsMenu = [] { throw AppError(QStringLiteral("Menu broke"), 91); };
     window->iSekunden = 30;
     window->timRefresh.start(30000);
     window->InitTimer();

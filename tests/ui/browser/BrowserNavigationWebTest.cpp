@@ -5,8 +5,6 @@
 #include "platform/ui/TabWorkspace.h"
 #include "platform/web/PageSnapshotRunner.h"
 #include "platform/web/WebBrowserControl.h"
-#include "ui/browser/BrowserCommandSeams.h"
-#include "ui/browser/BrowserNavigationSeams.h"
 #include "ui/browser/frmBrowser.h"
 #include "ui/mainwindow/MDIForm1.h"
 
@@ -29,9 +27,8 @@ class BrowserNavigationWebTest : public WebMainWindowFixture
 protected:
     void SetUp() override
     {
-        BrowserNavigationSeams::installed() = {};
-        BrowserCommandSeams::installed() = {};
         WebMainWindowFixture::SetUp();
+        recorder.install(wiring.services());
         server.setPage("/one", LocalPageServer::titledPage("One"));
         server.setPage("/two", LocalPageServer::titledPage("Two"));
         server.setPage("/target", LocalPageServer::titledPage("Target"));
@@ -41,8 +38,6 @@ protected:
     {
         form->bExitMDI = false;
         form.reset();
-        BrowserNavigationSeams::installed() = {};
-        BrowserCommandSeams::installed() = {};
     }
 
     // The addresses each window's control asked about, in order.
@@ -93,8 +88,6 @@ TEST_F(BrowserNavigationWebTest, ALinkToAShortcutFileOpensItsTarget)
 
 TEST_F(BrowserNavigationWebTest, ALayoutLinkInAPageClosesNoWindow)
 {
-    QStringList layouts;
-    BrowserNavigationSeams::installed().LoadWindowLayout = [&](const QString& path) { layouts << path; };
     writeFile(home.path() + "/w.vtlt", "<layout/>");
     writeFile(home.path() + "/layout.html",
               LocalPageServer::titledPage("Layout", "<a id='go' href='w.vtlt'>go</a>"));
@@ -106,7 +99,7 @@ TEST_F(BrowserNavigationWebTest, ALayoutLinkInAPageClosesNoWindow)
     runInPage(window, "document.getElementById('go').click()");
     ASSERT_TRUE(waitFor([&] { return asked->contains(fileUrl("w.vtlt")); }));
     settle();
-    EXPECT_TRUE(layouts.isEmpty());
+    EXPECT_TRUE(recorder.callsStartingWith("LoadWindowLayout").isEmpty());
     EXPECT_EQ(form->Browser.Count(), 2);
     EXPECT_EQ(form->Browser.Item(1), other);
     EXPECT_EQ(window->LocationURL(), fileUrl("layout.html"));
@@ -115,11 +108,8 @@ TEST_F(BrowserNavigationWebTest, ALayoutLinkInAPageClosesNoWindow)
 TEST_F(BrowserNavigationWebTest, AMediaLinkReachesTheMediaPage)
 {
     QStringList media;
-    auto& seams = BrowserNavigationSeams::installed();
-    BrowserCommandSeams::installed().IsWMPUrl = [](const QString& url) {
-        return url.endsWith(".mp3", Qt::CaseInsensitive);
-    };
-    seams.CreateLocalWMPFile = [&](const QString& url, qint64 handle, bool) {
+    recorder.isMedia = [](const QString& url) { return url.endsWith(".mp3", Qt::CaseInsensitive); };
+    recorder.mediaPage = [&](const QString& url, qint64 handle, bool) {
         media << url;
         const QString path = AppInit::State().sTmpFolder + '/' + QString::number(handle) + ".htm";
         writeFile(path, LocalPageServer::titledPage("Player"));

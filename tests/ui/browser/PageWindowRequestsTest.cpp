@@ -4,6 +4,7 @@
 #include "RecordingBrowserHost.h"
 #include "platform/web/FakeWebBrowserControl.h"
 #include "ui/browser/frmBrowser.h"
+#include "wiring/ProgramWiring.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +26,7 @@ public:
     {
         if (atLimit)
             return nullptr;
-        made.push_back(std::make_unique<frmBrowser>(this));
+        made.push_back(std::make_unique<frmBrowser>(this, wiring.services()));
         return made.back().get();
     }
     void PageWindowOpened(frmBrowser* opener, frmBrowser* window, bool placedBehind) override
@@ -39,6 +40,7 @@ public:
     bool mayResize = true;
     bool atLimit = false;
     QStringList placed;
+    ProgramWiring wiring;
     std::vector<std::unique_ptr<frmBrowser>> made;
 };
 
@@ -52,7 +54,7 @@ protected:
         AppFixture::SetUp();
         frmBrowser::setControlFactory([](QWidget* parent) { return new FakeWebBrowserControl(parent); });
         frmBrowser::bRefuseNextPopup = false;
-        window = std::make_unique<frmBrowser>(&host);
+        window = std::make_unique<frmBrowser>(&host, host.wiring.services());
         window->resize(600, 400);
         window->show();
     }

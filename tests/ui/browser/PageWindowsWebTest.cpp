@@ -2,7 +2,6 @@
 #include "WaitFor.h"
 #include "platform/ui/TabWorkspace.h"
 #include "platform/web/PageSnapshotRunner.h"
-#include "ui/browser/BrowserNavigationSeams.h"
 #include "ui/browser/frmBrowser.h"
 #include "ui/browser/frmRefresh.h"
 #include "ui/mainwindow/MDIForm1.h"
@@ -44,12 +43,6 @@ protected:
                        pageWithScript("setTimeout(function() { window.resizeTo(420, 330); }, 500);"));
         server.setPage("/opencloser", pageWithScript("window.open('/closer', '_blank');"));
         server.setPage("/closer", pageWithScript("setTimeout(function() { window.close(); }, 100);"));
-    }
-
-    void TearDown() override
-    {
-        BrowserNavigationSeams::installed() = {};
-        WebMainWindowFixture::TearDown();
     }
 
     bool requested(const QString& path) const { return server.requests().contains(path); }
@@ -139,8 +132,8 @@ TEST_F(PageWindowsWebTest, AMediaPageIsRefittedOnResizeOnlyWhileItsStatusAsksFor
     ASSERT_TRUE(page.open(QIODevice::WriteOnly));
     page.write("<html><body><input type='hidden' id='Status' value='ResizeReady'>player</body></html>");
     page.close();
-    int refits = 0;
-    BrowserNavigationSeams::installed().ResizeMediaWindow = [&](frmBrowser&) { ++refits; };
+    recorder.install(wiring.services());
+    const auto refits = [this] { return recorder.callsStartingWith("ResizeMediaWindow").size(); };
     window->bPageDone = false;
     window->Navigate(QUrl::fromLocalFile(window->MediaPageFile()).toString());
     ASSERT_TRUE(waitFor([&] { return window->bPageDone && window->IsPlayerWindow(); }));
@@ -148,16 +141,16 @@ TEST_F(PageWindowsWebTest, AMediaPageIsRefittedOnResizeOnlyWhileItsStatusAsksFor
     frame->showNormal();
     settle();
 
-    refits = 0;
+    recorder.calls.clear();
     frame->resize(frame->width() - 40, frame->height() - 30);
-    EXPECT_TRUE(waitFor([&] { return refits > 0; }));
+    EXPECT_TRUE(waitFor([&] { return refits() > 0; }));
 
     PageSnapshotRunner::run(window->brwWebBrowser,
                             "document.getElementById('Status').value = 'F5ResizeReady';");
     ASSERT_TRUE(waitFor([&] { return PageSnapshotRunner::pending(window->brwWebBrowser) == 0; }));
     settle();
-    refits = 0;
+    recorder.calls.clear();
     frame->resize(frame->width() + 40, frame->height() + 30);
-    waitFor([&] { return refits > 0; }, 1500);
-    EXPECT_EQ(refits, 0);
+    waitFor([&] { return refits() > 0; }, 1500);
+    EXPECT_EQ(refits(), 0);
 }

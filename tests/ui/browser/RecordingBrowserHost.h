@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/AppError.h"
 #include "ui/browser/BrowserHost.h"
 
 #include <QList>
@@ -10,10 +11,31 @@
 // The main window as a loading browser window sees it: it answers from public fields and
 // records each report as one line ("status <text>", "progress <suite|common> <value>/<max>",
 // "pane shown", "pane hidden", "anim icon <id>", "anim tip <text>", "anim shown",
-// "anim hidden", "check page navigation", "main <id> <0|1>").
+// "anim hidden", "check page navigation", "main <id> <0|1>"). The main window's commands a
+// window runs go to `commands` by name ("OpenFile", "CloseAllBrowser 1", "OpenXmlFeedBkm <url>",
+// "WebSave", ...); the command named by failCommand throws an AppError instead.
 class RecordingBrowserHost : public BrowserHost
 {
 public:
+    void OpenFile() override { command("OpenFile"); }
+    void CloneActive() override { command("CloneActive"); }
+    void ClosePopups() override { command("ClosePopups"); }
+    void CloseOtherBrowsers(frmBrowser&) override { command("CloseOtherBrowsers"); }
+    void CloseAllBrowser(bool ask) override { command(ask ? "CloseAllBrowser 1" : "CloseAllBrowser 0"); }
+    void OpenXmlFeedBkm(const QString& url) override { command("OpenXmlFeedBkm " + url); }
+    void BrowserSearch() override { command("BrowserSearch"); }
+    void StartMail() override { command("StartMail"); }
+    void WebSave(frmBrowser&) override { command("WebSave"); }
+    void WebPrint(frmBrowser&) override { command("WebPrint"); }
+    void PrintPageSetup(frmBrowser&) override { command("PrintPageSetup"); }
+    void WebPrintPreview(frmBrowser&) override { command("WebPrintPreview"); }
+    void LinkMailto(frmBrowser&) override { command("LinkMailto"); }
+    void CheckSilentMode() override { command("CheckSilentMode"); }
+    void UpdateMenuFenster() override { command("UpdateMenuFenster"); }
+    void mn_Ansicht_Click() override { command("mn_Ansicht_Click"); }
+    void mn_Textsize_Click() override { command("mn_Textsize_Click"); }
+    void mn_Zoom_Click() override { command("mn_Zoom_Click"); }
+
     void SetItemText(frmBrowser*, const QString& text) override { titles << text; }
     void SetChildCaption(frmBrowser*, const QString& text) override { captions << text; }
     void SetBothBarsCheck(bool) override {}
@@ -44,6 +66,18 @@ public:
     int BrowserCount() const override { return count; }
     QSize ClientAreaSize() const override { return clientArea; }
 
+    void command(const QString& name)
+    {
+        if (name == failCommand)
+            throw AppError(failDescription, failNumber);
+        commands << name;
+    }
+
+    QStringList commands;
+    // A command that fails, with its error's description and number.
+    QString failCommand;
+    QString failDescription;
+    int failNumber = 0;
     QStringList titles;
     QStringList captions;
     QStringList log;

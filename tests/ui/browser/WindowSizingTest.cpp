@@ -1,9 +1,11 @@
+#include "../RecordingServices.h"
 #include "ui/browser/WindowSizing.h"
 #include "AppFixture.h"
 #include "RecordingBrowserHost.h"
 #include "platform/ui/Twips.h"
 #include "platform/web/FakeWebBrowserControl.h"
 #include "ui/browser/frmBrowser.h"
+#include "wiring/ProgramWiring.h"
 
 #include <gtest/gtest.h>
 
@@ -79,7 +81,8 @@ protected:
         main.resize(1000, 800);
         frame = new QWidget(&main);
         frame->resize(700, 200);
-        window = new frmBrowser(&host, frame);
+        recorder.install(wiring.services());
+        window = new frmBrowser(&host, wiring.services(), frame);
         // As inside the main window's workspace: a child widget, not a window of its own.
         window->setWindowFlags(Qt::Widget);
         window->resize(600, 180);
@@ -90,6 +93,8 @@ protected:
     // A page view that lost its fit to the window, as after the bars changed.
     void unfitView() { window->brwWebBrowser->resize(window->brwWebBrowser->size() - QSize(30, 20)); }
 
+    ProgramWiring wiring;
+    RecordingServices recorder;
     RecordingBrowserHost host;
     QWidget main;
     QWidget* frame = nullptr;

@@ -114,8 +114,6 @@ TEST_F(frmBrowserTest, TitlesReachTheMainWindowAndNavigationsRewriteTheSessionFi
 
 TEST_F(frmBrowserTest, HomeIsAPageOrAFeed)
 {
-    QStringList feeds;
-    window->CollectXmlFeed = [&](const QString& url) { feeds << url; };
     prefer->setHomeUrl("http://127.0.0.1/home");
 
     prefer->setHomeTitle("<FEED />");
@@ -126,7 +124,7 @@ TEST_F(frmBrowserTest, HomeIsAPageOrAFeed)
     prefer->setHomeTitle("<FEED />News");
     window->GoToHome();
     EXPECT_TRUE(control().calls.isEmpty());
-    EXPECT_EQ(feeds, QStringList({"http://127.0.0.1/home"}));
+    EXPECT_EQ(recorder.callsStartingWith("CollectXmlFeed"), QStringList({"CollectXmlFeed http://127.0.0.1/home"}));
 }
 
 TEST_F(frmBrowserTest, BackBringsHiddenBarsBackForwardDoesNot)
@@ -186,7 +184,7 @@ TEST_F(frmBrowserTest, SessionFileGoesWithTheWindowUnlessTheProgramEndsAndReload
     };
     for (const Case& c : cases) {
         preferExt->setLastSessionReload(c.lastSessionReload ? -1 : 0);
-        auto closing = std::make_unique<frmBrowser>(&host);
+        auto closing = std::make_unique<frmBrowser>(&host, wiring.services());
         closing->MarkCounted();
         closing->Navigate("http://127.0.0.1/");
         ASSERT_TRUE(QFile::exists(closing->SessionFilePath()));

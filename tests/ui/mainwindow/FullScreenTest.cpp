@@ -126,31 +126,30 @@ TEST_F(FullScreenTest, BarsSwitchedByHandDuringFullScreenAreNotRestoredAgain)
 TEST_F(FullScreenTest, APlayingVideoSwitchesOnlyThePlayersDisplay)
 {
     int playState = 3;
-    bool playerFull = false;
-    seams.IsWMPUrl = [](const QString& url) { return url.endsWith(".mp4"); };
-    seams.PlayerPlayState = [&](frmBrowser*) { return playState; };
-    seams.PlayerFullScreen = [&](frmBrowser*) { return playerFull; };
-    seams.SetPlayerFullScreen = [&](frmBrowser*, bool on) { playerFull = on; };
+    recorder.install(wiring.services());
+    recorder.isMedia = [](const QString& url) { return url.endsWith(".mp4"); };
+    recorder.playState = [&](frmBrowser*) { return playState; };
     makeForm();
     frmBrowser* window = open();
     window->bIsVideoWindow = true;
     window->sVideoUrl = "http://127.0.0.1/clip.mp4";
 
     form->TryFullScreen();
-    EXPECT_TRUE(playerFull);
+    EXPECT_TRUE(recorder.playerFullScreen);
     EXPECT_FALSE(find(1201)->isChecked());
     EXPECT_TRUE(captionShown());
 
     playState = 2; // paused: nothing happens
     form->TryFullScreen();
-    EXPECT_TRUE(playerFull);
+    EXPECT_TRUE(recorder.playerFullScreen);
     EXPECT_FALSE(find(1201)->isChecked());
 }
 
 TEST_F(FullScreenTest, AFailureIsLoggedAndTheCommandEnds)
 {
-    seams.IsWMPUrl = [](const QString&) { return true; };
-    seams.PlayerPlayState = [](frmBrowser*) -> int { throw std::runtime_error("player gone"); };
+    recorder.install(wiring.services());
+    recorder.isMedia = [](const QString&) { return true; };
+    recorder.playState = [](frmBrowser*) -> int { throw std::runtime_error("player gone"); };
     makeForm();
     frmBrowser* window = open();
     window->bIsVideoWindow = true;

@@ -1,5 +1,6 @@
 #include "ui/mainwindow/MDIForm1.h"
 #include "MainWindowFixture.h"
+#include "TestFiles.h"
 #include "WaitFor.h"
 #include "app/AppState.h"
 #include "app/ErrorLog.h"
@@ -95,7 +96,6 @@ TEST_F(MDIForm1Test, QueueOpensEachWaitingTextOnceWithoutQuotes)
     EXPECT_EQ(navigatedTo(form->Browser.Item(1)), "http://127.0.0.1/page");
     EXPECT_EQ(navigatedTo(form->Browser.Item(2)), "http://127.0.0.1/other");
     EXPECT_TRUE(waitFor([&] { return !form->WndOpenTimer.isActive(); }));
-    EXPECT_TRUE(form->HistoryUrl.isEmpty());
 }
 
 TEST_F(MDIForm1Test, TrimApostrRemovesOneQuoteAtEachEnd)
@@ -127,18 +127,14 @@ TEST_F(MDIForm1Test, ABusyProgramDelaysTheQueueWithoutStrandingIt)
     EXPECT_TRUE(waitFor([&] { return form->Browser.Count() == 1; }));
 }
 
-TEST_F(MDIForm1Test, MediaAddressesGoToTheMediaWindowSeam)
+TEST_F(MDIForm1Test, MediaAddressesGoToTheMediaWindows)
 {
-    QStringList opened;
-    int stops = 0;
-    form->Seams().IsWMPUrl = [](const QString& url) { return url.contains(".mp3", Qt::CaseInsensitive); };
-    form->Seams().OpenWMPWindow = [&](const QString& url) { opened << url; };
-    form->Seams().PauseMediaPlaying = [&](bool stop) { stops += stop ? 1 : 0; };
+    recorder.install(wiring.services());
+    recorder.isMedia = [](const QString& url) { return url.contains(".mp3", Qt::CaseInsensitive); };
     form->AddWndUrl("\"/music/song.MP3\"");
     form->StartWndOpenTimer();
-    ASSERT_TRUE(waitFor([&] { return !opened.isEmpty(); }));
-    EXPECT_EQ(opened, QStringList({"\"/music/song.MP3\""}));
-    EXPECT_EQ(stops, 1);
+    ASSERT_TRUE(waitFor([&] { return !recorder.callsStartingWith("OpenWMPWindow").isEmpty(); }));
+    EXPECT_EQ(recorder.calls, QStringList({"PauseMediaPlaying 1", "OpenWMPWindow \"/music/song.MP3\""}));
     EXPECT_EQ(form->Browser.Count(), 0);
 }
 
@@ -211,16 +207,15 @@ TEST_F(MDIForm1Test, NextAndPreviousWrapOverSparseIds)
 
 TEST_F(MDIForm1Test, OnlyTheLastDeferredActionRuns)
 {
-    QStringList loaded;
-    form->Seams().LoadLayoutFile = [&](const QString& file) { loaded << "layout:" + file; };
-    form->Seams().LoadArchiveLayout = [&](const QString& file) { loaded << "archive:" + file; };
+    recorder.install(wiring.services());
+    const auto loaded = [this] { return recorder.callsStartingWith("Load"); };
     form->sWaitFile = "first.vtlt";
     form->StartWaitMethod(1, 30);
     form->sWaitFile = "second";
     form->StartWaitMethod(5, 30);
-    ASSERT_TRUE(waitFor([&] { return !loaded.isEmpty(); }));
-    waitFor([&] { return loaded.size() > 1; }, 300);
-    EXPECT_EQ(loaded, QStringList({"archive:second"}));
+    ASSERT_TRUE(waitFor([&] { return !loaded().isEmpty(); }));
+    waitFor([&] { return loaded().size() > 1; }, 300);
+    EXPECT_EQ(loaded(), QStringList({"LoadArchiveLayout second"}));
     EXPECT_TRUE(form->sWaitFile.isEmpty());
 }
 
@@ -273,12 +268,12 @@ TEST_F(MDIForm1Test, ExitKeepsTheSizeOfTheNormalWindowWhenMaximised)
 
 TEST_F(MDIForm1Test, SessionFilesGoOnExitUnlessTheLastSessionIsReloaded)
 {
-    int kills = 0;
-    form->Seams().KillUrlSessionFiles = [&] { ++kills; };
+    const QString sessionFile = AppInit::State().sSessionFolder + "/4242.url";
+    writeFile(sessionFile, "URL=http://127.0.0.1/\r\n");
     preferExt->setLastSessionReload(-1);
     form->close();
     ASSERT_TRUE(waitFor([&] { return !form->isVisible(); }));
-    EXPECT_EQ(kills, 0);
+    EXPECT_TRUE(QFile::exists(sessionFile));
 }
 
 TEST_F(MDIForm1Test, VisitUrlBarsHoldForOneWindowOnly)

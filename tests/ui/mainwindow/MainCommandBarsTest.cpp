@@ -351,8 +351,7 @@ TEST_F(MainCommandBarsTest, SettingsDecideTheSearchRowScriptErrorsAndDefaultBrow
 {
     preferExt->setToolSearchRowVisible(0);
     preferExt->setDisableScriptErrorMsg(-1);
-    int quickFolderCalls = 0;
-    seams.AddQuickUrlSplitMenu = [&] { ++quickFolderCalls; };
+    recorder.install(wiring.services());
     makeForm();
 
     EXPECT_FALSE(CommandBars::FindControlIn(bars().MenuBar, 40000, false)->isVisible());
@@ -362,7 +361,7 @@ TEST_F(MainCommandBarsTest, SettingsDecideTheSearchRowScriptErrorsAndDefaultBrow
     // The default-browser command is offered to an administrator (on the NT family) only.
     const AppInit::PlatformValues& platform = AppInit::Platform();
     EXPECT_EQ(find(1807)->isVisible(), platform.bIsAdmin || !platform.bWinNT4OrLater);
-    EXPECT_EQ(quickFolderCalls, 1);
+    EXPECT_EQ(recorder.callsStartingWith("AddQuickUrlSplitMenu").size(), 1);
 }
 
 TEST_F(MainCommandBarsTest, SystemInformationIsOfferedOnlyWhenTheRegistryNamesIt)
@@ -442,9 +441,11 @@ TEST_F(MainCommandBarsTest, KeyBindingsReachTheirCommands)
 
 TEST_F(MainCommandBarsTest, RightClicksOpenTheAreaPopupOnTheFreeAreaAndTheTabPopupOnATab)
 {
-    int menuUpdates = 0;
-    seams.UpdateMenuFenster = [&] { ++menuUpdates; };
     makeForm();
+    // The Window menu's states are refreshed before the popup opens: without a window its
+    // window commands are disabled.
+    const auto menuUpdated = [this] { return !find(1501)->isEnabled(); };
+    find(1501)->setEnabled(true);
     QWidget* area = form->Workspace()->mdiArea()->viewport();
     QMenu* areaPopup = form->MDICommandBars()->popup(2500);
     QMenu* tabPopup = form->MDICommandBars()->popup(1209);
@@ -452,11 +453,11 @@ TEST_F(MainCommandBarsTest, RightClicksOpenTheAreaPopupOnTheFreeAreaAndTheTabPop
     QTest::mouseClick(area, Qt::LeftButton, {}, QPoint(20, 20));
     QTest::mouseClick(area, Qt::MiddleButton, {}, QPoint(20, 20));
     EXPECT_FALSE(areaPopup->isVisible());
-    EXPECT_EQ(menuUpdates, 0);
+    EXPECT_FALSE(menuUpdated());
     QTest::mouseClick(area, Qt::RightButton, {}, QPoint(20, 20));
     EXPECT_TRUE(areaPopup->isVisible());
     EXPECT_EQ(areaPopup->pos(), area->mapToGlobal(QPoint(20, 20)));
-    EXPECT_EQ(menuUpdates, 1);
+    EXPECT_TRUE(menuUpdated());
     areaPopup->close();
 
     open();

@@ -25,14 +25,23 @@ protected:
     // Records what the numbered ranges reach.
     void recordRanges(int engines, int quickEntries)
     {
-        auto& commands = seams.Commands;
-        commands.SearchEngineCount = [engines] { return engines; };
-        commands.ToggleSearchEngine = [this](QAction*) { reached.append("engine"); };
-        commands.LoadSearchEngineIcon = [this] { reached.append("icon"); };
-        commands.OpenFeedItem = [this](int feed) { reached.append("feed " + QString::number(feed)); };
-        commands.QuickUrlCount = [quickEntries] { return quickEntries; };
-        commands.OpenQuickUrlItem = [this](int entry) { reached.append("quick " + QString::number(entry)); };
-        commands.SelectQuickUrlFolder = [this] { reached.append("chooser"); };
+        recorder.install(wiring.services());
+        recorder.searchEngines = engines;
+        recorder.quickUrls = quickEntries;
+        recorder.onCall = [this](const QString& call) {
+            const QString name = call.section(' ', 0, 0);
+            const QString argument = call.section(' ', 1);
+            if (name == "ToggleSearchEngine")
+                reached.append("engine");
+            else if (name == "LoadSearchEngineIcon")
+                reached.append("icon");
+            else if (name == "OpenFeedItem")
+                reached.append("feed " + argument);
+            else if (name == "OpenQuickUrlItem")
+                reached.append("quick " + argument);
+            else if (name == "SelectQuickUrlFolder")
+                reached.append("chooser");
+        };
     }
 
     // The button on the menu bar itself, not its namesake in a menu.
@@ -162,14 +171,12 @@ TEST_F(MainCommandDispatcherTest, PageButtonsActOnTheActiveWindowOnly)
 TEST_F(MainCommandDispatcherTest, SettingsCancelAppliesNothingAndOkAppliesTheStores)
 {
     bool lockedWhileOpen = false;
-    bool answer = false;
-    int reloads = 0;
-    seams.Commands.ShowSettingsDialog = [&] {
+    recorder.install(wiring.services());
+    recorder.onSettingsDialog = [&] {
         lockedWhileOpen = !AppInit::State().bAcceptInput;
         prefer->setSearchEngineFile(prefer->SearchEngineFile().toUpper());
-        return answer;
     };
-    seams.Commands.ReloadSearchEngines = [&] { ++reloads; };
+    const auto reloads = [this] { return recorder.callsStartingWith("ReloadSearchEngines").size(); };
     prefer->setSearchEngineFile("engines.xml");
     makeForm();
     frmBrowser* window = open();
@@ -182,20 +189,20 @@ TEST_F(MainCommandDispatcherTest, SettingsCancelAppliesNothingAndOkAppliesTheSto
     form->MDICommandBars_Execute(1808);
     EXPECT_TRUE(lockedWhileOpen);
     EXPECT_TRUE(AppInit::State().bAcceptInput);
-    EXPECT_EQ(reloads, 0);
+    EXPECT_EQ(reloads(), 0);
     EXPECT_TRUE(form->StatusBarCurr);
     QAction* home = CommandBars::FindControlIn(window->CMDToolbar, 104);
     ASSERT_NE(home, nullptr);
     EXPECT_NE(home->toolTip(), "https://home.example/");
 
-    answer = true;
+    recorder.settingsConfirmed = true;
     prefer->setSearchEngineFile("engines.xml");
     form->MDICommandBars_Execute(1808);
     EXPECT_EQ(home->toolTip(), "https://home.example/");
     EXPECT_FALSE(form->StatusBarCurr);
     EXPECT_EQ(CommandBars::FindControlIn(window->CMDToolbar, 105)->toolTip(), "https://find.example/?q=");
     // A name changed only in letter case is a change.
-    EXPECT_EQ(reloads, 1);
+    EXPECT_EQ(reloads(), 1);
 }
 
 TEST_F(MainCommandDispatcherTest, ConfiguredMailCommandStartsWithoutAShell)

@@ -22,7 +22,7 @@
 
 // A main window over fake web controls, in a test's own HOME, shown by makeForm(). The
 // settings are made after the folders exist (their paths are taken when they are
-// constructed); a test may change them, or the seams, before makeForm().
+// constructed); a test may change them, or install the recorder, before makeForm().
 class MainWindowFixture : public AppFixture, protected MainWindowHarness
 {
 protected:
@@ -42,7 +42,7 @@ protected:
 
     void makeForm(QSize size = QSize(1000, 700))
     {
-        ShowMainWindow(size, seams);
+        ShowMainWindow(size);
         form->nTabAlign = prefer->TabAlign();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
         AppInit::LockExternalInput(false);
@@ -51,8 +51,7 @@ protected:
     // Opens a window on the address (the home page when empty), as the registry does.
     frmBrowser* open(const QString& url = QString())
     {
-        form->HistoryUrl = url;
-        form->mn_Browser_Click();
+        form->mn_Browser_Click(url);
         return form->Browser.Item(form->Browser.Count());
     }
 
@@ -77,5 +76,4 @@ protected:
     static bool shown(const frmBrowser* window, const QWidget* bar) { return bar->isVisibleTo(window); }
 
     ScriptedDialogs dialogs;
-    MainWindowSeams seams;
 };

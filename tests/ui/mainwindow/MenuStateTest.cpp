@@ -136,8 +136,6 @@ TEST_F(MenuStateTest, TheWindowMenuAndTheAreaPopupFollowTheWindowsAndThePopupPol
 
 TEST_F(MenuStateTest, ScriptErrorModeIsPerWindowAndTheMenuShowsTheActiveOnesMark)
 {
-    QList<QPair<frmBrowser*, bool>> registered;
-    seams.SetRegisterAsBrowser = [&](frmBrowser* window, bool on) { registered.append({window, on}); };
     makeForm();
     form->CheckSilentMode(); // no window: nothing to switch
     frmBrowser* first = openNormal();
@@ -150,8 +148,7 @@ TEST_F(MenuStateTest, ScriptErrorModeIsPerWindowAndTheMenuShowsTheActiveOnesMark
     form->UpdateMenuFenster();
     EXPECT_TRUE(find(159)->isChecked());
     EXPECT_TRUE(inPopup(159)->isChecked());
-    ASSERT_FALSE(registered.isEmpty());
-    EXPECT_EQ(registered.last(), qMakePair(second, true));
+    EXPECT_TRUE(second->RegisteredAsBrowser());
 
     form->CheckSilentMode();
     EXPECT_FALSE(ownSilentMark(second));
@@ -166,7 +163,7 @@ TEST_F(MenuStateTest, ScriptErrorModeIsPerWindowAndTheMenuShowsTheActiveOnesMark
     EXPECT_FALSE(find(159)->isVisible());
     EXPECT_FALSE(inPopup(159)->isVisible());
     EXPECT_FALSE(find(159)->isChecked());
-    EXPECT_EQ(registered.last(), qMakePair(first, false));
+    EXPECT_FALSE(first->RegisteredAsBrowser());
 }
 
 TEST_F(MenuStateTest, FileAndActionsMenusNeedAnActiveWindow)
@@ -223,10 +220,13 @@ TEST_F(MenuStateTest, GeneratedStructureAndPictureListPagesAreNotCloned)
 
 TEST_F(MenuStateTest, TheViewMenuFollowsTheKindOfDocument)
 {
-    int feeds = 0;
-    QList<int> feedMenus;
-    seams.GetFeedCount = [&](const frmBrowser*) { return feeds; };
-    seams.CreateFeedsMenu = [&](int count) { feedMenus.append(count); };
+    recorder.install(wiring.services());
+    const auto feedMenus = [this] {
+        QList<int> counts;
+        for (const QString& call : recorder.callsStartingWith("CreateMainFeedsMenu "))
+            counts << call.section(' ', 1).toInt();
+        return counts;
+    };
     makeForm();
     QMenu* view = form->MDICommandBars()->popup(1200);
     ASSERT_TRUE(view);
@@ -280,8 +280,8 @@ TEST_F(MenuStateTest, TheViewMenuFollowsTheKindOfDocument)
         {"xml", "text/xml", "XML Document", 2, false, false, {true, true, true, true, true, false}},
     };
     for (const auto& c : cases) {
-        feeds = c.feedCount;
-        feedMenus.clear();
+        recorder.feedCount = c.feedCount;
+        recorder.calls.clear();
         window->Snapshot.valid = true;
         window->Snapshot.contentType = c.contentType;
         window->sMimeType = c.mimeClass;
@@ -292,7 +292,7 @@ TEST_F(MenuStateTest, TheViewMenuFollowsTheKindOfDocument)
         Q_EMIT form->MDICommandBars()->initCommandsPopup(view, 1200);
         EXPECT_EQ(viewStates(), c.states) << c.name;
         const bool feedsRead = !c.busy && QString(c.mimeClass) != "XML Document";
-        EXPECT_EQ(feedMenus, feedsRead && c.feedCount ? QList<int>{c.feedCount} : QList<int>{}) << c.name;
+        EXPECT_EQ(feedMenus(), feedsRead && c.feedCount ? QList<int>{c.feedCount} : QList<int>{}) << c.name;
         if (feedsRead) {
             EXPECT_EQ(ownFeeds->isEnabled(), c.feedCount > 0) << c.name;
         }
@@ -302,13 +302,12 @@ TEST_F(MenuStateTest, TheViewMenuFollowsTheKindOfDocument)
 TEST_F(MenuStateTest, AnEmptySearchEngineListIsReportedEachTimeItsPopupOpens)
 {
     prefer->setSearchEngineFile("engines.xml");
-    int fills = 0;
-    seams.FillSearchProviderMenu = [&] { ++fills; };
+    recorder.install(wiring.services());
     makeForm();
     QMenu engines;
     Q_EMIT form->MDICommandBars()->initCommandsPopup(&engines, 1811);
     Q_EMIT form->MDICommandBars()->initCommandsPopup(&engines, 1811);
-    EXPECT_EQ(fills, 2);
+    EXPECT_EQ(recorder.callsStartingWith("FillSearchProviderMenu").size(), 2);
     ASSERT_EQ(dialogs.shown().size(), 2);
     EXPECT_EQ(dialogs.shown().first().icon, QMessageBox::Warning);
     EXPECT_EQ(dialogs.shown().first().title, AppInit::UIText(1113));

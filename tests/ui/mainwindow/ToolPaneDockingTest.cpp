@@ -95,11 +95,7 @@ TEST_F(ToolPaneDockingTest, EscAndTheCloseButtonEndInTheSameState)
 
 TEST_F(ToolPaneDockingTest, ABlankSearchEngineFileAsksForTheSettingsInstead)
 {
-    int settingsShown = 0;
-    seams.ShowSettings = [&] {
-        EXPECT_TRUE(AppInit::State().bAcceptInput);
-        ++settingsShown;
-    };
+    recorder.install(wiring.services());
     prefer->setSearchEngineFile("   ");
     makeForm();
     form->MDICommandBars_Execute(1805);
@@ -107,7 +103,7 @@ TEST_F(ToolPaneDockingTest, ABlankSearchEngineFileAsksForTheSettingsInstead)
     EXPECT_EQ(dialogs.shown()[0].text, "Please first choose a Search Engine File !");
     EXPECT_EQ(dialogs.shown()[0].title, "Message");
     EXPECT_EQ(dialogs.shown()[0].icon, QMessageBox::Information);
-    EXPECT_EQ(settingsShown, 1);
+    EXPECT_EQ(recorder.calls, QStringList({"ShowSettingsDialog"}));
     EXPECT_EQ(form->ToolPane(), nullptr);
 }
 

@@ -16,7 +16,7 @@ protected:
     void SetUp() override
     {
         WindowsFixture::SetUp();
-        form->Seams().ShowCloseChecklist = [this](int mode) {
+        recorder.chooseWindows = [this](int mode, const QList<frmBrowser*>&) {
             modes << mode;
             inputAcceptedInChecklist = AppInit::State().bAcceptInput;
             return choose ? choose(mode) : listed(mode);
@@ -89,8 +89,6 @@ TEST_F(WindowClosingTest, CancelOrNoChecklistClosesNothing)
     settle();
     EXPECT_EQ(form->Browser.Count(), 3);
 
-    form->Seams().ShowCloseChecklist = nullptr;
-    form->CloseAllBrowser(true);
     form->ClosePopups();
     settle();
     EXPECT_EQ(form->Browser.Count(), 3);
@@ -100,7 +98,7 @@ TEST_F(WindowClosingTest, CancelOrNoChecklistClosesNothing)
 TEST_F(WindowClosingTest, CloseAllWithoutTheListPausesMediaAndClosesEveryWindow)
 {
     openSome(2);
-    form->Seams().OpenWMPWindowWithOptions("/music/a.mp3", false, true);
+    wiring.services().media().OpenWMPWindowWithOptions("/music/a.mp3", false, true);
     media.clear();
     form->CloseAllBrowser(false);
     settle();
@@ -139,12 +137,15 @@ TEST_F(WindowClosingTest, ClosePopupsAsksForThePageOpenedWindows)
 TEST_F(WindowClosingTest, AChosenMediaWindowHasItsPlayerStoppedBeforeItCloses)
 {
     openSome(1);
-    form->Seams().OpenWMPWindowWithOptions("/music/a.mp3", false, true);
+    wiring.services().media().OpenWMPWindowWithOptions("/music/a.mp3", false, true);
     media.clear();
     QStringList order;
-    form->Seams().StopPlayer = [&](frmBrowser* window) {
-        order << "stop " + window->sVideoUrl +
-                     (form->Browser.PositionOfId(window->ID) != 0 ? " while open" : " too late");
+    const frmBrowser* player = windows().last();
+    recorder.onCall = [&](const QString& call) {
+        if (call.startsWith("StopPlayer "))
+            order << "stop " + call.mid(11) + (form->Browser.PositionOfId(player->ID) != 0 ? " while open" : " too late");
+        else if (call.startsWith("PauseMediaPlaying"))
+            media << call;
     };
     form->CloseAllBrowser(true);
     settle();

@@ -57,7 +57,6 @@ TEST_F(WindowCommandsTest, OpenFileAsksInDocumentsWithTheCommonFilesFirstAndOpen
     EXPECT_TRUE(AppInit::State().bAcceptInput);
     ASSERT_EQ(form->Browser.Count(), 1);
     EXPECT_EQ(navigatedTo(form->Browser.Item(1)), path);
-    EXPECT_TRUE(form->HistoryUrl.isEmpty());
 }
 
 TEST_F(WindowCommandsTest, CancelOpensNothingAndDropsAreRefusedOnlyWhileTheDialogIsOpen)
@@ -146,7 +145,6 @@ TEST_F(WindowCommandsTest, APageClonesToItsAddressWithItsBars)
     EXPECT_EQ(navigatedTo(copy), "http://127.0.0.1/page?x=1");
     EXPECT_FALSE(adressbarShown(copy));
     EXPECT_TRUE(toolbarShown(copy));
-    EXPECT_TRUE(form->HistoryUrl.isEmpty());
 }
 
 TEST_F(WindowCommandsTest, CloningFollowsWhatTheWindowShows)
@@ -163,7 +161,7 @@ TEST_F(WindowCommandsTest, CloningFollowsWhatTheWindowShows)
     EXPECT_FALSE(toolbarShown(feedCopy));
 
     // A media window clones as a media window on its media address.
-    form->Seams().OpenWMPWindowWithOptions(QStringLiteral("http://127.0.0.1/a.mp3"), false, true);
+    wiring.services().media().OpenWMPWindowWithOptions(QStringLiteral("http://127.0.0.1/a.mp3"), false, true);
     media.clear();
     form->CloneActive();
     EXPECT_EQ(media, QStringList({"pause", "open http://127.0.0.1/a.mp3 play nobars"}));
@@ -225,8 +223,7 @@ TEST_F(WindowCommandsTest, TheHomePageOpensAsPageFeedOrMedia)
 
 TEST_F(WindowCommandsTest, AFeedWindowBesideAnotherWindowIsNarrowAndNormalAndAsksForItsIcon)
 {
-    QStringList icons;
-    form->Seams().SetFeedIconUrl = [&](frmBrowser*, const QString& url) { icons << url; };
+    const auto icons = [this] { return recorder.callsStartingWith("SetFeedIconUrl "); };
     prefer->setAllowResizeWin(1);
     preferExt->setTabIconVisible(1);
     frmBrowser* page = open("http://127.0.0.1/page");
@@ -236,15 +233,14 @@ TEST_F(WindowCommandsTest, AFeedWindowBesideAnotherWindowIsNarrowAndNormalAndAsk
 
     ASSERT_EQ(form->Browser.Count(), 2);
     frmBrowser* feed = form->Browser.Item(2);
-    EXPECT_EQ(icons, QStringList({"http://127.0.0.1/feed.xml"}));
+    EXPECT_EQ(icons(), QStringList({"SetFeedIconUrl http://127.0.0.1/feed.xml"}));
     EXPECT_EQ(feed->WindowState(), 0);
     EXPECT_EQ(feed->parentWidget()->width(), TwipsToPixels(WindowSizing::kFeedWidthTwips, feed));
     EXPECT_EQ(feed->sFormCaption, "");
-    EXPECT_TRUE(form->HistoryUrl.isEmpty());
 
     preferExt->setTabIconVisible(0);
     form->OpenXmlFeedBkm("http://127.0.0.1/other.xml");
-    EXPECT_EQ(icons.size(), 1);
+    EXPECT_EQ(icons().size(), 1);
 }
 
 TEST_F(WindowCommandsTest, ANewBlankWindowShowsAboutBlank)
@@ -252,7 +248,6 @@ TEST_F(WindowCommandsTest, ANewBlankWindowShowsAboutBlank)
     form->MDICommandBars_Execute(1003);
     ASSERT_EQ(form->Browser.Count(), 1);
     EXPECT_EQ(navigatedTo(form->Browser.Item(1)), "about:blank");
-    EXPECT_TRUE(form->HistoryUrl.isEmpty());
 }
 
 TEST_F(WindowCommandsTest, RefreshReloadsTheActiveWindowOrEveryWindow)

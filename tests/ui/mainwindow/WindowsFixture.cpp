@@ -12,21 +12,29 @@
 void WindowsFixture::SetUp()
 {
     MainWindowFixture::SetUp();
-    seams.IsWMPUrl = [](const QString& url) { return url.endsWith(".mp3", Qt::CaseInsensitive); };
-    seams.PauseMediaPlaying = [this](bool stop) { media << (stop ? "stop all" : "pause"); };
-    seams.OpenWMPWindowWithOptions = [this](const QString& url, bool bNoAutoPlay, bool bNoToolb) {
-        media << QStringLiteral("open %1 %2 %3")
-                     .arg(url, bNoAutoPlay ? "wait" : "play", bNoToolb ? "nobars" : "bars");
-        form->HistoryUrl = QStringLiteral("about:blank");
-        if (frmBrowser* window = form->CreateBrowser(QStringLiteral("MDI"), bNoToolb)) {
+    recorder.install(wiring.services());
+    recorder.isMedia = [](const QString& url) { return url.endsWith(".mp3", Qt::CaseInsensitive); };
+    recorder.onCall = [this](const QString& call) {
+        const QStringList parts = call.split(' ');
+        if (call == "PauseMediaPlaying 0")
+            media << "pause";
+        else if (call == "PauseMediaPlaying 1")
+            media << "stop all";
+        else if (parts.first() == "StopPlayer")
+            media << "stop player " + call.mid(parts.first().size() + 1);
+        else if (parts.first() == "OpenWMPWindowWithOptions" && parts.size() >= 4)
+            media << QStringLiteral("open %1 %2 %3")
+                         .arg(parts.mid(1, parts.size() - 3).join(' '), parts.at(parts.size() - 2) == "1" ? "wait" : "play",
+                              parts.last() == "1" ? "nobars" : "bars");
+    };
+    recorder.onOpenMedia = [this](const QString& url, bool, bool bNoToolb) {
+        if (frmBrowser* window = form->CreateBrowser(QStringLiteral("MDI"), bNoToolb, QStringLiteral("about:blank"))) {
             window->bIsVideoWindow = true;
             window->sVideoUrl = url;
             window->Navigate(QString());
         }
-        form->HistoryUrl.clear();
     };
-    seams.IsPlayerWindow = [](const frmBrowser* window) { return window->bIsVideoWindow; };
-    seams.StopPlayer = [this](frmBrowser* window) { media << "stop player " + window->sVideoUrl; };
+    recorder.isPlayer = [](const frmBrowser* window) { return window->bIsVideoWindow; };
     makeForm();
 }
 

@@ -7,7 +7,7 @@
 class QMimeData;
 
 // A shown main window whose browser windows hold fake web controls, with a recorder behind
-// the media seams: media addresses are those ending in .mp3, a media window is a real
+// the media windows: media addresses are those ending in .mp3, a media window is a real
 // window marked as such, and every media call is written to `media` in order.
 class WindowsFixture : public MainWindowFixture
 {

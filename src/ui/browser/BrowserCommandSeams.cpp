@@ -1,7 +1,0 @@
-#include "ui/browser/BrowserCommandSeams.h"
-
-BrowserCommandSeams& BrowserCommandSeams::installed()
-{
-    static BrowserCommandSeams seams;
-    return seams;
-}

@@ -1,7 +1,0 @@
-#include "ui/browser/BrowserNavigationSeams.h"
-
-BrowserNavigationSeams& BrowserNavigationSeams::installed()
-{
-    static BrowserNavigationSeams seams;
-    return seams;
-}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "ui/services/NullService.h"
+
+class frmBrowser;
+
+// Tools that work on a window's page: its source, picture list and document structure, the
+// link tour, making it the home page and opening all its links.
+class PageTools
+{
+public:
+    virtual ~PageTools() = default;
+
+    // --- on the main window's active window
+    virtual void ShowHtmlCode() = 0;
+    virtual void ShowPictureList() = 0;
+    virtual void ShowDocumentStructure() = 0;
+    virtual void VisitAllLinks() = 0;
+    virtual void VisitAllFrameLinks() = 0;
+    virtual void SetActiveAsHomepage() = 0;
+    virtual void OpenAllLinksOfActive() = 0;
+
+    // --- on a browser window, from its own commands
+    virtual void StartRoundtrip(frmBrowser& window) = 0;
+    virtual void StartFrameRoundtrip(frmBrowser& window) = 0;
+    virtual void SetHomepage(frmBrowser& window) = 0;
+    virtual void OpenAllLinks(frmBrowser& window) = 0;
+};
+
+class NullPageTools : public PageTools, public NullService
+{
+public:
+    void ShowHtmlCode() override {}
+    void ShowPictureList() override {}
+    void ShowDocumentStructure() override {}
+    void VisitAllLinks() override {}
+    void VisitAllFrameLinks() override {}
+    void SetActiveAsHomepage() override {}
+    void OpenAllLinksOfActive() override {}
+    void StartRoundtrip(frmBrowser&) override {}
+    void StartFrameRoundtrip(frmBrowser&) override {}
+    void SetHomepage(frmBrowser&) override {}
+    void OpenAllLinks(frmBrowser&) override {}
+};

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "ui/services/BookmarkFolders.h"
+#include "ui/services/BrowsingHistory.h"
+#include "ui/services/CloseChecklist.h"
+#include "ui/services/Feeds.h"
+#include "ui/services/InfoDialogs.h"
+#include "ui/services/MediaWindows.h"
+#include "ui/services/PageTools.h"
+#include "ui/services/SiteIcons.h"
+#include "ui/services/WebSearch.h"
+#include "ui/services/WindowLayouts.h"
+
+#include <QStringList>
+
+// What the windows ask of the subsystems around them. The program's wiring (ProgramWiring)
+// makes one set and hands it by reference to the start-up, the main window and every browser
+// window, which keep the reference: a test that needs another answer swaps one service in the
+// set with Use(), before or after the windows are made. Each service outlives the set.
+class Services
+{
+public:
+    Services(MediaWindows& media, Feeds& feeds, SiteIcons& siteIcons, BrowsingHistory& history,
+             WindowLayouts& layouts, WebSearch& search, PageTools& pageTools, BookmarkFolders& bookmarkFolders,
+             InfoDialogs& dialogs, CloseChecklist& closeChecklist)
+        : m_media(&media), m_feeds(&feeds), m_siteIcons(&siteIcons), m_history(&history), m_layouts(&layouts),
+          m_search(&search), m_pageTools(&pageTools), m_bookmarkFolders(&bookmarkFolders), m_dialogs(&dialogs),
+          m_closeChecklist(&closeChecklist)
+    {}
+    Services(const Services&) = delete;
+    Services& operator=(const Services&) = delete;
+
+    MediaWindows& media() const { return *m_media; }
+    Feeds& feeds() const { return *m_feeds; }
+    SiteIcons& siteIcons() const { return *m_siteIcons; }
+    BrowsingHistory& history() const { return *m_history; }
+    WindowLayouts& layouts() const { return *m_layouts; }
+    WebSearch& search() const { return *m_search; }
+    PageTools& pageTools() const { return *m_pageTools; }
+    BookmarkFolders& bookmarkFolders() const { return *m_bookmarkFolders; }
+    InfoDialogs& dialogs() const { return *m_dialogs; }
+    CloseChecklist& closeChecklist() const { return *m_closeChecklist; }
+
+    void Use(MediaWindows& media) { m_media = &media; }
+    void Use(Feeds& feeds) { m_feeds = &feeds; }
+    void Use(SiteIcons& siteIcons) { m_siteIcons = &siteIcons; }
+    void Use(BrowsingHistory& history) { m_history = &history; }
+    void Use(WindowLayouts& layouts) { m_layouts = &layouts; }
+    void Use(WebSearch& search) { m_search = &search; }
+    void Use(PageTools& pageTools) { m_pageTools = &pageTools; }
+    void Use(BookmarkFolders& bookmarkFolders) { m_bookmarkFolders = &bookmarkFolders; }
+    void Use(InfoDialogs& dialogs) { m_dialogs = &dialogs; }
+    void Use(CloseChecklist& closeChecklist) { m_closeChecklist = &closeChecklist; }
+
+    // The interfaces still answered by a Null stand-in, by name.
+    QStringList NullNames() const
+    {
+        QStringList names;
+        const auto add = [&names](const auto* service, const char* name) {
+            if (dynamic_cast<const NullService*>(service))
+                names << QString::fromLatin1(name);
+        };
+        add(m_media, "MediaWindows");
+        add(m_feeds, "Feeds");
+        add(m_siteIcons, "SiteIcons");
+        add(m_history, "BrowsingHistory");
+        add(m_layouts, "WindowLayouts");
+        add(m_search, "WebSearch");
+        add(m_pageTools, "PageTools");
+        add(m_bookmarkFolders, "BookmarkFolders");
+        add(m_dialogs, "InfoDialogs");
+        add(m_closeChecklist, "CloseChecklist");
+        return names;
+    }
+
+private:
+    MediaWindows* m_media;
+    Feeds* m_feeds;
+    SiteIcons* m_siteIcons;
+    BrowsingHistory* m_history;
+    WindowLayouts* m_layouts;
+    WebSearch* m_search;
+    PageTools* m_pageTools;
+    BookmarkFolders* m_bookmarkFolders;
+    InfoDialogs* m_dialogs;
+    CloseChecklist* m_closeChecklist;
+};

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "ui/services/NullService.h"
+
+class QAction;
+
+// Web search: the search-engine file, its engines in the main window's popup, the search box.
+class WebSearch
+{
+public:
+    virtual ~WebSearch() = default;
+
+    // Starts loading the search-engine file.
+    virtual void LoadSearchFile() = 0;
+    // The engine file loaded again after the settings changed it.
+    virtual void ReloadSearchEngines() = 0;
+    // The number of engines loaded.
+    virtual int SearchEngineCount() = 0;
+    // An engine entry of the popup was chosen.
+    virtual void ToggleSearchEngine(QAction* engine) = 0;
+    // Refills the engines' popup from the loaded engine file.
+    virtual void FillSearchProviderMenu() = 0;
+    // The search box shows the icon of the engine in use.
+    virtual void LoadSearchEngineIcon() = 0;
+    // Searches for the search box's text.
+    virtual void RunSearch() = 0;
+};
+
+class NullWebSearch : public WebSearch, public NullService
+{
+public:
+    void LoadSearchFile() override {}
+    void ReloadSearchEngines() override {}
+    int SearchEngineCount() override { return 0; }
+    void ToggleSearchEngine(QAction*) override {}
+    void FillSearchProviderMenu() override {}
+    void LoadSearchEngineIcon() override {}
+    void RunSearch() override {}
+};

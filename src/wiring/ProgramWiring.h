@@ -1,0 +1,44 @@
+#pragma once
+
+#include "ui/services/Services.h"
+
+// The program's wiring: every service the windows call, made once. main() makes one before
+// the start-up, and so do the window and web test harnesses, so that tests run the windows
+// as the program wires them; a test that needs another answer swaps one service afterwards
+// (services().Use(...)). When a subsystem lands, its implementation replaces the Null
+// stand-in here.
+class ProgramWiring
+{
+public:
+    ProgramWiring();
+    ProgramWiring(const ProgramWiring&) = delete;
+    ProgramWiring& operator=(const ProgramWiring&) = delete;
+
+    Services& services() { return m_services; }
+
+private:
+    // The URL checklist dialog in its window-closing modes; a media window's row shows the
+    // address its player plays.
+    class WindowChecklist : public CloseChecklist
+    {
+    public:
+        explicit WindowChecklist(const Services& services) : m_services(services) {}
+        QList<frmBrowser*> ChooseWindowsToClose(QWidget* owner, int mode, const QList<frmBrowser*>& windows,
+                                                const frmBrowser* active, int style) override;
+
+    private:
+        const Services& m_services;
+    };
+
+    NullMediaWindows m_media;
+    NullFeeds m_feeds;
+    NullSiteIcons m_siteIcons;
+    NullBrowsingHistory m_history;
+    NullWindowLayouts m_layouts;
+    NullWebSearch m_search;
+    NullPageTools m_pageTools;
+    NullBookmarkFolders m_bookmarkFolders;
+    NullInfoDialogs m_dialogs;
+    WindowChecklist m_closeChecklist;
+    Services m_services;
+};

@@ -1,0 +1,43 @@
+#include "wiring/ProgramWiring.h"
+#include "../ui/RecordingServices.h"
+
+#include <gtest/gtest.h>
+
+#include <QMap>
+
+namespace {
+
+// The stand-ins the program may still wire, each with the work that replaces it. When that
+// work lands it wires its own implementation and removes its entry here; a stand-in not on
+// this list means a subsystem was built but never wired.
+const QMap<QString, QString> kAwaitedSubsystems = {
+    {"MediaWindows", "Media library and media windows"},
+    {"Feeds", "Page tools and news feeds"},
+    {"SiteIcons", "Page tools and news feeds: window icons from site icons"},
+    {"PageTools", "Page tools and news feeds"},
+    {"BrowsingHistory", "History, sessions and web search: the history"},
+    {"WebSearch", "History, sessions and web search: the search engines"},
+    {"WindowLayouts", "Window layouts and link library"},
+    {"BookmarkFolders", "Quick and start bookmark folders"},
+    {"InfoDialogs", "Settings dialog, security report and information dialogs"},
+};
+
+TEST(ProgramWiring, EveryStandInIsOneThatAwaitsItsSubsystem)
+{
+    ProgramWiring wiring;
+    for (const QString& name : wiring.services().NullNames())
+        EXPECT_TRUE(kAwaitedSubsystems.contains(name)) << name.toStdString() << " is wired as a Null stand-in";
+}
+
+TEST(ProgramWiring, ASwappedServiceIsNoLongerAStandIn)
+{
+    ProgramWiring wiring;
+    ASSERT_TRUE(wiring.services().NullNames().contains("MediaWindows"));
+    RecordingServices recorder;
+    recorder.isMedia = [](const QString& url) { return url.endsWith(".mp3"); };
+    wiring.services().Use(recorder.media);
+    EXPECT_FALSE(wiring.services().NullNames().contains("MediaWindows"));
+    EXPECT_TRUE(wiring.services().media().IsWMPUrl("a.mp3"));
+}
+
+} // namespace

@@ -208,7 +208,7 @@ TEST_F(BrowserCommandBarsTest, HomeAndSearchButtonsKeepTheAddressesOfTheWindowsC
 {
     prefer->setHomeUrl("http://127.0.0.1/new-home");
     prefer->setSearchEngine("http://127.0.0.1/new-search");
-    frmBrowser later(&host);
+    frmBrowser later(&host, wiring.services());
     for (const auto& [w, home, search] :
          {std::tuple{window.get(), "http://127.0.0.1/home", "http://127.0.0.1/search"},
           std::tuple{&later, "http://127.0.0.1/new-home", "http://127.0.0.1/new-search"}}) {
@@ -520,12 +520,12 @@ TEST_F(BrowserCommandBarsTest, ShownBarsAskForTheFeedsButtonAndThemesFollowFaded
     preferExt->setFadedIcons(0);
     window->UpdateVisualStyle(0);
     EXPECT_FALSE(window->WindowBars()->fadedIcons());
-    frmBrowser plain(&host);
+    frmBrowser plain(&host, wiring.services());
     EXPECT_FALSE(plain.WindowBars()->fadedIcons());
     preferExt->setFadedIcons(-1);
     EXPECT_FALSE(window->WindowBars()->fadedIcons());
     window->UpdateVisualStyle(0);
     EXPECT_TRUE(window->WindowBars()->fadedIcons());
-    frmBrowser later(&host);
+    frmBrowser later(&host, wiring.services());
     EXPECT_TRUE(later.WindowBars()->fadedIcons());
 }

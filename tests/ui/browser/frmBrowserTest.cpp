@@ -44,7 +44,7 @@ TEST_F(frmBrowserTest, ShellNamespacePathsAreRecordedButNotNavigated)
 
 TEST_F(frmBrowserTest, WindowsHaveDistinctFileNumbers)
 {
-    frmBrowser other(&host);
+    frmBrowser other(&host, wiring.services());
     EXPECT_NE(other.WindowHandle(), window->WindowHandle());
     EXPECT_NE(other.SessionFilePath(), window->SessionFilePath());
 }

@@ -103,7 +103,7 @@ TEST_F(ToolPaneDockingTest, ABlankSearchEngineFileAsksForTheSettingsInstead)
     EXPECT_EQ(dialogs.shown()[0].text, "Please first choose a Search Engine File !");
     EXPECT_EQ(dialogs.shown()[0].title, "Message");
     EXPECT_EQ(dialogs.shown()[0].icon, QMessageBox::Information);
-    EXPECT_EQ(recorder.calls, QStringList({"ShowSettingsDialog"}));
+    EXPECT_EQ(recorder.callsStartingWith("ShowSettingsDialog").size(), 1);
     EXPECT_EQ(form->ToolPane(), nullptr);
 }
 

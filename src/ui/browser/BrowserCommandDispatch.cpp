@@ -96,7 +96,7 @@ void BrowserCommandDispatch::CommandBars_Execute(int id)
     // the bars' event.
     AppInit::RunLogged(
         QStringLiteral("CommandBars_Execute()"), [&] { Execute(id); },
-        [id] { return " - ControlID: " + QString::number(id); });
+        [id]() -> QString { return " - ControlID: " + QString::number(id); });
 }
 
 void BrowserCommandDispatch::Execute(int id)

@@ -12,4 +12,5 @@ struct Bookmark
     bool IsFeed = false;
     bool Adresszeile = false; // show the address bar
     bool Toolbar = false;     // show the toolbar
+    qint64 MapIndex = 0;      // the archive id it was read from; 0 when not read from the archive
 };

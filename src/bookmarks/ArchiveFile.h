@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+namespace pugi {
+class xml_document;
+} // namespace pugi
+
+// Reading and writing a bookmark archive file. Reads keep whitespace, comments and
+// processing instructions; writes put the archive's declaration before the document as it is
+// (nothing re-indented), in UTF-8 without byte-order mark, and replace the file only once the
+// whole new content is written, so a crash leaves the old file or the new one.
+namespace ArchiveFile {
+
+// Parses the file into the document (whitespace kept when asked). Empty on success, otherwise
+// the parser's reason with the line and column where it stopped.
+QString Load(const QString& path, pugi::xml_document& document, bool keepWhitespace);
+
+// Writes the document to the file. Empty on success, otherwise why it failed.
+QString Write(const QString& path, const pugi::xml_document& document);
+
+// Keeps the file's present content as path + ".bak" before the whole file is replaced; a
+// missing file needs no copy. Empty on success, otherwise why it failed.
+QString KeepBackup(const QString& path);
+
+} // namespace ArchiveFile

@@ -1,0 +1,573 @@
+#include "bookmarks/CBookmarkArchiv.h"
+
+#include "bookmarks/ArchiveFile.h"
+#include "bookmarks/ArchiveLoadHost.h"
+#include "bookmarks/ArchiveXml.h"
+#include "bookmarks/BookmarkTree.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <cstring>
+#include <vector>
+
+using namespace ArchiveXml;
+
+namespace {
+
+// Every live instance, so that a save can tell the others holding the same file.
+std::vector<CBookmarkArchiv*>& LiveArchives()
+{
+    static std::vector<CBookmarkArchiv*> archives;
+    return archives;
+}
+
+QString FileKey(const QString& path)
+{
+    return path.isEmpty() ? QString() : QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+
+bool IsNamed(const pugi::xml_node& node, const char* name)
+{
+    return std::strcmp(node.name(), name) == 0;
+}
+
+QString Bit(bool on)
+{
+    return on ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+// Places a new element named name by the builders' rule.
+pugi::xml_node PlaceElement(pugi::xml_document& document, pugi::xml_node parent, pugi::xml_node reference,
+                            bool binto, const char* name)
+{
+    if (!reference)
+        return (parent ? parent : document.document_element()).append_child(name);
+    const bool folder = IsNamed(reference, "folder");
+    if (folder && binto)
+        return reference.prepend_child(name);
+    if (folder || IsNamed(reference, "item"))
+        return reference.parent().insert_child_after(name, reference);
+    return document.document_element().prepend_child(name);
+}
+
+} // namespace
+
+struct CBookmarkArchiv::Placement
+{
+    pugi::xml_node parent;
+    pugi::xml_node reference;
+    bool binto = false;
+    QModelIndex intoFolder; // the folder node that receives the new node, expanded afterwards
+};
+
+CBookmarkArchiv::CBookmarkArchiv() : m_document(std::make_unique<pugi::xml_document>())
+{
+    LiveArchives().push_back(this);
+}
+
+CBookmarkArchiv::CBookmarkArchiv(ArchiveLoadHost& host, const QString& sArchivFile, const QString& sSamplePage)
+    : CBookmarkArchiv()
+{
+    m_host = &host;
+    m_archiveFile = sArchivFile;
+    m_samplePage = sSamplePage;
+}
+
+CBookmarkArchiv::~CBookmarkArchiv()
+{
+    auto& archives = LiveArchives();
+    archives.erase(std::remove(archives.begin(), archives.end(), this), archives.end());
+}
+
+void CBookmarkArchiv::SetBookmFileName(const QString& sF)
+{
+    if (FileKey(sF) != m_fileKey) {
+        m_unreadable.clear();
+        m_changedElsewhere = false;
+    }
+    m_fileName = sF;
+    m_fileKey = FileKey(sF);
+}
+
+bool CBookmarkArchiv::Load(const QString& sFile)
+{
+    const QString path = sFile.isEmpty() ? m_fileName : sFile;
+    const bool ownFile = FileKey(path) == m_fileKey;
+    auto loaded = std::make_unique<pugi::xml_document>();
+    m_parseError = ArchiveFile::Load(path, *loaded, true);
+    if (!m_parseError.isEmpty()) {
+        if (ownFile)
+            m_unreadable = m_parseError;
+        return false;
+    }
+    // The tree points into the document that is about to go.
+    if (m_tree)
+        m_tree->Model().Reset({});
+    m_document = std::move(loaded);
+    m_index.Clear();
+    m_indexValid = false;
+    m_unreadable.clear();
+    if (ownFile)
+        m_changedElsewhere = false;
+    return true;
+}
+
+bool CBookmarkArchiv::Save()
+{
+    m_saveError.clear();
+    if (m_fileName.isEmpty())
+        return true;
+    if (!m_unreadable.isEmpty()) {
+        m_saveError = QStringLiteral("The archive was not saved: its file could not be read (%1)").arg(m_unreadable);
+        return false;
+    }
+    if (!IsNamed(m_document->document_element(), "vtx")) {
+        m_saveError = QStringLiteral("The archive was not saved: it has no vtx root element");
+        return false;
+    }
+    m_saveError = ArchiveFile::Write(m_fileName, *m_document);
+    if (!m_saveError.isEmpty())
+        return false;
+    Announce();
+    return true;
+}
+
+void CBookmarkArchiv::Announce()
+{
+    for (CBookmarkArchiv* other : LiveArchives()) {
+        if (other != this && other->m_fileKey == m_fileKey)
+            other->m_changedElsewhere = true;
+    }
+}
+
+bool CBookmarkArchiv::ReplaceArchiveFile(const pugi::xml_document& document)
+{
+    m_saveError.clear();
+    if (!IsNamed(document.document_element(), "vtx")) {
+        m_saveError = QStringLiteral("The archive was not replaced: the new one has no vtx root element");
+        return false;
+    }
+    m_saveError = ArchiveFile::KeepBackup(m_fileName);
+    if (m_saveError.isEmpty())
+        m_saveError = ArchiveFile::Write(m_fileName, document);
+    if (!m_saveError.isEmpty())
+        return false;
+    Announce();
+    m_changedElsewhere = true;
+    return true;
+}
+
+bool CBookmarkArchiv::SetNodeId(pugi::xml_node element)
+{
+    ++m_nodeCounter;
+    const QByteArray id = QByteArray::number(m_nodeCounter);
+    pugi::xml_attribute attribute = element.attribute("idinfo");
+    if (attribute && id == attribute.value())
+        return false;
+    if (!attribute)
+        attribute = element.append_attribute("idinfo");
+    attribute.set_value(id.constData());
+    return true;
+}
+
+bool CBookmarkArchiv::CreateBookTree(BookmarkTree& oTree)
+{
+    m_nodeCounter = 0;
+    m_index.Clear();
+    const bool changed = NumberTree(m_document->document_element());
+    m_indexValid = true;
+    m_tree = &oTree;
+    oTree.Reset(*this);
+    oTree.Expand(oTree.Root());
+    return changed;
+}
+
+bool CBookmarkArchiv::NumberTree(const pugi::xml_node& parent)
+{
+    bool changed = false;
+    ForEachTreeElement(parent, [&](const pugi::xml_node& element) {
+        changed |= SetNodeId(element);
+        m_index.Add(element);
+    });
+    return changed;
+}
+
+bool CBookmarkArchiv::CreateFolderTree(BookmarkTree& oTree, const pugi::xml_node& oXNode)
+{
+    EnsureIndex();
+    const bool changed = NumberTree(oXNode);
+    // The nodes below oXNode are listed when the tree first shows them.
+    oTree.NodeChanged(oXNode);
+    return changed;
+}
+
+void CBookmarkArchiv::CreateImportTree(BookmarkTree& oTree, const QModelIndex& oRoot, const pugi::xml_node& oDoc)
+{
+    oTree.Expand(oRoot);
+    pugi::xml_node target = ElementOf(oTree, oRoot);
+    if (!target || (oRoot != oTree.Root() && !IsTreeFolder(target)))
+        return;
+    EnsureIndex();
+    for (pugi::xml_node imported = oDoc.first_child(); imported; imported = imported.next_sibling()) {
+        if (!IsTreeElement(imported))
+            continue;
+        pugi::xml_node copy = target.append_copy(imported);
+        // An imported archive brings no quick or start folder into this one.
+        auto clearMarks = [](pugi::xml_node element) {
+            if (!IsTreeFolder(element))
+                return;
+            for (const char* mark : {"quick", "start"}) {
+                if (pugi::xml_attribute attribute = element.attribute(mark))
+                    attribute.set_value("");
+            }
+        };
+        clearMarks(copy);
+        ForEachTreeElement(copy, clearMarks);
+        SetNodeId(copy);
+        m_index.Add(copy);
+        oTree.AddNode(copy);
+        NumberTree(copy);
+    }
+}
+
+bool CBookmarkArchiv::EditAllowed()
+{
+    if (!m_unreadable.isEmpty()) {
+        if (m_host)
+            m_host->ShowLoadFailure(m_unreadable);
+        return false;
+    }
+    return ReloadIfChangedElsewhere();
+}
+
+bool CBookmarkArchiv::ReloadIfChangedElsewhere()
+{
+    if (!m_changedElsewhere || !m_tree)
+        return true;
+    BookmarkTree& tree = *m_tree;
+    const QModelIndex selected = tree.SelectedItem();
+    const bool rootSelected = selected.isValid() && selected == tree.Root();
+    const QString selectedKey = tree.Key(selected);
+    const QStringList expanded = tree.Model().ExpandedKeys();
+    if (!Load()) {
+        if (m_host)
+            m_host->ShowLoadFailure(m_unreadable);
+        return false;
+    }
+    if (CreateBookTree(tree))
+        Save();
+    for (const QString& key : expanded)
+        tree.Expand(key.isEmpty() ? tree.Root() : tree.Nodes(key));
+    if (rootSelected)
+        tree.Select(tree.Root());
+    else if (!selectedKey.isEmpty())
+        tree.Select(tree.Nodes(selectedKey));
+    return true;
+}
+
+pugi::xml_node CBookmarkArchiv::ElementOf(BookmarkTree& oTree, const QModelIndex& node)
+{
+    const QString image = oTree.Image(node);
+    pugi::xml_node found;
+    if (image == QLatin1String(kImageRoot))
+        return m_document->document_element();
+    if (image == QLatin1String(kImageFolder) || image == QLatin1String(kImageOpenFolder))
+        found = FindElement(oTree.Tag(node), "folder");
+    else if (image == QLatin1String(kImagePage) || image == QLatin1String(kImageMedia) ||
+             image == QLatin1String(kImageFeed))
+        found = FindElement(oTree.Tag(node), "item");
+    else
+        return {};
+    // A folder or item the lookups by id pass over (a name in capitals) is still the node's own.
+    return found ? found : oTree.Model().Element(node);
+}
+
+std::optional<CBookmarkArchiv::Placement> CBookmarkArchiv::InsertionPlace(BookmarkTree& oTree, bool binto)
+{
+    if (!EditAllowed())
+        return std::nullopt;
+    const QModelIndex selected = oTree.SelectedItem();
+    const pugi::xml_node element = ElementOf(oTree, selected);
+    if (!selected.isValid() || !element)
+        return std::nullopt;
+    Placement where;
+    where.reference = element;
+    if (selected == oTree.Root())
+        return where;
+    where.parent = element.parent();
+    if (IsTreeFolder(element) && binto) {
+        where.binto = true;
+        where.intoFolder = selected;
+    }
+    return where;
+}
+
+bool CBookmarkArchiv::FinishInsert(BookmarkTree& oTree, const pugi::xml_node& element, const Placement& where,
+                                   bool save)
+{
+    if (!element)
+        return false;
+    EnsureIndex();
+    SetNodeId(element);
+    m_index.Add(element);
+    const QModelIndex node = oTree.AddNode(element);
+    if (save)
+        Save();
+    if (where.intoFolder.isValid())
+        oTree.Expand(where.intoFolder);
+    oTree.Select(node);
+    oTree.EnsureVisible(node);
+    return true;
+}
+
+bool CBookmarkArchiv::AddTreeUrl(BookmarkTree& oTree, const Bookmark& xBkm, bool binto, bool bNoSave)
+{
+    const auto where = InsertionPlace(oTree, binto);
+    return where &&
+           FinishInsert(oTree,
+                        CreateXmlItem(*m_document, where->parent, xBkm.Titel, xBkm.URL, xBkm.Info,
+                                      xBkm.IsFeed ? QString::fromLatin1(kFeedType) : QString(), where->reference,
+                                      where->binto, xBkm.Toolbar, xBkm.Adresszeile),
+                        *where, !bNoSave);
+}
+
+bool CBookmarkArchiv::AddTreeFolder(BookmarkTree& oTree, const QString& title, bool binto)
+{
+    const auto where = InsertionPlace(oTree, binto);
+    return where && FinishInsert(oTree, CreateXmlFolder(*m_document, where->parent, title, where->reference, where->binto),
+                                 *where, true);
+}
+
+bool CBookmarkArchiv::UpdateItem(const Bookmark& xBkm, const QString& sKey)
+{
+    if (!EditAllowed())
+        return false;
+    pugi::xml_node item = GetXmlItemNode(sKey);
+    if (!item)
+        return false;
+    SetElementText(item.child("title"), xBkm.Titel);
+    pugi::xml_node link = item.child("link");
+    SetElementText(link, xBkm.URL);
+    SetElementText(item.child("descr"), xBkm.Info);
+    SetAttribute(link, "adressbar", Bit(xBkm.Adresszeile));
+    SetAttribute(link, "toolbar", Bit(xBkm.Toolbar));
+    SetAttribute(link, "type", xBkm.IsFeed ? QString::fromLatin1(kFeedType) : QString());
+    Save();
+    if (m_tree)
+        m_tree->NodeChanged(item);
+    return true;
+}
+
+bool CBookmarkArchiv::RemoveTreeItem(BookmarkTree& oTree)
+{
+    if (!EditAllowed())
+        return false;
+    const QModelIndex selected = oTree.SelectedItem();
+    if (!selected.isValid() || selected == oTree.Root())
+        return false;
+    pugi::xml_node element = ElementOf(oTree, selected);
+    if (!element)
+        return false;
+    oTree.RemoveNode(element);
+    m_index.Forget(element);
+    ForEachTreeElement(element, [this](const pugi::xml_node& inside) { m_index.Forget(inside); });
+    element.parent().remove_child(element);
+    Save();
+    return true;
+}
+
+std::optional<Bookmark> CBookmarkArchiv::GetUrlFromXml(const pugi::xml_node& xNode)
+{
+    if (!xNode || !IsNamed(xNode, "item"))
+        return std::nullopt;
+    const pugi::xml_node link = xNode.child("link");
+    const pugi::xml_node title = xNode.child("title");
+    const pugi::xml_attribute id = xNode.attribute("idinfo");
+    if (!link || !title || !id)
+        return std::nullopt;
+    Bookmark bookmark;
+    if (const pugi::xml_attribute toolbar = link.attribute("toolbar"))
+        bookmark.Toolbar = std::strcmp(toolbar.value(), "1") == 0;
+    if (const pugi::xml_attribute adressbar = link.attribute("adressbar"))
+        bookmark.Adresszeile = std::strcmp(adressbar.value(), "1") == 0;
+    if (const pugi::xml_attribute type = link.attribute("type"))
+        bookmark.IsFeed = Utf8(type.value()).compare(QLatin1String(kFeedType), Qt::CaseInsensitive) == 0;
+    bookmark.Info = ChildText(xNode, "descr");
+    bookmark.URL = Utf8(link.text().get());
+    bookmark.Titel = Utf8(title.text().get());
+    bookmark.MapIndex = Utf8(id.value()).trimmed().toLongLong();
+    return bookmark;
+}
+
+void CBookmarkArchiv::EnsureIndex() const
+{
+    if (m_indexValid)
+        return;
+    m_index.Clear();
+    ForEachTreeElement(m_document->document_element(), [this](const pugi::xml_node& element) { m_index.Add(element); });
+    m_indexValid = true;
+}
+
+pugi::xml_node CBookmarkArchiv::FindTreeElement(QStringView id) const
+{
+    EnsureIndex();
+    return m_index.Find(id);
+}
+
+pugi::xml_node CBookmarkArchiv::FindElement(const QString& sId, const char* name)
+{
+    const QString id = sId.trimmed();
+    const pugi::xml_node indexed = FindTreeElement(id);
+    if (indexed && IsNamed(indexed, name))
+        return indexed;
+    if (!m_index.HasDuplicates())
+        return {};
+    // Another element carries the same id first; only a walk finds the one of this kind.
+    const QByteArray wanted = id.toUtf8();
+    pugi::xml_node found;
+    ForEachTreeElement(m_document->document_element(), [&](const pugi::xml_node& element) {
+        if (!found && IsNamed(element, name) && wanted == element.attribute("idinfo").value())
+            found = element;
+    });
+    return found;
+}
+
+pugi::xml_node CBookmarkArchiv::GetXmlItemNode(const QString& sId)
+{
+    pugi::xml_node item = FindElement(sId, "item");
+    if (!item)
+        return {};
+    pugi::xml_node link = item.child("link");
+    if (!link) {
+        const pugi::xml_node title = item.child("title");
+        link = title ? item.insert_child_after("link", title) : item.prepend_child("link");
+    }
+    for (const char* flag : {"toolbar", "adressbar"}) {
+        if (!link.attribute(flag))
+            link.append_attribute(flag).set_value("0");
+    }
+    if (!link.attribute("type"))
+        link.append_attribute("type").set_value("");
+    if (!item.child("descr"))
+        item.append_child("descr");
+    return item;
+}
+
+pugi::xml_node CBookmarkArchiv::GetXmlFolderNode(const QString& sId)
+{
+    if (sId.trimmed().isEmpty())
+        return m_document->document_element();
+    return FindElement(sId, "folder");
+}
+
+bool CBookmarkArchiv::IsFeedItem(const pugi::xml_node& oI)
+{
+    return std::strcmp(oI.child("link").attribute("type").value(), kFeedType) == 0;
+}
+
+QString CBookmarkArchiv::GetFolderPathName(const pugi::xml_node& Ordner)
+{
+    QStringList titles;
+    for (pugi::xml_node folder = Ordner; folder; folder = folder.parent()) {
+        titles.prepend(ChildText(folder, "title"));
+        if (IsNamed(folder.parent(), "vtx") || !IsTreeFolder(folder.parent()))
+            break;
+    }
+    return titles.join(u'\\');
+}
+
+pugi::xml_node CBookmarkArchiv::CreateXmlItem(pugi::xml_document& document, pugi::xml_node parent,
+                                              const QString& title, const QString& url,
+                                              const QString& description, const QString& type,
+                                              pugi::xml_node reference, bool binto, bool toolbar, bool adressbar)
+{
+    pugi::xml_node item = PlaceElement(document, parent, reference, binto, "item");
+    if (!item)
+        return {};
+    SetElementText(item.append_child("title"), title);
+    pugi::xml_node link = item.append_child("link");
+    SetElementText(link, QString(url).replace(QLatin1String("%20"), QLatin1String(" ")));
+    link.append_attribute("toolbar").set_value(toolbar ? "1" : "0");
+    link.append_attribute("adressbar").set_value(adressbar ? "1" : "0");
+    if (!type.isEmpty()) {
+        const bool feed = type.compare(QLatin1String(kFeedType), Qt::CaseInsensitive) == 0;
+        link.append_attribute("type").set_value(feed ? kFeedType : "");
+    }
+    SetElementText(item.append_child("descr"), description);
+    return item;
+}
+
+pugi::xml_node CBookmarkArchiv::CreateXmlFolder(pugi::xml_document& document, pugi::xml_node parent,
+                                                const QString& title, pugi::xml_node reference, bool binto)
+{
+    pugi::xml_node folder = PlaceElement(document, parent, reference, binto, "folder");
+    if (folder)
+        SetElementText(folder.append_child("title"), title);
+    return folder;
+}
+
+bool CBookmarkArchiv::IsMediaUrl(const QString& url)
+{
+    return ArchiveXml::IsMediaUrl(url);
+}
+
+bool CBookmarkArchiv::IsArchiveFile(const QString& sFile)
+{
+    pugi::xml_document document;
+    if (!ArchiveFile::Load(sFile, document, false).isEmpty())
+        return false;
+    const pugi::xml_node root = document.document_element();
+    return IsNamed(root, "vtx") && (root.child("folder") || root.child("item"));
+}
+
+bool CBookmarkArchiv::LoadArchiveFile(BookmarkTree& oTree, const QString& sFile)
+{
+    SetBookmFileName(m_archiveFile);
+    const bool otherFile = FileKey(sFile) != m_fileKey;
+    if (!Load(sFile))
+        return false;
+    ResetNodeCounter();
+    const bool renumbered = CreateBookTree(oTree);
+    if (otherFile) {
+        m_saveError = ArchiveFile::KeepBackup(m_fileName);
+        if (m_saveError.isEmpty())
+            Save();
+    } else if (renumbered) {
+        Save();
+    }
+    return true;
+}
+
+void CBookmarkArchiv::ReloadBookmarkTree(BookmarkTree& oTree)
+{
+    if (!m_host)
+        return;
+    if (!QFileInfo::exists(m_archiveFile))
+        CreateFirstArchive();
+    if (!QFileInfo::exists(m_archiveFile))
+        return;
+    if (!LoadArchiveFile(oTree, m_archiveFile))
+        m_host->ShowLoadFailure(m_parseError);
+}
+
+void CBookmarkArchiv::CreateFirstArchive()
+{
+    SetBookmFileName(m_archiveFile);
+    const auto written = [this] { return QFileInfo::exists(m_archiveFile); };
+    bool failureShown = false;
+    if (m_host->AskFavoritesImport() && (!m_host->ImportFavorites(*this) || !written())) {
+        m_host->ShowImportFailure();
+        failureShown = true;
+    }
+    if (!written()) {
+        ResetNodeCounter();
+        if ((!m_host->ImportSamplePage(*this, m_samplePage) || !written()) && !failureShown)
+            m_host->ShowImportFailure();
+    }
+    if (!written()) {
+        // An archive with the root alone, so that the question is not asked again.
+        pugi::xml_document empty;
+        empty.append_child("vtx").append_attribute("version").set_value("1.0");
+        ReplaceArchiveFile(empty);
+    }
+}

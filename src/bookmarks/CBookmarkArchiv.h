@@ -1,0 +1,147 @@
+#pragma once
+
+#include "bookmarks/ArchiveIdIndex.h"
+#include "bookmarks/Bookmark.h"
+
+#include <QModelIndex>
+#include <QPointer>
+#include <QString>
+#include <memory>
+#include <optional>
+#include <pugixml.hpp>
+
+class ArchiveLoadHost;
+class BookmarkTree;
+
+// One bookmark archive file held in memory as an XML document: ids for every folder and item,
+// the bookmark tree built from it, the edits that change document and tree together, lookups
+// by id and the writing of the file.
+//
+// The bookmark page owns the one instance that builds the tree, renumbers and edits; it is
+// made with the page's load host and the archive's path. Other parts make short-lived readers
+// (no host) that load the file and never renumber. Every instance holds its own copy, so a
+// save tells every other instance of the same file; the tree-building one reads the file again
+// before its next edit, so it never writes older content back.
+class CBookmarkArchiv
+{
+public:
+    // A reader: loads and saves the file it is pointed at, builds no tree.
+    CBookmarkArchiv();
+    // The bookmark page's archive: sArchivFile is the archive file, sSamplePage the sample
+    // bookmark page the first run imports.
+    CBookmarkArchiv(ArchiveLoadHost& host, const QString& sArchivFile, const QString& sSamplePage);
+    ~CBookmarkArchiv();
+    CBookmarkArchiv(const CBookmarkArchiv&) = delete;
+    CBookmarkArchiv& operator=(const CBookmarkArchiv&) = delete;
+
+    pugi::xml_document& oDOMDoc() { return *m_document; }
+    const pugi::xml_document& oDOMDoc() const { return *m_document; }
+    // The last id given out.
+    qint64 nNodeCounter() const { return m_nodeCounter; }
+    const QString& sBookmFileName() const { return m_fileName; }
+    void SetBookmFileName(const QString& sF);
+
+    // Loads sFile (sBookmFileName when empty) with whitespace, comments and instructions kept.
+    // The document is replaced only when the file parses; otherwise it stays as it was,
+    // ParseError() tells why, and when the failed file is the instance's own, nothing is
+    // saved over it and every edit is refused until a load of it succeeds.
+    bool Load(const QString& sFile = {});
+    const QString& ParseError() const { return m_parseError; }
+    // Writes the whole document to sBookmFileName (nothing to do when it is empty). Refused
+    // for a document whose root is not vtx and for a file that did not load; SaveError() then
+    // tells why.
+    bool Save();
+    const QString& SaveError() const { return m_saveError; }
+    // Replaces the whole archive file by another document (an importer's), keeping the old
+    // file as bookmarks.xml.bak; this instance reads the new file before its next edit.
+    bool ReplaceArchiveFile(const pugi::xml_document& document);
+
+    void ResetNodeCounter() { m_nodeCounter = 0; }
+
+    // Shows the document in the tree and numbers every folder and item 1, 2, 3 ... in
+    // document order (a folder before its contents). True when some id changed.
+    bool CreateBookTree(BookmarkTree& oTree);
+    // Numbers the folders and items below oXNode, continuing the count. True when some id
+    // changed.
+    bool CreateFolderTree(BookmarkTree& oTree, const pugi::xml_node& oXNode);
+    // Appends copies of the folders and items of another archive's root oDoc to the folder of
+    // node oRoot (a folder or the root node), with new ids; quick and start marks of the
+    // copies are cleared. The caller saves.
+    void CreateImportTree(BookmarkTree& oTree, const QModelIndex& oRoot, const pugi::xml_node& oDoc);
+
+    // The edits: each changes the document and the tree together and saves (AddTreeUrl not
+    // when bNoSave). They work on the tree's selected node and return false when they did
+    // nothing.
+    bool AddTreeUrl(BookmarkTree& oTree, const Bookmark& xBkm, bool binto, bool bNoSave);
+    bool AddTreeFolder(BookmarkTree& oTree, const QString& title, bool binto);
+    bool UpdateItem(const Bookmark& xBkm, const QString& sKey);
+    bool RemoveTreeItem(BookmarkTree& oTree);
+
+    // The bookmark an item element stands for; none for anything but an "item" with a link,
+    // a title and an idinfo.
+    static std::optional<Bookmark> GetUrlFromXml(const pugi::xml_node& xNode);
+    // The first item with the id (blanks around it ignored), completed so that every part of
+    // it can be written: toolbar, adressbar and type on its link, a descr. None when no item
+    // carries the id.
+    pugi::xml_node GetXmlItemNode(const QString& sId);
+    // The first folder with the id; the root element for an empty or blank id.
+    pugi::xml_node GetXmlFolderNode(const QString& sId);
+    // The first folder or item, in any letter case, that the tree shows under the id.
+    pugi::xml_node FindTreeElement(QStringView id) const;
+    static bool IsFeedItem(const pugi::xml_node& oI);
+    // The titles from the folder's top-level folder down to it, joined by "\".
+    static QString GetFolderPathName(const pugi::xml_node& Ordner);
+
+    // The element builders: a new item or folder placed relative to the reference element
+    // (none: at the end of parent; a folder with binto: its first child; a folder or item:
+    // right after it; the document element: its first child). The element has no id yet.
+    static pugi::xml_node CreateXmlItem(pugi::xml_document& document, pugi::xml_node parent, const QString& title,
+                                        const QString& url, const QString& description, const QString& type,
+                                        pugi::xml_node reference, bool binto, bool toolbar, bool adressbar);
+    static pugi::xml_node CreateXmlFolder(pugi::xml_document& document, pugi::xml_node parent,
+                                          const QString& title, pugi::xml_node reference, bool binto);
+    static bool IsMediaUrl(const QString& url);
+
+    // The bookmark page's loading: the archive file into the tree, created on the first run.
+    void ReloadBookmarkTree(BookmarkTree& oTree);
+    // Makes the archive at sFile the bookmark archive: loads it, renumbers, rebuilds the tree
+    // and writes it to the archive file when it came from another file (the old archive kept
+    // as .bak) or an id changed. False, with nothing rebuilt or saved, when it does not load.
+    bool LoadArchiveFile(BookmarkTree& oTree, const QString& sFile);
+    // True when the file parses, its root is vtx and the root holds a folder or an item.
+    static bool IsArchiveFile(const QString& sFile);
+    // Reads the file again when another instance saved it since, keeping the tree's selection
+    // and expanded folders. False when the edit that follows must be refused.
+    bool ReloadIfChangedElsewhere();
+
+private:
+    struct Placement;
+
+    bool EditAllowed();
+    std::optional<Placement> InsertionPlace(BookmarkTree& oTree, bool binto);
+    bool FinishInsert(BookmarkTree& oTree, const pugi::xml_node& element, const Placement& where, bool save);
+    pugi::xml_node ElementOf(BookmarkTree& oTree, const QModelIndex& node);
+    bool SetNodeId(pugi::xml_node element);
+    bool NumberTree(const pugi::xml_node& parent);
+    pugi::xml_node FindElement(const QString& sId, const char* name);
+    void EnsureIndex() const;
+    void CreateFirstArchive();
+    void Announce();
+
+    ArchiveLoadHost* m_host = nullptr;
+    QString m_archiveFile;
+    QString m_samplePage;
+
+    std::unique_ptr<pugi::xml_document> m_document;
+    qint64 m_nodeCounter = 0;
+    QString m_fileName;
+    QString m_fileKey; // the absolute path, to know other instances of the same file
+    QString m_parseError;
+    QString m_unreadable; // why the own file did not load; saves and edits wait for a load
+    QString m_saveError;
+    bool m_changedElsewhere = false;
+    QPointer<BookmarkTree> m_tree;
+
+    mutable ArchiveIdIndex m_index;
+    mutable bool m_indexValid = false;
+};

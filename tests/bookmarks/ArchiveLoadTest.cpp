@@ -1,0 +1,175 @@
+#include "ArchiveTestSupport.h"
+#include "TestFiles.h"
+#include "bookmarks/ArchiveXml.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+constexpr char kFavorites[] = "<vtx version=\"1.0\"><folder><title>Favorites</title></folder></vtx>";
+constexpr char kSamples[] = "<vtx version=\"1.0\"><folder><title>Samples</title></folder><item><title>s</title>"
+                            "<link>http://vantrel.example.org/</link></item></vtx>";
+constexpr char kRootOnly[] = "<?xml version='1.0'?>\n<vtx version=\"1.0\"/>";
+
+} // namespace
+
+TEST_F(ArchiveTest, TheFirstRunAsksOnceAndAlwaysLeavesAnArchive)
+{
+    struct Case
+    {
+        const char* name;
+        bool answerYes;
+        QByteArray favorites, samples; // what each import writes; empty: it fails
+        int favoritesImports, sampleImports, failureBoxes;
+        QStringList titles; // of the root node's children afterwards
+    };
+    const Case cases[] = {
+        {"declined", false, kFavorites, kSamples, 0, 1, 0, {"Samples", "s"}},
+        {"favorites", true, kFavorites, kSamples, 1, 0, 0, {"Favorites"}},
+        {"favorites fail", true, {}, kSamples, 1, 1, 1, {"Samples", "s"}},
+        {"both fail", true, {}, {}, 1, 1, 1, {}},
+        {"declined, samples fail", false, kFavorites, {}, 0, 1, 1, {}},
+    };
+    QDir().mkpath(QFileInfo(file).path());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(file);
+        RecordingLoadHost firstRun;
+        firstRun.answerYes = c.answerYes;
+        firstRun.favoritesArchive = c.favorites;
+        firstRun.sampleArchive = c.samples;
+        const QString samplePage = home.path() + "/vtbooksamples.html";
+        CBookmarkArchiv page(firstRun, file, samplePage);
+        BookmarkTree pageTree("Archive");
+        page.ReloadBookmarkTree(pageTree);
+        page.ReloadBookmarkTree(pageTree);
+        EXPECT_EQ(firstRun.questions, 1);
+        EXPECT_EQ(firstRun.favoritesImports, c.favoritesImports);
+        EXPECT_EQ(firstRun.samplePages, QStringList(c.sampleImports, samplePage));
+        EXPECT_EQ(firstRun.importFailures, c.failureBoxes);
+        EXPECT_TRUE(firstRun.loadFailures.isEmpty());
+        QStringList titles;
+        for (int row = 0; row < pageTree.Model().rowCount(pageTree.Root()); ++row)
+            titles << pageTree.Text(pageTree.Model().index(row, 0, pageTree.Root()));
+        EXPECT_EQ(titles, c.titles);
+        if (c.titles.isEmpty()) {
+            EXPECT_EQ(Saved(), kRootOnly);
+        }
+    }
+}
+
+TEST_F(ArchiveTest, AMalformedArchiveIsShownAndNeverWrittenOver)
+{
+    const QByteArray broken = "<?xml version='1.0'?>\n<vtx version=\"1.0\">\n<folder><title>A</title>\n</vtx>\n";
+    writeFile(file, broken);
+    {
+        CBookmarkArchiv page(host, file, {});
+        page.ReloadBookmarkTree(tree);
+        ASSERT_EQ(host.loadFailures.size(), 1);
+        EXPECT_TRUE(host.loadFailures.first().contains("(line 4, column")) << host.loadFailures.first().toStdString();
+        page.ReloadBookmarkTree(tree);
+        EXPECT_EQ(host.loadFailures.size(), 2);
+
+        tree.Select(tree.Root());
+        EXPECT_FALSE(page.AddTreeUrl(tree, MakeBookmark("n", "http://n/"), false, false));
+        EXPECT_FALSE(page.AddTreeFolder(tree, "n", false));
+        EXPECT_FALSE(page.RemoveTreeItem(tree));
+        EXPECT_FALSE(page.UpdateItem(MakeBookmark("n", "http://n/"), "1"));
+        EXPECT_EQ(host.loadFailures.size(), 6);
+        EXPECT_FALSE(page.Save());
+        EXPECT_EQ(Saved(), broken);
+    }
+    EXPECT_EQ(Saved(), broken);
+}
+
+TEST_F(ArchiveTest, AnArchiveThatBreaksOnDiskKeepsTheTreeAndWaitsForAGoodLoad)
+{
+    Open("<vtx><item><title>x</title><link>u</link></item></vtx>");
+    const QByteArray broken = "<vtx><item></vtx>";
+    writeFile(file, broken);
+    archive.ReloadBookmarkTree(tree);
+    ASSERT_EQ(host.loadFailures.size(), 1);
+    EXPECT_EQ(tree.Text(tree.Nodes("k1")), "x");
+    Select("k1");
+    EXPECT_FALSE(archive.AddTreeUrl(tree, MakeBookmark("n", "http://n/"), false, false));
+    EXPECT_EQ(Saved(), broken);
+
+    writeFile(file, "<vtx><item><title>y</title><link>u</link></item></vtx>");
+    archive.ReloadBookmarkTree(tree);
+    Select("k1");
+    EXPECT_TRUE(archive.AddTreeUrl(tree, MakeBookmark("n", "http://n/"), false, false));
+    EXPECT_TRUE(Saved().contains("<title>y</title>"));
+    EXPECT_TRUE(Saved().contains("<title>n</title>"));
+}
+
+TEST_F(ArchiveTest, AnotherInstancesSaveIsReadBeforeTheNextEdit)
+{
+    Open("<vtx><folder><title>A</title><item><title>x</title><link>u</link></item></folder>"
+         "<folder><title>Other</title></folder></vtx>");
+    tree.Expand(tree.Nodes("k1"));
+    Select("k2");
+
+    CBookmarkArchiv dialog;
+    dialog.SetBookmFileName(file);
+    ASSERT_TRUE(dialog.Load());
+    ArchiveXml::SetAttribute(dialog.GetXmlFolderNode("3"), "quick", "set");
+    ASSERT_TRUE(dialog.Save());
+
+    ASSERT_TRUE(archive.AddTreeUrl(tree, MakeBookmark("n", "http://n/"), false, false));
+    EXPECT_EQ(SavedBody(), "<folder idinfo=\"1\"><title>A</title><item idinfo=\"2\"><title>x</title><link>u</link></item>"
+                           "<item idinfo=\"4\"><title>n</title><link toolbar=\"0\" adressbar=\"0\">http://n/</link>"
+                           "<descr/></item></folder><folder idinfo=\"3\" quick=\"set\"><title>Other</title></folder>");
+    EXPECT_EQ(tree.Image(tree.Nodes("k1")), "OpenDir");
+    EXPECT_EQ(tree.Key(tree.SelectedItem()), "k4");
+}
+
+TEST_F(ArchiveTest, ReplacingTheArchiveKeepsTheOldFile)
+{
+    Open("<vtx><item><title>old</title><link>u</link></item></vtx>");
+    const QByteArray old = Saved();
+    const QString other = home.path() + "/other.xml";
+    writeFile(other, "<vtx><item><title>other</title><link>u</link></item></vtx>");
+    ASSERT_TRUE(archive.LoadArchiveFile(tree, other));
+    EXPECT_EQ(readAll(file + ".bak"), old);
+    EXPECT_TRUE(Saved().contains("<title>other</title>"));
+    EXPECT_EQ(tree.Text(tree.Nodes("k1")), "other");
+
+    const QByteArray beforeImport = Saved();
+    pugi::xml_document imported;
+    ASSERT_TRUE(imported.load_string("<vtx><item><title>imported</title><link>u</link></item></vtx>"));
+    ASSERT_TRUE(archive.ReplaceArchiveFile(imported));
+    EXPECT_EQ(readAll(file + ".bak"), beforeImport);
+    // The next edit works on the new file.
+    Select("");
+    ASSERT_TRUE(archive.AddTreeFolder(tree, "n", false));
+    EXPECT_EQ(ChildKeys(tree.Root()).size(), 2);
+    EXPECT_TRUE(Saved().contains("<title>imported</title>"));
+
+    // A file that does not load changes nothing.
+    writeFile(other, "<vtx>");
+    const QByteArray current = Saved();
+    EXPECT_FALSE(archive.LoadArchiveFile(tree, other));
+    EXPECT_EQ(Saved(), current);
+    EXPECT_EQ(ChildKeys(tree.Root()).size(), 2);
+    EXPECT_TRUE(archive.AddTreeFolder(tree, "m", false));
+}
+
+TEST_F(ArchiveTest, OnlyAnArchiveIsSaved)
+{
+    CBookmarkArchiv reader;
+    const QString other = home.path() + "/other.xml";
+    reader.SetBookmFileName(other);
+    EXPECT_FALSE(reader.Save());
+    reader.oDOMDoc().append_child("notes");
+    EXPECT_FALSE(reader.Save());
+    EXPECT_FALSE(QFile::exists(other));
+    pugi::xml_document notes;
+    notes.append_child("notes");
+    EXPECT_FALSE(reader.ReplaceArchiveFile(notes));
+
+    CBookmarkArchiv unnamed;
+    unnamed.oDOMDoc().append_child("vtx");
+    EXPECT_TRUE(unnamed.Save());
+}

@@ -1,0 +1,212 @@
+// The bookmark archive benchmark (scripts/bench-bookmarks), not a test. It generates an archive
+// of 100,000 entries, then measures each figure in a process of its own, several runs over:
+// pugixml's bare parse of the file (the reference), the bookmark page's load until the tree is
+// painted, the load of a file whose ids must be renumbered with its save, one insert with its
+// save, and the resident memory the loaded archive holds.
+#include "ArchiveGenerator.h"
+#include "bookmarks/ArchiveFile.h"
+#include "bookmarks/ArchiveLoadHost.h"
+#include "bookmarks/BookmarkTree.h"
+#include "bookmarks/CBookmarkArchiv.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QTreeView>
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+constexpr int kEntries = 100000;
+
+class NoQuestions : public ArchiveLoadHost
+{
+public:
+    bool AskFavoritesImport() override { return false; }
+    void ShowLoadFailure(const QString& reason) override { std::fprintf(stderr, "%s\n", qPrintable(reason)); }
+    void ShowImportFailure() override {}
+    bool ImportFavorites(CBookmarkArchiv&) override { return false; }
+    bool ImportSamplePage(CBookmarkArchiv&, const QString&) override { return false; }
+};
+
+qint64 ResidentKb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toLongLong();
+    }
+    return 0;
+}
+
+void Print(const char* name, double value)
+{
+    std::printf("%s %.3f\n", name, value);
+}
+
+double Ms(const QElapsedTimer& timer)
+{
+    return timer.nsecsElapsed() / 1e6;
+}
+
+int Parse(const QString& file)
+{
+    QElapsedTimer timer;
+    timer.start();
+    pugi::xml_document document;
+    // The options the archive loads with: whitespace, comments and instructions kept.
+    const auto result = document.load_file(QFile::encodeName(file).constData(),
+                                           pugi::parse_default | pugi::parse_ws_pcdata | pugi::parse_comments |
+                                               pugi::parse_pi | pugi::parse_doctype);
+    Print("parse_ms", Ms(timer));
+    return result ? 0 : 1;
+}
+
+// The bookmark page's load into a shown tree view, until the view has painted.
+int Paint(int argc, char** argv, const QString& file)
+{
+    QApplication app(argc, argv);
+    QTreeView view;
+    BookmarkTree tree(QStringLiteral("Archive"));
+    view.setModel(&tree.Model());
+    view.setSelectionModel(&tree.Selection());
+    QObject::connect(&tree, &BookmarkTree::expandRequested, &view, &QTreeView::expand);
+    view.resize(400, 800);
+    view.show();
+    QApplication::processEvents();
+    const qint64 before = ResidentKb();
+
+    QElapsedTimer timer;
+    timer.start();
+    NoQuestions host;
+    CBookmarkArchiv archive(host, file, {});
+    archive.ReloadBookmarkTree(tree);
+    view.viewport()->repaint();
+    Print("painted_ms", Ms(timer));
+    Print("held_kb", static_cast<double>(ResidentKb() - before));
+    if (view.model()->rowCount(tree.Root()) == 0)
+        return 1;
+
+    tree.Select(tree.Model().index(0, 0, tree.Root()));
+    Bookmark bookmark;
+    bookmark.Titel = QStringLiteral("One more");
+    bookmark.URL = QStringLiteral("https://vantrel.example.org/one-more");
+    timer.restart();
+    const bool added = archive.AddTreeUrl(tree, bookmark, false, false);
+    Print("insert_save_ms", Ms(timer));
+    return added ? 0 : 1;
+}
+
+// The load of a file whose ids are all out of order: renumbered and saved.
+int Renumber(const QString& scrambled, const QString& archiveFile)
+{
+    QFile::remove(archiveFile);
+    if (!QFile::copy(scrambled, archiveFile))
+        return 1;
+    NoQuestions host;
+    BookmarkTree tree(QStringLiteral("Archive"));
+    CBookmarkArchiv archive(host, archiveFile, {});
+    QElapsedTimer timer;
+    timer.start();
+    const bool loaded = archive.LoadArchiveFile(tree, archiveFile);
+    Print("renumber_save_ms", Ms(timer));
+    return loaded && archive.SaveError().isEmpty() ? 0 : 1;
+}
+
+QMap<QString, double> RunChild(const QStringList& arguments)
+{
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(), arguments);
+    child.waitForFinished(-1);
+    QMap<QString, double> figures;
+    for (const QByteArray& line : child.readAllStandardOutput().split('\n')) {
+        const QList<QByteArray> parts = line.split(' ');
+        if (parts.size() == 2)
+            figures[QString::fromLatin1(parts[0])] = parts[1].toDouble();
+    }
+    if (child.exitCode() != 0)
+        std::fprintf(stderr, "%s failed\n", qPrintable(arguments.join(' ')));
+    return figures;
+}
+
+QString Summary(QList<double> values, const char* format)
+{
+    if (values.isEmpty())
+        return QStringLiteral("n/a");
+    std::sort(values.begin(), values.end());
+    const qsizetype n = values.size();
+    const double median = n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+    return QStringLiteral("min %1  median %2  max %3")
+        .arg(QString::asprintf(format, values.first()), QString::asprintf(format, median),
+             QString::asprintf(format, values.last()));
+}
+
+int Orchestrate(int runs)
+{
+    QTemporaryDir work;
+    const QString canonical = work.filePath(QStringLiteral("bookmarks.xml"));
+    const QString scrambled = work.filePath(QStringLiteral("scrambled.xml"));
+    for (const bool scramble : {false, true}) {
+        pugi::xml_document document;
+        GenerateArchive(document, kEntries, scramble);
+        const QString error = ArchiveFile::Write(scramble ? scrambled : canonical, document);
+        if (!error.isEmpty()) {
+            std::fprintf(stderr, "%s\n", qPrintable(error));
+            return 1;
+        }
+    }
+    const double fileKb = QFileInfo(canonical).size() / 1024.0;
+    std::printf("%d entries (folders four deep, feeds and media among them), file %.0f kB\n\n", kEntries, fileKb);
+    std::printf("%-4s %10s %12s %7s %14s %12s %9s %10s\n", "run", "parse_ms", "painted_ms", "ratio",
+                "renumber_ms", "insert_ms", "held_kB", "held/file");
+
+    QList<double> parse, painted, ratio, renumber, insert, held, heldRatio;
+    for (int run = 1; run <= runs; ++run) {
+        const auto bare = RunChild({QStringLiteral("--parse"), canonical});
+        const auto page = RunChild({QStringLiteral("--paint"), canonical});
+        const auto renumbered =
+            RunChild({QStringLiteral("--renumber"), scrambled, work.filePath(QStringLiteral("renumbered.xml"))});
+        parse << bare.value("parse_ms");
+        painted << page.value("painted_ms");
+        ratio << painted.last() / parse.last();
+        renumber << renumbered.value("renumber_save_ms");
+        insert << page.value("insert_save_ms");
+        held << page.value("held_kb");
+        heldRatio << held.last() / fileKb;
+        std::printf("%-4d %10.1f %12.1f %7.2f %14.1f %12.1f %9.0f %10.2f\n", run, parse.last(), painted.last(),
+                    ratio.last(), renumber.last(), insert.last(), held.last(), heldRatio.last());
+    }
+    std::printf("\n");
+    std::printf("pugixml bare parse (ms):                   %s\n", qPrintable(Summary(parse, "%.1f")));
+    std::printf("load to tree painted (ms):                 %s\n", qPrintable(Summary(painted, "%.1f")));
+    std::printf("ratio painted / parse (goal at most 1.3):  %s\n", qPrintable(Summary(ratio, "%.2f")));
+    std::printf("load with renumbering and save (ms):       %s\n", qPrintable(Summary(renumber, "%.1f")));
+    std::printf("one insert with its save (ms):             %s\n", qPrintable(Summary(insert, "%.1f")));
+    std::printf("memory held (kB):                          %s\n", qPrintable(Summary(held, "%.0f")));
+    std::printf("memory held / file size (goal at most 4):  %s\n", qPrintable(Summary(heldRatio, "%.2f")));
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const QString mode = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+    if (mode == QLatin1String("--parse") && argc == 3)
+        return Parse(QString::fromLocal8Bit(argv[2]));
+    if (mode == QLatin1String("--paint") && argc == 3)
+        return Paint(argc, argv, QString::fromLocal8Bit(argv[2]));
+    if (mode == QLatin1String("--renumber") && argc == 4)
+        return Renumber(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+    QCoreApplication app(argc, argv);
+    return Orchestrate(argc > 1 ? std::max(1, mode.toInt()) : 5);
+}

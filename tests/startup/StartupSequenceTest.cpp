@@ -100,6 +100,18 @@ protected:
 
     MDIForm1& form() { return *startup->MainWindow(); }
 
+    // The service calls the start-up makes itself; the windows it opens make their own (their
+    // bars, history and feed button), which are not the start's order.
+    QStringList startupCalls() const
+    {
+        QStringList own;
+        for (const QString& call : recorder.calls) {
+            if (call == "LoadSearchFile" || call == "OpenStartFolder" || call.startsWith("LoadLayout "))
+                own.append(call);
+        }
+        return own;
+    }
+
     QStringList startingAddresses()
     {
         QStringList addresses;
@@ -128,7 +140,7 @@ TEST_F(StartupSequenceTest, ABlankCommandLineOnTheFirstStartOpensTheStartPageMax
     EXPECT_EQ(form().windowTitle(), "Vantrel");
     EXPECT_TRUE(AppInit::State().bMainWindowReady);
     EXPECT_TRUE(AppInit::State().bAcceptInput);
-    EXPECT_EQ(recorder.calls, QStringList{"LoadSearchFile"});
+    EXPECT_EQ(startupCalls(), QStringList{"LoadSearchFile"});
     EXPECT_EQ(VisualThemes::nVisualStyle(), startup->prefer()->VisualStyle());
 
     for (const char* folder : {"", "/SYS", "/ARCHIV", "/WLT", "/TMP", "/TMP/Session", "/HIST"})
@@ -189,7 +201,7 @@ TEST_F(StartupSequenceTest, EveryPartThatIsAskedForOpensInItsOrder)
         preferExt.setLastSessionReload(kTrue);
     });
     ASSERT_EQ(start({"http://a.test/"}), Outcome::Running);
-    EXPECT_EQ(recorder.calls, (QStringList{"LoadSearchFile", "OpenStartFolder", "LoadLayout /home/u/start.vtlt"}));
+    EXPECT_EQ(startupCalls(), (QStringList{"LoadSearchFile", "OpenStartFolder", "LoadLayout /home/u/start.vtlt"}));
     EXPECT_EQ(VisualThemes::nVisualStyle(), 4);
     // The command line's window opens besides the start layout; the start page does not.
     ASSERT_TRUE(waitFor([&] { return form().Browser.Count() == 1; }));
@@ -245,7 +257,7 @@ TEST_F(StartupSequenceTest, AfterAnAbnormalEndAConfirmedChecklistOpensTheLastSes
     answerChecklist(true);
 
     ASSERT_EQ(start({"http://a.test/"}), Outcome::Running);
-    EXPECT_EQ(recorder.calls, QStringList{"LoadSearchFile"});
+    EXPECT_EQ(startupCalls(), QStringList{"LoadSearchFile"});
     ASSERT_EQ(dialogs->shown().size(), 1);
     EXPECT_EQ(dialogs->shown().first().icon, QMessageBox::Warning);
     EXPECT_EQ(dialogs->shown().first().title, "Vantrel - Session Manager");
@@ -283,7 +295,7 @@ TEST_P(StartupAfterDeclinedRestore, GoesOnWithTheNormalStart)
         answerChecklist(false);
 
     ASSERT_EQ(start(), Outcome::Running);
-    EXPECT_EQ(recorder.calls, QStringList{"LoadSearchFile"});
+    EXPECT_EQ(startupCalls(), QStringList{"LoadSearchFile"});
     EXPECT_EQ(dialogs->shown().size(), 1);
     EXPECT_EQ(startingAddresses(), QStringList{AppInit::UIText(104)});
 }

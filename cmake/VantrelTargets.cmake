@@ -1,9 +1,39 @@
-# Shared settings for every Vantrel target: warnings, precompiled Qt headers.
+# Shared settings for every Vantrel target: warnings, precompiled headers, test entries.
 
 function(vantrel_target_defaults target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
   target_compile_definitions(${target} PRIVATE QT_NO_KEYWORDS QT_USE_QSTRINGBUILDER)
 endfunction()
+
+# Qt's test library defines the test's source and build folders as absolute paths on every
+# target that links it. Nothing here uses them (they serve QFINDTESTDATA), and a path in the
+# command line differs in every clone, so no test compilation would ever hit the cache.
+if(TARGET Qt6::Test)
+  set_property(TARGET Qt6::Test PROPERTY INTERFACE_COMPILE_DEFINITIONS QT_TESTLIB_LIB)
+endif()
+
+# vantrel_precompiled_headers(<name> LIBS ... HEADERS ...)
+# An object library that only makes a precompiled header, for targets to share with
+# REUSE_FROM: built once instead of once per target. GCC takes a precompiled header only under
+# the flags it was made with, so every user of it must link at least LIBS and nothing that
+# changes a macro the headers look at.
+function(vantrel_precompiled_headers name)
+  cmake_parse_arguments(ARG "" "" "LIBS;HEADERS" ${ARGN})
+  set(anchor "${CMAKE_CURRENT_BINARY_DIR}/${name}.cpp")
+  file(CONFIGURE OUTPUT "${anchor}" CONTENT "// Gives the precompiled header a target to be built for.\n")
+  add_library(${name} OBJECT "${anchor}")
+  set_target_properties(${name} PROPERTIES AUTOMOC OFF)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+  target_precompile_headers(${name} PRIVATE ${ARG_HEADERS})
+  vantrel_target_defaults(${name})
+endfunction()
+
+vantrel_precompiled_headers(vantrel_library_pch
+  LIBS Qt6::Core
+  HEADERS <QtCore/QString> <QtCore/QStringList> <QtCore/QByteArray> <QtCore/QList> <QtCore/QHash>
+          <QtCore/QMap> <QtCore/QVariant> <QtCore/QObject> <QtCore/QPointer> <QtCore/QTimer>
+          <QtCore/QUrl> <QtCore/QDateTime> <QtCore/QDir> <QtCore/QFile> <QtCore/QFileInfo>
+          <functional> <memory>)
 
 # vantrel_add_library(<name> SOURCES ... [PUBLIC_LIBS ...] [PRIVATE_LIBS ...])
 # One static library per src/ folder; its folder is the include root of its headers
@@ -13,26 +43,51 @@ function(vantrel_add_library name)
   add_library(${name} STATIC ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
-  target_precompile_headers(${name} PRIVATE <QtCore/QString> <QtCore/QStringList> <QtCore/QByteArray>
-                                            <QtCore/QList> <QtCore/QDir> <QtCore/QFile>)
+  target_precompile_headers(${name} REUSE_FROM vantrel_library_pch)
   vantrel_target_defaults(${name})
 endfunction()
 
-# vantrel_add_test(<name> SOURCES ... LIBS ... [TIMEOUT seconds])
-# One GoogleTest executable per tests/ folder; each test case runs in its own process
-# under ctest, with its own temporary HOME (tests/support/TestMain.cpp). TIMEOUT (default 120)
-# bounds each test case; a folder whose cases wait longer than that gives its own.
-function(vantrel_add_test name)
-  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
-  if(NOT ARG_TIMEOUT)
-    set(ARG_TIMEOUT 120)
-  endif()
-  add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS} vantrel_testsupport Qt6::Test GTest::gtest GTest::gmock)
-  target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <QtCore/QString> <QtCore/QDir> <QtCore/QFile>)
+# Generous on purpose: a whole executable runs in one go, on a machine that may be busy.
+set(VANTREL_TEST_TIMEOUT 900 CACHE STRING "Seconds one test executable may run")
+
+# vantrel_add_test_support(<name> SOURCES ... LIBS ...)
+# The shared test helpers. They bring the test precompiled header, which adds the widgets,
+# Qt's test library and GoogleTest to the libraries' one, and the libraries every test needs.
+function(vantrel_add_test_support name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  set(test_libs Qt6::Widgets Qt6::Network Qt6::Test GTest::gtest GTest::gmock)
+  vantrel_precompiled_headers(vantrel_test_pch
+    LIBS ${test_libs}
+    HEADERS <gtest/gtest.h> <gmock/gmock.h> <QtTest/QTest> <QtTest/QSignalSpy>
+            <QtCore/QString> <QtCore/QStringList> <QtCore/QByteArray> <QtCore/QList> <QtCore/QHash>
+            <QtCore/QMap> <QtCore/QVariant> <QtCore/QObject> <QtCore/QPointer> <QtCore/QTimer>
+            <QtCore/QUrl> <QtCore/QDateTime> <QtCore/QDir> <QtCore/QFile> <QtCore/QFileInfo>
+            <QtWidgets/QApplication> <QtWidgets/QWidget> <QtGui/QAction> <QtWidgets/QMenu>
+            <QtWidgets/QToolBar> <QtWidgets/QMainWindow> <QtWidgets/QDialog> <QtWidgets/QMessageBox>
+            <QtWidgets/QComboBox> <QtWidgets/QLineEdit> <functional> <memory>)
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${ARG_LIBS} ${test_libs})
+  target_precompile_headers(${name} REUSE_FROM vantrel_test_pch)
   vantrel_target_defaults(${name})
-  # The test main sets the display and web-engine environment itself. Listing the cases runs
-  # the executable, which loads the web engine's libraries: slow while other tests keep the
-  # machine busy.
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT ${ARG_TIMEOUT})
+endfunction()
+
+# vantrel_add_test(<name> [WEB_ENGINE] SOURCES ... LIBS ...)
+# One GoogleTest executable per tests/ folder and one ctest entry for it: its cases share one
+# process, so each fixture starts from the state the program has after its start-up
+# (tests/support/AppFixture) and gets its own temporary HOME. WEB_ENGINE marks an executable
+# that starts the web engine (or the program, which does): those take turns, as two engines at
+# once on a busy machine only make both slow. Run one case with
+#   ctest -R <name>   or   build/tests/.../<name> --gtest_filter='Suite.Case'
+function(vantrel_add_test name)
+  cmake_parse_arguments(ARG "WEB_ENGINE" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} vantrel_testsupport)
+  target_precompile_headers(${name} REUSE_FROM vantrel_test_pch)
+  vantrel_target_defaults(${name})
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES TIMEOUT ${VANTREL_TEST_TIMEOUT})
+  if(ARG_WEB_ENGINE)
+    set_tests_properties(${name} PROPERTIES RESOURCE_LOCK web_engine LABELS web_engine)
+  endif()
 endfunction()

@@ -6,8 +6,10 @@
 
 void AppFixture::SetUp()
 {
+    // The cases of an executable share its process: what an earlier one left in the module's
+    // state and probes starts over, as in a program just started.
+    AppInit::State() = AppInit::ModuleState();
     AppInit::ResetModuleState();
-    // Probes a test changed or filled before, when test cases share a process, start over.
     AppInit::Platform() = AppInit::PlatformValues();
     AppInit::DetectWindowsVersion();
     AppInit::FillFolderPaths();

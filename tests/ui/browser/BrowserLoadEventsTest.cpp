@@ -1,6 +1,5 @@
 #include "BrowserWindowFixture.h"
 #include "TestFiles.h"
-#include "WaitFor.h"
 #include "app/AppError.h"
 #include "app/AppState.h"
 #include "app/settings/Prefer.h"
@@ -19,6 +18,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFile>
 #include <QToolBar>
 #include <QUrl>
@@ -28,6 +28,14 @@
 class BrowserLoadEventsTest : public BrowserWindowFixture
 {
 protected:
+    void SetUp() override
+    {
+        BrowserWindowFixture::SetUp();
+        // The tests tick the page-load poll themselves, one tick at a time; the poll's own timer
+        // would add ticks whenever the machine is slow enough for it to come due in a wait.
+        window->timTimer.blockSignals(true);
+    }
+
     void TearDown() override
     {
         window.reset();
@@ -53,7 +61,8 @@ protected:
         Q_EMIT control().NavigateComplete2(url);
         Q_EMIT control().DownloadComplete();
         Q_EMIT control().DocumentComplete(url);
-        settle();
+        // A fake control's snapshot answer is a queued call; the test's snapshot then takes its place.
+        QCoreApplication::sendPostedEvents();
         window->Snapshot = snapshot;
         window->timTimer_Timer();
     }

@@ -8,6 +8,8 @@
 
 #include <QAction>
 #include <QMdiSubWindow>
+#include <memory>
+#include <optional>
 
 namespace {
 
@@ -44,17 +46,15 @@ protected:
         return window->Snapshot.valid && window->Snapshot.url == url && window->nTextSize.isValid();
     }
 
-    // The document's height now, in CSS pixels; 0 when no answer came.
+    // The document's height now, in CSS pixels; 0 when no answer came. An answer that comes
+    // after the wait gave up lands in the shared slot, not in this call's ended frame.
     static int heightOf(frmBrowser* window)
     {
-        int height = 0;
-        bool answered = false;
-        PageSnapshotRunner::take(window->brwWebBrowser, window, [&](const PageSnapshot& page) {
-            height = page.scrollHeight;
-            answered = true;
-        });
-        waitFor([&] { return answered; });
-        return height;
+        auto height = std::make_shared<std::optional<int>>();
+        PageSnapshotRunner::take(window->brwWebBrowser, window,
+                                 [height](const PageSnapshot& page) { *height = page.scrollHeight; });
+        waitFor([&] { return height->has_value(); });
+        return height->value_or(0);
     }
 
     bool checked(int id) const { return form->MDICommandBars()->FindControl(id)->isChecked(); }

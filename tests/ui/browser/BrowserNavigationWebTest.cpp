@@ -55,7 +55,9 @@ protected:
         PageSnapshotRunner::run(window->brwWebBrowser, script);
     }
 
-    // The page's load has finished and its load-finished work is done.
+    // The page's load has finished and its load-finished work is done. A test clears bPageDone
+    // before it starts the next load in the same window: the address changes before that load
+    // has even started.
     static bool loaded(frmBrowser* window, const QString& url)
     {
         return waitFor([&] {
@@ -80,6 +82,7 @@ TEST_F(BrowserNavigationWebTest, ALinkToAShortcutFileOpensItsTarget)
     frmBrowser* window = open(fileUrl("links.html"));
     ASSERT_TRUE(loaded(window, fileUrl("links.html")));
 
+    window->bPageDone = false;
     runInPage(window, "document.getElementById('go').click()");
     ASSERT_TRUE(loaded(window, server.url("/target")));
     EXPECT_EQ(window->sFormCaption, "Target");
@@ -119,6 +122,7 @@ TEST_F(BrowserNavigationWebTest, AMediaLinkReachesTheMediaPage)
     frmBrowser* window = open(server.url("/music"));
     ASSERT_TRUE(loaded(window, server.url("/music")));
 
+    window->bPageDone = false;
     runInPage(window, "document.getElementById('go').click()");
     const QString mediaPage = QUrl::fromLocalFile(window->MediaPageFile()).toString();
     ASSERT_TRUE(loaded(window, mediaPage));
@@ -163,6 +167,7 @@ TEST_F(BrowserNavigationWebTest, AFinishedLoadSetsCaptionZoomAndSession)
 
     // The window's zoom is put on every page it loads.
     window->nZoom = 150;
+    window->bPageDone = false;
     window->Navigate(server.url("/two"));
     ASSERT_TRUE(loaded(window, server.url("/two")));
     QString zoom;
@@ -195,6 +200,7 @@ TEST_F(BrowserNavigationWebTest, APdfKeepsItsAddressInTheSession)
         ->page()
         ->settings()
         ->setAttribute(QWebEngineSettings::PluginsEnabled, true);
+    window->bPageDone = false;
     window->Navigate(fileUrl("doc.pdf"));
     ASSERT_TRUE(loaded(window, fileUrl("doc.pdf")));
     EXPECT_TRUE(

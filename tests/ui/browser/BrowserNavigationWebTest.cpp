@@ -181,6 +181,7 @@ TEST_F(BrowserNavigationWebTest, AFinishedLoadSetsCaptionZoomAndSession)
     EXPECT_EQ(zoom, "150%");
     EXPECT_EQ(window->nZoom, 150);
 
+    window->bPageDone = false;
     window->txtAdresstext->setEditText("about:blank");
     window->NavigateToAddressText();
     ASSERT_TRUE(loaded(window, "about:blank"));

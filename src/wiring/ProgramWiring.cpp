@@ -4,7 +4,7 @@
 #include "ui/browser/frmBrowser.h"
 
 ProgramWiring::ProgramWiring()
-    : m_closeChecklist(m_services),
+    : m_closeChecklist(*this),
       m_services(m_media, m_feeds, m_siteIcons, m_history, m_layouts, m_search, m_pageTools, m_bookmarkFolders,
                  m_dialogs, m_closeChecklist)
 {}
@@ -13,7 +13,7 @@ QList<frmBrowser*> ProgramWiring::WindowChecklist::ChooseWindowsToClose(QWidget*
                                                                         const QList<frmBrowser*>& windows,
                                                                         const frmBrowser* active, int style)
 {
-    const MediaWindows& media = m_services.media();
+    const MediaWindows& media = m_wiring.m_services.media();
     return frmBookmList::ChooseWindowsToClose(owner, mode, windows, active, style, [&media](const frmBrowser& window) {
         return media.IsPlayerWindow(&window) ? window.sVideoUrl : QString();
     });

@@ -5,15 +5,14 @@
 class ScriptedDialogsRecorder : public Dialogs
 {
 public:
-    ScriptedDialogsRecorder(ScriptedDialogs& script, QMessageBox::StandardButton answer)
-        : m_script(script), m_answer(answer)
-    {}
+    explicit ScriptedDialogsRecorder(ScriptedDialogs& script) : m_script(script) {}
 
     QMessageBox::StandardButton messageBox(QWidget*, QMessageBox::Icon icon, const QString& title,
-                                           const QString& text, QMessageBox::StandardButtons) override
+                                           const QString& text, QMessageBox::StandardButtons buttons,
+                                           QMessageBox::StandardButton defaultButton) override
     {
-        m_script.m_shown.append({icon, title, text});
-        return m_answer;
+        m_script.m_shown.append({icon, title, text, buttons, defaultButton});
+        return m_script.m_messageAnswer;
     }
 
     QString openFileName(QWidget*, const QString& title, const QString& folder, const QString& filter,
@@ -34,14 +33,29 @@ public:
         return true;
     }
 
+    QString saveFileName(QWidget*, const QString&, const QString& path) override
+    {
+        m_script.m_saveFileAsked.append(path);
+        return m_script.m_saveFileAnswer;
+    }
+
+    bool logIn(QWidget*, const QString& title, const QString& text, QString& user, QString& password) override
+    {
+        m_script.m_logInAsked.append(title + '|' + text);
+        if (!m_script.m_logInAnswered)
+            return false;
+        user = m_script.m_logInAnswer.value(0);
+        password = m_script.m_logInAnswer.value(1);
+        return true;
+    }
+
 private:
     ScriptedDialogs& m_script;
-    QMessageBox::StandardButton m_answer;
 };
 
-ScriptedDialogs::ScriptedDialogs(QMessageBox::StandardButton answer)
+ScriptedDialogs::ScriptedDialogs(QMessageBox::StandardButton answer) : m_messageAnswer(answer)
 {
-    Dialogs::install(std::make_unique<ScriptedDialogsRecorder>(*this, answer));
+    Dialogs::install(std::make_unique<ScriptedDialogsRecorder>(*this));
 }
 
 ScriptedDialogs::~ScriptedDialogs()

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 // Dialogs for tests: records every message box and open-file dialog and answers with a
@@ -17,6 +18,8 @@ public:
         QMessageBox::Icon icon;
         QString title;
         QString text;
+        QMessageBox::StandardButtons buttons;
+        QMessageBox::StandardButton defaultButton;
     };
 
     struct OpenFileAsked
@@ -31,6 +34,8 @@ public:
     ~ScriptedDialogs();
 
     const QList<Shown>& shown() const { return m_shown; }
+    // The button the next message boxes answer.
+    void answerMessages(QMessageBox::StandardButton answer) { m_messageAnswer = answer; }
 
     // The path the next open-file dialogs answer; "" is Cancel (the default).
     void answerOpenFile(const QString& path) { m_openFileAnswer = path; }
@@ -40,13 +45,32 @@ public:
 
     // The print dialogs that follow print to this PDF file; "" is Cancel (the default).
     void answerPrintToFile(const QString& pdfFile) { m_printAnswer = pdfFile; }
+    // The path the next save-file dialogs answer; "" is Cancel (the default). The proposed
+    // paths are recorded.
+    void answerSaveFile(const QString& path) { m_saveFileAnswer = path; }
+    const QStringList& saveFileAsked() const { return m_saveFileAsked; }
+
+    // The name and password the next log-in dialogs answer; cancelled unless set. The texts
+    // they showed are recorded.
+    void answerLogIn(const QString& user, const QString& password)
+    {
+        m_logInAnswer = {user, password};
+        m_logInAnswered = true;
+    }
+    const QStringList& logInAsked() const { return m_logInAsked; }
 
 private:
     friend class ScriptedDialogsRecorder;
 
     QList<Shown> m_shown;
+    QMessageBox::StandardButton m_messageAnswer;
     QList<OpenFileAsked> m_openFileAsked;
     QString m_openFileAnswer;
     QString m_printAnswer;
     std::function<void()> m_whileOpenFile;
+    QString m_saveFileAnswer;
+    QStringList m_saveFileAsked;
+    QStringList m_logInAnswer;
+    bool m_logInAnswered = false;
+    QStringList m_logInAsked;
 };

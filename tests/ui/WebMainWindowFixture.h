@@ -4,7 +4,9 @@
 #include "LocalPageServer.h"
 #include "MainWindowHarness.h"
 #include "ScriptedDialogs.h"
+#include "WaitFor.h"
 #include "app/AppState.h"
+#include "platform/web/PageSnapshotRunner.h"
 #include "ui/browser/frmBrowser.h"
 #include "ui/mainwindow/MDIForm1.h"
 
@@ -36,6 +38,23 @@ protected:
     {
         form->NewBrowser(url);
         return form->Browser.Item(form->Browser.Count());
+    }
+
+    // Runs a script in the window's page, as the page itself would.
+    static void runInPage(frmBrowser* window, const QString& script)
+    {
+        PageSnapshotRunner::run(window->brwWebBrowser, script);
+    }
+
+    // The window's page at url has loaded and its load-finished work is done. A test clears
+    // bPageDone before it starts the next load in the same window: the address changes before
+    // that load has even started.
+    static bool loaded(frmBrowser* window, const QString& url)
+    {
+        return waitFor([&] {
+            return window->LocationURL() == url && window->bPageDone && !window->timTimer.isActive() &&
+                   window->sFormCaption != QLatin1String("Opening page...");
+        });
     }
 
     ScriptedDialogs dialogs;

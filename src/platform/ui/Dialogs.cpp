@@ -1,7 +1,12 @@
 #include "platform/ui/Dialogs.h"
 
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QPrintDialog>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
 
 namespace {
 
@@ -9,9 +14,12 @@ class QtDialogs : public Dialogs
 {
 public:
     QMessageBox::StandardButton messageBox(QWidget* parent, QMessageBox::Icon icon, const QString& title,
-                                           const QString& text, QMessageBox::StandardButtons buttons) override
+                                           const QString& text, QMessageBox::StandardButtons buttons,
+                                           QMessageBox::StandardButton defaultButton) override
     {
         QMessageBox box(icon, title, text, buttons, parent);
+        if (defaultButton != QMessageBox::NoButton)
+            box.setDefaultButton(defaultButton);
         return static_cast<QMessageBox::StandardButton>(box.exec());
     }
 
@@ -36,6 +44,38 @@ public:
     {
         QPrintDialog dialog(printer, parent);
         return dialog.exec() == QDialog::Accepted;
+    }
+
+    QString saveFileName(QWidget* parent, const QString& title, const QString& path) override
+    {
+        return QFileDialog::getSaveFileName(parent, title, path);
+    }
+
+    bool logIn(QWidget* parent, const QString& title, const QString& text, QString& user,
+               QString& password) override
+    {
+        QDialog dialog(parent);
+        dialog.setWindowTitle(title);
+        auto* form = new QFormLayout(&dialog);
+        auto* message = new QLabel(text, &dialog);
+        message->setWordWrap(true);
+        form->addRow(message);
+        auto* userEdit = new QLineEdit(user, &dialog);
+        auto* passwordEdit = new QLineEdit(&dialog);
+        passwordEdit->setEchoMode(QLineEdit::Password);
+        form->addRow(QStringLiteral("&User name:"), userEdit);
+        form->addRow(QStringLiteral("&Password:"), passwordEdit);
+        auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+        QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+        QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+        form->addRow(buttons);
+        if (!user.isEmpty())
+            passwordEdit->setFocus();
+        if (dialog.exec() != QDialog::Accepted)
+            return false;
+        user = userEdit->text();
+        password = passwordEdit->text();
+        return true;
     }
 };
 
@@ -77,9 +117,10 @@ void Dialogs::install(std::unique_ptr<Dialogs> dialogs)
 }
 
 QMessageBox::StandardButton ShowMessage(QWidget* parent, QMessageBox::Icon icon, const QString& title,
-                                        const QString& text, QMessageBox::StandardButtons buttons)
+                                        const QString& text, QMessageBox::StandardButtons buttons,
+                                        QMessageBox::StandardButton defaultButton)
 {
-    return Dialogs::current().messageBox(parent, icon, title, text, buttons);
+    return Dialogs::current().messageBox(parent, icon, title, text, buttons, defaultButton);
 }
 
 QString ShowOpenFile(QWidget* parent, const QString& title, const QString& folder, const QString& filter,

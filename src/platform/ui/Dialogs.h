@@ -15,9 +15,11 @@ class Dialogs
 public:
     virtual ~Dialogs() = default;
 
+    // defaultButton is the one Enter presses; NoButton lets the toolkit choose.
     virtual QMessageBox::StandardButton messageBox(QWidget* parent, QMessageBox::Icon icon,
                                                    const QString& title, const QString& text,
-                                                   QMessageBox::StandardButtons buttons) = 0;
+                                                   QMessageBox::StandardButtons buttons,
+                                                   QMessageBox::StandardButton defaultButton) = 0;
 
     // The open-file dialog: title, the folder it starts in, the filters in the common dialog's
     // form ("description|patterns|description|patterns...", patterns separated by ";") and the
@@ -28,6 +30,14 @@ public:
     // The print dialog for the printer, which it sets up as the user chooses; false when
     // cancelled.
     virtual bool print(QWidget* parent, QPrinter* printer) = 0;
+    // The save-file dialog, opened on the proposed path (folder and file name); it asks before
+    // an existing file is replaced. The chosen path, or "" when cancelled.
+    virtual QString saveFileName(QWidget* parent, const QString& title, const QString& path) = 0;
+
+    // A small dialog asking for a user name and a password; text says who asks and why. user
+    // comes in as the name to propose. False when cancelled; the password is never kept.
+    virtual bool logIn(QWidget* parent, const QString& title, const QString& text, QString& user,
+                       QString& password) = 0;
 
     // The toolkit's name filters for a filter in the common dialog's form: "description (p1 p2)",
     // with "*.*" meaning any file, as it does there.
@@ -41,7 +51,8 @@ public:
 // Shows a message box through the dialogs in use.
 QMessageBox::StandardButton ShowMessage(QWidget* parent, QMessageBox::Icon icon, const QString& title,
                                         const QString& text,
-                                        QMessageBox::StandardButtons buttons = QMessageBox::Ok);
+                                        QMessageBox::StandardButtons buttons = QMessageBox::Ok,
+                                        QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
 
 // Shows the open-file dialog through the dialogs in use.
 QString ShowOpenFile(QWidget* parent, const QString& title, const QString& folder, const QString& filter,

@@ -55,7 +55,9 @@ public:
     virtual QString LocationURL() const = 0;
     // The page's title; for a document without a title, its address without the scheme.
     virtual QString LocationName() const = 0;
-    // True: the page shows no dialog boxes (alert, confirm and prompt answer as dismissed).
+    // True: the page's script errors are not reported and what it asks of the user's devices
+    // and desktop (camera, microphone, location, notifications, screen) is refused without a
+    // question. Its own dialog boxes (alert, confirm, prompt, "leave this page?") still show.
     virtual bool Silent() const = 0;
     virtual void setSilent(bool silent) = 0;
 
@@ -91,7 +93,9 @@ Q_SIGNALS:
     // stops the navigation.
     void BeforeNavigate2(const QString& URL, bool isMainFrame, bool isUserTyped, bool& Cancel);
     // The page's navigation has completed (also with the engine's error page when the address
-    // could not be loaded); LocationURL and LocationName describe the new page.
+    // could not be loaded); LocationURL and LocationName describe the new page. When the user
+    // chose to stay on a page that asked before being left, Navigate's request ends with this
+    // report of the page that stays, then DownloadComplete.
     void NavigateComplete2(const QString& URL);
     void DocumentComplete(const QString& URL);
     // A load of the page ended: completed, failed or stopped.
@@ -124,4 +128,8 @@ Q_SIGNALS:
     void PrintFinished(bool success);
     // The outcome of SaveAs for the file: false when it could not be written.
     void SaveFinished(const QString& file, bool success);
+    // A file download that this control's page started, for the status bar: Text says what it
+    // is doing ("Downloading...", complete, failed, cancelled); Progress out of ProgressMax
+    // while it runs (ProgressMax 0 when the size is not known), -1 once it has ended.
+    void FileDownloadStatus(const QString& Text, int Progress, int ProgressMax);
 };

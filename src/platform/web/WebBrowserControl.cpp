@@ -1,13 +1,14 @@
 #include "WebBrowserControl.h"
 
 #include "WebBrowserPage.h"
+#include "WebPageQuestions.h"
 
 #include <QAction>
 #include <QDir>
 #include <QUrl>
 #include <QVBoxLayout>
-#include <QWebEngineCertificateError>
 #include <QWebEngineDownloadRequest>
+#include <QWebEngineHistory>
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
@@ -16,7 +17,7 @@
 
 WebBrowserControl::WebBrowserControl(QWebEngineProfile* profile, QWidget* parent)
     : AbstractWebBrowserControl(parent), m_view(new QWebEngineView(this)),
-      m_page(new WebBrowserPage(profile, this, m_view))
+      m_page(new WebBrowserPage(profile, this, m_view)), m_questions(new WebPageQuestions(*this, *m_page))
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -38,9 +39,6 @@ WebBrowserControl::WebBrowserControl(QWebEngineProfile* profile, QWidget* parent
         if (geometry.height() != present.height())
             Q_EMIT WindowSetHeight(geometry.height());
     });
-    // Left alone, the engine refuses the certificate and shows its error page.
-    connect(m_page, &QWebEnginePage::certificateError, this,
-            [this](const QWebEngineCertificateError&) { m_certificateError = true; });
     connect(m_view, &QWebEngineView::printFinished, this, &WebBrowserControl::PrintFinished);
     // A page save comes back from the engine as a download of this page, already accepted.
     connect(profile, &QWebEngineProfile::downloadRequested, this,
@@ -56,6 +54,7 @@ void WebBrowserControl::Navigate(const QString& url)
 {
     if (url.trimmed().isEmpty())
         return;
+    m_navigationPending = true;
     m_page->load(QUrl::fromUserInput(url));
 }
 
@@ -139,6 +138,17 @@ bool WebBrowserControl::acceptNavigation(const QUrl& url, QWebEnginePage::Naviga
     return !cancel;
 }
 
+void WebBrowserControl::pageRefusedToLeave()
+{
+    // The requested load never starts: the window learns that the page it shows stays.
+    if (!m_navigationPending)
+        return;
+    m_navigationPending = false;
+    Q_EMIT ProgressChange(-1, 100);
+    Q_EMIT NavigateComplete2(LocationURL());
+    Q_EMIT DownloadComplete();
+}
+
 QWebEnginePage* WebBrowserControl::pageForNewWindow()
 {
     AbstractWebBrowserControl* granted = nullptr;
@@ -155,18 +165,26 @@ void WebBrowserControl::onLoadingChanged(const QWebEngineLoadingInfo& info)
     const QString url = m_page->url().toString();
     switch (info.status()) {
     case QWebEngineLoadingInfo::LoadStartedStatus:
-        m_certificateError = false;
+        m_navigationPending = false;
+        m_questions->loadStarted();
         return;
     case QWebEngineLoadingInfo::LoadStoppedStatus:
         Q_EMIT ProgressChange(-1, 100);
         Q_EMIT DownloadComplete();
         return;
-    case QWebEngineLoadingInfo::LoadSucceededStatus:
     case QWebEngineLoadingInfo::LoadFailedStatus:
+        // Refusing a site's certificate goes back to the page before, where there is one.
+        if (m_questions->takeRefusedCertificate(info.url()) && m_page->history()->canGoBack()) {
+            GoBack();
+            return;
+        }
+        break;
+    case QWebEngineLoadingInfo::LoadSucceededStatus:
         break;
     }
-    const bool secure = info.status() == QWebEngineLoadingInfo::LoadSucceededStatus && !m_certificateError &&
-                        info.url().scheme() == QLatin1String("https");
+    const bool secure = info.status() == QWebEngineLoadingInfo::LoadSucceededStatus &&
+                        info.url().scheme() == QLatin1String("https") &&
+                        !m_questions->certificateOverridden(info.url());
     Q_EMIT ProgressChange(-1, 100);
     Q_EMIT SetSecureLockIcon(secure ? secureLockIconSecure128Bit : secureLockIconUnsecure);
     Q_EMIT NavigateComplete2(url);

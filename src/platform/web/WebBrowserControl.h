@@ -9,10 +9,13 @@ class QWebEngineLoadingInfo;
 class QWebEngineProfile;
 class QWebEngineView;
 class WebBrowserPage;
+class WebPageQuestions;
 
 // The web-browser control over the web engine: one view and its page on the given profile
 // (normally WebProfileFactory's shared one, so that cookies and the pages a page opens stay
-// together), raising the engine's reports as the control's events.
+// together), raising the engine's reports as the control's events. It asks the user what
+// a page's loads need (log-ins, invalid certificates, device permissions) as WebPageQuestions
+// does; the profile's downloads report to it through WebDownloads.
 class WebBrowserControl : public AbstractWebBrowserControl
 {
     Q_OBJECT
@@ -46,6 +49,8 @@ private:
     friend class WebBrowserPage;
 
     bool acceptNavigation(const QUrl& url, QWebEnginePage::NavigationType type, bool isMainFrame);
+    // The user chose to stay on the page rather than leave it for the address asked for.
+    void pageRefusedToLeave();
     QWebEnginePage* pageForNewWindow();
 
     void onLoadingChanged(const QWebEngineLoadingInfo& info);
@@ -54,6 +59,7 @@ private:
 
     QWebEngineView* m_view;
     WebBrowserPage* m_page;
+    WebPageQuestions* m_questions;
     bool m_silent = false;
-    bool m_certificateError = false; // seen since the page's load started
+    bool m_navigationPending = false; // asked for by Navigate, not started yet
 };

@@ -6,6 +6,12 @@ WebBrowserPage::WebBrowserPage(QWebEngineProfile* profile, WebBrowserControl* co
     : QWebEnginePage(profile, parent), m_control(control)
 {}
 
+WebBrowserControl* WebBrowserPage::controlOf(QWebEnginePage* page)
+{
+    auto* ours = qobject_cast<WebBrowserPage*>(page);
+    return ours ? ours->m_control : nullptr;
+}
+
 bool WebBrowserPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame)
 {
     return m_control->acceptNavigation(url, type, isMainFrame);
@@ -16,20 +22,10 @@ QWebEnginePage* WebBrowserPage::createWindow(WebWindowType)
     return m_control->pageForNewWindow();
 }
 
-void WebBrowserPage::javaScriptAlert(const QUrl& securityOrigin, const QString& msg)
-{
-    if (!m_control->Silent())
-        QWebEnginePage::javaScriptAlert(securityOrigin, msg);
-}
-
 bool WebBrowserPage::javaScriptConfirm(const QUrl& securityOrigin, const QString& msg)
 {
-    return !m_control->Silent() && QWebEnginePage::javaScriptConfirm(securityOrigin, msg);
-}
-
-bool WebBrowserPage::javaScriptPrompt(const QUrl& securityOrigin, const QString& msg,
-                                      const QString& defaultValue, QString* result)
-{
-    return !m_control->Silent() &&
-           QWebEnginePage::javaScriptPrompt(securityOrigin, msg, defaultValue, result);
+    const bool yes = QWebEnginePage::javaScriptConfirm(securityOrigin, msg);
+    if (!yes)
+        m_control->pageRefusedToLeave();
+    return yes;
 }

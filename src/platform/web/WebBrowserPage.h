@@ -5,8 +5,8 @@
 class WebBrowserControl;
 
 // The page of one WebBrowserControl: it hands the engine's questions (may this navigation
-// go ahead, which page takes a new window, may a dialog box show) to its control, which
-// answers them through the control's events and properties.
+// go ahead, which page takes a new window) to its control, which answers them through the
+// control's events and properties.
 class WebBrowserPage : public QWebEnginePage
 {
     Q_OBJECT
@@ -14,13 +14,14 @@ class WebBrowserPage : public QWebEnginePage
 public:
     WebBrowserPage(QWebEngineProfile* profile, WebBrowserControl* control, QObject* parent);
 
+    // The control showing the page; nullptr for a page of no control (or none).
+    static WebBrowserControl* controlOf(QWebEnginePage* page);
+
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
     QWebEnginePage* createWindow(WebWindowType type) override;
-    void javaScriptAlert(const QUrl& securityOrigin, const QString& msg) override;
+    // The engine's own question, also the one it asks before the page is left.
     bool javaScriptConfirm(const QUrl& securityOrigin, const QString& msg) override;
-    bool javaScriptPrompt(const QUrl& securityOrigin, const QString& msg, const QString& defaultValue,
-                          QString* result) override;
 
 private:
     WebBrowserControl* m_control;

@@ -1,7 +1,10 @@
 #include "WebProfileFactory.h"
 
+#include "WebDownloads.h"
+
 #include <QCoreApplication>
 #include <QWebEngineProfile>
+#include <QWebEngineSettings>
 
 namespace {
 
@@ -26,6 +29,10 @@ QWebEngineProfile* WebProfileFactory::sharedProfile(const QString& storagePath)
     s_profile->setCachePath(storagePath + QStringLiteral("/Cache"));
     s_profile->setPersistentCookiesPolicy(QWebEngineProfile::AllowPersistentCookies);
     s_profile->setHttpCacheType(QWebEngineProfile::DiskHttpCache);
+    // PDF documents show in the page, as they did in the platform's own browser control.
+    s_profile->settings()->setAttribute(QWebEngineSettings::PluginsEnabled, true);
+    s_profile->settings()->setAttribute(QWebEngineSettings::PdfViewerEnabled, true);
+    WebDownloads::watch(s_profile);
     qAddPostRoutine(deleteSharedProfile);
     return s_profile;
 }

@@ -5,7 +5,8 @@
 class QWebEngineProfile;
 
 // The one web profile that every browser control of a run shares: cookies, cache, local
-// storage and the pages that pages open stay together, stored where the program says.
+// storage and the pages that pages open stay together, stored where the program says. Its
+// pages show PDF documents, and its downloads are saved as WebDownloads does.
 class WebProfileFactory
 {
 public:

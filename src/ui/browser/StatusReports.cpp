@@ -44,6 +44,7 @@ StatusReports::StatusReports(frmBrowser& window) : QObject(&window), m_window(wi
     connect(control, &AbstractWebBrowserControl::ProgressChange, this, &StatusReports::ProgressChange);
     connect(control, &AbstractWebBrowserControl::TitleChange, this, &StatusReports::TitleChange);
     connect(control, &AbstractWebBrowserControl::SetSecureLockIcon, this, &StatusReports::SetSecureLockIcon);
+    connect(control, &AbstractWebBrowserControl::FileDownloadStatus, this, &StatusReports::FileDownloadStatus);
 }
 
 void StatusReports::StatusTextChange(const QString& text)
@@ -80,4 +81,10 @@ void StatusReports::SetSecureLockIcon(int secureLockIcon)
 {
     m_window.nLockMode = LockModeOf(secureLockIcon);
     m_window.bSecure = IsSecureMode(m_window.nLockMode);
+}
+
+void StatusReports::FileDownloadStatus(const QString& text, int progress, int progressMax)
+{
+    m_window.m_host->SetStatusbarText(text);
+    ProgressChange(progress, progressMax);
 }

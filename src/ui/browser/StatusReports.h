@@ -8,7 +8,9 @@ class frmBrowser;
 // A browser window's side of its control's status reports: the status text and the progress
 // go to the main window's status bar, but only from the active window; the title becomes the
 // window's text (its tab) from every window; the lock state is kept on the window for the
-// page-load poll and the window's activation.
+// page-load poll and the window's activation. A file download the window's page started
+// reports its progress and its end in the status bar whichever window is active, as the user
+// waits for it; its progress bar shows with the window's own.
 class StatusReports : public QObject
 {
     Q_OBJECT
@@ -46,6 +48,7 @@ private:
     void ProgressChange(int progress, int progressMax);
     void TitleChange(const QString& text);
     void SetSecureLockIcon(int secureLockIcon);
+    void FileDownloadStatus(const QString& text, int progress, int progressMax);
 
     frmBrowser& m_window;
 };

@@ -1,10 +1,13 @@
 #include "platform/web/WebBrowserControl.h"
 #include "LocalPageServer.h"
+#include "WaitFor.h"
 #include "TempHome.h"
 #include "platform/web/WebProfileFactory.h"
 
 #include <QFile>
 #include <QPrinter>
+#include <QAbstractButton>
+#include <QMessageBox>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWebEngineView>
@@ -254,14 +257,19 @@ TEST_F(WebBrowserControlTest, HoveringALinkReportsItsAddressAndLeavingItClearsIt
     EXPECT_EQ(status.last().at(0).toString(), QString());
 }
 
-TEST_F(WebBrowserControlTest, ASilentControlAnswersThePageDialogsAsDismissed)
+TEST_F(WebBrowserControlTest, ASilentControlStillShowsThePageDialogs)
 {
-    server.setPage("/dialogs.html", "<html><body><script>alert('shown?');"
-                                    "document.title = 'confirm ' + confirm('sure?') + ', prompt ' + "
-                                    "prompt('name?', 'x');</script></body></html>");
+    server.setPage("/dialogs.html",
+                   "<html><body><script>document.title = 'confirm ' + confirm('sure?');</script></body></html>");
     control.setSilent(true);
+    QString asked;
+    answerWhenShown<QMessageBox>(&control, [&](QMessageBox& box) {
+        asked = box.text();
+        box.button(QMessageBox::Ok)->click();
+    });
     ASSERT_TRUE(load(control, server.url("/dialogs.html")));
-    EXPECT_EQ(control.LocationName(), "confirm false, prompt null");
+    EXPECT_EQ(asked, "sure?");
+    EXPECT_EQ(control.LocationName(), "confirm true");
 }
 
 // Printing and saving say whether the file was written; a path below a plain file cannot be

@@ -4,7 +4,7 @@
 #include "app/AppState.h"
 #include "platform/ui/TabWorkspace.h"
 #include "platform/web/PageSnapshotRunner.h"
-#include "platform/web/WebBrowserControl.h"
+#include "platform/web/AbstractWebBrowserControl.h"
 #include "ui/browser/frmBrowser.h"
 #include "ui/mainwindow/MDIForm1.h"
 
@@ -17,7 +17,6 @@
 #include <QTabBar>
 #include <QUrl>
 #include <QVariant>
-#include <QWebEngineSettings>
 
 // Browser windows in a real main window on the real engine: what their navigations become and
 // what each finished load leaves behind. Pages come from 127.0.0.1 and from files in the
@@ -48,22 +47,6 @@ protected:
         QObject::connect(window->brwWebBrowser, &AbstractWebBrowserControl::BeforeNavigate2,
                          [log](const QString& url, bool, bool, bool&) { log->append(url); });
         return log;
-    }
-
-    static void runInPage(frmBrowser* window, const QString& script)
-    {
-        PageSnapshotRunner::run(window->brwWebBrowser, script);
-    }
-
-    // The page's load has finished and its load-finished work is done. A test clears bPageDone
-    // before it starts the next load in the same window: the address changes before that load
-    // has even started.
-    static bool loaded(frmBrowser* window, const QString& url)
-    {
-        return waitFor([&] {
-            return window->LocationURL() == url && window->bPageDone && !window->timTimer.isActive() &&
-                   window->sFormCaption != QLatin1String("Opening page...");
-        });
     }
 
     QString fileUrl(const QString& name) const
@@ -196,11 +179,6 @@ TEST_F(BrowserNavigationWebTest, APdfKeepsItsAddressInTheSession)
                                         "trailer<</Root 1 0 R>>\n%%EOF\n");
     frmBrowser* window = open(server.url("/one"));
     ASSERT_TRUE(loaded(window, server.url("/one")));
-    // The engine shows a PDF only with its plugins on; the control leaves them off.
-    qobject_cast<WebBrowserControl*>(window->brwWebBrowser)
-        ->page()
-        ->settings()
-        ->setAttribute(QWebEngineSettings::PluginsEnabled, true);
     window->bPageDone = false;
     window->Navigate(fileUrl("doc.pdf"));
     ASSERT_TRUE(loaded(window, fileUrl("doc.pdf")));

@@ -1,0 +1,125 @@
+#include "WebDownloads.h"
+
+#include "WebBrowserControl.h"
+#include "WebBrowserPage.h"
+#include "platform/ui/Dialogs.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPointer>
+#include <QStandardPaths>
+#include <QUrl>
+#include <QWebEngineDownloadRequest>
+#include <QWebEngineHistory>
+#include <QWebEngineProfile>
+
+namespace {
+
+QString targetPath(const QWebEngineDownloadRequest* download)
+{
+    return QDir(download->downloadDirectory()).filePath(download->downloadFileName());
+}
+
+// The engine writes into a file beside the target until the download is complete.
+void removePartialFiles(const QString& path, bool replacesFile)
+{
+    QFile::remove(path + QStringLiteral(".download"));
+    QFile::remove(path + QStringLiteral(".crdownload"));
+    if (!replacesFile)
+        QFile::remove(path);
+}
+
+int percentOf(qint64 part, qint64 whole)
+{
+    return whole > 0 ? static_cast<int>(part * 100 / whole) : 0;
+}
+
+} // namespace
+
+void WebDownloads::watch(QWebEngineProfile* profile)
+{
+    new WebDownloads(profile);
+}
+
+WebDownloads::WebDownloads(QWebEngineProfile* profile) : QObject(profile)
+{
+    connect(profile, &QWebEngineProfile::downloadRequested, this, &WebDownloads::requested);
+}
+
+void WebDownloads::requested(QWebEngineDownloadRequest* download)
+{
+    // Saving a page as a file: whoever asked for it chose the path already.
+    if (download->isSavePageDownload()) {
+        download->accept();
+        return;
+    }
+    WebBrowserControl* control = WebBrowserPage::controlOf(download->page());
+    QWidget* parent = control ? control->window() : nullptr;
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+    // A dialog opened on a missing folder would start somewhere else.
+    QDir().mkpath(folder);
+    const QString proposed = QDir(folder).filePath(download->suggestedFileName());
+    const QString path = Dialogs::current().saveFileName(parent, QStringLiteral("Save As"), proposed);
+    if (path.isEmpty()) {
+        download->cancel();
+        if (control)
+            Q_EMIT control->FileDownloadStatus(
+                QStringLiteral("Download cancelled: %1").arg(download->suggestedFileName()), -1, 0);
+    } else {
+        const QFileInfo target(path);
+        download->setDownloadDirectory(target.absolutePath());
+        download->setDownloadFileName(target.fileName());
+        follow(download, control, target.exists());
+        download->accept();
+    }
+    // A window opened only to follow a link to the file has nothing to show.
+    if (control && control->page()->history()->count() == 0 && control->page()->url().isEmpty())
+        Q_EMIT control->WindowClosing();
+}
+
+void WebDownloads::follow(QWebEngineDownloadRequest* download, WebBrowserControl* control, bool replacesFile)
+{
+    QPointer<WebBrowserControl> reporter(control);
+    const QString path = targetPath(download);
+    const QString name = QFileInfo(path).fileName();
+    auto report = [reporter](const QString& text, int progress, int progressMax) {
+        if (reporter)
+            Q_EMIT reporter->FileDownloadStatus(text, progress, progressMax);
+    };
+    connect(download, &QWebEngineDownloadRequest::receivedBytesChanged, this, [download, name, report] {
+        const qint64 total = download->totalBytes();
+        report(total > 0 ? QStringLiteral("Downloading %1: %2 %").arg(name).arg(percentOf(download->receivedBytes(), total))
+                         : QStringLiteral("Downloading %1: %2 KB").arg(name).arg(download->receivedBytes() / 1024),
+               total > 0 ? percentOf(download->receivedBytes(), total) : 0, total > 0 ? 100 : 0);
+    });
+    connect(download, &QWebEngineDownloadRequest::stateChanged, this,
+            [this, download, path, name, replacesFile, report, reporter](QWebEngineDownloadRequest::DownloadState state) {
+                switch (state) {
+                case QWebEngineDownloadRequest::DownloadRequested:
+                case QWebEngineDownloadRequest::DownloadInProgress:
+                    return;
+                case QWebEngineDownloadRequest::DownloadCompleted: {
+                    report(QStringLiteral("Download complete: %1").arg(path), -1, 0);
+                    QWidget* parent = reporter ? reporter->window() : nullptr;
+                    if (ShowMessage(parent, QMessageBox::Information, QStringLiteral("Download complete"),
+                                    QStringLiteral("%1 has been saved as\n%2\n\nOpen it now?").arg(name, path),
+                                    QMessageBox::Open | QMessageBox::Close,
+                                    QMessageBox::Close) == QMessageBox::Open)
+                        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+                    break;
+                }
+                case QWebEngineDownloadRequest::DownloadCancelled:
+                    removePartialFiles(path, replacesFile);
+                    report(QStringLiteral("Download cancelled: %1").arg(name), -1, 0);
+                    break;
+                case QWebEngineDownloadRequest::DownloadInterrupted:
+                    removePartialFiles(path, replacesFile);
+                    report(QStringLiteral("Download of %1 failed: %2").arg(name, download->interruptReasonString()),
+                           -1, 0);
+                    break;
+                }
+                QObject::disconnect(download, nullptr, this, nullptr);
+            });
+}

@@ -1,0 +1,116 @@
+#include "WebPageQuestions.h"
+
+#include "WebBrowserControl.h"
+#include "WebSiteDecisions.h"
+#include "platform/ui/Dialogs.h"
+
+#include <QAuthenticator>
+#include <QUrl>
+#include <QWebEngineCertificateError>
+
+namespace {
+
+QString featureWish(QWebEnginePage::Feature feature)
+{
+    switch (feature) {
+    case QWebEnginePage::Notifications:
+        return QStringLiteral("show notifications");
+    case QWebEnginePage::Geolocation:
+        return QStringLiteral("know your location");
+    case QWebEnginePage::MediaAudioCapture:
+        return QStringLiteral("use your microphone");
+    case QWebEnginePage::MediaVideoCapture:
+        return QStringLiteral("use your camera");
+    case QWebEnginePage::MediaAudioVideoCapture:
+        return QStringLiteral("use your camera and microphone");
+    case QWebEnginePage::MouseLock:
+        return QStringLiteral("hide and hold your mouse pointer");
+    case QWebEnginePage::DesktopVideoCapture:
+        return QStringLiteral("see your screen");
+    case QWebEnginePage::DesktopAudioVideoCapture:
+        return QStringLiteral("see your screen and hear its sound");
+    }
+    return QStringLiteral("use a device of this computer");
+}
+
+} // namespace
+
+WebPageQuestions::WebPageQuestions(WebBrowserControl& control, QWebEnginePage& page)
+    : QObject(&control), m_control(control), m_page(page)
+{
+    connect(&page, &QWebEnginePage::authenticationRequired, this,
+            [this](const QUrl& url, QAuthenticator* authenticator) { askLogIn(url, authenticator, QString()); });
+    connect(&page, &QWebEnginePage::proxyAuthenticationRequired, this, &WebPageQuestions::askLogIn);
+    connect(&page, &QWebEnginePage::certificateError, this, &WebPageQuestions::askCertificate);
+    connect(&page, &QWebEnginePage::featurePermissionRequested, this, &WebPageQuestions::askPermission);
+}
+
+bool WebPageQuestions::certificateOverridden(const QUrl& url) const
+{
+    return m_certificateError || WebSiteDecisions::of(m_page.profile()).certificateAccepted(url);
+}
+
+bool WebPageQuestions::takeRefusedCertificate(const QUrl& url)
+{
+    if (m_refusedCertificate.isEmpty() || m_refusedCertificate != url)
+        return false;
+    m_refusedCertificate.clear();
+    return true;
+}
+
+void WebPageQuestions::askLogIn(const QUrl& url, QAuthenticator* authenticator, const QString& proxyHost)
+{
+    const QString text =
+        proxyHost.isEmpty()
+            ? QStringLiteral("The server %1 asks for a user name and password.\nIt says: \"%2\"")
+                  .arg(url.host(), authenticator->realm())
+            : QStringLiteral("The proxy %1 asks for a user name and password.\nIt says: \"%2\"")
+                  .arg(proxyHost, authenticator->realm());
+    QString user = authenticator->user();
+    QString password;
+    if (Dialogs::current().logIn(m_control.window(), QStringLiteral("Log in"), text, user, password)) {
+        authenticator->setUser(user);
+        authenticator->setPassword(password);
+    } else {
+        // An empty authenticator cancels: the engine shows what the server answered.
+        *authenticator = QAuthenticator();
+    }
+}
+
+void WebPageQuestions::askCertificate(const QWebEngineCertificateError& error)
+{
+    m_certificateError = true;
+    if (!error.isOverridable())
+        return; // the engine refuses it and shows why
+    QWebEngineCertificateError pending = error;
+    pending.defer();
+    const QString text = QStringLiteral("The certificate of %1 is not valid:\n%2\n\nSomeone may be "
+                                        "impersonating the site. Go on to %1 anyway?\n\n"
+                                        "Choose No to go back (recommended).")
+                             .arg(error.url().host(), error.description());
+    const auto answer = ShowMessage(m_control.window(), QMessageBox::Warning, QStringLiteral("Security warning"),
+                                    text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    if (answer == QMessageBox::Yes) {
+        WebSiteDecisions::of(m_page.profile()).acceptCertificateOf(error.url());
+        pending.acceptCertificate();
+    } else {
+        m_refusedCertificate = error.url();
+        pending.rejectCertificate();
+    }
+}
+
+void WebPageQuestions::askPermission(const QUrl& origin, QWebEnginePage::Feature feature)
+{
+    WebSiteDecisions& decisions = WebSiteDecisions::of(m_page.profile());
+    int allowed = m_control.Silent() ? 0 : decisions.permission(origin, feature);
+    if (allowed < 0) {
+        const QString text = QStringLiteral("%1 wants to %2.\n\nAllow it?")
+                                 .arg(origin.toString(QUrl::RemovePath), featureWish(feature));
+        allowed = ShowMessage(m_control.window(), QMessageBox::Question, QStringLiteral("Permission"), text,
+                              QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
+        decisions.setPermission(origin, feature, allowed);
+    }
+    m_page.setFeaturePermission(origin, feature,
+                                allowed ? QWebEnginePage::PermissionGrantedByUser
+                                        : QWebEnginePage::PermissionDeniedByUser);
+}

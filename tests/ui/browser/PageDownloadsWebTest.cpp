@@ -1,0 +1,158 @@
+#include "../WebMainWindowFixture.h"
+#include "TestFiles.h"
+#include "WaitFor.h"
+#include "platform/ui/StatusBarPanes.h"
+#include "platform/web/WebBrowserControl.h"
+#include "ui/browser/BrowserCommandSeams.h"
+#include "ui/browser/BrowserNavigationSeams.h"
+#include "ui/mainwindow/MainCommandBars.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QStandardPaths>
+#include <QUrl>
+#include <QWebEnginePage>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QByteArray kPdf = "%PDF-1.1\n1 0 obj<</Type/Catalog/Pages 2 0 R>>endobj\n"
+                        "2 0 obj<</Type/Pages/Kids[3 0 R]/Count 1>>endobj\n"
+                        "3 0 obj<</Type/Page/Parent 2 0 R/MediaBox[0 0 200 200]>>endobj\n"
+                        "trailer<</Root 1 0 R>>\n%%EOF\n";
+
+QByteArray zipBytes()
+{
+    QByteArray bytes("PK\x03\x04", 4);
+    for (int i = 0; i < 200000; ++i)
+        bytes.append(static_cast<char>(i * 7 % 251));
+    return bytes;
+}
+
+} // namespace
+
+// Documents the engine shows itself and files it saves, in browser windows of a real main
+// window: what the user sees, where the file goes, and what the window keeps.
+class PageDownloadsWebTest : public WebMainWindowFixture
+{
+protected:
+    void SetUp() override
+    {
+        BrowserNavigationSeams::installed() = {};
+        BrowserCommandSeams::installed() = {};
+        WebMainWindowFixture::SetUp();
+        server.setPage("/links", LocalPageServer::titledPage(
+                                     "Links", "<a id='zip' href='/files/data.zip'>zip</a>"
+                                              "<a id='blank' target='_blank' href='/files/data.zip'>zip</a>"));
+        server.setFile("/files/data.zip", zipBytes(), "application/zip");
+        server.setFile("/doc.pdf", kPdf, "application/pdf");
+    }
+
+    void TearDown() override
+    {
+        form.reset();
+        BrowserNavigationSeams::installed() = {};
+        BrowserCommandSeams::installed() = {};
+    }
+
+    QString statusText() const { return form->MainBars->StatusPanes->FindPane(StatusBarPanes::kMessagePane)->text(); }
+
+    static QString downloadFolder()
+    {
+        return QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+    }
+
+    // The window shows the linking page as before, and its session entry says so.
+    void expectLinksPageKept(frmBrowser* window)
+    {
+        EXPECT_EQ(window->LocationURL(), server.url("/links"));
+        EXPECT_EQ(window->sFormCaption, "Links");
+        EXPECT_TRUE(
+            readAll(window->SessionFilePath()).contains(("URL=" + server.url("/links") + "\r\nTitle=Links").toLatin1()))
+            << readAll(window->SessionFilePath()).toStdString();
+    }
+};
+
+TEST_F(PageDownloadsWebTest, APdfFromAServerShowsWithItsAddressAndTitle)
+{
+    const QString url = server.url("/doc.pdf");
+    frmBrowser* window = open(url);
+    ASSERT_TRUE(loaded(window, url));
+    EXPECT_EQ(window->Snapshot.contentType, "application/pdf");
+    EXPECT_EQ(window->sMimeType, "Adobe Acrobat Document");
+    // A document without a title goes by its address without the scheme.
+    const QString caption = url.mid(QStringLiteral("http://").size());
+    EXPECT_EQ(window->sFormCaption, caption);
+    EXPECT_TRUE(readAll(window->SessionFilePath()).contains(("URL=" + url + "\r\nTitle=" + caption).toLatin1()))
+        << readAll(window->SessionFilePath()).toStdString();
+    EXPECT_TRUE(dialogs.saveFileAsked().isEmpty());
+}
+
+TEST_F(PageDownloadsWebTest, AFileLinkIsSavedWhereTheUserSays)
+{
+    frmBrowser* window = open(server.url("/links"));
+    ASSERT_TRUE(loaded(window, server.url("/links")));
+    const QString target = home.path() + "/chosen/data.zip";
+    QDir().mkpath(home.path() + "/chosen");
+    dialogs.answerSaveFile(target);
+
+    runInPage(window, "document.getElementById('zip').click()");
+    ASSERT_TRUE(waitFor([&] { return statusText().startsWith("Download complete"); })) << statusText().toStdString();
+    EXPECT_EQ(statusText(), "Download complete: " + target);
+    EXPECT_EQ(dialogs.saveFileAsked(), QStringList({downloadFolder() + "/data.zip"}));
+    EXPECT_EQ(readAll(target), zipBytes());
+    EXPECT_EQ(QDir(home.path() + "/chosen").entryList(QDir::Files), QStringList({"data.zip"}));
+    // The finished file may be opened; the scripted answer leaves it closed.
+    ASSERT_FALSE(dialogs.shown().isEmpty());
+    EXPECT_EQ(dialogs.shown().last().title, "Download complete");
+    ASSERT_TRUE(loaded(window, server.url("/links")));
+    expectLinksPageKept(window);
+}
+
+TEST_F(PageDownloadsWebTest, ACancelledSaveLeavesNothingAndTheWindowAsItWas)
+{
+    frmBrowser* window = open(server.url("/links"));
+    ASSERT_TRUE(loaded(window, server.url("/links")));
+
+    runInPage(window, "document.getElementById('zip').click()");
+    ASSERT_TRUE(waitFor([&] { return !dialogs.saveFileAsked().isEmpty(); }));
+    ASSERT_TRUE(waitFor([&] { return statusText() == "Download cancelled: data.zip"; }))
+        << statusText().toStdString();
+    ASSERT_TRUE(loaded(window, server.url("/links")));
+    expectLinksPageKept(window);
+    EXPECT_FALSE(QDir(downloadFolder()).exists() && !QDir(downloadFolder()).isEmpty());
+}
+
+TEST_F(PageDownloadsWebTest, AWindowOpenedOnlyForAFileCloses)
+{
+    frmBrowser* window = open(server.url("/links"));
+    ASSERT_TRUE(loaded(window, server.url("/links")));
+    const QString target = home.path() + "/data.zip";
+    dialogs.answerSaveFile(target);
+
+    runInPage(window, "document.getElementById('blank').click()");
+    ASSERT_TRUE(waitFor([&] { return !dialogs.saveFileAsked().isEmpty(); }));
+    ASSERT_TRUE(waitFor([&] { return form->Browser.Count() == 1; }));
+    EXPECT_EQ(form->Browser.Item(1), window);
+    ASSERT_TRUE(waitFor([&] { return readAll(target) == zipBytes(); }));
+    // Only the remaining window's session entry is left.
+    EXPECT_EQ(QDir(AppInit::State().sSessionFolder).entryList(QDir::Files),
+              QStringList({QFileInfo(window->SessionFilePath()).fileName()}));
+}
+
+TEST_F(PageDownloadsWebTest, AFailedDownloadRemovesItsPartialFileAndSaysSo)
+{
+    // The server promises more than it sends and closes the connection.
+    server.setFile("/files/cut.zip", zipBytes(), "application/zip", QByteArray(), 1000);
+    server.setPage("/cut", LocalPageServer::titledPage("Cut", "<a id='cut' href='/files/cut.zip'>cut</a>"));
+    frmBrowser* window = open(server.url("/cut"));
+    ASSERT_TRUE(loaded(window, server.url("/cut")));
+    const QString target = home.path() + "/cut.zip";
+    dialogs.answerSaveFile(target);
+
+    runInPage(window, "document.getElementById('cut').click()");
+    ASSERT_TRUE(waitFor([&] { return statusText().startsWith("Download of cut.zip failed"); }))
+        << statusText().toStdString();
+    EXPECT_TRUE(QDir(home.path()).entryList({"cut.zip*"}, QDir::Files).isEmpty())
+        << QDir(home.path()).entryList(QDir::Files).join(' ').toStdString();
+}

@@ -1,0 +1,192 @@
+#include "../WebMainWindowFixture.h"
+#include "TestFiles.h"
+#include "WaitFor.h"
+#include "platform/web/WebBrowserControl.h"
+#include "ui/browser/BrowserCommandSeams.h"
+#include "ui/browser/BrowserNavigationSeams.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QMessageBox>
+#include <QTcpServer>
+#include <QTest>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+#include <QWindow>
+#include <gtest/gtest.h>
+
+// What pages and their servers ask of the user in browser windows of a real main window:
+// log-ins, invalid certificates, device permissions, the page's own dialog boxes, and
+// addresses that cannot be loaded.
+class PageQuestionsWebTest : public WebMainWindowFixture
+{
+protected:
+    void SetUp() override
+    {
+        BrowserNavigationSeams::installed() = {};
+        BrowserCommandSeams::installed() = {};
+        WebMainWindowFixture::SetUp();
+        server.setPage("/one", LocalPageServer::titledPage("One"));
+        server.setPage("/two", LocalPageServer::titledPage("Two"));
+    }
+
+    void TearDown() override
+    {
+        form.reset();
+        BrowserNavigationSeams::installed() = {};
+        BrowserCommandSeams::installed() = {};
+    }
+
+    // A click into the page, as the user's first touch of it.
+    static void clickPage(frmBrowser* window)
+    {
+        QWidget* view = qobject_cast<WebBrowserControl*>(window->brwWebBrowser)->view()->focusProxy();
+        QWindow* screenWindow = view->window()->windowHandle();
+        const QPoint point = view->mapTo(view->window(), QPoint(20, 20));
+        QTest::mouseMove(screenWindow, point);
+        QTest::mouseClick(screenWindow, Qt::LeftButton, {}, point);
+    }
+
+    // The window, its address box and its session entry all name this address and caption.
+    static void expectShown(frmBrowser* window, const QString& url, const QString& caption)
+    {
+        EXPECT_EQ(window->LocationURL(), url);
+        EXPECT_EQ(window->txtAdresstext->currentText(), url);
+        EXPECT_EQ(window->sFormCaption, caption);
+        EXPECT_TRUE(readAll(window->SessionFilePath()).contains(("URL=" + url + "\r\n").toLatin1()))
+            << readAll(window->SessionFilePath()).toStdString();
+    }
+};
+
+TEST_F(PageQuestionsWebTest, APageBehindALogInLoadsAfterTheDialogAndShowsTheRefusalAfterCancel)
+{
+    server.requireLogIn("/private", "Staff only", "ann", "secret",
+                        LocalPageServer::titledPage("Refused", "Who are you?"));
+    server.setPage("/private", LocalPageServer::titledPage("Private"));
+    frmBrowser* window = open(server.url("/one"));
+    ASSERT_TRUE(loaded(window, server.url("/one")));
+
+    window->Navigate(server.url("/private"));
+    ASSERT_TRUE(loaded(window, server.url("/private")));
+    EXPECT_EQ(window->sFormCaption, "Refused");
+    ASSERT_EQ(dialogs.logInAsked().size(), 1);
+    EXPECT_TRUE(dialogs.logInAsked().first().contains("127.0.0.1"));
+    EXPECT_TRUE(dialogs.logInAsked().first().contains("Staff only"));
+
+    dialogs.answerLogIn("ann", "secret");
+    window->Navigate(server.url("/two"));
+    ASSERT_TRUE(loaded(window, server.url("/two")));
+    window->Navigate(server.url("/private"));
+    ASSERT_TRUE(loaded(window, server.url("/private")));
+    EXPECT_EQ(window->sFormCaption, "Private");
+    EXPECT_EQ(dialogs.logInAsked().size(), 2);
+}
+
+TEST_F(PageQuestionsWebTest, AnInvalidCertificateIsNeverAcceptedWithoutTheUsersYes)
+{
+    LocalPageServer secure;
+    ASSERT_TRUE(secure.listenSecure(home.path()));
+    secure.setPage("/secure", LocalPageServer::titledPage("Secure"));
+    frmBrowser* window = open(server.url("/one"));
+    ASSERT_TRUE(loaded(window, server.url("/one")));
+
+    // The scripted answer is the default one: go back.
+    window->Navigate(secure.url("/secure"));
+    ASSERT_TRUE(waitFor([&] { return !dialogs.shown().isEmpty(); }));
+    const ScriptedDialogs::Shown& warning = dialogs.shown().first();
+    EXPECT_EQ(warning.icon, QMessageBox::Warning);
+    EXPECT_TRUE(warning.text.contains("127.0.0.1")) << warning.text.toStdString();
+    EXPECT_EQ(warning.defaultButton, QMessageBox::No);
+    ASSERT_TRUE(loaded(window, server.url("/one")));
+    expectShown(window, server.url("/one"), "One");
+    EXPECT_TRUE(secure.requests().isEmpty());
+
+    dialogs.answerMessages(QMessageBox::Yes);
+    window->Navigate(secure.url("/secure"));
+    ASSERT_TRUE(loaded(window, secure.url("/secure")));
+    EXPECT_EQ(window->sFormCaption, "Secure");
+    EXPECT_FALSE(window->bSecure);
+    EXPECT_TRUE(secure.requests().contains("/secure"));
+}
+
+// The test machine has no camera, microphone or position, so the engine would refuse those
+// before asking; the requests are raised as the engine raises them when a device is there.
+TEST_F(PageQuestionsWebTest, ADeviceIsRefusedUnlessTheUserSaysYesAndSilentlyUnderSilent)
+{
+    frmBrowser* window = open(server.url("/one"));
+    ASSERT_TRUE(loaded(window, server.url("/one")));
+    QWebEnginePage* page = qobject_cast<WebBrowserControl*>(window->brwWebBrowser)->page();
+    const QUrl origin(server.url(QString()));
+    window->brwWebBrowser->setSilent(false);
+
+    Q_EMIT page->featurePermissionRequested(origin, QWebEnginePage::MediaVideoCapture);
+    ASSERT_EQ(dialogs.shown().size(), 1);
+    EXPECT_EQ(dialogs.shown().first().defaultButton, QMessageBox::No);
+    EXPECT_TRUE(dialogs.shown().first().text.contains("camera")) << dialogs.shown().first().text.toStdString();
+    EXPECT_TRUE(dialogs.shown().first().text.contains(origin.host()));
+
+    // Asked once per site and feature: the answer stands for the run.
+    Q_EMIT page->featurePermissionRequested(origin, QWebEnginePage::MediaVideoCapture);
+    EXPECT_EQ(dialogs.shown().size(), 1);
+    Q_EMIT page->featurePermissionRequested(origin, QWebEnginePage::Geolocation);
+    EXPECT_EQ(dialogs.shown().size(), 2);
+
+    window->brwWebBrowser->setSilent(true);
+    dialogs.answerMessages(QMessageBox::Yes);
+    Q_EMIT page->featurePermissionRequested(QUrl("http://localhost:1"), QWebEnginePage::DesktopVideoCapture);
+    EXPECT_EQ(dialogs.shown().size(), 2);
+}
+
+TEST_F(PageQuestionsWebTest, AnAddressThatCannotBeLoadedStaysInTheWindow)
+{
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+    const QString refused = QStringLiteral("http://127.0.0.1:%1/gone").arg(closed.serverPort());
+    closed.close();
+    server.setStatus("/missing", "404 Not Found");
+    frmBrowser* window = open(server.url("/one"));
+    ASSERT_TRUE(loaded(window, server.url("/one")));
+
+    for (const QString& url : {refused, server.url("/missing")}) {
+        SCOPED_TRACE(url.toStdString());
+        window->Navigate(url);
+        ASSERT_TRUE(loaded(window, url));
+        EXPECT_EQ(window->LocationURL(), url);
+        EXPECT_EQ(window->txtAdresstext->currentText(), url);
+        EXPECT_TRUE(readAll(window->SessionFilePath()).contains(("URL=" + url + "\r\n").toLatin1()))
+            << readAll(window->SessionFilePath()).toStdString();
+    }
+}
+
+TEST_F(PageQuestionsWebTest, PageDialogsShowEvenWithScriptErrorsSilenced)
+{
+    frmBrowser* window = open(server.url("/one"));
+    ASSERT_TRUE(loaded(window, server.url("/one")));
+    window->brwWebBrowser->setSilent(true);
+    QString shownText;
+    answerWhenShown<QMessageBox>(window, [&](QMessageBox& box) {
+        shownText = box.text();
+        box.accept();
+    });
+    runInPage(window, "alert('Hello from the page'); document.title = 'after';");
+    ASSERT_TRUE(waitFor([&] { return window->brwWebBrowser->LocationName() == "after"; }));
+    EXPECT_EQ(shownText, "Hello from the page");
+}
+
+TEST_F(PageQuestionsWebTest, APageThatAsksBeforeItIsLeftCanBeLeft)
+{
+    server.setPage("/stay", LocalPageServer::titledPage(
+                                "Stay", "<script>window.onbeforeunload = function (e) {"
+                                        " e.preventDefault(); e.returnValue = 'unsaved'; };</script>"));
+    frmBrowser* window = open(server.url("/stay"));
+    ASSERT_TRUE(loaded(window, server.url("/stay")));
+    window->brwWebBrowser->setSilent(true);
+    // The engine asks only after the user has touched the page; a user who is asked leaves.
+    clickPage(window);
+    answerWhenShown<QMessageBox>(window, [](QMessageBox& box) { box.button(QMessageBox::Ok)->click(); });
+
+    window->txtAdresstext->setEditText(server.url("/two"));
+    window->NavigateToAddressText();
+    ASSERT_TRUE(loaded(window, server.url("/two")));
+    expectShown(window, server.url("/two"), "Two");
+}

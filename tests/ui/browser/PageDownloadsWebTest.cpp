@@ -3,8 +3,6 @@
 #include "WaitFor.h"
 #include "platform/ui/StatusBarPanes.h"
 #include "platform/web/WebBrowserControl.h"
-#include "ui/browser/BrowserCommandSeams.h"
-#include "ui/browser/BrowserNavigationSeams.h"
 #include "ui/mainwindow/MainCommandBars.h"
 
 #include <QDir>
@@ -38,8 +36,6 @@ class PageDownloadsWebTest : public WebMainWindowFixture
 protected:
     void SetUp() override
     {
-        BrowserNavigationSeams::installed() = {};
-        BrowserCommandSeams::installed() = {};
         WebMainWindowFixture::SetUp();
         server.setPage("/links", LocalPageServer::titledPage(
                                      "Links", "<a id='zip' href='/files/data.zip'>zip</a>"
@@ -51,8 +47,6 @@ protected:
     void TearDown() override
     {
         form.reset();
-        BrowserNavigationSeams::installed() = {};
-        BrowserCommandSeams::installed() = {};
     }
 
     QString statusText() const { return form->MainBars->StatusPanes->FindPane(StatusBarPanes::kMessagePane)->text(); }

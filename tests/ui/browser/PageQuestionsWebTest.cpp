@@ -2,8 +2,6 @@
 #include "TestFiles.h"
 #include "WaitFor.h"
 #include "platform/web/WebBrowserControl.h"
-#include "ui/browser/BrowserCommandSeams.h"
-#include "ui/browser/BrowserNavigationSeams.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -23,8 +21,6 @@ class PageQuestionsWebTest : public WebMainWindowFixture
 protected:
     void SetUp() override
     {
-        BrowserNavigationSeams::installed() = {};
-        BrowserCommandSeams::installed() = {};
         WebMainWindowFixture::SetUp();
         server.setPage("/one", LocalPageServer::titledPage("One"));
         server.setPage("/two", LocalPageServer::titledPage("Two"));
@@ -33,8 +29,6 @@ protected:
     void TearDown() override
     {
         form.reset();
-        BrowserNavigationSeams::installed() = {};
-        BrowserCommandSeams::installed() = {};
     }
 
     // A click into the page, as the user's first touch of it.

@@ -72,7 +72,7 @@ void CSessionManager::WriteSessionFile(const QString& path, const QString& title
         return;
 
     const QString content = "[InternetShortcut]\r\n"
-                            "URL=" + oneLine(url) + "\r\n"
+                            "URL=" + oneLine(AnsiCodec::addressText(url)) + "\r\n"
                             "Title=" + oneLine(title) + "\r\n"
                             "IsRSS=" + (bRss ? "1" : "0") + "\r\n"
                             "IsPopup=" + (bPopup ? "1" : "0") + "\r\n";

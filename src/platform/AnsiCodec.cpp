@@ -1,5 +1,8 @@
 #include "platform/AnsiCodec.h"
 
+#include <QUrl>
+
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -52,4 +55,13 @@ QString AnsiCodec::toUnicode(const char* data, qsizetype size)
 QString AnsiCodec::toUnicode(const QByteArray& bytes)
 {
     return toUnicode(bytes.constData(), bytes.size());
+}
+
+QString AnsiCodec::addressText(const QString& address)
+{
+    if (std::all_of(address.cbegin(), address.cend(), [](QChar c) { return c.unicode() < 0x80; }))
+        return address;
+    // A local path becomes its file address; anything else is read as a typed address is.
+    const QUrl url = QUrl::fromUserInput(address);
+    return url.isValid() ? url.toString(QUrl::FullyEncoded) : address;
 }

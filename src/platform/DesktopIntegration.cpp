@@ -84,6 +84,8 @@ QByteArray DesktopIntegration::launcherContent(const Launcher& launcher)
                       "Name=" +
                       stringValue(launcher.name) + "\nExec=" + stringValue(execQuote(launcher.programPath)) +
                       " %u\n";
+    if (!launcher.iconPath.isEmpty())
+        content += "Icon=" + stringValue(launcher.iconPath) + '\n';
     if (!launcher.mimeTypes.isEmpty())
         content += "MimeType=" + list(launcher.mimeTypes) + '\n';
     if (!launcher.categories.isEmpty())

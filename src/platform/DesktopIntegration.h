@@ -31,6 +31,7 @@ public:
         QString programPath;
         QStringList mimeTypes;
         QStringList categories;
+        QString iconPath; // the icon file; none when empty
     };
 
     // Without a runner, programs run through QProcess and are given 15 seconds.

@@ -178,5 +178,6 @@ TEST_F(ShellHelpersTest, DataFolderLayoutUnderDocuments)
     EXPECT_EQ(QFileInfo(s.sSysFolder).permissions() & (QFile::ReadGroup | QFile::ReadOther), 0);
     EXPECT_EQ(s.sMonthNames.size(), 12);
     EXPECT_EQ(s.sMonthNames.first(), "Jan");
+    FillFolderPaths();
     EXPECT_EQ(s.sMiscFolder, s.sAppFolder + "/misc");
 }

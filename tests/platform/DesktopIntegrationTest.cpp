@@ -38,13 +38,15 @@ TEST_F(DesktopIntegrationTest, LauncherQuotesTheProgramAndListsTheTypes)
                                                 "Vantrel",
                                                 R"(/opt/my "apps"/50%/vantrel)",
                                                 {"text/html", "x-scheme-handler/http"},
-                                                {"Network", "WebBrowser"}};
+                                                {"Network", "WebBrowser"},
+                                                "/opt/my apps/misc/vantrel.svg"};
     EXPECT_EQ(QString::fromUtf8(DesktopIntegration::launcherContent(launcher)),
               "[Desktop Entry]\n"
               "Type=Application\n"
               "Name=Vantrel\n"
               R"(Exec="/opt/my \\"apps\\"/50%%/vantrel" %u)"
               "\n"
+              "Icon=/opt/my apps/misc/vantrel.svg\n"
               "MimeType=text/html;x-scheme-handler/http;\n"
               "Categories=Network;WebBrowser;\n");
 }

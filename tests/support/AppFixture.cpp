@@ -13,6 +13,8 @@ void AppFixture::SetUp()
     AppInit::Platform() = AppInit::PlatformValues();
     AppInit::DetectWindowsVersion();
     AppInit::FillFolderPaths();
+    // The program's shipped files, from where the build puts them beside the program file.
+    AppInit::State().sMiscFolder = QStringLiteral(VANTREL_MISC_DIR);
     AppInit::CreateDataFolders();
     AppInit::LoadResStrings();
 }

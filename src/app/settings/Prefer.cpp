@@ -5,6 +5,7 @@
 #include "app/ErrorLog.h"
 #include "app/Probes.h"
 #include "app/UiText.h"
+#include "app/ProgramFiles.h"
 #include "app/settings/PasswordStoreBackend.h"
 #include "platform/AnsiCodec.h"
 
@@ -21,6 +22,7 @@ struct Prefer::Field
     {
         Integer,
         Text,       // trimmed of its pad blanks when read
+        Address,    // as Text, written in the ASCII form that keeps every character
         PaddedText, // read as stored, pad blanks included
         Password,   // trimmed, then turned back from its scrambled form
     };
@@ -132,7 +134,7 @@ const std::vector<Prefer::Field>& Prefer::layout()
         {16, 2, F::Integer, &Prefer::m_mdiHeight},
         {18, 2, F::Integer, &Prefer::m_mdiState},
         {20, 2, F::Integer, &Prefer::m_statusBar},
-        {22, 2083, F::Text, nullptr, &Prefer::m_homeUrl},
+        {22, 2083, F::Address, nullptr, &Prefer::m_homeUrl},
         {2105, 2083, F::Text, nullptr, &Prefer::m_searchEngine},
         {kMailClientOffset, 2083, F::Text, nullptr, &Prefer::m_mailClient},
         {6271, 2, F::Integer, &Prefer::m_toolbar},
@@ -247,7 +249,7 @@ void Prefer::setDefaults()
     m_allowResizeWin = kFalse;
     m_allowWinInBack = kFalse;
     m_allowWinRef = kTrue;
-    m_searchEngineFile = AppInit::State().sAppFolder + '/' + AppInit::UIText(1506);
+    m_searchEngineFile = AppInit::ProgramFiles::DefaultSearchEngineFile();
     m_homeTitle.clear();
     m_iePopupBlocker = kTrue;
     m_biblioFile = AppInit::UIText(108);
@@ -266,7 +268,7 @@ void Prefer::applyRecord(const QByteArray& record)
         QString& value = this->*field.text;
         if (field.kind == Field::PaddedText) {
             value = stored;
-        } else if (field.kind == Field::Text) {
+        } else if (field.kind == Field::Text || field.kind == Field::Address) {
             value = trimPad(stored);
         } else {
             const auto password = UnscramblePwd(trimPad(stored));
@@ -299,6 +301,8 @@ QByteArray Prefer::buildRecord()
                 throw AppError("A mail password holds a character that cannot be stored",
                                ErrorNumber::InvalidProcedureCall);
             value = *scrambled;
+        } else if (field.kind == Field::Address) {
+            value = AnsiCodec::addressText(value);
         }
         writeText(record, field.offset, field.width, value);
     }

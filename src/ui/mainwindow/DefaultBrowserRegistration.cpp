@@ -2,6 +2,7 @@
 
 #include "app/AppState.h"
 #include "app/Probes.h"
+#include "app/ProgramFiles.h"
 #include "app/RegistryHelpers.h"
 #include "app/TextHelpers.h"
 #include "platform/RegistryStore.h"
@@ -92,7 +93,8 @@ QString DefaultBrowserRegistration::RegisterWithDesktop(bool bPicViewer) const
                                                 AppInit::ProductDisplayName(),
                                                 AppInit::State().sAppFolder + '/' + kProgramFileName,
                                                 types,
-                                                {"Network", "WebBrowser"}};
+                                                {"Network", "WebBrowser"},
+                                                AppInit::ProgramFiles::IconSvg()};
     QString failure = m_desktop.installLauncher(launcher);
     if (failure.isEmpty())
         failure = m_desktop.setDefaultWebBrowser(kLauncherFileName);

@@ -1,6 +1,7 @@
 #include "ui/mainwindow/MailNotify.h"
 
 #include "app/AppState.h"
+#include "app/ProgramFiles.h"
 #include "app/Probes.h"
 #include "app/UiText.h"
 #include "platform/ui/PopupNotifier.h"
@@ -65,7 +66,7 @@ void MailNotify::Show(const QString& title, const QString& server, bool sound, i
         if (!m_sound)
             m_sound = std::make_unique<QSoundEffect>();
         // A missing file plays nothing.
-        m_sound->setSource(QUrl::fromLocalFile(AppInit::State().sMiscFolder + "/notify.wav"));
+        m_sound->setSource(QUrl::fromLocalFile(AppInit::ProgramFiles::NotifySound()));
         m_sound->play();
     }
     m_popup->RemoveAllItems();

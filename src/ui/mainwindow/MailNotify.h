@@ -40,6 +40,8 @@ public:
               const QPoint& bottomRight);
 
     PopupNotifier* NotifyControl() const { return m_popup; }
+    // The notification sound, once a notice has asked for it.
+    const QSoundEffect* Sound() const { return m_sound.get(); }
 
 private:
     void NotifyControl_ItemClick(int id);

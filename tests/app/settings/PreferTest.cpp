@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QUrl>
 #include <QVariant>
 #include <QtEndian>
 #include <functional>
@@ -282,7 +283,7 @@ TEST_F(PreferTest, MissingFileGivesDefaultsAndFirstStartOnce)
         {"AllowResizeWin", 0},
         {"AllowWinInBack", 0},
         {"AllowWinRef", -1},
-        {"SearchEngineFile", QString(State().sAppFolder + "/search.html")},
+        {"SearchEngineFile", QString(State().sMiscFolder + "/search.html")},
         {"HomeTitle", QString()},
         {"IEPopupBlocker", -1},
         {"BiblioFile", UIText(108)},
@@ -398,6 +399,23 @@ TEST_F(PreferTest, TextsAreCutToTheirFieldWhenSaved)
     EXPECT_EQ(again.HomeTitle(), feedTitle.left(20));
     EXPECT_TRUE(again.HomeTitle().startsWith("<FEED />"));
     EXPECT_EQ(again.SearchEngine(), UIText(100)); // the neighbour is untouched
+}
+
+TEST_F(PreferTest, AHomeAddressInAnyScriptComesBackAsTheSameAddress)
+{
+    Prefer pref;
+    pref.LoadPref();
+    pref.setHomeUrl(QString::fromUtf8("http://127.0.0.1/поиск?q=日本"));
+    pref.setHomeTitle(QString::fromUtf8("Дом"));
+    pref.SavePref();
+
+    const QByteArray saved = readAll(prefPath());
+    EXPECT_EQ(fieldBytes(saved, "HomeUrl").trimmed(),
+              "http://127.0.0.1/%D0%BF%D0%BE%D0%B8%D1%81%D0%BA?q=%E6%97%A5%E6%9C%AC");
+    Prefer again;
+    again.LoadPref();
+    EXPECT_EQ(QUrl(again.HomeUrl()), QUrl(QString::fromUtf8("http://127.0.0.1/поиск?q=日本")));
+    EXPECT_EQ(again.HomeTitle(), "???"); // titles stay in the record's code page
 }
 
 TEST_F(PreferTest, WindowSizesBeyondTheFieldAreClamped)

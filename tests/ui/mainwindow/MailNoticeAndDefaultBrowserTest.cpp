@@ -7,12 +7,14 @@
 #include "FakePop3Server.h"
 #include "ScriptedDialogs.h"
 #include "app/AppState.h"
+#include "app/ProgramFiles.h"
 #include "app/RegistryHelpers.h"
 #include "app/UiText.h"
 #include "app/settings/Prefer.h"
 #include "app/settings/PreferExt.h"
 #include "platform/RegistryStore.h"
 #include "platform/ui/PopupNotifier.h"
+#include "ui/mainwindow/MailNotify.h"
 #include "ui/mainwindow/Pop3MailCheck.h"
 #include "ui/mainwindow/frmHinweisStdBrowser.h"
 
@@ -22,6 +24,8 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QSoundEffect>
+#include <QUrl>
 
 using AppInit::UIText;
 using Session = FakePop3Server::Session;
@@ -169,6 +173,19 @@ TEST_F(MainWindowMailAndRegistrationTest, TheLastVisualStyleShowsNoTitleLine)
     EXPECT_EQ(itemTexts(*form->NotifyControl()), QStringList({"POP3 Server: pop.example.org", "OK"}));
 }
 
+TEST_F(MainWindowMailAndRegistrationTest, WithSoundANoticePlaysTheShippedSound)
+{
+    MailNotify notice(form.get());
+    notice.Show(UIText(1130), "pop.example.org", true, 3, form->frameGeometry().bottomRight());
+    ASSERT_NE(notice.Sound(), nullptr);
+    EXPECT_EQ(notice.Sound()->source(), QUrl::fromLocalFile(AppInit::ProgramFiles::NotifySound()));
+    // Loaded and decoded: a missing or broken file would end in an error instead.
+    ASSERT_TRUE(waitFor([&] {
+        return notice.Sound()->status() == QSoundEffect::Ready || notice.Sound()->status() == QSoundEffect::Error;
+    }));
+    EXPECT_EQ(notice.Sound()->status(), QSoundEffect::Ready);
+}
+
 TEST_F(MainWindowMailAndRegistrationTest, ClosingTheMainWindowEndsAMailWait)
 {
     FakePop3Server server{Session().beSilent()};
@@ -239,6 +256,8 @@ TEST_F(MainWindowMailAndRegistrationTest, OkRegistersTheWebClassesAndTheDesktopL
     const QByteArray launcher = readAll(home.path() + "/.local/share/applications/vantrel.desktop");
     EXPECT_TRUE(launcher.contains(
         QByteArray("Exec=\"" + QFile::encodeName(AppInit::State().sAppFolder) + "/vantrel\" %u\n")));
+    EXPECT_TRUE(launcher.contains(
+        QByteArray("Icon=" + QFile::encodeName(AppInit::ProgramFiles::IconSvg()) + "\n")));
     EXPECT_TRUE(launcher.contains("MimeType=text/html;application/xhtml+xml;x-scheme-handler/http;"
                                   "x-scheme-handler/https;\n"));
     EXPECT_TRUE(dialogs.shown().isEmpty());

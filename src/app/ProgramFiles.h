@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QIcon>
+#include <QString>
+#include <QStringList>
+
+namespace AppInit {
+
+// The files the program ships in its "misc" folder beside the program file (State().sMiscFolder),
+// named here once: the build copies that folder from the source tree, and a test checks that
+// every name below is there.
+namespace ProgramFiles {
+
+QString IconSvg();                 // the program icon, drawn for any size
+QStringList IconPngs();            // the same icon as pictures, smallest first
+QString NotifySound();             // the mail notice's sound
+QString DefaultSearchEngineFile(); // the search engines offered until the user chooses a file
+QString BookmarkSamplePage();      // the bookmarks a first run's archive starts from
+
+// Every file above, as full paths.
+QStringList All();
+
+// The program icon from its pictures; a null icon when none of them can be read.
+QIcon ProgramIcon();
+
+} // namespace ProgramFiles
+} // namespace AppInit

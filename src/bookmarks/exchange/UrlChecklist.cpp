@@ -92,6 +92,8 @@ QStandardItem* UrlChecklist::AddRow(int number, const QStringList& texts, const 
     for (const QString& text : texts) {
         auto* cell = new QStandardItem(text);
         cell->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        // A text cut to its column's width is read whole in the tooltip.
+        cell->setToolTip(text);
         cells << cell;
     }
     for (int flag : flags) {

@@ -39,8 +39,9 @@ QList<UrlChecklist::WindowRow> windowRows(const UrlListHandover& handover)
         UrlChecklist::WindowRow row;
         if (window) {
             row.handle = window->WindowHandle();
-            row.caption = window->sFormCaption;
             row.address = frmBookmList::WindowAddress(*window, handover);
+            // A window without a title is known by its address.
+            row.caption = window->sFormCaption.isEmpty() ? row.address : window->sFormCaption;
             row.isPopup = window->bIsPopup;
             row.hasFeed = !window->sXmlFeedUrl.isEmpty();
             row.adressbar = window->CMDAdressbar->isVisibleTo(window);
@@ -114,6 +115,8 @@ frmBookmList::frmBookmList(UrlListHandover& handover, QWidget* owner)
     m_list->setModel(&m_checklist.model());
     m_list->setRootIsDecorated(false);
     m_list->setUniformRowHeights(true);
+    // Addresses differ at their ends: a narrow column cuts them in the middle.
+    m_list->setTextElideMode(Qt::ElideMiddle);
     m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_list->installEventFilter(this);
@@ -169,8 +172,11 @@ void frmBookmList::showEvent(QShowEvent* event)
     for (qsizetype i = 1; i < widths.size(); ++i)
         total += widths.at(i);
     const int room = qMax(0, m_list->viewport()->width() - checkWidth);
-    for (qsizetype i = 1; i < widths.size() && total > 0; ++i)
-        header->resizeSection(static_cast<int>(i), room * widths.at(i) / total);
+    // Each column gets its share, but never less than its caption needs.
+    for (qsizetype i = 1; i < widths.size() && total > 0; ++i) {
+        const int section = static_cast<int>(i);
+        header->resizeSection(section, qMax(room * widths.at(i) / total, header->sectionSizeHint(section)));
+    }
     // Centred on the screen, as the dialog is designed.
     if (const QScreen* screen = this->screen())
         move(screen->availableGeometry().center() - rect().center());

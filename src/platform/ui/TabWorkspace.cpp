@@ -7,6 +7,37 @@
 #include <QSignalBlocker>
 #include <QTabBar>
 
+namespace {
+
+// A sub-window whose natural size is the cascade size: three quarters of the area each way.
+// The area gives this size to a new normal window and to every window it cascades; the size
+// of the page inside would give a window of bars only.
+class WorkspaceWindow : public QMdiSubWindow
+{
+public:
+    QSize sizeHint() const override
+    {
+        const QMdiArea* area = mdiArea();
+        if (!area)
+            return QMdiSubWindow::sizeHint();
+        return (area->viewport()->size() * 3 / 4).expandedTo(minimumSizeHint());
+    }
+
+    // Set while the window took a size before its area was ever shown: that size was
+    // measured against an area that had none yet.
+    bool sizedBlind = false;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QMdiSubWindow::resizeEvent(event);
+        const QMdiArea* area = mdiArea();
+        sizedBlind = area && !area->isVisible();
+    }
+};
+
+} // namespace
+
 TabWorkspace::TabWorkspace(QWidget* parent)
     : QWidget(parent), m_layout(new QGridLayout(this)), m_tabs(new QTabBar(this)), m_area(new QMdiArea(this))
 {
@@ -15,6 +46,8 @@ TabWorkspace::TabWorkspace(QWidget* parent)
     m_layout->addWidget(m_area, 1, 1);
     m_area->setViewMode(QMdiArea::SubWindowView);
     m_area->setOption(QMdiArea::DontMaximizeSubWindowOnActivation, false);
+    // A closed window hands the focus back to the window used before it.
+    m_area->setActivationOrder(QMdiArea::ActivationHistoryOrder);
 
     m_tabs->setTabsClosable(true);
     m_tabs->setExpanding(false);
@@ -24,6 +57,7 @@ TabWorkspace::TabWorkspace(QWidget* parent)
     m_tabs->setContextMenuPolicy(Qt::CustomContextMenu);
     placeTabBar();
 
+    m_area->installEventFilter(this);
     connect(m_area, &QMdiArea::subWindowActivated, this, &TabWorkspace::onWindowActivated);
     connect(m_tabs, &QTabBar::currentChanged, this, [this](int index) {
         if (QMdiSubWindow* window = windowAt(index); window && m_area->activeSubWindow() != window)
@@ -45,8 +79,10 @@ TabWorkspace::~TabWorkspace()
 
 QMdiSubWindow* TabWorkspace::addWindow(QWidget* widget)
 {
-    QMdiSubWindow* window = m_area->addSubWindow(widget);
+    auto* window = new WorkspaceWindow;
+    window->setWidget(widget);
     window->setAttribute(Qt::WA_DeleteOnClose);
+    m_area->addSubWindow(window);
     widget->installEventFilter(this);
     connect(window, &QObject::destroyed, this, &TabWorkspace::removeTabOf);
 
@@ -159,6 +195,8 @@ void TabWorkspace::ensureActiveTabVisible()
 
 bool TabWorkspace::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_area && event->type() == QEvent::Show)
+        sizeWindowsMadeUnseen();
     if (event->type() == QEvent::WindowTitleChange || event->type() == QEvent::WindowIconChange) {
         auto* widget = qobject_cast<QWidget*>(watched);
         for (int i = 0; widget && i < m_tabs->count(); ++i) {
@@ -172,6 +210,17 @@ bool TabWorkspace::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void TabWorkspace::sizeWindowsMadeUnseen()
+{
+    // Windows made before the area was first shown (the last session at start-up) take the
+    // cascade size now that the area has its own.
+    for (QMdiSubWindow* window : m_area->subWindowList()) {
+        auto* own = dynamic_cast<WorkspaceWindow*>(window);
+        if (own && own->sizedBlind && !window->isMaximized() && !window->isMinimized())
+            window->resize(window->sizeHint());
+    }
 }
 
 void TabWorkspace::onWindowActivated(QMdiSubWindow* window)

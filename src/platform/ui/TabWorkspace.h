@@ -65,6 +65,7 @@ protected:
 
 private:
     void onWindowActivated(QMdiSubWindow* window);
+    void sizeWindowsMadeUnseen();
     void removeTabOf(QObject* window);
     void placeTabBar();
     void tile(Qt::Orientation orientation);

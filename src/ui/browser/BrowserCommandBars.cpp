@@ -107,8 +107,9 @@ void BrowserCommandBars::CreateCommandBars(const Prefer* prefer, const PreferExt
 void BrowserCommandBars::CreateToolbar(const Prefer* prefer)
 {
     QToolBar* bar = m_toolbar;
-    add(bar, {.id = Id::Back, .icon = 100}, UIText(602));
-    add(bar, {.id = Id::Forward, .icon = 101}, UIText(601));
+    // A new window has no history: the control enables these once it has some.
+    add(bar, {.id = Id::Back, .icon = 100}, UIText(602))->setEnabled(false);
+    add(bar, {.id = Id::Forward, .icon = 101}, UIText(601))->setEnabled(false);
     add(bar, {.id = Id::Stop, .icon = 102}, UIText(603));
 
     QMenu* refresh = addSplit(bar, {.id = Id::Refresh, .icon = 103}, UIText(604), 0)->menu();

@@ -65,7 +65,9 @@ void PageLoadPoll::InitTimer()
     w.m_host->CheckPageNavigation();
     m_awaitingLoad = true;
     m_sawBusy = false;
+    m_documentSeen = false;
     m_startTicks = 0;
+    m_snapshotTicks = 0;
     if (w.timTimer.isActive())
         return;
     w.timTimer.start();
@@ -76,6 +78,7 @@ void PageLoadPoll::DocumentComplete()
 {
     AppInit::StartupTrace::Mark("page document complete");
     m_awaitingLoad = false;
+    m_documentSeen = true;
     m_snapshotPending = true;
     m_snapshotTicks = 0;
     m_window.Snapshot = PageSnapshot{};
@@ -94,7 +97,7 @@ void PageLoadPoll::Tick()
     }
     // A load that was seen running and is idle now has reported its end.
     const bool loadToStart = m_awaitingLoad && !m_sawBusy && ++m_startTicks <= kMaxStartTicks;
-    const bool snapshotToCome = m_snapshotPending && ++m_snapshotTicks <= kMaxSnapshotTicks;
+    const bool snapshotToCome = (m_snapshotPending || !m_documentSeen) && ++m_snapshotTicks <= kMaxSnapshotTicks;
     if (loadToStart || snapshotToCome)
         BusyTick();
     else
@@ -205,8 +208,11 @@ void PageLoadPoll::LoadFinished()
 
             if (w.sTitle.isEmpty()) {
                 const QString location = w.LocationURL();
-                w.sTitle =
-                    BrowserClassifiers::IsAboutAddress(location) ? location : w.brwWebBrowser->LocationName();
+                // The snapshot is the document shown; the control's name can still be the
+                // previous page's where a document (a picture, a sound) sets no title.
+                w.sTitle = BrowserClassifiers::IsAboutAddress(location) ? location
+                           : page.valid                                 ? page.title
+                                                                        : w.brwWebBrowser->LocationName();
                 if (w.sTitle.isEmpty())
                     w.sTitle = location;
             }

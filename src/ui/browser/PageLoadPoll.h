@@ -46,6 +46,9 @@ private:
     bool m_awaitingLoad = false;
     bool m_sawBusy = false;
     int m_startTicks = 0;
+    // Cleared by InitTimer until the control reports a finished document: an engine that is
+    // idle before that (the previous page's load stopping) has not shown the new document yet.
+    bool m_documentSeen = true;
     bool m_snapshotPending = false;
     int m_snapshotTicks = 0;
 };

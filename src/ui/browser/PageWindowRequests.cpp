@@ -1,6 +1,7 @@
 #include "ui/browser/PageWindowRequests.h"
 
 #include "app/ErrorLog.h"
+#include "app/UiText.h"
 #include "platform/web/AbstractWebBrowserControl.h"
 #include "ui/browser/BrowserHost.h"
 #include "ui/browser/WindowSizing.h"
@@ -51,6 +52,9 @@ void PageWindowRequests::NewWindow2(AbstractWebBrowserControl*& ppDisp, bool& ca
         BrowserHost& host = *m_window.m_host;
         const bool closingNeutralised = m_closing && (m_window.bIsPopup || !host.PagesMayOpenWindows());
         if (!host.PagesMayOpenWindows() || frmBrowser::bRefuseNextPopup || closingNeutralised) {
+            // The user's setting refused it: say so, or a link would seem dead.
+            if (!host.PagesMayOpenWindows())
+                host.SetStatusbarText(QString(AppInit::UIText(413)).remove('&'));
             cancel = true;
             frmBrowser::bRefuseNextPopup = false;
             return;

@@ -1,6 +1,7 @@
 #include "ui/browser/frmBrowser.h"
 
 #include "app/AppState.h"
+#include "app/CallIfSet.h"
 #include "app/ErrorLog.h"
 #include "app/Probes.h"
 #include "app/ShellHelpers.h"
@@ -38,7 +39,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -161,22 +161,12 @@ void frmBrowser::InitWebBrowser()
 void frmBrowser::BuildAdressbar()
 {
     m_goButton = m_commandBars->FindControl(BrowserCommand::GoTo);
-    txtAdresstext->lineEdit()->installEventFilter(this);
+    // The combo hands its keys straight to its line edit, so Enter (and keypad Enter) is seen
+    // only as the line edit's own signal, never by a filter on it.
+    connect(txtAdresstext->lineEdit(), &QLineEdit::returnPressed, this, &frmBrowser::NavigateToAddressText);
     // Choosing a remembered address shows it; only Enter or "Go to" navigates.
     connect(txtAdresstext, &QComboBox::activated, this,
             [this](int index) { SetAdressText(txtAdresstext->itemText(index)); });
-}
-
-bool frmBrowser::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == txtAdresstext->lineEdit() && event->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            NavigateToAddressText();
-            return true;
-        }
-    }
-    return QMainWindow::eventFilter(watched, event);
 }
 
 void frmBrowser::ConnectControlEvents()
@@ -202,9 +192,27 @@ void frmBrowser::DisableAllTimers()
 void frmBrowser::StopAll()
 {
     DisableAllTimers();
-    iSekunden = 0;
-    brwWebBrowser->Stop();
-    SetAddressIcon(0);
+    // From here on every step runs, whatever the one before it did.
+    const auto step = [](const std::function<void()>& run) {
+        try {
+            run();
+        } catch (const std::exception&) {
+        }
+    };
+    step([this] { iSekunden = 0; });
+    step([this] { brwWebBrowser->Stop(); });
+    step([this] {
+        // A control still busy leaves no load to show on the main window's button.
+        if (brwWebBrowser->Busy() && m_host->IsActiveBrowser(this)) {
+            m_host->SetAnimButtonIcon(BrowserIcon::Idle);
+            m_host->SetAnimButtonVisible(false);
+        }
+    });
+    step([this] {
+        SetAddressIcon(0);
+        CMDAdressbar->update();
+    });
+    step([this] { AppInit::CallIfSet(BrowserCommandSeams::installed().CancelIconDownload, *this); });
 }
 
 void frmBrowser::DisconnectEventForwarder()

@@ -8,6 +8,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 
+#include <algorithm>
+
 namespace {
 constexpr int kPreselectedEntry = 2; // "3" seconds
 constexpr int kCheckHeightTwips = 315;
@@ -36,6 +38,7 @@ frmRefresh::frmRefresh(int iSekunden, QWidget* parent)
     Label1->setGeometry(twipsRect(1350, 690, 795, 195, this));
     Combo2->setEditable(false);
     setFixedWidth(TwipsToPixels(2280, this));
+    FitRowToTexts();
 
     connect(Check1, &QCheckBox::toggled, this, &frmRefresh::Check1_Click);
     FillSecondsCombo(iSekunden);
@@ -44,6 +47,20 @@ frmRefresh::frmRefresh(int iSekunden, QWidget* parent)
         Check1->setChecked(true);
     else
         Combo2->setCurrentIndex(kPreselectedEntry);
+}
+
+void frmRefresh::FitRowToTexts()
+{
+    // The row was measured for another font: each label gets at least its text's width, the
+    // controls after it move along, and the dialog widens to hold them.
+    const int gap = Combo2->x() - Label2->geometry().right();
+    for (QLabel* label : {Label2, Label1}) {
+        label->resize(std::max(label->width(), label->sizeHint().width()),
+                      std::max(label->height(), label->sizeHint().height()));
+    }
+    Combo2->move(std::max(Combo2->x(), Label2->geometry().right() + gap), Combo2->y());
+    Label1->move(std::max(Label1->x(), Combo2->geometry().right() + gap), Label1->y());
+    setFixedWidth(std::max(width(), Label1->geometry().right() + Label2->x()));
 }
 
 void frmRefresh::FillSecondsCombo(int iSekunden)

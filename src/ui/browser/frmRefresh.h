@@ -32,6 +32,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void FitRowToTexts();
     void FillSecondsCombo(int iSekunden);
     void Check1_Click();
 

@@ -130,6 +130,9 @@ void FullScreenController::Enter()
 
 void FullScreenController::Leave()
 {
+    // Taken first: giving the main window its caption back shows it anew, and the area loses
+    // its active window for that moment.
+    frmBrowser* active = m_form.Browser.Count() > 0 ? m_form.ActiveBrowser() : nullptr;
     CommandBars* bars = m_form.MDICommandBars();
     if (!checked(bars, MainCommand::StatusBar) && bStatusBeforeFull)
         m_form.ToggleStatusBar();
@@ -140,7 +143,6 @@ void FullScreenController::Leave()
         mark->setChecked(false);
     if (m_form.Browser.Count() == 0)
         return;
-    frmBrowser* active = m_form.ActiveBrowser();
     for (int i = 1; i <= m_form.Browser.Count(); ++i) {
         frmBrowser* window = m_form.Browser.Item(i);
         if (!window->bFullScreenWin)

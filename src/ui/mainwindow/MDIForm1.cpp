@@ -2,6 +2,7 @@
 
 #include "app/AppState.h"
 #include "app/ErrorLog.h"
+#include "app/ProgramFiles.h"
 #include "app/ShellHelpers.h"
 #include "app/StartupTrace.h"
 #include "app/TextHelpers.h"
@@ -45,8 +46,6 @@
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QCoreApplication>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QComboBox>
 #include <QMdiArea>
@@ -200,9 +199,13 @@ void MDIForm1::InitCommandBars()
 
 void MDIForm1::LoadAppIcons()
 {
-    const QString icon = AppInit::State().sMiscFolder + "/mdi.ico";
-    if (QFileInfo::exists(icon))
-        AppInit::SetSmallIconFromFile(this, icon);
+    const QIcon icon = AppInit::ProgramFiles::ProgramIcon();
+    if (icon.isNull())
+        return;
+    setWindowIcon(icon);
+    // Every other window without an icon of its own (a browser window without a site icon, a
+    // dialog) shows the program's too, never the toolkit's.
+    QGuiApplication::setWindowIcon(icon);
 }
 
 int MDIForm1::WindowState() const
@@ -646,7 +649,8 @@ void MDIForm1::SetTabPosition(int nAlign)
                                             {MainCommand::TabPopup, MainCommand::AreaPopup});
     }
     nTabAlign = nAlign;
-    if (m_prefer) {
+    // Each activation and each new window comes here: only a new position is written.
+    if (m_prefer && m_prefer->TabAlign() != nAlign) {
         m_prefer->setTabAlign(nAlign);
         m_prefer->SavePref();
     }
@@ -672,11 +676,15 @@ void MDIForm1::ToggleTabControl()
 
 void MDIForm1::TabEnsureVisible()
 {
-    // A tab added just before must exist before it can be scrolled to.
-    QCoreApplication::processEvents();
-    if (m_unloaded || !m_workspace->mdiArea()->activeSubWindow())
-        return;
-    m_workspace->ensureActiveTabVisible();
+    // Queued, never run here: a caption changes inside the engine's navigation decision, where
+    // nothing may run that closes or makes windows; a tab added just before exists by then.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (!m_unloaded && m_workspace->mdiArea()->activeSubWindow())
+                m_workspace->ensureActiveTabVisible();
+        },
+        Qt::QueuedConnection);
 }
 
 void MDIForm1::PageWindowOpened(frmBrowser* opener, frmBrowser* window, bool behind)

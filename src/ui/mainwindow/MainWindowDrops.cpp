@@ -96,14 +96,16 @@ MainWindowDrops::Content MainWindowDrops::Classify(const QMimeData& data)
             content.items << url.toLocalFile();
         return content;
     }
-    if (hasPlainText(data))
-        return {Content::Text, {data.text().trimmed()}};
-    if (data.hasFormat(kMozUrl))
-        return {Content::Link, {LinkAddressOf(BrowserClassifiers::MozUrlText(data))}};
+    // A link dragged from a page also carries its words as text; the address it points to is
+    // what the user drags, so the links win over that text.
     for (const QUrl& url : urls) {
         if (!url.isLocalFile())
             return {Content::Link, {url.toString()}};
     }
+    if (data.hasFormat(kMozUrl))
+        return {Content::Link, {LinkAddressOf(BrowserClassifiers::MozUrlText(data))}};
+    if (hasPlainText(data))
+        return {Content::Text, {data.text().trimmed()}};
     return {};
 }
 

@@ -1,6 +1,5 @@
 #include "ui/mainwindow/PageNavigationMirror.h"
 
-#include "app/Probes.h"
 #include "app/settings/Prefer.h"
 #include "app/settings/PreferExt.h"
 #include "platform/ui/CommandBars.h"
@@ -117,9 +116,10 @@ void PageNavigationMirror::SetMenuStdBrowser()
     const QWidget* menuBar = m_form.MainBars ? m_form.MainBars->MenuBar : nullptr;
     if (!menuBar)
         return;
-    const AppInit::PlatformValues& platform = AppInit::Platform();
+    // Registration is per user, through the desktop's own tools: every user has the rights
+    // it needs, administrator or not.
     if (QAction* command = CommandBars::FindControlIn(menuBar, MainCommand::DefaultBrowser))
-        command->setVisible(platform.bIsAdmin || !platform.bWinNT4OrLater);
+        command->setVisible(true);
 }
 
 void PageNavigationMirror::CheckToolButtonGroup()

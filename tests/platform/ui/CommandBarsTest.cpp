@@ -429,3 +429,18 @@ TEST(VisualThemes, EachThemeHasItsLookAndBarsKeepTheirIconSize)
     EXPECT_EQ(QApplication::style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, &menu), 19);
     EXPECT_NE(QApplication::style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, &plain), 19);
 }
+
+TEST(CommandBarStyle, CaptionsStayReadableOnEveryThemesHighlight)
+{
+    for (int theme = 0; theme < VisualThemes::kCount; ++theme) {
+        const QColor highlight = VisualThemes::paletteOf(theme).color(QPalette::Highlight);
+        const QColor caption = CommandBarStyle::CaptionHighlight(highlight);
+        const double contrast = 1.05 / (CommandBarStyle::RelativeLuminance(caption) + 0.05);
+        EXPECT_GE(contrast, 4.5) << "theme " << theme;
+        // A highlight that was dark enough is kept as the theme has it.
+        if (1.05 / (CommandBarStyle::RelativeLuminance(highlight) + 0.05) >= 4.5)
+            EXPECT_EQ(caption, highlight.toRgb()) << "theme " << theme;
+        else
+            EXPECT_NEAR(caption.hsvHue(), highlight.toRgb().hsvHue(), 3) << "theme " << theme;
+    }
+}

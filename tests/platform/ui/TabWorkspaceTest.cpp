@@ -107,3 +107,42 @@ TEST(TabWorkspace, TilingFillsTheAreaInRowsOrColumns)
         EXPECT_EQ(window->height(), area.height());
     EXPECT_EQ(windows.at(2)->geometry().right(), area.right());
 }
+
+TEST(TabWorkspace, NormalWindowsTakeTheCascadeSizeNotTheSizeOfTheirContent)
+{
+    // Windows made before the area is first shown (a session reopened at start-up) are sized
+    // once it is; a window made later, and every window cascaded, has the same size.
+    TabWorkspace workspace;
+    workspace.resize(1000, 800);
+    QMdiSubWindow* early = workspace.addWindow(page("early"));
+    early->showNormal();
+    workspace.show();
+    QMdiSubWindow* late = workspace.addWindow(page("late"));
+    late->showNormal();
+    const QSize area = workspace.mdiArea()->viewport()->size();
+    for (QMdiSubWindow* window : {early, late}) {
+        EXPECT_EQ(window->size(), area * 3 / 4) << window->widget()->windowTitle().toStdString();
+    }
+    workspace.mdiArea()->tileSubWindows();
+    workspace.mdiArea()->cascadeSubWindows();
+    EXPECT_EQ(early->size(), area * 3 / 4);
+    EXPECT_GT(late->widget()->height(), area.height() / 2);
+}
+
+TEST(TabWorkspace, ClosingAWindowActivatesTheOneUsedBeforeIt)
+{
+    TabWorkspace workspace;
+    workspace.resize(800, 600);
+    workspace.show();
+    QList<QMdiSubWindow*> windows;
+    for (const char* title : {"one", "two", "three", "four"}) {
+        windows << workspace.addWindow(page(title));
+        windows.last()->show();
+    }
+    workspace.mdiArea()->setActiveSubWindow(windows.at(1));
+    workspace.mdiArea()->setActiveSubWindow(windows.at(3));
+    windows.at(3)->close();
+    settle();
+    EXPECT_EQ(workspace.mdiArea()->activeSubWindow(), windows.at(1));
+    EXPECT_EQ(workspace.tabBar()->currentIndex(), 1);
+}

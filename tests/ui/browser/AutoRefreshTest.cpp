@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QTest>
 #include <QTimer>
 #include <memory>
@@ -123,6 +124,15 @@ TEST_F(AutoRefreshTest, TheDialogOnARefreshingWindowOpensUnfoldedWithItsInterval
     EXPECT_TRUE(dialog.Check1->isChecked());
     EXPECT_EQ(dialog.Combo2->currentText(), "10");
     EXPECT_EQ(dialog.Seconds(), 10);
+
+    // Each text of the row is shown whole, and nothing of it overlaps or leaves the dialog.
+    const auto labels = dialog.findChildren<QLabel*>();
+    ASSERT_EQ(labels.size(), 2);
+    for (const QLabel* label : labels) {
+        EXPECT_GE(label->width(), label->sizeHint().width()) << label->text().toStdString();
+        EXPECT_FALSE(label->geometry().intersects(dialog.Combo2->geometry())) << label->text().toStdString();
+        EXPECT_LE(label->geometry().right(), dialog.width()) << label->text().toStdString();
+    }
 }
 
 TEST_F(AutoRefreshTest, ClosingTheDialogAppliesWhatItShows)

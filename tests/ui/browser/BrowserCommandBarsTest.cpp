@@ -258,7 +258,11 @@ TEST_F(BrowserCommandBarsTest, PageButtonsActOnTheirWindowAndFlagTheNextPopup)
     EXPECT_EQ(window->sFormCaption, "Opening page...");
     EXPECT_EQ(window->txtAdresstext->currentText(), "http://127.0.0.1/search");
 
-    // Clicking the bar's button runs the same command.
+    // Clicking the bar's button runs the same command, once the page has a history.
+    EXPECT_FALSE(find(100)->isEnabled());
+    EXPECT_FALSE(find(101)->isEnabled());
+    Q_EMIT control().CommandStateChange(AbstractWebBrowserControl::CSC_NAVIGATEBACK, true);
+    EXPECT_TRUE(find(100)->isEnabled());
     control().calls.clear();
     auto* back = qobject_cast<QWidget*>(window->CMDToolbar->widgetForAction(find(100)));
     ASSERT_NE(back, nullptr);

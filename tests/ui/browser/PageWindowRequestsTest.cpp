@@ -84,6 +84,9 @@ TEST_F(PageWindowRequestsTest, RequestsAreRefusedByPolicyRefuseFlagAndWindowLimi
         EXPECT_EQ(granted, nullptr) << c.name;
         EXPECT_FALSE(frmBrowser::bRefuseNextPopup) << c.name;
         EXPECT_TRUE(host.placed.isEmpty()) << c.name;
+        // Only the user's setting is told in the status bar; the other refusals are quiet.
+        EXPECT_EQ(host.log.contains("status HTML Documents open Windows disabled"), !c.mayOpen) << c.name;
+        host.log.clear();
     }
     // The refuse flag was spent by its one refusal: the next request opens a window.
     host.atLimit = false;

@@ -6,11 +6,13 @@
 #include "app/settings/PreferExt.h"
 #include "history/CSessionManager.h"
 #include "platform/web/FakeWebBrowserControl.h"
+#include "ui/browser/BrowserCommandSeams.h"
 #include "ui/browser/BrowserHost.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
 
 #include <QApplication>
 #include <QComboBox>
@@ -51,22 +53,48 @@ TEST_F(frmBrowserTest, WindowsHaveDistinctFileNumbers)
 
 TEST_F(frmBrowserTest, EnterNavigatesTheTypedTextAndBlanksNavigateNowhere)
 {
+    // Keys go to the box itself, as the keyboard delivers them; the box passes them on.
     window->txtAdresstext->setEditText("   ");
-    QTest::keyClick(window->txtAdresstext->lineEdit(), Qt::Key_Return);
+    QTest::keyClick(window->txtAdresstext, Qt::Key_Return);
     EXPECT_EQ(control().calls, QStringList({"Stop"}));
 
-    control().calls.clear();
-    window->txtAdresstext->setEditText("127.0.0.1/typed page");
-    QTest::keyClick(window->txtAdresstext->lineEdit(), Qt::Key_Return);
-    EXPECT_EQ(control().calls, QStringList({"Stop", "Navigate 127.0.0.1/typed page"}));
-    EXPECT_TRUE(window->bEnableBrowsing);
-    EXPECT_EQ(window->sFormCaption, "Opening page...");
+    for (const auto& [key, modifier] : {std::pair{Qt::Key_Return, Qt::NoModifier},
+                                        std::pair{Qt::Key_Enter, Qt::KeypadModifier}}) {
+        control().calls.clear();
+        window->txtAdresstext->setEditText("127.0.0.1/typed page");
+        QTest::keyClick(window->txtAdresstext, key, modifier);
+        EXPECT_EQ(control().calls, QStringList({"Stop", "Navigate 127.0.0.1/typed page"}));
+        EXPECT_TRUE(window->bEnableBrowsing);
+        EXPECT_EQ(window->sFormCaption, "Opening page...");
+    }
 
     // While the program itself changes the list, the box is left alone.
     control().calls.clear();
     window->bComboUpdating = true;
     window->NavigateToAddressText();
     EXPECT_TRUE(control().calls.isEmpty());
+}
+
+TEST_F(frmBrowserTest, StopAllEndsEverythingRunningInTheWindow)
+{
+    int cancelledDownloads = 0;
+    BrowserCommandSeams::installed().CancelIconDownload = [&](frmBrowser&) { ++cancelledDownloads; };
+    window->InitTimer();
+    window->iSekunden = 30;
+    for (const bool stillBusy : {false, true}) {
+        SCOPED_TRACE(stillBusy);
+        host.log.clear();
+        control().busy = stillBusy;
+        window->StopAll();
+        EXPECT_FALSE(window->timTimer.isActive());
+        EXPECT_EQ(window->iSekunden, 0);
+        EXPECT_TRUE(control().calls.endsWith("Stop"));
+        // A control still busy takes the load off the main window's button.
+        EXPECT_EQ(host.log.contains("anim hidden"), stillBusy);
+        EXPECT_EQ(host.log.contains("anim icon 200"), stillBusy);
+    }
+    EXPECT_EQ(cancelledDownloads, 2);
+    BrowserCommandSeams::installed().CancelIconDownload = {};
 }
 
 TEST_F(frmBrowserTest, ReachedAddressesFillTheListAndTheTooltips)

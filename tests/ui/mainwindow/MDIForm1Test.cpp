@@ -24,6 +24,8 @@
 #include <QTabBar>
 #include <QToolBar>
 
+#include <stdexcept>
+
 class MDIForm1Test : public MainWindowFixture
 {
 protected:
@@ -163,6 +165,15 @@ TEST_F(MDIForm1Test, TabsFollowTitlesAndPositionsAreSaved)
     EXPECT_EQ(form->nTabAlign, 0);
     reloaded.LoadPref();
     EXPECT_EQ(reloaded.TabAlign(), 0);
+
+    // The same position again, as each activation and each new window sets it, writes nothing.
+    ASSERT_TRUE(QFile::remove(prefer->filePath()));
+    form->SetTabPosition(0);
+    open();
+    form->SetTabPosition(0);
+    EXPECT_FALSE(QFile::exists(prefer->filePath()));
+    form->SetTabPosition(2);
+    EXPECT_TRUE(QFile::exists(prefer->filePath()));
 }
 
 TEST_F(MDIForm1Test, TabControlToggleWaitsForAWindow)
@@ -303,4 +314,76 @@ TEST_F(MDIForm1Test, ANewWindowTakesTheStateOfTheLastClosedOne)
     EXPECT_EQ(open()->WindowState(), 2);
     form->SetActiveFormState(form->Browser.Item(1), 0);
     EXPECT_EQ(open()->WindowState(), 0); // an active window gives its own state
+}
+
+TEST_F(MDIForm1Test, NothingQueuedRunsInsideTheEnginesNavigationDecision)
+{
+    // Every navigation changes the caption inside the engine's decision; a close that is
+    // already waiting must run after the decision, never inside it.
+    QList<frmBrowser*> opened;
+    for (int i = 0; i < 5; ++i)
+        opened << open("http://127.0.0.1/" + QString::number(i));
+    settle();
+    QPointer<frmBrowser> victim = opened.last();
+    bool deciding = false;
+    bool ranInside = false;
+    for (int round = 0; round < 10; ++round) {
+        for (frmBrowser* window : opened.mid(0, 4)) {
+            QMetaObject::invokeMethod(
+                form.get(), [&] { ranInside = ranInside || deciding; }, Qt::QueuedConnection);
+            deciding = true;
+            fakeControl(window).raiseBeforeNavigate2("http://127.0.0.1/page" + QString::number(round));
+            deciding = false;
+            EXPECT_EQ(window->sFormCaption, "Opening page...");
+        }
+    }
+    QMetaObject::invokeMethod(
+        form.get(),
+        [&] {
+            ranInside = ranInside || deciding;
+            qobject_cast<QMdiSubWindow*>(victim->parentWidget())->close();
+        },
+        Qt::QueuedConnection);
+    deciding = true;
+    fakeControl(opened.first()).raiseBeforeNavigate2("http://127.0.0.1/last");
+    EXPECT_FALSE(victim.isNull());
+    deciding = false;
+    settle();
+    EXPECT_FALSE(ranInside);
+    EXPECT_TRUE(victim.isNull());
+}
+
+TEST_F(MDIForm1Test, ABatchOfWindowCreationsKeepsTheProgramBusyToItsEnd)
+{
+    {
+        const AppInit::BusyGuard batch;
+        open();
+        // Each creation ended its own busy mark; the batch's still holds.
+        EXPECT_TRUE(AppInit::IsAppBusy());
+        form->close();
+        settle();
+        EXPECT_TRUE(form->isVisible());
+        open();
+        settle();
+        EXPECT_TRUE(form->isVisible());
+        EXPECT_EQ(form->Browser.Count(), 2);
+    }
+    EXPECT_FALSE(AppInit::IsAppBusy());
+    ASSERT_TRUE(waitFor([&] { return !form->isVisible(); }));
+}
+
+TEST_F(MDIForm1Test, AFailingUnloadStepDoesNotStopTheNext)
+{
+    AppInit::WriteSessionLog("Session running...", "");
+    form->Seams().PauseMediaPlaying = [](bool) { throw std::runtime_error("player gone"); };
+    form->resize(700, 500);
+    settle();
+    form->close();
+    ASSERT_TRUE(waitFor([&] { return !form->isVisible(); }));
+    EXPECT_TRUE(readAll(AppInit::ErrorLogPath()).contains("player gone"));
+    // The steps after it still ran: the settings were saved and the running mark removed.
+    Prefer saved;
+    saved.LoadPref();
+    EXPECT_NEAR(saved.MdiWidth(), 700 * 15, 30);
+    EXPECT_FALSE(QFile::exists(AppInit::SessionLogPath()));
 }

@@ -99,9 +99,7 @@ QList<Row> expectedModel()
                  {p, 1804, "Librar&y", 207, true, D, true},
                  {p, 1810, "&Media Library", 425, true, D, true},
                  {p, 1809, "&E-mail Application", 108, true, D, true},
-                 // The Tools menu offers it to an administrator only; the popup always.
-                 {p, 1807, "Vantrel as &Default Browser...", 608, true, D,
-                  inPopup || AppInit::Platform().bIsAdmin || !AppInit::Platform().bWinNT4OrLater},
+                 {p, 1807, "Vantrel as &Default Browser...", 608, true, D, true},
                  {p, 1808, "Vantrel Settings...", 405, true, D, true},
                  {p, 1806, "&Internet Properties...", 406, true, D, true}};
     };
@@ -352,15 +350,15 @@ TEST_F(MainCommandBarsTest, SettingsDecideTheSearchRowScriptErrorsAndDefaultBrow
     preferExt->setToolSearchRowVisible(0);
     preferExt->setDisableScriptErrorMsg(-1);
     recorder.install(wiring.services());
+    AppInit::Platform().bIsAdmin = false;
     makeForm();
 
     EXPECT_FALSE(CommandBars::FindControlIn(bars().MenuBar, 40000, false)->isVisible());
     EXPECT_FALSE(bars().btnSearchProvider->isVisible());
     EXPECT_FALSE(find(159)->isVisible());
     EXPECT_FALSE(CommandBars::FindControlIn(inMenu(2500, 1500)->menu(), 159)->isVisible());
-    // The default-browser command is offered to an administrator (on the NT family) only.
-    const AppInit::PlatformValues& platform = AppInit::Platform();
-    EXPECT_EQ(find(1807)->isVisible(), platform.bIsAdmin || !platform.bWinNT4OrLater);
+    // Registration is per user: the default-browser command is offered to every user.
+    EXPECT_TRUE(find(1807)->isVisible());
     EXPECT_EQ(recorder.callsStartingWith("AddQuickUrlSplitMenu").size(), 1);
 }
 

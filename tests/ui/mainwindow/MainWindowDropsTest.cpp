@@ -96,6 +96,17 @@ TEST_F(MainWindowDropsTest, LinksFromOtherProgramsOpenTheirAddressAndFtpFilesOpe
     }
 }
 
+TEST_F(MainWindowDropsTest, ALinkDraggedFromAPageOpensItsAddressNotItsWords)
+{
+    QMimeData data;
+    data.setUrls({QUrl("http://127.0.0.1/linked?q=1")});
+    data.setText("Read the next page");
+    data.setData("text/x-moz-url", mozUrl("http://127.0.0.1/linked?q=1\nRead the next page"));
+    ASSERT_TRUE(dropOnFrame(data));
+    ASSERT_EQ(form->Browser.Count(), 1);
+    EXPECT_EQ(navigatedTo(form->Browser.Item(1)), "http://127.0.0.1/linked?q=1");
+}
+
 TEST_F(MainWindowDropsTest, TheFtpRuleRewritesOnlyTheLeadingScheme)
 {
     const std::pair<QString, QString> cases[] = {

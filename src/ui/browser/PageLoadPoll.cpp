@@ -66,6 +66,8 @@ void PageLoadPoll::InitTimer()
     m_awaitingLoad = true;
     m_sawBusy = false;
     m_documentSeen = false;
+    m_nameBefore = w.brwWebBrowser->LocationName();
+    m_locationBefore = w.LocationURL();
     m_startTicks = 0;
     m_snapshotTicks = 0;
     if (w.timTimer.isActive())
@@ -208,11 +210,11 @@ void PageLoadPoll::LoadFinished()
 
             if (w.sTitle.isEmpty()) {
                 const QString location = w.LocationURL();
-                // The snapshot is the document shown; the control's name can still be the
-                // previous page's where a document (a picture, a sound) sets no title.
-                w.sTitle = BrowserClassifiers::IsAboutAddress(location) ? location
-                           : page.valid                                 ? page.title
-                                                                        : w.brwWebBrowser->LocationName();
+                // A document that names itself nothing (a sound, a video) leaves the control
+                // with the previous page's name: that name is not this document's.
+                const QString name = w.brwWebBrowser->LocationName();
+                const bool staleName = name == m_nameBefore && location != m_locationBefore;
+                w.sTitle = BrowserClassifiers::IsAboutAddress(location) || staleName ? location : name;
                 if (w.sTitle.isEmpty())
                     w.sTitle = location;
             }

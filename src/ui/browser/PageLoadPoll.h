@@ -49,6 +49,9 @@ private:
     // Cleared by InitTimer until the control reports a finished document: an engine that is
     // idle before that (the previous page's load stopping) has not shown the new document yet.
     bool m_documentSeen = true;
+    // The control's name and address when the load was asked for.
+    QString m_nameBefore;
+    QString m_locationBefore;
     bool m_snapshotPending = false;
     int m_snapshotTicks = 0;
 };

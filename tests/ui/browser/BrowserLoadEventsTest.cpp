@@ -382,6 +382,35 @@ TEST_F(BrowserLoadEventsTest, CaptionsFallBackToTheLocation)
     }
 }
 
+TEST_F(BrowserLoadEventsTest, AnIdleEngineBeforeTheNewDocumentDoesNotEndTheLoadWithTheOldTitle)
+{
+    for (int link = 1; link <= 10; ++link) {
+        SCOPED_TRACE(link);
+        const QString url = "http://127.0.0.1/p" + QString::number(link);
+        EXPECT_FALSE(control().raiseBeforeNavigate2(url));
+        // The engine is busy, then idle again with only the previous load's end reported.
+        control().busy = true;
+        window->timTimer_Timer();
+        control().busy = false;
+        Q_EMIT control().DownloadComplete();
+        window->timTimer_Timer();
+        EXPECT_TRUE(window->timTimer.isActive());
+        EXPECT_EQ(window->sFormCaption, "Opening page...");
+        const QString title = "Page " + QString::number(link);
+        finishLoad(url, title, snapshotOf("text/html", title));
+        EXPECT_FALSE(window->timTimer.isActive());
+        EXPECT_EQ(window->sFormCaption, title);
+        EXPECT_TRUE(sessionFile().contains("URL=" + url + "\r\nTitle=" + title + "\r\n"));
+    }
+    // A sound names itself nothing and the control keeps the last page's name: the address
+    // is the caption.
+    const QString sound = "http://127.0.0.1/sound.ogg";
+    EXPECT_FALSE(control().raiseBeforeNavigate2(sound));
+    finishLoad(sound, "Page 10", snapshotOf("audio/ogg"));
+    EXPECT_EQ(window->sFormCaption, sound);
+    EXPECT_TRUE(sessionFile().contains("URL=" + sound + "\r\nTitle=" + sound + "\r\n"));
+}
+
 TEST_F(BrowserLoadEventsTest, APdfKeepsItsAddressAndItsKind)
 {
     window->InitTimer();

@@ -2,7 +2,6 @@
 
 #include <QUrl>
 
-#include <algorithm>
 #include <array>
 
 namespace {
@@ -59,7 +58,8 @@ QString AnsiCodec::toUnicode(const QByteArray& bytes)
 
 QString AnsiCodec::addressText(const QString& address)
 {
-    if (std::all_of(address.cbegin(), address.cend(), [](QChar c) { return c.unicode() < 0x80; }))
+    // What the code page holds is kept as it always was written.
+    if (toUnicode(fromUnicode(address)) == address)
         return address;
     // A local path becomes its file address; anything else is read as a typed address is.
     const QUrl url = QUrl::fromUserInput(address);

@@ -11,7 +11,7 @@ public:
     static QByteArray fromUnicode(QStringView text);
     static QString toUnicode(const QByteArray& bytes);
     static QString toUnicode(const char* data, qsizetype size);
-    // An address as such a file must hold it to give it back exactly: unchanged when it is
-    // plain ASCII, else in its percent-encoded form (host in its ASCII form).
+    // An address as such a file must hold it to give it back exactly: unchanged when the code
+    // page holds every character, else in its percent-encoded form (host in its ASCII form).
     static QString addressText(const QString& address);
 };

@@ -30,7 +30,7 @@ protected:
 TEST_F(CSessionManagerTest, WritesTheFiveLinesInAnsiWithCrLf)
 {
     sessions.AddItem("4242", "http://127.0.0.1/ä", QString::fromUtf8("Größe"), true, false);
-    EXPECT_EQ(readAll(file("4242")), QByteArray("[InternetShortcut]\r\nURL=http://127.0.0.1/%C3%A4\r\nTitle=Gr\xF6\xDF"
+    EXPECT_EQ(readAll(file("4242")), QByteArray("[InternetShortcut]\r\nURL=http://127.0.0.1/\xE4\r\nTitle=Gr\xF6\xDF"
                                                  "e\r\nIsRSS=1\r\nIsPopup=0\r\n"));
     sessions.AddItem("4242", "http://127.0.0.1/next", "", false, true);
     EXPECT_EQ(readAll(file("4242")),

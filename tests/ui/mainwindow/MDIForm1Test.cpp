@@ -167,13 +167,13 @@ TEST_F(MDIForm1Test, TabsFollowTitlesAndPositionsAreSaved)
     EXPECT_EQ(reloaded.TabAlign(), 0);
 
     // The same position again, as each activation and each new window sets it, writes nothing.
-    ASSERT_TRUE(QFile::remove(prefer->filePath()));
+    ASSERT_TRUE(QFile::remove(AppInit::State().sSysFolder + "/Pref.vtp"));
     form->SetTabPosition(0);
     open();
     form->SetTabPosition(0);
-    EXPECT_FALSE(QFile::exists(prefer->filePath()));
+    EXPECT_FALSE(QFile::exists(AppInit::State().sSysFolder + "/Pref.vtp"));
     form->SetTabPosition(2);
-    EXPECT_TRUE(QFile::exists(prefer->filePath()));
+    EXPECT_TRUE(QFile::exists(AppInit::State().sSysFolder + "/Pref.vtp"));
 }
 
 TEST_F(MDIForm1Test, TabControlToggleWaitsForAWindow)

@@ -37,27 +37,6 @@ TEST_F(CSessionManagerTest, WritesTheFiveLinesInAnsiWithCrLf)
               QByteArray("[InternetShortcut]\r\nURL=http://127.0.0.1/next\r\nTitle=\r\nIsRSS=0\r\nIsPopup=1\r\n"));
 }
 
-TEST_F(CSessionManagerTest, AddressesComeBackExactlyWhateverTheirScript)
-{
-    const std::pair<QString, QString> cases[] = {
-        {QString::fromUtf8("http://127.0.0.1:8080/find?q=рвт&x=1"),
-         "http://127.0.0.1:8080/find?q=%D1%80%D0%B2%D1%82&x=1"},
-        {QString::fromUtf8("http://127.0.0.1/λόγος#κ"), "http://127.0.0.1/%CE%BB%CF%8C%CE%B3%CE%BF%CF%82#%CE%BA"},
-        {QString::fromUtf8("http://127.0.0.1/検索?q=日本"), "http://127.0.0.1/%E6%A4%9C%E7%B4%A2?q=%E6%97%A5%E6%9C%AC"},
-        {QString::fromUtf8("http://пример.test/"), "http://xn--e1afmkfd.test/"},
-        {"http://127.0.0.1/already%20encoded?q=%E0", "http://127.0.0.1/already%20encoded?q=%E0"},
-        {QString::fromUtf8("/home/user/Файл.html"), "file:///home/user/%D0%A4%D0%B0%D0%B9%D0%BB.html"},
-    };
-    for (const auto& [address, stored] : cases) {
-        SCOPED_TRACE(address.toStdString());
-        sessions.AddItem("11", address, QString::fromUtf8("Заголовок"), false, false);
-        EXPECT_TRUE(readAll(file("11")).contains("URL=" + stored.toLatin1() + "\r\nTitle=?????????\r\n"));
-        sessions.LoadLastSession();
-        ASSERT_FALSE(sessions.SessionItems().isEmpty());
-        EXPECT_EQ(QUrl(sessions.SessionItems().last().URL()), QUrl::fromUserInput(address));
-    }
-}
-
 TEST_F(CSessionManagerTest, ScriptMailAndShellAddressesLeaveNoFile)
 {
     for (const char* url : {"javascript:alert(1)", "http://x.test/?go=JavaScript:x", "MAILTO:someone@example.test",

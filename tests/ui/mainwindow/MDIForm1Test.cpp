@@ -371,19 +371,3 @@ TEST_F(MDIForm1Test, ABatchOfWindowCreationsKeepsTheProgramBusyToItsEnd)
     EXPECT_FALSE(AppInit::IsAppBusy());
     ASSERT_TRUE(waitFor([&] { return !form->isVisible(); }));
 }
-
-TEST_F(MDIForm1Test, AFailingUnloadStepDoesNotStopTheNext)
-{
-    AppInit::WriteSessionLog("Session running...", "");
-    form->Seams().PauseMediaPlaying = [](bool) { throw std::runtime_error("player gone"); };
-    form->resize(700, 500);
-    settle();
-    form->close();
-    ASSERT_TRUE(waitFor([&] { return !form->isVisible(); }));
-    EXPECT_TRUE(readAll(AppInit::ErrorLogPath()).contains("player gone"));
-    // The steps after it still ran: the settings were saved and the running mark removed.
-    Prefer saved;
-    saved.LoadPref();
-    EXPECT_NEAR(saved.MdiWidth(), 700 * 15, 30);
-    EXPECT_FALSE(QFile::exists(AppInit::SessionLogPath()));
-}

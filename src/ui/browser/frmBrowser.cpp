@@ -1,7 +1,6 @@
 #include "ui/browser/frmBrowser.h"
 
 #include "app/AppState.h"
-#include "app/CallIfSet.h"
 #include "app/ErrorLog.h"
 #include "app/Probes.h"
 #include "app/ShellHelpers.h"
@@ -212,7 +211,7 @@ void frmBrowser::StopAll()
         SetAddressIcon(0);
         CMDAdressbar->update();
     });
-    step([this] { AppInit::CallIfSet(BrowserCommandSeams::installed().CancelIconDownload, *this); });
+    step([this] { services().siteIcons().CancelIconDownload(*this); });
 }
 
 void frmBrowser::DisconnectEventForwarder()

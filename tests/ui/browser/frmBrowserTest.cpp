@@ -6,7 +6,6 @@
 #include "app/settings/PreferExt.h"
 #include "history/CSessionManager.h"
 #include "platform/web/FakeWebBrowserControl.h"
-#include "ui/browser/BrowserCommandSeams.h"
 #include "ui/browser/BrowserHost.h"
 
 #include <gtest/gtest.h>
@@ -77,8 +76,6 @@ TEST_F(frmBrowserTest, EnterNavigatesTheTypedTextAndBlanksNavigateNowhere)
 
 TEST_F(frmBrowserTest, StopAllEndsEverythingRunningInTheWindow)
 {
-    int cancelledDownloads = 0;
-    BrowserCommandSeams::installed().CancelIconDownload = [&](frmBrowser&) { ++cancelledDownloads; };
     window->InitTimer();
     window->iSekunden = 30;
     for (const bool stillBusy : {false, true}) {
@@ -93,8 +90,7 @@ TEST_F(frmBrowserTest, StopAllEndsEverythingRunningInTheWindow)
         EXPECT_EQ(host.log.contains("anim hidden"), stillBusy);
         EXPECT_EQ(host.log.contains("anim icon 200"), stillBusy);
     }
-    EXPECT_EQ(cancelledDownloads, 2);
-    BrowserCommandSeams::installed().CancelIconDownload = {};
+    EXPECT_EQ(recorder.callsStartingWith("CancelIconDownload").size(), 2);
 }
 
 TEST_F(frmBrowserTest, ReachedAddressesFillTheListAndTheTooltips)

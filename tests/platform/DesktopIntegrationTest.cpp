@@ -53,7 +53,7 @@ TEST_F(DesktopIntegrationTest, LauncherQuotesTheProgramAndListsTheTypes)
 
 TEST_F(DesktopIntegrationTest, InstallsTheLauncherInTheApplicationsFolderOnly)
 {
-    const DesktopIntegration::Launcher launcher{"vantrel.desktop", "Vantrel", "/usr/bin/vantrel", {}, {}};
+    const DesktopIntegration::Launcher launcher{"vantrel.desktop", "Vantrel", "/usr/bin/vantrel", {}, {}, {}};
     EXPECT_EQ(desktop().installLauncher(launcher), "");
     QFile file(home.path() + "/.local/share/applications/vantrel.desktop");
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));

@@ -210,6 +210,13 @@ StartupSequence::Outcome StartupSequence::RunFirstInstance()
         [&] { m_form->InitForPOP3(m_prefer->AnyMailCheckEnabled()); },
         [&] { m_form->show(); },
         traceMark("main window shown"),
+        [&] {
+            // The queued addresses open once the loop turns: the web engine starts for the
+            // first of their windows now, while the rest of the start runs.
+            if (m_form->WndUrlColl().Count() > 0)
+                frmBrowser::PrepareControl(m_form.get());
+        },
+        traceMark("web engine started for the first window"),
         [&] { m_form->UpdateVisualStyle(m_prefer->VisualStyle()); },
         traceMark("visual style applied; the message loop runs"),
     });

@@ -26,9 +26,30 @@
 #include <QFile>
 #include <QPushButton>
 
+#include <optional>
+
 using Outcome = StartupSequence::Outcome;
 
 namespace {
+
+// A fake control that notes, at its first navigation, which session files exist then.
+class NotingControl : public FakeWebBrowserControl
+{
+public:
+    NotingControl(QWidget* parent, std::optional<QStringList>& sessionFilesAtNavigation)
+        : FakeWebBrowserControl(parent), m_seen(sessionFilesAtNavigation)
+    {}
+
+    void Navigate(const QString& url) override
+    {
+        if (!m_seen)
+            m_seen = QDir(AppInit::State().sSessionFolder).entryList({"*.url"}, QDir::Files);
+        FakeWebBrowserControl::Navigate(url);
+    }
+
+private:
+    std::optional<QStringList>& m_seen;
+};
 
 class StartupSequenceTest : public ::testing::Test
 {
@@ -173,6 +194,42 @@ TEST_F(StartupSequenceTest, TwoUrlsOpenTwoWindowsAndNoStartPage)
     EXPECT_EQ(form().Browser.Count(), 0);
     ASSERT_TRUE(waitFor([&] { return form().Browser.Count() == 2; }));
     EXPECT_EQ(startingAddresses(), (QStringList{"http://a.test/", "http://b.test/"}));
+}
+
+TEST_F(StartupSequenceTest, TheFirstQueuedWindowTakesTheControlMadeAheadAndNavigatesBeforeWriting)
+{
+    QList<AbstractWebBrowserControl*> made;
+    std::optional<QStringList> sessionFilesAtNavigation;
+    frmBrowser::setControlFactory([&](QWidget* parent) {
+        made.append(new NotingControl(parent, sessionFilesAtNavigation));
+        return made.last();
+    });
+    ASSERT_EQ(start({"http://a.test/"}), Outcome::Running);
+    // The control is made with the main window shown, before the loop opens the window.
+    EXPECT_EQ(made.size(), 1);
+    EXPECT_EQ(form().Browser.Count(), 0);
+    ASSERT_TRUE(waitFor([&] { return form().Browser.Count() == 1; }));
+    frmBrowser* window = form().Browser.Item(1);
+    EXPECT_EQ(made, QList<AbstractWebBrowserControl*>{window->brwWebBrowser});
+    EXPECT_TRUE(window->brwWebBrowser->isVisibleTo(window));
+    // The address goes to the engine first; the window's session file follows.
+    ASSERT_TRUE(sessionFilesAtNavigation.has_value());
+    EXPECT_EQ(*sessionFilesAtNavigation, QStringList());
+    EXPECT_TRUE(QFile::exists(window->SessionFilePath()));
+}
+
+TEST_F(StartupSequenceTest, WithoutQueuedAddressesNoControlIsMadeAhead)
+{
+    int made = 0;
+    frmBrowser::setControlFactory([&](QWidget* parent) {
+        ++made;
+        return new FakeWebBrowserControl(parent);
+    });
+    presetSettings([](Prefer& prefer, PreferExt&) { prefer.setStartBrowser(0); });
+    ASSERT_EQ(start(), Outcome::Running);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(made, 0);
+    EXPECT_TRUE(form().findChildren<AbstractWebBrowserControl*>().isEmpty());
 }
 
 TEST_F(StartupSequenceTest, ALayoutFileAsFirstArgumentLoadsOnlyThatLayout)

@@ -122,6 +122,13 @@ void WebBrowserControl::RunScript(const QString& script, ScriptAnswer answer)
         m_page->runJavaScript(script, QWebEngineScript::ApplicationWorld);
 }
 
+void WebBrowserControl::StartEngine()
+{
+    // The first script of a page sets up its empty document in a page process; nothing is
+    // navigated, so the page's history stays empty.
+    m_page->runJavaScript(QStringLiteral("0"));
+}
+
 QWebEnginePage* WebBrowserControl::page() const
 {
     return m_page;

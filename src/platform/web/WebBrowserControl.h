@@ -34,6 +34,10 @@ public:
     QString LocationName() const override;
     bool Silent() const override { return m_silent; }
     void setSilent(bool silent) override { m_silent = silent; }
+    // Starts the engine's side of the page (its process) before the first Navigate, so that
+    // the first load begins sooner. Only for a control whose page will not be taken over by
+    // a window a page opens.
+    void StartEngine();
 
     void FindText(const QString& text, bool backward) override;
     void Print(QPrinter* printer) override;

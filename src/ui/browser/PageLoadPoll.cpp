@@ -87,6 +87,10 @@ void PageLoadPoll::DocumentComplete()
     PageSnapshotRunner::take(m_window.brwWebBrowser, this, [this](const PageSnapshot& snapshot) {
         m_window.Snapshot = snapshot;
         m_snapshotPending = false;
+        // A page that answered has ended its load: the poll need not wait for its next tick
+        // to see it.
+        if (snapshot.valid && m_window.timTimer.isActive())
+            Tick();
     });
 }
 

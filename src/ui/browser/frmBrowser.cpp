@@ -42,6 +42,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QPointer>
 #include <QShortcut>
 #include <QToolBar>
 #include <QToolButton>
@@ -66,6 +67,22 @@ frmBrowser::ControlFactory& controlFactory()
     return factory;
 }
 
+QPointer<AbstractWebBrowserControl>& preparedControl()
+{
+    static QPointer<AbstractWebBrowserControl> control;
+    return control;
+}
+
+AbstractWebBrowserControl* takeControl(QWidget* parent)
+{
+    AbstractWebBrowserControl* control = preparedControl().data();
+    if (!control)
+        return controlFactory()(parent);
+    preparedControl().clear();
+    control->setParent(parent);
+    return control;
+}
+
 // The window's own files are named by a number unique across runs, as window handles were.
 qint64 nextWindowHandle()
 {
@@ -85,13 +102,26 @@ void unloadStep(const std::function<void()>& step)
 void frmBrowser::setControlFactory(ControlFactory factory)
 {
     controlFactory() = std::move(factory);
+    // A control made by the factory before is not the kind asked for now.
+    delete preparedControl().data();
+}
+
+void frmBrowser::PrepareControl(QWidget* owner)
+{
+    if (preparedControl())
+        return;
+    AbstractWebBrowserControl* control = controlFactory()(owner);
+    control->hide();
+    if (auto* web = qobject_cast<WebBrowserControl*>(control))
+        web->StartEngine();
+    preparedControl() = control;
 }
 
 frmBrowser::frmBrowser(BrowserHost* host, const Services& services, QWidget* parent)
     : QMainWindow(parent), CMDToolbar(new QToolBar(QStringLiteral("Toolbar"), this)),
       CMDAdressbar(new QToolBar(QStringLiteral("Adressbar"), this)),
       CMDAnim(new QToolBar(QStringLiteral("Anim"), this)), txtAdresstext(new QComboBox(this)),
-      brwWebBrowser(controlFactory()(this)), m_host(host), m_services(services), m_handle(nextWindowHandle())
+      brwWebBrowser(takeControl(this)), m_host(host), m_services(services), m_handle(nextWindowHandle())
 {
     setAcceptDrops(true);
     setCentralWidget(brwWebBrowser);
@@ -310,11 +340,12 @@ void frmBrowser::Navigate(const QString& sUrl)
 {
     const QString url = sUrl.isEmpty() ? StartingAddress : sUrl;
     try {
-        AddSessionItem(sFormCaption, url, false, bIsPopup);
+        const QString caption = sFormCaption;
         // Shell namespace items have no place to go on this system.
-        if (AppInit::IsShellNamespacePath(url) && AppInit::IsWinXPOrLater())
-            return;
-        brwWebBrowser->Navigate(url);
+        if (!(AppInit::IsShellNamespacePath(url) && AppInit::IsWinXPOrLater()))
+            brwWebBrowser->Navigate(url);
+        // The engine starts the load while the window's session file is written.
+        AddSessionItem(caption, url, false, bIsPopup);
     } catch (const std::exception& error) {
         AppInit::LogError(QString::fromStdString(error.what()) + ", sUrl = " + url, 0,
                           QStringLiteral("frmBrowser.Navigate()"));

@@ -50,6 +50,10 @@ public:
     // Makes the web-browser control of a new window; tests install a fake.
     using ControlFactory = std::function<AbstractWebBrowserControl*(QWidget* parent)>;
     static void setControlFactory(ControlFactory factory);
+    // Makes the control of the next window now and starts its engine, so that the engine's
+    // start runs while the rest of the program's start does; the next window takes it. Until
+    // then it is a hidden child of owner, which deletes it when no window came.
+    static void PrepareControl(QWidget* owner);
 
     // While set, the next window a page asks to open is refused (one flag for all windows).
     static bool bRefuseNextPopup;

@@ -575,6 +575,10 @@ void MDIForm1::AddWndUrl(const QString& sUrl)
 
 void MDIForm1::StartWndOpenTimer()
 {
+    // The first text opens as soon as the message loop turns, not a tick later; the rest
+    // follow one per tick.
+    if (!WndOpenTimer.isActive())
+        QMetaObject::invokeMethod(this, &MDIForm1::WndOpenTimer_Timer, Qt::QueuedConnection);
     WndOpenTimer.start();
 }
 

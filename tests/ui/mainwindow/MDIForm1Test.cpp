@@ -100,6 +100,18 @@ TEST_F(MDIForm1Test, QueueOpensEachWaitingTextOnceWithoutQuotes)
     EXPECT_TRUE(waitFor([&] { return !form->WndOpenTimer.isActive(); }));
 }
 
+TEST_F(MDIForm1Test, TheFirstQueuedTextOpensAtTheLoopsFirstTurnWithoutWaitingForATick)
+{
+    form->AddWndUrl("http://127.0.0.1/first");
+    form->AddWndUrl("http://127.0.0.1/second");
+    form->StartWndOpenTimer();
+    EXPECT_EQ(form->Browser.Count(), 0); // nothing opens inside the call
+    QCoreApplication::sendPostedEvents();
+    ASSERT_GE(form->Browser.Count(), 1);
+    EXPECT_EQ(navigatedTo(form->Browser.Item(1)), "http://127.0.0.1/first");
+    EXPECT_TRUE(waitFor([&] { return form->Browser.Count() == 2; }));
+}
+
 TEST_F(MDIForm1Test, TrimApostrRemovesOneQuoteAtEachEnd)
 {
     const std::pair<QString, QString> cases[] = {

@@ -170,7 +170,8 @@ void ThemeManager::UpdateVisualStyle(int n)
         if (const Look* look = LookOf(n))
             SetSuiteGlobalStyle(platform.bWinVista || platform.bWin7, look->colourScheme);
         VisualThemes::SetVisualStyleGlobal(n);
-        if (Prefer* prefer = m_form.prefer()) {
+        // Applying the stored look again, as every start does, leaves nothing to store.
+        if (Prefer* prefer = m_form.prefer(); prefer && prefer->VisualStyle() != n) {
             prefer->setVisualStyle(static_cast<qint16>(n));
             prefer->SavePref();
         }

@@ -10,6 +10,7 @@
 #include "ui/mainwindow/ToolPaneDocking.h"
 #include "ui/toolpanel/frmTools.h"
 
+#include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QProgressBar>
@@ -107,6 +108,17 @@ TEST_F(ThemeManagerTest, Theme5KeepsTheTabColourOfTheThemeBefore)
         EXPECT_EQ(form->Themes().TabColourCode(), c.colour) << c.before;
         EXPECT_EQ(form->Themes().TabAppearanceCode(), 10);
     }
+}
+
+TEST_F(ThemeManagerTest, TheStoredThemeAppliedAgainWritesNoSettings)
+{
+    makeForm();
+    const QString file = AppInit::State().sSysFolder + "/Pref.vtp";
+    ASSERT_TRUE(QFile::remove(file));
+    form->UpdateVisualStyle(prefer->VisualStyle());
+    EXPECT_FALSE(QFile::exists(file));
+    form->UpdateVisualStyle(prefer->VisualStyle() == 2 ? 3 : 2);
+    EXPECT_TRUE(QFile::exists(file));
 }
 
 TEST_F(ThemeManagerTest, AThemeChangeWithOneWindowBringsTheWantedTabStripBack)

@@ -80,6 +80,18 @@ protected:
         ASSERT_TRUE(archive.Load(path));
     }
 
+    // Edit mode on the test archive's item with the tag; the panel's title is left in the
+    // hand-over to show whether OK emptied it.
+    BookmarkPropertiesHandover editBookmark(const QString& tag)
+    {
+        loadArchive();
+        BookmarkPropertiesHandover handover;
+        handover.oArchiv = &archive;
+        handover.sSelectedTag = tag;
+        handover.BkTitel = QStringLiteral("kept");
+        return handover;
+    }
+
     BookmarkPropertiesHandover newBookmark()
     {
         BookmarkPropertiesHandover handover;
@@ -184,11 +196,7 @@ TEST_F(frmBMPropertyTest, TheUsersFeedClickAndLeavingTheAddressApplyTheRulesToTh
 
 TEST_F(frmBMPropertyTest, EditModeShowsBareLineFeedsAsLinesAndHandsBackCrLfWithItsMapIndex)
 {
-    loadArchive();
-    BookmarkPropertiesHandover handover;
-    handover.oArchiv = &archive;
-    handover.sSelectedTag = QStringLiteral("7");
-    handover.BkTitel = QStringLiteral("kept");
+    BookmarkPropertiesHandover handover = editBookmark(QStringLiteral("7"));
 
     EXPECT_TRUE(show(handover, [](frmBMProperty& dialog) {
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Bookmark - [Properties]"));
@@ -211,11 +219,7 @@ TEST_F(frmBMPropertyTest, EditModeShowsBareLineFeedsAsLinesAndHandsBackCrLfWithI
 
 TEST_F(frmBMPropertyTest, EscInTheDescriptionClosesWithoutWriting)
 {
-    loadArchive();
-    BookmarkPropertiesHandover handover;
-    handover.oArchiv = &archive;
-    handover.sSelectedTag = QStringLiteral(" 7 ");
-    handover.BkTitel = QStringLiteral("kept");
+    BookmarkPropertiesHandover handover = editBookmark(QStringLiteral(" 7 "));
 
     EXPECT_TRUE(show(handover, [](frmBMProperty& dialog) {
         QTest::keyClicks(dialog.Text3(), QStringLiteral("changed"));
@@ -227,11 +231,8 @@ TEST_F(frmBMPropertyTest, EscInTheDescriptionClosesWithoutWriting)
 
 TEST_F(frmBMPropertyTest, AnItemThatYieldsNoBookmarkDoesNotOpenTheDialogAndIsLogged)
 {
-    loadArchive();
     for (const QString& tag : {QStringLiteral("8"), QStringLiteral("99")}) {
-        BookmarkPropertiesHandover handover;
-        handover.oArchiv = &archive;
-        handover.sSelectedTag = tag;
+        BookmarkPropertiesHandover handover = editBookmark(tag);
         EXPECT_FALSE(show(handover, [](frmBMProperty& dialog) { dialog.reject(); }));
     }
     EXPECT_TRUE(host.updated.isEmpty());

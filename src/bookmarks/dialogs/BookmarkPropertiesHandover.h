@@ -5,8 +5,6 @@
 #include <QString>
 #include <optional>
 
-class CBookmarkArchiv;
-
 // The opener's archive operations that receive what the bookmark properties dialog confirms.
 // The bookmark page implements them; the dialog never touches the archive file itself.
 class BookmarkPropertiesHost
@@ -19,6 +17,9 @@ public:
     virtual void AddBkmToArchive(const Bookmark& record, bool bInto, bool bNoSave) = 0;
     // Writes an edited bookmark back to its tree node and item element.
     virtual void UpdateBookmark(const Bookmark& record) = 0;
+    // True for an address that opens in a media window (audio, video, playlist); an address
+    // holding "?" never does.
+    virtual bool IsWMPUrl(const QString& url) const = 0;
 };
 
 // Which bars of the main window's active browser window are showing.
@@ -48,8 +49,7 @@ struct BookmarkPropertiesHandover
     // The main window's active browser window; none while no browser window is open.
     std::optional<ActiveWindowBars> activeWindow;
 
-    // Edit mode: the bookmark page's archive and the tag (the item's idinfo) of the tree's
-    // selected node.
-    CBookmarkArchiv* oArchiv = nullptr;
-    QString sSelectedTag;
+    // Edit mode: the bookmark the opener read from the archive for the tree's selected node;
+    // none when that node's item yields no bookmark.
+    std::optional<Bookmark> selectedBookmark;
 };

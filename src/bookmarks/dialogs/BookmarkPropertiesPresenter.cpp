@@ -1,7 +1,6 @@
 #include "bookmarks/dialogs/BookmarkPropertiesPresenter.h"
 
 #include "app/UiText.h"
-#include "bookmarks/CBookmarkArchiv.h"
 #include "bookmarks/dialogs/BookmarkPropertiesHandover.h"
 
 using AppInit::UIText;
@@ -78,7 +77,7 @@ void BookmarkPropertiesPresenter::FeedRule()
 
 void BookmarkPropertiesPresenter::ApplyMediaRule()
 {
-    if (CBookmarkArchiv::IsMediaUrl(m_address)) {
+    if (m_host.IsWMPUrl(m_address)) {
         m_adressbar = {false, false};
         m_toolbar = {false, false};
     } else if (!m_feed.ticked) {

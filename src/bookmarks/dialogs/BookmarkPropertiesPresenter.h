@@ -4,6 +4,7 @@
 
 #include <QString>
 
+class BookmarkPropertiesHost;
 struct BookmarkPropertiesHandover;
 
 // The rules of the bookmark properties dialog, kept apart from its window: what the three
@@ -26,6 +27,9 @@ public:
         Title,
         Address
     };
+
+    // host answers which addresses are media addresses.
+    explicit BookmarkPropertiesPresenter(const BookmarkPropertiesHost& host) : m_host(host) {}
 
     // Opening a new bookmark: empty or prefilled from the hand-over.
     void LoadNew(const BookmarkPropertiesHandover& handover);
@@ -70,6 +74,7 @@ private:
     void FeedRule();
     void SetCaption(int modeTextId);
 
+    const BookmarkPropertiesHost& m_host;
     QString m_caption;
     QString m_title;
     QString m_address;

@@ -3,7 +3,6 @@
 #include "app/AppState.h"
 #include "app/ErrorLog.h"
 #include "app/UiText.h"
-#include "bookmarks/CBookmarkArchiv.h"
 #include "bookmarks/dialogs/BookmarkPropertiesHandover.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Twips.h"
@@ -70,7 +69,7 @@ bool frmBMProperty::Show(QWidget* owner, BookmarkPropertiesHandover& handover, B
 frmBMProperty::frmBMProperty(BookmarkPropertiesHandover& handover, BookmarkPropertiesHost& host,
                              QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      m_handover(handover), m_host(host)
+      m_handover(handover), m_host(host), m_presenter(host)
 {
     setModal(true);
     setObjectName(QStringLiteral("frmBMProperty"));
@@ -166,18 +165,13 @@ bool frmBMProperty::Form_Load()
     if (m_handover.bNewBkm) {
         m_presenter.LoadNew(m_handover);
     } else {
-        std::optional<Bookmark> record;
-        if (m_handover.oArchiv)
-            record =
-                CBookmarkArchiv::GetUrlFromXml(m_handover.oArchiv->GetXmlItemNode(m_handover.sSelectedTag));
-        if (!record) {
+        if (!m_handover.selectedBookmark) {
             // An item without link, title or a usable id: there is nothing to show or store.
-            AppInit::LogError(QStringLiteral("No bookmark can be read for the selected node \"%1\"")
-                                  .arg(m_handover.sSelectedTag),
-                              91, QStringLiteral("frmBMProperty.Form_Load()"));
+            AppInit::LogError(QStringLiteral("No bookmark can be read for the selected node"), 91,
+                              QStringLiteral("frmBMProperty.Form_Load()"));
             return false;
         }
-        m_record = *record;
+        m_record = *m_handover.selectedBookmark;
         m_presenter.LoadEdit(m_record);
     }
 

@@ -1,5 +1,6 @@
 #include "bookmarks/dialogs/BookmarkPropertiesPresenter.h"
 #include "AppFixture.h"
+#include "RecordingPropertiesHost.h"
 #include "bookmarks/dialogs/BookmarkPropertiesHandover.h"
 
 #include <gtest/gtest.h>
@@ -66,6 +67,8 @@ Bookmark record(const QString& url, bool feed, bool adressbar, bool toolbar)
 
 class BookmarkPropertiesPresenterTest : public AppFixture
 {
+protected:
+    RecordingPropertiesHost host;
 };
 
 TEST_F(BookmarkPropertiesPresenterTest,
@@ -76,7 +79,7 @@ TEST_F(BookmarkPropertiesPresenterTest,
         handover.bNewBkm = true;
         handover.BkAddInto = addInto;
         handover.activeWindow = ActiveWindowBars{false, false};
-        Presenter presenter;
+        Presenter presenter(host);
         presenter.LoadNew(handover);
 
         EXPECT_EQ(presenter.Title(), QString());
@@ -101,9 +104,9 @@ TEST_F(BookmarkPropertiesPresenterTest, TheBoxesFollowModePrefillFeedAndMediaAdd
          [](Presenter& p) { p.LoadNew(prefilled("Feed", "http://feed.test/rss", true)); },
          {true, false, false, false, false}},
         {"a plain new one after a prefilled feed",
-         [](Presenter& p) {
+         [&](Presenter& p) {
              BookmarkPropertiesHandover handover = prefilled("Feed", "http://feed.test/rss", true);
-             Presenter().LoadNew(handover);
+             Presenter(host).LoadNew(handover);
              handover.bNewBkmFrom = false; // the panel's feed flag stays as it was
              p.LoadNew(handover);
          },
@@ -179,7 +182,7 @@ TEST_F(BookmarkPropertiesPresenterTest, TheBoxesFollowModePrefillFeedAndMediaAdd
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Presenter presenter;
+        Presenter presenter(host);
         c.open(presenter);
         EXPECT_EQ(boxes(presenter), c.expected);
     }
@@ -189,7 +192,7 @@ TEST_F(BookmarkPropertiesPresenterTest, EditModeShowsTheStoredRecordUnderTheProp
 {
     Bookmark stored = record("http://page.test/", false, true, true);
     stored.Info = QStringLiteral("one\ntwo\r\nthree");
-    Presenter presenter;
+    Presenter presenter(host);
     presenter.LoadEdit(stored);
 
     EXPECT_EQ(presenter.Caption(), QStringLiteral("Bookmark - [Properties]"));
@@ -213,7 +216,7 @@ TEST_F(BookmarkPropertiesPresenterTest, TheFieldCheckTakesOnlyTheEmptyTextAsMiss
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(QString(c.title + QStringLiteral(" / ") + c.address).toStdString());
-        Presenter presenter;
+        Presenter presenter(host);
         presenter.SetTitle(c.title);
         presenter.SetAddress(c.address);
         EXPECT_EQ(presenter.CheckFields(), c.missing);
@@ -224,7 +227,7 @@ TEST_F(BookmarkPropertiesPresenterTest, StoringSetsTheSixFieldsKeepsTheRestAndEn
 {
     Bookmark stored = record("http://feed.test/rss", true, true, true);
     stored.Info = QStringLiteral("first\nsecond");
-    Presenter presenter;
+    Presenter presenter(host);
     presenter.LoadEdit(stored);
     presenter.SetTitle(QStringLiteral("Renamed"));
     presenter.SetAddress(QStringLiteral("http://page.test/"));

@@ -1,11 +1,11 @@
 #include "bookmarks/dialogs/frmBMProperty.h"
 #include "AppFixture.h"
+#include "RecordingPropertiesHost.h"
 #include "ScriptedDialogs.h"
 #include "TestFiles.h"
 #include "WaitFor.h"
 #include "app/AppState.h"
 #include "app/ErrorLog.h"
-#include "bookmarks/CBookmarkArchiv.h"
 #include "bookmarks/dialogs/BookmarkPropertiesHandover.h"
 
 #include <gtest/gtest.h>
@@ -18,35 +18,17 @@
 
 namespace {
 
-// The opener's archive operations, recording what the dialog hands back.
-class RecordingHost : public BookmarkPropertiesHost
+Bookmark storedFeed()
 {
-public:
-    struct Added
-    {
-        Bookmark record;
-        bool bInto;
-        bool bNoSave;
-    };
-
-    void AddBkmToArchive(const Bookmark& record, bool bInto, bool bNoSave) override
-    {
-        added.append({record, bInto, bNoSave});
-    }
-    void UpdateBookmark(const Bookmark& record) override { updated.append(record); }
-
-    QList<Added> added;
-    QList<Bookmark> updated;
-};
-
-const QByteArray kArchive =
-    "<?xml version='1.0'?>\n"
-    "<vtx version=\"1.0\">"
-    "<item idinfo=\"7\"><title>News</title>"
-    "<link toolbar=\"0\" adressbar=\"1\" type=\"application/rss+xml\">http://feed.test/rss</link>"
-    "<descr>one\ntwo\nthree</descr></item>"
-    "<item idinfo=\"8\"><link>http://untitled.test/</link></item>"
-    "</vtx>\n";
+    Bookmark stored;
+    stored.Titel = QStringLiteral("News");
+    stored.URL = QStringLiteral("http://feed.test/rss");
+    stored.Info = QStringLiteral("one\ntwo\nthree");
+    stored.IsFeed = true;
+    stored.Adresszeile = true;
+    stored.MapIndex = 7;
+    return stored;
+}
 
 } // namespace
 
@@ -73,21 +55,12 @@ protected:
         return frmBMProperty::Show(nullptr, handover, host);
     }
 
-    void loadArchive()
+    // Edit mode on the bookmark the opener read; the panel's title is left in the hand-over to
+    // show whether OK emptied it.
+    BookmarkPropertiesHandover editBookmark(std::optional<Bookmark> selected)
     {
-        const QString path = home.path() + QStringLiteral("/bookmarks.xml");
-        writeFile(path, kArchive);
-        ASSERT_TRUE(archive.Load(path));
-    }
-
-    // Edit mode on the test archive's item with the tag; the panel's title is left in the
-    // hand-over to show whether OK emptied it.
-    BookmarkPropertiesHandover editBookmark(const QString& tag)
-    {
-        loadArchive();
         BookmarkPropertiesHandover handover;
-        handover.oArchiv = &archive;
-        handover.sSelectedTag = tag;
+        handover.selectedBookmark = std::move(selected);
         handover.BkTitel = QStringLiteral("kept");
         return handover;
     }
@@ -100,8 +73,7 @@ protected:
     }
 
     ScriptedDialogs dialogs;
-    RecordingHost host;
-    CBookmarkArchiv archive;
+    RecordingPropertiesHost host;
 };
 
 TEST_F(frmBMPropertyTest, AMissingFieldIsNamedAndFocusedAndNothingIsHandedBack)
@@ -157,7 +129,7 @@ TEST_F(frmBMPropertyTest, OkInNewModeHandsOneRecordToTheArchiveAndEmptiesTheHand
     }));
 
     ASSERT_EQ(host.added.size(), 1);
-    const RecordingHost::Added& added = host.added[0];
+    const RecordingPropertiesHost::Added& added = host.added[0];
     EXPECT_TRUE(added.bInto);
     EXPECT_FALSE(added.bNoSave);
     EXPECT_EQ(added.record.Titel, QStringLiteral("Page"));
@@ -196,7 +168,7 @@ TEST_F(frmBMPropertyTest, TheUsersFeedClickAndLeavingTheAddressApplyTheRulesToTh
 
 TEST_F(frmBMPropertyTest, EditModeShowsBareLineFeedsAsLinesAndHandsBackCrLfWithItsMapIndex)
 {
-    BookmarkPropertiesHandover handover = editBookmark(QStringLiteral("7"));
+    BookmarkPropertiesHandover handover = editBookmark(storedFeed());
 
     EXPECT_TRUE(show(handover, [](frmBMProperty& dialog) {
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Bookmark - [Properties]"));
@@ -219,7 +191,7 @@ TEST_F(frmBMPropertyTest, EditModeShowsBareLineFeedsAsLinesAndHandsBackCrLfWithI
 
 TEST_F(frmBMPropertyTest, EscInTheDescriptionClosesWithoutWriting)
 {
-    BookmarkPropertiesHandover handover = editBookmark(QStringLiteral(" 7 "));
+    BookmarkPropertiesHandover handover = editBookmark(storedFeed());
 
     EXPECT_TRUE(show(handover, [](frmBMProperty& dialog) {
         QTest::keyClicks(dialog.Text3(), QStringLiteral("changed"));
@@ -231,11 +203,9 @@ TEST_F(frmBMPropertyTest, EscInTheDescriptionClosesWithoutWriting)
 
 TEST_F(frmBMPropertyTest, AnItemThatYieldsNoBookmarkDoesNotOpenTheDialogAndIsLogged)
 {
-    for (const QString& tag : {QStringLiteral("8"), QStringLiteral("99")}) {
-        BookmarkPropertiesHandover handover = editBookmark(tag);
-        EXPECT_FALSE(show(handover, [](frmBMProperty& dialog) { dialog.reject(); }));
-    }
+    BookmarkPropertiesHandover handover = editBookmark(std::nullopt);
+    EXPECT_FALSE(show(handover, [](frmBMProperty& dialog) { dialog.reject(); }));
     EXPECT_TRUE(host.updated.isEmpty());
     EXPECT_TRUE(AppInit::State().bAcceptInput);
-    EXPECT_EQ(readAll(AppInit::ErrorLogPath()).count("[frmBMProperty.Form_Load()]"), 2);
+    EXPECT_EQ(readAll(AppInit::ErrorLogPath()).count("[frmBMProperty.Form_Load()]"), 1);
 }

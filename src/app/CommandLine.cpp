@@ -65,17 +65,13 @@ bool IsLayoutFile(const QString& name)
 
 void OpenBrowserForAllArgs(const QStringList& arguments, const std::function<void(const QString&)>& handOver)
 {
-    try {
+    RunLogged(QStringLiteral("AppInit.OpenBrowserForAllArgs()"), [&] {
         for (const QString& argument : arguments) {
             const QString text = TrimBlanks(argument);
             if (!text.isEmpty())
                 handOver(text);
         }
-    } catch (const AppError& error) {
-        LogError(error.description(), error.number(), QStringLiteral("AppInit.OpenBrowserForAllArgs()"));
-    } catch (const std::exception& error) {
-        LogError(QString::fromStdString(error.what()), 0, QStringLiteral("AppInit.OpenBrowserForAllArgs()"));
-    }
+    });
 }
 
 QString CommandLineFromArguments(const QStringList& arguments)

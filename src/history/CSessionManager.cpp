@@ -26,9 +26,15 @@ QFileInfoList sessionFolderFiles(const QString& folder)
     return QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
 }
 
+// Every failure of the session files names the session manager after its description.
+QString sessionDetail()
+{
+    return QStringLiteral("(CSessionManager)");
+}
+
 void logFailure(const QString& description, const char* tag)
 {
-    AppInit::LogError(description + "(CSessionManager)", 0, QString::fromLatin1(tag));
+    AppInit::LogError(description + sessionDetail(), 0, QString::fromLatin1(tag));
 }
 
 // One value per line: a line break or NUL inside a value would start a line of its own in the
@@ -44,13 +50,14 @@ CSessionManager::~CSessionManager()
 {
     if (!m_restoreFlag)
         return;
-    try {
-        RestoreUrlSessionFiles();
-        AppInit::LogError(QStringLiteral("LoadLastSession() was canceled"), 0,
-                          QStringLiteral("CSessionManager.Terminate()"));
-    } catch (const std::exception& error) {
-        logFailure(QString::fromStdString(error.what()), "CSessionManager.Terminate()");
-    }
+    AppInit::RunLogged(
+        QStringLiteral("CSessionManager.Terminate()"),
+        [&] {
+            RestoreUrlSessionFiles();
+            AppInit::LogError(QStringLiteral("LoadLastSession() was canceled"), 0,
+                              QStringLiteral("CSessionManager.Terminate()"));
+        },
+        sessionDetail);
 }
 
 void CSessionManager::AddItem(const QString& fileName, const QString& url, const QString& title, bool bRss,
@@ -59,8 +66,8 @@ void CSessionManager::AddItem(const QString& fileName, const QString& url, const
     WriteSessionFile(m_sessionFolder + '/' + fileName + ".url", title, url, bRss, bPopup);
 }
 
-void CSessionManager::WriteSessionFile(const QString& path, const QString& title, const QString& url, bool bRss,
-                                       bool bPopup)
+void CSessionManager::WriteSessionFile(const QString& path, const QString& title, const QString& url,
+                                       bool bRss, bool bPopup)
 {
     if (AppInit::FileExists(path))
         AppInit::KillFile(path);
@@ -72,10 +79,17 @@ void CSessionManager::WriteSessionFile(const QString& path, const QString& title
         return;
 
     const QString content = "[InternetShortcut]\r\n"
-                            "URL=" + oneLine(AnsiCodec::addressText(url)) + "\r\n"
-                            "Title=" + oneLine(title) + "\r\n"
-                            "IsRSS=" + (bRss ? "1" : "0") + "\r\n"
-                            "IsPopup=" + (bPopup ? "1" : "0") + "\r\n";
+                            "URL=" +
+                            oneLine(AnsiCodec::addressText(url)) +
+                            "\r\n"
+                            "Title=" +
+                            oneLine(title) +
+                            "\r\n"
+                            "IsRSS=" +
+                            (bRss ? "1" : "0") +
+                            "\r\n"
+                            "IsPopup=" +
+                            (bPopup ? "1" : "0") + "\r\n";
     // Written beside and renamed over: a crash leaves the old entry or the new one, never half.
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(AnsiCodec::fromUnicode(content)) < 0 || !file.commit())
@@ -89,66 +103,69 @@ bool CSessionManager::SessionLogExists() const
 
 int CSessionManager::CountItems() const
 {
-    try {
-        int count = 0;
-        for (const QFileInfo& entry : sessionFolderFiles(m_sessionFolder)) {
-            if (entry.fileName().toUpper().endsWith(QStringLiteral(".URL")))
-                ++count;
-        }
-        return count;
-    } catch (const std::exception& error) {
-        logFailure(QString::fromStdString(error.what()), "CSessionManager.CountItems()");
-        return 0;
-    }
+    int count = 0;
+    AppInit::RunLogged(
+        QStringLiteral("CSessionManager.CountItems()"),
+        [&] {
+            for (const QFileInfo& entry : sessionFolderFiles(m_sessionFolder)) {
+                if (entry.fileName().toUpper().endsWith(QStringLiteral(".URL")))
+                    ++count;
+            }
+        },
+        sessionDetail, [&] { count = 0; });
+    return count;
 }
 
 void CSessionManager::KillUrlSessionFiles()
 {
-    try {
-        for (const QFileInfo& entry : sessionFolderFiles(m_sessionFolder)) {
-            if (entry.fileName().toUpper().endsWith(QStringLiteral("URL")))
-                AppInit::KillFile(entry.filePath());
-        }
-    } catch (const std::exception& error) {
-        logFailure(QString::fromStdString(error.what()), "CSessionManager.ClearSession()");
-    }
+    AppInit::RunLogged(
+        QStringLiteral("CSessionManager.ClearSession()"),
+        [&] {
+            for (const QFileInfo& entry : sessionFolderFiles(m_sessionFolder)) {
+                if (entry.fileName().toUpper().endsWith(QStringLiteral("URL")))
+                    AppInit::KillFile(entry.filePath());
+            }
+        },
+        sessionDetail);
 }
 
 void CSessionManager::LoadLastSession()
 {
-    try {
-        // Every file is tried; one without the section (session.log) has no URL and drops out.
-        for (const QFileInfo& entry : sessionFolderFiles(m_sessionFolder)) {
-            QFile file(entry.filePath());
-            if (!file.open(QIODevice::ReadOnly)) {
-                logFailure(file.errorString() + ' ' + entry.fileName(), "CSessionManager.LoadLastSession()");
-                continue;
+    AppInit::RunLogged(
+        QStringLiteral("CSessionManager.LoadLastSession()"),
+        [&] {
+            // Every file is tried; one without the section (session.log) has no URL and drops out.
+            for (const QFileInfo& entry : sessionFolderFiles(m_sessionFolder)) {
+                QFile file(entry.filePath());
+                if (!file.open(QIODevice::ReadOnly)) {
+                    logFailure(file.errorString() + ' ' + entry.fileName(),
+                               "CSessionManager.LoadLastSession()");
+                    continue;
+                }
+                const AppInit::IniSection section(AnsiCodec::toUnicode(file.readAll()), kSection);
+                // Read as the private-profile functions read: a missing key is empty, a long value cut.
+                const auto value = [&section](const QString& key) {
+                    return section.value(key).value_or(QString()).left(AppInit::kMaxIniValueChars);
+                };
+                const QString url = value(QStringLiteral("URL"));
+                if (url.isEmpty())
+                    continue;
+                HistoryItem item;
+                item.setURL(url);
+                item.setFilename(entry.fileName());
+                const QString title = value(QStringLiteral("Title"));
+                if (!title.isEmpty())
+                    item.setTitle(title);
+                const QString rss = value(QStringLiteral("IsRSS"));
+                if (!rss.isEmpty())
+                    item.setIsRSS(rss == QLatin1String("1"));
+                const QString popup = value(QStringLiteral("IsPopup"));
+                if (!popup.isEmpty())
+                    item.setIsPopup(popup == QLatin1String("1"));
+                m_sessionItems.append(item);
             }
-            const AppInit::IniSection section(AnsiCodec::toUnicode(file.readAll()), kSection);
-            // Read as the private-profile functions read: a missing key is empty, a long value cut.
-            const auto value = [&section](const QString& key) {
-                return section.value(key).value_or(QString()).left(AppInit::kMaxIniValueChars);
-            };
-            const QString url = value(QStringLiteral("URL"));
-            if (url.isEmpty())
-                continue;
-            HistoryItem item;
-            item.setURL(url);
-            item.setFilename(entry.fileName());
-            const QString title = value(QStringLiteral("Title"));
-            if (!title.isEmpty())
-                item.setTitle(title);
-            const QString rss = value(QStringLiteral("IsRSS"));
-            if (!rss.isEmpty())
-                item.setIsRSS(rss == QLatin1String("1"));
-            const QString popup = value(QStringLiteral("IsPopup"));
-            if (!popup.isEmpty())
-                item.setIsPopup(popup == QLatin1String("1"));
-            m_sessionItems.append(item);
-        }
-    } catch (const std::exception& error) {
-        logFailure(QString::fromStdString(error.what()), "CSessionManager.LoadLastSession()");
-    }
+        },
+        sessionDetail);
 }
 
 void CSessionManager::InitSession(PreferExt& prefExt)

@@ -22,12 +22,10 @@ HandOverReceiver::HandOverReceiver(Target target, QObject* parent)
 
 void HandOverReceiver::ReceiveFromSecondStart(const QString& text)
 {
-    try {
+    AppInit::RunLogged(QStringLiteral("IWndMessageHandler()"), [&] {
         if (m_target.RaiseMainWindow)
             m_target.RaiseMainWindow();
-    } catch (const std::exception& error) {
-        AppInit::LogError(QString::fromStdString(error.what()), 0, QStringLiteral("IWndMessageHandler()"));
-    }
+    });
     IWndMessageHandler(text);
 }
 

@@ -4,8 +4,8 @@
 #include "app/AppState.h"
 #include "app/ErrorLog.h"
 #include "app/Probes.h"
-#include "app/UiText.h"
 #include "app/ProgramFiles.h"
+#include "app/UiText.h"
 #include "app/settings/PasswordStoreBackend.h"
 #include "platform/AnsiCodec.h"
 
@@ -348,7 +348,7 @@ void Prefer::LoadPref()
 
 void Prefer::SavePref()
 {
-    try {
+    AppInit::RunLogged(QStringLiteral("SavePref()"), [&] {
         if (m_fileUnreadable)
             throw AppError("The settings file could not be read at start-up and is left as it is",
                            ErrorNumber::PathFileAccess);
@@ -368,7 +368,5 @@ void Prefer::SavePref()
         file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         if (file.write(content) != content.size() || !file.commit())
             throw AppError(file.errorString(), ErrorNumber::PathFileAccess);
-    } catch (const AppError& error) {
-        AppInit::LogError(error.description(), error.number(), "SavePref()");
-    }
+    });
 }

@@ -256,7 +256,7 @@ void PreferExt::setDefaults()
 
 bool PreferExt::LoadPrefExt()
 {
-    try {
+    const bool loaded = AppInit::RunLogged(QStringLiteral("LoadPrefExt()"), [&] {
         if (AppInit::FileExists(m_path)) {
             loadDocument();
             readKeys();
@@ -269,10 +269,9 @@ bool PreferExt::LoadPrefExt()
             m_lastSessionReload = m_prefer.FirstStart() ? kTrue : kFalse;
             SaveDocument();
         }
+    });
+    if (loaded)
         return true;
-    } catch (const AppError& error) {
-        AppInit::LogError(error.description(), error.number(), "LoadPrefExt()");
-    }
     setDefaults();
     m_lastSessionReload = kTrue;
     SavePrefExt();
@@ -281,7 +280,8 @@ bool PreferExt::LoadPrefExt()
 
 void PreferExt::SavePrefExt()
 {
-    try {
+    // A failed save keeps the values in memory; the next save writes them again.
+    AppInit::RunLogged(QStringLiteral("SavePrefExt()"), [&] {
         pugi::xml_node root = m_document->document_element();
         if (!root)
             root = createRoot(); // the file did not parse: it is rebuilt from the values in memory
@@ -292,15 +292,12 @@ void PreferExt::SavePrefExt()
             throw AppError("PrefExt.xml could not be read at start-up and is left as it is",
                            ErrorNumber::PathFileAccess);
         SaveDocument();
-    } catch (const AppError& error) {
-        // The values stay in memory; the next save writes them again.
-        AppInit::LogError(error.description(), error.number(), "SavePrefExt()");
-    }
+    });
 }
 
 void PreferExt::CheckRegistry()
 {
-    try {
+    AppInit::RunLogged(QStringLiteral("PrefExt.CheckRegistry()"), [&] {
         const QString wanted = m_disableScriptDebugger ? QStringLiteral("yes") : QStringLiteral("no");
         cRegistry registry;
         registry.setClassKey(cRegistry::HKEY_CURRENT_USER);
@@ -312,7 +309,5 @@ void PreferExt::CheckRegistry()
             registry.setValueType(cRegistry::REG_SZ);
             registry.setValue(wanted);
         }
-    } catch (const AppError& error) {
-        AppInit::LogError(error.description(), error.number(), "PrefExt.CheckRegistry()");
-    }
+    });
 }

@@ -7,24 +7,13 @@
 #include "platform/web/PageSnapshot.h"
 #include "platform/web/PageSnapshotRunner.h"
 #include "ui/browser/BrowserHost.h"
-#include "ui/services/Services.h"
 #include "ui/browser/frmBrowser.h"
+#include "ui/services/Services.h"
 
 #include <QLayout>
 #include <QVariant>
 #include <algorithm>
 #include <cstdlib>
-#include <exception>
-
-namespace {
-
-// Reads the sizing state the media page keeps in its hidden "Status" element.
-void logError(const std::exception& error, const char* tag)
-{
-    AppInit::LogError(QString::fromStdString(error.what()), 0, QString::fromLatin1(tag));
-}
-
-} // namespace
 
 QSize WindowSizing::FeedWindowSize(const QSize& outer, int feedWidth, int mainHeight)
 {
@@ -63,14 +52,12 @@ bool WindowSizing::AsksForRefit(const QString& status)
 
 void WindowSizing::ControlResize()
 {
-    try {
+    AppInit::RunLogged(QStringLiteral("frmBrowser_ControlResize()"), [&] {
         // The window's own layout keeps the page view in the room the bars leave; what is left
         // is the media page's refit and the feed window's size.
         RefitMediaPage();
         KeepFeedWindowSize();
-    } catch (const std::exception& error) {
-        logError(error, "frmBrowser_ControlResize()");
-    }
+    });
 }
 
 void WindowSizing::RefitMediaPage()
@@ -102,16 +89,14 @@ void WindowSizing::KeepFeedWindowSize()
 
 void WindowSizing::ResizeHtmlDocument()
 {
-    try {
+    AppInit::RunLogged(QStringLiteral("frmBrowser_ResizeHtmlDocument()"), [&] {
         const QSize pageSize = GetNewSize(m_window.Snapshot);
         const DocSize before = CurrentDocSize();
         FitBrowserToClient();
         const DocSize after = CurrentDocSize();
         if (SizesDiffer(before, after))
             DoExtraResize(pageSize);
-    } catch (const std::exception& error) {
-        logError(error, "frmBrowser_ResizeHtmlDocument()");
-    }
+    });
 }
 
 WindowSizing::DocSize WindowSizing::CurrentDocSize() const
@@ -136,7 +121,7 @@ void WindowSizing::FitBrowserToClient()
 
 void WindowSizing::DoExtraResize(const QSize& pageSize)
 {
-    try {
+    AppInit::RunLogged(QStringLiteral("frmBrowser_DoExtraResize()"), [&] {
         if (!m_window.Snapshot.valid || !m_window.Snapshot.bodyInRoot || m_window.WindowState() != 0)
             return;
         QWidget* frame = m_window.Frame();
@@ -146,7 +131,5 @@ void WindowSizing::DoExtraResize(const QSize& pageSize)
         const int height =
             pageSize.height() > 0 ? WithinLimit(pageSize.height(), limit.height()) : frame->height();
         frame->resize(width, height);
-    } catch (const std::exception& error) {
-        logError(error, "frmBrowser_DoExtraResize()");
-    }
+    });
 }

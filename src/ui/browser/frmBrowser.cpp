@@ -21,7 +21,6 @@
 #include "ui/browser/BrowserCommandBars.h"
 #include "ui/browser/BrowserCommandDispatch.h"
 #include "ui/browser/BrowserCommandIds.h"
-#include "ui/services/Services.h"
 #include "ui/browser/BrowserFindBar.h"
 #include "ui/browser/BrowserHost.h"
 #include "ui/browser/DriveMenu.h"
@@ -30,6 +29,7 @@
 #include "ui/browser/PageWindowRequests.h"
 #include "ui/browser/StatusReports.h"
 #include "ui/browser/WindowSizing.h"
+#include "ui/services/Services.h"
 
 #include <QAction>
 #include <QApplication>
@@ -58,7 +58,8 @@ frmBrowser::ControlFactory& controlFactory()
 {
     static frmBrowser::ControlFactory factory = [](QWidget* parent) -> AbstractWebBrowserControl* {
         // Cookies and site data belong to the user alone: they live in the owner-only folder.
-        QWebEngineProfile* profile = WebProfileFactory::sharedProfile(AppInit::State().sSysFolder + "/WebEngine");
+        QWebEngineProfile* profile =
+            WebProfileFactory::sharedProfile(AppInit::State().sSysFolder + "/WebEngine");
         AppInit::StartupTrace::Mark("web profile ready");
         auto* control = new WebBrowserControl(profile, parent);
         AppInit::StartupTrace::Mark("web control made");
@@ -339,17 +340,17 @@ void frmBrowser::AddSessionItem(const QString& title, const QString& url, bool b
 void frmBrowser::Navigate(const QString& sUrl)
 {
     const QString url = sUrl.isEmpty() ? StartingAddress : sUrl;
-    try {
-        const QString caption = sFormCaption;
-        // Shell namespace items have no place to go on this system.
-        if (!(AppInit::IsShellNamespacePath(url) && AppInit::IsWinXPOrLater()))
-            brwWebBrowser->Navigate(url);
-        // The engine starts the load while the window's session file is written.
-        AddSessionItem(caption, url, false, bIsPopup);
-    } catch (const std::exception& error) {
-        AppInit::LogError(QString::fromStdString(error.what()) + ", sUrl = " + url, 0,
-                          QStringLiteral("frmBrowser.Navigate()"));
-    }
+    AppInit::RunLogged(
+        QStringLiteral("frmBrowser.Navigate()"),
+        [&] {
+            const QString caption = sFormCaption;
+            // Shell namespace items have no place to go on this system.
+            if (!(AppInit::IsShellNamespacePath(url) && AppInit::IsWinXPOrLater()))
+                brwWebBrowser->Navigate(url);
+            // The engine starts the load while the window's session file is written.
+            AddSessionItem(caption, url, false, bIsPopup);
+        },
+        [&]() -> QString { return ", sUrl = " + url; });
 }
 
 void frmBrowser::PrepareNavigation(const QString& url)

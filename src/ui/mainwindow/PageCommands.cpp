@@ -63,11 +63,6 @@ QString printFailureText(const QPrinter& printer)
     return QStringLiteral("The page could not be printed.");
 }
 
-void logFailure(const std::exception& error, const char* tag)
-{
-    AppInit::LogError(QString::fromStdString(error.what()), 0, QString::fromLatin1(tag));
-}
-
 } // namespace
 
 PageCommands::PageCommands(SaveFileChooser chooser)
@@ -89,7 +84,7 @@ QString PageCommands::MailtoLink(const QString& title, const QString& url)
 
 void PageCommands::SaveWebPage(frmBrowser* window) const
 {
-    try {
+    AppInit::RunLogged(QStringLiteral("SaveWebPage()"), [&] {
         AbstractWebBrowserControl* page = pageOf(window);
         if (!page)
             return;
@@ -117,39 +112,33 @@ void PageCommands::SaveWebPage(frmBrowser* window) const
             Qt::QueuedConnection);
         page->SaveAs(file, html ? AbstractWebBrowserControl::SaveCompleteHtml
                                 : AbstractWebBrowserControl::SaveSingleFile);
-    } catch (const std::exception& error) {
-        logFailure(error, "SaveWebPage()");
-    }
+    });
 }
 
 void PageCommands::SendLinkByMail(frmBrowser* window) const
 {
-    try {
+    AppInit::RunLogged(QStringLiteral("SendLinkByMail()"), [&] {
         if (!HasDocument(window))
             return;
         const AbstractWebBrowserControl* control = window->brwWebBrowser;
         window->brwWebBrowser->Navigate(MailtoLink(control->LocationName(), control->LocationURL()));
-    } catch (const std::exception& error) {
-        logFailure(error, "SendLinkByMail()");
-    }
+    });
 }
 
 void PageCommands::PrintActive(frmBrowser* window) const
 {
-    try {
+    AppInit::RunLogged(QStringLiteral("PrintActive()"), [&] {
         AbstractWebBrowserControl* page = pageOf(window);
         if (!page)
             return;
         if (Dialogs::current().print(window, &sharedPrinter()) && !printAndWait(page, &sharedPrinter()))
             reportFailure(window, printFailureText(sharedPrinter()));
-    } catch (const std::exception& error) {
-        logFailure(error, "PrintActive()");
-    }
+    });
 }
 
 void PageCommands::PrintPreviewActive(frmBrowser* window) const
 {
-    try {
+    AppInit::RunLogged(QStringLiteral("PrintPreviewActive()"), [&] {
         AbstractWebBrowserControl* page = pageOf(window);
         if (!page)
             return;
@@ -159,19 +148,15 @@ void PageCommands::PrintPreviewActive(frmBrowser* window) const
         QObject::connect(preview, &QPrintPreviewDialog::paintRequested, page,
                          [page](QPrinter* printer) { printAndWait(page, printer); });
         preview->open();
-    } catch (const std::exception& error) {
-        logFailure(error, "PrintPreviewActive()");
-    }
+    });
 }
 
 void PageCommands::PageSetupActive(frmBrowser* window) const
 {
-    try {
+    AppInit::RunLogged(QStringLiteral("PageSetupActive()"), [&] {
         if (!pageOf(window))
             return;
         QPageSetupDialog dialog(&sharedPrinter(), window);
         dialog.exec();
-    } catch (const std::exception& error) {
-        logFailure(error, "PageSetupActive()");
-    }
+    });
 }

@@ -68,6 +68,21 @@ inline void LockExternalInput(bool lock)
     State().bAcceptInput = !lock;
 }
 
+// Refuses outside input for as long as it lives (a modal box or dialog is open) and then puts
+// back what it found, so boxes opened inside one another leave input refused until the
+// outermost closes.
+class ExternalInputLock
+{
+public:
+    ExternalInputLock() : m_wasAccepting(State().bAcceptInput) { LockExternalInput(true); }
+    ~ExternalInputLock() { State().bAcceptInput = m_wasAccepting; }
+    ExternalInputLock(const ExternalInputLock&) = delete;
+    ExternalInputLock& operator=(const ExternalInputLock&) = delete;
+
+private:
+    bool m_wasAccepting;
+};
+
 inline bool IsAppBusy()
 {
     return State().nBusyDepth > 0;

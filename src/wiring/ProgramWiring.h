@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/services/Services.h"
+#include "ui/toolpanel/ToolPanelPages.h"
 
 // The program's wiring: every service the windows call, made once. main() makes one before
 // the start-up, and so do the window and web test harnesses, so that tests run the windows
@@ -41,5 +42,8 @@ private:
     NullBookmarkFolders m_bookmarkFolders;
     NullInfoDialogs m_dialogs;
     WindowChecklist m_closeChecklist;
+    NullBookmarkExchange m_bookmarkExchange;
+    // The tool panel's pages: each subsystem's page maker is installed here when it lands.
+    ToolPanelPages m_toolPages;
     Services m_services;
 };

@@ -52,6 +52,7 @@ public:
         services.Use(bookmarkFolders);
         services.Use(dialogs);
         services.Use(closeChecklist);
+        services.Use(bookmarkExchange);
     }
 
     // The calls that begin with the text.
@@ -73,6 +74,13 @@ private:
         RecordingServices& r;
         explicit Media(RecordingServices& owner) : r(owner) {}
         bool IsWMPUrl(const QString& url) const override { return r.isMedia(url); }
+        bool IsWMPUrlWithOptions(const QString& url, bool, bool, bool* bIsPhoto) const override
+        {
+            if (bIsPhoto)
+                *bIsPhoto = false;
+            return r.isMedia(url);
+        }
+        bool IsAudioUrl(const QString&) const override { return false; }
         void OpenWMPWindow(const QString& url) override { r.record("OpenWMPWindow " + url); }
         void OpenWMPWindowWithOptions(const QString& url, bool noAutoPlay, bool noToolb) override
         {
@@ -122,9 +130,15 @@ private:
         void CollectXmlFeed(frmBrowser&, const QString& url) override { r.record("CollectXmlFeed " + url); }
         void AbortXMLFeedDoc(frmBrowser&) override { r.record("AbortXMLFeedDoc"); }
         int GetFeedCount(const frmBrowser*) override { return r.feedCount; }
-        void CreateMainFeedsMenu(int count) override { r.record("CreateMainFeedsMenu " + QString::number(count)); }
+        void CreateMainFeedsMenu(int count) override
+        {
+            r.record("CreateMainFeedsMenu " + QString::number(count));
+        }
         void OpenFeedItem(int feed) override { r.record("OpenFeedItem " + QString::number(feed)); }
-        void SetFeedIconUrl(frmBrowser*, const QString& feedUrl) override { r.record("SetFeedIconUrl " + feedUrl); }
+        void SetFeedIconUrl(frmBrowser*, const QString& feedUrl) override
+        {
+            r.record("SetFeedIconUrl " + feedUrl);
+        }
     };
 
     struct Icons : SiteIcons
@@ -133,16 +147,21 @@ private:
         explicit Icons(RecordingServices& owner) : r(owner) {}
         void LoadFavicon(frmBrowser&, const QString& iconUrl) override { r.record("LoadFavicon " + iconUrl); }
         void CancelIconDownload(frmBrowser&) override { r.record("CancelIconDownload"); }
-        void SetWindowIcon(frmBrowser&, const QString& iconPath) override { r.record("SetWindowIcon " + iconPath); }
+        void SetWindowIcon(frmBrowser&, const QString& iconPath) override
+        {
+            r.record("SetWindowIcon " + iconPath);
+        }
     };
 
     struct History : BrowsingHistory
     {
         RecordingServices& r;
         explicit History(RecordingServices& owner) : r(owner) {}
-        void AddToHistory(const QString& url, const QString& title, bool toolbar, bool adressbar, bool rss) override
+        void AddToHistory(const QString& url, const QString& title, bool toolbar, bool adressbar,
+                          bool rss) override
         {
-            r.record(QStringLiteral("AddToHistory %1|%2|%3%4%5").arg(url, title, flag(toolbar), flag(adressbar), flag(rss)));
+            r.record(QStringLiteral("AddToHistory %1|%2|%3%4%5")
+                         .arg(url, title, flag(toolbar), flag(adressbar), flag(rss)));
         }
         void LoadHistoryAndSearchTerms() override { r.record("LoadHistoryAndSearchTerms"); }
         void SaveHistoryAndSearchTerms() override { r.record("SaveHistoryAndSearchTerms"); }
@@ -233,6 +252,22 @@ private:
         }
     };
 
+    struct Exchange : BookmarkExchange
+    {
+        RecordingServices& r;
+        explicit Exchange(RecordingServices& owner) : r(owner) {}
+        bool ImportFavorites(CBookmarkArchiv&) override
+        {
+            r.record("ImportFavorites");
+            return false;
+        }
+        bool ImportBookmarkPage(CBookmarkArchiv&, const QString& pagePath) override
+        {
+            r.record("ImportBookmarkPage " + pagePath);
+            return false;
+        }
+    };
+
 public:
     Media media{*this};
     FeedsRecorder feeds{*this};
@@ -244,4 +279,5 @@ public:
     Folders bookmarkFolders{*this};
     Dialogs dialogs{*this};
     Checklist closeChecklist{*this};
+    Exchange bookmarkExchange{*this};
 };

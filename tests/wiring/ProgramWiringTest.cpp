@@ -1,5 +1,6 @@
 #include "wiring/ProgramWiring.h"
 #include "../ui/RecordingServices.h"
+#include "ui/toolpanel/ToolPanelPages.h"
 
 #include <gtest/gtest.h>
 
@@ -20,13 +21,33 @@ const QMap<QString, QString> kAwaitedSubsystems = {
     {"WindowLayouts", "Window layouts and link library"},
     {"BookmarkFolders", "Quick and start bookmark folders"},
     {"InfoDialogs", "Settings dialog, security report and information dialogs"},
+    {"BookmarkExchange", "Bookmark import, export and URL lists"},
+};
+
+// The tool panel's tabs whose page the program may still leave empty, each with the work that
+// installs its page maker.
+const QMap<int, QString> kAwaitedToolPages = {
+    {0, "Bookmark archive: the bookmark page"},
+    {1, "Window layouts and link library: the layout page"},
+    {2, "History, sessions and web search: the history page"},
+    {3, "History, sessions and web search: the web search page"},
+    {4, "Window layouts and link library: the link library page"},
+    {5, "Media library and media windows: the media library page"},
 };
 
 TEST(ProgramWiring, EveryStandInIsOneThatAwaitsItsSubsystem)
 {
     ProgramWiring wiring;
     for (const QString& name : wiring.services().NullNames())
-        EXPECT_TRUE(kAwaitedSubsystems.contains(name)) << name.toStdString() << " is wired as a Null stand-in";
+        EXPECT_TRUE(kAwaitedSubsystems.contains(name))
+            << name.toStdString() << " is wired as a Null stand-in";
+}
+
+TEST(ProgramWiring, EveryEmptyToolPageAwaitsItsSubsystem)
+{
+    ProgramWiring wiring;
+    for (int tab : wiring.services().toolPages().TabsWithoutMaker())
+        EXPECT_TRUE(kAwaitedToolPages.contains(tab)) << "tool panel tab " << tab << " has no page maker";
 }
 
 TEST(ProgramWiring, ASwappedServiceIsNoLongerAStandIn)

@@ -34,24 +34,25 @@
 #include "ui/mainwindow/Pop3MailCheck.h"
 #include "ui/mainwindow/PopupMenuState.h"
 #include "ui/mainwindow/SettingsCommand.h"
+#include "ui/mainwindow/SystemAppearance.h"
 #include "ui/mainwindow/TextSizeZoom.h"
 #include "ui/mainwindow/ThemeManager.h"
 #include "ui/mainwindow/ToolPaneDocking.h"
 #include "ui/mainwindow/WindowCloser.h"
 #include "ui/mainwindow/WindowCommands.h"
-#include "ui/services/Services.h"
 #include "ui/mainwindow/WindowMenuState.h"
 #include "ui/mainwindow/frmHinweisStdBrowser.h"
 #include "ui/mainwindow/frmWindowList.h"
+#include "ui/services/Services.h"
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QComboBox>
+#include <QGuiApplication>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
-#include <QLabel>
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QScreen>
@@ -131,9 +132,11 @@ MDIForm1::MDIForm1(Prefer* prefer, PreferExt* preferExt, const Services& service
     m_settingsCommand = std::make_unique<SettingsCommand>(*this);
     m_mail = std::make_unique<MailProgram>(
         this, m_prefer,
-        MailProgram::Hooks{[this](const QString& url) { VisitUrl(url, true, true); }, [this] { ShowSettings(); }, {}, {}});
+        MailProgram::Hooks{
+            [this](const QString& url) { VisitUrl(url, true, true); }, [this] { ShowSettings(); }, {}, {}});
     m_pages = std::make_unique<PageCommands>();
-    connect(m_commandBars, &CommandBars::initCommandsPopup, this, &MDIForm1::MDICommandBars_InitCommandsPopup);
+    connect(m_commandBars, &CommandBars::initCommandsPopup, this,
+            &MDIForm1::MDICommandBars_InitCommandsPopup);
     m_pageNavigation = std::make_unique<PageNavigationMirror>(*this);
     m_fullScreen = std::make_unique<FullScreenController>(*this);
     m_themes = std::make_unique<ThemeManager>(*this);
@@ -189,7 +192,8 @@ void MDIForm1::MDIForm_Load()
 
 void MDIForm1::InitCommandBars()
 {
-    MainBars = new MainCommandBars(this, m_commandBars, m_workspace, m_prefer, m_preferExt, *this, m_services);
+    MainBars =
+        new MainCommandBars(this, m_commandBars, m_workspace, m_prefer, m_preferExt, *this, m_services);
     MainBars->InitCommandBars();
     SetMenuStdBrowser();
     // The tab strip's switch starts as the window does; activation keeps it in step later.
@@ -397,7 +401,8 @@ QMdiSubWindow* MDIForm1::SubWindowOf(const frmBrowser* window) const
     return window ? qobject_cast<QMdiSubWindow*>(window->parentWidget()) : nullptr;
 }
 
-frmBrowser* MDIForm1::CreateBrowser(const QString& /*sParent*/, bool bNoToolbar, const QString& startingAddress)
+frmBrowser* MDIForm1::CreateBrowser(const QString& /*sParent*/, bool bNoToolbar,
+                                    const QString& startingAddress)
 {
     const AppInit::BusyGuard busy;
     CloseWindowList();
@@ -604,7 +609,8 @@ void MDIForm1::WndOpenTimer_Timer()
     if (AppInit::IsAppBusy())
         return;
     AppInit::RunLogged(
-        QStringLiteral("MDIForm.WndOpenTimer_Timer()"), [&] {
+        QStringLiteral("MDIForm.WndOpenTimer_Timer()"),
+        [&] {
             const QString text = m_wndUrlColl.ItemAt(1)->sId;
             if (m_services.media().IsWMPUrl(text)) {
                 m_services.media().PauseMediaPlaying(true);
@@ -618,9 +624,7 @@ void MDIForm1::WndOpenTimer_Timer()
                     window->showMaximized();
             }
         },
-        {}, [&] {
-            WndOpenTimer.stop();
-        });
+        {}, [&] { WndOpenTimer.stop(); });
 }
 
 // ---------------------------------------------------------------- tabs and navigation
@@ -1036,7 +1040,8 @@ void MDIForm1::SesssionDlg(SessionRestore& restore)
     if (!m_sessions)
         return;
     AppInit::RunLogged(
-        QStringLiteral("MDIForm1.SesssionDlg()"), [&] {
+        QStringLiteral("MDIForm1.SesssionDlg()"),
+        [&] {
             UrlListHandover handover;
             handover.nStarterWindow = 0;
             handover.nUrlListCommand = 7;
@@ -1048,9 +1053,7 @@ void MDIForm1::SesssionDlg(SessionRestore& restore)
             if (bReloadSession)
                 restore.ReopenSessionItems(handover.OpenCollection);
         },
-        {}, [&] {
-            bReloadSession = false;
-        });
+        {}, [&] { bReloadSession = false; });
 }
 
 SessionRestore::Windows MDIForm1::SessionWindows()
@@ -1284,6 +1287,74 @@ void MDIForm1::CloseDockingPane()
 void MDIForm1::DockingPane_Action(int action)
 {
     m_docking->DockingPane_Action(action);
+}
+
+bool MDIForm1::ShowMediaLib() const
+{
+    return MainBars && MainBars->bShowMediaLib;
+}
+
+void MDIForm1::SetWaitPointer(bool wait)
+{
+    if (wait)
+        setCursor(Qt::WaitCursor);
+    else
+        unsetCursor();
+}
+
+QList<frmBrowser*> MDIForm1::BrowserWindows() const
+{
+    QList<frmBrowser*> windows;
+    for (int position = 1; position <= Browser.Count(); ++position) {
+        if (frmBrowser* window = Browser.Item(position))
+            windows << window;
+    }
+    return windows;
+}
+
+bool MDIForm1::IsWMPUrl(const QString& url, bool bNoSound, bool bIncludePhoto, bool* bIsPhoto) const
+{
+    return m_services.media().IsWMPUrlWithOptions(url, bNoSound, bIncludePhoto, bIsPhoto);
+}
+
+bool MDIForm1::IsAudioUrl(const QString& url) const
+{
+    return m_services.media().IsAudioUrl(url);
+}
+
+void MDIForm1::OpenWMPWindow(const QString& url, bool bNoAutoStart, bool bNoToolbar)
+{
+    m_services.media().OpenWMPWindowWithOptions(url, bNoAutoStart, bNoToolbar);
+}
+
+void MDIForm1::PauseMediaPlaying(bool bStop)
+{
+    m_services.media().PauseMediaPlaying(bStop);
+}
+
+void MDIForm1::RebuildQuickMenu()
+{
+    m_services.bookmarkFolders().AddQuickUrlSplitMenu();
+}
+
+QStringList MDIForm1::MainSearchTerms() const
+{
+    QStringList terms;
+    if (MainBars && MainBars->mnCombo) {
+        for (int row = 0; row < MainBars->mnCombo->count(); ++row)
+            terms << MainBars->mnCombo->itemText(row);
+    }
+    return terms;
+}
+
+QColor MDIForm1::WorkspaceColour() const
+{
+    return m_workspace->palette().color(QPalette::Window);
+}
+
+QString MDIForm1::AppearanceScheme() const
+{
+    return SystemAppearance::GetAppearanceScheme();
 }
 
 // ---------------------------------------------------------------- page window policy

@@ -4,6 +4,7 @@
 #include "history/SessionRestore.h"
 #include "ui/browser/BrowserHost.h"
 #include "ui/mainwindow/BrowserCollection.h"
+#include "ui/toolpanel/ToolPanelHost.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -44,7 +45,7 @@ class PageCommands;
 // The main window: a multiple-document frame whose children are the browser windows, shown
 // as tabs. It makes, registers and counts the windows, opens queued addresses, arranges and
 // navigates the windows, and shuts down in order, saving its size, state and settings.
-class MDIForm1 : public QMainWindow, public BrowserHost
+class MDIForm1 : public QMainWindow, public BrowserHost, public ToolPanelHost
 {
     Q_OBJECT
 
@@ -76,12 +77,12 @@ public:
     void NewBrowser(const QString& url = {});
     // A new window on the address (the home page when empty), navigated to it.
     void mn_Browser_Click(const QString& url = {});
-    void VisitUrl(const QString& sUrl, bool bAdress, bool bToolb);
+    void VisitUrl(const QString& sUrl, bool bAdress, bool bToolb) override;
     void SetActiveFormState(frmBrowser* frmBr, int nState);
     void RemoveTab(int nKey);
     void SetItemText(frmBrowser* window, const QString& sText) override;
     void SetChildCaption(frmBrowser* window, const QString& sText) override;
-    frmBrowser* ActiveBrowser() const;
+    frmBrowser* ActiveBrowser() const override;
 
     // --- window-open queue
     CHeaderGroup& WndUrlColl() { return m_wndUrlColl; }
@@ -156,7 +157,7 @@ public:
     CommandBars* MDICommandBars() const { return m_commandBars; }
     // The menus, buttons, search box, popups and status-bar panes of MDICommandBars.
     MainCommandBars* MainBars = nullptr;
-    const Services& services() const { return m_services; }
+    const Services& services() const override { return m_services; }
     Prefer* prefer() const { return m_prefer; }
     // The session files the browser windows write; set by the start-up.
     void SetSessionManager(CSessionManager* sessions) { m_sessions = sessions; }
@@ -210,7 +211,7 @@ public:
 
     // --- status bar, bar toggles and the page-navigation mirror (BarToggles, PageNavigationMirror)
     void SetStatusbarText(const QString& sText) override { SetStatusbarText(sText, 0); }
-    void SetStatusbarText(const QString& sText, int nPaneID);
+    void SetStatusbarText(const QString& sText, int nPaneID) override;
     void SetStatusBarVisible(bool bVisible);
     void ToggleStatusBar();
     void ToggleAllAddressBars();
@@ -237,7 +238,7 @@ public:
     // --- full screen (FullScreenController)
     void FullScreenCommand();
     void FullscreenClick() { FullScreenCommand(); }
-    void TryFullScreen();
+    void TryFullScreen() override;
     void SetFullScreen(bool bOn);
     void ShowCaptionBar(bool bShow);
     FullScreenController& FullScreen() { return *m_fullScreen; }
@@ -268,6 +269,23 @@ public:
     void StartHistoryWin() { ShowHistoryTool(); }
     void CloseDockingPane();
     void DockingPane_Action(int action);
+    // What the tool panel asks of the main window (ToolPanelHost).
+    bool ToolWinBusy() const override { return bToolWinBusy; }
+    void SetToolWinBusy(bool busy) override { bToolWinBusy = busy; }
+    void SetOpenBook(bool open) override { bIsOpenBook = open; }
+    void SetOpenHistory(bool open) override { bIsOpenHistory = open; }
+    bool ShowMediaLib() const override;
+    void SetWaitPointer(bool wait) override;
+    QList<frmBrowser*> BrowserWindows() const override;
+    void SetStarterWindow(int starter) override { nStarterWindow = starter; }
+    bool IsWMPUrl(const QString& url, bool bNoSound, bool bIncludePhoto, bool* bIsPhoto) const override;
+    bool IsAudioUrl(const QString& url) const override;
+    void OpenWMPWindow(const QString& url, bool bNoAutoStart, bool bNoToolbar) override;
+    void PauseMediaPlaying(bool bStop) override;
+    void RebuildQuickMenu() override;
+    QStringList MainSearchTerms() const override;
+    QColor WorkspaceColour() const override;
+    QString AppearanceScheme() const override;
 
     // --- page window policy (PageWindowPolicy)
     void EnableDocumentWindows();
@@ -338,7 +356,10 @@ private:
     void BrowserUnloaded(frmBrowser* window, bool counted) override;
     void SetAsDefaultBrowser();
     void RegisterAsDefaultBrowser(bool bPicViewer);
-    bool IsActiveBrowser(const frmBrowser* window) const override { return window && window == ActiveBrowser(); }
+    bool IsActiveBrowser(const frmBrowser* window) const override
+    {
+        return window && window == ActiveBrowser();
+    }
     bool IsExiting() const override { return bExitMDI; }
     int BrowserCount() const override { return Browser.Count(); }
     Prefer* Settings() const override { return m_prefer; }

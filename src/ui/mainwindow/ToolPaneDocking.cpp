@@ -3,18 +3,23 @@
 #include "app/settings/PreferExt.h"
 #include "ui/browser/frmBrowser.h"
 #include "ui/mainwindow/MDIForm1.h"
+#include "ui/services/Services.h"
 #include "ui/toolpanel/frmTools.h"
 
 #include <QApplication>
 #include <QDockWidget>
 #include <QEvent>
 
-ToolPaneDocking::ToolPaneDocking(MDIForm1& form) : QObject(&form), m_form(form)
+ToolPaneDocking::ToolPaneDocking(MDIForm1& form) : QObject(&form), m_form(form), m_state(form)
 {
     connect(qApp, &QApplication::focusChanged, this, &ToolPaneDocking::OnFocusChanged);
 }
 
-ToolPaneDocking::~ToolPaneDocking() = default;
+ToolPaneDocking::~ToolPaneDocking()
+{
+    // The panel's unload uses the state kept here.
+    UnloadPanel();
+}
 
 Qt::DockWidgetArea ToolPaneDocking::AreaOf(int toolDockingPos)
 {
@@ -43,7 +48,8 @@ void ToolPaneDocking::ShowToolPane()
     connect(pane, &QDockWidget::dockLocationChanged, this, [this] { DockingPane_Action(PaneDocked); });
     m_pane = pane;
     // The panel loads as it is put into the pane.
-    auto* tools = new frmTools({m_form.bToolWinBusy, m_form.bIsOpenBook, m_form.bIsOpenHistory}, pane);
+    auto* tools = new frmTools(m_form, m_state, m_form.services().toolPages(), pane);
+    pane->setWindowTitle(tools->Caption());
     connect(tools, &frmTools::captionChanged, pane, &QDockWidget::setWindowTitle);
     // Esc closes the pane once the key's own handling is over.
     connect(tools, &frmTools::escapePressed, this, &ToolPaneDocking::CloseDockingPane, Qt::QueuedConnection);
@@ -76,7 +82,7 @@ void ToolPaneDocking::ShowTool(int tool, int page)
     ShowToolPane();
     if (!m_tools)
         return;
-    m_tools->nCurrentTool = tool;
+    m_state.nCurrentTool = tool;
     // A panel still loading shows the page of nCurrentTool itself when its load ends.
     if (m_form.bToolWinBusy)
         return;
@@ -97,10 +103,11 @@ void ToolPaneDocking::CloseDockingPane()
 
 void ToolPaneDocking::UnloadPanel()
 {
+    // Reached from queued calls and the main window's unload, never from the panel's own
+    // events, so the panel goes at once and its unload runs while everything it uses is there.
     if (frmTools* tools = m_tools) {
         m_tools = nullptr;
-        tools->hide();
-        tools->deleteLater();
+        delete tools;
     }
 }
 

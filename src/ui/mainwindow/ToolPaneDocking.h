@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/toolpanel/ToolPanelState.h"
 #include "ui/toolpanel/frmTools.h"
 
 #include <QColor>
@@ -11,8 +12,9 @@ class MDIForm1;
 
 // The docking pane that holds the tool panel: made with the first tool page asked for (id 1,
 // 220 by 400, at the side the settings name), reused by later pages, and closed with the panel
-// (its close button or Esc in the panel). Activating the pane hands the keyboard focus round
-// the active browser window and the panel and back, as the docked panel expects.
+// (its close button or Esc in the panel). It owns what the panel keeps for the run. Activating
+// the pane hands the keyboard focus round the active browser window and the panel and back, as
+// the docked panel expects.
 class ToolPaneDocking : public QObject
 {
     Q_OBJECT
@@ -38,6 +40,8 @@ public:
 
     QDockWidget* ToolPane() const { return m_pane; }
     frmTools* Tools() const { return m_tools; }
+    // What the panel keeps while its window comes and goes.
+    ToolPanelState& State() { return m_state; }
     bool IsToolsFormLoaded() const { return m_tools != nullptr; }
 
     void ShowToolPane();
@@ -62,6 +66,7 @@ private:
     void OnFocusChanged(QWidget* old, QWidget* now);
 
     MDIForm1& m_form;
+    ToolPanelState m_state;
     QPointer<QDockWidget> m_pane;
     QPointer<frmTools> m_tools;
     QColor m_accent;

@@ -15,6 +15,13 @@ public:
 
     // Whether an address names sound or video (pictures are no media here).
     virtual bool IsWMPUrl(const QString& url) const = 0;
+    // The same test with its options: bNoSound asks for video only, bIncludePhoto takes
+    // pictures too. bIsPhoto (when given) tells whether the address names a picture, also one
+    // the test does not take.
+    virtual bool IsWMPUrlWithOptions(const QString& url, bool bNoSound, bool bIncludePhoto,
+                                     bool* bIsPhoto = nullptr) const = 0;
+    // Whether an address names a sound.
+    virtual bool IsAudioUrl(const QString& url) const = 0;
     // A media window on the address, with its bars, starting at once.
     virtual void OpenWMPWindow(const QString& url) = 0;
     // A media window with its choices: bNoAutoPlay opens it without starting, bNoToolb
@@ -50,6 +57,13 @@ class NullMediaWindows : public MediaWindows, public NullService
 {
 public:
     bool IsWMPUrl(const QString&) const override { return false; }
+    bool IsWMPUrlWithOptions(const QString&, bool, bool, bool* bIsPhoto = nullptr) const override
+    {
+        if (bIsPhoto)
+            *bIsPhoto = false;
+        return false;
+    }
+    bool IsAudioUrl(const QString&) const override { return false; }
     void OpenWMPWindow(const QString&) override {}
     void OpenWMPWindowWithOptions(const QString&, bool, bool) override {}
     void PauseMediaPlaying(bool) override {}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/services/BookmarkExchange.h"
 #include "ui/services/BookmarkFolders.h"
 #include "ui/services/BrowsingHistory.h"
 #include "ui/services/CloseChecklist.h"
@@ -13,6 +14,8 @@
 
 #include <QStringList>
 
+class ToolPanelPages;
+
 // What the windows ask of the subsystems around them. The program's wiring (ProgramWiring)
 // makes one set and hands it by reference to the start-up, the main window and every browser
 // window, which keep the reference: a test that needs another answer swaps one service in the
@@ -21,11 +24,13 @@ class Services
 {
 public:
     Services(MediaWindows& media, Feeds& feeds, SiteIcons& siteIcons, BrowsingHistory& history,
-             WindowLayouts& layouts, WebSearch& search, PageTools& pageTools, BookmarkFolders& bookmarkFolders,
-             InfoDialogs& dialogs, CloseChecklist& closeChecklist)
+             WindowLayouts& layouts, WebSearch& search, PageTools& pageTools,
+             BookmarkFolders& bookmarkFolders, InfoDialogs& dialogs, CloseChecklist& closeChecklist,
+             BookmarkExchange& bookmarkExchange, ToolPanelPages& toolPages)
         : m_media(&media), m_feeds(&feeds), m_siteIcons(&siteIcons), m_history(&history), m_layouts(&layouts),
-          m_search(&search), m_pageTools(&pageTools), m_bookmarkFolders(&bookmarkFolders), m_dialogs(&dialogs),
-          m_closeChecklist(&closeChecklist)
+          m_search(&search), m_pageTools(&pageTools), m_bookmarkFolders(&bookmarkFolders),
+          m_dialogs(&dialogs), m_closeChecklist(&closeChecklist), m_bookmarkExchange(&bookmarkExchange),
+          m_toolPages(&toolPages)
     {}
     Services(const Services&) = delete;
     Services& operator=(const Services&) = delete;
@@ -40,6 +45,9 @@ public:
     BookmarkFolders& bookmarkFolders() const { return *m_bookmarkFolders; }
     InfoDialogs& dialogs() const { return *m_dialogs; }
     CloseChecklist& closeChecklist() const { return *m_closeChecklist; }
+    BookmarkExchange& bookmarkExchange() const { return *m_bookmarkExchange; }
+    // The makers of the tool panel's pages, one per tab.
+    ToolPanelPages& toolPages() const { return *m_toolPages; }
 
     void Use(MediaWindows& media) { m_media = &media; }
     void Use(Feeds& feeds) { m_feeds = &feeds; }
@@ -51,6 +59,7 @@ public:
     void Use(BookmarkFolders& bookmarkFolders) { m_bookmarkFolders = &bookmarkFolders; }
     void Use(InfoDialogs& dialogs) { m_dialogs = &dialogs; }
     void Use(CloseChecklist& closeChecklist) { m_closeChecklist = &closeChecklist; }
+    void Use(BookmarkExchange& bookmarkExchange) { m_bookmarkExchange = &bookmarkExchange; }
 
     // The interfaces still answered by a Null stand-in, by name.
     QStringList NullNames() const
@@ -70,6 +79,7 @@ public:
         add(m_bookmarkFolders, "BookmarkFolders");
         add(m_dialogs, "InfoDialogs");
         add(m_closeChecklist, "CloseChecklist");
+        add(m_bookmarkExchange, "BookmarkExchange");
         return names;
     }
 
@@ -84,4 +94,6 @@ private:
     BookmarkFolders* m_bookmarkFolders;
     InfoDialogs* m_dialogs;
     CloseChecklist* m_closeChecklist;
+    BookmarkExchange* m_bookmarkExchange;
+    ToolPanelPages* m_toolPages;
 };

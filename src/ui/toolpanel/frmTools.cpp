@@ -1,70 +1,359 @@
 #include "ui/toolpanel/frmTools.h"
 
+#include "app/ErrorLog.h"
+#include "app/Probes.h"
 #include "app/UiText.h"
+#include "platform/ui/CommandBars.h"
+#include "platform/ui/TreeBranchStyle.h"
 #include "platform/ui/VisualThemes.h"
+#include "ui/toolpanel/ToolPageTable.h"
+#include "ui/toolpanel/ToolPanelHost.h"
+#include "ui/toolpanel/ToolPanelPages.h"
+#include "ui/toolpanel/ToolPanelState.h"
 
+#include <QAction>
 #include <QKeyEvent>
+#include <QSignalBlocker>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+#include <optional>
+
+using AppInit::UIText;
 
 namespace {
 
-// By page index: the panel's tool number and the UI text of the page's caption.
-constexpr int kPageTools[] = {1, 4, 2, 3, 5, 6};
-constexpr int kPageCaptions[] = {301, 1550, 302, 1500, 1580, 1144};
-constexpr int kPageCount = 6;
+constexpr int kTimerInterval = 50;
 
-int pageOfTool(int tool)
+// The pictures of the six tabs (the icons of the main window's tool commands) and of the
+// media page's four sub-tabs.
+const char* const kTabIcons[ToolPageTable::kTabCount] = {
+    ":/vantrel/icons/110.png", ":/vantrel/icons/206.png", ":/vantrel/icons/109.png",
+    ":/vantrel/icons/105.png", ":/vantrel/icons/207.png", ":/vantrel/icons/425.png",
+};
+const char* const kMediaTabIcons[ToolPageTable::kMediaTabCount] = {
+    ":/vantrel/toolpanel/media.png", ":/vantrel/icons/425.png", ":/vantrel/toolpanel/video.png",
+    ":/vantrel/icons/417.png"};
+
+// A caption as a pane title or tab shows it: without its access-key marks.
+QString withoutAccessKey(int textId)
 {
-    for (int page = 0; page < kPageCount; ++page) {
-        if (kPageTools[page] == tool)
-            return page;
-    }
-    return -1;
+    return QString(UIText(textId)).remove(QLatin1Char('&'));
+}
+
+// A page container whose main control fills it through its layout.
+QWidget* makeContainer(const QString& name)
+{
+    auto* page = new QWidget;
+    page->setObjectName(name);
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    return page;
 }
 
 } // namespace
 
-frmTools::frmTools(HostFlags flags, QWidget* parent) : QWidget(parent), m_flags(flags)
+frmTools::frmTools(ToolPanelHost& host, ToolPanelState& state, const ToolPanelPages& pages, QWidget* parent)
+    : QWidget(parent), nCurrentTool(state.nCurrentTool), m_host(host), m_state(state)
 {
-    m_flags.bToolWinBusy = true;
     setFocusPolicy(Qt::StrongFocus);
-    SelectToolTab();
-    UpdateVisualStyle();
-    m_flags.bToolWinBusy = false;
+    runTimer.setInterval(kTimerInterval);
+    runTimer.setSingleShot(true);
+    connect(&runTimer, &QTimer::timeout, this, &frmTools::runTimer_Timer);
+    Form_Load(pages);
 }
 
 frmTools::~frmTools()
 {
-    m_flags.bIsOpenBook = false;
-    m_flags.bToolWinBusy = false;
+    Form_Unload();
+}
+
+void frmTools::Form_Load(const ToolPanelPages& pages)
+{
+    AppInit::RunLogged(
+        QStringLiteral("frmTools_Form_Load()"),
+        [&] {
+            CreateToolBars();
+            MakePages(pages);
+            bPhotoSupport = SupportPhotos();
+            m_host.SetWaitPointer(true);
+            m_host.SetToolWinBusy(true);
+            m_state.SetBoxOwner(this);
+            m_state.LoadArchive();
+            for (const auto& page : m_pages)
+                page->Load();
+            LoadToolCaptions();
+            CMDOthers->show();
+            InitToolTabs();
+            SelectToolTab();
+            // A tool command that came while the panel loaded left its page in nCurrentTool.
+            ShowToolT(ToolPageTable::TabOfTool(nCurrentTool));
+        },
+        {},
+        [this] {
+            // A load that failed still leaves the panel's tabs working.
+            bTabsInit = false;
+        });
+    m_host.SetToolWinBusy(false);
+    m_host.SetWaitPointer(false);
+    UpdateVisualStyle();
+}
+
+void frmTools::Form_Unload()
+{
+    runTimer.stop();
+    for (const auto& page : m_pages) {
+        if (page)
+            AppInit::RunLogged(QStringLiteral("frmTools_Form_Unload()"), [&page] { page->Unload(); });
+    }
+    m_host.SetOpenBook(false);
+    m_host.SetToolWinBusy(false);
     nCurrentTool = 0;
 }
 
-int frmTools::ToolOfPage(int page)
+void frmTools::CreateToolBars()
 {
-    return page >= 0 && page < kPageCount ? kPageTools[page] : 0;
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    CMDOthers = new QToolBar(QStringLiteral("Others"), this);
+    CMDSearch = new QToolBar(QStringLiteral("Search"), this);
+    for (QToolBar* bar : {CMDOthers, CMDSearch}) {
+        bar->setObjectName(bar->windowTitle());
+        bar->setIconSize(QSize(16, 16));
+        bar->setMovable(false);
+        bar->hide();
+        layout->addWidget(bar);
+    }
+    TabControl1 = new QTabWidget(this);
+    TabControl1->setObjectName(QStringLiteral("TabControl1"));
+    // The pane is narrow: captions shorten before the row scrolls, and show in full as tips.
+    TabControl1->setElideMode(Qt::ElideRight);
+    layout->addWidget(TabControl1, 1);
+    for (int tab = 0; tab < ToolPageTable::kTabCount; ++tab) {
+        TabControlPage[tab] = makeContainer(QStringLiteral("TabControlPage%1").arg(tab + 1));
+        TabControl1->addTab(TabControlPage[tab], QString());
+    }
+    TabControl2 = new QTabWidget(TabControlPage[5]);
+    TabControl2->setObjectName(QStringLiteral("TabControl2"));
+    TabControl2->setElideMode(Qt::ElideRight);
+    TabControlPage[5]->layout()->addWidget(TabControl2);
+    for (int sub = 0; sub < ToolPageTable::kMediaTabCount; ++sub) {
+        TabWMP[sub] = makeContainer(QStringLiteral("TabWMP%1").arg(sub + 1));
+        TabControl2->addTab(TabWMP[sub], QString());
+    }
+    connect(TabControl1, &QTabWidget::currentChanged, this, &frmTools::TabControl1_SelectedChanged);
 }
 
-int frmTools::CaptionTextOfPage(int page)
+void frmTools::MakePages(const ToolPanelPages& pages)
 {
-    return page >= 0 && page < kPageCount ? kPageCaptions[page] : 0;
+    for (int tab = 0; tab < ToolPageTable::kTabCount; ++tab) {
+        const QList<QWidget*> subPages =
+            tab == 5 ? QList<QWidget*>(TabWMP.begin(), TabWMP.end()) : QList<QWidget*>();
+        m_pages[tab] =
+            pages.MakePage(tab, ToolPageSite{*this, m_host, m_state, TabControlPage[tab], subPages});
+    }
 }
+
+void frmTools::InitToolTabs()
+{
+    bTabsInit = true;
+    UpdateVisualStyle();
+    for (int sub = 0; sub < ToolPageTable::kMediaTabCount; ++sub) {
+        TabControl2->setTabText(sub, withoutAccessKey(ToolPageTable::MediaTabText(sub)));
+        TabControl2->setTabToolTip(sub, TabControl2->tabText(sub));
+        TabControl2->setTabIcon(sub, QIcon(QString::fromLatin1(kMediaTabIcons[sub])));
+    }
+    TabControl2->setTabVisible(ToolPageTable::kPicturesTab, bPhotoSupport);
+    for (int tab = 0; tab < ToolPageTable::kTabCount; ++tab) {
+        TabControl1->setTabText(tab, withoutAccessKey(ToolPageTable::TabTextOfTab(tab)));
+        TabControl1->setTabToolTip(tab, TabControl1->tabText(tab));
+        TabControl1->setTabIcon(tab, QIcon(QString::fromLatin1(kTabIcons[tab])));
+    }
+    TabControl1->setTabVisible(5, m_host.ShowMediaLib());
+    bTabsInit = false;
+}
+
+void frmTools::LoadToolCaptions()
+{
+    ApplyTreeViewStyle();
+    setWindowTitle(withoutAccessKey(300));
+}
+
+void frmTools::ApplyTreeViewStyle()
+{
+    QList<QTreeView*> trees;
+    for (const auto& page : m_pages)
+        trees << page->Trees();
+    for (QTreeView* tree : trees)
+        tree->setFrameShape(QFrame::NoFrame);
+    if (!AppInit::IsWinXPOrLater())
+        return;
+    const QString scheme = m_host.AppearanceScheme();
+    const bool treeLines =
+        scheme == QLatin1String("Windows-Standard") || scheme == QLatin1String("Windows Standard");
+    for (QTreeView* tree : trees)
+        TreeBranchStyle::Apply(tree, treeLines);
+}
+
+// ---------------------------------------------------------------- page switching
 
 void frmTools::SelectToolTab()
 {
-    m_selectedPage = pageOfTool(nCurrentTool);
-    m_flags.bIsOpenHistory = nCurrentTool == 2;
+    m_host.SetOpenHistory(false);
+    HideAllButtons();
+    CMDSearch->hide();
+    const int tab = ToolPageTable::TabOfTool(nCurrentTool);
+    if (tab < 0)
+        return;
+    if (tab == 3) {
+        CMDOthers->hide();
+        CMDSearch->show();
+    } else {
+        CMDOthers->show();
+        ShowButtons(ToolPageTable::ButtonsOfTab(tab));
+    }
+    if (tab == 2)
+        m_host.SetOpenHistory(true);
+    SelectTab(tab);
 }
 
-void frmTools::ShowToolT(int page)
+void frmTools::SetToolButtonsT(int nIndex)
 {
-    if (page < 0 || page >= kPageCount)
+    HideAllButtons();
+    m_host.SetStatusbarText(QString(), 0);
+    CMDOthers->show();
+    if (nIndex == 3) {
+        CMDSearch->show();
+        CMDOthers->hide();
         return;
-    // A pane title has no access keys.
-    m_caption = QString(AppInit::UIText(kPageCaptions[page])).remove(QLatin1Char('&'));
+    }
+    ShowButtons(ToolPageTable::ButtonsOfTab(nIndex));
+    if (nIndex == 5) {
+        if (QAction* library = CommandBars::FindControlIn(CMDOthers, ToolPageTable::kMediaLibraryCommand))
+            library->setEnabled(!AppInit::Platform().sWMPLibraryCmd.isEmpty());
+    }
+}
+
+void frmTools::ShowToolT(int nTabCtrItem)
+{
+    const bool isTab = nTabCtrItem >= 0 && nTabCtrItem < ToolPageTable::kTabCount;
+    if (m_showing) {
+        // A page's own steps are still running (its modal box is open): the page asked for
+        // now is shown once they have ended.
+        if (isTab)
+            m_pendingTab = nTabCtrItem;
+        return;
+    }
+    CMDSearch->hide();
+    CMDOthers->show();
+    if (!isTab)
+        return;
+    for (int tab = nTabCtrItem; tab >= 0;) {
+        m_pendingTab = -1;
+        ShowPage(tab);
+        tab = m_pendingTab;
+    }
+    m_pendingTab = -1;
+}
+
+void frmTools::ShowPage(int tab)
+{
+    if (tab == 0)
+        m_host.SetOpenBook(true);
+    m_caption = withoutAccessKey(ToolPageTable::CaptionTextOfTab(tab));
     setWindowTitle(m_caption);
-    nCurrentTool = kPageTools[page];
-    m_selectedPage = page;
     Q_EMIT captionChanged(m_caption);
+    nCurrentTool = ToolPageTable::ToolOfTab(tab);
+    if (tab == 3) {
+        CMDSearch->show();
+        CMDOthers->hide();
+    }
+    SelectTab(tab);
+    m_showing = true;
+    AppInit::RunLogged(QStringLiteral("frmTools_ShowToolT()"), [this, tab] { m_pages[tab]->Show(); });
+    m_showing = false;
+}
+
+void frmTools::TabControl1_SelectedChanged(int index)
+{
+    if (!bTabsInit) {
+        AppInit::RunLogged(QStringLiteral("frmTools_TabControl1_SelectedChanged()"), [this, index] {
+            NudgeFormHeight();
+            SetToolButtonsT(index);
+            m_host.SetStatusbarText(QString(), 0);
+            ShowToolT(index);
+        });
+    }
+    TabControl1->setFocus(Qt::OtherFocusReason);
+}
+
+void frmTools::SelectTab(int tab)
+{
+    // Selecting from code is no click: the tab row's own event stays silent.
+    const QSignalBlocker quiet(TabControl1);
+    TabControl1->setCurrentIndex(tab);
+}
+
+void frmTools::ShowButtons(const QList<int>& ids)
+{
+    for (int id : ids) {
+        if (QAction* control = CommandBars::FindControlIn(CMDOthers, id, false))
+            control->setVisible(true);
+    }
+}
+
+void frmTools::HideAllButtons()
+{
+    for (QAction* control : CMDOthers->actions())
+        control->setVisible(false);
+}
+
+int frmTools::SelectedPage() const
+{
+    return TabControl1->currentIndex();
+}
+
+ToolPage* frmTools::Page(int tab) const
+{
+    return tab >= 0 && tab < ToolPageTable::kTabCount ? m_pages[tab].get() : nullptr;
+}
+
+bool frmTools::SupportPhotos() const
+{
+    return m_pages[5] && m_pages[5]->SupportPhotos();
+}
+
+// ---------------------------------------------------------------- timer, layout, look, keys
+
+void frmTools::ArmCommandTimer()
+{
+    runTimer.start();
+}
+
+void frmTools::runTimer_Timer()
+{
+    AppInit::RunLogged(QStringLiteral("frmTools_runTimer_Timer()"), [this] {
+        if (nCurrentTool != 1 || !m_state.bLabelEditPending)
+            return;
+        m_state.bLabelEditPending = false;
+        const QList<QTreeView*> trees = m_pages[0]->Trees();
+        QTreeView* bookmarks = trees.value(0);
+        if (bookmarks && bookmarks->currentIndex().isValid())
+            bookmarks->edit(bookmarks->currentIndex());
+    });
+    runTimer.stop();
+}
+
+void frmTools::NudgeFormHeight()
+{
+    if (QLayout* own = layout()) {
+        own->invalidate();
+        own->activate();
+    }
 }
 
 void frmTools::UpdateVisualStyle()
@@ -77,6 +366,25 @@ void frmTools::keyPressEvent(QKeyEvent* event)
     if (event->key() == Qt::Key_Escape) {
         Q_EMIT escapePressed();
         return;
+    }
+    const bool ctrl = event->modifiers() == Qt::ControlModifier;
+    std::optional<ToolKey> key;
+    if (ctrl && event->key() == Qt::Key_A)
+        key = ToolKey::SelectAll;
+    else if (ctrl && event->key() == Qt::Key_S)
+        key = ToolKey::Save;
+    else if (ctrl && event->key() == Qt::Key_O)
+        key = ToolKey::Open;
+    else if (event->key() == Qt::Key_F5)
+        key = ToolKey::Refresh;
+    else if (event->key() == Qt::Key_Menu)
+        key = ToolKey::ContextMenu;
+    ToolPage* shown = Page(ToolPageTable::TabOfTool(nCurrentTool));
+    if (key && shown) {
+        bool taken = false;
+        AppInit::RunLogged(QStringLiteral("frmTools_KeyDown()"), [&] { taken = shown->KeyAction(*key); });
+        if (taken)
+            return;
     }
     QWidget::keyPressEvent(event);
 }

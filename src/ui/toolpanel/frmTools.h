@@ -1,43 +1,71 @@
 #pragma once
 
+#include "ui/toolpanel/ToolPage.h"
+
+#include <QTimer>
 #include <QWidget>
 
-// The tool panel that the main window docks: six pages (bookmarks, layouts, history, search,
-// link library, media library) behind one tab row. This is its shell: the current tool, the
-// page selection and caption, the theme hook and the Esc key; the pages themselves fill it later.
+#include <array>
+#include <memory>
+
+class QTabWidget;
+class QToolBar;
+class ToolPanelHost;
+class ToolPanelPages;
+class ToolPanelState;
+
+// The tool panel that the main window docks: six pages (bookmarks, layouts, history, web
+// search, link library, media library) behind one tab row, the media page with four sub-tabs,
+// the two command bars and a one-shot timer. The window lives while the docking pane is open;
+// what outlives it is in ToolPanelState. Each page is made by its subsystem (ToolPanelPages)
+// and reached through ToolPage; a tab without its subsystem shows an empty page.
 class frmTools : public QWidget
 {
     Q_OBJECT
 
 public:
-    // Flags of the main window that the panel keeps up to date.
-    struct HostFlags
-    {
-        bool& bToolWinBusy;
-        bool& bIsOpenBook;
-        bool& bIsOpenHistory;
-    };
-
-    // Runs the panel's load: busy while it builds, then shows the page of nCurrentTool.
-    explicit frmTools(HostFlags flags, QWidget* parent = nullptr);
+    // Runs the panel's load: builds the tabs and bars, makes and loads the pages, shows the
+    // page of nCurrentTool. The main window is busy meanwhile.
+    frmTools(ToolPanelHost& host, ToolPanelState& state, const ToolPanelPages& pages,
+             QWidget* parent = nullptr);
     // Runs the panel's unload.
     ~frmTools() override;
 
-    // 1 bookmarks, 2 history, 3 search, 4 layouts, 5 link library, 6 media library, 0 none.
-    int nCurrentTool = 0;
+    // The tool number of the page shown, kept in the panel's state (0 while not loaded).
+    int& nCurrentTool;
 
-    // The tool number and caption (UI text id) of a page index 0-5; 0 for another index.
-    static int ToolOfPage(int page);
-    static int CaptionTextOfPage(int page);
+    // The tab row of the six pages and their containers; the media page's sub-tabs.
+    QTabWidget* TabControl1 = nullptr;
+    std::array<QWidget*, 6> TabControlPage{};
+    QTabWidget* TabControl2 = nullptr;
+    std::array<QWidget*, 4> TabWMP{};
+    // The bar of the pages' buttons and the bar of the web search page.
+    QToolBar* CMDOthers = nullptr;
+    QToolBar* CMDSearch = nullptr;
+    // One tick 50 ms after each start: a pending rename on the bookmark page.
+    QTimer runTimer;
 
-    // Selects the tab of nCurrentTool (a number outside 1-6 selects none).
+    // Selects the tab and the buttons of nCurrentTool (a number outside 1-6 selects none).
     void SelectToolTab();
-    // Shows page index 0-5: caption, current tool, the page.
-    void ShowToolT(int page);
+    // Shows the buttons of a tab index; 341 is enabled only while the player's own library
+    // can be started.
+    void SetToolButtonsT(int nIndex);
+    // Shows the page of a tab index: caption and pane title, nCurrentTool, the tab, then the
+    // page's own steps. Another index changes only the bars. A call while a page's own steps
+    // run (a modal box of the page) is kept and runs when they end; the last one wins.
+    void ShowToolT(int nTabCtrItem);
+    // Starts the one-shot timer.
+    void ArmCommandTimer();
+    // Lays the current page out again.
+    void NudgeFormHeight();
     // Applies the current visual theme to the panel's own parts.
     void UpdateVisualStyle();
+    // Whether the media library handles pictures (asked of the media page).
+    bool SupportPhotos() const;
 
-    int SelectedPage() const { return m_selectedPage; }
+    // The page of a tab index; none for another index.
+    ToolPage* Page(int tab) const;
+    int SelectedPage() const;
     QString Caption() const { return m_caption; }
 
 Q_SIGNALS:
@@ -50,7 +78,27 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    HostFlags m_flags;
-    int m_selectedPage = -1;
+    void Form_Load(const ToolPanelPages& pages);
+    void Form_Unload();
+    void CreateToolBars();
+    void MakePages(const ToolPanelPages& pages);
+    void InitToolTabs();
+    void LoadToolCaptions();
+    void ApplyTreeViewStyle();
+    void ShowPage(int tab);
+    void TabControl1_SelectedChanged(int index);
+    void runTimer_Timer();
+    void SelectTab(int tab);
+    void ShowButtons(const QList<int>& ids);
+    void HideAllButtons();
+
+    ToolPanelHost& m_host;
+    ToolPanelState& m_state;
+    std::array<std::unique_ptr<ToolPage>, 6> m_pages;
     QString m_caption;
+    bool bTabsInit = false;
+    bool bPhotoSupport = false;
+    // A page's own steps are running, and the tab shown next when they end (-1: none).
+    bool m_showing = false;
+    int m_pendingTab = -1;
 };

@@ -1,5 +1,6 @@
 #include "ui/mainwindow/MainCommandBars.h"
 #include "MainWindowFixture.h"
+#include "RegistryValues.h"
 #include "app/AppState.h"
 #include "app/Probes.h"
 #include "app/settings/Prefer.h"
@@ -365,12 +366,8 @@ TEST_F(MainCommandBarsTest, SettingsDecideTheSearchRowScriptErrorsAndDefaultBrow
 TEST_F(MainCommandBarsTest, SystemInformationIsOfferedOnlyWhenTheRegistryNamesIt)
 {
     const auto writePath = [](const QString& path) {
-        cRegistry registry;
-        registry.setClassKey(cRegistry::HKEY_LOCAL_MACHINE);
-        registry.setSectionKey("SOFTWARE\\Microsoft\\Shared Tools\\MSInfo");
-        registry.setValueKey("Path");
-        registry.setValueType(cRegistry::REG_SZ);
-        registry.setValue(path);
+        setRegistryValue(cRegistry::HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Shared Tools\\MSInfo", "Path",
+                         path);
     };
     const auto helpIds = [this] {
         QList<int> ids;

@@ -1,5 +1,6 @@
 #include "ui/mainwindow/ThemeManager.h"
 #include "MainWindowFixture.h"
+#include "RegistryValues.h"
 #include "app/LangaugeUtils.h"
 #include "app/settings/cRegistry.h"
 #include "platform/ui/PopupNotifier.h"
@@ -20,17 +21,6 @@
 class ThemeManagerTest : public MainWindowFixture
 {
 protected:
-    static void setRegistry(cRegistry::ERegistryClassConstants root, const QString& key, const QString& name,
-                            const QVariant& value, cRegistry::ERegistryValueTypes type)
-    {
-        cRegistry registry;
-        registry.setClassKey(root);
-        registry.setSectionKey(key);
-        registry.setValueKey(name);
-        registry.setValueType(type);
-        registry.setValue(value);
-    }
-
     QList<int> checkedThemes() const
     {
         QList<int> out;
@@ -173,11 +163,13 @@ TEST_F(ThemeManagerTest, DesktopAppearanceIsReadFromTheRegistry)
     SystemAppearance::DetectWindowsTheme();
     EXPECT_EQ(SystemAppearance::nThemeActive(), 0);
 
-    setRegistry(cRegistry::HKEY_CURRENT_USER, "Control Panel\\Appearance", "current", "Windows Standard",
-                cRegistry::REG_SZ);
-    setRegistry(cRegistry::HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\DWM", "Glass", 1, cRegistry::REG_DWORD);
-    setRegistry(cRegistry::HKEY_CURRENT_USER, "Software\\Microsoft\\Windows\\CurrentVersion\\ThemeManager",
-                "ThemeActive", "1", cRegistry::REG_SZ);
+    setRegistryValue(cRegistry::HKEY_CURRENT_USER, "Control Panel\\Appearance", "current", "Windows Standard",
+                     cRegistry::REG_SZ);
+    setRegistryValue(cRegistry::HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\DWM", "Glass", 1,
+                     cRegistry::REG_DWORD);
+    setRegistryValue(cRegistry::HKEY_CURRENT_USER,
+                     "Software\\Microsoft\\Windows\\CurrentVersion\\ThemeManager", "ThemeActive", "1",
+                     cRegistry::REG_SZ);
     EXPECT_EQ(SystemAppearance::GetAppearanceScheme(), "Windows Standard");
     EXPECT_TRUE(SystemAppearance::IsDwmGlassEnabled());
     SystemAppearance::DetectWindowsTheme();

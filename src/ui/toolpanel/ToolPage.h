@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QtGlobal>
+
+#include <memory>
+
+class QTreeView;
+class QWidget;
+class ToolPanelHost;
+class ToolPanelState;
+class frmTools;
+
+// What a page of the tool panel is given when the panel loads: the panel, the main window
+// behind it, the state that outlives the panel's window, and the containers the page fills.
+// A page puts its main control into its container's layout, so the control fills the page.
+struct ToolPageSite
+{
+    frmTools& panel;
+    ToolPanelHost& host;
+    ToolPanelState& state;
+    // The page's container in the panel's tab row.
+    QWidget* container;
+    // The media page's four sub-pages (all media, music, video, pictures); empty for the others.
+    QList<QWidget*> subPages;
+};
+
+// The keys the panel hands to the page shown.
+enum class ToolKey
+{
+    SelectAll,   // Ctrl+A
+    Save,        // Ctrl+S
+    Open,        // Ctrl+O
+    Refresh,     // F5
+    ContextMenu, // the context-menu key
+};
+
+// One page of the tool panel (bookmarks, layouts, history, web search, link library, media
+// library), made when the panel loads and released when it unloads. Its subsystem builds it;
+// the panel calls it in this order: Load once, Show at every showing, Unload once.
+class ToolPage
+{
+public:
+    virtual ~ToolPage() = default;
+
+    // The page's part of the panel's load: its controls into its container.
+    virtual void Load() = 0;
+    // The page became the one shown: its own steps, such as loading its list when it is empty.
+    virtual void Show() = 0;
+    // A command of the panel's bars; false when the page has no such command.
+    virtual bool Execute(int id)
+    {
+        Q_UNUSED(id);
+        return false;
+    }
+    // A key of the panel while the page is shown; false when the page does not use it.
+    virtual bool KeyAction(ToolKey key)
+    {
+        Q_UNUSED(key);
+        return false;
+    }
+    // The page's trees, which take the panel's tree style.
+    virtual QList<QTreeView*> Trees() const { return {}; }
+    // The panel unloads: the page lets go of what it holds.
+    virtual void Unload() {}
+    // The media page: whether its library handles pictures.
+    virtual bool SupportPhotos() const { return false; }
+};
+
+// A tab whose subsystem has not given a page: an empty container.
+class EmptyToolPage : public ToolPage
+{
+public:
+    void Load() override {}
+    void Show() override {}
+};
+
+// Makes the page of one tab for a panel that loads.
+class ToolPageMaker
+{
+public:
+    virtual ~ToolPageMaker() = default;
+    virtual std::unique_ptr<ToolPage> MakePage(const ToolPageSite& site) = 0;
+};

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QColor>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class Prefer;
+class PreferExt;
+class Services;
+class frmBrowser;
+
+// The one way the tool panel and its pages reach the main window: its flags, status bar and
+// pointer, its browser windows and their makers, the media windows, the quick folder menu,
+// the main search box's terms, the look and the settings. The main window implements it; the
+// panel and its pages never include the main window's own header.
+class ToolPanelHost
+{
+public:
+    virtual ~ToolPanelHost() = default;
+
+    // --- flags of the main window that the panel writes or reads
+    // Set while the panel loads: a tool command meanwhile only records its page.
+    virtual bool ToolWinBusy() const = 0;
+    virtual void SetToolWinBusy(bool busy) = 0;
+    // The bookmark page has been shown since the panel loaded.
+    virtual void SetOpenBook(bool open) = 0;
+    // The history page was chosen by a tool command.
+    virtual void SetOpenHistory(bool open) = 0;
+    // The main window offers the media library.
+    virtual bool ShowMediaLib() const = 0;
+    // The main window's hourglass while the panel loads.
+    virtual void SetWaitPointer(bool wait) = 0;
+    // The text of a status-bar pane (0 the message pane); "" empties it.
+    virtual void SetStatusbarText(const QString& sText, int nPaneID) = 0;
+
+    // --- browser windows
+    // The open browser windows in the order they were made, and the active one (none without).
+    virtual QList<frmBrowser*> BrowserWindows() const = 0;
+    virtual frmBrowser* ActiveBrowser() const = 0;
+    // Which window opens the URL checklist next: 0 the main window, 1 a browser window, 2 the panel.
+    virtual void SetStarterWindow(int starter) = 0;
+    // A window on the address with or without its address bar and toolbar; nothing at the
+    // window limit.
+    virtual void VisitUrl(const QString& sUrl, bool bAdress, bool bToolb) = 0;
+    // A window without bars that shows the feed at the address.
+    virtual void OpenXmlFeedBkm(const QString& sUrl) = 0;
+    virtual void TryFullScreen() = 0;
+
+    // --- media windows
+    virtual bool IsWMPUrl(const QString& url, bool bNoSound, bool bIncludePhoto, bool* bIsPhoto) const = 0;
+    virtual bool IsAudioUrl(const QString& url) const = 0;
+    virtual void OpenWMPWindow(const QString& url, bool bNoAutoStart, bool bNoToolbar) = 0;
+    virtual void PauseMediaPlaying(bool bStop) = 0;
+
+    // --- the main window's parts the panel follows
+    // Builds the quick folder's menu anew (after the quick folder changed).
+    virtual void RebuildQuickMenu() = 0;
+    // The entries of the main window's search box, in order.
+    virtual QStringList MainSearchTerms() const = 0;
+    // The colour of the tab workspace that the panel's back colour follows.
+    virtual QColor WorkspaceColour() const = 0;
+    // The name of the desktop's appearance scheme; empty when none is recorded.
+    virtual QString AppearanceScheme() const = 0;
+
+    // --- settings and services
+    virtual Prefer* Settings() const = 0;
+    virtual PreferExt* ExtSettings() const = 0;
+    virtual const Services& services() const = 0;
+};

@@ -1,0 +1,57 @@
+#include "ui/toolpanel/ToolPanelState.h"
+
+#include "app/AppState.h"
+#include "app/UiText.h"
+#include "bookmarks/CBookmarkArchiv.h"
+#include "platform/ui/Dialogs.h"
+#include "ui/services/Services.h"
+#include "ui/toolpanel/ToolPanelHost.h"
+
+#include <QWidget>
+
+using AppInit::UIText;
+
+ToolPanelState::ToolPanelState(ToolPanelHost& host) : m_host(host) {}
+
+ToolPanelState::~ToolPanelState() = default;
+
+CBookmarkArchiv& ToolPanelState::LoadArchive()
+{
+    const AppInit::ModuleState& app = AppInit::State();
+    if (!m_archive) {
+        ArchiveLoadHost& loadHost = *this;
+        const QString samplePage = app.sMiscFolder + QStringLiteral("/vtbooksamples.html");
+        m_archive = std::make_unique<CBookmarkArchiv>(loadHost, app.sBookmarkFile, samplePage);
+    }
+    m_archive->SetBookmFileName(app.sBookmarkFile);
+    return *m_archive;
+}
+
+bool ToolPanelState::AskFavoritesImport()
+{
+    const AppInit::ExternalInputLock lock;
+    return ShowMessage(m_boxOwner, QMessageBox::Question, UIText(1616), UIText(1617),
+                       QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
+void ToolPanelState::ShowLoadFailure(const QString& reason)
+{
+    const AppInit::ExternalInputLock lock;
+    ShowMessage(m_boxOwner, QMessageBox::Warning, UIText(1113), reason);
+}
+
+void ToolPanelState::ShowImportFailure()
+{
+    const AppInit::ExternalInputLock lock;
+    ShowMessage(m_boxOwner, QMessageBox::Information, UIText(1113), UIText(1076));
+}
+
+bool ToolPanelState::ImportFavorites(CBookmarkArchiv& archive)
+{
+    return m_host.services().bookmarkExchange().ImportFavorites(archive);
+}
+
+bool ToolPanelState::ImportSamplePage(CBookmarkArchiv& archive, const QString& samplePage)
+{
+    return m_host.services().bookmarkExchange().ImportBookmarkPage(archive, samplePage);
+}

@@ -571,3 +571,72 @@ void CBookmarkArchiv::CreateFirstArchive()
         ReplaceArchiveFile(empty);
     }
 }
+
+namespace {
+
+const char* MarkName(CBookmarkArchiv::FolderMark mark)
+{
+    return mark == CBookmarkArchiv::FolderMark::Quick ? "quick" : "start";
+}
+
+// Every folder element of the document carrying the mark, in document order.
+pugi::xpath_node_set MarkedFolders(const pugi::xml_document& document, CBookmarkArchiv::FolderMark mark)
+{
+    static const pugi::xpath_query quick("//folder[@quick='set']");
+    static const pugi::xpath_query start("//folder[@start='set']");
+    return (mark == CBookmarkArchiv::FolderMark::Quick ? quick : start).evaluate_node_set(document);
+}
+
+bool CarriesMark(const pugi::xml_node& folder, CBookmarkArchiv::FolderMark mark)
+{
+    return IsNamed(folder, "folder") && std::strcmp(folder.attribute(MarkName(mark)).value(), "set") == 0;
+}
+
+} // namespace
+
+void CBookmarkArchiv::SetMark(FolderMark mark, const pugi::xml_node& oF)
+{
+    if (!oF || oF.type() != pugi::node_element || !IsNamed(oF, "folder"))
+        return;
+    // An imported archive may have brought a second marked folder: none keeps the mark.
+    for (const pugi::xpath_node& marked : MarkedFolders(*m_document, mark))
+        marked.node().remove_attribute(MarkName(mark));
+    SetAttribute(oF, MarkName(mark), QStringLiteral("set"));
+    Save();
+}
+
+bool CBookmarkArchiv::HasMark(FolderMark mark, const QString& sKey)
+{
+    return CarriesMark(GetXmlFolderNode(sKey), mark);
+}
+
+pugi::xml_node CBookmarkArchiv::FindMarkedFolder(FolderMark mark) const
+{
+    const pugi::xpath_node_set marked = MarkedFolders(*m_document, mark);
+    return marked.empty() ? pugi::xml_node() : marked.first().node();
+}
+
+void CBookmarkArchiv::ResetMark(FolderMark mark)
+{
+    const pugi::xpath_node_set marked = MarkedFolders(*m_document, mark);
+    for (const pugi::xpath_node& folder : marked)
+        folder.node().remove_attribute(MarkName(mark));
+    if (!marked.empty())
+        Save();
+}
+
+CBookmarkArchiv::MarkedFolder CBookmarkArchiv::FollowMark(FolderMark mark, const QString& setting)
+{
+    MarkedFolder found;
+    if (setting.trimmed().isEmpty())
+        return found;
+    if (HasMark(mark, setting)) {
+        found.folder = GetXmlFolderNode(setting);
+        found.setting = setting;
+        return found;
+    }
+    found.folder = FindMarkedFolder(mark);
+    found.settingRepaired = true;
+    found.setting = Utf8(found.folder.attribute("idinfo").value());
+    return found;
+}

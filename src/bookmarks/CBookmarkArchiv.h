@@ -102,6 +102,44 @@ public:
                                           const QString& title, pugi::xml_node reference, bool binto);
     static bool IsMediaUrl(const QString& url);
 
+    // --- the quick folder and the start folder: a folder element carrying quick="set" or
+    // start="set". Settings keep the folder's id as a quick way to it, but ids change at every
+    // renumbering, so the mark is what counts.
+    enum class FolderMark
+    {
+        Quick,
+        Start,
+    };
+    // Moves the mark to oF, taking it from every folder that carried it, and saves. Does
+    // nothing for anything but a "folder" element.
+    void SetAsQuickFolder(const pugi::xml_node& oF) { SetMark(FolderMark::Quick, oF); }
+    void SetAsStartFolder(const pugi::xml_node& oF) { SetMark(FolderMark::Start, oF); }
+    // True when the folder with the id (blanks around it ignored) carries the mark; an empty id
+    // names the root element, which never does.
+    bool IsQuickFolder(const QString& sKey) { return HasMark(FolderMark::Quick, sKey); }
+    bool IsStartFolder(const QString& sKey) { return HasMark(FolderMark::Start, sKey); }
+    bool HasMark(FolderMark mark, const QString& sKey);
+    // The first folder in document order carrying the mark, or none.
+    pugi::xml_node FindQuickFld() const { return FindMarkedFolder(FolderMark::Quick); }
+    pugi::xml_node FindMarkedFolder(FolderMark mark) const;
+    // Removes the mark from every folder carrying it and saves when there was one, so the
+    // file never keeps a mark that the settings dropped.
+    void ResetQuickFolder() { ResetMark(FolderMark::Quick); }
+    void ResetStartFolder() { ResetMark(FolderMark::Start); }
+    void ResetMark(FolderMark mark);
+
+    // The folder a setting names, by the rule every reader of the quick and start settings
+    // follows: an empty setting names none; a setting whose folder carries the mark names that
+    // folder; otherwise the first marked folder counts, and the setting must be repaired to its
+    // id ("" when no folder carries the mark).
+    struct MarkedFolder
+    {
+        pugi::xml_node folder;
+        bool settingRepaired = false;
+        QString setting; // the id the setting must hold from now on
+    };
+    MarkedFolder FollowMark(FolderMark mark, const QString& setting);
+
     // The bookmark page's loading: the archive file into the tree, created on the first run.
     void ReloadBookmarkTree(BookmarkTree& oTree);
     // Makes the archive at sFile the bookmark archive: loads it, renumbers, rebuilds the tree
@@ -113,6 +151,8 @@ public:
     // Reads the file again when another instance saved it since, keeping the tree's selection
     // and expanded folders. False when the edit that follows must be refused.
     bool ReloadIfChangedElsewhere();
+    // True when another instance saved this instance's file since its last load of it.
+    bool ChangedElsewhere() const { return m_changedElsewhere; }
 
 private:
     struct Placement;
@@ -125,6 +165,7 @@ private:
     bool NumberTree(const pugi::xml_node& parent);
     pugi::xml_node FindElement(const QString& sId, const char* name);
     void EnsureIndex() const;
+    void SetMark(FolderMark mark, const pugi::xml_node& oF);
     void CreateFirstArchive();
     void Announce();
 

@@ -20,6 +20,7 @@
 #include "platform/ui/Twips.h"
 #include "platform/ui/VisualThemes.h"
 #include "startup/HandOverReceiver.h"
+#include "startup/StartFolder.h"
 #include "ui/browser/frmBrowser.h"
 #include "ui/mainwindow/MDIForm1.h"
 #include "ui/services/Services.h"
@@ -195,7 +196,7 @@ StartupSequence::Outcome StartupSequence::RunFirstInstance()
         },
         [&] {
             if (!AppInit::TrimBlanks(m_prefer->GroupFile()).isEmpty()) {
-                m_services.bookmarkFolders().OpenStartFolder();
+                AppInit::OpenStartFolder(*m_form, *m_prefer);
                 setTabVisible();
             }
         },
@@ -305,12 +306,7 @@ void StartupSequence::OpenStartPage()
     } else {
         m_form->NewBrowser(homeUrl);
     }
-    // The main window is still hidden, so its area has activated no window yet: the active
-    // one is the window made last.
-    frmBrowser* active = m_form->ActiveBrowser();
-    if (!active)
-        active = m_form->Browser.Item(m_form->sFrontWinKey);
-    if (active)
+    if (frmBrowser* active = m_form->FrontBrowser())
         m_form->SetActiveFormState(active, 2);
 }
 

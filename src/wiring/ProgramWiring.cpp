@@ -5,8 +5,8 @@
 
 ProgramWiring::ProgramWiring()
     : m_closeChecklist(*this),
-      m_services(m_media, m_feeds, m_siteIcons, m_history, m_layouts, m_search, m_pageTools, m_bookmarkFolders,
-                 m_dialogs, m_closeChecklist, m_bookmarkExchange, m_toolPages)
+      m_services(m_media, m_feeds, m_siteIcons, m_history, m_layouts, m_search, m_pageTools, m_dialogs,
+                 m_closeChecklist, m_bookmarkExchange, m_toolPages)
 {}
 
 QList<frmBrowser*> ProgramWiring::WindowChecklist::ChooseWindowsToClose(QWidget* owner, int mode,

@@ -39,7 +39,6 @@ private:
     NullWindowLayouts m_layouts;
     NullWebSearch m_search;
     NullPageTools m_pageTools;
-    NullBookmarkFolders m_bookmarkFolders;
     NullInfoDialogs m_dialogs;
     WindowChecklist m_closeChecklist;
     NullBookmarkExchange m_bookmarkExchange;

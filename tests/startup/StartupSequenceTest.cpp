@@ -1,4 +1,5 @@
 #include "startup/StartupSequence.h"
+#include "startup/StartFolder.h"
 #include "../ui/RecordingServices.h"
 #include "ScriptedDialogs.h"
 #include "StartupTestSupport.h"
@@ -7,6 +8,7 @@
 #include "WaitFor.h"
 #include "app/AppError.h"
 #include "app/AppState.h"
+#include "app/CommandLine.h"
 #include "app/ErrorLog.h"
 #include "app/UiText.h"
 #include "app/settings/Prefer.h"
@@ -25,6 +27,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
+#include <QToolBar>
 
 #include <optional>
 
@@ -127,7 +130,7 @@ protected:
     {
         QStringList own;
         for (const QString& call : recorder.calls) {
-            if (call == "LoadSearchFile" || call == "OpenStartFolder" || call.startsWith("LoadLayout "))
+            if (call == "LoadSearchFile" || call.startsWith("LoadLayout "))
                 own.append(call);
         }
         return own;
@@ -142,6 +145,29 @@ protected:
     }
 
     QString dataFolder() const { return home.path() + "/Documents/Vantrel"; }
+
+    // The bookmark archive the next start reads.
+    void writeArchive(const QByteArray& body) const
+    {
+        writeFile(dataFolder() + "/ARCHIV/bookmarks.xml", "<?xml version='1.0'?>\n<vtx version=\"1.0\">" + body + "</vtx>");
+    }
+    static QByteArray item(const QByteArray& title, const QByteArray& url, const QByteArray& linkAttributes = {})
+    {
+        return "<item idinfo=\"9\"><title>" + title + "</title><link" + linkAttributes + ">" + url +
+               "</link><descr/></item>";
+    }
+    static QByteArray folder(int id, const QByteArray& title, const QByteArray& content, const QByteArray& marks = {})
+    {
+        return "<folder idinfo=\"" + QByteArray::number(id) + "\"" + marks + "><title>" + title + "</title>" +
+               content + "</folder>";
+    }
+    // The start folder's settings as the next start reads them.
+    static QStringList storedStartFolder()
+    {
+        Prefer stored;
+        stored.LoadPref();
+        return {AppInit::TrimBlanks(stored.Group()), AppInit::TrimBlanks(stored.GroupFile())};
+    }
 
     TempHome home;
     std::unique_ptr<ScriptedDialogs> dialogs;
@@ -257,12 +283,21 @@ TEST_F(StartupSequenceTest, EveryPartThatIsAskedForOpensInItsOrder)
         prefer.setVisualStyle(4);
         preferExt.setLastSessionReload(kTrue);
     });
+    writeArchive(folder(5, "Start", item("Start", "http://start.test/"), " start=\"set\""));
+    QStringList openBeforeLayout;
+    recorder.onCall = [&](const QString& call) {
+        if (call.startsWith("LoadLayout "))
+            openBeforeLayout = startingAddresses();
+    };
     ASSERT_EQ(start({"http://a.test/"}), Outcome::Running);
-    EXPECT_EQ(startupCalls(), (QStringList{"LoadSearchFile", "OpenStartFolder", "LoadLayout /home/u/start.vtlt"}));
+    EXPECT_EQ(startupCalls(), (QStringList{"LoadSearchFile", "LoadLayout /home/u/start.vtlt"}));
+    EXPECT_TRUE(openBeforeLayout.contains("http://start.test/"));
     EXPECT_EQ(VisualThemes::nVisualStyle(), 4);
-    // The command line's window opens besides the start layout; the start page does not.
-    ASSERT_TRUE(waitFor([&] { return form().Browser.Count() == 1; }));
-    EXPECT_EQ(startingAddresses(), QStringList{"http://a.test/"});
+    // The command line's window opens besides the start folder and layout; the start page does not.
+    ASSERT_TRUE(waitFor([&] { return form().Browser.Count() == 2; }));
+    QStringList addresses = startingAddresses();
+    addresses.sort();
+    EXPECT_EQ(addresses, (QStringList{"http://a.test/", "http://start.test/"}));
 }
 
 TEST_F(StartupSequenceTest, AStartPageWhoseTitleMarksAFeedOpensAsFeed)
@@ -442,6 +477,106 @@ TEST_F(StartupSequenceTest, ThePreviousErrorLogGoesButLinesOfThisStartStay)
     EXPECT_FALSE(lines.contains("from the last run"));
     EXPECT_TRUE(lines.contains("[DeleteListedFiles()]")) << lines.constData();
     EXPECT_TRUE(QFile::exists(precious));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(StartupSequenceTest, TheFolderCarryingTheStartMarkOpensAndTheSettingsFollowIt)
+{
+    presetSettings([](Prefer& prefer, PreferExt&) {
+        prefer.setGroup("Old");
+        prefer.setGroupFile("3");
+    });
+    writeArchive(folder(1, "Work",
+                        folder(2, "Daily",
+                               item("One", "http://one.test/", " toolbar=\"0\" adressbar=\"1\"") +
+                                   item("Two", " http://two.test/ ") + folder(4, "Inner", item("Deep", "http://deep.test/")),
+                               " start=\"set\"")) +
+                 folder(3, "Old", item("Old", "http://old.test/")));
+    ASSERT_EQ(start(), Outcome::Running);
+    EXPECT_EQ(startingAddresses(), (QStringList{"http://one.test/", " http://two.test/ "}));
+    const frmBrowser* first = form().Browser.Item(1);
+    EXPECT_FALSE(first->CMDToolbar->isVisibleTo(first));
+    EXPECT_TRUE(first->CMDAdressbar->isVisibleTo(first));
+    EXPECT_EQ(form().ActiveBrowser()->WindowState(), 2);
+    EXPECT_EQ(storedStartFolder(), (QStringList{"Work\\Daily", "2"}));
+}
+
+TEST_F(StartupSequenceTest, OfTheStartFoldersMediaOnlyTheFirstPlaysAndNoneHasItsBars)
+{
+    recorder.isMedia = [](const QString& url) { return url.endsWith(".mp3"); };
+    presetSettings([](Prefer& prefer, PreferExt&) { prefer.setGroupFile(" 2 "); });
+    writeArchive(folder(2, "Music",
+                        item("A", " http://m.test/a.mp3 ") + item("B", "http://m.test/b.mp3") +
+                            item("Page", "http://page.test/", " toolbar=\"1\" adressbar=\"0\""),
+                        " start=\"set\""));
+    ASSERT_EQ(start(), Outcome::Running);
+    EXPECT_EQ(recorder.callsStartingWith("OpenWMPWindow"),
+              (QStringList{"OpenWMPWindowWithOptions http://m.test/a.mp3 0 1",
+                           "OpenWMPWindowWithOptions http://m.test/b.mp3 1 1"}));
+    ASSERT_EQ(startingAddresses(), QStringList{"http://page.test/"});
+    const frmBrowser* page = form().Browser.Item(1);
+    EXPECT_TRUE(page->CMDToolbar->isVisibleTo(page));
+    EXPECT_FALSE(page->CMDAdressbar->isVisibleTo(page));
+}
+
+TEST_F(StartupSequenceTest, AStartFolderEntryWithoutAnAddressIsSkippedAndLogged)
+{
+    presetSettings([](Prefer& prefer, PreferExt&) { prefer.setGroupFile("2"); });
+    writeArchive(folder(2, "Start",
+                        item("One", "http://one.test/") + "<item idinfo=\"8\"><title>Broken</title></item>" +
+                            item("Three", "http://three.test/"),
+                        " start=\"set\""));
+    ASSERT_EQ(start(), Outcome::Running);
+    EXPECT_EQ(startingAddresses(), (QStringList{"http://one.test/", "http://three.test/"}));
+    const QByteArray log = readAll(AppInit::State().sTmpFolder + "/error.log");
+    EXPECT_TRUE(log.contains("[AppInit.OpenStartFolder()]")) << log.toStdString();
+    EXPECT_TRUE(log.contains("Broken"));
+}
+
+TEST_F(StartupSequenceTest, AnArchiveThatDoesNotLoadLeavesTheStartFolderSettingsAsTheyWere)
+{
+    presetSettings([](Prefer& prefer, PreferExt&) {
+        prefer.setGroup("Work\\Daily");
+        prefer.setGroupFile("2");
+    });
+    writeFile(dataFolder() + "/ARCHIV/bookmarks.xml", "<vtx><folder idinfo=\"2\" start=\"set\">");
+    ASSERT_EQ(start(), Outcome::Running);
+    EXPECT_EQ(form().Browser.Count(), 0);
+    EXPECT_EQ(AppInit::TrimBlanks(startup->prefer()->GroupFile()), "2");
+    EXPECT_EQ(storedStartFolder(), (QStringList{"Work\\Daily", "2"}));
+}
+
+TEST_F(StartupSequenceTest, AnArchiveWithoutAStartMarkClearsTheStartFolderSettings)
+{
+    presetSettings([](Prefer& prefer, PreferExt&) {
+        prefer.setGroup("Daily");
+        prefer.setGroupFile("2");
+    });
+    writeArchive(folder(2, "Daily", item("One", "http://one.test/")));
+    ASSERT_EQ(start(), Outcome::Running);
+    EXPECT_EQ(form().Browser.Count(), 0);
+    EXPECT_EQ(storedStartFolder(), (QStringList{"", ""}));
+}
+
+TEST_F(StartupSequenceTest, AtTheWindowLimitTheStartFolderOpensOneWindowAndOneRefusal)
+{
+    answer(QMessageBox::Ok);
+    ASSERT_EQ(start(), Outcome::Running);
+    while (form().Browser.Count() < 249)
+        form().mn_Browser_Click("about:blank");
+    writeArchive(folder(2, "Start",
+                        item("One", "http://one.test/") + item("Two", "http://two.test/") +
+                            item("Three", "http://three.test/"),
+                        " start=\"set\""));
+    startup->prefer()->setGroupFile("2");
+    AppInit::OpenStartFolder(form(), *startup->prefer());
+    EXPECT_EQ(form().Browser.Count(), 250);
+    EXPECT_EQ(form().Browser.Item(250)->StartingAddress, "http://one.test/");
+    ASSERT_EQ(dialogs->shown().size(), 1);
+    EXPECT_TRUE(dialogs->shown().first().text.contains("250"));
 }
 
 } // namespace

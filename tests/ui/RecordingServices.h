@@ -24,7 +24,6 @@ public:
     std::function<void()> onFeedsMenu;
     int feedCount = 0;
     int searchEngines = 0;
-    int quickUrls = 0;
     bool settingsConfirmed = false;
     std::function<void()> onSettingsDialog;
     std::function<QList<frmBrowser*>(int mode, const QList<frmBrowser*>& windows)> chooseWindows;
@@ -49,7 +48,6 @@ public:
         services.Use(layouts);
         services.Use(search);
         services.Use(pageTools);
-        services.Use(bookmarkFolders);
         services.Use(dialogs);
         services.Use(closeChecklist);
         services.Use(bookmarkExchange);
@@ -213,17 +211,6 @@ private:
         void OpenAllLinks(frmBrowser&) override { r.record("OpenAllLinks"); }
     };
 
-    struct Folders : BookmarkFolders
-    {
-        RecordingServices& r;
-        explicit Folders(RecordingServices& owner) : r(owner) {}
-        void AddQuickUrlSplitMenu() override { r.record("AddQuickUrlSplitMenu"); }
-        void SelectQuickUrlFolder() override { r.record("SelectQuickUrlFolder"); }
-        int QuickUrlCount() override { return r.quickUrls; }
-        void OpenQuickUrlItem(int entry) override { r.record("OpenQuickUrlItem " + QString::number(entry)); }
-        void OpenStartFolder() override { r.record("OpenStartFolder"); }
-    };
-
     struct Dialogs : InfoDialogs
     {
         RecordingServices& r;
@@ -276,7 +263,6 @@ public:
     Layouts layouts{*this};
     Search search{*this};
     Tools pageTools{*this};
-    Folders bookmarkFolders{*this};
     Dialogs dialogs{*this};
     Checklist closeChecklist{*this};
     Exchange bookmarkExchange{*this};

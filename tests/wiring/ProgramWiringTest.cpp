@@ -19,7 +19,6 @@ const QMap<QString, QString> kAwaitedSubsystems = {
     {"BrowsingHistory", "History, sessions and web search: the history"},
     {"WebSearch", "History, sessions and web search: the search engines"},
     {"WindowLayouts", "Window layouts and link library"},
-    {"BookmarkFolders", "Quick and start bookmark folders"},
     {"InfoDialogs", "Settings dialog, security report and information dialogs"},
     {"BookmarkExchange", "Bookmark import, export and URL lists"},
 };

@@ -33,6 +33,7 @@
 #include "ui/mainwindow/PageWindowPolicy.h"
 #include "ui/mainwindow/Pop3MailCheck.h"
 #include "ui/mainwindow/PopupMenuState.h"
+#include "ui/mainwindow/QuickUrlMenu.h"
 #include "ui/mainwindow/SettingsCommand.h"
 #include "ui/mainwindow/SystemAppearance.h"
 #include "ui/mainwindow/TextSizeZoom.h"
@@ -135,6 +136,7 @@ MDIForm1::MDIForm1(Prefer* prefer, PreferExt* preferExt, const Services& service
         MailProgram::Hooks{
             [this](const QString& url) { VisitUrl(url, true, true); }, [this] { ShowSettings(); }, {}, {}});
     m_pages = std::make_unique<PageCommands>();
+    m_quickUrlMenu = std::make_unique<QuickUrlMenu>(*this);
     connect(m_commandBars, &CommandBars::initCommandsPopup, this,
             &MDIForm1::MDICommandBars_InitCommandsPopup);
     m_pageNavigation = std::make_unique<PageNavigationMirror>(*this);
@@ -161,6 +163,28 @@ MDIForm1::~MDIForm1()
 {
     // The windows go while this object is whole: their last signals still reach its members.
     delete m_workspace;
+}
+
+// ---------------------------------------------------------------- the quick bookmark folder
+
+void MDIForm1::AddQuickUrlSplitMenu()
+{
+    m_quickUrlMenu->AddQuickUrlSplitMenu();
+}
+
+void MDIForm1::OpenQuickUrlItem(int n)
+{
+    m_quickUrlMenu->OpenQuickUrlItem(n);
+}
+
+void MDIForm1::SelectQuickUrlFolder()
+{
+    m_quickUrlMenu->SelectQuickUrlFolder();
+}
+
+void MDIForm1::Update(const QString& sKey, const QString& /*sFolder*/, CBookmarkArchiv* oArc)
+{
+    m_quickUrlMenu->Update(sKey, oArc);
 }
 
 // ---------------------------------------------------------------- lifecycle
@@ -195,6 +219,7 @@ void MDIForm1::InitCommandBars()
     MainBars =
         new MainCommandBars(this, m_commandBars, m_workspace, m_prefer, m_preferExt, *this, m_services);
     MainBars->InitCommandBars();
+    AddQuickUrlSplitMenu();
     SetMenuStdBrowser();
     // The tab strip's switch starts as the window does; activation keeps it in step later.
     m_commandBars->setCheckedEverywhere(MainCommand::TabControl, bTabVisible,
@@ -394,6 +419,12 @@ frmBrowser* MDIForm1::ActiveBrowser() const
 {
     const QMdiSubWindow* window = m_workspace->mdiArea()->activeSubWindow();
     return window ? qobject_cast<frmBrowser*>(window->widget()) : nullptr;
+}
+
+frmBrowser* MDIForm1::FrontBrowser() const
+{
+    frmBrowser* active = ActiveBrowser();
+    return active ? active : Browser.Item(sFrontWinKey);
 }
 
 QMdiSubWindow* MDIForm1::SubWindowOf(const frmBrowser* window) const
@@ -1334,7 +1365,7 @@ void MDIForm1::PauseMediaPlaying(bool bStop)
 
 void MDIForm1::RebuildQuickMenu()
 {
-    m_services.bookmarkFolders().AddQuickUrlSplitMenu();
+    AddQuickUrlSplitMenu();
 }
 
 QStringList MDIForm1::MainSearchTerms() const

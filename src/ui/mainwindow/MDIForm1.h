@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/CHeaderGroup.h"
+#include "bookmarks/dialogs/FolderChoiceReceiver.h"
 #include "history/SessionRestore.h"
 #include "ui/browser/BrowserHost.h"
 #include "ui/mainwindow/BrowserCollection.h"
@@ -41,11 +42,12 @@ class MainCommandDispatcher;
 class SettingsCommand;
 class MailProgram;
 class PageCommands;
+class QuickUrlMenu;
 
 // The main window: a multiple-document frame whose children are the browser windows, shown
 // as tabs. It makes, registers and counts the windows, opens queued addresses, arranges and
 // navigates the windows, and shuts down in order, saving its size, state and settings.
-class MDIForm1 : public QMainWindow, public BrowserHost, public ToolPanelHost
+class MDIForm1 : public QMainWindow, public BrowserHost, public ToolPanelHost, public FolderChoiceReceiver
 {
     Q_OBJECT
 
@@ -83,6 +85,9 @@ public:
     void SetItemText(frmBrowser* window, const QString& sText) override;
     void SetChildCaption(frmBrowser* window, const QString& sText) override;
     frmBrowser* ActiveBrowser() const override;
+    // The active window; while the main window is still hidden its area has activated none,
+    // and the window made last counts.
+    frmBrowser* FrontBrowser() const;
 
     // --- window-open queue
     CHeaderGroup& WndUrlColl() { return m_wndUrlColl; }
@@ -313,6 +318,13 @@ public:
     // The main window's command dispatcher.
     void MDICommandBars_Execute(int id);
 
+    // --- the quick bookmark folder (QuickUrlMenu): the bookmark button's popup, rebuilt from
+    // the archive file, and the folder dialog's answer (a key and the dialog's archive mark
+    // that folder and rebuild the popup; an empty key switches the quick folder off)
+    void AddQuickUrlSplitMenu();
+    void Update(const QString& sKey, const QString& sFolder, CBookmarkArchiv* oArc) override;
+    QuickUrlMenu& QuickUrls() { return *m_quickUrlMenu; }
+
     // --- settings, mail program and page commands (SettingsCommand, MailProgram, PageCommands)
     void ShowSettings();
     void RedockToolPane();
@@ -346,6 +358,8 @@ private:
     void KillUrlSessionFiles();
     void InitCommandBars();
     void RefreshMenuFenster() { UpdateMenuFenster(); }
+    void OpenQuickUrlItem(int n);
+    void SelectQuickUrlFolder();
     void UpdateFileMenu();
     void WndOpenTimer_Timer();
     void ExitTimer_Timer();
@@ -397,6 +411,7 @@ private:
     std::unique_ptr<SettingsCommand> m_settingsCommand;
     std::unique_ptr<MailProgram> m_mail;
     std::unique_ptr<PageCommands> m_pages;
+    std::unique_ptr<QuickUrlMenu> m_quickUrlMenu;
     // Declared last, so destroyed first: the mail check holds TimerPOP3 and bMailWaitEnd.
     std::unique_ptr<MailNotify> m_mailNotify;
     std::unique_ptr<Pop3MailCheck> m_mailCheck;

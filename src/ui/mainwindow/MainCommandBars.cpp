@@ -373,7 +373,6 @@ void MainCommandBars::CreateMenuBarButtons()
     m_bars->setIconId(bookmarks, 110);
     CommandBars::setBeginGroup(bookmarks, true);
     CommandBars::setDisplayStyle(bookmarks, kIcon);
-    m_services.bookmarkFolders().AddQuickUrlSplitMenu();
     bookmarks->setVisible(on(&PreferExt::ToolBookmVisible));
 
     add(MenuBar, {.id = MainCommand::LayoutTool, .text = 1550, .icon = 206})->setVisible(on(&PreferExt::ToolLayoutVisible));

@@ -208,7 +208,7 @@ const MainCommandDispatcher::Entry* MainCommandDispatcher::Find(int id)
         {C::SearchEngines, C::SearchEngines, [](M& d, int) { d.m_form.services().search().RunSearch(); }},
         {C::SearchCombo, C::SearchCombo, [](M& d, int) { d.m_form.services().search().RunSearch(); }},
         {C::QuickFolderChooser, C::QuickFolderChooser,
-         [](M& d, int) { d.m_form.services().bookmarkFolders().SelectQuickUrlFolder(); }},
+         [](M& d, int) { d.m_form.SelectQuickUrlFolder(); }},
     };
     const auto entry = std::find_if(std::begin(table), std::end(table),
                                     [id](const Entry& e) { return id >= e.first && id <= e.last; });
@@ -272,10 +272,8 @@ void MainCommandDispatcher::ExecuteRanges(int id)
     if (id >= kFirstFeed && id <= kLastFeed)
         services.feeds().OpenFeedItem(id - (kFirstFeed - 1));
     // Only entries the quick folder holds open; other ids of the range do nothing.
-    const int entry = id - kQuickFolderChooser;
-    const int entries = services.bookmarkFolders().QuickUrlCount();
-    if (entry >= 1 && entry <= entries)
-        services.bookmarkFolders().OpenQuickUrlItem(entry);
+    if (id > kQuickFolderChooser)
+        m_form.OpenQuickUrlItem(id - kQuickFolderChooser);
 }
 
 void MainCommandDispatcher::RunActiveToolbarCommand(int toolbarId)

@@ -86,7 +86,7 @@ void PopupMenuState::InitCommandsPopup(QMenu* menu, int barId)
         m_form.MenuFenster();
         break;
     case kQuickFolder:
-        m_form.services().bookmarkFolders().AddQuickUrlSplitMenu();
+        m_form.AddQuickUrlSplitMenu();
         break;
     case MainCommand::SearchEngines:
         m_form.services().search().FillSearchProviderMenu();

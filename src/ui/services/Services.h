@@ -1,7 +1,6 @@
 #pragma once
 
 #include "ui/services/BookmarkExchange.h"
-#include "ui/services/BookmarkFolders.h"
 #include "ui/services/BrowsingHistory.h"
 #include "ui/services/CloseChecklist.h"
 #include "ui/services/Feeds.h"
@@ -24,13 +23,11 @@ class Services
 {
 public:
     Services(MediaWindows& media, Feeds& feeds, SiteIcons& siteIcons, BrowsingHistory& history,
-             WindowLayouts& layouts, WebSearch& search, PageTools& pageTools,
-             BookmarkFolders& bookmarkFolders, InfoDialogs& dialogs, CloseChecklist& closeChecklist,
-             BookmarkExchange& bookmarkExchange, ToolPanelPages& toolPages)
+             WindowLayouts& layouts, WebSearch& search, PageTools& pageTools, InfoDialogs& dialogs,
+             CloseChecklist& closeChecklist, BookmarkExchange& bookmarkExchange, ToolPanelPages& toolPages)
         : m_media(&media), m_feeds(&feeds), m_siteIcons(&siteIcons), m_history(&history), m_layouts(&layouts),
-          m_search(&search), m_pageTools(&pageTools), m_bookmarkFolders(&bookmarkFolders),
-          m_dialogs(&dialogs), m_closeChecklist(&closeChecklist), m_bookmarkExchange(&bookmarkExchange),
-          m_toolPages(&toolPages)
+          m_search(&search), m_pageTools(&pageTools), m_dialogs(&dialogs), m_closeChecklist(&closeChecklist),
+          m_bookmarkExchange(&bookmarkExchange), m_toolPages(&toolPages)
     {}
     Services(const Services&) = delete;
     Services& operator=(const Services&) = delete;
@@ -42,7 +39,6 @@ public:
     WindowLayouts& layouts() const { return *m_layouts; }
     WebSearch& search() const { return *m_search; }
     PageTools& pageTools() const { return *m_pageTools; }
-    BookmarkFolders& bookmarkFolders() const { return *m_bookmarkFolders; }
     InfoDialogs& dialogs() const { return *m_dialogs; }
     CloseChecklist& closeChecklist() const { return *m_closeChecklist; }
     BookmarkExchange& bookmarkExchange() const { return *m_bookmarkExchange; }
@@ -56,7 +52,6 @@ public:
     void Use(WindowLayouts& layouts) { m_layouts = &layouts; }
     void Use(WebSearch& search) { m_search = &search; }
     void Use(PageTools& pageTools) { m_pageTools = &pageTools; }
-    void Use(BookmarkFolders& bookmarkFolders) { m_bookmarkFolders = &bookmarkFolders; }
     void Use(InfoDialogs& dialogs) { m_dialogs = &dialogs; }
     void Use(CloseChecklist& closeChecklist) { m_closeChecklist = &closeChecklist; }
     void Use(BookmarkExchange& bookmarkExchange) { m_bookmarkExchange = &bookmarkExchange; }
@@ -76,7 +71,6 @@ public:
         add(m_layouts, "WindowLayouts");
         add(m_search, "WebSearch");
         add(m_pageTools, "PageTools");
-        add(m_bookmarkFolders, "BookmarkFolders");
         add(m_dialogs, "InfoDialogs");
         add(m_closeChecklist, "CloseChecklist");
         add(m_bookmarkExchange, "BookmarkExchange");
@@ -91,7 +85,6 @@ private:
     WindowLayouts* m_layouts;
     WebSearch* m_search;
     PageTools* m_pageTools;
-    BookmarkFolders* m_bookmarkFolders;
     InfoDialogs* m_dialogs;
     CloseChecklist* m_closeChecklist;
     BookmarkExchange* m_bookmarkExchange;

@@ -360,7 +360,6 @@ TEST_F(MainCommandBarsTest, SettingsDecideTheSearchRowScriptErrorsAndDefaultBrow
     EXPECT_FALSE(CommandBars::FindControlIn(inMenu(2500, 1500)->menu(), 159)->isVisible());
     // Registration is per user: the default-browser command is offered to every user.
     EXPECT_TRUE(find(1807)->isVisible());
-    EXPECT_EQ(recorder.callsStartingWith("AddQuickUrlSplitMenu").size(), 1);
 }
 
 TEST_F(MainCommandBarsTest, SystemInformationIsOfferedOnlyWhenTheRegistryNamesIt)

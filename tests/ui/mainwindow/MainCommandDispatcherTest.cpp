@@ -1,8 +1,10 @@
 #include "LocalPageServer.h"
 #include "MainWindowFixture.h"
+#include "QuickFolderArchive.h"
 #include "TestFiles.h"
 
 #include "app/AppError.h"
+#include "bookmarks/dialogs/frmQuickUrlFolder.h"
 #include "platform/web/WebBrowserControl.h"
 #include "platform/web/WebProfileFactory.h"
 #include "ui/mainwindow/MailProgram.h"
@@ -11,6 +13,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QToolBar>
 #include <QUrlQuery>
@@ -22,12 +25,17 @@ namespace {
 class MainCommandDispatcherTest : public MainWindowFixture
 {
 protected:
-    // Records what the numbered ranges reach.
+    // Records what the numbered ranges reach: engines and feeds through the recorder, the
+    // quick folder's entries (page n opens http://quick.test/n) by the windows they open.
     void recordRanges(int engines, int quickEntries)
     {
         recorder.install(wiring.services());
         recorder.searchEngines = engines;
-        recorder.quickUrls = quickEntries;
+        QByteArray entries;
+        for (int n = 1; n <= quickEntries; ++n)
+            entries += QuickFolderArchive::item("Page", "http://quick.test/" + QByteArray::number(n));
+        QuickFolderArchive::write(QuickFolderArchive::folder(1, "Quick", entries, " quick=\"set\""));
+        preferExt->setQuickUrlFolder("1");
         recorder.onCall = [this](const QString& call) {
             const QString name = call.section(' ', 0, 0);
             const QString argument = call.section(' ', 1);
@@ -37,11 +45,19 @@ protected:
                 reached.append("icon");
             else if (name == "OpenFeedItem")
                 reached.append("feed " + argument);
-            else if (name == "OpenQuickUrlItem")
-                reached.append("quick " + argument);
-            else if (name == "SelectQuickUrlFolder")
-                reached.append("chooser");
         };
+    }
+
+    // Runs the command; a window it opened on a quick entry counts as that entry reached.
+    void execute(int id)
+    {
+        reached.clear();
+        const int windows = form->Browser.Count();
+        form->MDICommandBars_Execute(id);
+        if (form->Browser.Count() > windows) {
+            const QString address = form->Browser.Item(form->Browser.Count())->StartingAddress;
+            reached.append("quick " + address.section('/', -1));
+        }
     }
 
     // The button on the menu bar itself, not its namesake in a menu.
@@ -79,18 +95,27 @@ TEST_F(MainCommandDispatcherTest, NumberedRangesAreTriedInOrderAndBoundsChecked)
         {1806, {}},
     };
     for (const auto& c : cases) {
-        reached.clear();
-        form->MDICommandBars_Execute(c.id);
+        if (c.id == MainCommand::QuickFolderChooser) {
+            answerWhenShown<frmQuickUrlFolder>(form.get(), [this](frmQuickUrlFolder& dialog) {
+                reached.append("chooser");
+                dialog.Cancel->click();
+            });
+        }
+        execute(c.id);
         EXPECT_EQ(reached, c.expected) << c.id;
     }
 }
 
-TEST_F(MainCommandDispatcherTest, WithoutEnginesAnEngineIdFallsThroughToTheQuickFolder)
+TEST_F(MainCommandDispatcherTest, TheQuickFolderListsNoEntryWhoseIdAnEngineCouldTake)
 {
     recordRanges(0, 5000);
     makeForm();
-    form->MDICommandBars_Execute(40102);
-    EXPECT_EQ(reached, QStringList{"quick 4102"});
+    execute(40102);
+    EXPECT_TRUE(reached.isEmpty());
+    execute(40100);
+    EXPECT_EQ(reached, QStringList{"quick 4100"});
+    execute(40101);
+    EXPECT_TRUE(reached.isEmpty());
 }
 
 TEST_F(MainCommandDispatcherTest, ToggleItemsFlipMarkButtonAndStoredFlagAndSurviveARestart)

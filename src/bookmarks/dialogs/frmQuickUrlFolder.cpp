@@ -13,7 +13,8 @@ frmQuickUrlFolder::frmQuickUrlFolder(QWidget* owner, PreferExt& preferExt)
     : FolderListDialog(owner, 6255, 3495, 390, 720, 3090), Check6(new QCheckBox(Panel())),
       m_preferExt(preferExt)
 {
-    PlaceOnPanel(Check6, 60, 30, 2175, 285);
+    // As wide as the row, so that its caption shows whole in any font.
+    PlaceOnPanel(Check6, 60, 30, 5685, 285);
     Check6->setText(AppInit::UIText(741));
     setWindowTitle(QString(AppInit::UIText(328)).remove(u'&'));
     connect(Check6, &QCheckBox::toggled, this, &frmQuickUrlFolder::Check6_Click);

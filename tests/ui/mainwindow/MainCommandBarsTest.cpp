@@ -196,6 +196,8 @@ QList<Row> expectedModel()
     rows += {{"", 1656, "F&ull Screen on/off", 301, true, I, false},
              {"", 1695, "&New Browser - Home Page", 106, true, I, true},
              {"", 1801, "Bookmark &Archive", 110, true, I, true},
+             // No quick folder is chosen: the popup holds the chooser alone.
+             {"1801", 36000, "Select Quick Bookmark Folder...", 416, false, D, true},
              {"", 1802, "&Layout Archive", 206, false, D, false},
              {"", 1803, "&History", 109, false, D, true},
              {"", 1805, "Vantrel &Search", 105, false, D, false},

@@ -53,7 +53,8 @@ public:
     // request returns, after its BeforeNavigate2.
     virtual bool Busy() const = 0;
     virtual QString LocationURL() const = 0;
-    // The page's title; for a document without a title, its address without the scheme.
+    // The page's title; for a document without a title, its address without the scheme; for
+    // the engine's page about an address that could not be loaded, that address.
     virtual QString LocationName() const = 0;
     // True: the page's script errors are not reported and what it asks of the user's devices
     // and desktop (camera, microphone, location, notifications, screen) is refused without a
@@ -83,6 +84,10 @@ public:
     // PageSnapshotRunner, which keeps the control alive until the answer has come.
     using ScriptAnswer = std::function<void(const QVariant& value)>;
     virtual void RunScript(const QString& script, ScriptAnswer answer) = 0;
+    // Starts the engine's side of the page (its process) before the first Navigate, so that
+    // the first load begins sooner; a control without an engine has nothing to start. Only for
+    // a control whose page will not be taken over by a window a page opens.
+    virtual void StartEngine() {}
 
 Q_SIGNALS:
     // Before a navigation of the page (isMainFrame) or of one of its frames, including back
@@ -100,6 +105,7 @@ Q_SIGNALS:
     void DocumentComplete(const QString& URL);
     // A load of the page ended: completed, failed or stopped.
     void DownloadComplete();
+    // LocationName has changed to Text.
     void TitleChange(const QString& Text);
     // The address of the link under the mouse pointer; empty when the pointer leaves it.
     void StatusTextChange(const QString& Text);

@@ -27,7 +27,7 @@ WebBrowserControl::WebBrowserControl(QWebEngineProfile* profile, QWidget* parent
     connect(m_page, &QWebEnginePage::loadingChanged, this, &WebBrowserControl::onLoadingChanged);
     connect(m_page, &QWebEnginePage::loadProgress, this,
             [this](int progress) { Q_EMIT ProgressChange(progress, 100); });
-    connect(m_page, &QWebEnginePage::titleChanged, this, &WebBrowserControl::TitleChange);
+    connect(m_page, &QWebEnginePage::titleChanged, this, [this] { Q_EMIT TitleChange(LocationName()); });
     connect(m_page, &QWebEnginePage::linkHovered, this, &WebBrowserControl::StatusTextChange);
     connect(m_page, &QWebEnginePage::windowCloseRequested, this, &WebBrowserControl::WindowClosing);
     connect(m_page, &QWebEnginePage::geometryChangeRequested, this, [this](const QRect& geometry) {
@@ -90,7 +90,9 @@ QString WebBrowserControl::LocationURL() const
 
 QString WebBrowserControl::LocationName() const
 {
-    return m_page->title();
+    // The engine's error page names only the host: the address that failed is what the user
+    // needs to see and reload.
+    return m_showsErrorPage ? LocationURL() : m_page->title();
 }
 
 void WebBrowserControl::FindText(const QString& text, bool backward)
@@ -173,6 +175,7 @@ void WebBrowserControl::onLoadingChanged(const QWebEngineLoadingInfo& info)
     switch (info.status()) {
     case QWebEngineLoadingInfo::LoadStartedStatus:
         m_navigationPending = false;
+        m_showsErrorPage = false;
         m_questions->loadStarted();
         return;
     case QWebEngineLoadingInfo::LoadStoppedStatus:
@@ -185,6 +188,7 @@ void WebBrowserControl::onLoadingChanged(const QWebEngineLoadingInfo& info)
             GoBack();
             return;
         }
+        m_showsErrorPage = info.isErrorPage();
         break;
     case QWebEngineLoadingInfo::LoadSucceededStatus:
         break;

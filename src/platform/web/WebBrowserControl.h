@@ -34,10 +34,7 @@ public:
     QString LocationName() const override;
     bool Silent() const override { return m_silent; }
     void setSilent(bool silent) override { m_silent = silent; }
-    // Starts the engine's side of the page (its process) before the first Navigate, so that
-    // the first load begins sooner. Only for a control whose page will not be taken over by
-    // a window a page opens.
-    void StartEngine();
+    void StartEngine() override;
 
     void FindText(const QString& text, bool backward) override;
     void Print(QPrinter* printer) override;
@@ -66,4 +63,5 @@ private:
     WebPageQuestions* m_questions;
     bool m_silent = false;
     bool m_navigationPending = false; // asked for by Navigate, not started yet
+    bool m_showsErrorPage = false;    // the last load failed; the engine shows why
 };

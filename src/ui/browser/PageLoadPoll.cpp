@@ -156,9 +156,10 @@ void PageLoadPoll::LoadFinished()
             w.sTitle.clear();
             pos = 1;
             const PageSnapshot& page = w.Snapshot;
+            const bool shown = DescribesShownDocument(page, w.LocationURL());
             const bool folder = w.IsFolder();
-            const bool html = page.valid && page.isHtml() && !folder;
-            if (page.valid) {
+            const bool html = shown && page.isHtml() && !folder;
+            if (shown) {
                 if (w.bResizePending) {
                     w.ControlResize();
                     w.bResizePending = false;
@@ -297,6 +298,17 @@ QString PageLoadPoll::MimeClassOf(const QString& contentType)
     if (type.endsWith(QLatin1String("+xml")))
         return QStringLiteral("XML Document");
     return type;
+}
+
+bool PageLoadPoll::DescribesShownDocument(const PageSnapshot& page, const QString& locationUrl)
+{
+    // A load the engine ends without a document of ours to read (a sound or a video it plays
+    // itself) leaves the previous page's snapshot behind, and the engine's page about an
+    // address that could not be loaded is a document at an address of its own.
+    const auto address = [](const QString& url) {
+        return QUrl(url).toString(QUrl::FullyEncoded | QUrl::RemoveFragment);
+    };
+    return page.valid && address(page.url) == address(locationUrl);
 }
 
 QString PageLoadPoll::ServerOf(const QString& url)

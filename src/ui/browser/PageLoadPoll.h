@@ -4,6 +4,7 @@
 #include <QString>
 
 class frmBrowser;
+struct PageSnapshot;
 
 // A browser window's page-load poll: while the control loads, each tick advances the busy
 // animation; the first idle tick, once the finished page's snapshot has arrived, stops the
@@ -26,6 +27,8 @@ public:
     // The scheme and host (with a port other than the scheme's) of an address, as
     // "http://host:8080"; empty for an address without a host.
     static QString ServerOf(const QString& url);
+    // Whether the snapshot was taken of the document the control shows at that address.
+    static bool DescribesShownDocument(const PageSnapshot& page, const QString& locationUrl);
 
     int nAnimFrame = 0;
     int nAnimFrameCount = 4;

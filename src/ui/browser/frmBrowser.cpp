@@ -113,8 +113,7 @@ void frmBrowser::PrepareControl(QWidget* owner)
         return;
     AbstractWebBrowserControl* control = controlFactory()(owner);
     control->hide();
-    if (auto* web = qobject_cast<WebBrowserControl*>(control))
-        web->StartEngine();
+    control->StartEngine();
     preparedControl() = control;
 }
 

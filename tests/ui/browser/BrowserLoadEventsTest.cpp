@@ -64,6 +64,7 @@ protected:
         // A fake control's snapshot answer is a queued call; the test's snapshot then takes its place.
         QCoreApplication::sendPostedEvents();
         window->Snapshot = snapshot;
+        window->Snapshot.url = url;
         window->timTimer_Timer();
     }
 

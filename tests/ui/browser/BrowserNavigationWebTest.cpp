@@ -188,6 +188,23 @@ TEST_F(BrowserNavigationWebTest, APdfKeepsItsAddressInTheSession)
     EXPECT_EQ(window->sMimeType, "Adobe Acrobat Document");
 }
 
+// A sound opened directly names itself nothing; the engine shows it in a document of its
+// own, which the window must not confuse with the page before.
+TEST_F(BrowserNavigationWebTest, ASoundOpenedDirectlyGetsItsOwnCaption)
+{
+    server.setFile("/sound.ogg", QByteArray("OggS") + QByteArray(4000, '\x01'), "audio/ogg");
+    frmBrowser* window = open(server.url("/one"));
+    ASSERT_TRUE(loaded(window, server.url("/one")));
+    window->bPageDone = false;
+    window->Navigate(server.url("/sound.ogg"));
+    ASSERT_TRUE(loaded(window, server.url("/sound.ogg")));
+    EXPECT_TRUE(window->sFormCaption.contains("sound.ogg")) << window->sFormCaption.toStdString();
+    EXPECT_TRUE(readAll(window->SessionFilePath())
+                    .contains(("URL=" + server.url("/sound.ogg") + "\r\nTitle=" + window->sFormCaption + "\r\n")
+                                  .toLatin1()))
+        << readAll(window->SessionFilePath()).toStdString();
+}
+
 // Windows closed the moment their page has loaded, while the page still owes the snapshot:
 // the engine must not lose a page with a pending answer.
 TEST_F(BrowserNavigationWebTest, WindowsClosedRightAfterTheirLoadGoCleanly)

@@ -2,7 +2,6 @@
 #include "TestFiles.h"
 #include "WaitFor.h"
 #include "platform/ui/StatusBarPanes.h"
-#include "platform/web/WebBrowserControl.h"
 #include "ui/mainwindow/MainCommandBars.h"
 
 #include <QDir>

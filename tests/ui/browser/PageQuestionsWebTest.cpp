@@ -1,16 +1,16 @@
 #include "../WebMainWindowFixture.h"
 #include "TestFiles.h"
 #include "WaitFor.h"
-#include "platform/web/WebBrowserControl.h"
+#include "platform/ui/TabWorkspace.h"
+#include "platform/web/AbstractWebBrowserControl.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QMessageBox>
+#include <QTabBar>
 #include <QTcpServer>
 #include <QTest>
-#include <QWebEnginePage>
-#include <QWebEngineView>
-#include <QWindow>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 // What pages and their servers ask of the user in browser windows of a real main window:
@@ -31,14 +31,15 @@ protected:
         form.reset();
     }
 
-    // A click into the page, as the user's first touch of it.
-    static void clickPage(frmBrowser* window)
+    // Clicks into the page until its script has seen the click and named itself "Touched":
+    // until the engine has shown the page's first frame, a click does not reach the page.
+    static bool touchPage(frmBrowser* window)
     {
-        QWidget* view = qobject_cast<WebBrowserControl*>(window->brwWebBrowser)->view()->focusProxy();
-        QWindow* screenWindow = view->window()->windowHandle();
-        const QPoint point = view->mapTo(view->window(), QPoint(20, 20));
-        QTest::mouseMove(screenWindow, point);
-        QTest::mouseClick(screenWindow, Qt::LeftButton, {}, point);
+        return waitFor([window] {
+            if (QWidget* page = window->brwWebBrowser->childAt(20, 20))
+                QTest::mouseClick(page, Qt::LeftButton, {}, page->mapFrom(window->brwWebBrowser, QPoint(20, 20)));
+            return window->brwWebBrowser->LocationName() == "Touched";
+        });
     }
 
     // The window, its address box and its session entry all name this address and caption.
@@ -47,7 +48,8 @@ protected:
         EXPECT_EQ(window->LocationURL(), url);
         EXPECT_EQ(window->txtAdresstext->currentText(), url);
         EXPECT_EQ(window->sFormCaption, caption);
-        EXPECT_TRUE(readAll(window->SessionFilePath()).contains(("URL=" + url + "\r\n").toLatin1()))
+        EXPECT_TRUE(readAll(window->SessionFilePath())
+                        .contains(("URL=" + url + "\r\nTitle=" + caption + "\r\n").toLatin1()))
             << readAll(window->SessionFilePath()).toStdString();
     }
 };
@@ -103,31 +105,48 @@ TEST_F(PageQuestionsWebTest, AnInvalidCertificateIsNeverAcceptedWithoutTheUsersY
     EXPECT_TRUE(secure.requests().contains("/secure"));
 }
 
-// The test machine has no camera, microphone or position, so the engine would refuse those
-// before asking; the requests are raised as the engine raises them when a device is there.
+// The test machine has no camera or microphone, so the engine refuses those before asking;
+// the location and notifications are asked of the user the same way.
 TEST_F(PageQuestionsWebTest, ADeviceIsRefusedUnlessTheUserSaysYesAndSilentlyUnderSilent)
 {
-    frmBrowser* window = open(server.url("/one"));
-    ASSERT_TRUE(loaded(window, server.url("/one")));
-    QWebEnginePage* page = qobject_cast<WebBrowserControl*>(window->brwWebBrowser)->page();
-    const QUrl origin(server.url(QString()));
+    server.setPage("/ask", LocalPageServer::titledPage("Ask"));
+    frmBrowser* window = open(server.url("/ask"));
+    ASSERT_TRUE(loaded(window, server.url("/ask")));
     window->brwWebBrowser->setSilent(false);
+    // The page asks, as its own script would, and names the answer in its title.
+    const auto ask = [&](const QString& wish) {
+        const QString request =
+            wish == "location"
+                ? "navigator.geolocation.getCurrentPosition(() => { document.title = 'location yes'; },"
+                  " () => { document.title = 'location no'; });"
+                : "Notification.requestPermission().then(p => { document.title = 'notifications ' +"
+                  " (p == 'granted' ? 'yes' : 'no'); });";
+        runInPage(window, "document.title = 'asking'; " + request);
+        return waitFor([&] { return window->brwWebBrowser->LocationName().startsWith(wish); })
+                   ? window->brwWebBrowser->LocationName()
+                   : QString("no answer");
+    };
 
-    Q_EMIT page->featurePermissionRequested(origin, QWebEnginePage::MediaVideoCapture);
+    EXPECT_EQ(ask("location"), "location no");
     ASSERT_EQ(dialogs.shown().size(), 1);
     EXPECT_EQ(dialogs.shown().first().defaultButton, QMessageBox::No);
-    EXPECT_TRUE(dialogs.shown().first().text.contains("camera")) << dialogs.shown().first().text.toStdString();
-    EXPECT_TRUE(dialogs.shown().first().text.contains(origin.host()));
+    EXPECT_TRUE(dialogs.shown().first().text.contains("location")) << dialogs.shown().first().text.toStdString();
+    EXPECT_TRUE(dialogs.shown().first().text.contains("127.0.0.1"));
 
     // Asked once per site and feature: the answer stands for the run.
-    Q_EMIT page->featurePermissionRequested(origin, QWebEnginePage::MediaVideoCapture);
+    dialogs.answerMessages(QMessageBox::Yes);
+    EXPECT_EQ(ask("location"), "location no");
     EXPECT_EQ(dialogs.shown().size(), 1);
-    Q_EMIT page->featurePermissionRequested(origin, QWebEnginePage::Geolocation);
+    EXPECT_EQ(ask("notifications"), "notifications yes");
     EXPECT_EQ(dialogs.shown().size(), 2);
 
+    // Another site under Silent is refused without a question.
     window->brwWebBrowser->setSilent(true);
-    dialogs.answerMessages(QMessageBox::Yes);
-    Q_EMIT page->featurePermissionRequested(QUrl("http://localhost:1"), QWebEnginePage::DesktopVideoCapture);
+    const QString otherSite = QString(server.url("/ask")).replace("127.0.0.1", "localhost");
+    window->bPageDone = false;
+    window->Navigate(otherSite);
+    ASSERT_TRUE(loaded(window, otherSite));
+    EXPECT_EQ(ask("location"), "location no");
     EXPECT_EQ(dialogs.shown().size(), 2);
 }
 
@@ -145,10 +164,9 @@ TEST_F(PageQuestionsWebTest, AnAddressThatCannotBeLoadedStaysInTheWindow)
         SCOPED_TRACE(url.toStdString());
         window->Navigate(url);
         ASSERT_TRUE(loaded(window, url));
-        EXPECT_EQ(window->LocationURL(), url);
-        EXPECT_EQ(window->txtAdresstext->currentText(), url);
-        EXPECT_TRUE(readAll(window->SessionFilePath()).contains(("URL=" + url + "\r\n").toLatin1()))
-            << readAll(window->SessionFilePath()).toStdString();
+        expectShown(window, url, url);
+        EXPECT_TRUE(waitFor([&] { return form->Workspace()->tabBar()->tabText(0) == url; }))
+            << form->Workspace()->tabBar()->tabText(0).toStdString();
     }
 }
 
@@ -171,16 +189,23 @@ TEST_F(PageQuestionsWebTest, APageThatAsksBeforeItIsLeftCanBeLeft)
 {
     server.setPage("/stay", LocalPageServer::titledPage(
                                 "Stay", "<script>window.onbeforeunload = function (e) {"
-                                        " e.preventDefault(); e.returnValue = 'unsaved'; };</script>"));
+                                        " e.preventDefault(); e.returnValue = 'unsaved'; };"
+                                        " document.onmousedown = function () { document.title = 'Touched'; };"
+                                        "</script>"));
     frmBrowser* window = open(server.url("/stay"));
     ASSERT_TRUE(loaded(window, server.url("/stay")));
     window->brwWebBrowser->setSilent(true);
     // The engine asks only after the user has touched the page; a user who is asked leaves.
-    clickPage(window);
-    answerWhenShown<QMessageBox>(window, [](QMessageBox& box) { box.button(QMessageBox::Ok)->click(); });
+    ASSERT_TRUE(touchPage(window));
+    bool asked = false;
+    answerWhenShown<QMessageBox>(window, [&](QMessageBox& box) {
+        asked = true;
+        box.button(QMessageBox::Ok)->click();
+    });
 
     window->txtAdresstext->setEditText(server.url("/two"));
     window->NavigateToAddressText();
     ASSERT_TRUE(loaded(window, server.url("/two")));
     expectShown(window, server.url("/two"), "Two");
+    EXPECT_TRUE(asked);
 }

@@ -40,6 +40,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QResizeEvent>
 #include <QMenu>
 #include <QMimeData>
 #include <QPointer>
@@ -674,5 +675,13 @@ void frmBrowser::SetAddressIcon(int iconId)
         return;
     const ImageManager* icons = m_host ? m_host->IconManager() : nullptr;
     m_addressIconAction->setIcon(icons && iconId != 0 ? icons->icon(iconId, false) : QIcon());
+    if (m_addressIconAction->isVisible() == (iconId != 0))
+        return;
     m_addressIconAction->setVisible(iconId != 0);
+    // The box places its icons and moves its text aside only when it is resized; without this
+    // the icon would cover the start of the address until then.
+    QLineEdit* edit = txtAdresstext->lineEdit();
+    QResizeEvent relayout(edit->size(), edit->size());
+    QCoreApplication::sendEvent(edit, &relayout);
+    edit->update();
 }

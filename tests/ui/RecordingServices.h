@@ -24,6 +24,8 @@ public:
     std::function<void()> onFeedsMenu;
     int feedCount = 0;
     int searchEngines = 0;
+    // The terms in the search-term history.
+    int searchTerms = 0;
     bool settingsConfirmed = false;
     std::function<void()> onSettingsDialog;
     std::function<QList<frmBrowser*>(int mode, const QList<frmBrowser*>& windows)> chooseWindows;
@@ -192,6 +194,12 @@ private:
         void FillSearchProviderMenu() override { r.record("FillSearchProviderMenu"); }
         void LoadSearchEngineIcon() override { r.record("LoadSearchEngineIcon"); }
         void RunSearch() override { r.record("RunSearch"); }
+        int SearchHistoryCount() override { return r.searchTerms; }
+        void ClearSearchHistory() override
+        {
+            r.record("ClearSearchHistory");
+            r.searchTerms = 0;
+        }
     };
 
     struct Tools : PageTools

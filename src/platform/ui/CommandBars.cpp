@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QKeySequence>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -34,6 +35,7 @@ constexpr auto kDisplayStyleProperty = "displayStyle";
 constexpr auto kStaysOpenProperty = "staysOpen";
 constexpr auto kBarIdProperty = "barId";
 constexpr auto kWindowItemProperty = "windowListItem";
+constexpr auto kStretchedProperty = "stretched";
 
 // The widget that draws a control: its menu, toolbar or menu bar (a menu bar row only lists it).
 QWidget* containerOf(const QAction* control)
@@ -170,7 +172,7 @@ QAction* CommandBars::newControl(QAction* control, QWidget* barOrMenu, int id, C
         row->addControl(control, type == Popup);
     else
         barOrMenu->addAction(control);
-    if (type != Popup) {
+    if (type != Popup && type != Label) {
         connect(control, &QAction::triggered, this, [this, control, id] {
             // The command handler owns the check mark: undo the toggle of a checkable action.
             if (control->isCheckable()) {
@@ -214,6 +216,43 @@ QMenu* CommandBars::addSubMenu(QWidget* barOrMenu, int id, const QString& captio
     QMenu* menu = newMenu(caption, barOrMenu);
     newControl(menu->menuAction(), barOrMenu, id, Popup);
     return menu;
+}
+
+QMenu* CommandBars::addPopupButton(QWidget* barOrMenu, int id, const QString& caption)
+{
+    QMenu* menu = newMenu(caption, barOrMenu);
+    newControl(menu->menuAction(), barOrMenu, id, PopupButton);
+    auto* toolbar = qobject_cast<QToolBar*>(barOrMenu);
+    if (auto* button = toolbar ? qobject_cast<QToolButton*>(toolbar->widgetForAction(menu->menuAction())) : nullptr)
+        button->setPopupMode(QToolButton::InstantPopup);
+    return menu;
+}
+
+QAction* CommandBars::addLabel(QWidget* barOrMenu, int id, const QString& caption)
+{
+    auto* control = new QWidgetAction(barOrMenu);
+    control->setText(caption);
+    auto* label = new QLabel(caption);
+    label->setContentsMargins(2, 0, 2, 0);
+    control->setDefaultWidget(label);
+    return newControl(control, barOrMenu, id, Label);
+}
+
+void CommandBars::setStretched(QAction* control)
+{
+    control->setProperty(kStretchedProperty, true);
+    auto* widgetControl = qobject_cast<QWidgetAction*>(control);
+    QWidget* widget = widgetControl ? widgetControl->defaultWidget() : nullptr;
+    if (!widget)
+        return;
+    // The minimum width stays: a fixed width becomes the least the control is given.
+    widget->setMaximumWidth(QWIDGETSIZE_MAX);
+    widget->setSizePolicy(QSizePolicy::Expanding, widget->sizePolicy().verticalPolicy());
+}
+
+bool CommandBars::stretched(const QAction* control)
+{
+    return control->property(kStretchedProperty).toBool();
 }
 
 QAction* CommandBars::addSplitButton(QWidget* barOrMenu, int id, const QString& caption)
@@ -322,10 +361,22 @@ bool CommandBars::beginGroup(const QAction* control)
 void CommandBars::setDisplayStyle(QAction* control, DisplayStyle style)
 {
     control->setProperty(kDisplayStyleProperty, style);
+    control->setIconVisibleInMenu(style != DisplayCaption);
     auto* toolbar = qobject_cast<QToolBar*>(containerOf(control));
-    if (auto* button = toolbar ? qobject_cast<QToolButton*>(toolbar->widgetForAction(control)) : nullptr)
-        button->setToolButtonStyle(style == DisplayIconAndCaption ? Qt::ToolButtonTextBesideIcon
-                                                                  : Qt::ToolButtonIconOnly);
+    auto* button = toolbar ? qobject_cast<QToolButton*>(toolbar->widgetForAction(control)) : nullptr;
+    if (!button)
+        return;
+    switch (style) {
+    case DisplayIconAndCaption:
+        button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        break;
+    case DisplayCaption:
+        button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        break;
+    default:
+        button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        break;
+    }
 }
 
 CommandBars::DisplayStyle CommandBars::displayStyleOf(const QAction* control)

@@ -36,6 +36,8 @@ public:
         Popup = 1,
         SplitButtonPopup = 2,
         ComboBox = 3,
+        PopupButton = 4, // a button that opens its popup bar
+        Label = 5,
     };
 
     enum DisplayStyle
@@ -43,6 +45,7 @@ public:
         DisplayDefault = 0,
         DisplayIcon = 1,
         DisplayIconAndCaption = 2,
+        DisplayCaption = 3,
     };
 
     // The place in a menu at which the open windows of the attached area are listed.
@@ -95,6 +98,14 @@ public:
     // New controls at the end of a bar or menu. Triggering one raises execute(id).
     QAction* addControl(QWidget* barOrMenu, int id, const QString& caption, bool checkable = false);
     QMenu* addSubMenu(QWidget* barOrMenu, int id, const QString& caption);
+    // A button that opens its popup bar: on a toolbar a click opens the popup at once; in a
+    // menu it is a submenu. Choosing it raises execute(id) where the click is not the popup's.
+    QMenu* addPopupButton(QWidget* barOrMenu, int id, const QString& caption);
+    // A text on a toolbar, or an empty place when the caption is empty.
+    QAction* addLabel(QWidget* barOrMenu, int id, const QString& caption);
+    // A label or combo box takes the free width of its bar (at least its own width).
+    static void setStretched(QAction* control);
+    static bool stretched(const QAction* control);
     // A button with a drop-down list: the button part raises execute(id); the list is
     // control->menu().
     QAction* addSplitButton(QWidget* barOrMenu, int id, const QString& caption);

@@ -1378,6 +1378,17 @@ QStringList MDIForm1::MainSearchTerms() const
     return terms;
 }
 
+void MDIForm1::ClearMainSearchTerms()
+{
+    if (MainBars && MainBars->mnCombo)
+        MainBars->mnCombo->clear();
+}
+
+void MDIForm1::SelectToolPane()
+{
+    m_docking->SelectPane();
+}
+
 QColor MDIForm1::WorkspaceColour() const
 {
     return m_workspace->palette().color(QPalette::Window);

@@ -289,6 +289,8 @@ public:
     void PauseMediaPlaying(bool bStop) override;
     void RebuildQuickMenu() override;
     QStringList MainSearchTerms() const override;
+    void ClearMainSearchTerms() override;
+    void SelectToolPane() override;
     QColor WorkspaceColour() const override;
     QString AppearanceScheme() const override;
 

@@ -73,6 +73,8 @@ void ToolPaneDocking::PlacePane(Qt::DockWidgetArea area)
 
 void ToolPaneDocking::SelectPane()
 {
+    if (!m_pane)
+        return;
     m_pane->show();
     m_pane->raise();
 }

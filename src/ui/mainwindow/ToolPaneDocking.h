@@ -50,6 +50,8 @@ public:
     void CloseDockingPane();
     void DockingPane_Action(int action);
     void RestoreFocus();
+    // Shows the open pane in front: the active pane.
+    void SelectPane();
     // Unloads the panel and leaves the pane (the main window's unload).
     void UnloadPanel();
     // Docks an open pane at the side the settings name, at its first size, and selects it.
@@ -62,7 +64,6 @@ protected:
 
 private:
     void PlacePane(Qt::DockWidgetArea area);
-    void SelectPane();
     void OnFocusChanged(QWidget* old, QWidget* now);
 
     MDIForm1& m_form;

@@ -24,6 +24,10 @@ public:
     virtual void LoadSearchEngineIcon() = 0;
     // Searches for the search box's text.
     virtual void RunSearch() = 0;
+    // The number of terms in the search-term history.
+    virtual int SearchHistoryCount() = 0;
+    // Empties the search-term history and saves it empty.
+    virtual void ClearSearchHistory() = 0;
 };
 
 class NullWebSearch : public WebSearch, public NullService
@@ -36,4 +40,6 @@ public:
     void FillSearchProviderMenu() override {}
     void LoadSearchEngineIcon() override {}
     void RunSearch() override {}
+    int SearchHistoryCount() override { return 0; }
+    void ClearSearchHistory() override {}
 };

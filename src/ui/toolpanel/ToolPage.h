@@ -48,12 +48,18 @@ public:
     virtual void Load() = 0;
     // The page became the one shown: its own steps, such as loading its list when it is empty.
     virtual void Show() = 0;
-    // A command of the panel's bars; false when the page has no such command.
+    // A command of the panel's bars (ToolPanelCommandIds.h); false when the page has no such
+    // command. The panel has set what its command table says first (the new-entry place, the
+    // focus, an inverted check mark).
     virtual bool Execute(int id)
     {
         Q_UNUSED(id);
         return false;
     }
+    // A popup of the panel's bars is about to open (its bar id): the page sets its entries.
+    virtual void PreparePopup(int barId) { Q_UNUSED(barId); }
+    // The web search page: the engine group chosen in the group popup ("" for every group).
+    virtual void ChooseSearchGroup(const QString& group) { Q_UNUSED(group); }
     // A key of the panel while the page is shown; false when the page does not use it.
     virtual bool KeyAction(ToolKey key)
     {

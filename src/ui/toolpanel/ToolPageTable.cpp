@@ -1,5 +1,7 @@
 #include "ui/toolpanel/ToolPageTable.h"
 
+#include "ui/toolpanel/ToolPanelCommandIds.h"
+
 namespace ToolPageTable {
 
 namespace {
@@ -55,17 +57,18 @@ int CaptionTextOfTab(int tab)
 
 QList<int> ButtonsOfTab(int tab)
 {
+    using namespace ToolCommand;
     switch (tab) {
     case 0:
-        return {319, 320, 321, 322};
+        return {ArchivePopup, EditPopup, SortBookmarks, BookmarkSearch};
     case 1:
-        return {323, 324, 325};
+        return {OpenLayout, EditLayouts, SortLayouts};
     case 2:
-        return {326, 327, 349};
+        return {RefreshHistory, LoadHistorySelection, DeleteHistory};
     case 4:
-        return {335};
+        return {EditLibrary};
     case 5:
-        return {336, 337, 340, 342, 341, 343};
+        return {LoadMediaLibrary, AddToMediaLibrary, MediaSearch, PlayMedia, EditMediaLibrary, ExportPlaylist};
     default:
         return {};
     }

@@ -27,7 +27,4 @@ inline constexpr int kMediaTabCount = 4;
 inline constexpr int kPicturesTab = 3;
 int MediaTabText(int subTab);
 
-// The command of the bar "Others" that opens the player's own media library.
-inline constexpr int kMediaLibraryCommand = 341;
-
 } // namespace ToolPageTable

@@ -46,6 +46,8 @@ public:
     // A window without bars that shows the feed at the address.
     virtual void OpenXmlFeedBkm(const QString& sUrl) = 0;
     virtual void TryFullScreen() = 0;
+    // Makes the panel's docking pane the active pane.
+    virtual void SelectToolPane() = 0;
 
     // --- media windows
     virtual bool IsWMPUrl(const QString& url, bool bNoSound, bool bIncludePhoto, bool* bIsPhoto) const = 0;
@@ -58,6 +60,8 @@ public:
     virtual void RebuildQuickMenu() = 0;
     // The entries of the main window's search box, in order.
     virtual QStringList MainSearchTerms() const = 0;
+    // Empties the list of the main window's search box.
+    virtual void ClearMainSearchTerms() = 0;
     // The colour of the tab workspace that the panel's back colour follows.
     virtual QColor WorkspaceColour() const = 0;
     // The name of the desktop's appearance scheme; empty when none is recorded.

@@ -64,13 +64,17 @@ public:
     // The window that owns the boxes of the archive's loading (the loaded panel).
     void SetBoxOwner(QWidget* owner) { m_boxOwner = owner; }
 
+    // Replaces the archive file with the user's Favorites through the bookmark exchange;
+    // false when nothing was written.
+    bool ImportFavorites(CBookmarkArchiv& archive) override;
+    // The box that says an import brought nothing.
+    void ShowImportFailure() override;
+
 private:
     // What loading the archive asks: the boxes, under a lock of outside input, and the two
     // first-run imports through the bookmark exchange.
     bool AskFavoritesImport() override;
     void ShowLoadFailure(const QString& reason) override;
-    void ShowImportFailure() override;
-    bool ImportFavorites(CBookmarkArchiv& archive) override;
     bool ImportSamplePage(CBookmarkArchiv& archive, const QString& samplePage) override;
 
     ToolPanelHost& m_host;

@@ -6,13 +6,17 @@
 #include "platform/ui/CommandBars.h"
 #include "platform/ui/TreeBranchStyle.h"
 #include "platform/ui/VisualThemes.h"
+#include "ui/services/Services.h"
 #include "ui/toolpanel/ToolPageTable.h"
+#include "ui/toolpanel/ToolPanelBars.h"
+#include "ui/toolpanel/ToolPanelCommandIds.h"
 #include "ui/toolpanel/ToolPanelHost.h"
 #include "ui/toolpanel/ToolPanelPages.h"
 #include "ui/toolpanel/ToolPanelState.h"
 
 #include <QAction>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QToolBar>
@@ -86,6 +90,9 @@ void frmTools::Form_Load(const ToolPanelPages& pages)
             for (const auto& page : m_pages)
                 page->Load();
             LoadToolCaptions();
+            // Searching waits for the media library's items and for ticked engines.
+            for (int id : {ToolCommand::MediaSearch, ToolCommand::SearchSelected})
+                CommandTBars().FindControl(id)->setEnabled(false);
             CMDOthers->show();
             InitToolTabs();
             SelectToolTab();
@@ -119,15 +126,7 @@ void frmTools::CreateToolBars()
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    CMDOthers = new QToolBar(QStringLiteral("Others"), this);
-    CMDSearch = new QToolBar(QStringLiteral("Search"), this);
-    for (QToolBar* bar : {CMDOthers, CMDSearch}) {
-        bar->setObjectName(bar->windowTitle());
-        bar->setIconSize(QSize(16, 16));
-        bar->setMovable(false);
-        bar->hide();
-        layout->addWidget(bar);
-    }
+    CreateToolCommandBars();
     TabControl1 = new QTabWidget(this);
     TabControl1->setObjectName(QStringLiteral("TabControl1"));
     // The pane is narrow: captions shorten before the row scrolls, and show in full as tips.
@@ -146,6 +145,27 @@ void frmTools::CreateToolBars()
         TabControl2->addTab(TabWMP[sub], QString());
     }
     connect(TabControl1, &QTabWidget::currentChanged, this, &frmTools::TabControl1_SelectedChanged);
+}
+
+void frmTools::CreateToolCommandBars()
+{
+    m_bars = std::make_unique<ToolPanelBars>(*this, m_host.services().search().SearchHistoryCount() > 0);
+    CMDOthers = m_bars->Others();
+    CMDSearch = m_bars->Search();
+    txtSearchText = m_bars->SearchText();
+    connect(&CommandTBars(), &CommandBars::execute, this, &frmTools::CommandTBars_Execute);
+    connect(&CommandTBars(), &CommandBars::initCommandsPopup, this,
+            [this](QMenu*, int barId) { CommandTBars_InitCommandsPopup(barId); });
+}
+
+CommandBars& frmTools::CommandTBars() const
+{
+    return m_bars->bars();
+}
+
+int frmTools::GetCommandBarHeight() const
+{
+    return m_bars->GetCommandBarHeight();
 }
 
 void frmTools::MakePages(const ToolPanelPages& pages)
@@ -214,7 +234,7 @@ void frmTools::SelectToolTab()
         CMDSearch->show();
     } else {
         CMDOthers->show();
-        ShowButtons(ToolPageTable::ButtonsOfTab(tab));
+        ShowButtonsOfTab(tab);
     }
     if (tab == 2)
         m_host.SetOpenHistory(true);
@@ -231,11 +251,7 @@ void frmTools::SetToolButtonsT(int nIndex)
         CMDOthers->hide();
         return;
     }
-    ShowButtons(ToolPageTable::ButtonsOfTab(nIndex));
-    if (nIndex == 5) {
-        if (QAction* library = CommandBars::FindControlIn(CMDOthers, ToolPageTable::kMediaLibraryCommand))
-            library->setEnabled(!AppInit::Platform().sWMPLibraryCmd.isEmpty());
-    }
+    ShowButtonsOfTab(nIndex);
 }
 
 void frmTools::ShowToolT(int nTabCtrItem)
@@ -298,11 +314,15 @@ void frmTools::SelectTab(int tab)
     TabControl1->setCurrentIndex(tab);
 }
 
-void frmTools::ShowButtons(const QList<int>& ids)
+void frmTools::ShowButtonsOfTab(int tab)
 {
-    for (int id : ids) {
+    for (int id : ToolPageTable::ButtonsOfTab(tab)) {
         if (QAction* control = CommandBars::FindControlIn(CMDOthers, id, false))
             control->setVisible(true);
+    }
+    if (tab == 5) {
+        if (QAction* library = CommandBars::FindControlIn(CMDOthers, ToolCommand::EditMediaLibrary))
+            library->setEnabled(!AppInit::Platform().sWMPLibraryCmd.isEmpty());
     }
 }
 

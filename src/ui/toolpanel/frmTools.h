@@ -8,8 +8,11 @@
 #include <array>
 #include <memory>
 
+class CommandBars;
+class QComboBox;
 class QTabWidget;
 class QToolBar;
+class ToolPanelBars;
 class ToolPanelHost;
 class ToolPanelPages;
 class ToolPanelState;
@@ -39,21 +42,35 @@ public:
     std::array<QWidget*, 6> TabControlPage{};
     QTabWidget* TabControl2 = nullptr;
     std::array<QWidget*, 4> TabWMP{};
-    // The bar of the pages' buttons and the bar of the web search page.
+    // The bar of the pages' buttons and the bar of the web search page, with its search box.
     QToolBar* CMDOthers = nullptr;
     QToolBar* CMDSearch = nullptr;
+    QComboBox* txtSearchText = nullptr;
+    // The entry of the group popup that carries the check mark, and the number of engine
+    // groups the web search page listed there.
+    QAction* oCheckedGroup = nullptr;
+    int nSearchGroupCount = 0;
     // One tick 50 ms after each start: a pending rename on the bookmark page.
     QTimer runTimer;
 
     // Selects the tab and the buttons of nCurrentTool (a number outside 1-6 selects none).
     void SelectToolTab();
-    // Shows the buttons of a tab index; 341 is enabled only while the player's own library
-    // can be started.
+    // Shows the buttons of a tab index.
     void SetToolButtonsT(int nIndex);
     // Shows the page of a tab index: caption and pane title, nCurrentTool, the tab, then the
     // page's own steps. Another index changes only the bars. A call while a page's own steps
     // run (a modal box of the page) is kept and runs when they end; the last one wins.
     void ShowToolT(int nTabCtrItem);
+    // A command of the bars: the pane becomes the active one (the search box's own command
+    // excepted), then the page of the command carries it out; an engine group entry moves the
+    // check mark and hands its group to the web search page. Other ids do nothing.
+    void CommandTBars_Execute(int id);
+    // A popup of the bars is about to open: the bookmark page sets up its popups.
+    void CommandTBars_InitCommandsPopup(int barId);
+    // The controls of both bars, found by id.
+    CommandBars& CommandTBars() const;
+    // The height of the bar shown, for the page layout.
+    int GetCommandBarHeight() const;
     // Starts the one-shot timer.
     void ArmCommandTimer();
     // Lays the current page out again.
@@ -81,6 +98,7 @@ private:
     void Form_Load(const ToolPanelPages& pages);
     void Form_Unload();
     void CreateToolBars();
+    void CreateToolCommandBars();
     void MakePages(const ToolPanelPages& pages);
     void InitToolTabs();
     void LoadToolCaptions();
@@ -89,11 +107,22 @@ private:
     void TabControl1_SelectedChanged(int index);
     void runTimer_Timer();
     void SelectTab(int tab);
-    void ShowButtons(const QList<int>& ids);
+    // Shows the controls of "Others" that a tab index offers; 341 only while the player's own
+    // library can be started.
+    void ShowButtonsOfTab(int tab);
+    void RunPageCommand(int id);
+    void ChooseSearchGroup(int id);
+    void ImportFavoritesCommand();
+    void ResetSearchListCommand();
+    void StartMediaLibraryProgram();
+    // After a question of the panel: the pane active again and the panel focused.
+    void TakeBackFocus();
+    void FocusTreeOf(int tab);
     void HideAllButtons();
 
     ToolPanelHost& m_host;
     ToolPanelState& m_state;
+    std::unique_ptr<ToolPanelBars> m_bars;
     std::array<std::unique_ptr<ToolPage>, 6> m_pages;
     QString m_caption;
     bool bTabsInit = false;

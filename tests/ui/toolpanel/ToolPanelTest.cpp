@@ -247,17 +247,16 @@ TEST_F(ToolPanelTest, ATabClickSetsThePagesButtonsBeforeThePageShows)
     installTestPages();
     makeForm();
     form->ShowBookmarkTool();
-    // The bar's controls of the bookmark and media pages, as the command bars add them.
-    CommandBars bars;
+    // The bar's controls of the bookmark and media pages.
     QMap<int, QAction*> controls;
     for (int id : {319, 320, 321, 322, 336, 337, 340, 341, 342, 343})
-        controls[id] = bars.addControl(panel()->CMDOthers, id, QString::number(id));
+        controls[id] = panel()->CommandTBars().FindControl(id);
     QStringList seenAtShow;
     log.duringShow = [&](int tab) {
         QStringList shown;
         for (QAction* control : controls) {
             if (control->isVisible())
-                shown << control->text();
+                shown << QString::number(CommandBars::idOf(control));
         }
         seenAtShow << QStringLiteral("%1: %2").arg(tab).arg(shown.join(' '));
     };

@@ -11,6 +11,7 @@
 #include "ui/toolpanel/ToolPanelBars.h"
 #include "ui/toolpanel/ToolPanelCommandIds.h"
 #include "ui/toolpanel/ToolPanelHost.h"
+#include "ui/toolpanel/ToolPanelKeys.h"
 #include "ui/toolpanel/ToolPanelPages.h"
 #include "ui/toolpanel/ToolPanelState.h"
 
@@ -23,7 +24,6 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
-#include <optional>
 
 using AppInit::UIText;
 
@@ -68,6 +68,7 @@ frmTools::frmTools(ToolPanelHost& host, ToolPanelState& state, const ToolPanelPa
     runTimer.setSingleShot(true);
     connect(&runTimer, &QTimer::timeout, this, &frmTools::runTimer_Timer);
     Form_Load(pages);
+    new ToolPanelKeys(*this);
 }
 
 frmTools::~frmTools()
@@ -383,28 +384,25 @@ void frmTools::UpdateVisualStyle()
 
 void frmTools::keyPressEvent(QKeyEvent* event)
 {
+    // Esc reaches the panel only when no open editor, list or menu took it.
     if (event->key() == Qt::Key_Escape) {
         Q_EMIT escapePressed();
         return;
     }
-    const bool ctrl = event->modifiers() == Qt::ControlModifier;
-    std::optional<ToolKey> key;
-    if (ctrl && event->key() == Qt::Key_A)
-        key = ToolKey::SelectAll;
-    else if (ctrl && event->key() == Qt::Key_S)
-        key = ToolKey::Save;
-    else if (ctrl && event->key() == Qt::Key_O)
-        key = ToolKey::Open;
-    else if (event->key() == Qt::Key_F5)
-        key = ToolKey::Refresh;
-    else if (event->key() == Qt::Key_Menu)
-        key = ToolKey::ContextMenu;
-    ToolPage* shown = Page(ToolPageTable::TabOfTool(nCurrentTool));
-    if (key && shown) {
-        bool taken = false;
-        AppInit::RunLogged(QStringLiteral("frmTools_KeyDown()"), [&] { taken = shown->KeyAction(*key); });
-        if (taken)
-            return;
-    }
     QWidget::keyPressEvent(event);
+}
+
+void frmTools::ToggleBookmarkSearch()
+{
+    QAction* search = CommandTBars().FindControl(ToolCommand::BookmarkSearch);
+    search->setChecked(!search->isChecked());
+    AppInit::RunLogged(QStringLiteral("frmTools_Form_KeyUp()"),
+                       [this] { m_pages[0]->Execute(ToolCommand::BookmarkSearch); });
+}
+
+void frmTools::KeyAction(ToolKey key)
+{
+    ToolPage* shown = Page(ToolPageTable::TabOfTool(nCurrentTool));
+    if (shown)
+        AppInit::RunLogged(QStringLiteral("frmTools_Form_KeyUp()"), [&] { shown->KeyAction(key); });
 }

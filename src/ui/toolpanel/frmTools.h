@@ -65,6 +65,11 @@ public:
     // excepted), then the page of the command carries it out; an engine group entry moves the
     // check mark and hands its group to the web search page. Other ids do nothing.
     void CommandTBars_Execute(int id);
+    // Ctrl+F: the bookmark search's check mark inverted, and the bookmark page shows or hides
+    // its search as the mark now says.
+    void ToggleBookmarkSearch();
+    // A key of the panel for the page shown.
+    void KeyAction(ToolKey key);
     // A popup of the bars is about to open: the bookmark page sets up its popups.
     void CommandTBars_InitCommandsPopup(int barId);
     // The controls of both bars, found by id.

@@ -346,3 +346,109 @@ TEST_F(ToolPanelCommandsTest, AFavoritesImportThatBringsNothingSaysSoAndLeavesTh
         EXPECT_TRUE(waitFor([&] { return panelFocused(); }));
     }
 }
+
+class ToolPanelKeysTest : public ToolPanelCommandsTest
+{
+protected:
+    // Opens the page of a main-window tool command and puts the focus into its tree.
+    QTreeView* focusPage(int toolCommand, int tab)
+    {
+        form->MDICommandBars_Execute(toolCommand);
+        form->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        QTreeView* tree = panel()->Page(tab)->Trees().value(0);
+        tree->setFocus();
+        EXPECT_TRUE(waitFor([&] { return tree->hasFocus(); }));
+        return tree;
+    }
+};
+
+TEST_F(ToolPanelKeysTest, ThePageShownGetsItsKeysOnlyWithCtrlAloneAndTheFocusedControlStillSeesThem)
+{
+    installPages({0, 1, 2, 3, 4, 5});
+    makeForm();
+    QTreeView* tree = focusPage(MainCommand::HistoryTool, 2);
+    const struct
+    {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        QStringList seen;
+    } cases[] = {
+        {Qt::Key_A, Qt::ControlModifier, {"2: Key 0"}},
+        {Qt::Key_S, Qt::ControlModifier, {"2: Key 1"}},
+        {Qt::Key_O, Qt::ControlModifier, {"2: Key 2"}},
+        {Qt::Key_F5, Qt::NoModifier, {"2: Key 3"}},
+        {Qt::Key_F5, Qt::ShiftModifier, {"2: Key 3"}},
+        {Qt::Key_F5, Qt::ControlModifier, {"2: Key 3"}},
+        {Qt::Key_Menu, Qt::NoModifier, {"2: Key 4"}},
+        {Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier, {}},
+        {Qt::Key_O, Qt::ControlModifier | Qt::AltModifier, {}},
+        {Qt::Key_S, Qt::NoModifier, {}},
+        {Qt::Key_B, Qt::ControlModifier, {}},
+    };
+    for (const auto& c : cases) {
+        log.calls.clear();
+        QTest::keyClick(tree, c.key, c.modifiers);
+        EXPECT_EQ(log.calls, c.seen) << c.key << ' ' << c.modifiers;
+    }
+}
+
+TEST_F(ToolPanelKeysTest, F5AndShiftF5RefreshThePanelsPageAndNoBrowserWindow)
+{
+    installPages({0, 1, 2, 3, 4, 5});
+    makeForm();
+    frmBrowser* window = open("http://127.0.0.1:1/page.html");
+    QTreeView* tree = focusPage(MainCommand::HistoryTool, 2);
+    for (Qt::KeyboardModifiers modifiers : {Qt::KeyboardModifiers(Qt::NoModifier), Qt::KeyboardModifiers(Qt::ShiftModifier)}) {
+        log.calls.clear();
+        fakeControl(window).calls.clear();
+        QTest::keyClick(tree, Qt::Key_F5, modifiers);
+        EXPECT_EQ(log.calls, QStringList{"2: Key 3"}) << modifiers;
+        EXPECT_TRUE(fakeControl(window).calls.filter("Refresh").isEmpty()) << modifiers;
+    }
+    // Outside the panel F5 is the main window's again.
+    form->activateWindow();
+    window->setFocus();
+    ASSERT_TRUE(waitFor([&] { return !panelFocused(); }));
+    log.calls.clear();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
+    EXPECT_TRUE(log.calls.isEmpty());
+    EXPECT_FALSE(fakeControl(window).calls.filter("Refresh").isEmpty());
+}
+
+TEST_F(ToolPanelKeysTest, CtrlFTogglesTheBookmarkSearchFromAnyPageAndF11ActsOnce)
+{
+    installPages({0, 1, 2, 3, 4, 5});
+    makeForm();
+    QTreeView* tree = focusPage(MainCommand::HistoryTool, 2);
+    for (const char* seen : {"0: Execute 322 into=0 checked", "0: Execute 322 into=0"}) {
+        log.calls.clear();
+        QTest::keyClick(tree, Qt::Key_F, Qt::ControlModifier);
+        EXPECT_EQ(log.calls, QStringList{seen});
+    }
+    EXPECT_FALSE(control(BookmarkSearch)->isChecked());
+
+    log.calls.clear();
+    QTest::keyClick(tree, Qt::Key_F11);
+    EXPECT_TRUE(find(MainCommand::FullScreen)->isChecked());
+    EXPECT_TRUE(log.calls.isEmpty());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F11);
+    EXPECT_FALSE(find(MainCommand::FullScreen)->isChecked());
+}
+
+TEST_F(ToolPanelKeysTest, EscClosesThePaneFromEveryPage)
+{
+    installPages({0, 1, 2, 3, 4, 5});
+    makeForm();
+    const struct
+    {
+        int command;
+        int tab;
+    } pages[] = {{MainCommand::BookmarkTool, 0}, {MainCommand::LayoutTool, 1},  {MainCommand::HistoryTool, 2},
+                 {MainCommand::SearchTool, 3},   {MainCommand::LibraryTool, 4}, {MainCommand::MediaLibraryTool, 5}};
+    for (const auto& page : pages) {
+        QTreeView* tree = focusPage(page.command, page.tab);
+        QTest::keyClick(tree, Qt::Key_Escape);
+        EXPECT_TRUE(waitFor([&] { return !form->IsToolsFormLoaded() && !form->ToolPane(); })) << page.tab;
+    }
+}

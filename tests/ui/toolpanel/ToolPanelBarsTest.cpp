@@ -137,12 +137,13 @@ struct Place
 {
     int place;
     QAction* control;
+    const QWidget* container;
 };
 
 void walk(const QWidget* barOrMenu, int place, QList<Place>& found)
 {
     for (QAction* control : CommandBars::Controls(barOrMenu)) {
-        found.append({place, control});
+        found.append({place, control, barOrMenu});
         if (control->menu())
             walk(control->menu(), CommandBars::idOf(control), found);
     }
@@ -301,4 +302,23 @@ TEST_F(ToolPanelBarsTest, EachPageShowsExactlyItsButtonsAndTheBarHeightFollowsTh
     }
     // No player program on this system: its own library cannot be opened.
     EXPECT_FALSE(control(EditMediaLibrary)->isEnabled());
+}
+
+TEST_F(ToolPanelBarsTest, EachGroupLineStandsRightBeforeItsControl)
+{
+    makeForm();
+    form->ShowBookmarkTool();
+    QList<Place> found;
+    walk(panel()->CMDOthers, kOnOthers, found);
+    walk(panel()->CMDSearch, kOnSearch, found);
+    for (const Place& place : found) {
+        if (place.place == kOnOthers)
+            continue; // the bar's own lines follow page switching
+        const QList<QAction*> row = place.container->actions();
+        const qsizetype at = row.indexOf(place.control);
+        ASSERT_GE(at, 0);
+        const bool lineBefore = at > 0 && row[at - 1]->isSeparator() && row[at - 1]->isVisible();
+        EXPECT_EQ(lineBefore, CommandBars::beginGroup(place.control))
+            << key(place.place, CommandBars::idOf(place.control)).toStdString();
+    }
 }

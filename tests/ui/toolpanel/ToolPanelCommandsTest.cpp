@@ -44,6 +44,8 @@ public:
         QString call = QStringLiteral("%1: Execute %2 into=%3").arg(m_tab).arg(id).arg(m_site.state.BkAddInto);
         if (m_tree->hasFocus())
             call += QStringLiteral(" focused");
+        if (!AppInit::State().bAcceptInput)
+            call += QStringLiteral(" locked");
         const QAction* control = m_site.panel.CommandTBars().FindControl(id);
         if (control && control->isChecked())
             call += QStringLiteral(" checked");
@@ -170,8 +172,12 @@ TEST_F(ToolPanelCommandsTest, EachCommandReachesItsPageWithWhereNewEntriesGoAndT
             log.calls.clear();
             execute(c.id);
             const int into = c.addInto == kSame ? before : c.addInto;
-            EXPECT_EQ(log.calls, QStringList{QStringLiteral("%1: Execute %2 into=%3").arg(c.tab).arg(c.id).arg(into)})
+            // Only the link library's dialog keeps outside input out while it is open.
+            const QString locked = c.id == EditLibrary ? QStringLiteral(" locked") : QString();
+            EXPECT_EQ(log.calls,
+                      QStringList{QStringLiteral("%1: Execute %2 into=%3%4").arg(c.tab).arg(c.id).arg(into).arg(locked)})
                 << c.id;
+            EXPECT_TRUE(AppInit::State().bAcceptInput) << c.id;
             EXPECT_EQ(panel()->runTimer.isActive(), c.timer) << c.id;
         }
     }

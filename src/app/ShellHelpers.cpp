@@ -88,7 +88,8 @@ IniSection::IniSection(const QString& text, const QString& section)
         line = line.trimmed();
         if (line.startsWith('[')) {
             const qsizetype close = line.indexOf(']');
-            inSection = close > 0 && line.mid(1, close - 1).trimmed().compare(section, Qt::CaseInsensitive) == 0;
+            inSection =
+                close > 0 && line.mid(1, close - 1).trimmed().compare(section, Qt::CaseInsensitive) == 0;
             continue;
         }
         const qsizetype eq = line.indexOf('=');

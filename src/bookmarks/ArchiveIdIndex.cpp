@@ -15,8 +15,7 @@ void ArchiveIdIndex::Add(const pugi::xml_node& element)
     if (!id)
         return;
     const auto number = ArchiveXml::CanonicalId(id.value());
-    pugi::xml_node_struct*& slot =
-        number ? m_numbers[*number] : m_texts[ArchiveXml::Utf8(id.value())];
+    pugi::xml_node_struct*& slot = number ? m_numbers[*number] : m_texts[ArchiveXml::Utf8(id.value())];
     if (slot)
         m_duplicates = true;
     else

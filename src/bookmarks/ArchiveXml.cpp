@@ -64,11 +64,11 @@ std::optional<qint64> CanonicalId(const char* text)
 bool IsMediaUrl(const QString& url)
 {
     static const QLatin1StringView kMediaExtensions[] = {
-        QLatin1StringView(".WPL"), QLatin1StringView(".AVI"),  QLatin1StringView(".WMV"),
-        QLatin1StringView(".WMA"), QLatin1StringView(".MPG"),  QLatin1StringView(".MPEG"),
-        QLatin1StringView(".WAV"), QLatin1StringView(".MP3"),  QLatin1StringView(".ASF"),
-        QLatin1StringView(".ASX"), QLatin1StringView(".MID"),  QLatin1StringView(".MIDI"),
-        QLatin1StringView(".MP2"), QLatin1StringView(".AIF"),  QLatin1StringView(".AIFC"),
+        QLatin1StringView(".WPL"),  QLatin1StringView(".AVI"), QLatin1StringView(".WMV"),
+        QLatin1StringView(".WMA"),  QLatin1StringView(".MPG"), QLatin1StringView(".MPEG"),
+        QLatin1StringView(".WAV"),  QLatin1StringView(".MP3"), QLatin1StringView(".ASF"),
+        QLatin1StringView(".ASX"),  QLatin1StringView(".MID"), QLatin1StringView(".MIDI"),
+        QLatin1StringView(".MP2"),  QLatin1StringView(".AIF"), QLatin1StringView(".AIFC"),
         QLatin1StringView(".AIFF"), QLatin1StringView(".AU"),  QLatin1StringView(".SND"),
         QLatin1StringView(".RMI")};
     if (url.contains(u'?'))

@@ -14,8 +14,8 @@ void BookmarkCollection::Add(const QString& key, const Bookmark& bookmark)
 
 bool BookmarkCollection::Remove(const QString& key)
 {
-    const auto found =
-        std::find_if(m_entries.begin(), m_entries.end(), [&key](const auto& entry) { return entry.first == key; });
+    const auto found = std::find_if(m_entries.begin(), m_entries.end(),
+                                    [&key](const auto& entry) { return entry.first == key; });
     if (found == m_entries.end())
         return false;
     m_entries.erase(found);
@@ -24,7 +24,8 @@ bool BookmarkCollection::Remove(const QString& key)
 
 bool BookmarkCollection::Contains(const QString& key) const
 {
-    return std::any_of(m_entries.cbegin(), m_entries.cend(), [&key](const auto& entry) { return entry.first == key; });
+    return std::any_of(m_entries.cbegin(), m_entries.cend(),
+                       [&key](const auto& entry) { return entry.first == key; });
 }
 
 QStringList BookmarkCollection::Keys() const

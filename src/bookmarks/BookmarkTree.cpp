@@ -4,8 +4,7 @@
 
 BookmarkTree::BookmarkTree(const QString& rootText, QObject* parent)
     : QObject(parent), m_model(rootText), m_selection(&m_model)
-{
-}
+{}
 
 void BookmarkTree::Reset(const CBookmarkArchiv& archive)
 {

@@ -33,7 +33,10 @@ public:
 
     QString Key(const QModelIndex& node) const { return node.data(BookmarkTreeModel::KeyRole).toString(); }
     QString Tag(const QModelIndex& node) const { return node.data(BookmarkTreeModel::TagRole).toString(); }
-    QString Image(const QModelIndex& node) const { return node.data(BookmarkTreeModel::ImageRole).toString(); }
+    QString Image(const QModelIndex& node) const
+    {
+        return node.data(BookmarkTreeModel::ImageRole).toString();
+    }
     QString Text(const QModelIndex& node) const { return node.data(Qt::DisplayRole).toString(); }
 
     // Expands or collapses the node (a folder then shows "OpenDir" or "Dir").

@@ -8,8 +8,7 @@ using namespace ArchiveXml;
 
 BookmarkTreeModel::BookmarkTreeModel(const QString& rootText, QObject* parent)
     : QAbstractItemModel(parent), m_rootText(rootText)
-{
-}
+{}
 
 void BookmarkTreeModel::Reset(const pugi::xml_node& root)
 {
@@ -42,7 +41,8 @@ QModelIndex BookmarkTreeModel::IndexOf(const pugi::xml_node& element) const
         return {};
     // The folders between the root and the element, each of whose levels must be listed.
     std::vector<Node> above;
-    for (pugi::xml_node folder = element.parent(); folder.internal_object() != m_root; folder = folder.parent()) {
+    for (pugi::xml_node folder = element.parent(); folder.internal_object() != m_root;
+         folder = folder.parent()) {
         if (!IsTreeFolder(folder))
             return {};
         above.push_back(folder.internal_object());
@@ -88,9 +88,8 @@ void BookmarkTreeModel::ListLevel(Node node, Node leaveOut, std::vector<Node>& l
 
 void BookmarkTreeModel::OrderLevel(std::vector<Node>& level) const
 {
-    std::stable_sort(level.begin(), level.end(), [this](Node a, Node b) {
-        return Text(a).compare(Text(b), Qt::CaseInsensitive) < 0;
-    });
+    std::stable_sort(level.begin(), level.end(),
+                     [this](Node a, Node b) { return Text(a).compare(Text(b), Qt::CaseInsensitive) < 0; });
 }
 
 void BookmarkTreeModel::RenumberRows(const std::vector<Node>& level, size_t from) const
@@ -237,7 +236,7 @@ QModelIndex BookmarkTreeModel::index(int row, int column, const QModelIndex& par
         return row == 0 ? RootIndex() : QModelIndex();
     const auto& level = Children(static_cast<Node>(parent.internalPointer()));
     return static_cast<size_t>(row) < level.size() ? createIndex(row, 0, level[static_cast<size_t>(row)])
-                                                    : QModelIndex();
+                                                   : QModelIndex();
 }
 
 QModelIndex BookmarkTreeModel::parent(const QModelIndex& child) const

@@ -65,7 +65,8 @@ CBookmarkArchiv::CBookmarkArchiv() : m_document(std::make_unique<pugi::xml_docum
     LiveArchives().push_back(this);
 }
 
-CBookmarkArchiv::CBookmarkArchiv(ArchiveLoadHost& host, const QString& sArchivFile, const QString& sSamplePage)
+CBookmarkArchiv::CBookmarkArchiv(ArchiveLoadHost& host, const QString& sArchivFile,
+                                 const QString& sSamplePage)
     : CBookmarkArchiv()
 {
     m_host = &host;
@@ -118,7 +119,8 @@ bool CBookmarkArchiv::Save()
     if (m_fileName.isEmpty())
         return true;
     if (!m_unreadable.isEmpty()) {
-        m_saveError = QStringLiteral("The archive was not saved: its file could not be read (%1)").arg(m_unreadable);
+        m_saveError =
+            QStringLiteral("The archive was not saved: its file could not be read (%1)").arg(m_unreadable);
         return false;
     }
     if (!IsNamed(m_document->document_element(), "vtx")) {
@@ -201,7 +203,8 @@ bool CBookmarkArchiv::CreateFolderTree(BookmarkTree& oTree, const pugi::xml_node
     return changed;
 }
 
-void CBookmarkArchiv::CreateImportTree(BookmarkTree& oTree, const QModelIndex& oRoot, const pugi::xml_node& oDoc)
+void CBookmarkArchiv::CreateImportTree(BookmarkTree& oTree, const QModelIndex& oRoot,
+                                       const pugi::xml_node& oDoc)
 {
     oTree.Expand(oRoot);
     pugi::xml_node target = ElementOf(oTree, oRoot);
@@ -326,16 +329,18 @@ bool CBookmarkArchiv::AddTreeUrl(BookmarkTree& oTree, const Bookmark& xBkm, bool
     return where &&
            FinishInsert(oTree,
                         CreateXmlItem(*m_document, where->parent, xBkm.Titel, xBkm.URL, xBkm.Info,
-                                      xBkm.IsFeed ? QString::fromLatin1(kFeedType) : QString(), where->reference,
-                                      where->binto, xBkm.Toolbar, xBkm.Adresszeile),
+                                      xBkm.IsFeed ? QString::fromLatin1(kFeedType) : QString(),
+                                      where->reference, where->binto, xBkm.Toolbar, xBkm.Adresszeile),
                         *where, !bNoSave);
 }
 
 bool CBookmarkArchiv::AddTreeFolder(BookmarkTree& oTree, const QString& title, bool binto)
 {
     const auto where = InsertionPlace(oTree, binto);
-    return where && FinishInsert(oTree, CreateXmlFolder(*m_document, where->parent, title, where->reference, where->binto),
-                                 *where, true);
+    return where &&
+           FinishInsert(oTree,
+                        CreateXmlFolder(*m_document, where->parent, title, where->reference, where->binto),
+                        *where, true);
 }
 
 bool CBookmarkArchiv::UpdateItem(const Bookmark& xBkm, const QString& sKey)
@@ -404,7 +409,8 @@ void CBookmarkArchiv::EnsureIndex() const
     if (m_indexValid)
         return;
     m_index.Clear();
-    ForEachTreeElement(m_document->document_element(), [this](const pugi::xml_node& element) { m_index.Add(element); });
+    ForEachTreeElement(m_document->document_element(),
+                       [this](const pugi::xml_node& element) { m_index.Add(element); });
     m_indexValid = true;
 }
 
@@ -479,7 +485,8 @@ QString CBookmarkArchiv::GetFolderPathName(const pugi::xml_node& Ordner)
 pugi::xml_node CBookmarkArchiv::CreateXmlItem(pugi::xml_document& document, pugi::xml_node parent,
                                               const QString& title, const QString& url,
                                               const QString& description, const QString& type,
-                                              pugi::xml_node reference, bool binto, bool toolbar, bool adressbar)
+                                              pugi::xml_node reference, bool binto, bool toolbar,
+                                              bool adressbar)
 {
     pugi::xml_node item = PlaceElement(document, parent, reference, binto, "item");
     if (!item)

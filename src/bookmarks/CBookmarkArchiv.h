@@ -95,9 +95,10 @@ public:
     // The element builders: a new item or folder placed relative to the reference element
     // (none: at the end of parent; a folder with binto: its first child; a folder or item:
     // right after it; the document element: its first child). The element has no id yet.
-    static pugi::xml_node CreateXmlItem(pugi::xml_document& document, pugi::xml_node parent, const QString& title,
-                                        const QString& url, const QString& description, const QString& type,
-                                        pugi::xml_node reference, bool binto, bool toolbar, bool adressbar);
+    static pugi::xml_node CreateXmlItem(pugi::xml_document& document, pugi::xml_node parent,
+                                        const QString& title, const QString& url, const QString& description,
+                                        const QString& type, pugi::xml_node reference, bool binto,
+                                        bool toolbar, bool adressbar);
     static pugi::xml_node CreateXmlFolder(pugi::xml_document& document, pugi::xml_node parent,
                                           const QString& title, pugi::xml_node reference, bool binto);
     static bool IsMediaUrl(const QString& url);

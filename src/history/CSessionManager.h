@@ -49,7 +49,8 @@ private:
     bool SessionLogExists() const;
     int CountItems() const;
     // Replaces the session file at a full path; a script, mail or shell-folder address leaves none.
-    void WriteSessionFile(const QString& path, const QString& title, const QString& url, bool bRss, bool bPopup);
+    void WriteSessionFile(const QString& path, const QString& title, const QString& url, bool bRss,
+                          bool bPopup);
 
     bool m_restoreFlag = false;
     bool m_forceReload = false;

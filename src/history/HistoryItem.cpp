@@ -1,7 +1,7 @@
 #include "history/HistoryItem.h"
 
-void HistoryItem::SetItem(const QString& url, const QString& title, double urlDate, bool toolbar, bool adressbar,
-                          bool isRss)
+void HistoryItem::SetItem(const QString& url, const QString& title, double urlDate, bool toolbar,
+                          bool adressbar, bool isRss)
 {
     m_url = url;
     m_title = title;

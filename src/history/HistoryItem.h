@@ -28,7 +28,8 @@ public:
     void setIsRSS(bool value) { m_isRss = value; }
 
     // Sets the fields of a visit; IsPopup, Filename and SortSel keep their values.
-    void SetItem(const QString& url, const QString& title, double urlDate, bool toolbar, bool adressbar, bool isRss);
+    void SetItem(const QString& url, const QString& title, double urlDate, bool toolbar, bool adressbar,
+                 bool isRss);
 
     const QString& Title() const { return m_title; }
     void setTitle(const QString& value) { m_title = value; }

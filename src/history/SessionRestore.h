@@ -17,8 +17,8 @@ public:
     // What reopening asks of the main window.
     struct Windows
     {
-        std::function<int()> Count;    // open browser windows
-        int MaxBrowser = 250;          // the window maker refuses the window after this many
+        std::function<int()> Count; // open browser windows
+        int MaxBrowser = 250;       // the window maker refuses the window after this many
         std::function<void(const QString& url)> OpenXmlFeedBkm;
         std::function<bool(const QString& url)> IsWMPUrl; // video and sound, not pictures
         // A media window, its toolbar hidden; bNoAutoPlay for every media entry after the first.

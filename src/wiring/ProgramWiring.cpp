@@ -14,7 +14,8 @@ QList<frmBrowser*> ProgramWiring::WindowChecklist::ChooseWindowsToClose(QWidget*
                                                                         const frmBrowser* active, int style)
 {
     const MediaWindows& media = m_wiring.m_services.media();
-    return frmBookmList::ChooseWindowsToClose(owner, mode, windows, active, style, [&media](const frmBrowser& window) {
-        return media.IsPlayerWindow(&window) ? window.sVideoUrl : QString();
-    });
+    return frmBookmList::ChooseWindowsToClose(
+        owner, mode, windows, active, style, [&media](const frmBrowser& window) {
+            return media.IsPlayerWindow(&window) ? window.sVideoUrl : QString();
+        });
 }

@@ -4,8 +4,8 @@
 #include "bookmarks/ArchiveFile.h"
 
 #include <QProcess>
-#include <pugixml.hpp>
 #include <gtest/gtest.h>
+#include <pugixml.hpp>
 
 // A process killed while it saves leaves the archive whole: the old or the new content.
 TEST(ArchiveCrash, AKilledSaveLeavesTheOldOrTheNewFile)

@@ -37,24 +37,84 @@ TEST_F(ArchiveTest, InsertsGoWhereTheSelectionSays)
     const QByteArray folderFx = QByteArray("<folder idinfo=\"1\"><title>F</title>") + kItemX + "</folder>";
     const Case cases[] = {
         {"root alone", "", "", false, true, NewItem(1), "", {"k1"}, "k1", false},
-        {"root before its first child", "\n" + folderF, "", false, false, NewItem(2) + "\n" + folderF, "", {"k2", "k1"}, "k2", false},
-        {"into an empty folder, before its title", folderF, "k1", false, true,
-         "<folder idinfo=\"1\">" + NewItem(2) + "<title>F</title></folder>", "k1", {"k2"}, "k2", true},
-        {"folder without binto: after it", folderF, "k1", false, false, folderF + NewItem(2), "", {"k1", "k2"}, "k2", false},
-        {"bookmark with binto: after it in its folder", folderFx, "k2", false, true,
-         QByteArray("<folder idinfo=\"1\"><title>F</title>") + kItemX + NewItem(3) + "</folder>", "k1", {"k2", "k3"}, "k3", true},
-        {"folder into a folder", folderF, "k1", true, true,
-         "<folder idinfo=\"1\">" + NewFolder(2) + "<title>F</title></folder>", "k1", {"k2"}, "k2", true},
-        {"folder after a bookmark despite binto", folderFx, "k2", true, true,
-         QByteArray("<folder idinfo=\"1\"><title>F</title>") + kItemX + NewFolder(3) + "</folder>", "k1", {"k2", "k3"}, "k3", true},
-        {"folder at the root", folderF, "", true, true, NewFolder(2) + folderF, "", {"k2", "k1"}, "k2", false},
+        {"root before its first child",
+         "\n" + folderF,
+         "",
+         false,
+         false,
+         NewItem(2) + "\n" + folderF,
+         "",
+         {"k2", "k1"},
+         "k2",
+         false},
+        {"into an empty folder, before its title",
+         folderF,
+         "k1",
+         false,
+         true,
+         "<folder idinfo=\"1\">" + NewItem(2) + "<title>F</title></folder>",
+         "k1",
+         {"k2"},
+         "k2",
+         true},
+        {"folder without binto: after it",
+         folderF,
+         "k1",
+         false,
+         false,
+         folderF + NewItem(2),
+         "",
+         {"k1", "k2"},
+         "k2",
+         false},
+        {"bookmark with binto: after it in its folder",
+         folderFx,
+         "k2",
+         false,
+         true,
+         QByteArray("<folder idinfo=\"1\"><title>F</title>") + kItemX + NewItem(3) + "</folder>",
+         "k1",
+         {"k2", "k3"},
+         "k3",
+         true},
+        {"folder into a folder",
+         folderF,
+         "k1",
+         true,
+         true,
+         "<folder idinfo=\"1\">" + NewFolder(2) + "<title>F</title></folder>",
+         "k1",
+         {"k2"},
+         "k2",
+         true},
+        {"folder after a bookmark despite binto",
+         folderFx,
+         "k2",
+         true,
+         true,
+         QByteArray("<folder idinfo=\"1\"><title>F</title>") + kItemX + NewFolder(3) + "</folder>",
+         "k1",
+         {"k2", "k3"},
+         "k3",
+         true},
+        {"folder at the root",
+         folderF,
+         "",
+         true,
+         true,
+         NewFolder(2) + folderF,
+         "",
+         {"k2", "k1"},
+         "k2",
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Open("<vtx version=\"1.0\">" + c.body + "</vtx>");
         Select(c.selected);
-        const bool added = c.folder ? archive.AddTreeFolder(tree, "n", c.binto)
-                                    : archive.AddTreeUrl(tree, MakeBookmark("n", "http://n/"), c.binto, false);
+        const bool added = c.folder
+                               ? archive.AddTreeFolder(tree, "n", c.binto)
+                               : archive.AddTreeUrl(tree, MakeBookmark("n", "http://n/"), c.binto, false);
         ASSERT_TRUE(added);
         EXPECT_EQ(SavedBody(), c.expected);
         const QModelIndex parent = *c.parentKey ? tree.Nodes(c.parentKey) : tree.Root();
@@ -87,7 +147,8 @@ TEST_F(ArchiveTest, LinksTypesAndImagesOfNewAndUpdatedBookmarks)
 
     const QByteArray saved = Saved();
     EXPECT_TRUE(saved.contains("<link toolbar=\"0\" adressbar=\"0\">http://h/a b.mp3</link>"));
-    EXPECT_TRUE(saved.contains("<link toolbar=\"0\" adressbar=\"0\" type=\"application/rss+xml\">http://h/a.avi</link>"));
+    EXPECT_TRUE(saved.contains(
+        "<link toolbar=\"0\" adressbar=\"0\" type=\"application/rss+xml\">http://h/a.avi</link>"));
 
     Bookmark changed = MakeBookmark("song 2", "http://h/a%20b.mp3");
     changed.Info = "notes";

@@ -12,7 +12,8 @@ constexpr int kFolderFanOut[] = {8, 5, 5, 4}; // folders per level, four levels 
 void AddItem(pugi::xml_document& document, pugi::xml_node folder, int number)
 {
     const QString n = QString::number(number);
-    QString url = QStringLiteral("https://vantrel.example.org/topics/%1/page-%2.html").arg(number % 97).arg(n);
+    QString url =
+        QStringLiteral("https://vantrel.example.org/topics/%1/page-%2.html").arg(number % 97).arg(n);
     QString type;
     if (number % 20 == 0) {
         url = QStringLiteral("https://vantrel.example.org/feeds/%1/rss.xml").arg(n);
@@ -21,8 +22,9 @@ void AddItem(pugi::xml_document& document, pugi::xml_node folder, int number)
         url = QStringLiteral("https://media.vantrel.example.org/audio/track-%1.mp3").arg(n);
     }
     const QString description = number % 3 == 0 ? QStringLiteral("Notes on page %1").arg(n) : QString();
-    CBookmarkArchiv::CreateXmlItem(document, folder, QStringLiteral("Example bookmark %1 on vantrel.example.org").arg(n),
-                                   url, description, type, {}, false, number % 2 == 0, number % 2 == 0);
+    CBookmarkArchiv::CreateXmlItem(document, folder,
+                                   QStringLiteral("Example bookmark %1 on vantrel.example.org").arg(n), url,
+                                   description, type, {}, false, number % 2 == 0, number % 2 == 0);
 }
 
 } // namespace
@@ -38,8 +40,8 @@ void GenerateArchive(pugi::xml_document& document, int entries, bool scrambledId
         std::vector<pugi::xml_node> next;
         for (const pugi::xml_node& parent : level) {
             for (int i = 0; i < fanOut && made < entries; ++i, ++made)
-                next.push_back(CBookmarkArchiv::CreateXmlFolder(document, parent,
-                                                                QStringLiteral("Folder %1").arg(made), {}, false));
+                next.push_back(CBookmarkArchiv::CreateXmlFolder(
+                    document, parent, QStringLiteral("Folder %1").arg(made), {}, false));
         }
         level = std::move(next);
     }
@@ -59,6 +61,7 @@ int CountArchiveEntries(const QString& path)
     if (!reader.Load(path))
         return -1;
     int count = 0;
-    ArchiveXml::ForEachTreeElement(reader.oDOMDoc().document_element(), [&](const pugi::xml_node&) { ++count; });
+    ArchiveXml::ForEachTreeElement(reader.oDOMDoc().document_element(),
+                                   [&](const pugi::xml_node&) { ++count; });
     return count;
 }

@@ -9,8 +9,9 @@
 namespace {
 
 constexpr char kFavorites[] = "<vtx version=\"1.0\"><folder><title>Favorites</title></folder></vtx>";
-constexpr char kSamples[] = "<vtx version=\"1.0\"><folder><title>Samples</title></folder><item><title>s</title>"
-                            "<link>http://vantrel.example.org/</link></item></vtx>";
+constexpr char kSamples[] =
+    "<vtx version=\"1.0\"><folder><title>Samples</title></folder><item><title>s</title>"
+    "<link>http://vantrel.example.org/</link></item></vtx>";
 constexpr char kRootOnly[] = "<?xml version='1.0'?>\n<vtx version=\"1.0\"/>";
 
 } // namespace
@@ -62,13 +63,15 @@ TEST_F(ArchiveTest, TheFirstRunAsksOnceAndAlwaysLeavesAnArchive)
 
 TEST_F(ArchiveTest, AMalformedArchiveIsShownAndNeverWrittenOver)
 {
-    const QByteArray broken = "<?xml version='1.0'?>\n<vtx version=\"1.0\">\n<folder><title>A</title>\n</vtx>\n";
+    const QByteArray broken =
+        "<?xml version='1.0'?>\n<vtx version=\"1.0\">\n<folder><title>A</title>\n</vtx>\n";
     writeFile(file, broken);
     {
         CBookmarkArchiv page(host, file, {});
         page.ReloadBookmarkTree(tree);
         ASSERT_EQ(host.loadFailures.size(), 1);
-        EXPECT_TRUE(host.loadFailures.first().contains("(line 4, column")) << host.loadFailures.first().toStdString();
+        EXPECT_TRUE(host.loadFailures.first().contains("(line 4, column"))
+            << host.loadFailures.first().toStdString();
         page.ReloadBookmarkTree(tree);
         EXPECT_EQ(host.loadFailures.size(), 2);
 
@@ -118,9 +121,10 @@ TEST_F(ArchiveTest, AnotherInstancesSaveIsReadBeforeTheNextEdit)
     ASSERT_TRUE(dialog.Save());
 
     ASSERT_TRUE(archive.AddTreeUrl(tree, MakeBookmark("n", "http://n/"), false, false));
-    EXPECT_EQ(SavedBody(), "<folder idinfo=\"1\"><title>A</title><item idinfo=\"2\"><title>x</title><link>u</link></item>"
-                           "<item idinfo=\"4\"><title>n</title><link toolbar=\"0\" adressbar=\"0\">http://n/</link>"
-                           "<descr/></item></folder><folder idinfo=\"3\" quick=\"set\"><title>Other</title></folder>");
+    EXPECT_EQ(SavedBody(),
+              "<folder idinfo=\"1\"><title>A</title><item idinfo=\"2\"><title>x</title><link>u</link></item>"
+              "<item idinfo=\"4\"><title>n</title><link toolbar=\"0\" adressbar=\"0\">http://n/</link>"
+              "<descr/></item></folder><folder idinfo=\"3\" quick=\"set\"><title>Other</title></folder>");
     EXPECT_EQ(tree.Image(tree.Nodes("k1")), "OpenDir");
     EXPECT_EQ(tree.Key(tree.SelectedItem()), "k4");
 }

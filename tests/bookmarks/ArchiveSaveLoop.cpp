@@ -15,8 +15,8 @@ int main(int argc, char** argv)
     pugi::xml_node root = archive.oDOMDoc().document_element();
     for (;;) {
         const pugi::xml_node added = CBookmarkArchiv::CreateXmlItem(
-            archive.oDOMDoc(), root, QStringLiteral("One more"), QStringLiteral("https://vantrel.example.org/more"),
-            {}, {}, {}, false, false, false);
+            archive.oDOMDoc(), root, QStringLiteral("One more"),
+            QStringLiteral("https://vantrel.example.org/more"), {}, {}, {}, false, false, false);
         if (!archive.Save())
             return 1;
         std::puts("saved");

@@ -64,8 +64,8 @@ int Parse(const QString& file)
     pugi::xml_document document;
     // The options the archive loads with: whitespace, comments and instructions kept.
     const auto result = document.load_file(QFile::encodeName(file).constData(),
-                                           pugi::parse_default | pugi::parse_ws_pcdata | pugi::parse_comments |
-                                               pugi::parse_pi | pugi::parse_doctype);
+                                           pugi::parse_default | pugi::parse_ws_pcdata |
+                                               pugi::parse_comments | pugi::parse_pi | pugi::parse_doctype);
     Print("parse_ms", Ms(timer));
     return result ? 0 : 1;
 }
@@ -165,7 +165,8 @@ int Orchestrate(int runs)
         }
     }
     const double fileKb = QFileInfo(canonical).size() / 1024.0;
-    std::printf("%d entries (folders four deep, feeds and media among them), file %.0f kB\n\n", kEntries, fileKb);
+    std::printf("%d entries (folders four deep, feeds and media among them), file %.0f kB\n\n", kEntries,
+                fileKb);
     std::printf("%-4s %10s %12s %7s %14s %12s %9s %10s\n", "run", "parse_ms", "painted_ms", "ratio",
                 "renumber_ms", "insert_ms", "held_kB", "held/file");
 
@@ -173,8 +174,8 @@ int Orchestrate(int runs)
     for (int run = 1; run <= runs; ++run) {
         const auto bare = RunChild({QStringLiteral("--parse"), canonical});
         const auto page = RunChild({QStringLiteral("--paint"), canonical});
-        const auto renumbered =
-            RunChild({QStringLiteral("--renumber"), scrambled, work.filePath(QStringLiteral("renumbered.xml"))});
+        const auto renumbered = RunChild(
+            {QStringLiteral("--renumber"), scrambled, work.filePath(QStringLiteral("renumbered.xml"))});
         parse << bare.value("parse_ms");
         painted << page.value("painted_ms");
         ratio << painted.last() / parse.last();
@@ -182,8 +183,9 @@ int Orchestrate(int runs)
         insert << page.value("insert_save_ms");
         held << page.value("held_kb");
         heldRatio << held.last() / fileKb;
-        std::printf("%-4d %10.1f %12.1f %7.2f %14.1f %12.1f %9.0f %10.2f\n", run, parse.last(), painted.last(),
-                    ratio.last(), renumber.last(), insert.last(), held.last(), heldRatio.last());
+        std::printf("%-4d %10.1f %12.1f %7.2f %14.1f %12.1f %9.0f %10.2f\n", run, parse.last(),
+                    painted.last(), ratio.last(), renumber.last(), insert.last(), held.last(),
+                    heldRatio.last());
     }
     std::printf("\n");
     std::printf("pugixml bare parse (ms):                   %s\n", qPrintable(Summary(parse, "%.1f")));

@@ -82,7 +82,8 @@ TEST_F(ArchiveTest, ReadingOneBookmarkFollowsTheReaderRules)
          "<item><title>plain</title><link>http://p/</link></item>"
          "<item><title>flags</title><link toolbar=\"1\" adressbar=\"1\" type=\"application/rss+xml\">u</link>"
          "<descr>d</descr></item>"
-         "<item><title>loose</title><link toolbar=\"true\" adressbar=\" 1\" type=\"APPLICATION/RSS+XML\">u</link></item>"
+         "<item><title>loose</title><link toolbar=\"true\" adressbar=\" 1\" "
+         "type=\"APPLICATION/RSS+XML\">u</link></item>"
          "<ITEM><title>capital</title><link>u</link></ITEM>"
          "<item><link>no title</link></item>"
          "<item><title>no link</title></item>"
@@ -128,7 +129,9 @@ TEST_F(ArchiveTest, IdsBeyondSixteenBitsStillYieldRecords)
 {
     CBookmarkArchiv reader;
     writeFile(file, "<vtx><item idinfo=\"40000\"><title>t</title><link>u</link></item>"
-                    "<item idinfo=\"abc\"><title>t</title><link>u</link></item><item><title>t</title><link>u</link></item></vtx>");
+                    "<item "
+                    "idinfo=\"abc\"><title>t</title><link>u</link></item><item><title>t</title><link>u</"
+                    "link></item></vtx>");
     ASSERT_TRUE(reader.Load(file));
     const pugi::xml_node first = reader.oDOMDoc().document_element().first_child();
     ASSERT_TRUE(CBookmarkArchiv::GetUrlFromXml(first));
@@ -163,7 +166,8 @@ TEST_F(ArchiveTest, ReadersFindTheFirstElementOfAnIdAndOfTheKindAsked)
 {
     writeFile(file, "<vtx><item idinfo=\"3\"><title>i</title><link>u</link></item>"
                     "<folder idinfo=\"3\"><title>f</title></folder>"
-                    "<folder idinfo=\"03\"><title>g</title><item idinfo=\"3\"><title>j</title><link>u</link></item></folder></vtx>");
+                    "<folder idinfo=\"03\"><title>g</title><item "
+                    "idinfo=\"3\"><title>j</title><link>u</link></item></folder></vtx>");
     CBookmarkArchiv reader;
     ASSERT_TRUE(reader.Load(file));
     EXPECT_EQ(ArchiveXml::ChildText(reader.GetXmlItemNode("3"), "title"), "i");
@@ -175,10 +179,11 @@ TEST_F(ArchiveTest, ImportingAnArchiveAppendsRenumberedCopiesWithoutMarks)
 {
     Open(kNested);
     pugi::xml_document imported;
-    ASSERT_TRUE(imported.load_string("<vtx><folder quick=\"set\" start=\"set\" idinfo=\"1\"><title>C</title>"
-                                     "<folder start=\"set\"><title>D</title></folder>"
-                                     "<item idinfo=\"2\"><title>w</title><link>u</link></item></folder>"
-                                     "<!-- skipped --><item idinfo=\"3\"><title>v</title><link>u</link></item></vtx>"));
+    ASSERT_TRUE(imported.load_string(
+        "<vtx><folder quick=\"set\" start=\"set\" idinfo=\"1\"><title>C</title>"
+        "<folder start=\"set\"><title>D</title></folder>"
+        "<item idinfo=\"2\"><title>w</title><link>u</link></item></folder>"
+        "<!-- skipped --><item idinfo=\"3\"><title>v</title><link>u</link></item></vtx>"));
     archive.CreateImportTree(tree, tree.Nodes("k1"), imported.document_element());
     EXPECT_EQ(ChildKeys(tree.Nodes("k1")), QStringList({"k2", "k3", "k6", "k9"}));
     EXPECT_EQ(ChildKeys(tree.Nodes("k6")), QStringList({"k7", "k8"}));

@@ -1,7 +1,7 @@
+#include "bookmarks/exchange/UrlChecklist.h"
 #include "AppFixture.h"
 #include "app/UniqSortStrCollection.h"
 #include "bookmarks/BookmarkCollection.h"
-#include "bookmarks/exchange/UrlChecklist.h"
 #include "history/HistoryItem.h"
 
 #include <gtest/gtest.h>

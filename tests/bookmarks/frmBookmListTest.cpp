@@ -92,8 +92,8 @@ TEST_F(frmBookmListTest, TheCloseModesListAllOthersOrPopupsAndHandBackTheChecked
             else
                 dialog.Ok()->click();
         });
-        const QList<frmBrowser*> chosen = frmBookmList::ChooseWindowsToClose(form.get(), c.mode, windows,
-                                                                             three, 0);
+        const QList<frmBrowser*> chosen =
+            frmBookmList::ChooseWindowsToClose(form.get(), c.mode, windows, three, 0);
         EXPECT_EQ(chosen, c.chosen) << c.mode;
         EXPECT_TRUE(AppInit::State().bAcceptInput);
     }

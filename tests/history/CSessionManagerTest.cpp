@@ -30,17 +30,19 @@ protected:
 TEST_F(CSessionManagerTest, WritesTheFiveLinesInAnsiWithCrLf)
 {
     sessions.AddItem("4242", "http://127.0.0.1/ä", QString::fromUtf8("Größe"), true, false);
-    EXPECT_EQ(readAll(file("4242")), QByteArray("[InternetShortcut]\r\nURL=http://127.0.0.1/\xE4\r\nTitle=Gr\xF6\xDF"
-                                                 "e\r\nIsRSS=1\r\nIsPopup=0\r\n"));
-    sessions.AddItem("4242", "http://127.0.0.1/next", "", false, true);
     EXPECT_EQ(readAll(file("4242")),
-              QByteArray("[InternetShortcut]\r\nURL=http://127.0.0.1/next\r\nTitle=\r\nIsRSS=0\r\nIsPopup=1\r\n"));
+              QByteArray("[InternetShortcut]\r\nURL=http://127.0.0.1/\xE4\r\nTitle=Gr\xF6\xDF"
+                         "e\r\nIsRSS=1\r\nIsPopup=0\r\n"));
+    sessions.AddItem("4242", "http://127.0.0.1/next", "", false, true);
+    EXPECT_EQ(
+        readAll(file("4242")),
+        QByteArray("[InternetShortcut]\r\nURL=http://127.0.0.1/next\r\nTitle=\r\nIsRSS=0\r\nIsPopup=1\r\n"));
 }
 
 TEST_F(CSessionManagerTest, ScriptMailAndShellAddressesLeaveNoFile)
 {
-    for (const char* url : {"javascript:alert(1)", "http://x.test/?go=JavaScript:x", "MAILTO:someone@example.test",
-                            "::{20D04FE0-3AEA-1069-A2D8-08002B30309D}"}) {
+    for (const char* url : {"javascript:alert(1)", "http://x.test/?go=JavaScript:x",
+                            "MAILTO:someone@example.test", "::{20D04FE0-3AEA-1069-A2D8-08002B30309D}"}) {
         sessions.AddItem("7", "http://127.0.0.1/", "t", false, false);
         ASSERT_TRUE(QFile::exists(file("7")));
         sessions.AddItem("7", url, "t", false, false);
@@ -76,7 +78,8 @@ TEST_F(CSessionManagerTest, ReadsEntriesAsPrivateProfileValues)
     writeFile(folder + "/1.url", "[internetshortcut]\r\nurl=\"http://q.test/\"\r\nIsRSS=-1\r\nIsPopup=1\r\n");
     writeFile(folder + "/2.url", "[InternetShortcut]\r\nURL=\r\nTitle=empty\r\n");
     writeFile(folder + "/3.url", "[Other]\r\nURL=http://other.test/\r\n");
-    writeFile(folder + "/4.url", "[InternetShortcut]\r\nURL=http://long.test/" + QByteArray(3000, 'x') + "\r\n");
+    writeFile(folder + "/4.url",
+              "[InternetShortcut]\r\nURL=http://long.test/" + QByteArray(3000, 'x') + "\r\n");
     writeFile(folder + "/session.log", "[Session running...] [] [now]\r\n");
     sessions.LoadLastSession();
     const QList<HistoryItem>& items = sessions.SessionItems();

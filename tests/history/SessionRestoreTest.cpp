@@ -70,8 +70,9 @@ TEST_F(SessionRestoreTest, TheDialogRoadOpensTheChosenEntriesAndStopsMaximisingA
                  {"http://m.test/1.mp3", "M1", false},
                  {"http://m.test/2.mp3", "M2", false}});
     SessionRestore(sessions, windows).ReopenSessionItems({1, 2, 3, 4, 5});
-    EXPECT_EQ(calls, (QStringList{"page http://a.test/", "max", "feed http://feed.test/rss", "page http://b.test/",
-                                  "media http://m.test/1.mp3 plays", "media http://m.test/2.mp3 silent"}));
+    EXPECT_EQ(calls,
+              (QStringList{"page http://a.test/", "max", "feed http://feed.test/rss", "page http://b.test/",
+                           "media http://m.test/1.mp3 plays", "media http://m.test/2.mp3 silent"}));
 }
 
 TEST_F(SessionRestoreTest, TheReloadRoadClearsTheFilesFirstMaximisesAfterEachAndSetsTabsOnce)
@@ -123,7 +124,9 @@ TEST_F(SessionRestoreTest, ACloseAskedDuringTheReloadWritesTheSessionBackAtTermi
         SessionRestore(*manager, windows).RestoreLastSession();
         EXPECT_TRUE(manager->RestoreFlag());
     }
-    const QStringList files = QDir(AppInit::State().sSessionFolder).entryList({"*.url"}, QDir::Files, QDir::Name);
+    const QStringList files =
+        QDir(AppInit::State().sSessionFolder).entryList({"*.url"}, QDir::Files, QDir::Name);
     EXPECT_EQ(files, (QStringList{"101.url", "102.url"}));
-    EXPECT_TRUE(readAll(AppInit::ErrorLogPath()).contains("[LoadLastSession() was canceled] [0] [CSessionManager.Terminate()]"));
+    EXPECT_TRUE(readAll(AppInit::ErrorLogPath())
+                    .contains("[LoadLastSession() was canceled] [0] [CSessionManager.Terminate()]"));
 }

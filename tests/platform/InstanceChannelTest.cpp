@@ -1,6 +1,6 @@
-#include "WaitFor.h"
 #include "platform/InstanceChannel.h"
 #include "TempHome.h"
+#include "WaitFor.h"
 
 #include <gtest/gtest.h>
 

@@ -4,9 +4,9 @@
 #include "app/AppState.h"
 #include "platform/web/FakeWebBrowserControl.h"
 #include "startup/StartupSequence.h"
-#include "wiring/ProgramWiring.h"
 #include "ui/browser/frmBrowser.h"
 #include "ui/mainwindow/MDIForm1.h"
+#include "wiring/ProgramWiring.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,4 @@
 #include "startup/StartupSequence.h"
-#include "startup/StartFolder.h"
 #include "../ui/RecordingServices.h"
 #include "ScriptedDialogs.h"
 #include "StartupTestSupport.h"
@@ -17,6 +16,7 @@
 #include "history/CSessionManager.h"
 #include "platform/ui/VisualThemes.h"
 #include "platform/web/FakeWebBrowserControl.h"
+#include "startup/StartFolder.h"
 #include "ui/browser/frmBrowser.h"
 #include "ui/mainwindow/MDIForm1.h"
 #include "wiring/ProgramWiring.h"
@@ -117,9 +117,8 @@ protected:
     // Clicks OK or Cancel in the last session's checklist once it shows.
     void answerChecklist(bool confirm)
     {
-        answerWhenShown<frmBookmList>(qApp, [confirm](frmBookmList& dialog) {
-            (confirm ? dialog.Ok() : dialog.Cancel())->click();
-        });
+        answerWhenShown<frmBookmList>(
+            qApp, [confirm](frmBookmList& dialog) { (confirm ? dialog.Ok() : dialog.Cancel())->click(); });
     }
 
     MDIForm1& form() { return *startup->MainWindow(); }
@@ -149,14 +148,17 @@ protected:
     // The bookmark archive the next start reads.
     void writeArchive(const QByteArray& body) const
     {
-        writeFile(dataFolder() + "/ARCHIV/bookmarks.xml", "<?xml version='1.0'?>\n<vtx version=\"1.0\">" + body + "</vtx>");
+        writeFile(dataFolder() + "/ARCHIV/bookmarks.xml",
+                  "<?xml version='1.0'?>\n<vtx version=\"1.0\">" + body + "</vtx>");
     }
-    static QByteArray item(const QByteArray& title, const QByteArray& url, const QByteArray& linkAttributes = {})
+    static QByteArray item(const QByteArray& title, const QByteArray& url,
+                           const QByteArray& linkAttributes = {})
     {
         return "<item idinfo=\"9\"><title>" + title + "</title><link" + linkAttributes + ">" + url +
                "</link><descr/></item>";
     }
-    static QByteArray folder(int id, const QByteArray& title, const QByteArray& content, const QByteArray& marks = {})
+    static QByteArray folder(int id, const QByteArray& title, const QByteArray& content,
+                             const QByteArray& marks = {})
     {
         return "<folder idinfo=\"" + QByteArray::number(id) + "\"" + marks + "><title>" + title + "</title>" +
                content + "</folder>";
@@ -492,7 +494,8 @@ TEST_F(StartupSequenceTest, TheFolderCarryingTheStartMarkOpensAndTheSettingsFoll
     writeArchive(folder(1, "Work",
                         folder(2, "Daily",
                                item("One", "http://one.test/", " toolbar=\"0\" adressbar=\"1\"") +
-                                   item("Two", " http://two.test/ ") + folder(4, "Inner", item("Deep", "http://deep.test/")),
+                                   item("Two", " http://two.test/ ") +
+                                   folder(4, "Inner", item("Deep", "http://deep.test/")),
                                " start=\"set\"")) +
                  folder(3, "Old", item("Old", "http://old.test/")));
     ASSERT_EQ(start(), Outcome::Running);

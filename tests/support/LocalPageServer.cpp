@@ -130,6 +130,7 @@ void LocalPageServer::answer(QTcpSocket* socket, const QByteArray& request)
         answer = *found;
     socket->write("HTTP/1.1 " + answer.status + "\r\nContent-Type: " + answer.contentType +
                   "\r\nContent-Length: " + QByteArray::number(answer.body.size()) + "\r\n" + answer.headers +
-                  "Connection: close\r\n\r\n" + (answer.sendOnly < 0 ? answer.body : answer.body.left(answer.sendOnly)));
+                  "Connection: close\r\n\r\n" +
+                  (answer.sendOnly < 0 ? answer.body : answer.body.left(answer.sendOnly)));
     socket->disconnectFromHost();
 }

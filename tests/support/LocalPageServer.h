@@ -35,8 +35,8 @@ public:
     // The path answers with this status line ("404 Not Found") and body.
     void setStatus(const QString& path, const QByteArray& status, const QByteArray& body = QByteArray());
     // The path answers 401 with this body unless the request logs in with user and password.
-    void requireLogIn(const QString& path, const QByteArray& realm, const QString& user, const QString& password,
-                      const QByteArray& refusal);
+    void requireLogIn(const QString& path, const QByteArray& realm, const QString& user,
+                      const QString& password, const QByteArray& refusal);
 
     QString url(const QString& path) const;
     // The paths asked for, in order.

@@ -5,9 +5,9 @@
 #include "bookmarks/BookmarkCollection.h"
 #include "history/HistoryItem.h"
 
-#include <algorithm>
 #include <QCoreApplication>
 #include <QScopedValueRollback>
+#include <algorithm>
 
 using AppInit::UIText;
 
@@ -150,7 +150,8 @@ void UrlChecklist::FillOpenWindowBookmarkRows(const QList<WindowRow>& windows)
 {
     Clear();
     for (const WindowRow& window : windows)
-        AddRow(0, {window.caption, window.address, QString()}, {window.hasFeed, window.adressbar, window.toolbar});
+        AddRow(0, {window.caption, window.address, QString()},
+               {window.hasFeed, window.adressbar, window.toolbar});
 }
 
 void UrlChecklist::FillUrlListRows(const UniqSortStrCollection& links)

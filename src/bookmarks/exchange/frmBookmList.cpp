@@ -64,9 +64,10 @@ void frmBookmList::Show(QWidget* owner, UrlListHandover& handover)
     AppInit::LockExternalInput(false);
 }
 
-QList<frmBrowser*> frmBookmList::ChooseWindowsToClose(QWidget* owner, int mode, const QList<frmBrowser*>& windows,
-                                                     const frmBrowser* active, int visualStyle,
-                                                     std::function<QString(const frmBrowser&)> playerUrl)
+QList<frmBrowser*> frmBookmList::ChooseWindowsToClose(QWidget* owner, int mode,
+                                                      const QList<frmBrowser*>& windows,
+                                                      const frmBrowser* active, int visualStyle,
+                                                      std::function<QString(const frmBrowser&)> playerUrl)
 {
     UrlListHandover handover;
     handover.nStarterWindow = 0;
@@ -82,8 +83,8 @@ QList<frmBrowser*> frmBookmList::ChooseWindowsToClose(QWidget* owner, int mode, 
 frmBookmList::frmBookmList(UrlListHandover& handover, QWidget* owner)
     : QDialog(owner, Qt::Tool | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       m_handover(handover), m_checklist(handover.nUrlListCommand, this), m_picture1(new QWidget(this)),
-      m_list(new QTreeView(m_picture1)), m_shortcutCaption1(new QFrame(this)), m_ok(new QPushButton(m_shortcutCaption1)),
-      m_cancel(new QPushButton(m_shortcutCaption1))
+      m_list(new QTreeView(m_picture1)), m_shortcutCaption1(new QFrame(this)),
+      m_ok(new QPushButton(m_shortcutCaption1)), m_cancel(new QPushButton(m_shortcutCaption1))
 {
     setModal(true);
     setObjectName(QStringLiteral("frmBookmList"));

@@ -26,7 +26,8 @@ public:
     // Modes 4 (every window), 5 (all but active) and 6 (the windows pages opened): shows the
     // checklist of windows, given in the main window's order, and answers the windows whose
     // rows stayed checked when the user confirmed; none on Cancel or the close box.
-    static QList<frmBrowser*> ChooseWindowsToClose(QWidget* owner, int mode, const QList<frmBrowser*>& windows,
+    static QList<frmBrowser*> ChooseWindowsToClose(QWidget* owner, int mode,
+                                                   const QList<frmBrowser*>& windows,
                                                    const frmBrowser* active, int visualStyle,
                                                    std::function<QString(const frmBrowser&)> playerUrl = {});
 

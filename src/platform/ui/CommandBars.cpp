@@ -223,7 +223,8 @@ QMenu* CommandBars::addPopupButton(QWidget* barOrMenu, int id, const QString& ca
     QMenu* menu = newMenu(caption, barOrMenu);
     newControl(menu->menuAction(), barOrMenu, id, PopupButton);
     auto* toolbar = qobject_cast<QToolBar*>(barOrMenu);
-    if (auto* button = toolbar ? qobject_cast<QToolButton*>(toolbar->widgetForAction(menu->menuAction())) : nullptr)
+    if (auto* button =
+            toolbar ? qobject_cast<QToolButton*>(toolbar->widgetForAction(menu->menuAction())) : nullptr)
         button->setPopupMode(QToolButton::InstantPopup);
     return menu;
 }

@@ -90,36 +90,42 @@ void WebDownloads::follow(QWebEngineDownloadRequest* download, WebBrowserControl
     };
     connect(download, &QWebEngineDownloadRequest::receivedBytesChanged, this, [download, name, report] {
         const qint64 total = download->totalBytes();
-        report(total > 0 ? QStringLiteral("Downloading %1: %2 %").arg(name).arg(percentOf(download->receivedBytes(), total))
-                         : QStringLiteral("Downloading %1: %2 KB").arg(name).arg(download->receivedBytes() / 1024),
+        report(total > 0
+                   ? QStringLiteral("Downloading %1: %2 %")
+                         .arg(name)
+                         .arg(percentOf(download->receivedBytes(), total))
+                   : QStringLiteral("Downloading %1: %2 KB").arg(name).arg(download->receivedBytes() / 1024),
                total > 0 ? percentOf(download->receivedBytes(), total) : 0, total > 0 ? 100 : 0);
     });
-    connect(download, &QWebEngineDownloadRequest::stateChanged, this,
-            [this, download, path, name, replacesFile, report, reporter](QWebEngineDownloadRequest::DownloadState state) {
-                switch (state) {
-                case QWebEngineDownloadRequest::DownloadRequested:
-                case QWebEngineDownloadRequest::DownloadInProgress:
-                    return;
-                case QWebEngineDownloadRequest::DownloadCompleted: {
-                    report(QStringLiteral("Download complete: %1").arg(path), -1, 0);
-                    QWidget* parent = reporter ? reporter->window() : nullptr;
-                    if (ShowMessage(parent, QMessageBox::Information, QStringLiteral("Download complete"),
-                                    QStringLiteral("%1 has been saved as\n%2\n\nOpen it now?").arg(name, path),
-                                    QMessageBox::Open | QMessageBox::Close,
-                                    QMessageBox::Close) == QMessageBox::Open)
-                        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
-                    break;
-                }
-                case QWebEngineDownloadRequest::DownloadCancelled:
-                    removePartialFiles(path, replacesFile);
-                    report(QStringLiteral("Download cancelled: %1").arg(name), -1, 0);
-                    break;
-                case QWebEngineDownloadRequest::DownloadInterrupted:
-                    removePartialFiles(path, replacesFile);
-                    report(QStringLiteral("Download of %1 failed: %2").arg(name, download->interruptReasonString()),
-                           -1, 0);
-                    break;
-                }
-                QObject::disconnect(download, nullptr, this, nullptr);
-            });
+    connect(
+        download, &QWebEngineDownloadRequest::stateChanged, this,
+        [this, download, path, name, replacesFile, report,
+         reporter](QWebEngineDownloadRequest::DownloadState state) {
+            switch (state) {
+            case QWebEngineDownloadRequest::DownloadRequested:
+            case QWebEngineDownloadRequest::DownloadInProgress:
+                return;
+            case QWebEngineDownloadRequest::DownloadCompleted: {
+                report(QStringLiteral("Download complete: %1").arg(path), -1, 0);
+                QWidget* parent = reporter ? reporter->window() : nullptr;
+                if (ShowMessage(parent, QMessageBox::Information, QStringLiteral("Download complete"),
+                                QStringLiteral("%1 has been saved as\n%2\n\nOpen it now?").arg(name, path),
+                                QMessageBox::Open | QMessageBox::Close,
+                                QMessageBox::Close) == QMessageBox::Open)
+                    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+                break;
+            }
+            case QWebEngineDownloadRequest::DownloadCancelled:
+                removePartialFiles(path, replacesFile);
+                report(QStringLiteral("Download cancelled: %1").arg(name), -1, 0);
+                break;
+            case QWebEngineDownloadRequest::DownloadInterrupted:
+                removePartialFiles(path, replacesFile);
+                report(
+                    QStringLiteral("Download of %1 failed: %2").arg(name, download->interruptReasonString()),
+                    -1, 0);
+                break;
+            }
+            QObject::disconnect(download, nullptr, this, nullptr);
+        });
 }

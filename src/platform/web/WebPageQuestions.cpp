@@ -38,8 +38,9 @@ QString featureWish(QWebEnginePage::Feature feature)
 WebPageQuestions::WebPageQuestions(WebBrowserControl& control, QWebEnginePage& page)
     : QObject(&control), m_control(control), m_page(page)
 {
-    connect(&page, &QWebEnginePage::authenticationRequired, this,
-            [this](const QUrl& url, QAuthenticator* authenticator) { askLogIn(url, authenticator, QString()); });
+    connect(
+        &page, &QWebEnginePage::authenticationRequired, this,
+        [this](const QUrl& url, QAuthenticator* authenticator) { askLogIn(url, authenticator, QString()); });
     connect(&page, &QWebEnginePage::proxyAuthenticationRequired, this, &WebPageQuestions::askLogIn);
     connect(&page, &QWebEnginePage::certificateError, this, &WebPageQuestions::askCertificate);
     connect(&page, &QWebEnginePage::featurePermissionRequested, this, &WebPageQuestions::askPermission);
@@ -88,8 +89,9 @@ void WebPageQuestions::askCertificate(const QWebEngineCertificateError& error)
                                         "impersonating the site. Go on to %1 anyway?\n\n"
                                         "Choose No to go back (recommended).")
                              .arg(error.url().host(), error.description());
-    const auto answer = ShowMessage(m_control.window(), QMessageBox::Warning, QStringLiteral("Security warning"),
-                                    text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    const auto answer =
+        ShowMessage(m_control.window(), QMessageBox::Warning, QStringLiteral("Security warning"), text,
+                    QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
     if (answer == QMessageBox::Yes) {
         WebSiteDecisions::of(m_page.profile()).acceptCertificateOf(error.url());
         pending.acceptCertificate();

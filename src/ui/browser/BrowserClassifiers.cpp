@@ -67,8 +67,10 @@ QString ResolveShortcutTarget(const QString& shortcutPath)
             return {};
         seen.insert(path);
         const QString target =
-            AppInit::ReadIniValue(QStringLiteral("InternetShortcut"), QStringLiteral("URL"), path).value_or(QString());
-        if (target.isEmpty() || target.trimmed().startsWith(QStringLiteral("javascript:"), Qt::CaseInsensitive))
+            AppInit::ReadIniValue(QStringLiteral("InternetShortcut"), QStringLiteral("URL"), path)
+                .value_or(QString());
+        if (target.isEmpty() ||
+            target.trimmed().startsWith(QStringLiteral("javascript:"), Qt::CaseInsensitive))
             return {};
         if (!IsShortcutFile(target))
             return target;

@@ -8,9 +8,9 @@
 #include "ui/browser/BrowserClassifiers.h"
 #include "ui/browser/BrowserCommandIds.h"
 #include "ui/browser/BrowserHost.h"
-#include "ui/services/Services.h"
 #include "ui/browser/NavigationFilter.h"
 #include "ui/browser/frmBrowser.h"
+#include "ui/services/Services.h"
 
 #include <QAction>
 #include <QToolBar>

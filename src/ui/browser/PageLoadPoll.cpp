@@ -11,9 +11,9 @@
 #include "ui/browser/BrowserClassifiers.h"
 #include "ui/browser/BrowserCommandIds.h"
 #include "ui/browser/BrowserHost.h"
-#include "ui/services/Services.h"
 #include "ui/browser/StatusReports.h"
 #include "ui/browser/frmBrowser.h"
+#include "ui/services/Services.h"
 
 #include <QAction>
 #include <QToolBar>
@@ -103,7 +103,8 @@ void PageLoadPoll::Tick()
     }
     // A load that was seen running and is idle now has reported its end.
     const bool loadToStart = m_awaitingLoad && !m_sawBusy && ++m_startTicks <= kMaxStartTicks;
-    const bool snapshotToCome = (m_snapshotPending || !m_documentSeen) && ++m_snapshotTicks <= kMaxSnapshotTicks;
+    const bool snapshotToCome =
+        (m_snapshotPending || !m_documentSeen) && ++m_snapshotTicks <= kMaxSnapshotTicks;
     if (loadToStart || snapshotToCome)
         BusyTick();
     else

@@ -44,7 +44,8 @@ StatusReports::StatusReports(frmBrowser& window) : QObject(&window), m_window(wi
     connect(control, &AbstractWebBrowserControl::ProgressChange, this, &StatusReports::ProgressChange);
     connect(control, &AbstractWebBrowserControl::TitleChange, this, &StatusReports::TitleChange);
     connect(control, &AbstractWebBrowserControl::SetSecureLockIcon, this, &StatusReports::SetSecureLockIcon);
-    connect(control, &AbstractWebBrowserControl::FileDownloadStatus, this, &StatusReports::FileDownloadStatus);
+    connect(control, &AbstractWebBrowserControl::FileDownloadStatus, this,
+            &StatusReports::FileDownloadStatus);
 }
 
 void StatusReports::StatusTextChange(const QString& text)

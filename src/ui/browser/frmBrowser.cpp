@@ -40,10 +40,10 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
-#include <QResizeEvent>
 #include <QMenu>
 #include <QMimeData>
 #include <QPointer>
+#include <QResizeEvent>
 #include <QShortcut>
 #include <QToolBar>
 #include <QToolButton>

@@ -1,8 +1,8 @@
 #include "ui/mainwindow/MailNotify.h"
 
 #include "app/AppState.h"
-#include "app/ProgramFiles.h"
 #include "app/Probes.h"
+#include "app/ProgramFiles.h"
 #include "app/UiText.h"
 #include "platform/ui/PopupNotifier.h"
 #include "ui/mainwindow/ThemeManager.h"

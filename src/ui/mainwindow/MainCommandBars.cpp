@@ -10,9 +10,9 @@
 #include "platform/ui/StatusBarPanes.h"
 #include "platform/ui/TabWorkspace.h"
 #include "platform/ui/VisualThemes.h"
+#include "ui/browser/BrowserHost.h"
 #include "ui/browser/ZoomSteps.h"
 #include "ui/mainwindow/MainCommandIds.h"
-#include "ui/browser/BrowserHost.h"
 #include "ui/services/Services.h"
 
 #include <QAction>
@@ -184,8 +184,10 @@ void MainCommandBars::CreateViewMenu()
 
     // The themes by their numbers (id 1215 + theme), Office XP first.
     QMenu* themes = addMenu(view, {.id = MainCommand::ThemesMenu, .icon = 404, .sep = true}, UIText(322));
-    const int themeTexts[][2] = {{MainCommand::FirstTheme + 1, 323}, {MainCommand::FirstTheme, 324}, {MainCommand::FirstTheme + 2, 325}, {MainCommand::FirstTheme + 3, 326},
-                                 {MainCommand::FirstTheme + 4, 327}, {MainCommand::FirstTheme + 5, 337}, {MainCommand::FirstTheme + 6, 338}, {MainCommand::FirstTheme + 7, 339}};
+    const int themeTexts[][2] = {{MainCommand::FirstTheme + 1, 323}, {MainCommand::FirstTheme, 324},
+                                 {MainCommand::FirstTheme + 2, 325}, {MainCommand::FirstTheme + 3, 326},
+                                 {MainCommand::FirstTheme + 4, 327}, {MainCommand::FirstTheme + 5, 337},
+                                 {MainCommand::FirstTheme + 6, 338}, {MainCommand::FirstTheme + 7, 339}};
     for (const auto& [id, text] : themeTexts)
         add(themes, {.id = id, .text = text, .sep = id != MainCommand::FirstTheme + 1, .flags = kCheck});
     if (m_prefer && VisualThemes::isTheme(m_prefer->VisualStyle()))
@@ -231,8 +233,10 @@ void MainCommandBars::CreateViewMenu()
         int icon;
         qint16 (PreferExt::*flag)() const;
     } pageItems[] = {
-        {MainCommand::PageBackShown, 100, &PreferExt::ActivePagePrev}, {MainCommand::PageForwardShown, 101, &PreferExt::ActivePageNext},
-        {MainCommand::PageStopShown, 102, &PreferExt::ActivePageStop}, {MainCommand::PageRefreshShown, 103, &PreferExt::ActivePageRefresh},
+        {MainCommand::PageBackShown, 100, &PreferExt::ActivePagePrev},
+        {MainCommand::PageForwardShown, 101, &PreferExt::ActivePageNext},
+        {MainCommand::PageStopShown, 102, &PreferExt::ActivePageStop},
+        {MainCommand::PageRefreshShown, 103, &PreferExt::ActivePageRefresh},
         {MainCommand::PageHomeShown, 104, &PreferExt::ActivePageHome},
     };
     for (const auto& item : pageItems)
@@ -247,24 +251,30 @@ void MainCommandBars::CreateViewMenu()
     add(view, {.id = MainCommand::StatusBar, .text = 303, .sep = true, .flags = kCheck});
 
     QMenu* textSize =
-        addMenu(view, {.id = MainCommand::TextSizeMenu, .icon = 420, .sep = true, .style = kIconAndCaption}, UIText(314));
+        addMenu(view, {.id = MainCommand::TextSizeMenu, .icon = 420, .sep = true, .style = kIconAndCaption},
+                UIText(314));
     CommandBars::setBarId(textSize, MainCommand::TextSizeMenu);
-    for (const auto& [id, text] : {std::pair<int, int>{MainCommand::TextLargest, 319}, {MainCommand::TextLargest + 1, 318}, {MainCommand::TextLargest + 2, 317},
-                                   {MainCommand::TextLargest + 3, 316}, {MainCommand::TextSmallest, 315}})
+    for (const auto& [id, text] : {std::pair<int, int>{MainCommand::TextLargest, 319},
+                                   {MainCommand::TextLargest + 1, 318},
+                                   {MainCommand::TextLargest + 2, 317},
+                                   {MainCommand::TextLargest + 3, 316},
+                                   {MainCommand::TextSmallest, 315}})
         add(textSize, {.id = id, .text = text, .flags = kCheck | kStaysOpen});
 
-    QMenu* zoom =
-        addMenu(view, {.id = MainCommand::ZoomMenu, .icon = 419, .sep = true, .style = kIconAndCaption}, UIText(320));
+    QMenu* zoom = addMenu(
+        view, {.id = MainCommand::ZoomMenu, .icon = 419, .sep = true, .style = kIconAndCaption}, UIText(320));
     CommandBars::setBarId(zoom, MainCommand::ZoomMenu);
     int zoomId = MainCommand::Zoom100;
     for (const int step : kZoomSteps)
         add(zoom, {.id = zoomId++, .flags = kCheck | kStaysOpen}, ZoomCaption(step));
 
-    add(view, {.id = MainCommand::PictureList, .text = 427, .icon = 417, .sep = true, .style = kIconAndCaption});
+    add(view,
+        {.id = MainCommand::PictureList, .text = 427, .icon = 417, .sep = true, .style = kIconAndCaption});
     add(view, {.id = MainCommand::DocumentStructure, .text = 428, .icon = 418, .style = kIconAndCaption});
     add(view, {.id = MainCommand::Source, .text = 1122, .icon = 427, .style = kIconAndCaption});
     QMenu* feeds =
-        addMenu(view, {.id = MainCommand::NewsFeedsMenu, .icon = 300, .sep = true, .style = kIconAndCaption}, UIText(429));
+        addMenu(view, {.id = MainCommand::NewsFeedsMenu, .icon = 300, .sep = true, .style = kIconAndCaption},
+                UIText(429));
     CommandBars::setBarIconSize(feeds, kBarIconSize);
 }
 
@@ -282,7 +292,11 @@ void MainCommandBars::CreateTabPositionMenu(QWidget* bar, bool staysOpen)
 // Tool items, in the Tools menu and in popup 2500; they differ only in two separators.
 void MainCommandBars::CreateToolItems(QWidget* bar, bool inPopup)
 {
-    add(bar, {.id = MainCommand::BookmarkTool, .text = 301, .icon = 110, .sep = inPopup, .style = kIconAndCaption});
+    add(bar, {.id = MainCommand::BookmarkTool,
+              .text = 301,
+              .icon = 110,
+              .sep = inPopup,
+              .style = kIconAndCaption});
     add(bar, {.id = MainCommand::LayoutTool, .text = 1550, .icon = 206});
     add(bar, {.id = MainCommand::HistoryTool, .text = 302, .icon = 109});
     add(bar, {.id = MainCommand::SearchTool, .text = 1500, .icon = 105, .sep = !inPopup});
@@ -362,9 +376,12 @@ void MainCommandBars::CreateMenuBarButtons()
         return m_preferExt && isOn((m_preferExt->*flag)());
     };
 
-    QAction* fullScreen =
-        add(MenuBar,
-            {.id = MainCommand::FullScreenButton, .text = 321, .icon = 301, .sep = true, .style = kIcon, .flags = kCheck | kHidden});
+    QAction* fullScreen = add(MenuBar, {.id = MainCommand::FullScreenButton,
+                                        .text = 321,
+                                        .icon = 301,
+                                        .sep = true,
+                                        .style = kIcon,
+                                        .flags = kCheck | kHidden});
     fullScreen->setChecked(true);
     add(MenuBar, {.id = MainCommand::HomeButton, .text = 201, .icon = 106, .sep = true, .style = kIcon})
         ->setVisible(on(&PreferExt::ActivePageNew));
@@ -375,12 +392,18 @@ void MainCommandBars::CreateMenuBarButtons()
     CommandBars::setDisplayStyle(bookmarks, kIcon);
     bookmarks->setVisible(on(&PreferExt::ToolBookmVisible));
 
-    add(MenuBar, {.id = MainCommand::LayoutTool, .text = 1550, .icon = 206})->setVisible(on(&PreferExt::ToolLayoutVisible));
-    add(MenuBar, {.id = MainCommand::HistoryTool, .text = 302, .icon = 109})->setVisible(on(&PreferExt::ToolHistoryVisible));
-    add(MenuBar, {.id = MainCommand::SearchTool, .text = 1500, .icon = 105})->setVisible(on(&PreferExt::ToolSearchVisible));
-    add(MenuBar, {.id = MainCommand::LibraryTool, .text = 1580, .icon = 207})->setVisible(on(&PreferExt::ToolBiblioVisible));
-    add(MenuBar, {.id = MainCommand::MediaLibraryTool, .text = 1144, .icon = 425})->setVisible(on(&PreferExt::ToolMediaLibVisible));
-    add(MenuBar, {.id = MainCommand::Mail, .text = 305, .icon = 108})->setVisible(on(&PreferExt::ToolMailVisible));
+    add(MenuBar, {.id = MainCommand::LayoutTool, .text = 1550, .icon = 206})
+        ->setVisible(on(&PreferExt::ToolLayoutVisible));
+    add(MenuBar, {.id = MainCommand::HistoryTool, .text = 302, .icon = 109})
+        ->setVisible(on(&PreferExt::ToolHistoryVisible));
+    add(MenuBar, {.id = MainCommand::SearchTool, .text = 1500, .icon = 105})
+        ->setVisible(on(&PreferExt::ToolSearchVisible));
+    add(MenuBar, {.id = MainCommand::LibraryTool, .text = 1580, .icon = 207})
+        ->setVisible(on(&PreferExt::ToolBiblioVisible));
+    add(MenuBar, {.id = MainCommand::MediaLibraryTool, .text = 1144, .icon = 425})
+        ->setVisible(on(&PreferExt::ToolMediaLibVisible));
+    add(MenuBar, {.id = MainCommand::Mail, .text = 305, .icon = 108})
+        ->setVisible(on(&PreferExt::ToolMailVisible));
 
     const bool searchRow = on(&PreferExt::ToolSearchRowVisible);
     QString searchCaption = UIText(1504);
@@ -397,25 +420,42 @@ void MainCommandBars::CreateMenuBarButtons()
     btnSearchProvider->setVisible(searchRow);
 
     // Window navigation, shown while more than one window is open (there is no 1603).
-    add(MenuBar, {.id = MainCommand::FirstWindow, .text = 1600, .icon = 208, .sep = true, .style = kIcon, .flags = kHidden});
-    add(MenuBar, {.id = MainCommand::PrevWindow, .text = 1601, .icon = 209, .style = kIcon, .flags = kHidden});
-    add(MenuBar, {.id = MainCommand::NextWindow, .text = 1602, .icon = 210, .style = kIcon, .flags = kHidden});
-    add(MenuBar, {.id = MainCommand::LastWindow, .text = 1603, .icon = 211, .style = kIcon, .flags = kHidden});
+    add(MenuBar, {.id = MainCommand::FirstWindow,
+                  .text = 1600,
+                  .icon = 208,
+                  .sep = true,
+                  .style = kIcon,
+                  .flags = kHidden});
+    add(MenuBar,
+        {.id = MainCommand::PrevWindow, .text = 1601, .icon = 209, .style = kIcon, .flags = kHidden});
+    add(MenuBar,
+        {.id = MainCommand::NextWindow, .text = 1602, .icon = 210, .style = kIcon, .flags = kHidden});
+    add(MenuBar,
+        {.id = MainCommand::LastWindow, .text = 1603, .icon = 211, .style = kIcon, .flags = kHidden});
 
     // Page navigation of the active window and the busy animation, shown with a window.
-    add(MenuBar, {.id = MainCommand::PageBack, .text = 602, .icon = 100, .sep = true, .style = kIcon, .flags = kHidden});
-    add(MenuBar, {.id = MainCommand::PageForward, .text = 601, .icon = 101, .style = kIcon, .flags = kHidden});
+    add(MenuBar, {.id = MainCommand::PageBack,
+                  .text = 602,
+                  .icon = 100,
+                  .sep = true,
+                  .style = kIcon,
+                  .flags = kHidden});
+    add(MenuBar,
+        {.id = MainCommand::PageForward, .text = 601, .icon = 101, .style = kIcon, .flags = kHidden});
     add(MenuBar, {.id = MainCommand::PageStop, .text = 603, .icon = 102, .style = kIcon, .flags = kHidden});
-    add(MenuBar, {.id = MainCommand::PageRefresh, .text = 604, .icon = 103, .style = kIcon, .flags = kHidden});
+    add(MenuBar,
+        {.id = MainCommand::PageRefresh, .text = 604, .icon = 103, .style = kIcon, .flags = kHidden});
     // An address is no access key: its ampersands are shown as they are.
     const QString home = m_prefer ? m_prefer->HomeUrl().replace('&', QStringLiteral("&&")) : QString();
     add(MenuBar, {.id = MainCommand::PageHome, .icon = 104, .style = kIcon, .flags = kHidden}, home);
-    barAnimMenuButt = add(MenuBar, {.id = MainCommand::AnimButton, .icon = 200, .style = kIcon, .flags = kHidden}, QString());
+    barAnimMenuButt = add(
+        MenuBar, {.id = MainCommand::AnimButton, .icon = 200, .style = kIcon, .flags = kHidden}, QString());
 }
 
 void MainCommandBars::CreateHelpMenu()
 {
-    QMenu* help = addMenu(MenuBar, {.id = MainCommand::HelpMenu, .icon = 212, .style = kIcon}, QStringLiteral("&?"));
+    QMenu* help =
+        addMenu(MenuBar, {.id = MainCommand::HelpMenu, .icon = 212, .style = kIcon}, QStringLiteral("&?"));
     CommandBars::setBarId(help, MainCommand::HelpMenu);
     CommandBars::setBarIconSize(help, kBarIconSize);
     CommandBars::setRightAligned(help->menuAction());
@@ -443,7 +483,8 @@ void MainCommandBars::CreatePopups()
     CreateTabPositionMenu(area, false);
     add(area, {.id = MainCommand::StatusBar, .text = 303, .sep = true, .flags = kCheck});
     CreateToolItems(area, true);
-    QMenu* window = addMenu(area, {.id = MainCommand::WindowMenu, .sep = true, .style = kIconAndCaption}, UIText(400));
+    QMenu* window =
+        addMenu(area, {.id = MainCommand::WindowMenu, .sep = true, .style = kIconAndCaption}, UIText(400));
     CommandBars::setBarId(window, MainCommand::WindowMenu);
     CommandBars::setBarIconSize(window, kBarIconSize);
     CreateWindowItems(window, true);

@@ -6,8 +6,8 @@
 #include "ui/browser/BrowserClassifiers.h"
 #include "ui/mainwindow/MDIForm1.h"
 
-#include <QDropEvent>
 #include "ui/services/Services.h"
+#include <QDropEvent>
 
 #include <QMimeData>
 #include <QUrl>

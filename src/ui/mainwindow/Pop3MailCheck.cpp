@@ -122,7 +122,8 @@ void Pop3MailCheck::PollNextAccount()
     if (!m_running)
         return;
     AppInit::RunLogged(
-        kLogTag, [&] {
+        kLogTag,
+        [&] {
             if (AppInit::State().bAppClosing || nMailAccount >= kAccounts) {
                 FinishSequence();
                 return;
@@ -142,15 +143,16 @@ void Pop3MailCheck::PollNextAccount()
                 m_hooks.SetStatusbarText(UIText(1131) + ' ' + sMailSrv[i]);
             m_waiting = true;
             if (!IsSafeArgument(sMailUser[i]) || !IsSafeArgument(sMailPwd[i])) {
-                AppInit::LogError("The user name or password of mail account " + QString::number(nMailAccount) +
-                                      " holds a line break and was not sent",
+                AppInit::LogError("The user name or password of mail account " +
+                                      QString::number(nMailAccount) + " holds a line break and was not sent",
                                   0, kLogTag);
                 ReportProblem();
                 return;
             }
             m_socket->Connect(sMailSrv[i], nPop3Port);
         },
-        {}, [&] {
+        {},
+        [&] {
             if (m_hooks.SetStatusbarText)
                 m_hooks.SetStatusbarText(QString());
             FinishSequence();
@@ -244,7 +246,8 @@ void Pop3MailCheck::Winsock1_DataArrival()
     if (!m_waiting || bMailDone)
         return;
     AppInit::RunLogged(
-        kLogTag, [&] {
+        kLogTag,
+        [&] {
             m_reader.append(data);
             while (!bMailDone && m_waiting) {
                 QByteArray reply;
@@ -253,7 +256,8 @@ void Pop3MailCheck::Winsock1_DataArrival()
                 if (result == Pop3ReplyReader::Result::Incomplete)
                     return;
                 if (result == Pop3ReplyReader::Result::TooLong) {
-                    AppInit::LogError("The mail server " + sMailSrv[nMailAccount - 1] + " sent an overlong reply",
+                    AppInit::LogError("The mail server " + sMailSrv[nMailAccount - 1] +
+                                          " sent an overlong reply",
                                       0, kLogTag);
                     bMailDone = true;
                     break;
@@ -264,7 +268,8 @@ void Pop3MailCheck::Winsock1_DataArrival()
             if (bMailDone)
                 FinishAccount();
         },
-        {}, [&] {
+        {},
+        [&] {
             if (m_hooks.SetStatusbarText)
                 m_hooks.SetStatusbarText(QString());
             FinishSequence();

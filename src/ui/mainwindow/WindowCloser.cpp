@@ -2,9 +2,9 @@
 
 #include "app/AppState.h"
 #include "app/ErrorLog.h"
+#include "app/settings/Prefer.h"
 #include "ui/browser/frmBrowser.h"
 #include "ui/mainwindow/MDIForm1.h"
-#include "app/settings/Prefer.h"
 #include "ui/services/Services.h"
 
 #include <QGuiApplication>
@@ -68,7 +68,8 @@ void WindowCloser::CloseBrowsersByList(int mode)
             for (int i = 1; i <= m_form.Browser.Count(); ++i)
                 windows.append(m_form.Browser.Item(i));
             const QList<frmBrowser*> chosen = m_form.services().closeChecklist().ChooseWindowsToClose(
-                &m_form, mode, windows, m_form.ActiveBrowser(), m_form.prefer() ? m_form.prefer()->VisualStyle() : 0);
+                &m_form, mode, windows, m_form.ActiveBrowser(),
+                m_form.prefer() ? m_form.prefer()->VisualStyle() : 0);
             for (frmBrowser* window : chosen)
                 CloseCollection << window;
         }

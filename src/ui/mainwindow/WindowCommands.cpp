@@ -83,7 +83,8 @@ void WindowCommands::CloneActive()
     } else {
         address = active->LocationURL();
     }
-    m_form.VisitUrl(address, active->CMDAdressbar->isVisibleTo(active), active->CMDToolbar->isVisibleTo(active));
+    m_form.VisitUrl(address, active->CMDAdressbar->isVisibleTo(active),
+                    active->CMDToolbar->isVisibleTo(active));
 }
 
 void WindowCommands::GoHomePage()

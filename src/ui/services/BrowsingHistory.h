@@ -11,7 +11,8 @@ public:
     virtual ~BrowsingHistory() = default;
 
     // A visited page: address, title, toolbar and address bar shown, feed flag.
-    virtual void AddToHistory(const QString& url, const QString& title, bool toolbar, bool adressbar, bool rss) = 0;
+    virtual void AddToHistory(const QString& url, const QString& title, bool toolbar, bool adressbar,
+                              bool rss) = 0;
     // The main window's load and unload steps that keep the history and the search terms.
     virtual void LoadHistoryAndSearchTerms() = 0;
     virtual void SaveHistoryAndSearchTerms() = 0;

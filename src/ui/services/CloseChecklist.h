@@ -14,6 +14,7 @@ public:
     // Shown modally over owner in a window-closing mode (4 all windows, 5 all but active,
     // 6 the windows pages opened) for the windows in the main window's order, in the visual
     // style (0-7); the windows whose rows stayed ticked when the user confirmed, none on Cancel.
-    virtual QList<frmBrowser*> ChooseWindowsToClose(QWidget* owner, int mode, const QList<frmBrowser*>& windows,
+    virtual QList<frmBrowser*> ChooseWindowsToClose(QWidget* owner, int mode,
+                                                    const QList<frmBrowser*>& windows,
                                                     const frmBrowser* active, int style) = 0;
 };

@@ -68,7 +68,8 @@ QList<int> ButtonsOfTab(int tab)
     case 4:
         return {EditLibrary};
     case 5:
-        return {LoadMediaLibrary, AddToMediaLibrary, MediaSearch, PlayMedia, EditMediaLibrary, ExportPlaylist};
+        return {LoadMediaLibrary, AddToMediaLibrary, MediaSearch,
+                PlayMedia,        EditMediaLibrary,  ExportPlaylist};
     default:
         return {};
     }

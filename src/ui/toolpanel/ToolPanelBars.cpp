@@ -105,8 +105,8 @@ void ToolPanelBars::buildOthers()
     CommandBars::setBarId(archiveMenu, ArchivePopup);
     add(archiveMenu, {ReloadArchive, Kind::Button, 1011, ToolIcon::Refresh, kIconAndCaption});
     add(archiveMenu, {SortArchive, Kind::Button, 1029, ToolIcon::Sort, kIconAndCaption, true});
-    QMenu* exportArchive =
-        menuOf(add(archiveMenu, {ExportArchiveMenu, Kind::PopupButton, 1013, ToolIcon::Export, kIconAndCaption, true}));
+    QMenu* exportArchive = menuOf(add(
+        archiveMenu, {ExportArchiveMenu, Kind::PopupButton, 1013, ToolIcon::Export, kIconAndCaption, true}));
     fill(exportArchive, {{ExportArchiveText, Kind::Button, 1014, 0, kCaptionOnly},
                          {ExportArchiveHtml, Kind::Button, 1016, 0, kCaptionOnly, true},
                          {ExportArchiveXml, Kind::Button, 1055, 0, kCaptionOnly, true},
@@ -124,8 +124,8 @@ void ToolPanelBars::buildOthers()
     QMenu* folderMenu =
         menuOf(add(editMenu, {FolderPopup, Kind::PopupButton, 1020, ToolIcon::FolderMenu, kIconAndCaption}));
     CommandBars::setBarId(folderMenu, FolderPopup);
-    QMenu* bookmarkMenu = menuOf(
-        add(editMenu, {BookmarkPopup, Kind::PopupButton, 1024, ToolIcon::BookmarkMenu, kIconAndCaption, true}));
+    QMenu* bookmarkMenu = menuOf(add(
+        editMenu, {BookmarkPopup, Kind::PopupButton, 1024, ToolIcon::BookmarkMenu, kIconAndCaption, true}));
     CommandBars::setBarId(bookmarkMenu, BookmarkPopup);
 
     fill(folderMenu, {{SortFolder, Kind::Button, 1029, ToolIcon::Sort, kIconAndCaption},
@@ -134,8 +134,8 @@ void ToolPanelBars::buildOthers()
                       {AddFolder, Kind::Button, 1021, ToolIcon::Folder, kIconAndCaption},
                       {DeleteFolder, Kind::Button, 1022, ToolIcon::Delete, kIconAndCaption, true},
                       {RenameFolder, Kind::Button, 1023, ToolIcon::Properties, kIconAndCaption}});
-    QMenu* exportFolder =
-        menuOf(add(folderMenu, {ExportFolderMenu, Kind::PopupButton, 1013, ToolIcon::Export, kIconAndCaption, true}));
+    QMenu* exportFolder = menuOf(add(
+        folderMenu, {ExportFolderMenu, Kind::PopupButton, 1013, ToolIcon::Export, kIconAndCaption, true}));
     fill(exportFolder, {{ExportFolderText, Kind::Button, 1014, 0, kCaptionOnly},
                         {ExportFolderHtml, Kind::Button, 1016, 0, kCaptionOnly, true},
                         {ExportFolderXml, Kind::Button, 1055, 0, kCaptionOnly, true},
@@ -175,10 +175,11 @@ void ToolPanelBars::buildOthers()
     // Its click is a command: the layout page sets the entries, then shows the popup itself.
     if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(editLayouts)))
         button->setPopupMode(QToolButton::DelayedPopup);
-    fill(menuOf(editLayouts), {{OpenLayoutEntry, Kind::Button, 1026, ToolIcon::Open, kIconAndCaption},
-                                {NewLayout, Kind::Button, 1021, ToolIcon::Add, kIconAndCaption, true},
-                                {DeleteLayout, Kind::Button, 1022, ToolIcon::Delete, kIconAndCaption},
-                                {LayoutProperties, Kind::Button, 1028, ToolIcon::Properties, kIconAndCaption}});
+    fill(menuOf(editLayouts),
+         {{OpenLayoutEntry, Kind::Button, 1026, ToolIcon::Open, kIconAndCaption},
+          {NewLayout, Kind::Button, 1021, ToolIcon::Add, kIconAndCaption, true},
+          {DeleteLayout, Kind::Button, 1022, ToolIcon::Delete, kIconAndCaption},
+          {LayoutProperties, Kind::Button, 1028, ToolIcon::Properties, kIconAndCaption}});
     add(bar, {SortLayouts, Kind::Button, 1029, ToolIcon::Sort});
 
     // --- history page
@@ -191,7 +192,8 @@ void ToolPanelBars::buildOthers()
 
     // --- media library page
     add(bar, {LoadMediaLibrary, Kind::Button, 1154, ToolIcon::MediaLibrary});
-    QAction* addMedia = add(bar, {AddToMediaLibrary, Kind::PopupButton, 0, ToolIcon::AddMedia, kAuto, false, 1180});
+    QAction* addMedia =
+        add(bar, {AddToMediaLibrary, Kind::PopupButton, 0, ToolIcon::AddMedia, kAuto, false, 1180});
     fill(menuOf(addMedia),
          {{AddMediaFile, Kind::Button, 1181}, {AddMediaFolder, Kind::Button, 1155, 0, kAuto, true}});
     add(bar, {MediaSearch, Kind::Button, 1080, ToolIcon::Search})->setCheckable(true);
@@ -205,17 +207,19 @@ void ToolPanelBars::buildOthers()
     CommandBars::setStretched(add(bar, {Spacer, Kind::Label}));
     QAction* mediaItem = add(bar, {MediaItemPopup, Kind::Popup});
     fill(menuOf(mediaItem), {{PlayMedia, Kind::Button, 1156, ToolIcon::Open},
-                              {OpenInMediaPlayer, Kind::Button, 1182, ToolIcon::MediaPlayer},
-                              {ExportPlaylist, Kind::Button, 1192, ToolIcon::Playlist, kAuto, true}});
+                             {OpenInMediaPlayer, Kind::Button, 1182, ToolIcon::MediaPlayer},
+                             {ExportPlaylist, Kind::Button, 1192, ToolIcon::Playlist, kAuto, true}});
 }
 
 void ToolPanelBars::buildSearch(bool searchHistoryHasTerms)
 {
     QToolBar* bar = m_search;
-    m_searchText = m_bars.addComboBox(bar, ToolCommand::SearchText, QString(), kSearchTextWidth, withoutColon(1504));
+    m_searchText =
+        m_bars.addComboBox(bar, ToolCommand::SearchText, QString(), kSearchTextWidth, withoutColon(1504));
     CommandBars::setStretched(CommandBars::FindControlIn(bar, ToolCommand::SearchText));
     add(bar, {SearchSelected, Kind::Button, 0, ToolIcon::Open, kAuto, false, 1503});
-    add(bar, {ResetSearchList, Kind::Button, 1515, ToolIcon::Delete, kAuto, true})->setEnabled(searchHistoryHasTerms);
+    add(bar, {ResetSearchList, Kind::Button, 1515, ToolIcon::Delete, kAuto, true})
+        ->setEnabled(searchHistoryHasTerms);
     QAction* group = add(bar, {GroupPopup, Kind::PopupButton, 0, ToolIcon::Group, kAuto, true, 1512});
     CommandBars::setDropDownLeft(group);
 }

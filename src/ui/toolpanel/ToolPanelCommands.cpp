@@ -2,7 +2,6 @@
 
 #include "ui/toolpanel/ToolPanelCommandIds.h"
 
-
 namespace ToolPanelCommands {
 
 namespace {

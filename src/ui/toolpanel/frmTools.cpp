@@ -24,7 +24,6 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
-
 using AppInit::UIText;
 
 namespace {

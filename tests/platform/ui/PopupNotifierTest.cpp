@@ -1,5 +1,5 @@
-#include "WaitFor.h"
 #include "platform/ui/PopupNotifier.h"
+#include "WaitFor.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
 #include "platform/web/WebBrowserControl.h"
 #include "LocalPageServer.h"
-#include "WaitFor.h"
 #include "TempHome.h"
+#include "WaitFor.h"
 #include "platform/web/WebProfileFactory.h"
 
-#include <QFile>
-#include <QPrinter>
 #include <QAbstractButton>
+#include <QFile>
 #include <QMessageBox>
+#include <QPrinter>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWebEngineView>
@@ -259,8 +259,9 @@ TEST_F(WebBrowserControlTest, HoveringALinkReportsItsAddressAndLeavingItClearsIt
 
 TEST_F(WebBrowserControlTest, ASilentControlStillShowsThePageDialogs)
 {
-    server.setPage("/dialogs.html",
-                   "<html><body><script>document.title = 'confirm ' + confirm('sure?');</script></body></html>");
+    server.setPage(
+        "/dialogs.html",
+        "<html><body><script>document.title = 'confirm ' + confirm('sure?');</script></body></html>");
     control.setSilent(true);
     QString asked;
     answerWhenShown<QMessageBox>(&control, [&](QMessageBox& box) {

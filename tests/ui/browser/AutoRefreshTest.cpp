@@ -1,5 +1,5 @@
-#include "../RecordingServices.h"
 #include "../FakeControl.h"
+#include "../RecordingServices.h"
 #include "AppFixture.h"
 #include "RecordingBrowserHost.h"
 #include "WaitFor.h"
@@ -92,7 +92,8 @@ TEST_F(AutoRefreshTest, RefreshPageReloadsByWindowKind)
     window->sXmlFeedUrl = "http://127.0.0.1/feed.xml";
     host.active = true;
     window->RefreshPage(false, true);
-    EXPECT_EQ(recorder.callsStartingWith("CollectXmlFeed"), QStringList({"CollectXmlFeed http://127.0.0.1/feed.xml"}));
+    EXPECT_EQ(recorder.callsStartingWith("CollectXmlFeed"),
+              QStringList({"CollectXmlFeed http://127.0.0.1/feed.xml"}));
     EXPECT_EQ(control().calls.size(), 1);
 
     host.count = 0;

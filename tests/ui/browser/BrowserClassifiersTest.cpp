@@ -1,5 +1,5 @@
-#include "TempHome.h"
 #include "ui/browser/BrowserClassifiers.h"
+#include "TempHome.h"
 
 #include <gtest/gtest.h>
 

@@ -384,7 +384,8 @@ TEST_F(BrowserCommandBarsTest, NewWindowsComeFromTheMainWindowOrItsFeedAndMediaO
     window->CommandBars_Execute(106);
     window->CommandBars_Execute(119);
     EXPECT_EQ(host.newWindows.size(), 4);
-    EXPECT_EQ(recorder.calls, QStringList({"PauseMediaPlaying 0", "OpenWMPWindow http://127.0.0.1/song.mp3"}));
+    EXPECT_EQ(recorder.calls,
+              QStringList({"PauseMediaPlaying 0", "OpenWMPWindow http://127.0.0.1/song.mp3"}));
 
     prefer->setHomeTitle("<FEED />News");
     window->CommandBars_Execute(119);

@@ -127,7 +127,8 @@ TEST_F(BrowserLoadEventsTest, OnlyTheProgramLoadsALayoutAPageCannotCloseTheWindo
     EXPECT_TRUE(control().raiseBeforeNavigate2(layout, true, false));
     EXPECT_TRUE(recorder.callsStartingWith("LoadWindowLayout").isEmpty());
     EXPECT_TRUE(control().raiseBeforeNavigate2(layout, true, true));
-    EXPECT_EQ(recorder.callsStartingWith("LoadWindowLayout"), QStringList({"LoadWindowLayout " + home.path() + "/w.vtlt"}));
+    EXPECT_EQ(recorder.callsStartingWith("LoadWindowLayout"),
+              QStringList({"LoadWindowLayout " + home.path() + "/w.vtlt"}));
     EXPECT_TRUE(control().calls.isEmpty());
 }
 
@@ -442,9 +443,12 @@ TEST_F(BrowserLoadEventsTest, AWaitingFeedIsLoadedInsteadOfTheSessionEntry)
     window->InitTimer();
     finishLoad("about:blank", "", snapshotOf("text/html"));
     EXPECT_EQ(window->sFormCaption, "Opening page...");
-    EXPECT_EQ(recorder.callsStartingWith("CollectXmlFeed"), QStringList({"CollectXmlFeed http://127.0.0.1/feed.xml"}));
+    EXPECT_EQ(recorder.callsStartingWith("CollectXmlFeed"),
+              QStringList({"CollectXmlFeed http://127.0.0.1/feed.xml"}));
     // Entered as a feed, whichever bars show.
-    EXPECT_TRUE(history().filter(QRegularExpression(R"(^http://127\.0\.0\.1/feed\.xml\|http://127\.0\.0\.1/feed\.xml\|[01][01]1$)"))
+    EXPECT_TRUE(history()
+                    .filter(QRegularExpression(
+                        R"(^http://127\.0\.0\.1/feed\.xml\|http://127\.0\.0\.1/feed\.xml\|[01][01]1$)"))
                     .size() == 1);
     EXPECT_FALSE(QFile::exists(window->SessionFilePath()));
 }

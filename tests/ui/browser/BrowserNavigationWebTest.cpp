@@ -3,8 +3,8 @@
 #include "WaitFor.h"
 #include "app/AppState.h"
 #include "platform/ui/TabWorkspace.h"
-#include "platform/web/PageSnapshotRunner.h"
 #include "platform/web/AbstractWebBrowserControl.h"
+#include "platform/web/PageSnapshotRunner.h"
 #include "ui/browser/frmBrowser.h"
 #include "ui/mainwindow/MDIForm1.h"
 
@@ -199,9 +199,10 @@ TEST_F(BrowserNavigationWebTest, ASoundOpenedDirectlyGetsItsOwnCaption)
     window->Navigate(server.url("/sound.ogg"));
     ASSERT_TRUE(loaded(window, server.url("/sound.ogg")));
     EXPECT_TRUE(window->sFormCaption.contains("sound.ogg")) << window->sFormCaption.toStdString();
-    EXPECT_TRUE(readAll(window->SessionFilePath())
-                    .contains(("URL=" + server.url("/sound.ogg") + "\r\nTitle=" + window->sFormCaption + "\r\n")
-                                  .toLatin1()))
+    EXPECT_TRUE(
+        readAll(window->SessionFilePath())
+            .contains(("URL=" + server.url("/sound.ogg") + "\r\nTitle=" + window->sFormCaption + "\r\n")
+                          .toLatin1()))
         << readAll(window->SessionFilePath()).toStdString();
 }
 

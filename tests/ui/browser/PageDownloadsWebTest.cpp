@@ -36,19 +36,20 @@ protected:
     void SetUp() override
     {
         WebMainWindowFixture::SetUp();
-        server.setPage("/links", LocalPageServer::titledPage(
-                                     "Links", "<a id='zip' href='/files/data.zip'>zip</a>"
-                                              "<a id='blank' target='_blank' href='/files/data.zip'>zip</a>"));
+        server.setPage("/links",
+                       LocalPageServer::titledPage(
+                           "Links", "<a id='zip' href='/files/data.zip'>zip</a>"
+                                    "<a id='blank' target='_blank' href='/files/data.zip'>zip</a>"));
         server.setFile("/files/data.zip", zipBytes(), "application/zip");
         server.setFile("/doc.pdf", kPdf, "application/pdf");
     }
 
-    void TearDown() override
-    {
-        form.reset();
-    }
+    void TearDown() override { form.reset(); }
 
-    QString statusText() const { return form->MainBars->StatusPanes->FindPane(StatusBarPanes::kMessagePane)->text(); }
+    QString statusText() const
+    {
+        return form->MainBars->StatusPanes->FindPane(StatusBarPanes::kMessagePane)->text();
+    }
 
     static QString downloadFolder()
     {
@@ -60,8 +61,8 @@ protected:
     {
         EXPECT_EQ(window->LocationURL(), server.url("/links"));
         EXPECT_EQ(window->sFormCaption, "Links");
-        EXPECT_TRUE(
-            readAll(window->SessionFilePath()).contains(("URL=" + server.url("/links") + "\r\nTitle=Links").toLatin1()))
+        EXPECT_TRUE(readAll(window->SessionFilePath())
+                        .contains(("URL=" + server.url("/links") + "\r\nTitle=Links").toLatin1()))
             << readAll(window->SessionFilePath()).toStdString();
     }
 };
@@ -76,7 +77,8 @@ TEST_F(PageDownloadsWebTest, APdfFromAServerShowsWithItsAddressAndTitle)
     // A document without a title goes by its address without the scheme.
     const QString caption = url.mid(QStringLiteral("http://").size());
     EXPECT_EQ(window->sFormCaption, caption);
-    EXPECT_TRUE(readAll(window->SessionFilePath()).contains(("URL=" + url + "\r\nTitle=" + caption).toLatin1()))
+    EXPECT_TRUE(
+        readAll(window->SessionFilePath()).contains(("URL=" + url + "\r\nTitle=" + caption).toLatin1()))
         << readAll(window->SessionFilePath()).toStdString();
     EXPECT_TRUE(dialogs.saveFileAsked().isEmpty());
 }
@@ -90,7 +92,8 @@ TEST_F(PageDownloadsWebTest, AFileLinkIsSavedWhereTheUserSays)
     dialogs.answerSaveFile(target);
 
     runInPage(window, "document.getElementById('zip').click()");
-    ASSERT_TRUE(waitFor([&] { return statusText().startsWith("Download complete"); })) << statusText().toStdString();
+    ASSERT_TRUE(waitFor([&] { return statusText().startsWith("Download complete"); }))
+        << statusText().toStdString();
     EXPECT_EQ(statusText(), "Download complete: " + target);
     EXPECT_EQ(dialogs.saveFileAsked(), QStringList({downloadFolder() + "/data.zip"}));
     EXPECT_EQ(readAll(target), zipBytes());

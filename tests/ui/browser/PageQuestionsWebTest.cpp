@@ -26,10 +26,7 @@ protected:
         server.setPage("/two", LocalPageServer::titledPage("Two"));
     }
 
-    void TearDown() override
-    {
-        form.reset();
-    }
+    void TearDown() override { form.reset(); }
 
     // Clicks into the page until its script has seen the click and named itself "Touched":
     // until the engine has shown the page's first frame, a click does not reach the page.
@@ -37,7 +34,8 @@ protected:
     {
         return waitFor([window] {
             if (QWidget* page = window->brwWebBrowser->childAt(20, 20))
-                QTest::mouseClick(page, Qt::LeftButton, {}, page->mapFrom(window->brwWebBrowser, QPoint(20, 20)));
+                QTest::mouseClick(page, Qt::LeftButton, {},
+                                  page->mapFrom(window->brwWebBrowser, QPoint(20, 20)));
             return window->brwWebBrowser->LocationName() == "Touched";
         });
     }
@@ -130,7 +128,8 @@ TEST_F(PageQuestionsWebTest, ADeviceIsRefusedUnlessTheUserSaysYesAndSilentlyUnde
     EXPECT_EQ(ask("location"), "location no");
     ASSERT_EQ(dialogs.shown().size(), 1);
     EXPECT_EQ(dialogs.shown().first().defaultButton, QMessageBox::No);
-    EXPECT_TRUE(dialogs.shown().first().text.contains("location")) << dialogs.shown().first().text.toStdString();
+    EXPECT_TRUE(dialogs.shown().first().text.contains("location"))
+        << dialogs.shown().first().text.toStdString();
     EXPECT_TRUE(dialogs.shown().first().text.contains("127.0.0.1"));
 
     // Asked once per site and feature: the answer stands for the run.

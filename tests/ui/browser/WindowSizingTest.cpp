@@ -1,5 +1,5 @@
-#include "../RecordingServices.h"
 #include "ui/browser/WindowSizing.h"
+#include "../RecordingServices.h"
 #include "AppFixture.h"
 #include "RecordingBrowserHost.h"
 #include "platform/ui/Twips.h"
@@ -33,12 +33,9 @@ TEST(WindowSizing, ThePagesSizeComesFromTheRootWhereverTheRootHoldsTheBody)
         PageSnapshot page;
         QSize size;
     } cases[] = {
-        {pageOf({800, 600}, {780, 580}), {800, 600}},
-        {pageOf({800, 600}, {800, 600}), {800, 600}},
-        {pageOf({700, 600}, {780, 580}), {0, 600}},
-        {pageOf({800, 500}, {780, 580}), {800, 0}},
-        {pageOf({800, 600}, {780, 580}, false), {0, 0}},
-        {PageSnapshot{}, {0, 0}},
+        {pageOf({800, 600}, {780, 580}), {800, 600}},    {pageOf({800, 600}, {800, 600}), {800, 600}},
+        {pageOf({700, 600}, {780, 580}), {0, 600}},      {pageOf({800, 500}, {780, 580}), {800, 0}},
+        {pageOf({800, 600}, {780, 580}, false), {0, 0}}, {PageSnapshot{}, {0, 0}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(WindowSizing::GetNewSize(c.page), c.size)
@@ -49,10 +46,9 @@ TEST(WindowSizing, SizesDifferInAnyOfTheFourMeasures)
 {
     const WindowSizing::DocSize base{780, 580, 640, 480};
     EXPECT_FALSE(WindowSizing::SizesDiffer(base, base));
-    for (const WindowSizing::DocSize& other : {WindowSizing::DocSize{781, 580, 640, 480},
-                                               WindowSizing::DocSize{780, 579, 640, 480},
-                                               WindowSizing::DocSize{780, 580, 641, 480},
-                                               WindowSizing::DocSize{780, 580, 640, 479}})
+    for (const WindowSizing::DocSize& other :
+         {WindowSizing::DocSize{781, 580, 640, 480}, WindowSizing::DocSize{780, 579, 640, 480},
+          WindowSizing::DocSize{780, 580, 641, 480}, WindowSizing::DocSize{780, 580, 640, 479}})
         EXPECT_TRUE(WindowSizing::SizesDiffer(base, other));
 }
 

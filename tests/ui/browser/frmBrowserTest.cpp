@@ -57,8 +57,8 @@ TEST_F(frmBrowserTest, EnterNavigatesTheTypedTextAndBlanksNavigateNowhere)
     QTest::keyClick(window->txtAdresstext, Qt::Key_Return);
     EXPECT_EQ(control().calls, QStringList({"Stop"}));
 
-    for (const auto& [key, modifier] : {std::pair{Qt::Key_Return, Qt::NoModifier},
-                                        std::pair{Qt::Key_Enter, Qt::KeypadModifier}}) {
+    for (const auto& [key, modifier] :
+         {std::pair{Qt::Key_Return, Qt::NoModifier}, std::pair{Qt::Key_Enter, Qt::KeypadModifier}}) {
         control().calls.clear();
         window->txtAdresstext->setEditText("127.0.0.1/typed page");
         QTest::keyClick(window->txtAdresstext, key, modifier);
@@ -148,7 +148,8 @@ TEST_F(frmBrowserTest, HomeIsAPageOrAFeed)
     prefer->setHomeTitle("<FEED />News");
     window->GoToHome();
     EXPECT_TRUE(control().calls.isEmpty());
-    EXPECT_EQ(recorder.callsStartingWith("CollectXmlFeed"), QStringList({"CollectXmlFeed http://127.0.0.1/home"}));
+    EXPECT_EQ(recorder.callsStartingWith("CollectXmlFeed"),
+              QStringList({"CollectXmlFeed http://127.0.0.1/home"}));
 }
 
 TEST_F(frmBrowserTest, BackBringsHiddenBarsBackForwardDoesNot)

@@ -181,7 +181,8 @@ TEST_F(MainWindowMailAndRegistrationTest, WithSoundANoticePlaysTheShippedSound)
     EXPECT_EQ(notice.Sound()->source(), QUrl::fromLocalFile(AppInit::ProgramFiles::NotifySound()));
     // Loaded and decoded: a missing or broken file would end in an error instead.
     ASSERT_TRUE(waitFor([&] {
-        return notice.Sound()->status() == QSoundEffect::Ready || notice.Sound()->status() == QSoundEffect::Error;
+        return notice.Sound()->status() == QSoundEffect::Ready ||
+               notice.Sound()->status() == QSoundEffect::Error;
     }));
     EXPECT_EQ(notice.Sound()->status(), QSoundEffect::Ready);
 }
@@ -256,8 +257,8 @@ TEST_F(MainWindowMailAndRegistrationTest, OkRegistersTheWebClassesAndTheDesktopL
     const QByteArray launcher = readAll(home.path() + "/.local/share/applications/vantrel.desktop");
     EXPECT_TRUE(launcher.contains(
         QByteArray("Exec=\"" + QFile::encodeName(AppInit::State().sAppFolder) + "/vantrel\" %u\n")));
-    EXPECT_TRUE(launcher.contains(
-        QByteArray("Icon=" + QFile::encodeName(AppInit::ProgramFiles::IconSvg()) + "\n")));
+    EXPECT_TRUE(
+        launcher.contains(QByteArray("Icon=" + QFile::encodeName(AppInit::ProgramFiles::IconSvg()) + "\n")));
     EXPECT_TRUE(launcher.contains("MimeType=text/html;application/xhtml+xml;x-scheme-handler/http;"
                                   "x-scheme-handler/https;\n"));
     EXPECT_TRUE(dialogs.shown().isEmpty());

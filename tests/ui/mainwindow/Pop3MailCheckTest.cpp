@@ -1,5 +1,5 @@
-#include "WaitFor.h"
 #include "ui/mainwindow/Pop3MailCheck.h"
+#include "WaitFor.h"
 
 #include "AppFixture.h"
 #include "FakePop3Server.h"

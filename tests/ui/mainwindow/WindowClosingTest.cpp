@@ -143,7 +143,8 @@ TEST_F(WindowClosingTest, AChosenMediaWindowHasItsPlayerStoppedBeforeItCloses)
     const frmBrowser* player = windows().last();
     recorder.onCall = [&](const QString& call) {
         if (call.startsWith("StopPlayer "))
-            order << "stop " + call.mid(11) + (form->Browser.PositionOfId(player->ID) != 0 ? " while open" : " too late");
+            order << "stop " + call.mid(11) +
+                         (form->Browser.PositionOfId(player->ID) != 0 ? " while open" : " too late");
         else if (call.startsWith("PauseMediaPlaying"))
             media << call;
     };

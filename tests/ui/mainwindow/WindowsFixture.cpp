@@ -24,11 +24,13 @@ void WindowsFixture::SetUp()
             media << "stop player " + call.mid(parts.first().size() + 1);
         else if (parts.first() == "OpenWMPWindowWithOptions" && parts.size() >= 4)
             media << QStringLiteral("open %1 %2 %3")
-                         .arg(parts.mid(1, parts.size() - 3).join(' '), parts.at(parts.size() - 2) == "1" ? "wait" : "play",
+                         .arg(parts.mid(1, parts.size() - 3).join(' '),
+                              parts.at(parts.size() - 2) == "1" ? "wait" : "play",
                               parts.last() == "1" ? "nobars" : "bars");
     };
     recorder.onOpenMedia = [this](const QString& url, bool, bool bNoToolb) {
-        if (frmBrowser* window = form->CreateBrowser(QStringLiteral("MDI"), bNoToolb, QStringLiteral("about:blank"))) {
+        if (frmBrowser* window =
+                form->CreateBrowser(QStringLiteral("MDI"), bNoToolb, QStringLiteral("about:blank"))) {
             window->bIsVideoWindow = true;
             window->sVideoUrl = url;
             window->Navigate(QString());

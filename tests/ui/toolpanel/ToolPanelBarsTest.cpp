@@ -221,12 +221,12 @@ TEST_F(ToolPanelBarsTest, BothBarsHoldEveryControlWithItsCaptionIconStyleGroupAn
     EXPECT_EQ(seen, expected);
 
     // The commands that stand in more than one place.
-    for (const auto& [id, places] : std::vector<std::pair<int, QList<int>>>{
-             {AppendFolder, {FolderPopup, BookmarkPopup}},
-             {ImportMenu, {ArchivePopup, FolderPopup}},
-             {PlayMedia, {kOnOthers, MediaItemPopup}},
-             {OpenInMediaPlayer, {PlayMedia, MediaItemPopup}},
-             {ExportPlaylist, {kOnOthers, MediaItemPopup}}}) {
+    for (const auto& [id, places] :
+         std::vector<std::pair<int, QList<int>>>{{AppendFolder, {FolderPopup, BookmarkPopup}},
+                                                 {ImportMenu, {ArchivePopup, FolderPopup}},
+                                                 {PlayMedia, {kOnOthers, MediaItemPopup}},
+                                                 {OpenInMediaPlayer, {PlayMedia, MediaItemPopup}},
+                                                 {ExportPlaylist, {kOnOthers, MediaItemPopup}}}) {
         for (int place : places)
             EXPECT_TRUE(byPlace.contains(key(place, id))) << id << " in " << place;
     }
@@ -254,7 +254,8 @@ TEST_F(ToolPanelBarsTest, BothBarsHoldEveryControlWithItsCaptionIconStyleGroupAn
         EXPECT_EQ(bar->iconSize(), QSize(16, 16));
     }
     // A popup button on a bar opens its popup at the click.
-    auto* archiveButton = qobject_cast<QToolButton*>(panel()->CMDOthers->widgetForAction(control(ArchivePopup)));
+    auto* archiveButton =
+        qobject_cast<QToolButton*>(panel()->CMDOthers->widgetForAction(control(ArchivePopup)));
     ASSERT_NE(archiveButton, nullptr);
     EXPECT_EQ(archiveButton->popupMode(), QToolButton::InstantPopup);
 }

@@ -30,7 +30,8 @@ struct CommandLog
 class RecordingPage : public ToolPage
 {
 public:
-    RecordingPage(int tab, const ToolPageSite& site, CommandLog& log) : m_tab(tab), m_site(site), m_log(log) {}
+    RecordingPage(int tab, const ToolPageSite& site, CommandLog& log) : m_tab(tab), m_site(site), m_log(log)
+    {}
 
     void Load() override
     {
@@ -41,7 +42,8 @@ public:
     void Show() override {}
     bool Execute(int id) override
     {
-        QString call = QStringLiteral("%1: Execute %2 into=%3").arg(m_tab).arg(id).arg(m_site.state.BkAddInto);
+        QString call =
+            QStringLiteral("%1: Execute %2 into=%3").arg(m_tab).arg(id).arg(m_site.state.BkAddInto);
         if (m_tree->hasFocus())
             call += QStringLiteral(" focused");
         if (!AppInit::State().bAcceptInput)
@@ -136,33 +138,60 @@ TEST_F(ToolPanelCommandsTest, EachCommandReachesItsPageWithWhereNewEntriesGoAndT
         int addInto; // the value the page sees; kSame: as before the command
         bool timer;
     } cases[] = {
-        {ReloadArchive, 0, kSame, false},           {SortArchive, 0, kSame, false},
-        {ExportArchiveText, 0, kSame, true},        {ExportArchiveHtml, 0, kSame, true},
-        {ExportArchiveXml, 0, kSame, true},         {ExportArchiveRss, 0, kSame, true},
-        {ExportArchiveNetscape, 0, kSame, true},    {ExportArchiveBookmFile, 0, kSame, true},
-        {ImportNetscapeFile, 0, kSame, true},       {ImportBookmFile, 0, kSame, true},
-        {SortFolder, 0, kSame, false},              {ToggleQuickFolder, 0, kSame, false},
-        {AppendFolder, 0, 0, false},                {AddFolder, 0, 1, false},
-        {DeleteFolder, 0, kSame, false},            {RenameFolder, 0, kSame, false},
-        {ExportFolderText, 0, kSame, true},         {ExportFolderHtml, 0, kSame, true},
-        {ExportFolderXml, 0, kSame, true},          {ExportFolderRss, 0, kSame, true},
-        {ExportFolderWpl, 0, kSame, true},          {ExportFolderNetscape, 0, kSame, true},
-        {ExportFolderBookmFile, 0, kSame, true},    {ImportBookmFileToFolder, 0, kSame, true},
-        {SortBookmarkParent, 0, kSame, false},      {OpenAll, 0, kSame, false},
-        {VisitAllInOneWindow, 0, kSame, false},     {OpenBookmark, 0, kSame, false},
-        {SetAsHomePage, 0, kSame, false},           {AppendFromFrontWindow, 0, 0, false},
-        {AddFromFrontWindow, 0, 1, false},          {AppendFromAllWindows, 0, 0, false},
-        {AddFromAllWindows, 0, 1, false},           {AppendLinksOfDocument, 0, 0, false},
-        {AddLinksOfDocument, 0, 1, false},          {AppendBookmark, 0, 0, true},
-        {AddBookmark, 0, 1, true},                  {DeleteBookmark, 0, kSame, false},
-        {BookmarkProperties, 0, kSame, true},       {OpenLayoutEntry, 1, kSame, false},
-        {NewLayout, 1, kSame, true},                {DeleteLayout, 1, kSame, false},
-        {LayoutProperties, 1, kSame, true},         {RefreshHistory, 2, kSame, false},
-        {LoadHistorySelection, 2, kSame, false},    {DeleteHistory, 2, kSame, false},
-        {SearchSelected, 3, kSame, false},          {EditLibrary, 4, kSame, true},
-        {LoadMediaLibrary, 5, kSame, false},        {AddMediaFolder, 5, kSame, false},
-        {AddMediaFile, 5, kSame, false},            {PlayMedia, 5, kSame, false},
-        {OpenInMediaPlayer, 5, kSame, false},       {ExportPlaylist, 5, kSame, false},
+        {ReloadArchive, 0, kSame, false},
+        {SortArchive, 0, kSame, false},
+        {ExportArchiveText, 0, kSame, true},
+        {ExportArchiveHtml, 0, kSame, true},
+        {ExportArchiveXml, 0, kSame, true},
+        {ExportArchiveRss, 0, kSame, true},
+        {ExportArchiveNetscape, 0, kSame, true},
+        {ExportArchiveBookmFile, 0, kSame, true},
+        {ImportNetscapeFile, 0, kSame, true},
+        {ImportBookmFile, 0, kSame, true},
+        {SortFolder, 0, kSame, false},
+        {ToggleQuickFolder, 0, kSame, false},
+        {AppendFolder, 0, 0, false},
+        {AddFolder, 0, 1, false},
+        {DeleteFolder, 0, kSame, false},
+        {RenameFolder, 0, kSame, false},
+        {ExportFolderText, 0, kSame, true},
+        {ExportFolderHtml, 0, kSame, true},
+        {ExportFolderXml, 0, kSame, true},
+        {ExportFolderRss, 0, kSame, true},
+        {ExportFolderWpl, 0, kSame, true},
+        {ExportFolderNetscape, 0, kSame, true},
+        {ExportFolderBookmFile, 0, kSame, true},
+        {ImportBookmFileToFolder, 0, kSame, true},
+        {SortBookmarkParent, 0, kSame, false},
+        {OpenAll, 0, kSame, false},
+        {VisitAllInOneWindow, 0, kSame, false},
+        {OpenBookmark, 0, kSame, false},
+        {SetAsHomePage, 0, kSame, false},
+        {AppendFromFrontWindow, 0, 0, false},
+        {AddFromFrontWindow, 0, 1, false},
+        {AppendFromAllWindows, 0, 0, false},
+        {AddFromAllWindows, 0, 1, false},
+        {AppendLinksOfDocument, 0, 0, false},
+        {AddLinksOfDocument, 0, 1, false},
+        {AppendBookmark, 0, 0, true},
+        {AddBookmark, 0, 1, true},
+        {DeleteBookmark, 0, kSame, false},
+        {BookmarkProperties, 0, kSame, true},
+        {OpenLayoutEntry, 1, kSame, false},
+        {NewLayout, 1, kSame, true},
+        {DeleteLayout, 1, kSame, false},
+        {LayoutProperties, 1, kSame, true},
+        {RefreshHistory, 2, kSame, false},
+        {LoadHistorySelection, 2, kSame, false},
+        {DeleteHistory, 2, kSame, false},
+        {SearchSelected, 3, kSame, false},
+        {EditLibrary, 4, kSame, true},
+        {LoadMediaLibrary, 5, kSame, false},
+        {AddMediaFolder, 5, kSame, false},
+        {AddMediaFile, 5, kSame, false},
+        {PlayMedia, 5, kSame, false},
+        {OpenInMediaPlayer, 5, kSame, false},
+        {ExportPlaylist, 5, kSame, false},
     };
     for (bool before : {false, true}) {
         for (const auto& c : cases) {
@@ -174,8 +203,10 @@ TEST_F(ToolPanelCommandsTest, EachCommandReachesItsPageWithWhereNewEntriesGoAndT
             const int into = c.addInto == kSame ? before : c.addInto;
             // Only the link library's dialog keeps outside input out while it is open.
             const QString locked = c.id == EditLibrary ? QStringLiteral(" locked") : QString();
-            EXPECT_EQ(log.calls,
-                      QStringList{QStringLiteral("%1: Execute %2 into=%3%4").arg(c.tab).arg(c.id).arg(into).arg(locked)})
+            EXPECT_EQ(
+                log.calls,
+                QStringList{
+                    QStringLiteral("%1: Execute %2 into=%3%4").arg(c.tab).arg(c.id).arg(into).arg(locked)})
                 << c.id;
             EXPECT_TRUE(AppInit::State().bAcceptInput) << c.id;
             EXPECT_EQ(panel()->runTimer.isActive(), c.timer) << c.id;
@@ -193,15 +224,19 @@ TEST_F(ToolPanelCommandsTest, TreeCommandsFocusTheTreeAndTheTwoSearchesInvertThe
         int id;
         const char* seen;
     } cases[] = {
-        {SortBookmarks, "0: Execute 321 into=0 focused"}, {BookmarkSearch, "0: Execute 322 into=0 focused checked"},
-        {BookmarkSearch, "0: Execute 322 into=0 focused"}, {OpenLayout, "1: Execute 323 into=0 focused"},
-        {EditLayouts, "1: Execute 324 into=0 focused"},     {SortLayouts, "1: Execute 325 into=0 focused"},
-        {MediaSearch, "5: Execute 340 into=0 checked"},     {MediaSearch, "5: Execute 340 into=0"},
+        {SortBookmarks, "0: Execute 321 into=0 focused"},
+        {BookmarkSearch, "0: Execute 322 into=0 focused checked"},
+        {BookmarkSearch, "0: Execute 322 into=0 focused"},
+        {OpenLayout, "1: Execute 323 into=0 focused"},
+        {EditLayouts, "1: Execute 324 into=0 focused"},
+        {SortLayouts, "1: Execute 325 into=0 focused"},
+        {MediaSearch, "5: Execute 340 into=0 checked"},
+        {MediaSearch, "5: Execute 340 into=0"},
     };
     for (const auto& c : cases) {
-        form->MDICommandBars_Execute(c.id == MediaSearch        ? MainCommand::MediaLibraryTool
+        form->MDICommandBars_Execute(c.id == MediaSearch  ? MainCommand::MediaLibraryTool
                                      : c.id >= OpenLayout ? MainCommand::LayoutTool
-                                                                : MainCommand::BookmarkTool);
+                                                          : MainCommand::BookmarkTool);
         panel()->TabControl1->setFocus();
         log.calls.clear();
         execute(c.id);
@@ -231,8 +266,10 @@ TEST_F(ToolPanelCommandsTest, TheGroupEntriesMoveTheMarkWithinTheGroupsListed)
         const char* seen; // "" when the entry is ignored
         int marked;       // the entry with the mark afterwards
     } cases[] = {
-        {FirstSearchGroup + 2, "3: Group 'News'", 2}, {FirstSearchGroup + 3, "3: Group 'Shops'", 3},
-        {FirstSearchGroup + 4, "", 3},                {FirstSearchGroup, "3: Group ''", 0},
+        {FirstSearchGroup + 2, "3: Group 'News'", 2},
+        {FirstSearchGroup + 3, "3: Group 'Shops'", 3},
+        {FirstSearchGroup + 4, "", 3},
+        {FirstSearchGroup, "3: Group ''", 0},
         {FirstSearchGroup + 1, "3: Group 'Music'", 1},
     };
     for (const auto& c : cases) {
@@ -251,8 +288,9 @@ TEST_F(ToolPanelCommandsTest, OtherIdsAndCommandsOfPagesNotInstalledDoNothing)
     makeForm();
     form->ShowHistoryTool();
     form->Docking().State().BkAddInto = true;
-    for (int id : std::initializer_list<int>{SearchText, ArchivePopup, EditPopup, FolderPopup, GroupPopup, Spacer, 0, 200, 350, 59999,
-                   FirstSearchGroup, AppendFolder, AppendBookmark, EditLibrary, MediaSearch}) {
+    for (int id : std::initializer_list<int>{SearchText, ArchivePopup, EditPopup, FolderPopup, GroupPopup,
+                                             Spacer, 0, 200, 350, 59999, FirstSearchGroup, AppendFolder,
+                                             AppendBookmark, EditLibrary, MediaSearch}) {
         log.calls.clear();
         execute(id);
         EXPECT_TRUE(log.calls.isEmpty()) << id;
@@ -341,9 +379,10 @@ TEST_F(ToolPanelCommandsTest, AFavoritesImportThatBringsNothingSaysSoAndLeavesTh
         QStringList texts;
         for (int n = boxesBefore; n < dialogs.shown().size(); ++n)
             texts << dialogs.shown()[n].text;
-        EXPECT_EQ(texts, ok ? QStringList({"Do you want to import your Microsoft Internet Explorer Favorites ?",
-                                           "Bookmarks import failure !"})
-                            : QStringList{"Do you want to import your Microsoft Internet Explorer Favorites ?"});
+        EXPECT_EQ(texts,
+                  ok ? QStringList({"Do you want to import your Microsoft Internet Explorer Favorites ?",
+                                    "Bookmarks import failure !"})
+                     : QStringList{"Do you want to import your Microsoft Internet Explorer Favorites ?"});
         EXPECT_EQ(dialogs.shown()[boxesBefore].title, "Microsoft Internet Explorer Favorites Import");
         EXPECT_EQ(recorder.callsStartingWith("ImportFavorites").size(), ok ? 1 : 0);
         // The tree is not reloaded over an archive that did not change.
@@ -405,7 +444,8 @@ TEST_F(ToolPanelKeysTest, F5AndShiftF5RefreshThePanelsPageAndNoBrowserWindow)
     makeForm();
     frmBrowser* window = open("http://127.0.0.1:1/page.html");
     QTreeView* tree = focusPage(MainCommand::HistoryTool, 2);
-    for (Qt::KeyboardModifiers modifiers : {Qt::KeyboardModifiers(Qt::NoModifier), Qt::KeyboardModifiers(Qt::ShiftModifier)}) {
+    for (Qt::KeyboardModifiers modifiers :
+         {Qt::KeyboardModifiers(Qt::NoModifier), Qt::KeyboardModifiers(Qt::ShiftModifier)}) {
         log.calls.clear();
         fakeControl(window).calls.clear();
         QTest::keyClick(tree, Qt::Key_F5, modifiers);
@@ -450,8 +490,9 @@ TEST_F(ToolPanelKeysTest, EscClosesThePaneFromEveryPage)
     {
         int command;
         int tab;
-    } pages[] = {{MainCommand::BookmarkTool, 0}, {MainCommand::LayoutTool, 1},  {MainCommand::HistoryTool, 2},
-                 {MainCommand::SearchTool, 3},   {MainCommand::LibraryTool, 4}, {MainCommand::MediaLibraryTool, 5}};
+    } pages[] = {{MainCommand::BookmarkTool, 0}, {MainCommand::LayoutTool, 1},
+                 {MainCommand::HistoryTool, 2},  {MainCommand::SearchTool, 3},
+                 {MainCommand::LibraryTool, 4},  {MainCommand::MediaLibraryTool, 5}};
     for (const auto& page : pages) {
         QTreeView* tree = focusPage(page.command, page.tab);
         QTest::keyClick(tree, Qt::Key_Escape);

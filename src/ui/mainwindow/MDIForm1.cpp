@@ -58,6 +58,7 @@
 #include <QProgressBar>
 #include <QScreen>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QToolBar>
 
 using AppInit::UIText;
@@ -1389,8 +1390,10 @@ void MDIForm1::SelectToolPane()
     m_docking->SelectPane();
 }
 
-QColor MDIForm1::WorkspaceColour() const
+QColor MDIForm1::WorkspaceColour(int entry) const
 {
+    if (entry == 1)
+        return m_workspace->tabBar()->palette().color(QPalette::Button);
     return m_workspace->palette().color(QPalette::Window);
 }
 

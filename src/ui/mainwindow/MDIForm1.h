@@ -291,7 +291,7 @@ public:
     QStringList MainSearchTerms() const override;
     void ClearMainSearchTerms() override;
     void SelectToolPane() override;
-    QColor WorkspaceColour() const override;
+    QColor WorkspaceColour(int entry) const override;
     QString AppearanceScheme() const override;
 
     // --- page window policy (PageWindowPolicy)

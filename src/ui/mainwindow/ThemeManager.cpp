@@ -7,6 +7,7 @@
 #include "app/settings/PreferExt.h"
 #include "platform/ui/CommandBars.h"
 #include "platform/ui/PopupNotifier.h"
+#include "platform/ui/TabControlLook.h"
 #include "platform/ui/TabWorkspace.h"
 #include "platform/ui/VisualThemes.h"
 #include "ui/browser/frmBrowser.h"
@@ -43,27 +44,6 @@ const ThemeManager::Look kLooks[VisualThemes::kCount] = {
     {1, 11, true, 11, 128, {1, 0, 1, 0}}, // Access 2007
     {4, 9, false, 3, 64, {1, 1, 1, 0}},   // Visual Studio 2008
 };
-
-// The tab strip's face for each colour code; Windows Native keeps the desktop's.
-QColor tabFaceOf(int colourCode)
-{
-    switch (colourCode) {
-    case 1:
-        return QColor(212, 208, 200);
-    case 2:
-        return QColor(236, 233, 216);
-    case 4:
-        return QColor(195, 218, 249);
-    case 16:
-        return QColor(246, 246, 243);
-    case 64:
-        return QColor(240, 240, 240);
-    case 128:
-        return QColor(214, 224, 237);
-    default:
-        return QColor();
-    }
-}
 
 // The popups' own themes: background and text colours.
 struct PopupColours
@@ -178,14 +158,15 @@ void ThemeManager::UpdateVisualStyle(int n)
         VisualThemes::apply(n);
         const PreferExt* ext = m_form.preferExt();
         m_form.MDICommandBars()->setFadedIcons(ext && ext->FadedIcons() != 0);
-        if (m_form.IsToolsFormLoaded())
-            m_form.Docking().Tools()->UpdateVisualStyle();
         CheckVisualStyleMenu(VisualThemes::nVisualStyle());
         UpdateBrowserStyles();
         UpdateDockingPaneStyle();
         if (m_form.Browser.Count() == 1 && m_form.bTabVisible)
             m_form.SetTabVisible(true);
         UpdateWorkspaceStyle();
+        // The tool panel's colours follow the tab workspace's new ones.
+        if (m_form.IsToolsFormLoaded())
+            m_form.Docking().Tools()->UpdateVisualStyle();
         // The window list and every other open window follow the application's look.
         m_form.TabEnsureVisible();
     });
@@ -246,7 +227,7 @@ void ThemeManager::UpdateWorkspaceStyle()
     if (look->tabColour != 0)
         m_tabColour = look->tabColour;
     QPalette palette = VisualThemes::paletteOf(theme);
-    if (const QColor face = tabFaceOf(m_tabColour); face.isValid()) {
+    if (const QColor face = TabControlLook::FaceOf(m_tabColour); face.isValid()) {
         palette.setColor(QPalette::Button, face);
         palette.setColor(QPalette::Window, face);
     }

@@ -8,6 +8,8 @@
 
 class QTreeView;
 class QWidget;
+class ReportList;
+class SearchSplitPane;
 class ToolPanelHost;
 class ToolPanelState;
 class frmTools;
@@ -24,6 +26,13 @@ struct ToolPageSite
     QWidget* container;
     // The media page's four sub-pages (all media, music, video, pictures); empty for the others.
     QList<QWidget*> subPages;
+    // The report list the page fills (the history and the web search page), with its columns
+    // made; none for the others.
+    ReportList* reportList = nullptr;
+    // The search above the page's tree (the bookmark page, and the media page on its first
+    // sub-page), with its hit list's columns made; the page places its tree in it with
+    // PlaceTree. None for the others.
+    SearchSplitPane* searchPane = nullptr;
 };
 
 // The keys the panel hands to the page shown.

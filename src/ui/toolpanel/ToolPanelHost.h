@@ -62,8 +62,9 @@ public:
     virtual QStringList MainSearchTerms() const = 0;
     // Empties the list of the main window's search box.
     virtual void ClearMainSearchTerms() = 0;
-    // The colour of the tab workspace that the panel's back colour follows.
-    virtual QColor WorkspaceColour() const = 0;
+    // A colour of the tab workspace that the panel's look follows: entry 1 the tabs' face,
+    // entry 2 the workspace's ground.
+    virtual QColor WorkspaceColour(int entry) const = 0;
     // The name of the desktop's appearance scheme; empty when none is recorded.
     virtual QString AppearanceScheme() const = 0;
 

@@ -3,21 +3,30 @@
 #include "app/ErrorLog.h"
 #include "app/Probes.h"
 #include "app/UiText.h"
+#include "app/settings/PreferExt.h"
 #include "platform/ui/CommandBars.h"
+#include "platform/ui/ReportList.h"
 #include "platform/ui/TreeBranchStyle.h"
 #include "platform/ui/VisualThemes.h"
 #include "ui/services/Services.h"
+#include "ui/toolpanel/SearchSplitPane.h"
 #include "ui/toolpanel/ToolPageTable.h"
 #include "ui/toolpanel/ToolPanelBars.h"
 #include "ui/toolpanel/ToolPanelCommandIds.h"
 #include "ui/toolpanel/ToolPanelHost.h"
 #include "ui/toolpanel/ToolPanelKeys.h"
+#include "ui/toolpanel/ToolPanelLayout.h"
 #include "ui/toolpanel/ToolPanelPages.h"
+#include "ui/toolpanel/ToolPanelReportLists.h"
 #include "ui/toolpanel/ToolPanelState.h"
+#include "ui/toolpanel/ToolPanelStyles.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QPushButton>
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QToolBar>
@@ -45,6 +54,24 @@ QString withoutAccessKey(int textId)
 {
     return QString(UIText(textId)).remove(QLatin1Char('&'));
 }
+
+// The captions of the search panels' options: UI texts, some without their colons.
+struct OptionCaption
+{
+    const char* name;
+    int text;
+    bool withoutColons;
+};
+const OptionCaption kOptionCaptions[] = {
+    {"Check1", 1081, false}, {"Check2", 1302, true}, {"Check3", 1303, true},
+    {"Check4", 1301, true},  {"Check5", 1179, true}, {"Check6", 1166, true},
+    {"Check7", 1167, true},  {"Check8", 1168, true}, {"Check9", 1169, true},
+};
+constexpr int kSearchButtonCaption = 723;
+
+// The buttons a relayout enables once the panel is taller than its bar.
+constexpr int kPageButtonsOfRelayout[] = {ToolCommand::EditPopup, ToolCommand::BookmarkSearch,
+                                          ToolCommand::LoadMediaLibrary, ToolCommand::AddToMediaLibrary};
 
 // A page container whose main control fills it through its layout.
 QWidget* makeContainer(const QString& name)
@@ -81,6 +108,7 @@ void frmTools::Form_Load(const ToolPanelPages& pages)
         QStringLiteral("frmTools_Form_Load()"),
         [&] {
             CreateToolBars();
+            InitReportControls();
             MakePages(pages);
             bPhotoSupport = SupportPhotos();
             m_host.SetWaitPointer(true);
@@ -106,6 +134,7 @@ void frmTools::Form_Load(const ToolPanelPages& pages)
         });
     m_host.SetToolWinBusy(false);
     m_host.SetWaitPointer(false);
+    m_loaded = true;
     UpdateVisualStyle();
 }
 
@@ -131,6 +160,8 @@ void frmTools::CreateToolBars()
     TabControl1->setObjectName(QStringLiteral("TabControl1"));
     // The pane is narrow: captions shorten before the row scrolls, and show in full as tips.
     TabControl1->setElideMode(Qt::ElideRight);
+    // The pages take what the bar leaves, down to nothing: the panel is never lower than its bar.
+    TabControl1->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
     layout->addWidget(TabControl1, 1);
     for (int tab = 0; tab < ToolPageTable::kTabCount; ++tab) {
         TabControlPage[tab] = makeContainer(QStringLiteral("TabControlPage%1").arg(tab + 1));
@@ -144,6 +175,7 @@ void frmTools::CreateToolBars()
         TabWMP[sub] = makeContainer(QStringLiteral("TabWMP%1").arg(sub + 1));
         TabControl2->addTab(TabWMP[sub], QString());
     }
+    CreatePageControls();
     connect(TabControl1, &QTabWidget::currentChanged, this, &frmTools::TabControl1_SelectedChanged);
 }
 
@@ -156,6 +188,53 @@ void frmTools::CreateToolCommandBars()
     connect(&CommandTBars(), &CommandBars::execute, this, &frmTools::CommandTBars_Execute);
     connect(&CommandTBars(), &CommandBars::initCommandsPopup, this,
             [this](QMenu*, int barId) { CommandTBars_InitCommandsPopup(barId); });
+    for (QToolBar* bar : {CMDOthers, CMDSearch})
+        bar->installEventFilter(this);
+}
+
+void frmTools::CreatePageControls()
+{
+    const auto listPane = [](const QString& paneName, const QString& listName, QWidget* page) {
+        auto* pane = new QWidget;
+        pane->setObjectName(paneName);
+        auto* paneLayout = new QVBoxLayout(pane);
+        paneLayout->setContentsMargins(0, 0, 0, 0);
+        auto* list = new ReportList;
+        list->setObjectName(listName);
+        paneLayout->addWidget(list);
+        page->layout()->addWidget(pane);
+        return std::pair{pane, list};
+    };
+    std::tie(Rep1Pane, ReportControl1) =
+        listPane(QStringLiteral("Rep1Pane"), QStringLiteral("ReportControl1"), TabControlPage[2]);
+    std::tie(Rep2Pane, ReportControl2) =
+        listPane(QStringLiteral("Rep2Pane"), QStringLiteral("ReportControl2"), TabControlPage[3]);
+
+    BookmarkSearchPane = new SearchSplitPane({QStringLiteral("picSearchPanel"),
+                                              QStringLiteral("Text2"),
+                                              QStringLiteral("Command1"),
+                                              QStringLiteral("ReportControl3"),
+                                              QStringLiteral("picSizer"),
+                                              {QStringLiteral("Check4"), QStringLiteral("Check2"),
+                                               QStringLiteral("Check3"), QStringLiteral("Check1")}},
+                                             TabControlPage[0]);
+    ReportControl3 = BookmarkSearchPane->Hits();
+    MediaSearchPane =
+        new SearchSplitPane({QStringLiteral("picSearchPanel2"),
+                             QStringLiteral("Text3"),
+                             QStringLiteral("Command2"),
+                             QStringLiteral("ReportControl4"),
+                             QStringLiteral("picSizer2"),
+                             {QStringLiteral("Check5"), QStringLiteral("Check6"), QStringLiteral("Check7"),
+                              QStringLiteral("Check8"), QStringLiteral("Check9")}},
+                            TabWMP[0]);
+    ReportControl4 = MediaSearchPane->Hits();
+}
+
+void frmTools::InitReportControls()
+{
+    ToolPanelReportLists::InitReportControls(*ReportControl1, *ReportControl2, *ReportControl3,
+                                             *ReportControl4);
 }
 
 CommandBars& frmTools::CommandTBars() const
@@ -173,8 +252,10 @@ void frmTools::MakePages(const ToolPanelPages& pages)
     for (int tab = 0; tab < ToolPageTable::kTabCount; ++tab) {
         const QList<QWidget*> subPages =
             tab == 5 ? QList<QWidget*>(TabWMP.begin(), TabWMP.end()) : QList<QWidget*>();
-        m_pages[tab] =
-            pages.MakePage(tab, ToolPageSite{*this, m_host, m_state, TabControlPage[tab], subPages});
+        ToolPageSite site{*this, m_host, m_state, TabControlPage[tab], subPages};
+        site.reportList = tab == 2 ? ReportControl1 : tab == 3 ? ReportControl2 : nullptr;
+        site.searchPane = tab == 0 ? BookmarkSearchPane : tab == 5 ? MediaSearchPane : nullptr;
+        m_pages[tab] = pages.MakePage(tab, site);
     }
 }
 
@@ -201,6 +282,14 @@ void frmTools::LoadToolCaptions()
 {
     ApplyTreeViewStyle();
     setWindowTitle(withoutAccessKey(300));
+    for (const OptionCaption& option : kOptionCaptions) {
+        QString caption = UIText(option.text);
+        if (option.withoutColons)
+            caption.remove(QLatin1Char(':'));
+        findChild<QCheckBox*>(QLatin1String(option.name))->setText(caption);
+    }
+    for (SearchSplitPane* pane : {BookmarkSearchPane, MediaSearchPane})
+        pane->SearchButton()->setText(UIText(kSearchButtonCaption));
 }
 
 void frmTools::ApplyTreeViewStyle()
@@ -374,11 +463,145 @@ void frmTools::NudgeFormHeight()
         own->invalidate();
         own->activate();
     }
+    Form_Resize();
+}
+
+void frmTools::Form_Resize()
+{
+    if (const auto buttons =
+            ToolPanelLayout::ButtonsAfterResize(height(), GetCommandBarHeight(), bHasMediaItems)) {
+        for (int id : kPageButtonsOfRelayout)
+            CommandTBars().FindControl(id)->setEnabled(true);
+        CommandTBars().FindControl(ToolCommand::MediaSearch)->setEnabled(buttons->mediaSearch);
+    }
+    for (SearchSplitPane* pane : {BookmarkSearchPane, MediaSearchPane})
+        pane->Arrange();
+}
+
+void frmTools::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    Form_Resize();
+}
+
+void frmTools::KeepBarHeight()
+{
+    setMinimumHeight(GetCommandBarHeight());
+}
+
+bool frmTools::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == CMDOthers || watched == CMDSearch) {
+        const QEvent::Type type = event->type();
+        if (type == QEvent::Show || type == QEvent::Hide || type == QEvent::Resize)
+            KeepBarHeight();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void frmTools::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    const QEvent::Type type = event->type();
+    if (m_loaded && !m_applyingStyle &&
+        (type == QEvent::PaletteChange || type == QEvent::StyleChange || type == QEvent::ThemeChange))
+        AppInit::RunLogged(QStringLiteral("frmTools_SysInfo1_SysColorsChanged()"),
+                           [this] { ApplyThemeStyle(); });
+}
+
+void frmTools::ApplyThemeStyle()
+{
+    // The page tabs' pictures carry their own transparency, so the desktop's button face
+    // needs no copying into them.
+    ApplyTreeViewStyle();
+    UpdateVisualStyle();
+}
+
+QColor frmTools::BarsColour(int number) const
+{
+    const QPalette& bars = CMDOthers->palette();
+    switch (number) {
+    case 15:
+        return bars.color(QPalette::Button);
+    case 52:
+        return bars.color(QPalette::Midlight);
+    default:
+        return bars.color(QPalette::Window);
+    }
 }
 
 void frmTools::UpdateVisualStyle()
 {
-    setPalette(VisualThemes::paletteOf(VisualThemes::nVisualStyle()));
+    using namespace ToolPanelStyles;
+    if (m_applyingStyle)
+        return;
+    const QScopedValueRollback applying(m_applyingStyle, true);
+    const int style = VisualThemes::nVisualStyle();
+
+    const PreferExt* ext = m_host.ExtSettings();
+    CommandTBars().setFadedIcons(ext && ext->FadedIcons() != 0);
+    CMDOthers->update();
+    CMDSearch->update();
+    const AppInit::PlatformValues& platform = AppInit::Platform();
+    m_tab2Look.SetColourStyle(MediaTabColourStyle(platform.bWinVista || platform.bWin7));
+    const QColor formBack = palette().color(QPalette::Window);
+    for (SearchSplitPane* pane : {BookmarkSearchPane, MediaSearchPane}) {
+        QPalette button = pane->SearchButton()->palette();
+        button.setColor(QPalette::Button, formBack);
+        pane->SearchButton()->setPalette(button);
+    }
+
+    if (const StyleRow* row = RowOf(style)) {
+        const auto colourOf = [this](const ColourSource& source) {
+            switch (source.kind) {
+            case ColourSource::Bars:
+                return BarsColour(source.number);
+            case ColourSource::Workspace:
+                return m_host.WorkspaceColour(source.number);
+            case ColourSource::Fixed:
+                return QColor::fromRgb(source.rgb);
+            case ColourSource::PanelBack:
+                return BookmarkSearchPane->BackColour();
+            case ColourSource::NotSet:
+                break;
+            }
+            return QColor();
+        };
+        m_tab1Look.SetAppearance(row->tabAppearance);
+        m_tab1Look.SetColourStyle(row->tabColourStyle);
+        if (const QColor entry4 = colourOf(row->tabEntry4); entry4.isValid())
+            m_tab1Look.SetColour(4, entry4);
+        if (style == 6)
+            m_tab1Look.SetColour(1, QColor::fromRgb(kAccessBlue));
+        SetPanelBackColor(colourOf(row->panelBack));
+        SetReportsColumnStyle(row->columnStyle);
+        if (style == 6) {
+            m_tab2Look.SetColourStyle(128);
+            m_tab2Look.SetColour(35, QColor::fromRgb(kAccessMediaLight));
+            m_tab2Look.SetColour(34, QColor::fromRgb(kAccessMediaText));
+            m_tab2Look.SetColour(33, QColor::fromRgb(kAccessMediaLight));
+            m_tab2Look.SetColour(32, QColor::fromRgb(kAccessMediaSelected));
+        } else if (style == 7) {
+            m_tab2Look.SetColourStyle(64);
+        }
+        if (const QColor entry4 = colourOf(row->mediaTabEntry4); entry4.isValid())
+            m_tab2Look.SetColour(4, entry4);
+    }
+    m_tab1Look.ApplyTo(*TabControl1);
+    m_tab2Look.ApplyTo(*TabControl2);
+    NudgeFormHeight();
+}
+
+void frmTools::SetPanelBackColor(const QColor& colour)
+{
+    BookmarkSearchPane->SetBackColour(colour);
+    MediaSearchPane->SetBackColour(colour);
+}
+
+void frmTools::SetReportsColumnStyle(int style)
+{
+    for (ReportList* list : {ReportControl1, ReportControl2, ReportControl3, ReportControl4})
+        list->SetColumnStyle(style);
 }
 
 void frmTools::keyPressEvent(QKeyEvent* event)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/TabControlLook.h"
 #include "ui/toolpanel/ToolPage.h"
 
 #include <QTimer>
@@ -12,6 +13,8 @@ class CommandBars;
 class QComboBox;
 class QTabWidget;
 class QToolBar;
+class ReportList;
+class SearchSplitPane;
 class ToolPanelBars;
 class ToolPanelHost;
 class ToolPanelPages;
@@ -52,6 +55,20 @@ public:
     int nSearchGroupCount = 0;
     // One tick 50 ms after each start: a pending rename on the bookmark page.
     QTimer runTimer;
+    // The report lists: history (in Rep1Pane), search engines (in Rep2Pane), bookmark hits and
+    // media hits (in their search panels).
+    QWidget* Rep1Pane = nullptr;
+    QWidget* Rep2Pane = nullptr;
+    ReportList* ReportControl1 = nullptr;
+    ReportList* ReportControl2 = nullptr;
+    ReportList* ReportControl3 = nullptr;
+    ReportList* ReportControl4 = nullptr;
+    // The bookmark page's search above its tree, and the media library's on its first sub-page.
+    SearchSplitPane* BookmarkSearchPane = nullptr;
+    SearchSplitPane* MediaSearchPane = nullptr;
+    // The media library holds audio or video items (set by the media page); the media search
+    // button follows it at each relayout.
+    bool bHasMediaItems = false;
 
     // Selects the tab and the buttons of nCurrentTool (a number outside 1-6 selects none).
     void SelectToolTab();
@@ -80,8 +97,22 @@ public:
     void ArmCommandTimer();
     // Lays the current page out again.
     void NudgeFormHeight();
-    // Applies the current visual theme to the panel's own parts.
+    // The panel's relayout: the search panes placed for their state, and, once the panel is
+    // taller than its bar, the page buttons enabled again and the media search following
+    // bHasMediaItems.
+    void Form_Resize();
+    // Applies the current visual theme to the panel's bars, tabs, search panels and lists; a
+    // theme outside 0-7 gets only what every theme shares.
     void UpdateVisualStyle();
+    // The back colour of both search panels, their splitters, options and search buttons.
+    void SetPanelBackColor(const QColor& colour);
+    // The column-header style of the four report lists.
+    void SetReportsColumnStyle(int style);
+    // The desktop's look changed: the trees' style by its scheme, then the visual theme again.
+    void ApplyThemeStyle();
+    // The looks of the page tabs and of the media library's tabs as the theme left them.
+    const TabControlLook& TabControl1Look() const { return m_tab1Look; }
+    const TabControlLook& TabControl2Look() const { return m_tab2Look; }
     // Whether the media library handles pictures (asked of the media page).
     bool SupportPhotos() const;
 
@@ -98,13 +129,18 @@ Q_SIGNALS:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void Form_Load(const ToolPanelPages& pages);
     void Form_Unload();
     void CreateToolBars();
     void CreateToolCommandBars();
+    void CreatePageControls();
     void MakePages(const ToolPanelPages& pages);
+    void InitReportControls();
     void InitToolTabs();
     void LoadToolCaptions();
     void ApplyTreeViewStyle();
@@ -124,6 +160,10 @@ private:
     void TakeBackFocus();
     void FocusTreeOf(int tab);
     void HideAllButtons();
+    // The panel is never lower than the bar it shows.
+    void KeepBarHeight();
+    // The bars' colour of a number: 15 the button face, 30 the bar's face, 52 its light edge.
+    QColor BarsColour(int number) const;
 
     ToolPanelHost& m_host;
     ToolPanelState& m_state;
@@ -135,4 +175,10 @@ private:
     // A page's own steps are running, and the tab shown next when they end (-1: none).
     bool m_showing = false;
     int m_pendingTab = -1;
+    TabControlLook m_tab1Look;
+    TabControlLook m_tab2Look;
+    // The look is applied only once the load has built everything, and never from inside
+    // its own application.
+    bool m_loaded = false;
+    bool m_applyingStyle = false;
 };

@@ -22,6 +22,7 @@
 #include "ui/toolpanel/ToolPanelStyles.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QMenu>
@@ -135,11 +136,13 @@ void frmTools::Form_Load(const ToolPanelPages& pages)
     m_host.SetToolWinBusy(false);
     m_host.SetWaitPointer(false);
     m_loaded = true;
+    qApp->installEventFilter(this);
     UpdateVisualStyle();
 }
 
 void frmTools::Form_Unload()
 {
+    m_loaded = false;
     runTimer.stop();
     for (const auto& page : m_pages) {
         if (page)
@@ -468,6 +471,8 @@ void frmTools::NudgeFormHeight()
 
 void frmTools::Form_Resize()
 {
+    if (!m_bars)
+        return;
     if (const auto buttons =
             ToolPanelLayout::ButtonsAfterResize(height(), GetCommandBarHeight(), bHasMediaItems)) {
         for (int id : kPageButtonsOfRelayout)
@@ -491,6 +496,11 @@ void frmTools::KeepBarHeight()
 
 bool frmTools::eventFilter(QObject* watched, QEvent* event)
 {
+    // The panel keeps a palette of its own, so the desktop's new colours reach it only as the
+    // application's notice.
+    if (watched == qApp && event->type() == QEvent::ApplicationPaletteChange && m_loaded && !m_applyingStyle)
+        AppInit::RunLogged(QStringLiteral("frmTools_SysInfo1_SysColorsChanged()"),
+                           [this] { ApplyThemeStyle(); });
     if (watched == CMDOthers || watched == CMDSearch) {
         const QEvent::Type type = event->type();
         if (type == QEvent::Show || type == QEvent::Hide || type == QEvent::Resize)
@@ -503,8 +513,7 @@ void frmTools::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
     const QEvent::Type type = event->type();
-    if (m_loaded && !m_applyingStyle &&
-        (type == QEvent::PaletteChange || type == QEvent::StyleChange || type == QEvent::ThemeChange))
+    if (m_loaded && !m_applyingStyle && (type == QEvent::StyleChange || type == QEvent::ThemeChange))
         AppInit::RunLogged(QStringLiteral("frmTools_SysInfo1_SysColorsChanged()"),
                            [this] { ApplyThemeStyle(); });
 }
@@ -537,6 +546,8 @@ void frmTools::UpdateVisualStyle()
         return;
     const QScopedValueRollback applying(m_applyingStyle, true);
     const int style = VisualThemes::nVisualStyle();
+    // The panel's own ground follows the theme, whatever the pane around it shows.
+    setPalette(VisualThemes::paletteOf(style));
 
     const PreferExt* ext = m_host.ExtSettings();
     CommandTBars().setFadedIcons(ext && ext->FadedIcons() != 0);

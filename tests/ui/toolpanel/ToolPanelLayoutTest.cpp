@@ -1,5 +1,6 @@
 #include "ui/toolpanel/ToolPanelLayout.h"
 #include "../mainwindow/MainWindowFixture.h"
+#include "SitePage.h"
 #include "platform/ui/ReportList.h"
 #include "platform/ui/Twips.h"
 #include "ui/mainwindow/ToolPaneDocking.h"
@@ -13,7 +14,6 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStandardItemModel>
 #include <QToolBar>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -21,36 +21,6 @@
 using namespace ToolPanelLayout;
 
 namespace {
-
-// A bookmark page standing in for the archive's: one tree, placed under the search.
-class TreePage : public ToolPage
-{
-public:
-    explicit TreePage(const ToolPageSite& site) : m_site(site) {}
-    void Load() override
-    {
-        m_tree = new QTreeView;
-        m_tree->setObjectName("TreeView1");
-        m_tree->setModel(&m_model);
-        m_site.searchPane->PlaceTree(m_tree);
-    }
-    void Show() override {}
-    QList<QTreeView*> Trees() const override { return {m_tree}; }
-
-private:
-    ToolPageSite m_site;
-    QStandardItemModel m_model;
-    QTreeView* m_tree = nullptr;
-};
-
-class TreePages : public ToolPageMaker
-{
-public:
-    std::unique_ptr<ToolPage> MakePage(const ToolPageSite& site) override
-    {
-        return std::make_unique<TreePage>(site);
-    }
-};
 
 // A mouse move over a widget with the buttons held.
 void moveOver(QWidget* widget, int y, Qt::MouseButtons buttons)
@@ -240,7 +210,7 @@ protected:
     void setEnabled(int id, bool on) const { panel()->CommandTBars().FindControl(id)->setEnabled(on); }
 
 private:
-    TreePages m_treePages;
+    SitePages m_treePages;
 };
 
 TEST_F(ToolPanelLayoutTest, AtAnyHeightTheBarShowsWholeAndTheButtonsFollowTheRule)

@@ -1,5 +1,6 @@
 #include "../mainwindow/MainWindowFixture.h"
 #include "RegistryValues.h"
+#include "SitePage.h"
 #include "platform/ui/ReportList.h"
 #include "platform/ui/TreeBranchStyle.h"
 #include "platform/ui/VisualThemes.h"
@@ -11,7 +12,6 @@
 #include "ui/toolpanel/frmTools.h"
 
 #include <QHeaderView>
-#include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolBar>
@@ -20,41 +20,6 @@
 using namespace ToolPanelReportLists;
 
 namespace {
-
-// A page that keeps what its site hands it: its list or its search, and a tree under the search.
-class SitePage : public ToolPage
-{
-public:
-    explicit SitePage(const ToolPageSite& site) : site(site) {}
-    void Load() override
-    {
-        if (!site.searchPane)
-            return;
-        m_tree = new QTreeView;
-        m_tree->setModel(&m_model);
-        site.searchPane->PlaceTree(m_tree);
-    }
-    void Show() override {}
-    QList<QTreeView*> Trees() const override
-    {
-        return m_tree ? QList<QTreeView*>{m_tree} : QList<QTreeView*>{};
-    }
-
-    ToolPageSite site;
-
-private:
-    QStandardItemModel m_model;
-    QTreeView* m_tree = nullptr;
-};
-
-class SitePages : public ToolPageMaker
-{
-public:
-    std::unique_ptr<ToolPage> MakePage(const ToolPageSite& site) override
-    {
-        return std::make_unique<SitePage>(site);
-    }
-};
 
 struct ColumnRow
 {

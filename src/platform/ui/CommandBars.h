@@ -79,6 +79,9 @@ public:
         kToolTip = 4,   // its tooltip repeats its caption
         kHidden = 8,
         kDisabled = 16, // its action has no counterpart on this system
+        // Bits from here on are a window's own switches in its command table; the bars
+        // ignore them.
+        kFirstWindowFlag = 256,
     };
 
     // One row of a bar's construction table.

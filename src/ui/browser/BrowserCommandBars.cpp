@@ -4,6 +4,7 @@
 #include "app/settings/Prefer.h"
 #include "app/settings/PreferExt.h"
 #include "platform/ui/CommandBars.h"
+#include "ui/browser/BrowserCommandDispatch.h"
 #include "ui/browser/BrowserCommandIds.h"
 #include "ui/browser/ZoomSteps.h"
 
@@ -35,6 +36,17 @@ void setPopupMode(QToolBar* bar, QAction* control, QToolButton::ToolButtonPopupM
         button->setPopupMode(mode);
 }
 
+const BrowserCommandDispatch::Row& rowOf(int id)
+{
+    return PlacedCommandRow(BrowserCommandDispatch::Table(), id);
+}
+
+QString captionOf(int id)
+{
+    const int text = rowOf(id).text;
+    return text != 0 ? UIText(text) : QString();
+}
+
 } // namespace
 
 BrowserCommandBars::BrowserCommandBars(QMainWindow* window, CommandBars* bars, QToolBar* toolbar,
@@ -50,33 +62,53 @@ QMenu* BrowserCommandBars::MyComputerMenu() const
 
 // ---------------------------------------------------------------- building blocks
 
-QAction* BrowserCommandBars::add(QWidget* barOrMenu, const Entry& entry, const QString& caption)
+QAction* BrowserCommandBars::add(QWidget* barOrMenu, int id, const CommandPlacement& place)
 {
-    return m_bars->addEntry(barOrMenu, entry, caption);
+    return add(barOrMenu, id, place, captionOf(id));
 }
 
-QAction* BrowserCommandBars::addSplit(QToolBar* bar, const Entry& entry, const QString& caption, int menuId)
+QAction* BrowserCommandBars::add(QWidget* barOrMenu, int id, const CommandPlacement& place,
+                                 const QString& caption)
 {
-    QAction* control = m_bars->addSplitButton(bar, entry.id, caption);
-    m_bars->setIconId(control, entry.icon);
-    CommandBars::setBeginGroup(control, entry.sep);
+    return m_bars->addEntry(barOrMenu, CommandEntry(rowOf(id), id, place), caption);
+}
+
+QAction* BrowserCommandBars::addSplit(QToolBar* bar, int id, const CommandPlacement& place, int menuId)
+{
+    return addSplit(bar, id, place, menuId, captionOf(id));
+}
+
+QAction* BrowserCommandBars::addSplit(QToolBar* bar, int id, const CommandPlacement& place, int menuId,
+                                      const QString& caption)
+{
+    QAction* control = m_bars->addSplitButton(bar, id, caption);
+    m_bars->setIconId(control, rowOf(id).icon);
+    CommandBars::setBeginGroup(control, place.sep);
     control->setToolTip(caption);
     CommandBars::setBarId(control->menu(), menuId);
     setPopupMode(bar, control, QToolButton::MenuButtonPopup);
     return control;
 }
 
-QMenu* BrowserCommandBars::addMenuButton(QWidget* barOrMenu, const Entry& entry, const QString& caption,
-                                         int menuId)
+QMenu* BrowserCommandBars::addMenuButton(QWidget* barOrMenu, const Entry& entry, const QString& caption)
 {
     QMenu* menu = m_bars->addSubMenu(barOrMenu, entry.id, caption);
     QAction* control = menu->menuAction();
     m_bars->setIconId(control, entry.icon);
     CommandBars::setBeginGroup(control, entry.sep);
     CommandBars::setDisplayStyle(control, entry.style);
-    CommandBars::setBarId(menu, menuId);
+    CommandBars::setBarId(menu, entry.id);
     if (auto* bar = qobject_cast<QToolBar*>(barOrMenu))
         setPopupMode(bar, control, QToolButton::InstantPopup);
+    return menu;
+}
+
+QMenu* BrowserCommandBars::addMenuButton(QWidget* barOrMenu, int id, const CommandPlacement& place)
+{
+    // A menu button on a bar shows its caption as a tooltip only.
+    QMenu* menu = addMenuButton(barOrMenu, CommandEntry(rowOf(id), id, place), QString());
+    menu->menuAction()->setToolTip(captionOf(id));
+    CommandBars::setBarIconSize(menu, kIconSize);
     return menu;
 }
 
@@ -108,52 +140,50 @@ void BrowserCommandBars::CreateToolbar(const Prefer* prefer)
 {
     QToolBar* bar = m_toolbar;
     // A new window has no history: the control enables these once it has some.
-    add(bar, {.id = Id::Back, .icon = 100}, UIText(602))->setEnabled(false);
-    add(bar, {.id = Id::Forward, .icon = 101}, UIText(601))->setEnabled(false);
-    add(bar, {.id = Id::Stop, .icon = 102}, UIText(603));
+    add(bar, Id::Back)->setEnabled(false);
+    add(bar, Id::Forward)->setEnabled(false);
+    add(bar, Id::Stop);
 
-    QMenu* refresh = addSplit(bar, {.id = Id::Refresh, .icon = 103}, UIText(604), 0)->menu();
+    QMenu* refresh = addSplit(bar, Id::Refresh, {}, 0)->menu();
     CommandBars::setBarIconSize(refresh, kIconSize);
-    add(refresh, {.id = Id::RefreshInterval, .icon = 407}, UIText(600));
-    add(refresh, {.id = Id::VisitAllLinks, .sep = true}, UIText(605));
-    add(refresh, {.id = Id::VisitFrameLinks}, UIText(606));
+    add(refresh, Id::RefreshInterval);
+    add(refresh, Id::VisitAllLinks, {.sep = true});
+    add(refresh, Id::VisitFrameLinks);
 
     // The home page and the search engine as they are now; the window keeps them.
     const QString home = prefer ? prefer->HomeUrl() : QString();
     const QString engine = prefer ? prefer->SearchEngine() : QString();
-    add(addSplit(bar, {.id = Id::Home, .icon = 104}, home, 0)->menu(), {.id = Id::SetAsHome}, UIText(1027));
+    add(addSplit(bar, Id::Home, {}, 0, home)->menu(), Id::SetAsHome);
 
-    QMenu* search = addSplit(bar, {.id = Id::Search, .icon = 428}, engine, 0)->menu();
+    QMenu* search = addSplit(bar, Id::Search, {}, 0, engine)->menu();
     CommandBars::setBarIconSize(search, kIconSize);
-    add(search, {.id = Id::ProgramSearch, .icon = 105}, UIText(1500));
-    add(search, {.id = Id::FindInDocument, .icon = 118, .sep = true}, UIText(1514));
+    add(search, Id::ProgramSearch);
+    add(search, Id::FindInDocument, {.sep = true});
 
-    QMenu* windows =
-        addSplit(bar, {.id = Id::NewWindow, .icon = 106, .sep = true}, UIText(201), Id::NewWindow)->menu();
+    QMenu* windows = addSplit(bar, Id::NewWindow, {.sep = true}, Id::NewWindow)->menu();
     CommandBars::setBarIconSize(windows, kIconSize);
-    add(windows, {.id = Id::NewHomeWindow, .icon = 104}, UIText(201));
-    add(windows, {.id = Id::NewBlankWindow, .icon = 304}, UIText(209));
-    add(windows, {.id = Id::NewFileWindow, .icon = 500}, UIText(210));
-    add(windows, {.id = Id::CloneWindow, .sep = true}, UIText(616));
-    add(windows, {.id = Id::OpenAllLinks, .sep = true}, UIText(617));
-    add(windows, {.id = Id::ClosePopups, .sep = true}, UIText(426));
-    add(windows, {.id = Id::CloseOthers}, UIText(422));
-    add(windows, {.id = Id::CloseAll}, UIText(411));
+    add(windows, Id::NewHomeWindow);
+    add(windows, Id::NewBlankWindow);
+    add(windows, Id::NewFileWindow);
+    add(windows, Id::CloneWindow, {.sep = true});
+    add(windows, Id::OpenAllLinks, {.sep = true});
+    add(windows, Id::ClosePopups, {.sep = true});
+    add(windows, Id::CloseOthers);
+    add(windows, Id::CloseAll);
 
     // Its menu is the drive and system-folder menu, filled by its own builder.
-    m_myComputer =
-        addSplit(bar, {.id = Id::MyComputer, .icon = 500, .sep = true}, UIText(607), Id::MyComputer);
+    m_myComputer = addSplit(bar, Id::MyComputer, {.sep = true}, Id::MyComputer);
 
-    QMenu* mail = addSplit(bar, {.id = Id::Mail, .icon = 108, .sep = true}, UIText(608), 0)->menu();
-    add(mail, {.id = Id::MailMenuItem}, UIText(608));
-    add(mail, {.id = Id::SendLink}, UIText(614));
+    QMenu* mail = addSplit(bar, Id::Mail, {.sep = true}, 0)->menu();
+    add(mail, Id::MailMenuItem);
+    add(mail, Id::SendLink);
 
-    add(bar, {.id = Id::Save, .icon = 111, .sep = true}, UIText(611));
+    add(bar, Id::Save, {.sep = true});
 
-    QMenu* print = addSplit(bar, {.id = Id::Print, .icon = 112}, UIText(612), 0)->menu();
-    add(print, {.id = Id::PrintMenuItem}, UIText(206));
-    add(print, {.id = Id::PageSetup}, UIText(211));
-    add(print, {.id = Id::PrintPreview}, UIText(207));
+    QMenu* print = addSplit(bar, Id::Print, {}, 0)->menu();
+    add(print, Id::PrintMenuItem);
+    add(print, Id::PageSetup);
+    add(print, Id::PrintPreview);
 }
 
 void BrowserCommandBars::CreateAdressbar()
@@ -165,46 +195,39 @@ void BrowserCommandBars::CreateAdressbar()
     m_addressBox->setMinimumWidth(kAddressBoxMinWidth);
     m_addressBox->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_adressbar->addWidget(m_addressBox);
-    QAction* go = add(m_adressbar, {.id = Id::GoTo, .icon = 205, .style = kIcon}, UIText(623));
-    go->setToolTip(UIText(623));
+    QAction* go = add(m_adressbar, Id::GoTo, {.style = kIcon});
+    go->setToolTip(go->text());
     if (QWidget* button = m_adressbar->widgetForAction(go))
         button->setObjectName(QStringLiteral("GoTo"));
 }
 
 void BrowserCommandBars::CreateAnimBar()
 {
-    QMenu* active = addMenuButton(m_anim, {.id = Id::ActiveWindowMenu, .icon = 302, .style = kIcon},
-                                  QString(), Id::ActiveWindowMenu);
-    active->menuAction()->setToolTip(UIText(406));
-    CommandBars::setBarIconSize(active, kIconSize);
-    add(active, {.id = Id::AddressBarOnOff, .flags = kCheck}, UIText(407));
-    add(active, {.id = Id::ToolbarOnOff, .flags = kCheck}, UIText(408));
-    add(active, {.id = Id::BothOnOff, .flags = kCheck}, UIText(409));
+    QMenu* active = addMenuButton(m_anim, Id::ActiveWindowMenu, {.style = kIcon});
+    add(active, Id::AddressBarOnOff);
+    add(active, Id::ToolbarOnOff);
+    add(active, Id::BothOnOff);
 
-    QMenu* textSize =
-        addMenuButton(active, {.id = Id::TextSizeMenu, .icon = 420, .sep = true, .style = kIconAndCaption},
-                      UIText(314), Id::TextSizeMenu);
-    for (const auto& [id, text] : {std::pair{137, 319}, {138, 318}, {139, 317}, {140, 316}, {141, 315}})
-        add(textSize, {.id = id, .flags = kCheck | kStaysOpen}, UIText(text));
+    // The Text Size entry shares its id with the Print menu's Page Setup, whose row it is not.
+    QMenu* textSize = addMenuButton(
+        active, {.id = Id::TextSizeMenu, .icon = 420, .sep = true, .style = kIconAndCaption}, UIText(314));
+    for (int id = Id::TextLargest; id <= Id::TextSmallest; ++id)
+        add(textSize, id);
 
-    QMenu* zoom =
-        addMenuButton(active, {.id = Id::ZoomMenu, .icon = 419, .sep = true, .style = kIconAndCaption},
-                      UIText(320), Id::ZoomMenu);
+    QMenu* zoom = addMenuButton(
+        active, CommandEntry(rowOf(Id::ZoomMenu), Id::ZoomMenu, {.sep = true, .style = kIconAndCaption}),
+        captionOf(Id::ZoomMenu));
     int zoomId = Id::Zoom100;
     for (const int step : kZoomSteps)
-        add(zoom, {.id = zoomId++, .flags = kCheck | kStaysOpen}, ZoomCaption(step));
+        add(zoom, zoomId++, {}, ZoomCaption(step));
 
-    add(active, {.id = Id::PictureList, .icon = 417, .sep = true}, UIText(427));
-    add(active, {.id = Id::DocumentStructure, .icon = 418}, UIText(428));
-    add(active, {.id = Id::Source, .icon = 427}, UIText(1122));
-    add(active, {.id = Id::DisableScriptErrors, .icon = 159, .sep = true, .flags = kCheck}, UIText(759));
+    add(active, Id::PictureList, {.sep = true});
+    add(active, Id::DocumentStructure);
+    add(active, Id::Source);
+    add(active, Id::DisableScriptErrors, {.sep = true});
 
-    QMenu* feeds =
-        addMenuButton(m_anim, {.id = Id::NewsFeeds, .icon = 300, .sep = true, .style = kIconAndCaption},
-                      QString(), Id::NewsFeeds);
-    feeds->menuAction()->setToolTip(UIText(429));
+    QMenu* feeds = addMenuButton(m_anim, Id::NewsFeeds, {.sep = true, .style = kIconAndCaption});
     feeds->menuAction()->setEnabled(false);
-    CommandBars::setBarIconSize(feeds, kIconSize);
 }
 
 void BrowserCommandBars::ApplyCommandBarsOptions(const PreferExt* preferExt)

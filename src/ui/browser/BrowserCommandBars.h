@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/CommandBars.h"
+#include "platform/ui/CommandTable.h"
 
 #include <QObject>
 
@@ -54,9 +54,17 @@ protected:
 private:
     using Entry = CommandBars::Entry;
 
-    QAction* add(QWidget* barOrMenu, const Entry& entry, const QString& caption);
-    QAction* addSplit(QToolBar* bar, const Entry& entry, const QString& caption, int menuId);
-    QMenu* addMenuButton(QWidget* barOrMenu, const Entry& entry, const QString& caption, int menuId);
+    // A control of the command with this id, its caption, icon and flags from the command table.
+    QAction* add(QWidget* barOrMenu, int id, const CommandPlacement& place = {});
+    QAction* add(QWidget* barOrMenu, int id, const CommandPlacement& place, const QString& caption);
+    // A split button whose caption is also its tooltip; its list reports menuId when it opens.
+    QAction* addSplit(QToolBar* bar, int id, const CommandPlacement& place, int menuId);
+    QAction* addSplit(QToolBar* bar, int id, const CommandPlacement& place, int menuId,
+                      const QString& caption);
+    // A button or entry that opens its menu, which reports the entry's id when it opens.
+    QMenu* addMenuButton(QWidget* barOrMenu, const Entry& entry, const QString& caption);
+    // The same for a menu of the table shown on a bar with its caption as tooltip.
+    QMenu* addMenuButton(QWidget* barOrMenu, int id, const CommandPlacement& place);
     void CreateToolbar(const Prefer* prefer);
     void CreateAdressbar();
     void CreateAnimBar();

@@ -51,28 +51,12 @@ BrowserCommandDispatch::FolderChooser& folderChooser()
     return chooser;
 }
 
-// The commands that set the refuse-next-popup flag before they act.
-bool refusesNextPopup(int id)
-{
-    switch (id) {
-    case Id::Back:
-    case Id::Forward:
-    case Id::Refresh:
-    case Id::Home:
-    case Id::Search:
-    case Id::NewWindow:
-    case Id::Mail:
-    case Id::Save:
-    case Id::Print:
-    case Id::NewHomeWindow:
-    case Id::NewBlankWindow:
-    case Id::CloneWindow:
-    case Id::MyComputer:
-        return true;
-    default:
-        return false;
-    }
-}
+using enum CommandBars::EntryFlag;
+using B = BrowserCommandDispatch;
+
+// The command sets the refuse-next-popup flag before it acts.
+constexpr unsigned kRefusesNextPopup = CommandBars::kFirstWindowFlag;
+constexpr unsigned kToggle = kCheck | kStaysOpen;
 
 } // namespace
 
@@ -101,150 +85,200 @@ void BrowserCommandDispatch::CommandBars_Execute(int id)
 
 void BrowserCommandDispatch::Execute(int id)
 {
-    const Services& services = m_window.services();
-    frmBrowser& w = m_window;
-    if (refusesNextPopup(id))
+    const Row* row = Find(id);
+    if (!row || !row->run)
+        return;
+    if (row->flags & kRefusesNextPopup)
         frmBrowser::bRefuseNextPopup = true;
+    row->run(*this, id);
+}
 
-    if (id >= Id::TextLargest && id <= Id::TextSmallest) {
-        RunMainCommand(kMainTextLargest + id - Id::TextLargest);
-        UpdateTextSizeChecks();
-        return;
-    }
-    if (id >= Id::Zoom100 && id <= Id::Zoom400) {
-        RunMainCommand(kMainZoom100 + id - Id::Zoom100);
-        UpdateZoomChecks();
-        return;
-    }
-    if ((id >= Id::FirstDrive && id <= Id::LastDrive) ||
-        (id >= Id::FirstSystemFolder && id <= Id::LastSystemFolder)) {
-        OpenFolder(m_drives.PathOf(id));
-        return;
-    }
-    if (id >= Id::FirstFeed && id <= Id::LastFeed) {
-        w.sXmlFeedUrl.clear();
-        services.feeds().OpenFeedItem(id - Id::NewsFeeds);
-        return;
-    }
+const BrowserCommandDispatch::Row* BrowserCommandDispatch::Find(int id)
+{
+    return FindCommandRow(Table(), id);
+}
 
-    switch (id) {
-    case Id::Back:
-        w.GoBack();
-        break;
-    case Id::Forward:
-        w.GoForward();
-        break;
-    case Id::Stop:
-        w.StopAll();
-        break;
-    case Id::Refresh:
-        w.RefreshPage(false, false);
-        break;
-    case Id::Home:
-        w.GoToHome();
-        break;
-    case Id::Search:
-        OpenSearchEnginePage();
-        break;
-    case Id::NewWindow:
-        OpenHomeInNewWindow(false);
-        break;
-    case Id::NewHomeWindow:
-        OpenHomeInNewWindow(true);
-        break;
-    case Id::Mail:
-    case Id::MailMenuItem:
-        m_host.StartMail();
-        break;
-    case Id::Save:
-        m_host.WebSave(w);
-        break;
-    case Id::Print:
-    case Id::PrintMenuItem:
-        m_host.WebPrint(w);
-        break;
-    case Id::RefreshInterval:
-        w.SetRefreshInterval();
-        break;
-    case Id::VisitAllLinks:
-        services.pageTools().StartRoundtrip(w);
-        break;
-    case Id::VisitFrameLinks:
-        services.pageTools().StartFrameRoundtrip(w);
-        break;
-    case Id::SetAsHome:
-        services.pageTools().SetHomepage(w);
-        break;
-    case Id::ProgramSearch:
-        m_host.BrowserSearch();
-        break;
-    case Id::FindInDocument:
-        w.FindBar()->Open();
-        break;
-    case Id::NewFileWindow:
-        m_host.OpenFile();
-        break;
-    case Id::NewBlankWindow:
-        m_host.NewBrowserAt(QStringLiteral("about:blank"));
-        break;
-    case Id::CloneWindow:
-        m_host.CloneActive();
-        break;
-    case Id::OpenAllLinks:
-        services.pageTools().OpenAllLinks(w);
-        break;
-    case Id::ClosePopups:
-        m_host.ClosePopups();
-        break;
-    case Id::CloseOthers:
-        m_host.CloseOtherBrowsers(w);
-        break;
-    case Id::CloseAll:
-        m_host.CloseAllBrowser(true);
-        break;
-    case Id::SelectFolder:
-        BrowseForFolder();
-        break;
-    case Id::SendLink:
-        m_host.LinkMailto(w);
-        break;
-    case Id::PrintPreview:
-        m_host.WebPrintPreview(w);
-        break;
-    case Id::PageSetup:
-        m_host.PrintPageSetup(w);
-        break;
-    case Id::PictureList:
-        RunMainCommand(kMainPictureList);
-        break;
-    case Id::DocumentStructure:
-        RunMainCommand(kMainDocumentStructure);
-        break;
-    case Id::Source:
-        RunMainCommand(kMainSource);
-        break;
-    case Id::DisableScriptErrors:
-        m_host.CheckSilentMode();
-        break;
-    case Id::ToolbarOnOff:
-        RunMainCommand(kMainToolbar);
-        break;
-    case Id::BothOnOff:
-        RunMainCommand(kMainBothBars);
-        break;
-    case Id::AddressBarOnOff:
-        RunMainCommand(kMainAddressBar);
-        break;
-    case Id::MyComputer:
-        w.sXmlFeedUrl.clear();
-        OpenFolder(m_drives.PathOf(Id::MyComputer));
-        break;
-    case Id::GoTo:
-        w.NavigateToAddressText();
-        break;
-    default:
-        break;
-    }
+std::span<const BrowserCommandDispatch::Row> BrowserCommandDispatch::Table()
+{
+    // Handlers shared by several rows.
+    constexpr auto textSize = [](B& d, int id) {
+        d.RunMainCommand(kMainTextLargest + id - Id::TextLargest);
+        d.UpdateTextSizeChecks();
+    };
+    constexpr auto startMail = [](B& d, int) { d.m_host.StartMail(); };
+    constexpr auto print = [](B& d, int) { d.m_host.WebPrint(d.m_window); };
+    constexpr auto openFolder = [](B& d, int id) { d.OpenFolder(d.m_drives.PathOf(id)); };
+
+    static const Row table[] = {
+        // --- "Toolbar"
+        {.id = Id::Back,
+         .text = 602,
+         .icon = 100,
+         .flags = kRefusesNextPopup,
+         .run = [](B& d, int) { d.m_window.GoBack(); }},
+        {.id = Id::Forward,
+         .text = 601,
+         .icon = 101,
+         .flags = kRefusesNextPopup,
+         .run = [](B& d, int) { d.m_window.GoForward(); }},
+        {.id = Id::Stop, .text = 603, .icon = 102, .run = [](B& d, int) { d.m_window.StopAll(); }},
+        {.id = Id::Refresh,
+         .text = 604,
+         .icon = 103,
+         .flags = kRefusesNextPopup,
+         .run = [](B& d, int) { d.m_window.RefreshPage(false, false); }},
+        {.id = Id::RefreshInterval,
+         .text = 600,
+         .icon = 407,
+         .run = [](B& d, int) { d.m_window.SetRefreshInterval(); }},
+        {.id = Id::VisitAllLinks,
+         .text = 605,
+         .run = [](B& d, int) { d.m_window.services().pageTools().StartRoundtrip(d.m_window); }},
+        {.id = Id::VisitFrameLinks,
+         .text = 606,
+         .run = [](B& d, int) { d.m_window.services().pageTools().StartFrameRoundtrip(d.m_window); }},
+        // Its caption is the home page's address when the window was made.
+        {.id = Id::Home,
+         .icon = 104,
+         .flags = kRefusesNextPopup,
+         .run = [](B& d, int) { d.m_window.GoToHome(); }},
+        {.id = Id::SetAsHome,
+         .text = 1027,
+         .run = [](B& d, int) { d.m_window.services().pageTools().SetHomepage(d.m_window); }},
+        // Its caption is the search engine's address when the window was made.
+        {.id = Id::Search,
+         .icon = 428,
+         .flags = kRefusesNextPopup,
+         .run = [](B& d, int) { d.OpenSearchEnginePage(); }},
+        {.id = Id::ProgramSearch,
+         .text = 1500,
+         .icon = 105,
+         .run = [](B& d, int) { d.m_host.BrowserSearch(); }},
+        {.id = Id::FindInDocument,
+         .text = 1514,
+         .icon = 118,
+         .run = [](B& d, int) { d.m_window.FindBar()->Open(); }},
+        {.id = Id::NewWindow,
+         .text = 201,
+         .icon = 106,
+         .flags = kRefusesNextPopup,
+         .run = [](B& d, int) { d.OpenHomeInNewWindow(false); }},
+        {.id = Id::NewHomeWindow,
+         .text = 201,
+         .icon = 104,
+         .flags = kRefusesNextPopup,
+         .run = [](B& d, int) { d.OpenHomeInNewWindow(true); }},
+        {.id = Id::NewBlankWindow,
+         .text = 209,
+         .icon = 304,
+         .flags = kRefusesNextPopup,
+         .run = [](B& d, int) { d.m_host.NewBrowserAt(QStringLiteral("about:blank")); }},
+        {.id = Id::NewFileWindow, .text = 210, .icon = 500, .run = [](B& d, int) { d.m_host.OpenFile(); }},
+        {.id = Id::CloneWindow,
+         .text = 616,
+         .flags = kRefusesNextPopup,
+         .run = [](B& d, int) { d.m_host.CloneActive(); }},
+        {.id = Id::OpenAllLinks,
+         .text = 617,
+         .run = [](B& d, int) { d.m_window.services().pageTools().OpenAllLinks(d.m_window); }},
+        {.id = Id::ClosePopups, .text = 426, .run = [](B& d, int) { d.m_host.ClosePopups(); }},
+        {.id = Id::CloseOthers,
+         .text = 422,
+         .run = [](B& d, int) { d.m_host.CloseOtherBrowsers(d.m_window); }},
+        {.id = Id::CloseAll, .text = 411, .run = [](B& d, int) { d.m_host.CloseAllBrowser(true); }},
+        // The drive and system-folder menu, which its own builder fills.
+        {.id = Id::MyComputer,
+         .text = 607,
+         .icon = 500,
+         .flags = kRefusesNextPopup,
+         .run =
+             [](B& d, int) {
+                 d.m_window.sXmlFeedUrl.clear();
+                 d.OpenFolder(d.m_drives.PathOf(Id::MyComputer));
+             }},
+        {.id = Id::FirstDrive, .last = Id::LastDrive, .run = openFolder},
+        {.id = Id::SystemFolders},
+        {.id = Id::FirstSystemFolder, .last = Id::LastSystemFolder, .run = openFolder},
+        {.id = Id::SelectFolder, .text = 620, .run = [](B& d, int) { d.BrowseForFolder(); }},
+        {.id = Id::Mail, .text = 608, .icon = 108, .flags = kRefusesNextPopup, .run = startMail},
+        {.id = Id::MailMenuItem, .text = 608, .run = startMail},
+        {.id = Id::SendLink, .text = 614, .run = [](B& d, int) { d.m_host.LinkMailto(d.m_window); }},
+        {.id = Id::Save,
+         .text = 611,
+         .icon = 111,
+         .flags = kRefusesNextPopup,
+         .run = [](B& d, int) { d.m_host.WebSave(d.m_window); }},
+        {.id = Id::Print, .text = 612, .icon = 112, .flags = kRefusesNextPopup, .run = print},
+        {.id = Id::PrintMenuItem, .text = 206, .run = print},
+        // The same id opens the Text Size menu of the Active Window menu, which has its own
+        // caption and icon.
+        {.id = Id::PageSetup, .text = 211, .run = [](B& d, int) { d.m_host.PrintPageSetup(d.m_window); }},
+        {.id = Id::PrintPreview, .text = 207, .run = [](B& d, int) { d.m_host.WebPrintPreview(d.m_window); }},
+
+        // --- "Adressbar"
+        {.id = Id::GoTo,
+         .text = 623,
+         .icon = 205,
+         .run = [](B& d, int) { d.m_window.NavigateToAddressText(); }},
+
+        // --- "Anim": the Active Window menu, whose view commands are the main window's
+        {.id = Id::ActiveWindowMenu, .text = 406, .icon = 302},
+        {.id = Id::AddressBarOnOff,
+         .text = 407,
+         .flags = kCheck,
+         .run = [](B& d, int) { d.RunMainCommand(kMainAddressBar); }},
+        {.id = Id::ToolbarOnOff,
+         .text = 408,
+         .flags = kCheck,
+         .run = [](B& d, int) { d.RunMainCommand(kMainToolbar); }},
+        {.id = Id::BothOnOff,
+         .text = 409,
+         .flags = kCheck,
+         .run = [](B& d, int) { d.RunMainCommand(kMainBothBars); }},
+        {.id = Id::TextLargest, .text = 319, .flags = kToggle, .run = textSize},
+        {.id = Id::TextLargest + 1, .text = 318, .flags = kToggle, .run = textSize},
+        {.id = Id::TextLargest + 2, .text = 317, .flags = kToggle, .run = textSize},
+        {.id = Id::TextLargest + 3, .text = 316, .flags = kToggle, .run = textSize},
+        {.id = Id::TextSmallest, .text = 315, .flags = kToggle, .run = textSize},
+        {.id = Id::ZoomMenu, .text = 320, .icon = 419},
+        // One entry per zoom step; the captions are the steps.
+        {.id = Id::Zoom100,
+         .last = Id::Zoom400,
+         .flags = kToggle,
+         .run =
+             [](B& d, int id) {
+                 d.RunMainCommand(kMainZoom100 + id - Id::Zoom100);
+                 d.UpdateZoomChecks();
+             }},
+        {.id = Id::PictureList,
+         .text = 427,
+         .icon = 417,
+         .run = [](B& d, int) { d.RunMainCommand(kMainPictureList); }},
+        {.id = Id::DocumentStructure,
+         .text = 428,
+         .icon = 418,
+         .run = [](B& d, int) { d.RunMainCommand(kMainDocumentStructure); }},
+        {.id = Id::Source,
+         .text = 1122,
+         .icon = 427,
+         .run = [](B& d, int) { d.RunMainCommand(kMainSource); }},
+        {.id = Id::DisableScriptErrors,
+         .text = 759,
+         .icon = 159,
+         .flags = kCheck,
+         .run = [](B& d, int) { d.m_host.CheckSilentMode(); }},
+
+        // --- "Anim": the News Feeds menu and its feeds
+        {.id = Id::NewsFeeds, .text = 429, .icon = 300},
+        {.id = Id::FirstFeed,
+         .last = Id::LastFeed,
+         .run =
+             [](B& d, int id) {
+                 d.m_window.sXmlFeedUrl.clear();
+                 d.m_window.services().feeds().OpenFeedItem(id - Id::NewsFeeds);
+             }},
+    };
+    return table;
 }
 
 void BrowserCommandDispatch::OpenSearchEnginePage()
@@ -308,7 +342,7 @@ void BrowserCommandDispatch::RunMainCommand(int mainId)
 
 QAction* BrowserCommandDispatch::ownControl(int id) const
 {
-    // 136 is both the Print menu's "Page Set&up..." and the Text Size entry of the Active
+    // One id is both the Print menu's "Page Set&up..." and the Text Size entry of the Active
     // Window menu; a menu state means the entry, which the "Anim" bar holds.
     if (id == Id::TextSizeMenu)
         return CommandBars::FindControlIn(m_window.CMDAnim, id);
@@ -338,7 +372,7 @@ void BrowserCommandDispatch::MirrorState(int ownId, int mainId, State state)
 
 void BrowserCommandDispatch::UpdateTextSizeChecks()
 {
-    for (const int id : {138, 140, 137, 141, 139})
+    for (int id = Id::TextLargest; id <= Id::TextSmallest; ++id)
         MirrorState(id, kMainTextLargest + id - Id::TextLargest, State::Checked);
 }
 

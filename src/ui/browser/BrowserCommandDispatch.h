@@ -1,7 +1,10 @@
 #pragma once
 
+#include "platform/ui/CommandTable.h"
+
 #include <QString>
 #include <functional>
+#include <span>
 
 class BrowserHost;
 class CommandBars;
@@ -10,13 +13,21 @@ class DriveMenu;
 class QWidget;
 class frmBrowser;
 
-// A browser window's command dispatcher and popup state: turns every command of the window's
-// own bars into its action, and brings a menu's states up to date just before it opens. The
+// A browser window's command table, dispatcher and popup state: the table holds every command
+// of the window's own bars with its caption, icon, flags and handler (the bar builder reads the
+// same rows); the dispatcher runs a command's row, and brings a menu's states up to date just
+// before it opens. The
 // view commands of the Active Window menu are the main window's own, run there by id; their
 // states are copied back from the main window's controls.
 class BrowserCommandDispatch
 {
 public:
+    using Row = CommandRow<BrowserCommandDispatch>;
+
+    static std::span<const Row> Table();
+    // The row covering the id; none for an id of no control.
+    static const Row* Find(int id);
+
     // Asks for a folder (title given); the chosen folder's path, or "" when cancelled.
     using FolderChooser = std::function<QString(QWidget* owner, const QString& title)>;
     // Tests answer the folder dialog without a person; nullptr puts the real one back.

@@ -12,6 +12,7 @@
 #include "platform/ui/VisualThemes.h"
 #include "ui/browser/BrowserHost.h"
 #include "ui/browser/ZoomSteps.h"
+#include "ui/mainwindow/MainCommandDispatcher.h"
 #include "ui/mainwindow/MainCommandIds.h"
 #include "ui/services/Services.h"
 
@@ -30,6 +31,7 @@ using AppInit::UIText;
 namespace {
 
 using enum CommandBars::EntryFlag;
+using Place = CommandPlacement;
 
 constexpr auto kIcon = CommandBars::DisplayIcon;
 constexpr auto kIconAndCaption = CommandBars::DisplayIconAndCaption;
@@ -39,16 +41,20 @@ constexpr int kBarIconSize = 19;
 constexpr int kTabIconSize = 16;
 constexpr int kSearchComboWidth = 160;
 
-// Key bindings: modifier and virtual-key code.
-constexpr int kNoModifier = 0;
-constexpr int kKeyN = 78;
-constexpr int kKeyF5 = 116;
-constexpr int kKeyF11 = 122;
-constexpr int kKeyF12 = 123;
+// Status-bar panes after the message pane: the progress, then Caps Lock, Num Lock and
+// Scroll Lock.
+constexpr int kProgressPane = 3000;
+constexpr int kLockPanes[] = {59137, 59138, 59139};
 
-bool isOn(qint16 flag)
+const MainCommandDispatcher::Row& rowOf(int id)
 {
-    return flag != 0;
+    return PlacedCommandRow(MainCommandDispatcher::Table(), id);
+}
+
+QString captionOf(int id)
+{
+    const int text = rowOf(id).text;
+    return text != 0 ? UIText(text) : QString();
 }
 
 } // namespace
@@ -64,19 +70,32 @@ MainCommandBars::~MainCommandBars() = default;
 
 // ---------------------------------------------------------------- building blocks
 
-QAction* MainCommandBars::add(QWidget* bar, const Entry& entry)
+QAction* MainCommandBars::add(QWidget* bar, int id, const CommandPlacement& place)
 {
-    return add(bar, entry, UIText(entry.text));
+    return add(bar, id, place, captionOf(id));
 }
 
-QAction* MainCommandBars::add(QWidget* bar, const Entry& entry, const QString& caption)
+QAction* MainCommandBars::add(QWidget* bar, int id, const CommandPlacement& place, const QString& caption)
 {
-    return m_bars->addEntry(bar, entry, caption);
+    return m_bars->addEntry(bar, CommandEntry(rowOf(id), id, place), caption);
 }
 
-QMenu* MainCommandBars::addMenu(QWidget* bar, const Entry& entry, const QString& caption)
+QAction* MainCommandBars::addShownAs(QWidget* bar, int id, int toggleId, const CommandPlacement& place)
 {
-    QMenu* menu = m_bars->addSubMenu(bar, entry.id, caption);
+    QAction* control = add(bar, id, place);
+    control->setVisible(MainCommandDispatcher::ToggleItemOn(m_preferExt, toggleId));
+    return control;
+}
+
+QMenu* MainCommandBars::addMenu(QWidget* bar, int id, const CommandPlacement& place)
+{
+    return addMenu(bar, id, place, captionOf(id));
+}
+
+QMenu* MainCommandBars::addMenu(QWidget* bar, int id, const CommandPlacement& place, const QString& caption)
+{
+    const CommandBars::Entry entry = CommandEntry(rowOf(id), id, place);
+    QMenu* menu = m_bars->addSubMenu(bar, id, caption);
     QAction* control = menu->menuAction();
     m_bars->setIconId(control, entry.icon);
     CommandBars::setBeginGroup(control, entry.sep);
@@ -86,11 +105,22 @@ QMenu* MainCommandBars::addMenu(QWidget* bar, const Entry& entry, const QString&
     return menu;
 }
 
-QMenu* MainCommandBars::addTopMenu(int id, int textId)
+QMenu* MainCommandBars::addBarMenu(QWidget* bar, int id, const CommandPlacement& place,
+                                   const QString& caption)
 {
-    QMenu* menu = addMenu(MenuBar, {.id = id, .style = kIconAndCaption}, ' ' + UIText(textId) + ' ');
+    QMenu* menu = addMenu(bar, id, place, caption);
     CommandBars::setBarIconSize(menu, kBarIconSize);
     return menu;
+}
+
+QMenu* MainCommandBars::addBarMenu(QWidget* bar, int id, const CommandPlacement& place)
+{
+    return addBarMenu(bar, id, place, captionOf(id));
+}
+
+QMenu* MainCommandBars::addTopMenu(int id)
+{
+    return addBarMenu(MenuBar, id, {.style = kIconAndCaption}, ' ' + captionOf(id) + ' ');
 }
 
 // ---------------------------------------------------------------- set-up
@@ -99,6 +129,7 @@ void MainCommandBars::InitCommandBars()
 {
     m_bars->setImageManager(&GlobalIconManager);
     CreateMenus();
+    BindCommandKeys(*m_bars, MainCommandDispatcher::Table());
     // Pictures of disabled commands are drawn faded until a theme sets its own choice.
     m_bars->setFadedIcons(true);
     CreateStatusBar();
@@ -111,10 +142,9 @@ void MainCommandBars::CreateStatusBar()
     bar->setVisible(true);
     StatusPanes = std::make_unique<StatusBarPanes>(bar);
     StatusPanes->AddPane(StatusBarPanes::kMessagePane);
-    ProgressPane = StatusPanes->AddPane(3000);
-    // Caps Lock, Num Lock and Scroll Lock: the desktop does not tell a program their state,
-    // so these panes stay empty.
-    for (int id : {59137, 59138, 59139})
+    ProgressPane = StatusPanes->AddPane(kProgressPane);
+    // The desktop does not tell a program the lock keys' state, so these panes stay empty.
+    for (int id : kLockPanes)
         StatusPanes->AddPane(id);
     StatusPanes->SetIdleText(QString());
 }
@@ -135,19 +165,19 @@ void MainCommandBars::CreateMenus()
     m_bars->addBar(MenuBar);
     CommandBars::setBarIconSize(MenuBar, kBarIconSize);
 
-    QMenu* file = addTopMenu(MainCommand::FileMenu, 200);
+    QMenu* file = addTopMenu(MainCommand::FileMenu);
     CommandBars::setBarId(file, MainCommand::FileMenu);
-    CreateFileItems(file, false);
-    add(file, {.id = MainCommand::Exit, .text = 204, .icon = 303, .sep = true});
+    CreateFileItems(file);
+    add(file, MainCommand::Exit, {.sep = true});
 
     CreateViewMenu();
 
-    CreateToolItems(addTopMenu(MainCommand::ToolsMenu, 300), false);
+    CreateToolItems(addTopMenu(MainCommand::ToolsMenu), false);
     bShowMediaLib = true;
 
     CreateActionsMenu();
 
-    QMenu* window = addTopMenu(MainCommand::WindowMenu, 400);
+    QMenu* window = addTopMenu(MainCommand::WindowMenu);
     CommandBars::setBarId(window, MainCommand::WindowMenu);
     CreateWindowItems(window, false);
 
@@ -157,256 +187,173 @@ void MainCommandBars::CreateMenus()
 }
 
 // File items, in the File menu and in popup 2500 (which ends with Exit elsewhere).
-void MainCommandBars::CreateFileItems(QWidget* bar, bool inPopup)
+void MainCommandBars::CreateFileItems(QWidget* bar)
 {
-    add(bar, {.id = MainCommand::NewWindow, .text = 201, .icon = 104});
-    m_bars->addKeyBinding(kNoModifier, kKeyF12, MainCommand::NewWindow);
-    if (!inPopup)
-        m_bars->addKeyBinding(CommandBars::kControl, kKeyN, MainCommand::NewWindow);
-    add(bar, {.id = MainCommand::NewBlankWindow, .text = 209, .icon = 304});
-    add(bar, {.id = MainCommand::OpenFile, .text = 210, .icon = 500});
-    add(bar, {.id = MainCommand::SaveLayout, .text = 404, .sep = true});
-    add(bar, {.id = MainCommand::LoadLayout, .text = 405});
-    add(bar, {.id = MainCommand::SavePage, .text = 205, .icon = 111, .sep = true});
-    add(bar, {.id = MainCommand::SendLink, .text = 208, .sep = true});
-    add(bar, {.id = MainCommand::Print, .text = 206, .icon = 112, .sep = true});
-    add(bar, {.id = MainCommand::PageSetup, .text = 211});
-    add(bar, {.id = MainCommand::PrintPreview, .text = 207});
+    add(bar, MainCommand::NewWindow);
+    add(bar, MainCommand::NewBlankWindow);
+    add(bar, MainCommand::OpenFile);
+    add(bar, MainCommand::SaveLayout, {.sep = true});
+    add(bar, MainCommand::LoadLayout);
+    add(bar, MainCommand::SavePage, {.sep = true});
+    add(bar, MainCommand::SendLink, {.sep = true});
+    add(bar, MainCommand::Print, {.sep = true});
+    add(bar, MainCommand::PageSetup);
+    add(bar, MainCommand::PrintPreview);
 }
 
 void MainCommandBars::CreateViewMenu()
 {
-    QMenu* view = addTopMenu(MainCommand::ViewMenu, 311);
+    QMenu* view = addTopMenu(MainCommand::ViewMenu);
     CommandBars::setBarId(view, MainCommand::ViewMenu);
+    add(view, MainCommand::FullScreen);
 
-    add(view, {.id = MainCommand::FullScreen, .text = 321, .icon = 301, .flags = kCheck});
-    m_bars->addKeyBinding(kNoModifier, kKeyF11, MainCommand::FullScreen);
-
-    // The themes by their numbers (id 1215 + theme), Office XP first.
-    QMenu* themes = addMenu(view, {.id = MainCommand::ThemesMenu, .icon = 404, .sep = true}, UIText(322));
-    const int themeTexts[][2] = {{MainCommand::FirstTheme + 1, 323}, {MainCommand::FirstTheme, 324},
-                                 {MainCommand::FirstTheme + 2, 325}, {MainCommand::FirstTheme + 3, 326},
-                                 {MainCommand::FirstTheme + 4, 327}, {MainCommand::FirstTheme + 5, 337},
-                                 {MainCommand::FirstTheme + 6, 338}, {MainCommand::FirstTheme + 7, 339}};
-    for (const auto& [id, text] : themeTexts)
-        add(themes, {.id = id, .text = text, .sep = id != MainCommand::FirstTheme + 1, .flags = kCheck});
+    // The themes by their numbers, Office XP first.
+    QMenu* themes = addMenu(view, MainCommand::ThemesMenu, {.sep = true});
+    for (const int offset : {1, 0, 2, 3, 4, 5, 6, 7})
+        add(themes, MainCommand::FirstTheme + offset, {.sep = offset != 1});
     if (m_prefer && VisualThemes::isTheme(m_prefer->VisualStyle()))
         m_bars->FindControl(MainCommand::FirstTheme + m_prefer->VisualStyle())->setChecked(true);
 
-    const auto on = [this](qint16 (PreferExt::*flag)() const) {
-        return m_preferExt && isOn((m_preferExt->*flag)());
+    const auto addToggles = [this](QMenu* menu, std::initializer_list<std::pair<int, bool>> items) {
+        for (const auto& [id, sep] : items)
+            add(menu, id, {.sep = sep, .style = kIcon})
+                ->setChecked(MainCommandDispatcher::ToggleItemOn(m_preferExt, id));
     };
+    addToggles(addBarMenu(view, MainCommand::QuickButtonsMenu, {.sep = true}),
+               {{MainCommand::HomeButtonShown, false},
+                {MainCommand::BookmarkButtonShown, true},
+                {MainCommand::LayoutButtonShown, false},
+                {MainCommand::HistoryButtonShown, false},
+                {MainCommand::SearchButtonShown, false},
+                {MainCommand::LibraryButtonShown, false},
+                {MainCommand::MediaLibraryButtonShown, false},
+                {MainCommand::MailButtonShown, false},
+                {MainCommand::SearchRowShown, true}});
+    addToggles(addBarMenu(view, MainCommand::PageButtonsMenu, {.sep = true}),
+               {{MainCommand::PageBackShown, false},
+                {MainCommand::PageForwardShown, false},
+                {MainCommand::PageStopShown, false},
+                {MainCommand::PageRefreshShown, false},
+                {MainCommand::PageHomeShown, false}});
 
-    QMenu* quick = addMenu(view, {.id = MainCommand::QuickButtonsMenu, .sep = true}, UIText(330));
-    CommandBars::setBarIconSize(quick, kBarIconSize);
-    const struct
-    {
-        int id;
-        int icon;
-        bool sep;
-        qint16 (PreferExt::*flag)() const;
-    } quickItems[] = {
-        {MainCommand::HomeButtonShown, 106, false, &PreferExt::ActivePageNew},
-        {MainCommand::BookmarkButtonShown, 110, true, &PreferExt::ToolBookmVisible},
-        {MainCommand::LayoutButtonShown, 206, false, &PreferExt::ToolLayoutVisible},
-        {MainCommand::HistoryButtonShown, 109, false, &PreferExt::ToolHistoryVisible},
-        {MainCommand::SearchButtonShown, 105, false, &PreferExt::ToolSearchVisible},
-        {MainCommand::LibraryButtonShown, 207, false, &PreferExt::ToolBiblioVisible},
-        {MainCommand::MediaLibraryButtonShown, 425, false, &PreferExt::ToolMediaLibVisible},
-        {MainCommand::MailButtonShown, 108, false, &PreferExt::ToolMailVisible},
-        {MainCommand::SearchRowShown, 1811, true, &PreferExt::ToolSearchRowVisible},
-    };
-    for (const auto& item : quickItems)
-        add(quick, {.id = item.id,
-                    .text = 331,
-                    .icon = item.icon,
-                    .sep = item.sep,
-                    .style = kIcon,
-                    .flags = kCheck | kStaysOpen})
-            ->setChecked(on(item.flag));
-
-    QMenu* secondary = addMenu(view, {.id = MainCommand::PageButtonsMenu, .sep = true}, UIText(335));
-    CommandBars::setBarIconSize(secondary, kBarIconSize);
-    const struct
-    {
-        int id;
-        int icon;
-        qint16 (PreferExt::*flag)() const;
-    } pageItems[] = {
-        {MainCommand::PageBackShown, 100, &PreferExt::ActivePagePrev},
-        {MainCommand::PageForwardShown, 101, &PreferExt::ActivePageNext},
-        {MainCommand::PageStopShown, 102, &PreferExt::ActivePageStop},
-        {MainCommand::PageRefreshShown, 103, &PreferExt::ActivePageRefresh},
-        {MainCommand::PageHomeShown, 104, &PreferExt::ActivePageHome},
-    };
-    for (const auto& item : pageItems)
-        add(secondary,
-            {.id = item.id, .text = 331, .icon = item.icon, .style = kIcon, .flags = kCheck | kStaysOpen})
-            ->setChecked(on(item.flag));
-
-    add(view, {.id = MainCommand::PageNavigationToggle, .text = 336, .sep = true, .flags = kCheck})
-        ->setChecked(on(&PreferExt::PageNavigationVisible));
-    add(view, {.id = MainCommand::TabControl, .text = 306, .sep = true, .flags = kCheck});
+    add(view, MainCommand::PageNavigationToggle, {.sep = true})
+        ->setChecked(MainCommandDispatcher::ToggleItemOn(m_preferExt, MainCommand::PageNavigationToggle));
+    add(view, MainCommand::TabControl, {.sep = true});
     CreateTabPositionMenu(view, true);
-    add(view, {.id = MainCommand::StatusBar, .text = 303, .sep = true, .flags = kCheck});
+    add(view, MainCommand::StatusBar, {.sep = true});
 
-    QMenu* textSize =
-        addMenu(view, {.id = MainCommand::TextSizeMenu, .icon = 420, .sep = true, .style = kIconAndCaption},
-                UIText(314));
+    QMenu* textSize = addMenu(view, MainCommand::TextSizeMenu, {.sep = true, .style = kIconAndCaption});
     CommandBars::setBarId(textSize, MainCommand::TextSizeMenu);
-    for (const auto& [id, text] : {std::pair<int, int>{MainCommand::TextLargest, 319},
-                                   {MainCommand::TextLargest + 1, 318},
-                                   {MainCommand::TextLargest + 2, 317},
-                                   {MainCommand::TextLargest + 3, 316},
-                                   {MainCommand::TextSmallest, 315}})
-        add(textSize, {.id = id, .text = text, .flags = kCheck | kStaysOpen});
+    for (int id = MainCommand::TextLargest; id <= MainCommand::TextSmallest; ++id)
+        add(textSize, id);
 
-    QMenu* zoom = addMenu(
-        view, {.id = MainCommand::ZoomMenu, .icon = 419, .sep = true, .style = kIconAndCaption}, UIText(320));
+    QMenu* zoom = addMenu(view, MainCommand::ZoomMenu, {.sep = true, .style = kIconAndCaption});
     CommandBars::setBarId(zoom, MainCommand::ZoomMenu);
     int zoomId = MainCommand::Zoom100;
     for (const int step : kZoomSteps)
-        add(zoom, {.id = zoomId++, .flags = kCheck | kStaysOpen}, ZoomCaption(step));
+        add(zoom, zoomId++, {}, ZoomCaption(step));
 
-    add(view,
-        {.id = MainCommand::PictureList, .text = 427, .icon = 417, .sep = true, .style = kIconAndCaption});
-    add(view, {.id = MainCommand::DocumentStructure, .text = 428, .icon = 418, .style = kIconAndCaption});
-    add(view, {.id = MainCommand::Source, .text = 1122, .icon = 427, .style = kIconAndCaption});
-    QMenu* feeds =
-        addMenu(view, {.id = MainCommand::NewsFeedsMenu, .icon = 300, .sep = true, .style = kIconAndCaption},
-                UIText(429));
-    CommandBars::setBarIconSize(feeds, kBarIconSize);
+    add(view, MainCommand::PictureList, {.sep = true, .style = kIconAndCaption});
+    add(view, MainCommand::DocumentStructure, {.style = kIconAndCaption});
+    add(view, MainCommand::Source, {.style = kIconAndCaption});
+    addBarMenu(view, MainCommand::NewsFeedsMenu, {.sep = true, .style = kIconAndCaption});
 }
 
 void MainCommandBars::CreateTabPositionMenu(QWidget* bar, bool staysOpen)
 {
-    QMenu* positions = addMenu(bar, {.id = MainCommand::TabPositionMenu}, UIText(334));
-    CommandBars::setBarIconSize(positions, kBarIconSize);
-    const unsigned flags = kCheck | (staysOpen ? kStaysOpen : 0u);
-    add(positions, {.id = MainCommand::TabPositionFirst, .text = 307, .icon = 424, .flags = flags});
-    add(positions, {.id = MainCommand::TabPositionFirst + 1, .text = 308, .icon = 421, .flags = flags});
-    add(positions, {.id = MainCommand::TabPositionFirst + 2, .text = 332, .icon = 422, .flags = flags});
-    add(positions, {.id = MainCommand::TabPositionLast, .text = 333, .icon = 423, .flags = flags});
+    QMenu* positions = addBarMenu(bar, MainCommand::TabPositionMenu, {});
+    const CommandPlacement place{.flags = staysOpen ? unsigned(kStaysOpen) : 0u};
+    for (int id = MainCommand::TabPositionFirst; id <= MainCommand::TabPositionLast; ++id)
+        add(positions, id, place);
 }
 
 // Tool items, in the Tools menu and in popup 2500; they differ only in two separators.
 void MainCommandBars::CreateToolItems(QWidget* bar, bool inPopup)
 {
-    add(bar, {.id = MainCommand::BookmarkTool,
-              .text = 301,
-              .icon = 110,
-              .sep = inPopup,
-              .style = kIconAndCaption});
-    add(bar, {.id = MainCommand::LayoutTool, .text = 1550, .icon = 206});
-    add(bar, {.id = MainCommand::HistoryTool, .text = 302, .icon = 109});
-    add(bar, {.id = MainCommand::SearchTool, .text = 1500, .icon = 105, .sep = !inPopup});
-    add(bar, {.id = MainCommand::LibraryTool, .text = 1580, .icon = 207, .sep = true});
-    add(bar, {.id = MainCommand::MediaLibraryTool, .text = 1144, .icon = 425, .sep = true});
-    add(bar, {.id = MainCommand::Mail, .text = 305, .icon = 108, .sep = true});
-    add(bar, {.id = MainCommand::DefaultBrowser, .text = 312, .icon = 608, .sep = true});
-    add(bar, {.id = MainCommand::Settings, .text = 202, .icon = 405, .sep = true});
-    // The desktop has no dialog of the engine's Internet options.
-    add(bar, {.id = MainCommand::InternetOptions, .text = 203, .icon = 406, .sep = true, .flags = kDisabled});
+    add(bar, MainCommand::BookmarkTool, {.sep = inPopup, .style = kIconAndCaption});
+    add(bar, MainCommand::LayoutTool);
+    add(bar, MainCommand::HistoryTool);
+    add(bar, MainCommand::SearchTool, {.sep = !inPopup});
+    add(bar, MainCommand::LibraryTool, {.sep = true});
+    add(bar, MainCommand::MediaLibraryTool, {.sep = true});
+    add(bar, MainCommand::Mail, {.sep = true});
+    add(bar, MainCommand::DefaultBrowser, {.sep = true});
+    add(bar, MainCommand::Settings, {.sep = true});
+    add(bar, MainCommand::InternetOptions, {.sep = true});
 }
 
 void MainCommandBars::CreateActionsMenu()
 {
-    QMenu* actions = addTopMenu(MainCommand::ActionsMenu, 619);
+    QMenu* actions = addTopMenu(MainCommand::ActionsMenu);
     CommandBars::setBarId(actions, MainCommand::ActionsMenu);
-    add(actions, {.id = MainCommand::Clone, .text = 616});
-    add(actions, {.id = MainCommand::RefreshInterval, .text = 600, .icon = 407, .sep = true});
-    add(actions, {.id = MainCommand::VisitAllLinks, .text = 605});
-    add(actions, {.id = MainCommand::VisitFrameLinks, .text = 606});
-    add(actions, {.id = MainCommand::SetAsHome, .text = 1027, .sep = true});
-    add(actions, {.id = MainCommand::OpenAllLinks, .text = 617});
+    add(actions, MainCommand::Clone);
+    add(actions, MainCommand::RefreshInterval, {.sep = true});
+    add(actions, MainCommand::VisitAllLinks);
+    add(actions, MainCommand::VisitFrameLinks);
+    add(actions, MainCommand::SetAsHome, {.sep = true});
+    add(actions, MainCommand::OpenAllLinks);
 }
 
 // Window items, in the Window menu and in the Window submenu of popup 2500, which has no
-// window list and no key bindings of its own.
+// window list.
 void MainCommandBars::CreateWindowItems(QWidget* bar, bool inPopup)
 {
-    add(bar, {.id = MainCommand::TileVertical, .text = 401, .icon = 408});
-    add(bar, {.id = MainCommand::TileHorizontal, .text = 402, .icon = 409});
-    add(bar, {.id = MainCommand::Cascade, .text = 403, .icon = 410});
-    add(bar, {.id = MainCommand::AllAddressBars, .text = 424, .sep = true});
-    add(bar, {.id = MainCommand::AllToolbars, .text = 423});
-    add(bar, {.id = MainCommand::AllBars, .text = 409});
-    add(bar, {.id = MainCommand::RefreshAll, .text = 425, .icon = 103, .sep = true});
-    add(bar, {.id = MainCommand::PagesOpenWindows, .text = 412, .sep = true, .flags = kCheck | kStaysOpen});
-    add(bar, {.id = MainCommand::PagesOpenNoWindows, .text = 413, .flags = kCheck | kStaysOpen});
-    add(bar, {.id = MainCommand::PopupBackground, .text = 414, .flags = kCheck | kStaysOpen});
-    add(bar, {.id = MainCommand::PopupResize, .text = 415, .flags = kCheck | kStaysOpen});
-    add(bar, {.id = MainCommand::PopupReference, .text = 420, .flags = kCheck | kStaysOpen});
+    add(bar, MainCommand::TileVertical);
+    add(bar, MainCommand::TileHorizontal);
+    add(bar, MainCommand::Cascade);
+    add(bar, MainCommand::AllAddressBars, {.sep = true});
+    add(bar, MainCommand::AllToolbars);
+    add(bar, MainCommand::AllBars);
+    add(bar, MainCommand::RefreshAll, {.sep = true});
+    add(bar, MainCommand::PagesOpenWindows, {.sep = true});
+    add(bar, MainCommand::PagesOpenNoWindows);
+    add(bar, MainCommand::PopupBackground);
+    add(bar, MainCommand::PopupResize);
+    add(bar, MainCommand::PopupReference);
 
-    QMenu* active = addMenu(bar,
-                            {.id = MainCommand::ActiveWindowMenu,
-                             .icon = 302,
-                             .sep = true,
-                             .style = inPopup ? kIconAndCaption : CommandBars::DisplayDefault},
-                            UIText(406));
-    CommandBars::setBarIconSize(active, kBarIconSize);
-    add(active, {.id = MainCommand::ActiveAddressBar, .text = 407, .flags = kCheck});
-    add(active, {.id = MainCommand::ActiveToolbar, .text = 408, .flags = kCheck});
-    add(active, {.id = MainCommand::ActiveBothBars, .text = 409, .flags = kCheck});
-    const bool scriptErrorsOff = m_preferExt && isOn(m_preferExt->DisableScriptErrorMsg());
-    add(active, {.id = MainCommand::ScriptErrors,
-                 .text = 759,
-                 .icon = 159,
-                 .sep = true,
-                 .flags = kCheck | (scriptErrorsOff ? kHidden : 0u)});
-    add(active, {.id = MainCommand::RefreshActive, .text = 430, .icon = 103, .sep = true});
-    if (!inPopup)
-        m_bars->addKeyBinding(kNoModifier, kKeyF5, MainCommand::RefreshActive);
-    add(active, {.id = MainCommand::CloseActive, .text = 410, .icon = 501, .sep = true});
-    if (!inPopup)
-        m_bars->addKeyBinding(CommandBars::kControl, kKeyF12, MainCommand::CloseActive);
+    QMenu* active =
+        addBarMenu(bar, MainCommand::ActiveWindowMenu,
+                   {.sep = true, .style = inPopup ? kIconAndCaption : CommandBars::DisplayDefault});
+    add(active, MainCommand::ActiveAddressBar);
+    add(active, MainCommand::ActiveToolbar);
+    add(active, MainCommand::ActiveBothBars);
+    const bool scriptErrorsOff = m_preferExt && m_preferExt->DisableScriptErrorMsg() != 0;
+    add(active, MainCommand::ScriptErrors, {.sep = true, .flags = scriptErrorsOff ? unsigned(kHidden) : 0u});
+    add(active, MainCommand::RefreshActive, {.sep = true});
+    add(active, MainCommand::CloseActive, {.sep = true});
 
-    add(bar, {.id = MainCommand::ClosePopups, .text = 426, .sep = true});
-    add(bar, {.id = MainCommand::CloseOthers, .text = 422});
-    add(bar, {.id = MainCommand::CloseAll, .text = 411});
+    add(bar, MainCommand::ClosePopups, {.sep = true});
+    add(bar, MainCommand::CloseOthers);
+    add(bar, MainCommand::CloseAll);
     if (inPopup)
         return;
-    add(bar, {.id = CommandBars::kWindowListId}, QStringLiteral("WINDOW LIST"));
-    add(bar, {.id = MainCommand::WindowList, .text = 431, .sep = true, .flags = kHidden});
+    m_bars->addEntry(bar, {.id = CommandBars::kWindowListId}, QStringLiteral("WINDOW LIST"));
+    add(bar, MainCommand::WindowList, {.sep = true, .flags = kHidden});
 }
 
 void MainCommandBars::CreateMenuBarButtons()
 {
-    const auto on = [this](qint16 (PreferExt::*flag)() const) {
-        return m_preferExt && isOn((m_preferExt->*flag)());
-    };
-
-    QAction* fullScreen = add(MenuBar, {.id = MainCommand::FullScreenButton,
-                                        .text = 321,
-                                        .icon = 301,
-                                        .sep = true,
-                                        .style = kIcon,
-                                        .flags = kCheck | kHidden});
+    QAction* fullScreen =
+        add(MenuBar, MainCommand::FullScreenButton, {.sep = true, .style = kIcon, .flags = kHidden});
     fullScreen->setChecked(true);
-    add(MenuBar, {.id = MainCommand::HomeButton, .text = 201, .icon = 106, .sep = true, .style = kIcon})
-        ->setVisible(on(&PreferExt::ActivePageNew));
+    addShownAs(MenuBar, MainCommand::HomeButton, MainCommand::HomeButtonShown, {.sep = true, .style = kIcon});
 
-    QAction* bookmarks = m_bars->addSplitButton(MenuBar, MainCommand::BookmarkTool, UIText(301));
-    m_bars->setIconId(bookmarks, 110);
+    QAction* bookmarks =
+        m_bars->addSplitButton(MenuBar, MainCommand::BookmarkTool, captionOf(MainCommand::BookmarkTool));
+    m_bars->setIconId(bookmarks, rowOf(MainCommand::BookmarkTool).icon);
     CommandBars::setBeginGroup(bookmarks, true);
     CommandBars::setDisplayStyle(bookmarks, kIcon);
-    bookmarks->setVisible(on(&PreferExt::ToolBookmVisible));
+    bookmarks->setVisible(MainCommandDispatcher::ToggleItemOn(m_preferExt, MainCommand::BookmarkButtonShown));
 
-    add(MenuBar, {.id = MainCommand::LayoutTool, .text = 1550, .icon = 206})
-        ->setVisible(on(&PreferExt::ToolLayoutVisible));
-    add(MenuBar, {.id = MainCommand::HistoryTool, .text = 302, .icon = 109})
-        ->setVisible(on(&PreferExt::ToolHistoryVisible));
-    add(MenuBar, {.id = MainCommand::SearchTool, .text = 1500, .icon = 105})
-        ->setVisible(on(&PreferExt::ToolSearchVisible));
-    add(MenuBar, {.id = MainCommand::LibraryTool, .text = 1580, .icon = 207})
-        ->setVisible(on(&PreferExt::ToolBiblioVisible));
-    add(MenuBar, {.id = MainCommand::MediaLibraryTool, .text = 1144, .icon = 425})
-        ->setVisible(on(&PreferExt::ToolMediaLibVisible));
-    add(MenuBar, {.id = MainCommand::Mail, .text = 305, .icon = 108})
-        ->setVisible(on(&PreferExt::ToolMailVisible));
+    addShownAs(MenuBar, MainCommand::LayoutTool, MainCommand::LayoutButtonShown);
+    addShownAs(MenuBar, MainCommand::HistoryTool, MainCommand::HistoryButtonShown);
+    addShownAs(MenuBar, MainCommand::SearchTool, MainCommand::SearchButtonShown);
+    addShownAs(MenuBar, MainCommand::LibraryTool, MainCommand::LibraryButtonShown);
+    addShownAs(MenuBar, MainCommand::MediaLibraryTool, MainCommand::MediaLibraryButtonShown);
+    addShownAs(MenuBar, MainCommand::Mail, MainCommand::MailButtonShown);
 
-    const bool searchRow = on(&PreferExt::ToolSearchRowVisible);
-    QString searchCaption = UIText(1504);
+    const bool searchRow = MainCommandDispatcher::ToggleItemOn(m_preferExt, MainCommand::SearchRowShown);
+    QString searchCaption = captionOf(MainCommand::SearchCombo);
     searchCaption.remove(':');
     mnCombo = m_bars->addComboBox(MenuBar, MainCommand::SearchCombo, searchCaption, kSearchComboWidth,
                                   searchCaption);
@@ -414,54 +361,38 @@ void MainCommandBars::CreateMenuBarButtons()
     CommandBars::setBeginGroup(combo, true);
     combo->setVisible(searchRow);
 
-    btnSearchProvider = m_bars->addSplitButton(MenuBar, MainCommand::SearchEngines, UIText(1503));
+    btnSearchProvider =
+        m_bars->addSplitButton(MenuBar, MainCommand::SearchEngines, captionOf(MainCommand::SearchEngines));
     CommandBars::setDropDownLeft(btnSearchProvider);
     CommandBars::setBarId(btnSearchProvider->menu(), MainCommand::SearchEngines);
     btnSearchProvider->setVisible(searchRow);
 
-    // Window navigation, shown while more than one window is open (there is no 1603).
-    add(MenuBar, {.id = MainCommand::FirstWindow,
-                  .text = 1600,
-                  .icon = 208,
-                  .sep = true,
-                  .style = kIcon,
-                  .flags = kHidden});
-    add(MenuBar,
-        {.id = MainCommand::PrevWindow, .text = 1601, .icon = 209, .style = kIcon, .flags = kHidden});
-    add(MenuBar,
-        {.id = MainCommand::NextWindow, .text = 1602, .icon = 210, .style = kIcon, .flags = kHidden});
-    add(MenuBar,
-        {.id = MainCommand::LastWindow, .text = 1603, .icon = 211, .style = kIcon, .flags = kHidden});
+    // Window navigation, shown while more than one window is open.
+    const Place hiddenIcon{.style = kIcon, .flags = kHidden};
+    add(MenuBar, MainCommand::FirstWindow, {.sep = true, .style = kIcon, .flags = kHidden});
+    add(MenuBar, MainCommand::PrevWindow, hiddenIcon);
+    add(MenuBar, MainCommand::NextWindow, hiddenIcon);
+    add(MenuBar, MainCommand::LastWindow, hiddenIcon);
 
     // Page navigation of the active window and the busy animation, shown with a window.
-    add(MenuBar, {.id = MainCommand::PageBack,
-                  .text = 602,
-                  .icon = 100,
-                  .sep = true,
-                  .style = kIcon,
-                  .flags = kHidden});
-    add(MenuBar,
-        {.id = MainCommand::PageForward, .text = 601, .icon = 101, .style = kIcon, .flags = kHidden});
-    add(MenuBar, {.id = MainCommand::PageStop, .text = 603, .icon = 102, .style = kIcon, .flags = kHidden});
-    add(MenuBar,
-        {.id = MainCommand::PageRefresh, .text = 604, .icon = 103, .style = kIcon, .flags = kHidden});
+    add(MenuBar, MainCommand::PageBack, {.sep = true, .style = kIcon, .flags = kHidden});
+    add(MenuBar, MainCommand::PageForward, hiddenIcon);
+    add(MenuBar, MainCommand::PageStop, hiddenIcon);
+    add(MenuBar, MainCommand::PageRefresh, hiddenIcon);
     // An address is no access key: its ampersands are shown as they are.
     const QString home = m_prefer ? m_prefer->HomeUrl().replace('&', QStringLiteral("&&")) : QString();
-    add(MenuBar, {.id = MainCommand::PageHome, .icon = 104, .style = kIcon, .flags = kHidden}, home);
-    barAnimMenuButt = add(
-        MenuBar, {.id = MainCommand::AnimButton, .icon = 200, .style = kIcon, .flags = kHidden}, QString());
+    add(MenuBar, MainCommand::PageHome, hiddenIcon, home);
+    barAnimMenuButt = add(MenuBar, MainCommand::AnimButton, hiddenIcon);
 }
 
 void MainCommandBars::CreateHelpMenu()
 {
-    QMenu* help =
-        addMenu(MenuBar, {.id = MainCommand::HelpMenu, .icon = 212, .style = kIcon}, QStringLiteral("&?"));
+    QMenu* help = addBarMenu(MenuBar, MainCommand::HelpMenu, {.style = kIcon}, QStringLiteral("&?"));
     CommandBars::setBarId(help, MainCommand::HelpMenu);
-    CommandBars::setBarIconSize(help, kBarIconSize);
     CommandBars::setRightAligned(help->menuAction());
 
-    add(help, {.id = MainCommand::About, .icon = 213}, UIText(418) + AppInit::State().sProductName);
-    add(help, {.id = MainCommand::SecurityReport, .text = 433, .icon = 430, .sep = true});
+    add(help, MainCommand::About, {}, captionOf(MainCommand::About) + AppInit::State().sProductName);
+    add(help, MainCommand::SecurityReport, {.sep = true});
     cRegistry registry;
     registry.setClassKey(cRegistry::HKEY_LOCAL_MACHINE);
     registry.setSectionKey(QStringLiteral("SOFTWARE\\Microsoft\\Shared Tools\\MSInfo"));
@@ -469,34 +400,28 @@ void MainCommandBars::CreateHelpMenu()
     if (registry.KeyExists()) {
         sSysInfoPath = registry.Value().toString();
         if (!sSysInfoPath.isEmpty())
-            add(help, {.id = MainCommand::SystemInformation, .text = 432, .icon = 431, .sep = true});
+            add(help, MainCommand::SystemInformation, {.sep = true});
     }
-    add(help, {.id = MainCommand::VersionCheck, .text = 1800, .icon = 432, .sep = true});
+    add(help, MainCommand::VersionCheck, {.sep = true});
 }
 
 void MainCommandBars::CreatePopups()
 {
-    QMenu* area = addMenu(MenuBar, {.id = MainCommand::AreaPopup, .flags = kHidden}, QString());
-    CommandBars::setBarIconSize(area, kBarIconSize);
-    CreateFileItems(area, true);
-    add(area, {.id = MainCommand::TabControl, .text = 306, .sep = true, .flags = kCheck});
+    QMenu* area = addBarMenu(MenuBar, MainCommand::AreaPopup, {.flags = kHidden}, QString());
+    CreateFileItems(area);
+    add(area, MainCommand::TabControl, {.sep = true});
     CreateTabPositionMenu(area, false);
-    add(area, {.id = MainCommand::StatusBar, .text = 303, .sep = true, .flags = kCheck});
+    add(area, MainCommand::StatusBar, {.sep = true});
     CreateToolItems(area, true);
-    QMenu* window =
-        addMenu(area, {.id = MainCommand::WindowMenu, .sep = true, .style = kIconAndCaption}, UIText(400));
+    QMenu* window = addBarMenu(area, MainCommand::WindowMenu, {.sep = true, .style = kIconAndCaption});
     CommandBars::setBarId(window, MainCommand::WindowMenu);
-    CommandBars::setBarIconSize(window, kBarIconSize);
     CreateWindowItems(window, true);
-    add(area, {.id = MainCommand::Exit, .text = 204, .icon = 303, .sep = true});
+    add(area, MainCommand::Exit, {.sep = true});
 
-    QMenu* tabs = addMenu(MenuBar, {.id = MainCommand::TabPopup, .flags = kHidden}, QString());
-    CommandBars::setBarIconSize(tabs, kBarIconSize);
-    add(tabs, {.id = MainCommand::TabControl, .text = 306, .flags = kCheck});
-    add(tabs, {.id = MainCommand::TabPositionFirst, .text = 307, .icon = 424, .sep = true, .flags = kCheck});
-    add(tabs, {.id = MainCommand::TabPositionFirst + 1, .text = 308, .icon = 421, .flags = kCheck});
-    add(tabs, {.id = MainCommand::TabPositionFirst + 2, .text = 332, .icon = 422, .flags = kCheck});
-    add(tabs, {.id = MainCommand::TabPositionLast, .text = 333, .icon = 423, .flags = kCheck});
+    QMenu* tabs = addBarMenu(MenuBar, MainCommand::TabPopup, {.flags = kHidden}, QString());
+    add(tabs, MainCommand::TabControl);
+    for (int id = MainCommand::TabPositionFirst; id <= MainCommand::TabPositionLast; ++id)
+        add(tabs, id, {.sep = id == MainCommand::TabPositionFirst});
 }
 
 // ---------------------------------------------------------------- the free area

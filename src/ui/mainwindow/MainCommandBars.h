@@ -1,7 +1,6 @@
 #pragma once
 
-#include "platform/ui/CommandBars.h"
-
+#include "platform/ui/CommandTable.h"
 #include "platform/ui/ImageManager.h"
 
 #include <QObject>
@@ -63,15 +62,20 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    using Entry = CommandBars::Entry;
-
-    QAction* add(QWidget* bar, const Entry& entry);
-    QAction* add(QWidget* bar, const Entry& entry, const QString& caption);
-    QMenu* addMenu(QWidget* bar, const Entry& entry, const QString& caption);
-    QMenu* addTopMenu(int id, int textId);
+    // A control of the command with this id, its caption, icon and flags from the command table.
+    QAction* add(QWidget* bar, int id, const CommandPlacement& place = {});
+    QAction* add(QWidget* bar, int id, const CommandPlacement& place, const QString& caption);
+    // A menu-bar button shown as its toggle item's setting says.
+    QAction* addShownAs(QWidget* bar, int id, int toggleId, const CommandPlacement& place = {});
+    QMenu* addMenu(QWidget* bar, int id, const CommandPlacement& place);
+    QMenu* addMenu(QWidget* bar, int id, const CommandPlacement& place, const QString& caption);
+    // A menu with the bars' icon size.
+    QMenu* addBarMenu(QWidget* bar, int id, const CommandPlacement& place);
+    QMenu* addBarMenu(QWidget* bar, int id, const CommandPlacement& place, const QString& caption);
+    QMenu* addTopMenu(int id);
 
     void CreateMenus();
-    void CreateFileItems(QWidget* bar, bool inPopup);
+    void CreateFileItems(QWidget* bar);
     void CreateViewMenu();
     void CreateTabPositionMenu(QWidget* bar, bool staysOpen);
     void CreateToolItems(QWidget* bar, bool inPopup);

@@ -7,7 +7,6 @@
 #include "platform/ui/CommandBars.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/MenuBarRow.h"
-#include "platform/ui/VisualThemes.h"
 #include "ui/browser/BrowserCommandIds.h"
 #include "ui/browser/ZoomSteps.h"
 #include "ui/browser/frmBrowser.h"
@@ -24,13 +23,19 @@
 
 #include <algorithm>
 #include <iterator>
+#include <limits>
 
 namespace {
 
-constexpr int kFirstSearchEngine = MainCommand::FirstSearchEngine;
-constexpr int kFirstFeed = MainCommand::FirstFeed;
-constexpr int kLastFeed = MainCommand::LastFeed;
-constexpr int kQuickFolderChooser = MainCommand::QuickFolderChooser;
+using enum CommandBars::EntryFlag;
+using M = MainCommandDispatcher;
+namespace C = MainCommand;
+
+// Key bindings: virtual-key codes.
+constexpr int kKeyN = 78;
+constexpr int kKeyF5 = 116;
+constexpr int kKeyF11 = 122;
+constexpr int kKeyF12 = 123;
 
 // What a toggle item does after its setting was stored.
 enum class FollowUp
@@ -42,40 +47,54 @@ enum class FollowUp
     WindowNavigation // recompute the window-navigation buttons, then save
 };
 
-struct ToggleItem
+// A View-menu item that shows or hides part of the menu bar, and the setting it keeps.
+struct ToggleSetting
 {
     int id;
+    qint16 (PreferExt::*read)() const;
     void (PreferExt::*store)(qint16);
     int menuBarButton;
     FollowUp followUp;
 };
 
-constexpr ToggleItem kToggleItems[] = {
-    {MainCommand::BookmarkButtonShown, &PreferExt::setToolBookmVisible, MainCommand::BookmarkTool,
+constexpr ToggleSetting kToggleSettings[] = {
+    {C::BookmarkButtonShown, &PreferExt::ToolBookmVisible, &PreferExt::setToolBookmVisible, C::BookmarkTool,
      FollowUp::ToolButtonGroup},
-    {MainCommand::LayoutButtonShown, &PreferExt::setToolLayoutVisible, MainCommand::LayoutTool,
+    {C::LayoutButtonShown, &PreferExt::ToolLayoutVisible, &PreferExt::setToolLayoutVisible, C::LayoutTool,
      FollowUp::ToolButtonGroup},
-    {MainCommand::HistoryButtonShown, &PreferExt::setToolHistoryVisible, MainCommand::HistoryTool,
+    {C::HistoryButtonShown, &PreferExt::ToolHistoryVisible, &PreferExt::setToolHistoryVisible, C::HistoryTool,
      FollowUp::ToolButtonGroup},
-    {MainCommand::SearchButtonShown, &PreferExt::setToolSearchVisible, MainCommand::SearchTool,
+    {C::SearchButtonShown, &PreferExt::ToolSearchVisible, &PreferExt::setToolSearchVisible, C::SearchTool,
      FollowUp::ToolButtonGroup},
-    {MainCommand::LibraryButtonShown, &PreferExt::setToolBiblioVisible, MainCommand::LibraryTool,
+    {C::LibraryButtonShown, &PreferExt::ToolBiblioVisible, &PreferExt::setToolBiblioVisible, C::LibraryTool,
      FollowUp::ToolButtonGroup},
-    {MainCommand::MailButtonShown, &PreferExt::setToolMailVisible, MainCommand::Mail,
+    {C::MailButtonShown, &PreferExt::ToolMailVisible, &PreferExt::setToolMailVisible, C::Mail,
      FollowUp::ToolButtonGroup},
-    {MainCommand::MediaLibraryButtonShown, &PreferExt::setToolMediaLibVisible, MainCommand::MediaLibraryTool,
-     FollowUp::ToolButtonGroup},
-    {MainCommand::HomeButtonShown, &PreferExt::setActivePageNew, MainCommand::HomeButton,
+    {C::MediaLibraryButtonShown, &PreferExt::ToolMediaLibVisible, &PreferExt::setToolMediaLibVisible,
+     C::MediaLibraryTool, FollowUp::ToolButtonGroup},
+    {C::HomeButtonShown, &PreferExt::ActivePageNew, &PreferExt::setActivePageNew, C::HomeButton,
      FollowUp::ButtonOnly},
-    {MainCommand::SearchRowShown, &PreferExt::setToolSearchRowVisible, MainCommand::SearchEngines,
-     FollowUp::SearchRow},
-    {MainCommand::PageBackShown, &PreferExt::setActivePagePrev, 0, FollowUp::PageNavigation},
-    {MainCommand::PageForwardShown, &PreferExt::setActivePageNext, 0, FollowUp::PageNavigation},
-    {MainCommand::PageStopShown, &PreferExt::setActivePageStop, 0, FollowUp::PageNavigation},
-    {MainCommand::PageRefreshShown, &PreferExt::setActivePageRefresh, 0, FollowUp::PageNavigation},
-    {MainCommand::PageHomeShown, &PreferExt::setActivePageHome, 0, FollowUp::PageNavigation},
-    {MainCommand::PageNavigationToggle, &PreferExt::setPageNavigationVisible, 0, FollowUp::WindowNavigation},
+    {C::SearchRowShown, &PreferExt::ToolSearchRowVisible, &PreferExt::setToolSearchRowVisible,
+     C::SearchEngines, FollowUp::SearchRow},
+    {C::PageBackShown, &PreferExt::ActivePagePrev, &PreferExt::setActivePagePrev, 0,
+     FollowUp::PageNavigation},
+    {C::PageForwardShown, &PreferExt::ActivePageNext, &PreferExt::setActivePageNext, 0,
+     FollowUp::PageNavigation},
+    {C::PageStopShown, &PreferExt::ActivePageStop, &PreferExt::setActivePageStop, 0,
+     FollowUp::PageNavigation},
+    {C::PageRefreshShown, &PreferExt::ActivePageRefresh, &PreferExt::setActivePageRefresh, 0,
+     FollowUp::PageNavigation},
+    {C::PageHomeShown, &PreferExt::ActivePageHome, &PreferExt::setActivePageHome, 0,
+     FollowUp::PageNavigation},
+    {C::PageNavigationToggle, &PreferExt::PageNavigationVisible, &PreferExt::setPageNavigationVisible, 0,
+     FollowUp::WindowNavigation},
 };
+
+const ToggleSetting* findToggleSetting(int id)
+{
+    const auto item = std::ranges::find(kToggleSettings, id, &ToggleSetting::id);
+    return item == std::end(kToggleSettings) ? nullptr : item;
+}
 
 } // namespace
 
@@ -85,155 +104,379 @@ void MainCommandDispatcher::Execute(int id)
 {
     // No failure of a command may leave the command bars' event.
     AppInit::RunLogged(QStringLiteral("MDICommandBars_Execute() - ControlID: ") + QString::number(id), [&] {
-        if (const Entry* entry = Find(id)) {
-            entry->run(*this, id);
-            return;
-        }
-        if (ExecuteToggleItem(id))
-            return;
-        ExecuteRanges(id);
+        if (const Row* row = Find(id); row && row->run)
+            row->run(*this, id);
     });
 }
 
-const MainCommandDispatcher::Entry* MainCommandDispatcher::Find(int id)
+const MainCommandDispatcher::Row* MainCommandDispatcher::Find(int id)
 {
-    using M = MainCommandDispatcher;
-    namespace C = MainCommand;
-    // Each command of the menus, popups and menu-bar buttons with what it does; a range runs
-    // one handler for several ids.
-    static const Entry table[] = {
-        // --- File menu
-        {C::NewWindow, C::NewWindow, [](M& d, int) { d.m_form.GoHomePage(); }},
-        {C::OpenFile, C::OpenFile, [](M& d, int) { d.m_form.OpenFileInBrowser(); }},
-        {C::NewBlankWindow, C::NewBlankWindow, [](M& d, int) { d.m_form.NewBlankBrowser(); }},
-        {C::SaveLayout, C::SaveLayout, [](M& d, int) { d.m_form.services().layouts().SaveWindowLayout(); }},
-        {C::LoadLayout, C::LoadLayout, [](M& d, int) { d.m_form.services().layouts().LoadWindowLayoutCmd(); }},
-        {C::SavePage, C::SavePage, [](M& d, int) { d.m_form.Pages().SaveWebPage(d.m_form.ActiveBrowser()); }},
-        {C::SendLink, C::SendLink, [](M& d, int) { d.m_form.Pages().SendLinkByMail(d.m_form.ActiveBrowser()); }},
-        {C::Print, C::Print, [](M& d, int) { d.m_form.Pages().PrintActive(d.m_form.ActiveBrowser()); }},
-        {C::PrintPreview, C::PrintPreview,
-         [](M& d, int) { d.m_form.Pages().PrintPreviewActive(d.m_form.ActiveBrowser()); }},
-        {C::PageSetup, C::PageSetup, [](M& d, int) { d.m_form.Pages().PageSetupActive(d.m_form.ActiveBrowser()); }},
-        {C::Exit, C::Exit, [](M& d, int) { d.m_form.ExitApplication(); }},
-
-        // --- View menu
-        {C::FullScreen, C::FullScreen, [](M& d, int) { d.m_form.FullScreenCommand(); }},
-        {C::FullScreenButton, C::FullScreenButton, [](M& d, int) { d.m_form.FullScreenCommand(); }},
-        {C::TabControl, C::TabControl, [](M& d, int) { d.m_form.ToggleTabControl(); }},
-        {C::TabPositionFirst, C::TabPositionLast,
-         [](M& d, int id) { d.m_form.SetTabPosition(id - C::TabPositionFirst + 1); }},
-        {C::StatusBar, C::StatusBar, [](M& d, int) { d.m_form.ToggleStatusBar(); }},
-        {C::Source, C::Source, [](M& d, int) { d.m_form.services().pageTools().ShowHtmlCode(); }},
-        {C::PictureList, C::PictureList, [](M& d, int) { d.m_form.services().pageTools().ShowPictureList(); }},
-        {C::DocumentStructure, C::DocumentStructure,
-         [](M& d, int) { d.m_form.services().pageTools().ShowDocumentStructure(); }},
-        {C::FirstTheme, C::FirstTheme + VisualThemes::kCount - 1,
-         [](M& d, int id) { d.m_form.UpdateVisualStyle(id - C::FirstTheme); }},
-        {C::TextLargest, C::TextSmallest,
-         [](M& d, int id) {
-             // The first entry is the largest size (4), the last the smallest (0).
-             d.m_form.SetTextSize(C::TextSmallest - id);
-             d.m_form.mn_Textsize_Click();
-         }},
-        {C::Zoom100, C::Zoom100 + int(kZoomSteps.size()) - 1,
-         [](M& d, int id) {
-             d.m_form.SetZoom(kZoomSteps[id - C::Zoom100]);
-             d.m_form.mn_Zoom_Click();
-         }},
-
-        // --- Actions menu
-        {C::ActionsMenu, C::ActionsMenu, [](M& d, int) { d.m_form.UpdateActionsMenu(); }},
-        {C::Clone, C::Clone, [](M& d, int) { d.m_form.CloneActiveCommand(); }},
-        {C::RefreshInterval, C::RefreshInterval, [](M& d, int) { d.m_form.SetActiveRefreshInterval(); }},
-        {C::VisitAllLinks, C::VisitAllLinks, [](M& d, int) { d.m_form.services().pageTools().VisitAllLinks(); }},
-        {C::VisitFrameLinks, C::VisitFrameLinks,
-         [](M& d, int) { d.m_form.services().pageTools().VisitAllFrameLinks(); }},
-        {C::SetAsHome, C::SetAsHome, [](M& d, int) { d.m_form.services().pageTools().SetActiveAsHomepage(); }},
-        {C::OpenAllLinks, C::OpenAllLinks, [](M& d, int) { d.m_form.services().pageTools().OpenAllLinksOfActive(); }},
-
-        // --- Window menu
-        {C::Cascade, C::Cascade, [](M& d, int) { d.m_form.ArrangeCascade(); }},
-        {C::TileVertical, C::TileVertical, [](M& d, int) { d.m_form.ArrangeVertical(); }},
-        {C::TileHorizontal, C::TileHorizontal, [](M& d, int) { d.m_form.ArrangeHorizontal(); }},
-        {C::AllAddressBars, C::AllAddressBars, [](M& d, int) { d.m_form.ToggleAllAddressBars(); }},
-        {C::AllToolbars, C::AllToolbars, [](M& d, int) { d.m_form.ToggleAllToolbars(); }},
-        {C::AllBars, C::AllBars, [](M& d, int) { d.m_form.ToggleAllBars(); }},
-        {C::RefreshAll, C::RefreshAll, [](M& d, int) { d.m_form.RefreshAllBrowsers(); }},
-        {C::PagesOpenWindows, C::PagesOpenWindows, [](M& d, int) { d.m_form.EnableDocumentWindows(); }},
-        {C::PagesOpenNoWindows, C::PagesOpenNoWindows, [](M& d, int) { d.m_form.DisableDocumentWindows(); }},
-        {C::PopupBackground, C::PopupBackground, [](M& d, int) { d.m_form.TogglePopupBackgrnd(); }},
-        {C::PopupResize, C::PopupResize, [](M& d, int) { d.m_form.TogglePopupResize(); }},
-        {C::PopupReference, C::PopupReference, [](M& d, int) { d.m_form.TogglePopupReferenz(); }},
-        {C::ActiveAddressBar, C::ActiveAddressBar, [](M& d, int) { d.m_form.ToggleAddressBar(); }},
-        {C::ActiveToolbar, C::ActiveToolbar, [](M& d, int) { d.m_form.ToggleToolbar(); }},
-        {C::ActiveBothBars, C::ActiveBothBars, [](M& d, int) { d.m_form.ToggleActiveBars(); }},
-        {C::ScriptErrors, C::ScriptErrors, [](M& d, int) { d.m_form.CheckSilentMode(); }},
-        {C::RefreshActive, C::RefreshActive, [](M& d, int) { d.m_form.RefreshActiveBrowser(); }},
-        {C::CloseActive, C::CloseActive, [](M& d, int) { d.m_form.CloseActiveBrowser(); }},
-        {C::ClosePopups, C::ClosePopups, [](M& d, int) { d.m_form.ClosePopupsCommand(); }},
-        {C::CloseOthers, C::CloseOthers, [](M& d, int) { d.m_form.CloseOthersDeferred(); }},
-        {C::CloseAll, C::CloseAll, [](M& d, int) { d.m_form.CloseAllWindowsCommand(); }},
-        {C::WindowList, C::WindowList, [](M& d, int) { d.m_form.ShowWindowList(); }},
-
-        // --- Tools and Help menus
-        {C::BookmarkTool, C::BookmarkTool, [](M& d, int) { d.m_form.ShowBookmarkTool(); }},
-        {C::LayoutTool, C::LayoutTool, [](M& d, int) { d.m_form.ShowLayoutTool(); }},
-        {C::HistoryTool, C::HistoryTool, [](M& d, int) { d.m_form.ShowHistoryTool(); }},
-        {C::LibraryTool, C::LibraryTool, [](M& d, int) { d.m_form.ShowLibraryTool(); }},
-        {C::SearchTool, C::SearchTool, [](M& d, int) { d.m_form.ShowSearchTool(); }},
-        // Internet Options have no counterpart on this desktop; the item stays disabled.
-        {C::InternetOptions, C::InternetOptions, [](M&, int) {}},
-        {C::DefaultBrowser, C::DefaultBrowser, [](M& d, int) { d.m_form.SetAsDefaultBrowser(); }},
-        {C::Settings, C::Settings, [](M& d, int) { d.m_form.ShowSettings(); }},
-        {C::Mail, C::Mail, [](M& d, int) { d.m_form.RunMailClient(); }},
-        {C::MediaLibraryTool, C::MediaLibraryTool, [](M& d, int) { d.m_form.ShowMediaLibraryTool(); }},
-        {C::About, C::About, [](M& d, int) { d.m_form.services().dialogs().ShowAbout(); }},
-        {C::SecurityReport, C::SecurityReport, [](M& d, int) { d.m_form.services().dialogs().ShowSecurityReport(); }},
-        {C::SystemInformation, C::SystemInformation, [](M& d, int) { d.StartSystemInformation(); }},
-        {C::VersionCheck, C::VersionCheck, [](M& d, int) { d.m_form.services().dialogs().ShowVersionCheck(); }},
-
-        // --- menu-bar buttons
-        {C::FirstWindow, C::FirstWindow, [](M& d, int) { d.m_form.ActivateFirstBrowser(); }},
-        {C::PrevWindow, C::PrevWindow, [](M& d, int) { d.m_form.ActivatePrevBrowser(); }},
-        {C::NextWindow, C::NextWindow, [](M& d, int) { d.m_form.ActivateNextBrowser(); }},
-        {C::LastWindow, C::LastWindow, [](M& d, int) { d.m_form.ActivateLastBrowser(); }},
-        // Back, Forward and Stop are the active window's own toolbar commands.
-        {C::PageBack, C::PageStop,
-         [](M& d, int id) { d.RunActiveToolbarCommand(BrowserCommand::Back + id - C::PageBack); }},
-        {C::PageRefresh, C::PageRefresh,
-         [](M& d, int) {
-             if (frmBrowser* active = d.m_form.ActiveBrowser())
-                 active->RefreshPage(false, false);
-         }},
-        {C::PageHome, C::PageHome,
-         [](M& d, int) {
-             if (frmBrowser* active = d.m_form.ActiveBrowser()) {
-                 // The home button's address passes the navigation filter once.
-                 active->bEnableBrowsing = true;
-                 active->GoToHome();
-             }
-         }},
-        {C::HomeButton, C::HomeButton, [](M& d, int) { d.m_form.GoHomePage(); }},
-        {C::SearchEngines, C::SearchEngines, [](M& d, int) { d.m_form.services().search().RunSearch(); }},
-        {C::SearchCombo, C::SearchCombo, [](M& d, int) { d.m_form.services().search().RunSearch(); }},
-        {C::QuickFolderChooser, C::QuickFolderChooser,
-         [](M& d, int) { d.m_form.SelectQuickUrlFolder(); }},
-    };
-    const auto entry = std::find_if(std::begin(table), std::end(table),
-                                    [id](const Entry& e) { return id >= e.first && id <= e.last; });
-    return entry == std::end(table) ? nullptr : entry;
+    return FindCommandRow(Table(), id);
 }
 
-bool MainCommandDispatcher::ExecuteToggleItem(int id)
+std::span<const MainCommandDispatcher::Row> MainCommandDispatcher::Table()
 {
-    const auto item = std::find_if(std::begin(kToggleItems), std::end(kToggleItems),
-                                   [id](const ToggleItem& entry) { return entry.id == id; });
+    // Handlers shared by several rows.
+    constexpr auto toggle = [](M& d, int id) { d.ToggleItem(id); };
+    constexpr auto tabPosition = [](M& d, int id) { d.m_form.SetTabPosition(id - C::TabPositionFirst + 1); };
+    constexpr auto theme = [](M& d, int id) { d.m_form.UpdateVisualStyle(id - C::FirstTheme); };
+    constexpr auto textSize = [](M& d, int id) {
+        // The first entry is the largest size (4), the last the smallest (0).
+        d.m_form.SetTextSize(C::TextSmallest - id);
+        d.m_form.mn_Textsize_Click();
+    };
+    constexpr auto fullScreen = [](M& d, int) { d.m_form.FullScreenCommand(); };
+    constexpr auto newWindow = [](M& d, int) { d.m_form.GoHomePage(); };
+    constexpr auto search = [](M& d, int) { d.m_form.services().search().RunSearch(); };
+    constexpr unsigned kToggle = kCheck | kStaysOpen;
+
+    static const Row table[] = {
+        // --- File menu
+        {.id = C::FileMenu, .text = 200},
+        {.id = C::NewWindow,
+         .text = 201,
+         .icon = 104,
+         .key = {0, kKeyF12},
+         .otherKey = {CommandBars::kControl, kKeyN},
+         .run = newWindow},
+        {.id = C::NewBlankWindow,
+         .text = 209,
+         .icon = 304,
+         .run = [](M& d, int) { d.m_form.NewBlankBrowser(); }},
+        {.id = C::OpenFile, .text = 210, .icon = 500, .run = [](M& d, int) { d.m_form.OpenFileInBrowser(); }},
+        {.id = C::SaveLayout,
+         .text = 404,
+         .run = [](M& d, int) { d.m_form.services().layouts().SaveWindowLayout(); }},
+        {.id = C::LoadLayout,
+         .text = 405,
+         .run = [](M& d, int) { d.m_form.services().layouts().LoadWindowLayoutCmd(); }},
+        {.id = C::SavePage,
+         .text = 205,
+         .icon = 111,
+         .run = [](M& d, int) { d.m_form.Pages().SaveWebPage(d.m_form.ActiveBrowser()); }},
+        {.id = C::SendLink,
+         .text = 208,
+         .run = [](M& d, int) { d.m_form.Pages().SendLinkByMail(d.m_form.ActiveBrowser()); }},
+        {.id = C::Print,
+         .text = 206,
+         .icon = 112,
+         .run = [](M& d, int) { d.m_form.Pages().PrintActive(d.m_form.ActiveBrowser()); }},
+        {.id = C::PageSetup,
+         .text = 211,
+         .run = [](M& d, int) { d.m_form.Pages().PageSetupActive(d.m_form.ActiveBrowser()); }},
+        {.id = C::PrintPreview,
+         .text = 207,
+         .run = [](M& d, int) { d.m_form.Pages().PrintPreviewActive(d.m_form.ActiveBrowser()); }},
+        {.id = C::Exit, .text = 204, .icon = 303, .run = [](M& d, int) { d.m_form.ExitApplication(); }},
+
+        // --- View menu
+        {.id = C::ViewMenu, .text = 311},
+        {.id = C::FullScreen,
+         .text = 321,
+         .icon = 301,
+         .flags = kCheck,
+         .key = {0, kKeyF11},
+         .run = fullScreen},
+        {.id = C::ThemesMenu, .text = 322, .icon = 404},
+        // The themes by their numbers (id FirstTheme + theme).
+        {.id = C::FirstTheme, .text = 324, .flags = kCheck, .run = theme},
+        {.id = C::FirstTheme + 1, .text = 323, .flags = kCheck, .run = theme},
+        {.id = C::FirstTheme + 2, .text = 325, .flags = kCheck, .run = theme},
+        {.id = C::FirstTheme + 3, .text = 326, .flags = kCheck, .run = theme},
+        {.id = C::FirstTheme + 4, .text = 327, .flags = kCheck, .run = theme},
+        {.id = C::FirstTheme + 5, .text = 337, .flags = kCheck, .run = theme},
+        {.id = C::FirstTheme + 6, .text = 338, .flags = kCheck, .run = theme},
+        {.id = C::FirstTheme + 7, .text = 339, .flags = kCheck, .run = theme},
+        {.id = C::QuickButtonsMenu, .text = 330},
+        {.id = C::HomeButtonShown, .text = 331, .icon = 106, .flags = kToggle, .run = toggle},
+        {.id = C::BookmarkButtonShown, .text = 331, .icon = 110, .flags = kToggle, .run = toggle},
+        {.id = C::LayoutButtonShown, .text = 331, .icon = 206, .flags = kToggle, .run = toggle},
+        {.id = C::HistoryButtonShown, .text = 331, .icon = 109, .flags = kToggle, .run = toggle},
+        {.id = C::SearchButtonShown, .text = 331, .icon = 105, .flags = kToggle, .run = toggle},
+        {.id = C::LibraryButtonShown, .text = 331, .icon = 207, .flags = kToggle, .run = toggle},
+        {.id = C::MediaLibraryButtonShown, .text = 331, .icon = 425, .flags = kToggle, .run = toggle},
+        {.id = C::MailButtonShown, .text = 331, .icon = 108, .flags = kToggle, .run = toggle},
+        {.id = C::SearchRowShown, .text = 331, .icon = 1811, .flags = kToggle, .run = toggle},
+        {.id = C::PageButtonsMenu, .text = 335},
+        {.id = C::PageBackShown, .text = 331, .icon = 100, .flags = kToggle, .run = toggle},
+        {.id = C::PageForwardShown, .text = 331, .icon = 101, .flags = kToggle, .run = toggle},
+        {.id = C::PageStopShown, .text = 331, .icon = 102, .flags = kToggle, .run = toggle},
+        {.id = C::PageRefreshShown, .text = 331, .icon = 103, .flags = kToggle, .run = toggle},
+        {.id = C::PageHomeShown, .text = 331, .icon = 104, .flags = kToggle, .run = toggle},
+        {.id = C::PageNavigationToggle, .text = 336, .flags = kCheck, .run = toggle},
+        {.id = C::TabControl,
+         .text = 306,
+         .flags = kCheck,
+         .run = [](M& d, int) { d.m_form.ToggleTabControl(); }},
+        {.id = C::TabPositionMenu, .text = 334},
+        {.id = C::TabPositionFirst, .text = 307, .icon = 424, .flags = kCheck, .run = tabPosition},
+        {.id = C::TabPositionFirst + 1, .text = 308, .icon = 421, .flags = kCheck, .run = tabPosition},
+        {.id = C::TabPositionFirst + 2, .text = 332, .icon = 422, .flags = kCheck, .run = tabPosition},
+        {.id = C::TabPositionLast, .text = 333, .icon = 423, .flags = kCheck, .run = tabPosition},
+        {.id = C::StatusBar,
+         .text = 303,
+         .flags = kCheck,
+         .run = [](M& d, int) { d.m_form.ToggleStatusBar(); }},
+        {.id = C::TextSizeMenu, .text = 314, .icon = 420},
+        {.id = C::TextLargest, .text = 319, .flags = kToggle, .run = textSize},
+        {.id = C::TextLargest + 1, .text = 318, .flags = kToggle, .run = textSize},
+        {.id = C::TextLargest + 2, .text = 317, .flags = kToggle, .run = textSize},
+        {.id = C::TextLargest + 3, .text = 316, .flags = kToggle, .run = textSize},
+        {.id = C::TextSmallest, .text = 315, .flags = kToggle, .run = textSize},
+        {.id = C::ZoomMenu, .text = 320, .icon = 419},
+        // One entry per zoom step; the captions are the steps.
+        {.id = C::Zoom100,
+         .last = C::Zoom100 + int(kZoomSteps.size()) - 1,
+         .flags = kToggle,
+         .run =
+             [](M& d, int id) {
+                 d.m_form.SetZoom(kZoomSteps[id - C::Zoom100]);
+                 d.m_form.mn_Zoom_Click();
+             }},
+        {.id = C::PictureList,
+         .text = 427,
+         .icon = 417,
+         .run = [](M& d, int) { d.m_form.services().pageTools().ShowPictureList(); }},
+        {.id = C::DocumentStructure,
+         .text = 428,
+         .icon = 418,
+         .run = [](M& d, int) { d.m_form.services().pageTools().ShowDocumentStructure(); }},
+        {.id = C::Source,
+         .text = 1122,
+         .icon = 427,
+         .run = [](M& d, int) { d.m_form.services().pageTools().ShowHtmlCode(); }},
+        {.id = C::NewsFeedsMenu, .text = 429, .icon = 300},
+
+        // --- Tools menu
+        {.id = C::ToolsMenu, .text = 300},
+        {.id = C::BookmarkTool,
+         .text = 301,
+         .icon = 110,
+         .run = [](M& d, int) { d.m_form.ShowBookmarkTool(); }},
+        {.id = C::LayoutTool, .text = 1550, .icon = 206, .run = [](M& d, int) { d.m_form.ShowLayoutTool(); }},
+        {.id = C::HistoryTool,
+         .text = 302,
+         .icon = 109,
+         .run = [](M& d, int) { d.m_form.ShowHistoryTool(); }},
+        {.id = C::SearchTool, .text = 1500, .icon = 105, .run = [](M& d, int) { d.m_form.ShowSearchTool(); }},
+        {.id = C::LibraryTool,
+         .text = 1580,
+         .icon = 207,
+         .run = [](M& d, int) { d.m_form.ShowLibraryTool(); }},
+        {.id = C::MediaLibraryTool,
+         .text = 1144,
+         .icon = 425,
+         .run = [](M& d, int) { d.m_form.ShowMediaLibraryTool(); }},
+        {.id = C::Mail, .text = 305, .icon = 108, .run = [](M& d, int) { d.m_form.RunMailClient(); }},
+        {.id = C::DefaultBrowser,
+         .text = 312,
+         .icon = 608,
+         .run = [](M& d, int) { d.m_form.SetAsDefaultBrowser(); }},
+        {.id = C::Settings, .text = 202, .icon = 405, .run = [](M& d, int) { d.m_form.ShowSettings(); }},
+        // Internet Options have no counterpart on this desktop; the item stays disabled.
+        {.id = C::InternetOptions, .text = 203, .icon = 406, .flags = kDisabled},
+
+        // --- Actions menu
+        {.id = C::ActionsMenu, .text = 619, .run = [](M& d, int) { d.m_form.UpdateActionsMenu(); }},
+        {.id = C::Clone, .text = 616, .run = [](M& d, int) { d.m_form.CloneActiveCommand(); }},
+        {.id = C::RefreshInterval,
+         .text = 600,
+         .icon = 407,
+         .run = [](M& d, int) { d.m_form.SetActiveRefreshInterval(); }},
+        {.id = C::VisitAllLinks,
+         .text = 605,
+         .run = [](M& d, int) { d.m_form.services().pageTools().VisitAllLinks(); }},
+        {.id = C::VisitFrameLinks,
+         .text = 606,
+         .run = [](M& d, int) { d.m_form.services().pageTools().VisitAllFrameLinks(); }},
+        {.id = C::SetAsHome,
+         .text = 1027,
+         .run = [](M& d, int) { d.m_form.services().pageTools().SetActiveAsHomepage(); }},
+        {.id = C::OpenAllLinks,
+         .text = 617,
+         .run = [](M& d, int) { d.m_form.services().pageTools().OpenAllLinksOfActive(); }},
+
+        // --- Window menu
+        {.id = C::WindowMenu, .text = 400},
+        {.id = C::TileVertical,
+         .text = 401,
+         .icon = 408,
+         .run = [](M& d, int) { d.m_form.ArrangeVertical(); }},
+        {.id = C::TileHorizontal,
+         .text = 402,
+         .icon = 409,
+         .run = [](M& d, int) { d.m_form.ArrangeHorizontal(); }},
+        {.id = C::Cascade, .text = 403, .icon = 410, .run = [](M& d, int) { d.m_form.ArrangeCascade(); }},
+        {.id = C::AllAddressBars, .text = 424, .run = [](M& d, int) { d.m_form.ToggleAllAddressBars(); }},
+        {.id = C::AllToolbars, .text = 423, .run = [](M& d, int) { d.m_form.ToggleAllToolbars(); }},
+        {.id = C::AllBars, .text = 409, .run = [](M& d, int) { d.m_form.ToggleAllBars(); }},
+        {.id = C::RefreshAll,
+         .text = 425,
+         .icon = 103,
+         .run = [](M& d, int) { d.m_form.RefreshAllBrowsers(); }},
+        {.id = C::PagesOpenWindows,
+         .text = 412,
+         .flags = kToggle,
+         .run = [](M& d, int) { d.m_form.EnableDocumentWindows(); }},
+        {.id = C::PagesOpenNoWindows,
+         .text = 413,
+         .flags = kToggle,
+         .run = [](M& d, int) { d.m_form.DisableDocumentWindows(); }},
+        {.id = C::PopupBackground,
+         .text = 414,
+         .flags = kToggle,
+         .run = [](M& d, int) { d.m_form.TogglePopupBackgrnd(); }},
+        {.id = C::PopupResize,
+         .text = 415,
+         .flags = kToggle,
+         .run = [](M& d, int) { d.m_form.TogglePopupResize(); }},
+        {.id = C::PopupReference,
+         .text = 420,
+         .flags = kToggle,
+         .run = [](M& d, int) { d.m_form.TogglePopupReferenz(); }},
+        {.id = C::ActiveWindowMenu, .text = 406, .icon = 302},
+        {.id = C::ActiveAddressBar,
+         .text = 407,
+         .flags = kCheck,
+         .run = [](M& d, int) { d.m_form.ToggleAddressBar(); }},
+        {.id = C::ActiveToolbar,
+         .text = 408,
+         .flags = kCheck,
+         .run = [](M& d, int) { d.m_form.ToggleToolbar(); }},
+        {.id = C::ActiveBothBars,
+         .text = 409,
+         .flags = kCheck,
+         .run = [](M& d, int) { d.m_form.ToggleActiveBars(); }},
+        {.id = C::ScriptErrors,
+         .text = 759,
+         .icon = 159,
+         .flags = kCheck,
+         .run = [](M& d, int) { d.m_form.CheckSilentMode(); }},
+        {.id = C::RefreshActive,
+         .text = 430,
+         .icon = 103,
+         .key = {0, kKeyF5},
+         .run = [](M& d, int) { d.m_form.RefreshActiveBrowser(); }},
+        {.id = C::CloseActive,
+         .text = 410,
+         .icon = 501,
+         .key = {CommandBars::kControl, kKeyF12},
+         .run = [](M& d, int) { d.m_form.CloseActiveBrowser(); }},
+        {.id = C::ClosePopups, .text = 426, .run = [](M& d, int) { d.m_form.ClosePopupsCommand(); }},
+        {.id = C::CloseOthers, .text = 422, .run = [](M& d, int) { d.m_form.CloseOthersDeferred(); }},
+        {.id = C::CloseAll, .text = 411, .run = [](M& d, int) { d.m_form.CloseAllWindowsCommand(); }},
+        {.id = C::WindowList, .text = 431, .run = [](M& d, int) { d.m_form.ShowWindowList(); }},
+
+        // --- Help menu (its caption is "&?")
+        {.id = C::HelpMenu, .icon = 212},
+        // The caption goes on with the product's name.
+        {.id = C::About,
+         .text = 418,
+         .icon = 213,
+         .run = [](M& d, int) { d.m_form.services().dialogs().ShowAbout(); }},
+        {.id = C::SecurityReport,
+         .text = 433,
+         .icon = 430,
+         .run = [](M& d, int) { d.m_form.services().dialogs().ShowSecurityReport(); }},
+        {.id = C::SystemInformation,
+         .text = 432,
+         .icon = 431,
+         .run = [](M& d, int) { d.StartSystemInformation(); }},
+        {.id = C::VersionCheck,
+         .text = 1800,
+         .icon = 432,
+         .run = [](M& d, int) { d.m_form.services().dialogs().ShowVersionCheck(); }},
+
+        // --- menu-bar buttons
+        {.id = C::FullScreenButton, .text = 321, .icon = 301, .flags = kCheck, .run = fullScreen},
+        {.id = C::HomeButton, .text = 201, .icon = 106, .run = newWindow},
+        // The search box; its caption is the text without its colon.
+        {.id = C::SearchCombo, .text = 1504, .run = search},
+        {.id = C::SearchEngines, .text = 1503, .run = search},
+        {.id = C::FirstWindow,
+         .text = 1600,
+         .icon = 208,
+         .run = [](M& d, int) { d.m_form.ActivateFirstBrowser(); }},
+        {.id = C::PrevWindow,
+         .text = 1601,
+         .icon = 209,
+         .run = [](M& d, int) { d.m_form.ActivatePrevBrowser(); }},
+        {.id = C::NextWindow,
+         .text = 1602,
+         .icon = 210,
+         .run = [](M& d, int) { d.m_form.ActivateNextBrowser(); }},
+        {.id = C::LastWindow,
+         .text = 1603,
+         .icon = 211,
+         .run = [](M& d, int) { d.m_form.ActivateLastBrowser(); }},
+        // Back, Forward and Stop are the active window's own toolbar commands.
+        {.id = C::PageBack,
+         .text = 602,
+         .icon = 100,
+         .run = [](M& d, int) { d.RunActiveToolbarCommand(BrowserCommand::Back); }},
+        {.id = C::PageForward,
+         .text = 601,
+         .icon = 101,
+         .run = [](M& d, int) { d.RunActiveToolbarCommand(BrowserCommand::Forward); }},
+        {.id = C::PageStop,
+         .text = 603,
+         .icon = 102,
+         .run = [](M& d, int) { d.RunActiveToolbarCommand(BrowserCommand::Stop); }},
+        {.id = C::PageRefresh,
+         .text = 604,
+         .icon = 103,
+         .run =
+             [](M& d, int) {
+                 if (frmBrowser* active = d.m_form.ActiveBrowser())
+                     active->RefreshPage(false, false);
+             }},
+        // Its caption is the home page's address.
+        {.id = C::PageHome,
+         .icon = 104,
+         .run =
+             [](M& d, int) {
+                 if (frmBrowser* active = d.m_form.ActiveBrowser()) {
+                     // The home button's address passes the navigation filter once.
+                     active->bEnableBrowsing = true;
+                     active->GoToHome();
+                 }
+             }},
+        {.id = C::AnimButton, .icon = 200},
+
+        // --- context popups
+        {.id = C::AreaPopup},
+        {.id = C::TabPopup},
+        {.id = C::QuickFolderChooser, .text = 328, .run = [](M& d, int) { d.m_form.SelectQuickUrlFolder(); }},
+
+        // --- numbered ranges, tried in this order after every fixed id
+        // An engine of the loaded list; an id past the list is a quick-folder entry.
+        {.id = C::FirstSearchEngine + 1,
+         .last = std::numeric_limits<int>::max(),
+         .run = [](M& d, int id) { d.ToggleSearchEngineOrOpenQuickItem(id); }},
+        {.id = C::FirstFeed,
+         .last = C::LastFeed,
+         .run = [](M& d, int id) { d.m_form.services().feeds().OpenFeedItem(id - (C::FirstFeed - 1)); }},
+        // Only entries the quick folder holds open; other ids of the range do nothing.
+        {.id = C::QuickFolderChooser + 1,
+         .last = std::numeric_limits<int>::max(),
+         .run = [](M& d, int id) { d.m_form.OpenQuickUrlItem(id - C::QuickFolderChooser); }},
+    };
+    return table;
+}
+
+bool MainCommandDispatcher::ToggleItemOn(const PreferExt* preferExt, int id)
+{
+    const ToggleSetting* item = findToggleSetting(id);
+    return preferExt && item && (preferExt->*item->read)() != 0;
+}
+
+void MainCommandDispatcher::ToggleItem(int id)
+{
+    const ToggleSetting* item = findToggleSetting(id);
     PreferExt* ext = m_form.preferExt();
-    if (item == std::end(kToggleItems) || !ext)
-        return false;
     QAction* control = m_form.MDICommandBars()->FindControl(id);
-    if (!control)
-        return true;
+    if (!item || !ext || !control)
+        return;
     control->setChecked(!control->isChecked());
     const bool on = control->isChecked();
     (ext->*item->store)(on ? kTrue : kFalse);
@@ -253,8 +496,7 @@ bool MainCommandDispatcher::ExecuteToggleItem(int id)
         break;
     case FollowUp::SearchRow:
         ext->SavePrefExt();
-        if (QAction* box =
-                CommandBars::FindControlIn(m_form.MainBars->MenuBar, MainCommand::SearchCombo, false))
+        if (QAction* box = CommandBars::FindControlIn(m_form.MainBars->MenuBar, C::SearchCombo, false))
             box->setVisible(on);
         break;
     case FollowUp::PageNavigation:
@@ -266,23 +508,17 @@ bool MainCommandDispatcher::ExecuteToggleItem(int id)
         ext->SavePrefExt();
         break;
     }
-    return true;
 }
 
-void MainCommandDispatcher::ExecuteRanges(int id)
+void MainCommandDispatcher::ToggleSearchEngineOrOpenQuickItem(int id)
 {
-    const Services& services = m_form.services();
-    const int engines = services.search().SearchEngineCount();
-    if (id > kFirstSearchEngine && id <= kFirstSearchEngine + engines) {
-        services.search().ToggleSearchEngine(m_form.MDICommandBars()->FindControl(id));
-        services.search().LoadSearchEngineIcon();
+    WebSearch& search = m_form.services().search();
+    if (id <= C::FirstSearchEngine + search.SearchEngineCount()) {
+        search.ToggleSearchEngine(m_form.MDICommandBars()->FindControl(id));
+        search.LoadSearchEngineIcon();
         return;
     }
-    if (id >= kFirstFeed && id <= kLastFeed)
-        services.feeds().OpenFeedItem(id - (kFirstFeed - 1));
-    // Only entries the quick folder holds open; other ids of the range do nothing.
-    if (id > kQuickFolderChooser)
-        m_form.OpenQuickUrlItem(id - kQuickFolderChooser);
+    m_form.OpenQuickUrlItem(id - C::QuickFolderChooser);
 }
 
 void MainCommandDispatcher::RunActiveToolbarCommand(int toolbarId)

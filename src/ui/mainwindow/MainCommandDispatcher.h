@@ -1,34 +1,39 @@
 #pragma once
 
+#include "platform/ui/CommandTable.h"
+
 #include <QtGlobal>
+
+#include <span>
 
 class MDIForm1;
 class PreferExt;
 
-// Turns every command id of the main window's bars into its action: the fixed ids of the
-// menus and menu-bar buttons, then the numbered ranges of search engines, news feeds and
-// quick-folder entries in that order. Ids that nothing names do nothing. Keeps no state
-// between commands: toggle states live in the check marks and the extended settings.
+// The main window's command table and its dispatcher. The table holds every command and menu id
+// of the main window's bars with its caption, icon, flags, keys and handler, in the order the
+// ids are tried: the fixed ids of the menus and menu-bar buttons, then the numbered ranges of
+// search engines, news feeds and quick-folder entries. The bar builder reads the same rows.
+// Ids that no row covers do nothing. Keeps no state between commands: toggle states live in
+// the check marks and the extended settings.
 class MainCommandDispatcher
 {
 public:
+    using Row = CommandRow<MainCommandDispatcher>;
+
     explicit MainCommandDispatcher(MDIForm1& form);
 
     void Execute(int id);
 
+    static std::span<const Row> Table();
+    // The row covering the id; none for an id of no command or menu.
+    static const Row* Find(int id);
+    // Whether the stored setting behind a shown-or-hidden item (a menu-bar button, the search
+    // row, the page and window navigation) is on.
+    static bool ToggleItemOn(const PreferExt* preferExt, int id);
+
 private:
-    // One command or a range of ids, and what it does.
-    struct Entry
-    {
-        int first;
-        int last;
-        void (*run)(MainCommandDispatcher& dispatcher, int id);
-    };
-    // The entry of the id in the table of the main window's commands; none for the toggle
-    // items and the numbered ranges of engines, feeds and quick-folder entries.
-    static const Entry* Find(int id);
-    bool ExecuteToggleItem(int id);
-    void ExecuteRanges(int id);
+    void ToggleItem(int id);
+    void ToggleSearchEngineOrOpenQuickItem(int id);
     // Runs a command of the active window's toolbar through that window's own dispatcher.
     void RunActiveToolbarCommand(int toolbarId);
     void StartSystemInformation();

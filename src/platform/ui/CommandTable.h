@@ -18,8 +18,7 @@ struct CommandKey
     int virtualKey = 0;
 };
 
-template <class Target>
-struct CommandRow
+template <class Target> struct CommandRow
 {
     int id;
     int last = 0; // the last id of a numbered range sharing this row; 0 for a single id
@@ -75,8 +74,7 @@ CommandBars::Entry CommandEntry(const CommandRow<Target>& row, int id, const Com
 }
 
 // Binds every key of the table to its row's command.
-template <class Target>
-void BindCommandKeys(CommandBars& bars, std::span<const CommandRow<Target>> rows)
+template <class Target> void BindCommandKeys(CommandBars& bars, std::span<const CommandRow<Target>> rows)
 {
     for (const CommandRow<Target>& row : rows) {
         for (const CommandKey& key : {row.key, row.otherKey}) {

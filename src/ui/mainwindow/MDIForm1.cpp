@@ -65,17 +65,6 @@ using AppInit::UIText;
 
 namespace {
 
-// Command ids of the tab position and the window list that only the main window names.
-enum CommandId : int
-{
-    kTabTop = 1203,
-    kTabBottom = 1204,
-    kTabLeft = 1205,
-    kTabRight = 1206,
-    kTabPositionMenu = 1208,
-    kMoreWindows = 1522,
-};
-
 // The tab strip position of each alignment 1..4 (top, bottom, left, right).
 TabWorkspace::Position tabPositionOf(int nAlign)
 {
@@ -680,7 +669,8 @@ void MDIForm1::SetTabPosition(int nAlign)
         if (QAction* popupToggle = CommandBars::FindControlIn(tabPopup, MainCommand::TabControl))
             popupToggle->setChecked(viewToggle->isChecked());
     }
-    const int positionIds[] = {kTabTop, kTabBottom, kTabLeft, kTabRight};
+    const int positionIds[] = {MainCommand::TabPositionFirst, MainCommand::TabPositionFirst + 1,
+                               MainCommand::TabPositionFirst + 2, MainCommand::TabPositionLast};
     for (int id : positionIds)
         m_commandBars->setCheckedEverywhere(id, false, {MainCommand::TabPopup, MainCommand::AreaPopup});
     if (nAlign >= 1 && nAlign <= 4) {
@@ -699,10 +689,10 @@ void MDIForm1::SetTabPosition(int nAlign)
 void MDIForm1::SetTabVisible(bool bV)
 {
     m_workspace->setTabsVisible(bV);
-    if (QAction* sub =
-            CommandBars::FindControlIn(m_commandBars->popup(MainCommand::AreaPopup), kTabPositionMenu))
+    if (QAction* sub = CommandBars::FindControlIn(m_commandBars->popup(MainCommand::AreaPopup),
+                                                  MainCommand::TabPositionMenu))
         sub->setVisible(bV);
-    if (QAction* sub = m_commandBars->FindControl(kTabPositionMenu))
+    if (QAction* sub = m_commandBars->FindControl(MainCommand::TabPositionMenu))
         sub->setVisible(bV);
 }
 
@@ -1053,7 +1043,7 @@ void MDIForm1::ShowWindowList()
 
 void MDIForm1::UpdateMoreWindowsItem()
 {
-    if (QAction* control = m_commandBars->FindControl(kMoreWindows))
+    if (QAction* control = m_commandBars->FindControl(MainCommand::WindowList))
         control->setVisible(Browser.Count() > CommandBars::kWindowListMax);
 }
 

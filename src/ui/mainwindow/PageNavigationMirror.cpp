@@ -17,11 +17,18 @@
 
 namespace {
 
-constexpr int kPageButtons[] = {1650, 1651, 1652, 1653, 1654};
+constexpr int kPageButtons[] = {MainCommand::PageBack, MainCommand::PageForward, MainCommand::PageStop,
+                                MainCommand::PageRefresh, MainCommand::PageHome};
 // The options 2008-2012 that choose which page buttons the mirror offers.
-constexpr int kPageOptions[] = {2008, 2009, 2010, 2011, 2012};
-constexpr int kWindowButtons[] = {1600, 1601, 1602, 1604};
-constexpr int kQuickButtons[] = {1801, 1802, 1803, 1805, 1804, 1810, 1809};
+constexpr int kPageOptions[] = {MainCommand::PageBackShown, MainCommand::PageForwardShown,
+                                MainCommand::PageStopShown, MainCommand::PageRefreshShown,
+                                MainCommand::PageHomeShown};
+constexpr int kWindowButtons[] = {MainCommand::FirstWindow, MainCommand::PrevWindow, MainCommand::NextWindow,
+                                  MainCommand::LastWindow};
+constexpr int kQuickButtons[] = {MainCommand::BookmarkTool, MainCommand::LayoutTool,
+                                 MainCommand::HistoryTool,  MainCommand::SearchTool,
+                                 MainCommand::LibraryTool,  MainCommand::MediaLibraryTool,
+                                 MainCommand::Mail};
 
 bool checked(const QAction* control)
 {
@@ -91,7 +98,8 @@ void PageNavigationMirror::HidePageNavigationOnly()
     const QWidget* menuBar = m_form.MainBars ? m_form.MainBars->MenuBar : nullptr;
     if (!menuBar)
         return;
-    for (int id : {1650, 1651, 1652, 1653, 1654, 1655}) {
+    for (int id : {MainCommand::PageBack, MainCommand::PageForward, MainCommand::PageStop,
+                   MainCommand::PageRefresh, MainCommand::PageHome, MainCommand::AnimButton}) {
         if (QAction* button = CommandBars::FindControlIn(menuBar, id))
             button->setVisible(false);
     }

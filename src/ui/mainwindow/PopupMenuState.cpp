@@ -20,25 +20,11 @@
 
 namespace {
 
-enum : int
-{
-    kFileMenu = 1000,
-    kViewMenu = 1200,
-    kTextSizeMenu = 1230,
-    kZoomMenu = 1240,
-    kActionsMenu = 1400,
-    kWindowMenu = 1500,
-    kQuickFolder = 1801,
-
-    kLoadLayout = 1005,
-    kSource = 1211,
-    kPictureList = 1212,
-    kDocumentStructure = 1213,
-    kNewsFeeds = 1261,
-};
-
-constexpr int kPageCommands[] = {1006, 1008, 1009, 1007, 1010};
-constexpr int kActionCommands[] = {1402, 1403, 1404, 1405, 1406};
+constexpr int kPageCommands[] = {MainCommand::SavePage, MainCommand::Print, MainCommand::PrintPreview,
+                                 MainCommand::SendLink, MainCommand::PageSetup};
+constexpr int kActionCommands[] = {MainCommand::RefreshInterval, MainCommand::VisitAllLinks,
+                                   MainCommand::VisitFrameLinks, MainCommand::SetAsHome,
+                                   MainCommand::OpenAllLinks};
 
 void setEnabled(QAction* control, bool enabled)
 {
@@ -67,25 +53,25 @@ QAction* PopupMenuState::menuBar(int id) const
 void PopupMenuState::InitCommandsPopup(QMenu* menu, int barId)
 {
     switch (barId) {
-    case kFileMenu:
+    case MainCommand::FileMenu:
         UpdateFileMenu();
         break;
-    case kViewMenu:
+    case MainCommand::ViewMenu:
         mn_Ansicht_Click();
         break;
-    case kTextSizeMenu:
+    case MainCommand::TextSizeMenu:
         m_form.mn_Textsize_Click();
         break;
-    case kZoomMenu:
+    case MainCommand::ZoomMenu:
         m_form.mn_Zoom_Click();
         break;
-    case kActionsMenu:
+    case MainCommand::ActionsMenu:
         UpdateActionsMenu();
         break;
-    case kWindowMenu:
+    case MainCommand::WindowMenu:
         m_form.MenuFenster();
         break;
-    case kQuickFolder:
+    case MainCommand::BookmarkTool:
         m_form.AddQuickUrlSplitMenu();
         break;
     case MainCommand::SearchEngines:
@@ -117,7 +103,7 @@ void PopupMenuState::UpdateFileMenu()
         setEnabled(main(id), window);
     if (!window) {
         setEnabled(main(MainCommand::SaveLayout), false);
-        setEnabled(main(kLoadLayout), true);
+        setEnabled(main(MainCommand::LoadLayout), true);
     }
 }
 
@@ -146,9 +132,10 @@ void PopupMenuState::mn_Ansicht_Click()
 
 void PopupMenuState::UpdateViewMenu(frmBrowser* window)
 {
-    for (int id : {kSource, kPictureList, kTextSizeMenu, kZoomMenu, kDocumentStructure})
+    for (int id : {MainCommand::Source, MainCommand::PictureList, MainCommand::TextSizeMenu,
+                   MainCommand::ZoomMenu, MainCommand::DocumentStructure})
         setEnabled(main(id), false);
-    setVisible(main(kNewsFeeds), false);
+    setVisible(main(MainCommand::NewsFeedsMenu), false);
     if (!window)
         return;
 
@@ -156,11 +143,11 @@ void PopupMenuState::UpdateViewMenu(frmBrowser* window)
     const bool player = window->IsPlayerWindow();
     const QString kind = window->sMimeType.toUpper();
     if (htmlDocument || !window->sMimeType.isEmpty()) {
-        setEnabled(main(kSource), true);
-        setEnabled(main(kTextSizeMenu), true);
-        setEnabled(main(kPictureList), true);
-        setEnabled(main(kZoomMenu), !player);
-        setEnabled(main(kDocumentStructure), true);
+        setEnabled(main(MainCommand::Source), true);
+        setEnabled(main(MainCommand::TextSizeMenu), true);
+        setEnabled(main(MainCommand::PictureList), true);
+        setEnabled(main(MainCommand::ZoomMenu), !player);
+        setEnabled(main(MainCommand::DocumentStructure), true);
     }
 
     if (window->brwWebBrowser->Busy() || kind.contains(QLatin1String("XML")))
@@ -170,25 +157,27 @@ void PopupMenuState::UpdateViewMenu(frmBrowser* window)
     const int feeds = feedService.GetFeedCount(window);
     QAction* ownFeeds =
         window->CMDAnim ? CommandBars::FindControlIn(window->CMDAnim, BrowserCommand::NewsFeeds) : nullptr;
-    setVisible(main(kNewsFeeds), feeds >= 1);
+    setVisible(main(MainCommand::NewsFeedsMenu), feeds >= 1);
     if (feeds >= 1)
         feedService.CreateMainFeedsMenu(feeds);
     setEnabled(ownFeeds, feeds >= 1);
 
     if (player) {
-        for (int id : {kSource, kTextSizeMenu, kPictureList, kDocumentStructure})
+        for (int id : {MainCommand::Source, MainCommand::TextSizeMenu, MainCommand::PictureList,
+                       MainCommand::DocumentStructure})
             setEnabled(main(id), false);
     }
     if (kind.contains(QLatin1String("ADOBE"))) {
-        for (int id : {kTextSizeMenu, kPictureList, kDocumentStructure, kZoomMenu})
+        for (int id : {MainCommand::TextSizeMenu, MainCommand::PictureList, MainCommand::DocumentStructure,
+                       MainCommand::ZoomMenu})
             setEnabled(main(id), false);
     }
     if (kind.contains(QLatin1String("GIF")) || kind.contains(QLatin1String("JPG")) ||
         kind.contains(QLatin1String("PNG")))
-        setEnabled(main(kTextSizeMenu), false);
+        setEnabled(main(MainCommand::TextSizeMenu), false);
     if (kind.contains(QLatin1String("QUICKTIME"))) {
-        setEnabled(main(kZoomMenu), false);
-        setEnabled(main(kTextSizeMenu), false);
+        setEnabled(main(MainCommand::ZoomMenu), false);
+        setEnabled(main(MainCommand::TextSizeMenu), false);
     }
     m_form.SetMenuPrevNext();
 }

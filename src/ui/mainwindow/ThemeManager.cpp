@@ -29,7 +29,10 @@
 namespace {
 
 // The theme commands in the order of their menu.
-constexpr int kThemeCommands[] = {1216, 1215, 1217, 1218, 1219, 1220, 1221, 1222};
+constexpr int kThemeCommands[] = {MainCommand::FirstTheme + 1, MainCommand::FirstTheme,
+                                  MainCommand::FirstTheme + 2, MainCommand::FirstTheme + 3,
+                                  MainCommand::FirstTheme + 4, MainCommand::FirstTheme + 5,
+                                  MainCommand::FirstTheme + 6, MainCommand::FirstTheme + 7};
 constexpr int kProgressPaneWidth = 110;
 constexpr int kGlassScheme = 5;
 const QColor kAccessBlue(118, 153, 199);

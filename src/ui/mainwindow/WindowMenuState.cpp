@@ -14,19 +14,22 @@
 
 namespace {
 
-enum : int
-{
-    kScriptErrors = 159,
-};
-
 // The page commands whose popup copies follow the active window (the menu's own entries are
 // set when the File menu opens).
-constexpr int kFileCopies[] = {1004, 1007, 1009, 1008, 1010, 1006};
+constexpr int kFileCopies[] = {MainCommand::SaveLayout, MainCommand::SendLink,  MainCommand::PrintPreview,
+                               MainCommand::Print,      MainCommand::PageSetup, MainCommand::SavePage};
 // The window commands that need a window, in the order they are written.
-constexpr int kWindowCommands[] = {1503, 1501, 1502, 1505, 1504, 1506, 1521, 1519, 1520, 1518, 1513, 1507};
-// Enabled whenever a window is active; 1519 and 1520 have rules of their own.
-constexpr int kAlwaysWithWindow[] = {1503, 1502, 1501, 1505, 1504, 1506, 1521};
-constexpr int kAlwaysWithWindowLate[] = {1518, 1513, 1507};
+constexpr int kWindowCommands[] = {
+    MainCommand::TileHorizontal, MainCommand::Cascade,          MainCommand::TileVertical,
+    MainCommand::AllToolbars,    MainCommand::AllAddressBars,   MainCommand::AllBars,
+    MainCommand::CloseAll,       MainCommand::ClosePopups,      MainCommand::CloseOthers,
+    MainCommand::CloseActive,    MainCommand::ActiveWindowMenu, MainCommand::RefreshAll};
+// Enabled whenever a window is active; Close Popups and Close Others have rules of their own.
+constexpr int kAlwaysWithWindow[] = {
+    MainCommand::TileHorizontal, MainCommand::TileVertical, MainCommand::Cascade, MainCommand::AllToolbars,
+    MainCommand::AllAddressBars, MainCommand::AllBars,      MainCommand::CloseAll};
+constexpr int kAlwaysWithWindowLate[] = {MainCommand::CloseActive, MainCommand::ActiveWindowMenu,
+                                         MainCommand::RefreshAll};
 
 } // namespace
 
@@ -99,14 +102,15 @@ void WindowMenuState::UpdateMenuFenster()
 
     const PreferExt* ext = m_form.preferExt();
     const bool scriptItemShown = !(ext && ext->DisableScriptErrorMsg() != 0);
-    const QAction* own = window->WindowBars() ? window->WindowBars()->FindControl(kScriptErrors) : nullptr;
+    const QAction* own =
+        window->WindowBars() ? window->WindowBars()->FindControl(MainCommand::ScriptErrors) : nullptr;
     const bool silent = own && own->isChecked();
-    for (QAction* item : {main(kScriptErrors), copy(kScriptErrors)}) {
+    for (QAction* item : {main(MainCommand::ScriptErrors), copy(MainCommand::ScriptErrors)}) {
         apply(item, Prop::Visible, scriptItemShown);
         apply(item, Prop::Checked, silent);
     }
 
-    // The one-window bar items 1514-1516 follow the window as its bar switches do.
+    // The active window's bar items follow the window as its bar switches do.
     m_form.Toggles().SyncActiveWindowItems();
 
     for (int id : kAlwaysWithWindow)
@@ -127,7 +131,7 @@ void WindowMenuState::CheckSilentMode()
     frmBrowser* window = m_form.ActiveBrowser();
     if (!window || !window->WindowBars())
         return;
-    QAction* own = window->WindowBars()->FindControl(kScriptErrors);
+    QAction* own = window->WindowBars()->FindControl(MainCommand::ScriptErrors);
     if (!own)
         return;
     const bool silent = !own->isChecked();

@@ -96,6 +96,8 @@ const ToggleSetting* findToggleSetting(int id)
     return item == std::end(kToggleSettings) ? nullptr : item;
 }
 
+static_assert(C::Zoom400 - C::Zoom100 + 1 == int(kZoomSteps.size()), "one zoom entry per step");
+
 } // namespace
 
 MainCommandDispatcher::MainCommandDispatcher(MDIForm1& form) : m_form(form) {}
@@ -226,7 +228,7 @@ std::span<const MainCommandDispatcher::Row> MainCommandDispatcher::Table()
         {.id = C::ZoomMenu, .text = 320, .icon = 419},
         // One entry per zoom step; the captions are the steps.
         {.id = C::Zoom100,
-         .last = C::Zoom100 + int(kZoomSteps.size()) - 1,
+         .last = C::Zoom400,
          .flags = kToggle,
          .run =
              [](M& d, int id) {

@@ -39,6 +39,7 @@ enum : int
     TextSmallest = 1235,
     ZoomMenu = 1240,
     Zoom100 = 1241,
+    Zoom400 = 1251, // the last of the zoom steps
     PageNavigationToggle = 1260,
     NewsFeedsMenu = 1261,
     FirstFeed = 1262,

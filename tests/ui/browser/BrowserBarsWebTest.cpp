@@ -5,6 +5,7 @@
 #include "platform/web/AbstractWebBrowserControl.h"
 #include "ui/browser/BrowserCommandBars.h"
 #include "ui/browser/BrowserCommandDispatch.h"
+#include "ui/browser/BrowserCommandIds.h"
 #include "ui/browser/DriveMenu.h"
 #include "ui/browser/frmBrowser.h"
 #include "ui/mainwindow/MDIForm1.h"
@@ -68,18 +69,18 @@ TEST_F(BrowserBarsWebTest, TheWindowShowsItsBarsAndItsButtonsActOnIt)
     EXPECT_GT(window->txtAdresstext->width(), 3 * BrowserCommandBars::kAddressBoxMinWidth);
     EXPECT_GT(window->CMDAnim->geometry().right(), window->width() - 40);
     // The pictures are the main window's.
-    EXPECT_FALSE(window->WindowBars()->FindControl(100)->icon().isNull());
+    EXPECT_FALSE(window->WindowBars()->FindControl(BrowserCommand::Back)->icon().isNull());
 
-    window->CommandBars_Execute(105);
+    window->CommandBars_Execute(BrowserCommand::Search);
     ASSERT_TRUE(shows(window, server.url("/two")));
-    window->CommandBars_Execute(100);
+    window->CommandBars_Execute(BrowserCommand::Back);
     EXPECT_TRUE(shows(window, server.url("/one")));
     EXPECT_TRUE(frmBrowser::bRefuseNextPopup);
-    window->CommandBars_Execute(101);
+    window->CommandBars_Execute(BrowserCommand::Forward);
     EXPECT_TRUE(shows(window, server.url("/two")));
-    window->CommandBars_Execute(104);
+    window->CommandBars_Execute(BrowserCommand::Home);
     EXPECT_TRUE(shows(window, server.url("/one")));
-    window->CommandBars_Execute(102);
+    window->CommandBars_Execute(BrowserCommand::Stop);
     EXPECT_FALSE(frmBrowser::bRefuseNextPopup);
 }
 
@@ -88,7 +89,7 @@ TEST_F(BrowserBarsWebTest, ADriveOrAChosenFolderShowsItsListingInTheWindow)
     frmBrowser* window = open(server.url("/one"));
     ASSERT_TRUE(shows(window, server.url("/one")));
 
-    Q_EMIT window->WindowBars()->popup(500)->aboutToShow();
+    Q_EMIT window->WindowBars()->popup(BrowserCommand::MyComputer)->aboutToShow();
     const QList<DriveMenu::Place> drives = DriveMenu::DriveEntries(DriveMenu::MountedVolumes());
     ASSERT_FALSE(drives.isEmpty());
     window->CommandBars_Execute(drives.first().id);
@@ -100,7 +101,7 @@ TEST_F(BrowserBarsWebTest, ADriveOrAChosenFolderShowsItsListingInTheWindow)
     QTemporaryDir folder;
     QFile(folder.filePath("marker.txt")).open(QIODevice::WriteOnly);
     BrowserCommandDispatch::setFolderChooser([&](QWidget*, const QString&) { return folder.path(); });
-    window->CommandBars_Execute(127);
+    window->CommandBars_Execute(BrowserCommand::SelectFolder);
     EXPECT_TRUE(waitFor([&] { return title(window).contains(folder.path()); }))
         << title(window).toStdString();
 }

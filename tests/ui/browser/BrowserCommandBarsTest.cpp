@@ -11,10 +11,12 @@
 #include "platform/ui/CommandBars.h"
 #include "platform/web/FakeWebBrowserControl.h"
 #include "ui/browser/BrowserCommandDispatch.h"
+#include "ui/browser/BrowserCommandIds.h"
 #include "ui/browser/BrowserFindBar.h"
 #include "ui/browser/BrowserHost.h"
 #include "ui/browser/DriveMenu.h"
 #include "ui/browser/frmBrowser.h"
+#include "ui/mainwindow/MainCommandIds.h"
 #include "wiring/ProgramWiring.h"
 
 #include <gtest/gtest.h>
@@ -33,6 +35,8 @@
 
 namespace {
 
+namespace B = BrowserCommand;
+
 // The main window as the bars see it: its command bars hold the view commands a browser
 // window runs by id; running one records it and moves the check marks as the main window's
 // own text-size and zoom commands do.
@@ -42,28 +46,34 @@ public:
     MainWindowHost()
     {
         bars.addBar(&menu);
-        for (int id : {1211, 1212, 1213, 1519, 1520, 1521})
+        for (int id : {MainCommand::Source, MainCommand::PictureList, MainCommand::DocumentStructure,
+                       MainCommand::ClosePopups, MainCommand::CloseOthers, MainCommand::CloseAll})
             bars.addControl(&menu, id, QString::number(id));
-        for (int id : {1230, 1240})
+        for (int id : {MainCommand::TextSizeMenu, MainCommand::ZoomMenu})
             bars.addSubMenu(&menu, id, QString::number(id));
-        for (int id = 1231; id <= 1235; ++id)
+        for (int id = MainCommand::TextLargest; id <= MainCommand::TextSmallest; ++id)
             bars.addControl(&menu, id, QString::number(id), true);
-        for (int id = 1241; id <= 1251; ++id)
+        for (int id = MainCommand::Zoom100; id <= MainCommand::Zoom400; ++id)
             bars.addControl(&menu, id, QString::number(id), true);
-        for (int id : {1514, 1515, 1516})
+        for (int id :
+             {MainCommand::ActiveAddressBar, MainCommand::ActiveToolbar, MainCommand::ActiveBothBars})
             bars.addControl(&menu, id, QString::number(id), true);
         QObject::connect(&bars, &CommandBars::execute, [this](int id) {
             ran << id;
-            const bool textSize = id >= 1231 && id <= 1235;
-            const bool zoom = id >= 1241 && id <= 1251;
+            const bool textSize = id >= MainCommand::TextLargest && id <= MainCommand::TextSmallest;
+            const bool zoom = id >= MainCommand::Zoom100 && id <= MainCommand::Zoom400;
             if (!textSize && !zoom)
                 return;
-            for (int other = textSize ? 1231 : 1241; other <= (textSize ? 1235 : 1251); ++other)
+            for (int other = textSize ? MainCommand::TextLargest : MainCommand::Zoom100;
+                 other <= (textSize ? MainCommand::TextSmallest : MainCommand::Zoom400); ++other)
                 bars.FindControl(other)->setChecked(other == id);
         });
     }
 
-    void SetBothBarsCheck(bool checked) override { bars.FindControl(1516)->setChecked(checked); }
+    void SetBothBarsCheck(bool checked) override
+    {
+        bars.FindControl(MainCommand::ActiveBothBars)->setChecked(checked);
+    }
     CommandBars* MainWindowBars() const override { return withMainWindow ? &bars : nullptr; }
     void NewBrowserAt(const QString& url) override { newWindows << url; }
 
@@ -122,7 +132,7 @@ protected:
     FakeWebBrowserControl& control() const { return fakeControl(window.get()); }
     QAction* find(int id) const { return window->WindowBars()->FindControl(id); }
     QMenu* menuOf(int id) const { return window->WindowBars()->popup(id); }
-    QAction* textSizeEntry() const { return CommandBars::FindControlIn(window->CMDAnim, 136); }
+    QAction* textSizeEntry() const { return CommandBars::FindControlIn(window->CMDAnim, B::TextSizeMenu); }
     void openMenu(QMenu* menu) const { Q_EMIT menu->aboutToShow(); }
 
     ProgramWiring wiring;
@@ -133,25 +143,32 @@ protected:
 
 TEST_F(BrowserCommandBarsTest, EachBarHoldsItsControlsAndMenusInOrder)
 {
-    EXPECT_EQ(idsOf(window->CMDToolbar), QList<int>({100, 101, 102, 103, 104, 105, 106, 500, 108, 111, 112}));
-    EXPECT_EQ(idsOf(window->CMDAdressbar), QList<int>({3300}));
-    EXPECT_EQ(idsOf(window->CMDAnim), QList<int>({300, 4000}));
+    EXPECT_EQ(idsOf(window->CMDToolbar),
+              QList<int>({B::Back, B::Forward, B::Stop, B::Refresh, B::Home, B::Search, B::NewWindow,
+                          B::MyComputer, B::Mail, B::Save, B::Print}));
+    EXPECT_EQ(idsOf(window->CMDAdressbar), QList<int>({B::GoTo}));
+    EXPECT_EQ(idsOf(window->CMDAnim), QList<int>({B::ActiveWindowMenu, B::NewsFeeds}));
 
-    EXPECT_EQ(idsOf(menuOf(103)), QList<int>({113, 114, 115}));
-    EXPECT_EQ(idsOf(menuOf(104)), QList<int>({116}));
-    EXPECT_EQ(idsOf(menuOf(105)), QList<int>({117, 118}));
-    EXPECT_EQ(idsOf(menuOf(106)), QList<int>({119, 121, 120, 122, 123, 124, 125, 126}));
-    EXPECT_EQ(idsOf(menuOf(108)), QList<int>({130, 131}));
-    EXPECT_EQ(idsOf(menuOf(112)), QList<int>({132, 136, 133}));
-    EXPECT_EQ(idsOf(menuOf(300)), QList<int>({305, 301, 302, 136, 142, 154, 155, 156, 159}));
-    EXPECT_EQ(idsOf(textSizeEntry()->menu()), range(137, 141));
-    EXPECT_EQ(idsOf(menuOf(142)), range(143, 153));
+    EXPECT_EQ(idsOf(menuOf(B::Refresh)),
+              QList<int>({B::RefreshInterval, B::VisitAllLinks, B::VisitFrameLinks}));
+    EXPECT_EQ(idsOf(menuOf(B::Home)), QList<int>({B::SetAsHome}));
+    EXPECT_EQ(idsOf(menuOf(B::Search)), QList<int>({B::ProgramSearch, B::FindInDocument}));
+    EXPECT_EQ(idsOf(menuOf(B::NewWindow)),
+              QList<int>({B::NewHomeWindow, B::NewBlankWindow, B::NewFileWindow, B::CloneWindow,
+                          B::OpenAllLinks, B::ClosePopups, B::CloseOthers, B::CloseAll}));
+    EXPECT_EQ(idsOf(menuOf(B::Mail)), QList<int>({B::MailMenuItem, B::SendLink}));
+    EXPECT_EQ(idsOf(menuOf(B::Print)), QList<int>({B::PrintMenuItem, B::PageSetup, B::PrintPreview}));
+    EXPECT_EQ(idsOf(menuOf(B::ActiveWindowMenu)),
+              QList<int>({B::AddressBarOnOff, B::ToolbarOnOff, B::BothOnOff, B::TextSizeMenu, B::ZoomMenu,
+                          B::PictureList, B::DocumentStructure, B::Source, B::DisableScriptErrors}));
+    EXPECT_EQ(idsOf(textSizeEntry()->menu()), range(B::TextLargest, B::TextSmallest));
+    EXPECT_EQ(idsOf(menuOf(B::ZoomMenu)), range(B::Zoom100, B::Zoom400));
 
     // Menu ids the popup handler switches on.
-    for (int id : {106, 500, 300, 142, 4000})
+    for (int id : {B::NewWindow, B::MyComputer, B::ActiveWindowMenu, B::ZoomMenu, B::NewsFeeds})
         EXPECT_EQ(CommandBars::barIdOf(menuOf(id)), id) << id;
-    EXPECT_EQ(CommandBars::barIdOf(textSizeEntry()->menu()), 136);
-    EXPECT_EQ(CommandBars::typeOf(find(136)), CommandBars::Button); // the Print menu's Page Setup
+    EXPECT_EQ(CommandBars::barIdOf(textSizeEntry()->menu()), B::TextSizeMenu);
+    EXPECT_EQ(CommandBars::typeOf(find(B::PageSetup)), CommandBars::Button); // the Print menu's Page Setup
 
     // Captions, tooltips, pictures and separators as the bars show them.
     struct Look
@@ -162,21 +179,21 @@ TEST_F(BrowserCommandBarsTest, EachBarHoldsItsControlsAndMenusInOrder)
         bool sep;
     };
     const Look looks[] = {
-        {100, "Back", 100, false},
-        {103, "Refresh", 103, false},
-        {106, "&New Browser - Home Page", 106, true},
-        {500, "My Computer", 500, true},
-        {108, "E-mail", 108, true},
-        {111, "Save Web Page...", 111, true},
-        {113, "Refresh &Interval...", 407, false},
-        {114, "Visit all Links from this &Document...", 0, true},
-        {118, "Search in Document", 118, true},
-        {119, "&New Browser - Home Page", 104, false},
-        {122, "&Clone Browser Window...", 0, true},
-        {3300, "Go to", 205, false},
-        {142, "&Zoom", 419, true},
-        {159, "Disable script error messages", 159, true},
-        {4000, "", 300, true},
+        {B::Back, "Back", 100, false},
+        {B::Refresh, "Refresh", 103, false},
+        {B::NewWindow, "&New Browser - Home Page", 106, true},
+        {B::MyComputer, "My Computer", 500, true},
+        {B::Mail, "E-mail", 108, true},
+        {B::Save, "Save Web Page...", 111, true},
+        {B::RefreshInterval, "Refresh &Interval...", 407, false},
+        {B::VisitAllLinks, "Visit all Links from this &Document...", 0, true},
+        {B::FindInDocument, "Search in Document", 118, true},
+        {B::NewHomeWindow, "&New Browser - Home Page", 104, false},
+        {B::CloneWindow, "&Clone Browser Window...", 0, true},
+        {B::GoTo, "Go to", 205, false},
+        {B::ZoomMenu, "&Zoom", 419, true},
+        {B::DisableScriptErrors, "Disable script error messages", 159, true},
+        {B::NewsFeeds, "", 300, true},
     };
     for (const Look& look : looks) {
         const QAction* control = find(look.id);
@@ -187,11 +204,11 @@ TEST_F(BrowserCommandBarsTest, EachBarHoldsItsControlsAndMenusInOrder)
     }
     EXPECT_EQ(textSizeEntry()->text(), "Te&xt Size");
     EXPECT_EQ(CommandBars::iconIdOf(textSizeEntry()), 420);
-    EXPECT_EQ(find(300)->toolTip(), "&Active Window");
-    EXPECT_EQ(find(4000)->toolTip(), "&News Feeds");
-    EXPECT_FALSE(find(4000)->isEnabled());
-    for (int id = 137; id <= 153; ++id) {
-        if (id == 142)
+    EXPECT_EQ(find(B::ActiveWindowMenu)->toolTip(), "&Active Window");
+    EXPECT_EQ(find(B::NewsFeeds)->toolTip(), "&News Feeds");
+    EXPECT_FALSE(find(B::NewsFeeds)->isEnabled());
+    for (int id = B::TextLargest; id <= B::Zoom400; ++id) {
+        if (id == B::ZoomMenu)
             continue;
         EXPECT_TRUE(CommandBars::staysOpen(find(id)) && find(id)->isCheckable()) << id;
     }
@@ -212,8 +229,8 @@ TEST_F(BrowserCommandBarsTest, HomeAndSearchButtonsKeepTheAddressesOfTheWindowsC
     for (const auto& [w, home, search] :
          {std::tuple{window.get(), "http://127.0.0.1/home", "http://127.0.0.1/search"},
           std::tuple{&later, "http://127.0.0.1/new-home", "http://127.0.0.1/new-search"}}) {
-        const QAction* homeButton = w->WindowBars()->FindControl(104);
-        const QAction* searchButton = w->WindowBars()->FindControl(105);
+        const QAction* homeButton = w->WindowBars()->FindControl(B::Home);
+        const QAction* searchButton = w->WindowBars()->FindControl(B::Search);
         EXPECT_EQ(homeButton->text(), home);
         EXPECT_EQ(homeButton->toolTip(), home);
         EXPECT_EQ(searchButton->text(), search);
@@ -231,18 +248,18 @@ TEST_F(BrowserCommandBarsTest, PageButtonsActOnTheirWindowAndFlagTheNextPopup)
         bool refusesNextPopup;
     };
     const Case cases[] = {
-        {100, {"GoBack"}, true},
-        {101, {"GoForward"}, true},
-        {102, {"Stop"}, false},
-        {103, {"Refresh"}, true},
+        {B::Back, {"GoBack"}, true},
+        {B::Forward, {"GoForward"}, true},
+        {B::Stop, {"Stop"}, false},
+        {B::Refresh, {"Refresh"}, true},
         {104, {"Navigate http://127.0.0.1/home"}, true},
         {105, {"Stop", "Navigate http://127.0.0.1/search"}, true},
-        {113, {}, false},
+        {B::RefreshInterval, {}, false},
     };
     for (const Case& c : cases) {
         control().calls.clear();
         frmBrowser::bRefuseNextPopup = !c.refusesNextPopup;
-        if (c.id == 113) // the refresh-interval dialog: closed as it opens
+        if (c.id == B::RefreshInterval) // the refresh-interval dialog: closed as it opens
             QTimer::singleShot(0, [] { QApplication::activeModalWidget()->close(); });
         window->CommandBars_Execute(c.id);
         EXPECT_EQ(control().calls, c.calls) << c.id;
@@ -252,19 +269,19 @@ TEST_F(BrowserCommandBarsTest, PageButtonsActOnTheirWindowAndFlagTheNextPopup)
     // The search page replaces a feed page and says so in the caption and the address box.
     window->sXmlFeedUrl = "http://127.0.0.1/feed.xml";
     window->timTimer.start();
-    window->CommandBars_Execute(105);
+    window->CommandBars_Execute(B::Search);
     EXPECT_TRUE(window->sXmlFeedUrl.isEmpty());
     EXPECT_FALSE(window->timTimer.isActive());
     EXPECT_EQ(window->sFormCaption, "Opening page...");
     EXPECT_EQ(window->txtAdresstext->currentText(), "http://127.0.0.1/search");
 
     // Clicking the bar's button runs the same command, once the page has a history.
-    EXPECT_FALSE(find(100)->isEnabled());
-    EXPECT_FALSE(find(101)->isEnabled());
+    EXPECT_FALSE(find(B::Back)->isEnabled());
+    EXPECT_FALSE(find(B::Forward)->isEnabled());
     Q_EMIT control().CommandStateChange(AbstractWebBrowserControl::CSC_NAVIGATEBACK, true);
-    EXPECT_TRUE(find(100)->isEnabled());
+    EXPECT_TRUE(find(B::Back)->isEnabled());
     control().calls.clear();
-    auto* back = qobject_cast<QWidget*>(window->CMDToolbar->widgetForAction(find(100)));
+    auto* back = qobject_cast<QWidget*>(window->CMDToolbar->widgetForAction(find(B::Back)));
     ASSERT_NE(back, nullptr);
     QTest::mouseClick(back, Qt::LeftButton);
     EXPECT_EQ(control().calls, QStringList({"GoBack"}));
@@ -272,56 +289,56 @@ TEST_F(BrowserCommandBarsTest, PageButtonsActOnTheirWindowAndFlagTheNextPopup)
 
 TEST_F(BrowserCommandBarsTest, TextSizeAndZoomRunTheMainCommandsAndMoveBothSetsOfChecks)
 {
-    window->CommandBars_Execute(137);
-    EXPECT_EQ(host.ran, QList<int>({1231}));
-    EXPECT_TRUE(host.bars.FindControl(1231)->isChecked());
-    for (int id = 137; id <= 141; ++id)
-        EXPECT_EQ(find(id)->isChecked(), id == 137) << id;
+    window->CommandBars_Execute(B::TextLargest);
+    EXPECT_EQ(host.ran, QList<int>({MainCommand::TextLargest}));
+    EXPECT_TRUE(host.bars.FindControl(MainCommand::TextLargest)->isChecked());
+    for (int id = B::TextLargest; id <= B::TextSmallest; ++id)
+        EXPECT_EQ(find(id)->isChecked(), id == B::TextLargest) << id;
 
-    window->CommandBars_Execute(141);
-    EXPECT_TRUE(find(141)->isChecked());
-    EXPECT_FALSE(find(137)->isChecked());
+    window->CommandBars_Execute(B::TextSmallest);
+    EXPECT_TRUE(find(B::TextSmallest)->isChecked());
+    EXPECT_FALSE(find(B::TextLargest)->isChecked());
 
-    window->CommandBars_Execute(145);
-    EXPECT_EQ(host.ran.last(), 1243);
-    for (int id = 143; id <= 153; ++id)
-        EXPECT_EQ(find(id)->isChecked(), id == 145) << id;
+    window->CommandBars_Execute(B::Zoom100 + 2);
+    EXPECT_EQ(host.ran.last(), MainCommand::Zoom100 + 2);
+    for (int id = B::Zoom100; id <= B::Zoom400; ++id)
+        EXPECT_EQ(find(id)->isChecked(), id == B::Zoom100 + 2) << id;
 
     // Opening the submenus brings the marks in line with the main window's.
-    host.bars.FindControl(1233)->setChecked(true);
-    host.bars.FindControl(1235)->setChecked(false);
-    host.bars.FindControl(1251)->setChecked(true);
-    host.bars.FindControl(1243)->setChecked(false);
+    host.bars.FindControl(MainCommand::TextLargest + 2)->setChecked(true);
+    host.bars.FindControl(MainCommand::TextSmallest)->setChecked(false);
+    host.bars.FindControl(MainCommand::Zoom400)->setChecked(true);
+    host.bars.FindControl(MainCommand::Zoom100 + 2)->setChecked(false);
     host.commands.clear();
     openMenu(textSizeEntry()->menu());
-    openMenu(menuOf(142));
+    openMenu(menuOf(B::ZoomMenu));
     EXPECT_EQ(host.commands, QStringList({"mn_Textsize_Click", "mn_Zoom_Click"}));
-    EXPECT_TRUE(find(139)->isChecked());
-    EXPECT_FALSE(find(141)->isChecked());
-    EXPECT_TRUE(find(153)->isChecked());
-    EXPECT_FALSE(find(145)->isChecked());
+    EXPECT_TRUE(find(B::TextLargest + 2)->isChecked());
+    EXPECT_FALSE(find(B::TextSmallest)->isChecked());
+    EXPECT_TRUE(find(B::Zoom400)->isChecked());
+    EXPECT_FALSE(find(B::Zoom100 + 2)->isChecked());
 }
 
 TEST_F(BrowserCommandBarsTest, ActiveWindowMenuMirrorsTheMainWindowAndSetsScriptErrorDialogs)
 {
-    host.bars.FindControl(1514)->setChecked(false);
-    host.bars.FindControl(1515)->setChecked(true);
-    host.bars.FindControl(1516)->setChecked(false);
-    host.bars.FindControl(1516)->setVisible(false);
-    host.bars.FindControl(1211)->setEnabled(false);
-    host.bars.FindControl(1230)->setEnabled(false);
+    host.bars.FindControl(MainCommand::ActiveAddressBar)->setChecked(false);
+    host.bars.FindControl(MainCommand::ActiveToolbar)->setChecked(true);
+    host.bars.FindControl(MainCommand::ActiveBothBars)->setChecked(false);
+    host.bars.FindControl(MainCommand::ActiveBothBars)->setVisible(false);
+    host.bars.FindControl(MainCommand::Source)->setEnabled(false);
+    host.bars.FindControl(MainCommand::TextSizeMenu)->setEnabled(false);
     host.commands.clear();
-    openMenu(menuOf(300));
+    openMenu(menuOf(B::ActiveWindowMenu));
     EXPECT_EQ(host.commands, QStringList({"mn_Ansicht_Click", "UpdateMenuFenster"}));
-    EXPECT_FALSE(find(305)->isChecked());
-    EXPECT_TRUE(find(301)->isChecked());
-    EXPECT_FALSE(find(302)->isVisible());
-    EXPECT_FALSE(find(156)->isEnabled());
-    EXPECT_TRUE(find(154)->isEnabled());
+    EXPECT_FALSE(find(B::AddressBarOnOff)->isChecked());
+    EXPECT_TRUE(find(B::ToolbarOnOff)->isChecked());
+    EXPECT_FALSE(find(B::BothOnOff)->isVisible());
+    EXPECT_FALSE(find(B::Source)->isEnabled());
+    EXPECT_TRUE(find(B::PictureList)->isEnabled());
     EXPECT_FALSE(textSizeEntry()->isEnabled());
-    EXPECT_TRUE(find(136)->isEnabled()); // the Print menu's Page Setup is another control
+    EXPECT_TRUE(find(B::PageSetup)->isEnabled()); // the Print menu's Page Setup is another control
 
-    // Script error dialogs: off by the setting (159 hidden), else by 159's check mark.
+    // Script error dialogs: off by the setting (the item hidden), else by its check mark.
     struct Case
     {
         qint16 setting;
@@ -332,40 +349,43 @@ TEST_F(BrowserCommandBarsTest, ActiveWindowMenuMirrorsTheMainWindowAndSetsScript
     for (const Case& c :
          {Case{-1, false, false, true}, Case{0, true, true, true}, Case{0, false, true, false}}) {
         preferExt->setDisableScriptErrorMsg(c.setting);
-        find(159)->setChecked(c.checked);
-        openMenu(menuOf(300));
-        EXPECT_EQ(find(159)->isVisible(), c.visible) << c.setting << c.checked;
+        find(B::DisableScriptErrors)->setChecked(c.checked);
+        openMenu(menuOf(B::ActiveWindowMenu));
+        EXPECT_EQ(find(B::DisableScriptErrors)->isVisible(), c.visible) << c.setting << c.checked;
         EXPECT_EQ(control().silent, c.silent) << c.setting << c.checked;
     }
 
     // The bar toggles run the main window's commands.
     host.ran.clear();
-    for (int id : {305, 301, 302, 154, 155, 156})
+    for (int id :
+         {B::AddressBarOnOff, B::ToolbarOnOff, B::BothOnOff, B::PictureList, B::DocumentStructure, B::Source})
         window->CommandBars_Execute(id);
-    EXPECT_EQ(host.ran, QList<int>({1514, 1515, 1516, 1212, 1213}));
+    EXPECT_EQ(host.ran, QList<int>({MainCommand::ActiveAddressBar, MainCommand::ActiveToolbar,
+                                    MainCommand::ActiveBothBars, MainCommand::PictureList,
+                                    MainCommand::DocumentStructure}));
 }
 
 TEST_F(BrowserCommandBarsTest, NewWindowMenuFollowsTheMainWindowsCloseCommands)
 {
-    host.bars.FindControl(1519)->setEnabled(false);
-    host.bars.FindControl(1520)->setEnabled(false);
+    host.bars.FindControl(MainCommand::ClosePopups)->setEnabled(false);
+    host.bars.FindControl(MainCommand::CloseOthers)->setEnabled(false);
     host.commands.clear();
-    openMenu(menuOf(106));
+    openMenu(menuOf(B::NewWindow));
     EXPECT_EQ(host.commands, QStringList({"UpdateMenuFenster"}));
-    EXPECT_FALSE(find(124)->isEnabled());
-    EXPECT_FALSE(find(125)->isEnabled());
-    EXPECT_TRUE(find(126)->isEnabled());
+    EXPECT_FALSE(find(B::ClosePopups)->isEnabled());
+    EXPECT_FALSE(find(B::CloseOthers)->isEnabled());
+    EXPECT_TRUE(find(B::CloseAll)->isEnabled());
 }
 
 TEST_F(BrowserCommandBarsTest, WithoutAMainWindowItsCommandsAndStatesDoNothing)
 {
     host.withMainWindow = false;
-    find(137)->setChecked(true);
-    window->CommandBars_Execute(138);
-    window->CommandBars_Execute(302);
-    openMenu(menuOf(300));
-    openMenu(menuOf(106));
-    EXPECT_TRUE(find(137)->isChecked());
+    find(B::TextLargest)->setChecked(true);
+    window->CommandBars_Execute(B::TextLargest + 1);
+    window->CommandBars_Execute(B::BothOnOff);
+    openMenu(menuOf(B::ActiveWindowMenu));
+    openMenu(menuOf(B::NewWindow));
+    EXPECT_TRUE(find(B::TextLargest)->isChecked());
     EXPECT_TRUE(host.ran.isEmpty());
     EXPECT_FALSE(QFile::exists(AppInit::State().sTmpFolder + "/error.log"));
 }
@@ -374,24 +394,24 @@ TEST_F(BrowserCommandBarsTest, NewWindowsComeFromTheMainWindowOrItsFeedAndMediaO
 {
     recorder.isMedia = [](const QString& url) { return url.endsWith(".mp3"); };
 
-    window->CommandBars_Execute(106);
-    window->CommandBars_Execute(119);
-    window->CommandBars_Execute(121);
+    window->CommandBars_Execute(B::NewWindow);
+    window->CommandBars_Execute(B::NewHomeWindow);
+    window->CommandBars_Execute(B::NewBlankWindow);
     EXPECT_EQ(host.newWindows, QStringList({"", "", "about:blank"}));
 
     prefer->setHomeUrl(" http://127.0.0.1/song.mp3 ");
     recorder.calls.clear();
-    window->CommandBars_Execute(106);
-    window->CommandBars_Execute(119);
+    window->CommandBars_Execute(B::NewWindow);
+    window->CommandBars_Execute(B::NewHomeWindow);
     EXPECT_EQ(host.newWindows.size(), 4);
     EXPECT_EQ(recorder.calls,
               QStringList({"PauseMediaPlaying 0", "OpenWMPWindow http://127.0.0.1/song.mp3"}));
 
     prefer->setHomeTitle("<FEED />News");
-    window->CommandBars_Execute(119);
+    window->CommandBars_Execute(B::NewHomeWindow);
     EXPECT_EQ(host.commands, QStringList({"OpenXmlFeedBkm http://127.0.0.1/song.mp3"}));
     prefer->setHomeTitle("<FEED />"); // the marker alone is no feed
-    window->CommandBars_Execute(106);
+    window->CommandBars_Execute(B::NewWindow);
     EXPECT_EQ(host.newWindows.size(), 5);
 }
 
@@ -399,7 +419,8 @@ TEST_F(BrowserCommandBarsTest, FeedEntriesOpenTheirFeedOthersAroundThemDoNothing
 {
     window->sXmlFeedUrl = "http://127.0.0.1/feed.xml";
     recorder.calls.clear();
-    for (int id : {4000, 4001, 4050, 4051})
+    const int ids[] = {B::NewsFeeds, B::FirstFeed, B::LastFeed, B::LastFeed + 1};
+    for (int id : ids)
         window->CommandBars_Execute(id);
     EXPECT_EQ(recorder.calls, QStringList({"OpenFeedItem 1", "OpenFeedItem 50"}));
     EXPECT_TRUE(window->sXmlFeedUrl.isEmpty());
@@ -410,7 +431,7 @@ TEST_F(BrowserCommandBarsTest, AFailingCommandIsLoggedWithItsId)
     host.failCommand = "WebSave";
     host.failDescription = "Disk full";
     host.failNumber = 61;
-    window->CommandBars_Execute(111);
+    window->CommandBars_Execute(B::Save);
     const QByteArray log = readAll(AppInit::State().sTmpFolder + "/error.log");
     EXPECT_TRUE(log.contains("[Disk full - ControlID: 111] [61] [CommandBars_Execute()]"))
         << log.toStdString();
@@ -419,36 +440,37 @@ TEST_F(BrowserCommandBarsTest, AFailingCommandIsLoggedWithItsId)
     host.failCommand = "mn_Zoom_Click";
     host.failDescription = "No page";
     host.failNumber = 91;
-    openMenu(menuOf(142));
+    openMenu(menuOf(B::ZoomMenu));
     EXPECT_TRUE(readAll(AppInit::State().sTmpFolder + "/error.log")
                     .contains("[No page] [91] [CommandBars_InitCommandsPopup()]"));
 }
 
 TEST_F(BrowserCommandBarsTest, DriveMenuListsTheMountsAndOpensTheChosenFolder)
 {
-    QMenu* drives = menuOf(500);
+    QMenu* drives = menuOf(B::MyComputer);
     openMenu(drives);
     const QList<DriveMenu::Place> mounts = DriveMenu::DriveEntries(DriveMenu::MountedVolumes());
-    QList<int> expected = {600, 127};
+    QList<int> expected = {B::SystemFolders, B::SelectFolder};
     for (const DriveMenu::Place& mount : mounts)
         expected << mount.id;
     EXPECT_EQ(idsOf(drives), expected);
-    EXPECT_EQ(idsOf(CommandBars::FindControlIn(drives, 600)->menu()), QList<int>({601, 608}));
-    EXPECT_TRUE(CommandBars::beginGroup(find(127)));
+    EXPECT_EQ(idsOf(CommandBars::FindControlIn(drives, B::SystemFolders)->menu()),
+              QList<int>({B::FirstSystemFolder, B::LastSystemFolder}));
+    EXPECT_TRUE(CommandBars::beginGroup(find(B::SelectFolder)));
     ASSERT_FALSE(mounts.isEmpty());
-    EXPECT_EQ(find(501)->text(), mounts.first().caption);
-    EXPECT_TRUE(CommandBars::beginGroup(find(501)));
+    EXPECT_EQ(find(B::FirstDrive)->text(), mounts.first().caption);
+    EXPECT_TRUE(CommandBars::beginGroup(find(B::FirstDrive)));
 
     // Opening it again builds it afresh, not twice.
     openMenu(drives);
     EXPECT_EQ(idsOf(drives), expected);
 
     control().calls.clear();
-    window->CommandBars_Execute(501);
-    window->CommandBars_Execute(500);
-    window->CommandBars_Execute(601);
-    window->CommandBars_Execute(605); // no Control Panel here
-    window->CommandBars_Execute(500 + static_cast<int>(mounts.size()) + 1);
+    window->CommandBars_Execute(B::FirstDrive);
+    window->CommandBars_Execute(B::MyComputer);
+    window->CommandBars_Execute(B::FirstSystemFolder);
+    window->CommandBars_Execute(B::FirstSystemFolder + 4); // no Control Panel here
+    window->CommandBars_Execute(B::MyComputer + static_cast<int>(mounts.size()) + 1);
     EXPECT_EQ(
         control().calls,
         QStringList(
@@ -466,7 +488,7 @@ TEST_F(BrowserCommandBarsTest, SelectAFolderShowsTheChosenFolderAndCancelShowsNo
         return answer;
     });
     window->sXmlFeedUrl = "http://127.0.0.1/feed.xml";
-    window->CommandBars_Execute(127);
+    window->CommandBars_Execute(B::SelectFolder);
     EXPECT_EQ(title, "Select a Folder...");
     EXPECT_EQ(control().calls, QStringList({"Navigate " + QUrl::fromLocalFile(folder.path()).toString()}));
     EXPECT_TRUE(window->sXmlFeedUrl.isEmpty());
@@ -474,7 +496,7 @@ TEST_F(BrowserCommandBarsTest, SelectAFolderShowsTheChosenFolderAndCancelShowsNo
     control().calls.clear();
     for (const QString& none : {QString(), QString(folder.path() + "/missing")}) {
         answer = none;
-        window->CommandBars_Execute(127);
+        window->CommandBars_Execute(B::SelectFolder);
     }
     EXPECT_TRUE(control().calls.isEmpty());
 }
@@ -483,7 +505,7 @@ TEST_F(BrowserCommandBarsTest, FindOpensTheFindBarWhereverTheFocusWas)
 {
     QApplication::setActiveWindow(window.get());
     window->txtAdresstext->setFocus();
-    window->CommandBars_Execute(118);
+    window->CommandBars_Execute(B::FindInDocument);
     EXPECT_TRUE(window->FindBar()->isVisible());
     EXPECT_TRUE(window->FindBar()->field()->hasFocus());
 
@@ -518,7 +540,7 @@ TEST_F(BrowserCommandBarsTest, ShownBarsAskForTheFeedsButtonAndThemesFollowFaded
         EXPECT_FALSE(bar->isVisible());
     window->SetToolVisible(true);
     EXPECT_EQ(recorder.callsStartingWith("UpdateFeedsButton").size(), 1);
-    EXPECT_FALSE(find(4000)->isEnabled());
+    EXPECT_FALSE(find(B::NewsFeeds)->isEnabled());
     for (QToolBar* bar : {window->CMDToolbar, window->CMDAdressbar, window->CMDAnim})
         EXPECT_TRUE(bar->isVisible());
 

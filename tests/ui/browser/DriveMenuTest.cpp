@@ -1,4 +1,5 @@
 #include "ui/browser/DriveMenu.h"
+#include "ui/browser/BrowserCommandIds.h"
 
 #include <gtest/gtest.h>
 
@@ -13,9 +14,9 @@ TEST(DriveMenuTest, DrivesAreNumberedFrom501WithTheirMountPointAndNameAsCaption)
     };
     const QList<DriveMenu::Place> drives = DriveMenu::DriveEntries(volumes);
     ASSERT_EQ(drives.size(), 3);
-    EXPECT_EQ(drives[0].id, 501);
+    EXPECT_EQ(drives[0].id, BrowserCommand::FirstDrive);
     EXPECT_EQ(drives[0].caption, "/");
-    EXPECT_EQ(drives[1].id, 502);
+    EXPECT_EQ(drives[1].id, BrowserCommand::FirstDrive + 1);
     EXPECT_EQ(drives[1].caption, "/media/user/cd [DATA]");
     EXPECT_EQ(drives[1].path, "/media/user/cd");
     EXPECT_EQ(drives[2].caption, "/mnt/R&&D [TEAM]");
@@ -29,7 +30,7 @@ TEST(DriveMenuTest, AtMostTwentySixDrivesAreListed)
         volumes.append({"/mnt/" + QString::number(i), "", "/dev/sdb", "ext4"});
     const QList<DriveMenu::Place> drives = DriveMenu::DriveEntries(volumes);
     ASSERT_EQ(drives.size(), 26);
-    EXPECT_EQ(drives.last().id, 526);
+    EXPECT_EQ(drives.last().id, BrowserCommand::LastDrive);
 }
 
 TEST(DriveMenuTest, EachKindOfVolumeHasItsPicture)
@@ -57,9 +58,9 @@ TEST(DriveMenuTest, OnlyFoldersWithAPlaceHereAreOffered)
 {
     const QList<DriveMenu::Place> folders = DriveMenu::SystemFolderEntries();
     ASSERT_EQ(folders.size(), 2);
-    EXPECT_EQ(folders[0].id, 601);
+    EXPECT_EQ(folders[0].id, BrowserCommand::FirstSystemFolder);
     EXPECT_EQ(folders[0].textId, 1901);
-    EXPECT_EQ(folders[1].id, 608);
+    EXPECT_EQ(folders[1].id, BrowserCommand::LastSystemFolder);
     EXPECT_EQ(folders[1].iconId, 609);
     EXPECT_FALSE(folders[1].path.isEmpty());
     EXPECT_EQ(DriveMenu::MyComputerPath(), "/");

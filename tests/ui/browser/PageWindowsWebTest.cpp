@@ -5,6 +5,7 @@
 #include "ui/browser/frmBrowser.h"
 #include "ui/browser/frmRefresh.h"
 #include "ui/mainwindow/MDIForm1.h"
+#include "ui/mainwindow/MainCommandIds.h"
 
 #include <gtest/gtest.h>
 
@@ -116,7 +117,7 @@ TEST_F(PageWindowsWebTest, AOneSecondRefreshChosenInTheDialogReloadsTheActivePag
         dialog->Combo2->setCurrentIndex(0);
         dialog->close();
     });
-    form->MDICommandBars_Execute(1402);
+    form->MDICommandBars_Execute(MainCommand::RefreshInterval);
     EXPECT_EQ(window->iSekunden, 1);
     ASSERT_TRUE(waitFor([&] { return server.requests().count("/plain") >= 3; }));
     window->StopAll();

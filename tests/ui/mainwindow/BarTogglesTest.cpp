@@ -49,23 +49,23 @@ TEST_F(BarTogglesTest, AllAddressBarsThenAllBarsHideBothEverywhereAndAFurtherOne
     form->ToggleAddressBar(first);
     ASSERT_FALSE(shown(first, first->CMDAdressbar));
 
-    form->MDICommandBars_Execute(1504);
+    form->MDICommandBars_Execute(MainCommand::AllAddressBars);
     for (const frmBrowser* w : {first, second})
         EXPECT_EQ(barsOf(w), (std::array<bool, 3>{true, false, true}));
 
-    form->MDICommandBars_Execute(1506);
+    form->MDICommandBars_Execute(MainCommand::AllBars);
     for (const frmBrowser* w : {first, second})
         EXPECT_EQ(barsOf(w), (std::array<bool, 3>{false, false, false}));
     EXPECT_FALSE(form->Toggles().bAdressbarsShown);
     EXPECT_FALSE(form->Toggles().bToolbarsShown);
-    EXPECT_TRUE(find(1506)->isVisible());
+    EXPECT_TRUE(find(MainCommand::AllBars)->isVisible());
 
-    form->MDICommandBars_Execute(1506);
+    form->MDICommandBars_Execute(MainCommand::AllBars);
     for (const frmBrowser* w : {first, second})
         EXPECT_EQ(barsOf(w), (std::array<bool, 3>{true, true, true}));
 
     // A second 1504 flips from the state the last toggle left.
-    form->MDICommandBars_Execute(1504);
+    form->MDICommandBars_Execute(MainCommand::AllAddressBars);
     EXPECT_FALSE(shown(second, second->CMDAdressbar));
 }
 
@@ -75,12 +75,12 @@ TEST_F(BarTogglesTest, OneWindowsBarsFollowTheAnimationRuleAndClearTheFullScreen
     frmBrowser* window = open();
     window->bFullScreenWin = true;
 
-    form->MDICommandBars_Execute(1515); // the toolbar of the active window
+    form->MDICommandBars_Execute(MainCommand::ActiveToolbar); // the toolbar of the active window
     EXPECT_EQ(barsOf(window), (std::array<bool, 3>{false, true, true}));
     EXPECT_FALSE(window->bFullScreenWin);
-    form->MDICommandBars_Execute(1514); // now neither: the animation bar goes too
+    form->MDICommandBars_Execute(MainCommand::ActiveAddressBar); // now neither: the animation bar goes too
     EXPECT_EQ(barsOf(window), (std::array<bool, 3>{false, false, false}));
-    form->MDICommandBars_Execute(1514);
+    form->MDICommandBars_Execute(MainCommand::ActiveAddressBar);
     EXPECT_EQ(barsOf(window), (std::array<bool, 3>{false, true, true}));
 }
 
@@ -88,13 +88,13 @@ TEST_F(BarTogglesTest, BothBarsOfTheActiveWindowGoByTheCheckMarkOf1516)
 {
     makeForm();
     frmBrowser* window = open();
-    ASSERT_TRUE(find(1516)->isChecked()); // the new window showed both bars
+    ASSERT_TRUE(find(MainCommand::ActiveBothBars)->isChecked()); // the new window showed both bars
 
-    form->MDICommandBars_Execute(1516);
-    EXPECT_FALSE(find(1516)->isChecked());
+    form->MDICommandBars_Execute(MainCommand::ActiveBothBars);
+    EXPECT_FALSE(find(MainCommand::ActiveBothBars)->isChecked());
     EXPECT_EQ(barsOf(window), (std::array<bool, 3>{false, false, false}));
     form->ToggleBothToolb();
-    EXPECT_TRUE(find(1516)->isChecked());
+    EXPECT_TRUE(find(MainCommand::ActiveBothBars)->isChecked());
     EXPECT_EQ(barsOf(window), (std::array<bool, 3>{true, true, true}));
 }
 
@@ -103,12 +103,12 @@ TEST_F(BarTogglesTest, AllBarsHidesTheBothItemWhileAWindowsTwoBarsDiffer)
     makeForm();
     open();
     frmBrowser* last = open();
-    form->MDICommandBars_Execute(1504); // address bars off, toolbars on
+    form->MDICommandBars_Execute(MainCommand::AllAddressBars); // address bars off, toolbars on
     // The states differ: 1506 keeps its own (shown) state, flips it and hides everything, so
     // the bars agree and the item stays.
-    form->MDICommandBars_Execute(1506);
-    EXPECT_TRUE(find(1506)->isVisible());
-    EXPECT_TRUE(inPopup(1506)->isVisible());
+    form->MDICommandBars_Execute(MainCommand::AllBars);
+    EXPECT_TRUE(find(MainCommand::AllBars)->isVisible());
+    EXPECT_TRUE(inPopup(MainCommand::AllBars)->isVisible());
     EXPECT_EQ(barsOf(last), (std::array<bool, 3>{false, false, false}));
 }
 
@@ -123,28 +123,30 @@ TEST_F(BarTogglesTest, WithBothBarsHiddenTheChosenPageButtonsMirrorOnTheMenuBar)
     prefer->setHomeUrl("http://127.0.0.1/start");
     makeForm();
     frmBrowser* window = open();
-    for (int id : {1650, 1651, 1652, 1653, 1654})
+    for (int id : {MainCommand::PageBack, MainCommand::PageForward, MainCommand::PageStop,
+                   MainCommand::PageRefresh, MainCommand::PageHome})
         EXPECT_FALSE(menuBarButton(id)->isVisible()) << id;
 
-    form->MDICommandBars_Execute(1516);
+    form->MDICommandBars_Execute(MainCommand::ActiveBothBars);
     const struct
     {
         int id;
         bool visible;
         bool beginGroup;
     } expected[] = {
-        {1650, false, true}, {1651, true, true},  {1652, false, false},
-        {1653, true, false}, {1654, true, false},
+        {MainCommand::PageBack, false, true},  {MainCommand::PageForward, true, true},
+        {MainCommand::PageStop, false, false}, {MainCommand::PageRefresh, true, false},
+        {MainCommand::PageHome, true, false},
     };
     for (const auto& e : expected) {
         EXPECT_EQ(menuBarButton(e.id)->isVisible(), e.visible) << e.id;
         EXPECT_EQ(CommandBars::beginGroup(menuBarButton(e.id)), e.beginGroup) << e.id;
     }
-    EXPECT_EQ(menuBarButton(1654)->toolTip(), "http://127.0.0.1/start");
+    EXPECT_EQ(menuBarButton(MainCommand::PageHome)->toolTip(), "http://127.0.0.1/start");
 
     // Showing one bar again takes the mirror away.
     form->ToggleToolbar(window);
-    for (int id : {1651, 1653, 1654})
+    for (int id : {MainCommand::PageForward, MainCommand::PageRefresh, MainCommand::PageHome})
         EXPECT_FALSE(menuBarButton(id)->isVisible()) << id;
 }
 
@@ -182,7 +184,8 @@ TEST_F(BarTogglesTest, ProgressPaneAndStatusIconFollowTheActiveWindow)
 
     // The last window's unload hides the page buttons but leaves the progress pane alone.
     form->HidePageNavigationOnly();
-    for (int id : {1650, 1651, 1652, 1653, 1654, 1655})
+    for (int id : {MainCommand::PageBack, MainCommand::PageForward, MainCommand::PageStop,
+                   MainCommand::PageRefresh, MainCommand::PageHome, MainCommand::AnimButton})
         EXPECT_FALSE(menuBarButton(id)->isVisible()) << id;
 }
 
@@ -192,14 +195,16 @@ TEST_F(BarTogglesTest, WindowNavigationShowsFromTwoWindowsWhenWanted)
     makeForm();
     open();
     form->SetMenuPrevNext();
-    for (int id : {1600, 1601, 1602, 1604})
+    for (int id : {MainCommand::FirstWindow, MainCommand::PrevWindow, MainCommand::NextWindow,
+                   MainCommand::LastWindow})
         EXPECT_FALSE(menuBarButton(id)->isVisible()) << id;
     open();
-    for (int id : {1600, 1601, 1602, 1604})
+    for (int id : {MainCommand::FirstWindow, MainCommand::PrevWindow, MainCommand::NextWindow,
+                   MainCommand::LastWindow})
         EXPECT_TRUE(menuBarButton(id)->isVisible()) << id;
     preferExt->setPageNavigationVisible(0);
     form->SetMenuPrevNext();
-    EXPECT_FALSE(menuBarButton(1600)->isVisible());
+    EXPECT_FALSE(menuBarButton(MainCommand::FirstWindow)->isVisible());
 }
 
 TEST_F(BarTogglesTest, TheFirstVisibleQuickButtonCarriesTheSeparator)
@@ -215,9 +220,9 @@ TEST_F(BarTogglesTest, TheFirstVisibleQuickButtonCarriesTheSeparator)
     const auto top = [this](int id) {
         return CommandBars::FindControlIn(form->MainBars->MenuBar, id, false);
     };
-    EXPECT_TRUE(CommandBars::beginGroup(top(1803)));
-    EXPECT_FALSE(CommandBars::beginGroup(top(1809)));
-    EXPECT_FALSE(CommandBars::beginGroup(top(1801)));
+    EXPECT_TRUE(CommandBars::beginGroup(top(MainCommand::HistoryTool)));
+    EXPECT_FALSE(CommandBars::beginGroup(top(MainCommand::Mail)));
+    EXPECT_FALSE(CommandBars::beginGroup(top(MainCommand::BookmarkTool)));
 }
 
 TEST_F(BarTogglesTest, StatusBarToggleSetsBothMarksAndTheTextGoesToItsPane)
@@ -225,16 +230,16 @@ TEST_F(BarTogglesTest, StatusBarToggleSetsBothMarksAndTheTextGoesToItsPane)
     makeForm();
     open();
     ASSERT_TRUE(form->statusBar()->isVisible());
-    form->MDICommandBars_Execute(1207);
+    form->MDICommandBars_Execute(MainCommand::StatusBar);
     EXPECT_FALSE(form->statusBar()->isVisible());
     EXPECT_FALSE(form->StatusBarCurr);
-    EXPECT_FALSE(find(1207)->isChecked());
-    EXPECT_FALSE(inPopup(1207)->isChecked());
+    EXPECT_FALSE(find(MainCommand::StatusBar)->isChecked());
+    EXPECT_FALSE(inPopup(MainCommand::StatusBar)->isChecked());
     // The tab strip comes back after the status bar's switch.
     EXPECT_TRUE(form->Workspace()->tabsVisible());
-    form->MDICommandBars_Execute(1207);
+    form->MDICommandBars_Execute(MainCommand::StatusBar);
     EXPECT_TRUE(form->statusBar()->isVisible());
-    EXPECT_TRUE(inPopup(1207)->isChecked());
+    EXPECT_TRUE(inPopup(MainCommand::StatusBar)->isChecked());
 
     form->SetStatusbarText("Loading page");
     EXPECT_EQ(form->MainBars->StatusPanes->FindPane(0)->text(), "Loading page");
@@ -244,18 +249,18 @@ TEST_F(BarTogglesTest, OpeningTheWindowMenuHidesTheBothItemWhileTheActiveWindows
 {
     makeForm();
     frmBrowser* window = open();
-    QMenu* windowMenu = form->MDICommandBars()->popup(1500);
+    QMenu* windowMenu = form->MDICommandBars()->popup(MainCommand::WindowMenu);
     ASSERT_TRUE(windowMenu);
 
     form->ToggleAddressBar(window);
-    Q_EMIT form->MDICommandBars()->initCommandsPopup(windowMenu, 1500);
-    EXPECT_FALSE(find(1514)->isChecked());
-    EXPECT_TRUE(find(1515)->isChecked());
-    EXPECT_FALSE(find(1516)->isVisible());
-    EXPECT_FALSE(inPopup(1516)->isVisible());
+    Q_EMIT form->MDICommandBars()->initCommandsPopup(windowMenu, MainCommand::WindowMenu);
+    EXPECT_FALSE(find(MainCommand::ActiveAddressBar)->isChecked());
+    EXPECT_TRUE(find(MainCommand::ActiveToolbar)->isChecked());
+    EXPECT_FALSE(find(MainCommand::ActiveBothBars)->isVisible());
+    EXPECT_FALSE(inPopup(MainCommand::ActiveBothBars)->isVisible());
 
     form->ToggleToolbar(window);
-    Q_EMIT form->MDICommandBars()->initCommandsPopup(windowMenu, 1500);
-    EXPECT_TRUE(find(1516)->isVisible());
-    EXPECT_FALSE(find(1516)->isChecked());
+    Q_EMIT form->MDICommandBars()->initCommandsPopup(windowMenu, MainCommand::WindowMenu);
+    EXPECT_TRUE(find(MainCommand::ActiveBothBars)->isVisible());
+    EXPECT_FALSE(find(MainCommand::ActiveBothBars)->isChecked());
 }

@@ -60,7 +60,7 @@ TEST_F(FullScreenTest, F11EntersAndLeavingRestoresWhatWasShown)
     form->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
     QTest::keyClick(form.get(), Qt::Key_F11);
-    EXPECT_TRUE(find(1201)->isChecked());
+    EXPECT_TRUE(find(MainCommand::FullScreen)->isChecked());
     EXPECT_FALSE(captionShown());
     EXPECT_FALSE(form->statusBar()->isVisible());
     EXPECT_FALSE(form->Workspace()->tabsVisible());
@@ -69,11 +69,11 @@ TEST_F(FullScreenTest, F11EntersAndLeavingRestoresWhatWasShown)
     EXPECT_TRUE(sub(window)->isMaximized());
     for (QWidget* bar : {window->CMDToolbar, window->CMDAdressbar, window->CMDAnim})
         EXPECT_FALSE(shown(window, bar));
-    EXPECT_TRUE(menuBarButton(1656)->isVisible());
+    EXPECT_TRUE(menuBarButton(MainCommand::FullScreenButton)->isVisible());
 
     // The menu-bar button leaves as the key does.
-    form->MDICommandBars_Execute(1656);
-    EXPECT_FALSE(find(1201)->isChecked());
+    form->MDICommandBars_Execute(MainCommand::FullScreenButton);
+    EXPECT_FALSE(find(MainCommand::FullScreen)->isChecked());
     EXPECT_TRUE(captionShown());
     EXPECT_TRUE(form->statusBar()->isVisible());
     EXPECT_TRUE(form->Workspace()->tabsVisible());
@@ -82,15 +82,15 @@ TEST_F(FullScreenTest, F11EntersAndLeavingRestoresWhatWasShown)
     EXPECT_FALSE(sub(window)->isMaximized());
     for (QWidget* bar : {window->CMDToolbar, window->CMDAdressbar, window->CMDAnim})
         EXPECT_TRUE(shown(window, bar));
-    EXPECT_FALSE(menuBarButton(1656)->isVisible());
+    EXPECT_FALSE(menuBarButton(MainCommand::FullScreenButton)->isVisible());
     // Entering cleared the both-bars mark; it stays cleared.
-    EXPECT_FALSE(find(1516)->isChecked());
+    EXPECT_FALSE(find(MainCommand::ActiveBothBars)->isChecked());
 }
 
 TEST_F(FullScreenTest, WithoutWindowsOnlyWhatWasOnComesBack)
 {
     makeForm();
-    form->MDICommandBars_Execute(1207); // status bar off before
+    form->MDICommandBars_Execute(MainCommand::StatusBar); // status bar off before
     form->FullscreenClick();
     EXPECT_FALSE(captionShown());
     EXPECT_FALSE(form->FullScreen().bStatusBeforeFull);
@@ -136,13 +136,13 @@ TEST_F(FullScreenTest, APlayingVideoSwitchesOnlyThePlayersDisplay)
 
     form->TryFullScreen();
     EXPECT_TRUE(recorder.playerFullScreen);
-    EXPECT_FALSE(find(1201)->isChecked());
+    EXPECT_FALSE(find(MainCommand::FullScreen)->isChecked());
     EXPECT_TRUE(captionShown());
 
     playState = 2; // paused: nothing happens
     form->TryFullScreen();
     EXPECT_TRUE(recorder.playerFullScreen);
-    EXPECT_FALSE(find(1201)->isChecked());
+    EXPECT_FALSE(find(MainCommand::FullScreen)->isChecked());
 }
 
 TEST_F(FullScreenTest, AFailureIsLoggedAndTheCommandEnds)
@@ -154,7 +154,7 @@ TEST_F(FullScreenTest, AFailureIsLoggedAndTheCommandEnds)
     frmBrowser* window = open();
     window->bIsVideoWindow = true;
     form->TryFullScreen();
-    EXPECT_FALSE(find(1201)->isChecked());
+    EXPECT_FALSE(find(MainCommand::FullScreen)->isChecked());
     EXPECT_TRUE(readAll(AppInit::ErrorLogPath()).contains("MDIForm1_TryFullScreen()"));
 }
 

@@ -161,8 +161,10 @@ TEST_F(MDIForm1Test, TabsFollowTitlesAndPositionsAreSaved)
 
     form->SetTabPosition(3);
     EXPECT_EQ(form->Workspace()->position(), TabWorkspace::Left);
-    EXPECT_TRUE(form->MDICommandBars()->FindControl(1205)->isChecked());
-    EXPECT_TRUE(CommandBars::FindControlIn(form->MDICommandBars()->popup(1209), 1205)->isChecked());
+    EXPECT_TRUE(form->MDICommandBars()->FindControl(MainCommand::TabPositionFirst + 2)->isChecked());
+    EXPECT_TRUE(CommandBars::FindControlIn(form->MDICommandBars()->popup(MainCommand::TabPopup),
+                                           MainCommand::TabPositionFirst + 2)
+                    ->isChecked());
     Prefer reloaded;
     reloaded.LoadPref();
     EXPECT_EQ(reloaded.TabAlign(), 3);
@@ -170,9 +172,10 @@ TEST_F(MDIForm1Test, TabsFollowTitlesAndPositionsAreSaved)
     // Out of range: the strip stays, every mark is cleared, the value is still stored.
     form->SetTabPosition(0);
     EXPECT_EQ(form->Workspace()->position(), TabWorkspace::Left);
-    for (int id : {1203, 1204, 1205, 1206}) {
+    for (int id = MainCommand::TabPositionFirst; id <= MainCommand::TabPositionLast; ++id) {
         EXPECT_FALSE(form->MDICommandBars()->FindControl(id)->isChecked());
-        EXPECT_FALSE(CommandBars::FindControlIn(form->MDICommandBars()->popup(2500), id)->isChecked());
+        EXPECT_FALSE(CommandBars::FindControlIn(form->MDICommandBars()->popup(MainCommand::AreaPopup), id)
+                         ->isChecked());
     }
     EXPECT_EQ(form->nTabAlign, 0);
     reloaded.LoadPref();
@@ -194,13 +197,15 @@ TEST_F(MDIForm1Test, TabControlToggleWaitsForAWindow)
     form->ToggleTabControl();
     form->ToggleTabControl();
     EXPECT_FALSE(form->Workspace()->tabsVisible()); // no window: stays hidden
-    EXPECT_TRUE(form->MDICommandBars()->FindControl(1202)->isChecked());
+    EXPECT_TRUE(form->MDICommandBars()->FindControl(MainCommand::TabControl)->isChecked());
     open();
     EXPECT_TRUE(form->Workspace()->tabsVisible());
     form->ToggleTabControl();
     EXPECT_FALSE(form->Workspace()->tabsVisible());
-    EXPECT_FALSE(form->MDICommandBars()->FindControl(1208)->isVisible());
-    EXPECT_FALSE(CommandBars::FindControlIn(form->MDICommandBars()->popup(2500), 1202)->isChecked());
+    EXPECT_FALSE(form->MDICommandBars()->FindControl(MainCommand::TabPositionMenu)->isVisible());
+    EXPECT_FALSE(CommandBars::FindControlIn(form->MDICommandBars()->popup(MainCommand::AreaPopup),
+                                            MainCommand::TabControl)
+                     ->isChecked());
 }
 
 TEST_F(MDIForm1Test, NextAndPreviousWrapOverSparseIds)

@@ -1,6 +1,7 @@
 #include "TestFiles.h"
 #include "WaitFor.h"
 #include "ui/mainwindow/MDIForm1.h"
+#include "ui/mainwindow/MainCommandIds.h"
 
 #include "../MainWindowHarness.h"
 #include "AppFixture.h"
@@ -212,7 +213,7 @@ TEST_F(MainWindowMailAndRegistrationTest, CancelRegistersNothing)
     createClassKeys();
     installFakeTools();
     answerNotice(false, true);
-    form->MDICommandBars_Execute(1807);
+    form->MDICommandBars_Execute(MainCommand::DefaultBrowser);
     restorePath();
     EXPECT_TRUE(form->bHinweisCancel);
     EXPECT_EQ(noticeTitle, "Vantrel as Default Browser...");
@@ -230,7 +231,7 @@ TEST_F(MainWindowMailAndRegistrationTest, OkRegistersTheWebClassesAndTheDesktopL
     installFakeTools();
     for (int run = 0; run < 2; ++run) { // a second run leaves the same state
         answerNotice(true, false);
-        form->MDICommandBars_Execute(1807);
+        form->MDICommandBars_Execute(MainCommand::DefaultBrowser);
     }
     restorePath();
     EXPECT_FALSE(form->bHinweisCancel);
@@ -269,7 +270,7 @@ TEST_F(MainWindowMailAndRegistrationTest, TickedPicturesAreRegisteredToo)
     createClassKeys();
     installFakeTools();
     answerNotice(true, true);
-    form->MDICommandBars_Execute(1807);
+    form->MDICommandBars_Execute(MainCommand::DefaultBrowser);
     restorePath();
     EXPECT_TRUE(form->bPicViewer);
     RegistryStore store;
@@ -288,7 +289,7 @@ TEST_F(MainWindowMailAndRegistrationTest, AFailingToolShowsAMessage)
     createClassKeys();
     installFakeTools(2, 0);
     answerNotice(true, false);
-    form->MDICommandBars_Execute(1807);
+    form->MDICommandBars_Execute(MainCommand::DefaultBrowser);
     restorePath();
     EXPECT_EQ(toolCalls(), QStringList({"xdg-settings set default-web-browser vantrel.desktop"}));
     ASSERT_EQ(dialogs.shown().size(), 1);

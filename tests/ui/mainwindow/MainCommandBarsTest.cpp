@@ -66,6 +66,17 @@ void walk(const QWidget* bar, const QString& path, QList<Row>& out)
     }
 }
 
+namespace C = MainCommand;
+
+// The path of a control under these menus, as walk() writes it.
+QString under(std::initializer_list<int> menus)
+{
+    QStringList ids;
+    for (int id : menus)
+        ids << QString::number(id);
+    return ids.join('/');
+}
+
 constexpr int D = CommandBars::DisplayDefault;
 constexpr int I = CommandBars::DisplayIcon;
 constexpr int IC = CommandBars::DisplayIconAndCaption;
@@ -73,172 +84,195 @@ constexpr int IC = CommandBars::DisplayIconAndCaption;
 // The whole model, in building order, for the settings of the fixture below.
 QList<Row> expectedModel()
 {
+    const QString file = under({C::FileMenu});
+    const QString view = under({C::ViewMenu});
+    const QString themes = under({C::ViewMenu, C::ThemesMenu});
+    const QString quickButtons = under({C::ViewMenu, C::QuickButtonsMenu});
+    const QString pageButtons = under({C::ViewMenu, C::PageButtonsMenu});
+    const QString textSize = under({C::ViewMenu, C::TextSizeMenu});
+    const QString zoom = under({C::ViewMenu, C::ZoomMenu});
+    const QString tools = under({C::ToolsMenu});
+    const QString actions = under({C::ActionsMenu});
+    const QString window = under({C::WindowMenu});
+    const QString help = under({C::HelpMenu});
+    const QString area = under({C::AreaPopup});
+    const QString tabs = under({C::TabPopup});
+    const QString tabPosition = "/" + QString::number(C::TabPositionMenu);
+
     QList<Row> rows;
     const auto fileItems = [&](const QString& p) {
-        rows += {{p, 1001, "&New Browser - Home Page", 104, false, D, true},
-                 {p, 1003, "New &Browser - Blank", 304, false, D, true},
-                 {p, 1002, "New Browser - &File...", 500, false, D, true},
-                 {p, 1004, "&Save Window Layout", 0, true, D, true},
-                 {p, 1005, "&Load Window Layout", 0, false, D, true},
-                 {p, 1006, "Save &Web Page...", 111, true, D, true},
-                 {p, 1007, "Send Link by E-&mail...", 0, true, D, true},
-                 {p, 1008, "&Print", 112, true, D, true},
-                 {p, 1010, "Page Set&up...", 0, false, D, true},
-                 {p, 1009, "Print Pre&view", 0, false, D, true}};
+        rows += {{p, C::NewWindow, "&New Browser - Home Page", 104, false, D, true},
+                 {p, C::NewBlankWindow, "New &Browser - Blank", 304, false, D, true},
+                 {p, C::OpenFile, "New Browser - &File...", 500, false, D, true},
+                 {p, C::SaveLayout, "&Save Window Layout", 0, true, D, true},
+                 {p, C::LoadLayout, "&Load Window Layout", 0, false, D, true},
+                 {p, C::SavePage, "Save &Web Page...", 111, true, D, true},
+                 {p, C::SendLink, "Send Link by E-&mail...", 0, true, D, true},
+                 {p, C::Print, "&Print", 112, true, D, true},
+                 {p, C::PageSetup, "Page Set&up...", 0, false, D, true},
+                 {p, C::PrintPreview, "Print Pre&view", 0, false, D, true}};
     };
     const auto tabPositions = [&](const QString& p) {
-        rows += {{p, 1203, "Tab align &top", 424, false, D, true},
-                 {p, 1204, "Tab align &bottom", 421, false, D, true},
-                 {p, 1205, "Tab align &left", 422, false, D, true},
-                 {p, 1206, "Tab align &right", 423, false, D, true}};
+        rows += {{p, C::TabPositionFirst, "Tab align &top", 424, false, D, true},
+                 {p, C::TabPositionFirst + 1, "Tab align &bottom", 421, false, D, true},
+                 {p, C::TabPositionFirst + 2, "Tab align &left", 422, false, D, true},
+                 {p, C::TabPositionLast, "Tab align &right", 423, false, D, true}};
     };
     const auto toolItems = [&](const QString& p, bool inPopup) {
-        rows += {{p, 1801, "Bookmark &Archive", 110, inPopup, IC, true},
-                 {p, 1802, "&Layout Archive", 206, false, D, true},
-                 {p, 1803, "&History", 109, false, D, true},
-                 {p, 1805, "Vantrel &Search", 105, !inPopup, D, true},
-                 {p, 1804, "Librar&y", 207, true, D, true},
-                 {p, 1810, "&Media Library", 425, true, D, true},
-                 {p, 1809, "&E-mail Application", 108, true, D, true},
-                 {p, 1807, "Vantrel as &Default Browser...", 608, true, D, true},
-                 {p, 1808, "Vantrel Settings...", 405, true, D, true},
-                 {p, 1806, "&Internet Properties...", 406, true, D, true}};
+        rows += {{p, C::BookmarkTool, "Bookmark &Archive", 110, inPopup, IC, true},
+                 {p, C::LayoutTool, "&Layout Archive", 206, false, D, true},
+                 {p, C::HistoryTool, "&History", 109, false, D, true},
+                 {p, C::SearchTool, "Vantrel &Search", 105, !inPopup, D, true},
+                 {p, C::LibraryTool, "Librar&y", 207, true, D, true},
+                 {p, C::MediaLibraryTool, "&Media Library", 425, true, D, true},
+                 {p, C::Mail, "&E-mail Application", 108, true, D, true},
+                 {p, C::DefaultBrowser, "Vantrel as &Default Browser...", 608, true, D, true},
+                 {p, C::Settings, "Vantrel Settings...", 405, true, D, true},
+                 {p, C::InternetOptions, "&Internet Properties...", 406, true, D, true}};
     };
     const auto windowItems = [&](const QString& p, bool inPopup) {
-        rows += {{p, 1502, "&Vertical", 408, false, D, true},
-                 {p, 1503, "&Horizontal", 409, false, D, true},
-                 {p, 1501, "&Cascade", 410, false, D, true},
-                 {p, 1504, "All A&ddress Bars on/off", 0, true, D, true},
-                 {p, 1505, "All &Toolbars on/off", 0, false, D, true},
-                 {p, 1506, "&Both on/off", 0, false, D, true},
-                 {p, 1507, "Refresh a&ll Windows...", 103, true, D, true},
-                 {p, 1508, "HTML Documents open Windows &enabled", 0, true, D, true},
-                 {p, 1509, "HTML Documents open Windows d&isabled", 0, false, D, true},
-                 {p, 1510, "Open Windows in Back&ground on/off", 0, false, D, true},
-                 {p, 1511, "HTML Documents can resi&ze Windows on/off", 0, false, D, true},
-                 {p, 1512, "&Reference to Target Windows on/off", 0, false, D, true},
-                 {p, 1513, "&Active Window", 302, true, inPopup ? IC : D, true}};
-        const QString a = p + "/1513";
-        rows += {{a, 1514, "&Address Bar on/off", 0, false, D, true},
-                 {a, 1515, "&Toolbar on/off", 0, false, D, true},
-                 {a, 1516, "&Both on/off", 0, false, D, true},
-                 {a, 159, "Disable script error messages", 159, true, D, true},
-                 {a, 1517, "&Refresh", 103, true, D, true},
-                 {a, 1518, "&Close", 501, true, D, true},
-                 {p, 1519, "Close &Popup Windows...", 0, true, D, true},
-                 {p, 1520, "Close all &other Windows...", 0, false, D, true},
-                 {p, 1521, "Close all &Windows...", 0, false, D, true}};
+        rows += {{p, C::TileVertical, "&Vertical", 408, false, D, true},
+                 {p, C::TileHorizontal, "&Horizontal", 409, false, D, true},
+                 {p, C::Cascade, "&Cascade", 410, false, D, true},
+                 {p, C::AllAddressBars, "All A&ddress Bars on/off", 0, true, D, true},
+                 {p, C::AllToolbars, "All &Toolbars on/off", 0, false, D, true},
+                 {p, C::AllBars, "&Both on/off", 0, false, D, true},
+                 {p, C::RefreshAll, "Refresh a&ll Windows...", 103, true, D, true},
+                 {p, C::PagesOpenWindows, "HTML Documents open Windows &enabled", 0, true, D, true},
+                 {p, C::PagesOpenNoWindows, "HTML Documents open Windows d&isabled", 0, false, D, true},
+                 {p, C::PopupBackground, "Open Windows in Back&ground on/off", 0, false, D, true},
+                 {p, C::PopupResize, "HTML Documents can resi&ze Windows on/off", 0, false, D, true},
+                 {p, C::PopupReference, "&Reference to Target Windows on/off", 0, false, D, true},
+                 {p, C::ActiveWindowMenu, "&Active Window", 302, true, inPopup ? IC : D, true}};
+        const QString a = p + "/" + QString::number(C::ActiveWindowMenu);
+        rows += {{a, C::ActiveAddressBar, "&Address Bar on/off", 0, false, D, true},
+                 {a, C::ActiveToolbar, "&Toolbar on/off", 0, false, D, true},
+                 {a, C::ActiveBothBars, "&Both on/off", 0, false, D, true},
+                 {a, C::ScriptErrors, "Disable script error messages", 159, true, D, true},
+                 {a, C::RefreshActive, "&Refresh", 103, true, D, true},
+                 {a, C::CloseActive, "&Close", 501, true, D, true},
+                 {p, C::ClosePopups, "Close &Popup Windows...", 0, true, D, true},
+                 {p, C::CloseOthers, "Close all &other Windows...", 0, false, D, true},
+                 {p, C::CloseAll, "Close all &Windows...", 0, false, D, true}};
         if (!inPopup)
-            rows += {{p, 35000, "WINDOW LIST", 0, false, D, false},
-                     {p, 1522, "More Windows...", 0, true, D, false}};
+            rows += {{p, CommandBars::kWindowListId, "WINDOW LIST", 0, false, D, false},
+                     {p, C::WindowList, "More Windows...", 0, true, D, false}};
     };
 
-    rows += {{"", 1000, " &File ", 0, false, IC, true}};
-    fileItems("1000");
-    rows += {{"1000", 1011, "&Exit", 303, true, D, true}};
+    rows += {{"", C::FileMenu, " &File ", 0, false, IC, true}};
+    fileItems(file);
+    rows += {{file, C::Exit, "&Exit", 303, true, D, true}};
 
-    rows += {{"", 1200, " &View ", 0, false, IC, true},
-             {"1200", 1201, "F&ull Screen on/off", 301, false, D, true},
-             {"1200", 1214, "Visual Theme", 404, true, D, true},
-             {"1200/1214", 1216, "Office XP", 0, false, D, true},
-             {"1200/1214", 1215, "Office 2000", 0, true, D, true},
-             {"1200/1214", 1217, "Office 2003", 0, true, D, true},
-             {"1200/1214", 1218, "Windows Native", 0, true, D, true},
-             {"1200/1214", 1219, "Whidbey", 0, true, D, true},
-             {"1200/1214", 1220, "Office 2007", 0, true, D, true},
-             {"1200/1214", 1221, "Access 2007", 0, true, D, true},
-             {"1200/1214", 1222, "Visual Studio 2008", 0, true, D, true},
-             {"1200", 2000, "Quick Buttons", 0, true, D, true}};
-    const std::tuple<int, int, bool> quick[] = {{2014, 106, false}, {2001, 110, true},  {2002, 206, false},
-                                                {2003, 109, false}, {2004, 105, false}, {2005, 207, false},
-                                                {2013, 425, false}, {2006, 108, false}, {2015, 1811, true}};
+    rows += {{"", C::ViewMenu, " &View ", 0, false, IC, true},
+             {view, C::FullScreen, "F&ull Screen on/off", 301, false, D, true},
+             {view, C::ThemesMenu, "Visual Theme", 404, true, D, true},
+             {themes, C::FirstTheme + 1, "Office XP", 0, false, D, true},
+             {themes, C::FirstTheme, "Office 2000", 0, true, D, true},
+             {themes, C::FirstTheme + 2, "Office 2003", 0, true, D, true},
+             {themes, C::FirstTheme + 3, "Windows Native", 0, true, D, true},
+             {themes, C::FirstTheme + 4, "Whidbey", 0, true, D, true},
+             {themes, C::FirstTheme + 5, "Office 2007", 0, true, D, true},
+             {themes, C::FirstTheme + 6, "Access 2007", 0, true, D, true},
+             {themes, C::FirstTheme + 7, "Visual Studio 2008", 0, true, D, true},
+             {view, C::QuickButtonsMenu, "Quick Buttons", 0, true, D, true}};
+    const std::tuple<int, int, bool> quick[] = {
+        {C::HomeButtonShown, 106, false},         {C::BookmarkButtonShown, 110, true},
+        {C::LayoutButtonShown, 206, false},       {C::HistoryButtonShown, 109, false},
+        {C::SearchButtonShown, 105, false},       {C::LibraryButtonShown, 207, false},
+        {C::MediaLibraryButtonShown, 425, false}, {C::MailButtonShown, 108, false},
+        {C::SearchRowShown, 1811, true}};
     for (const auto& [id, icon, sep] : quick)
-        rows += {{"1200/2000", id, "on/off", icon, sep, I, true}};
-    rows += {{"1200", 2007, "Secondary Browser Buttons", 0, true, D, true}};
-    for (const auto& [id, icon] : {std::pair{2008, 100}, {2009, 101}, {2010, 102}, {2011, 103}, {2012, 104}})
-        rows += {{"1200/2007", id, "on/off", icon, false, I, true}};
-    rows += {{"1200", 1260, "&Window Navigation on/off", 0, true, D, true},
-             {"1200", 1202, "Tab Control &on/off", 0, true, D, true},
-             {"1200", 1208, "Tab Position", 0, false, D, false}}; // hidden with the tab strip
-    tabPositions("1200/1208");
-    rows += {{"1200", 1207, "&Status Bar on/off", 0, true, D, true},
-             {"1200", 1230, "Te&xt Size", 420, true, IC, true},
-             {"1200/1230", 1231, "Lar&gest", 0, false, D, true},
-             {"1200/1230", 1232, "&Larger", 0, false, D, true},
-             {"1200/1230", 1233, "&Medium", 0, false, D, true},
-             {"1200/1230", 1234, "&Smaller", 0, false, D, true},
-             {"1200/1230", 1235, "Sm&allest", 0, false, D, true},
-             {"1200", 1240, "&Zoom", 419, true, IC, true}};
-    int zoomId = 1241;
+        rows += {{quickButtons, id, "on/off", icon, sep, I, true}};
+    rows += {{view, C::PageButtonsMenu, "Secondary Browser Buttons", 0, true, D, true}};
+    for (const auto& [id, icon] : {std::pair{C::PageBackShown, 100},
+                                   {C::PageForwardShown, 101},
+                                   {C::PageStopShown, 102},
+                                   {C::PageRefreshShown, 103},
+                                   {C::PageHomeShown, 104}})
+        rows += {{pageButtons, id, "on/off", icon, false, I, true}};
+    rows += {{view, C::PageNavigationToggle, "&Window Navigation on/off", 0, true, D, true},
+             {view, C::TabControl, "Tab Control &on/off", 0, true, D, true},
+             {view, C::TabPositionMenu, "Tab Position", 0, false, D, false}}; // hidden with the tab strip
+    tabPositions(view + tabPosition);
+    rows += {{view, C::StatusBar, "&Status Bar on/off", 0, true, D, true},
+             {view, C::TextSizeMenu, "Te&xt Size", 420, true, IC, true},
+             {textSize, C::TextLargest, "Lar&gest", 0, false, D, true},
+             {textSize, C::TextLargest + 1, "&Larger", 0, false, D, true},
+             {textSize, C::TextLargest + 2, "&Medium", 0, false, D, true},
+             {textSize, C::TextLargest + 3, "&Smaller", 0, false, D, true},
+             {textSize, C::TextSmallest, "Sm&allest", 0, false, D, true},
+             {view, C::ZoomMenu, "&Zoom", 419, true, IC, true}};
+    int zoomId = C::Zoom100;
     for (const char* step :
          {"100%", "125%", "150%", "175%", "200%", "225%", "250%", "275%", "300%", "350%", "400%"})
-        rows += {{"1200/1240", zoomId++, step, 0, false, D, true}};
-    rows += {{"1200", 1212, "&Picture List...", 417, true, IC, true},
-             {"1200", 1213, "&Document Structure...", 418, false, IC, true},
-             {"1200", 1211, "&Source...", 427, false, IC, true},
-             {"1200", 1261, "&News Feeds", 300, true, IC, true}};
+        rows += {{zoom, zoomId++, step, 0, false, D, true}};
+    rows += {{view, C::PictureList, "&Picture List...", 417, true, IC, true},
+             {view, C::DocumentStructure, "&Document Structure...", 418, false, IC, true},
+             {view, C::Source, "&Source...", 427, false, IC, true},
+             {view, C::NewsFeedsMenu, "&News Feeds", 300, true, IC, true}};
 
-    rows += {{"", 1800, " &Tools ", 0, false, IC, true}};
-    toolItems("1800", false);
+    rows += {{"", C::ToolsMenu, " &Tools ", 0, false, IC, true}};
+    toolItems(tools, false);
 
-    rows += {{"", 1400, " &Actions ", 0, false, IC, true},
-             {"1400", 1401, "&Clone Browser Window...", 0, false, D, true},
-             {"1400", 1402, "Refresh &Interval...", 407, true, D, true},
-             {"1400", 1403, "Visit all Links from this &Document...", 0, false, D, true},
-             {"1400", 1404, "Visit all Links from active &Frame...", 0, false, D, true},
-             {"1400", 1405, "&Set as Home Page...", 0, true, D, true},
-             {"1400", 1406, "Open &all Links from this Document...", 0, false, D, true}};
+    rows += {{"", C::ActionsMenu, " &Actions ", 0, false, IC, true},
+             {actions, C::Clone, "&Clone Browser Window...", 0, false, D, true},
+             {actions, C::RefreshInterval, "Refresh &Interval...", 407, true, D, true},
+             {actions, C::VisitAllLinks, "Visit all Links from this &Document...", 0, false, D, true},
+             {actions, C::VisitFrameLinks, "Visit all Links from active &Frame...", 0, false, D, true},
+             {actions, C::SetAsHome, "&Set as Home Page...", 0, true, D, true},
+             {actions, C::OpenAllLinks, "Open &all Links from this Document...", 0, false, D, true}};
 
-    rows += {{"", 1500, " &Window ", 0, false, IC, true}};
-    windowItems("1500", false);
+    rows += {{"", C::WindowMenu, " &Window ", 0, false, IC, true}};
+    windowItems(window, false);
 
     // The menu-bar buttons, for the settings of the fixture.
-    rows += {{"", 1656, "F&ull Screen on/off", 301, true, I, false},
-             {"", 1695, "&New Browser - Home Page", 106, true, I, true},
-             {"", 1801, "Bookmark &Archive", 110, true, I, true},
+    rows += {{"", C::FullScreenButton, "F&ull Screen on/off", 301, true, I, false},
+             {"", C::HomeButton, "&New Browser - Home Page", 106, true, I, true},
+             {"", C::BookmarkTool, "Bookmark &Archive", 110, true, I, true},
              // No quick folder is chosen: the popup holds the chooser alone.
-             {"1801", 36000, "Select Quick Bookmark Folder...", 416, false, D, true},
-             {"", 1802, "&Layout Archive", 206, false, D, false},
-             {"", 1803, "&History", 109, false, D, true},
-             {"", 1805, "Vantrel &Search", 105, false, D, false},
-             {"", 1804, "Librar&y", 207, false, D, true},
-             {"", 1810, "&Media Library", 425, false, D, false},
-             {"", 1809, "&E-mail Application", 108, false, D, true},
-             {"", 40000, "Search", 0, true, D, true},
-             {"", 1811, "Start selection...", 0, false, D, true},
-             {"", 1600, "F&irst", 208, true, I, false},
-             {"", 1601, "<", 209, false, I, false},
-             {"", 1602, ">", 210, false, I, false},
-             {"", 1604, "&Last", 211, false, I, false},
-             {"", 1650, "Back", 100, true, I, false},
-             {"", 1651, "Forward", 101, false, I, false},
-             {"", 1652, "Stop", 102, false, I, false},
-             {"", 1653, "Refresh", 103, false, I, false},
-             {"", 1654, "http://127.0.0.1/home?a=1&&b=2", 104, false, I, false},
-             {"", 1655, "", 200, false, I, false}};
+             {under({C::BookmarkTool}), C::QuickFolderChooser, "Select Quick Bookmark Folder...", 416, false,
+              D, true},
+             {"", C::LayoutTool, "&Layout Archive", 206, false, D, false},
+             {"", C::HistoryTool, "&History", 109, false, D, true},
+             {"", C::SearchTool, "Vantrel &Search", 105, false, D, false},
+             {"", C::LibraryTool, "Librar&y", 207, false, D, true},
+             {"", C::MediaLibraryTool, "&Media Library", 425, false, D, false},
+             {"", C::Mail, "&E-mail Application", 108, false, D, true},
+             {"", C::SearchCombo, "Search", 0, true, D, true},
+             {"", C::SearchEngines, "Start selection...", 0, false, D, true},
+             {"", C::FirstWindow, "F&irst", 208, true, I, false},
+             {"", C::PrevWindow, "<", 209, false, I, false},
+             {"", C::NextWindow, ">", 210, false, I, false},
+             {"", C::LastWindow, "&Last", 211, false, I, false},
+             {"", C::PageBack, "Back", 100, true, I, false},
+             {"", C::PageForward, "Forward", 101, false, I, false},
+             {"", C::PageStop, "Stop", 102, false, I, false},
+             {"", C::PageRefresh, "Refresh", 103, false, I, false},
+             {"", C::PageHome, "http://127.0.0.1/home?a=1&&b=2", 104, false, I, false},
+             {"", C::AnimButton, "", 200, false, I, false}};
 
-    rows += {{"", 1700, "&?", 212, false, I, true},
-             {"1700", 1702, "&About Vantrel", 213, false, D, true},
-             {"1700", 1703, "&Security Report", 430, true, D, true},
-             {"1700", 1705, "&Check for Updates", 432, true, D, true}};
+    rows += {{"", C::HelpMenu, "&?", 212, false, I, true},
+             {help, C::About, "&About Vantrel", 213, false, D, true},
+             {help, C::SecurityReport, "&Security Report", 430, true, D, true},
+             {help, C::VersionCheck, "&Check for Updates", 432, true, D, true}};
 
-    rows += {{"", 2500, "", 0, false, D, false}};
-    fileItems("2500");
-    rows += {{"2500", 1202, "Tab Control &on/off", 0, true, D, true},
-             {"2500", 1208, "Tab Position", 0, false, D, false}};
-    tabPositions("2500/1208");
-    rows += {{"2500", 1207, "&Status Bar on/off", 0, true, D, true}};
-    toolItems("2500", true);
-    rows += {{"2500", 1500, "&Window", 0, true, IC, true}};
-    windowItems("2500/1500", true);
-    rows += {{"2500", 1011, "&Exit", 303, true, D, true}};
+    rows += {{"", C::AreaPopup, "", 0, false, D, false}};
+    fileItems(area);
+    rows += {{area, C::TabControl, "Tab Control &on/off", 0, true, D, true},
+             {area, C::TabPositionMenu, "Tab Position", 0, false, D, false}};
+    tabPositions(area + tabPosition);
+    rows += {{area, C::StatusBar, "&Status Bar on/off", 0, true, D, true}};
+    toolItems(area, true);
+    rows += {{area, C::WindowMenu, "&Window", 0, true, IC, true}};
+    windowItems(area + "/" + QString::number(C::WindowMenu), true);
+    rows += {{area, C::Exit, "&Exit", 303, true, D, true}};
 
-    rows += {{"", 1209, "", 0, false, D, false},
-             {"1209", 1202, "Tab Control &on/off", 0, false, D, true},
-             {"1209", 1203, "Tab align &top", 424, true, D, true},
-             {"1209", 1204, "Tab align &bottom", 421, false, D, true},
-             {"1209", 1205, "Tab align &left", 422, false, D, true},
-             {"1209", 1206, "Tab align &right", 423, false, D, true}};
+    rows += {{"", C::TabPopup, "", 0, false, D, false},
+             {tabs, C::TabControl, "Tab Control &on/off", 0, false, D, true},
+             {tabs, C::TabPositionFirst, "Tab align &top", 424, true, D, true},
+             {tabs, C::TabPositionFirst + 1, "Tab align &bottom", 421, false, D, true},
+             {tabs, C::TabPositionFirst + 2, "Tab align &left", 422, false, D, true},
+             {tabs, C::TabPositionLast, "Tab align &right", 423, false, D, true}};
     return rows;
 }
 
@@ -305,47 +339,69 @@ TEST_F(MainCommandBarsTest, InitialStatesFollowTheSettings)
     makeForm();
     // Check marks: the stored theme, the quick buttons, the page buttons and navigation.
     const std::pair<int, bool> checks[] = {
-        {1215, false}, {1216, false}, {1217, true},  {1222, false}, {2014, true},  {2001, true},
-        {2002, false}, {2003, true},  {2004, false}, {2005, true},  {2013, false}, {2006, true},
-        {2015, true},  {2008, true},  {2009, false}, {2010, true},  {2011, false}, {2012, true},
-        {1260, true},  {1202, true},  {1656, true},  {1201, false},
+        {C::FirstTheme, false},
+        {C::FirstTheme + 1, false},
+        {C::FirstTheme + 2, true},
+        {C::FirstTheme + 7, false},
+        {C::HomeButtonShown, true},
+        {C::BookmarkButtonShown, true},
+        {C::LayoutButtonShown, false},
+        {C::HistoryButtonShown, true},
+        {C::SearchButtonShown, false},
+        {C::LibraryButtonShown, true},
+        {C::MediaLibraryButtonShown, false},
+        {C::MailButtonShown, true},
+        {C::SearchRowShown, true},
+        {C::PageBackShown, true},
+        {C::PageForwardShown, false},
+        {C::PageStopShown, true},
+        {C::PageRefreshShown, false},
+        {C::PageHomeShown, true},
+        {C::PageNavigationToggle, true},
+        {C::TabControl, true},
+        {C::FullScreenButton, true},
+        {C::FullScreen, false},
     };
     for (const auto& [id, checked] : checks) {
-        const QAction* found = id == 1656 ? CommandBars::FindControlIn(bars().MenuBar, id, false) : find(id);
+        const QAction* found =
+            id == C::FullScreenButton ? CommandBars::FindControlIn(bars().MenuBar, id, false) : find(id);
         ASSERT_NE(found, nullptr) << id;
         EXPECT_TRUE(found->isCheckable()) << id;
         EXPECT_EQ(found->isChecked(), checked) << id;
     }
-    EXPECT_TRUE(inMenu(2500, 1202)->isChecked());
-    EXPECT_TRUE(inMenu(1209, 1202)->isChecked());
+    EXPECT_TRUE(inMenu(C::AreaPopup, C::TabControl)->isChecked());
+    EXPECT_TRUE(inMenu(C::TabPopup, C::TabControl)->isChecked());
 
     // Entries without a counterpart on this desktop stay disabled in every copy.
-    EXPECT_FALSE(find(1806)->isEnabled());
-    EXPECT_FALSE(inMenu(2500, 1806)->isEnabled());
+    EXPECT_FALSE(find(C::InternetOptions)->isEnabled());
+    EXPECT_FALSE(inMenu(C::AreaPopup, C::InternetOptions)->isEnabled());
     EXPECT_TRUE(bars().bShowMediaLib);
     EXPECT_TRUE(bars().sSysInfoPath.isEmpty());
 
     // Items that stay open: the on/off rows, text size, zoom, tab position in the menu only.
-    for (int id : {2014, 2015, 2008, 1203, 1231, 1251, 1508, 1512})
+    for (int id : {C::HomeButtonShown, C::SearchRowShown, C::PageBackShown, C::TabPositionFirst,
+                   C::TextLargest, C::Zoom400, C::PagesOpenWindows, C::PopupReference})
         EXPECT_TRUE(CommandBars::staysOpen(find(id))) << id;
-    for (int id : {1203, 1206})
-        EXPECT_FALSE(CommandBars::staysOpen(inMenu(2500, id))) << id;
-    EXPECT_TRUE(CommandBars::staysOpen(inMenu(2500, 1508)));
+    for (int id : {C::TabPositionFirst, C::TabPositionLast})
+        EXPECT_FALSE(CommandBars::staysOpen(inMenu(C::AreaPopup, id))) << id;
+    EXPECT_TRUE(CommandBars::staysOpen(inMenu(C::AreaPopup, C::PagesOpenWindows)));
 
     // Bar ids reported when a menu opens.
-    const std::pair<int, int> barIds[] = {{1000, 1000}, {1200, 1200}, {1230, 1230}, {1240, 1240},
-                                          {1400, 1400}, {1500, 1500}, {1700, 1700}, {1811, 1811},
-                                          {1800, 0},    {1261, 0}};
+    const std::pair<int, int> barIds[] = {
+        {C::FileMenu, C::FileMenu}, {C::ViewMenu, C::ViewMenu},           {C::TextSizeMenu, C::TextSizeMenu},
+        {C::ZoomMenu, C::ZoomMenu}, {C::ActionsMenu, C::ActionsMenu},     {C::WindowMenu, C::WindowMenu},
+        {C::HelpMenu, C::HelpMenu}, {C::SearchEngines, C::SearchEngines}, {C::ToolsMenu, 0},
+        {C::NewsFeedsMenu, 0}};
     for (const auto& [id, barId] : barIds)
         EXPECT_EQ(CommandBars::barIdOf(find(id)->menu()), barId) << id;
-    EXPECT_EQ(CommandBars::barIdOf(inMenu(2500, 1500)->menu()), 1500);
+    EXPECT_EQ(CommandBars::barIdOf(inMenu(C::AreaPopup, C::WindowMenu)->menu()), C::WindowMenu);
 
     // The search box: its caption without the colon as hint, 160 pixels wide.
     EXPECT_EQ(bars().mnCombo->lineEdit()->placeholderText(), "Search");
     EXPECT_EQ(bars().mnCombo->width(), 160);
-    EXPECT_EQ(bars().btnSearchProvider, CommandBars::FindControlIn(bars().MenuBar, 1811, false));
-    EXPECT_EQ(bars().barAnimMenuButt, find(1655));
-    EXPECT_FALSE(find(1001)->icon().isNull()); // the pictures are compiled in
+    EXPECT_EQ(bars().btnSearchProvider, CommandBars::FindControlIn(bars().MenuBar, C::SearchEngines, false));
+    EXPECT_EQ(bars().barAnimMenuButt, find(C::AnimButton));
+    EXPECT_FALSE(find(C::NewWindow)->icon().isNull()); // the pictures are compiled in
 }
 
 TEST_F(MainCommandBarsTest, SettingsDecideTheSearchRowScriptErrorsAndDefaultBrowserItems)
@@ -356,12 +412,13 @@ TEST_F(MainCommandBarsTest, SettingsDecideTheSearchRowScriptErrorsAndDefaultBrow
     AppInit::Platform().bIsAdmin = false;
     makeForm();
 
-    EXPECT_FALSE(CommandBars::FindControlIn(bars().MenuBar, 40000, false)->isVisible());
+    EXPECT_FALSE(CommandBars::FindControlIn(bars().MenuBar, C::SearchCombo, false)->isVisible());
     EXPECT_FALSE(bars().btnSearchProvider->isVisible());
-    EXPECT_FALSE(find(159)->isVisible());
-    EXPECT_FALSE(CommandBars::FindControlIn(inMenu(2500, 1500)->menu(), 159)->isVisible());
+    EXPECT_FALSE(find(C::ScriptErrors)->isVisible());
+    EXPECT_FALSE(CommandBars::FindControlIn(inMenu(C::AreaPopup, C::WindowMenu)->menu(), C::ScriptErrors)
+                     ->isVisible());
     // Registration is per user: the default-browser command is offered to every user.
-    EXPECT_TRUE(find(1807)->isVisible());
+    EXPECT_TRUE(find(C::DefaultBrowser)->isVisible());
 }
 
 TEST_F(MainCommandBarsTest, SystemInformationIsOfferedOnlyWhenTheRegistryNamesIt)
@@ -372,23 +429,23 @@ TEST_F(MainCommandBarsTest, SystemInformationIsOfferedOnlyWhenTheRegistryNamesIt
     };
     const auto helpIds = [this] {
         QList<int> ids;
-        for (QAction* item : CommandBars::Controls(find(1700)->menu()))
+        for (QAction* item : CommandBars::Controls(find(C::HelpMenu)->menu()))
             ids << CommandBars::idOf(item);
         return ids;
     };
 
     writePath(QString());
     makeForm();
-    EXPECT_EQ(helpIds(), QList<int>({1702, 1703, 1705}));
+    EXPECT_EQ(helpIds(), QList<int>({C::About, C::SecurityReport, C::VersionCheck}));
     form.reset();
     settle();
 
     writePath("/usr/bin/sysinfo");
     makeForm();
-    EXPECT_EQ(helpIds(), QList<int>({1702, 1703, 1704, 1705}));
+    EXPECT_EQ(helpIds(), QList<int>({C::About, C::SecurityReport, C::SystemInformation, C::VersionCheck}));
     EXPECT_EQ(bars().sSysInfoPath, "/usr/bin/sysinfo");
-    EXPECT_EQ(find(1704)->text(), "System &Information");
-    EXPECT_EQ(CommandBars::iconIdOf(find(1704)), 431);
+    EXPECT_EQ(find(C::SystemInformation)->text(), "System &Information");
+    EXPECT_EQ(CommandBars::iconIdOf(find(C::SystemInformation)), 431);
 }
 
 TEST_F(MainCommandBarsTest, TheMenuBarReadsMenusThenButtonsThenTheHelpMenuAtTheRight)
@@ -432,7 +489,8 @@ TEST_F(MainCommandBarsTest, KeyBindingsReachTheirCommands)
     QTest::keyClick(form.get(), Qt::Key_F11);
     QTest::keyClick(form.get(), Qt::Key_F5);
     QTest::keyClick(form.get(), Qt::Key_F12, Qt::ControlModifier);
-    EXPECT_EQ(executedIds(executed), QList<int>({1001, 1001, 1201, 1517, 1518}));
+    EXPECT_EQ(executedIds(executed),
+              QList<int>({C::NewWindow, C::NewWindow, C::FullScreen, C::RefreshActive, C::CloseActive}));
 }
 
 TEST_F(MainCommandBarsTest, RightClicksOpenTheAreaPopupOnTheFreeAreaAndTheTabPopupOnATab)
@@ -440,11 +498,11 @@ TEST_F(MainCommandBarsTest, RightClicksOpenTheAreaPopupOnTheFreeAreaAndTheTabPop
     makeForm();
     // The Window menu's states are refreshed before the popup opens: without a window its
     // window commands are disabled.
-    const auto menuUpdated = [this] { return !find(1501)->isEnabled(); };
-    find(1501)->setEnabled(true);
+    const auto menuUpdated = [this] { return !find(C::Cascade)->isEnabled(); };
+    find(C::Cascade)->setEnabled(true);
     QWidget* area = form->Workspace()->mdiArea()->viewport();
-    QMenu* areaPopup = form->MDICommandBars()->popup(2500);
-    QMenu* tabPopup = form->MDICommandBars()->popup(1209);
+    QMenu* areaPopup = form->MDICommandBars()->popup(C::AreaPopup);
+    QMenu* tabPopup = form->MDICommandBars()->popup(C::TabPopup);
 
     QTest::mouseClick(area, Qt::LeftButton, {}, QPoint(20, 20));
     QTest::mouseClick(area, Qt::MiddleButton, {}, QPoint(20, 20));
@@ -477,20 +535,20 @@ TEST_F(MainCommandBarsTest, QuickButtonsStayOpenWhileTheAreaPopupsTabItemsClose)
         QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
     };
 
-    QMenu* quick = find(2000)->menu();
+    QMenu* quick = find(C::QuickButtonsMenu)->menu();
     quick->popup(form->mapToGlobal(QPoint(50, 50)));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(quick));
-    clickIn(quick, find(2001));
+    clickIn(quick, find(C::BookmarkButtonShown));
     EXPECT_TRUE(quick->isVisible());
-    EXPECT_FALSE(find(2001)->isChecked()); // the command handler inverted the mark
+    EXPECT_FALSE(find(C::BookmarkButtonShown)->isChecked()); // the command handler inverted the mark
     quick->close();
 
-    QMenu* positions = inMenu(2500, 1208)->menu();
+    QMenu* positions = inMenu(C::AreaPopup, C::TabPositionMenu)->menu();
     positions->popup(form->mapToGlobal(QPoint(50, 50)));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(positions));
-    clickIn(positions, inMenu(2500, 1204));
+    clickIn(positions, inMenu(C::AreaPopup, C::TabPositionFirst + 1));
     EXPECT_FALSE(positions->isVisible());
-    EXPECT_EQ(executedIds(executed), QList<int>({2001, 1204}));
+    EXPECT_EQ(executedIds(executed), QList<int>({C::BookmarkButtonShown, C::TabPositionFirst + 1}));
 }
 
 TEST_F(MainCommandBarsTest, TheWindowMenuListsTheOpenWindows)
@@ -499,7 +557,7 @@ TEST_F(MainCommandBarsTest, TheWindowMenuListsTheOpenWindows)
     frmBrowser* first = open();
     open();
     form->SetChildCaption(first, "First page");
-    QMenu* window = find(1500)->menu();
+    QMenu* window = find(C::WindowMenu)->menu();
     Q_EMIT window->aboutToShow();
     QStringList listed;
     for (QAction* action : window->actions()) {

@@ -2,6 +2,7 @@
 #include "MainWindowFixture.h"
 #include "QuickFolderArchive.h"
 #include "TestFiles.h"
+#include "ui/browser/BrowserCommandIds.h"
 
 #include "app/AppError.h"
 #include "bookmarks/dialogs/frmQuickUrlFolder.h"
@@ -78,21 +79,21 @@ TEST_F(MainCommandDispatcherTest, NumberedRangesAreTriedInOrderAndBoundsChecked)
         int id;
         QStringList expected;
     } cases[] = {
-        {40102, {"engine", "icon"}},
-        {40104, {"engine", "icon"}},
-        {40105, {}},
-        {40101, {}},
-        {1262, {"feed 1"}},
-        {1311, {"feed 50"}},
-        {1261, {}},
-        {1312, {}},
-        {36000, {"chooser"}},
-        {36001, {"quick 1"}},
-        {36004, {"quick 4"}},
-        {36005, {}},
-        {1655, {}},
-        {35000, {}},
-        {1806, {}},
+        {MainCommand::FirstSearchEngine + 1, {"engine", "icon"}},
+        {MainCommand::FirstSearchEngine + 3, {"engine", "icon"}},
+        {MainCommand::FirstSearchEngine + 4, {}},
+        {MainCommand::FirstSearchEngine, {}},
+        {MainCommand::FirstFeed, {"feed 1"}},
+        {MainCommand::LastFeed, {"feed 50"}},
+        {MainCommand::NewsFeedsMenu, {}},
+        {MainCommand::LastFeed + 1, {}},
+        {MainCommand::QuickFolderChooser, {"chooser"}},
+        {MainCommand::QuickFolderChooser + 1, {"quick 1"}},
+        {MainCommand::QuickFolderChooser + 4, {"quick 4"}},
+        {MainCommand::QuickFolderChooser + 5, {}},
+        {MainCommand::AnimButton, {}},
+        {CommandBars::kWindowListId, {}},
+        {MainCommand::InternetOptions, {}},
     };
     for (const auto& c : cases) {
         if (c.id == MainCommand::QuickFolderChooser) {
@@ -110,11 +111,11 @@ TEST_F(MainCommandDispatcherTest, TheQuickFolderListsNoEntryWhoseIdAnEngineCould
 {
     recordRanges(0, 5000);
     makeForm();
-    execute(40102);
+    execute(MainCommand::FirstSearchEngine + 1);
     EXPECT_TRUE(reached.isEmpty());
-    execute(40100);
+    execute(MainCommand::FirstSearchEngine - 1);
     EXPECT_EQ(reached, QStringList{"quick 4100"});
-    execute(40101);
+    execute(MainCommand::FirstSearchEngine);
     EXPECT_TRUE(reached.isEmpty());
 }
 
@@ -127,14 +128,14 @@ TEST_F(MainCommandDispatcherTest, ToggleItemsFlipMarkButtonAndStoredFlagAndSurvi
         int button;
         qint16 (PreferExt::*flag)() const;
     } cases[] = {
-        {2001, 1801, &PreferExt::ToolBookmVisible},
-        {2004, 1805, &PreferExt::ToolSearchVisible},
-        {2006, 1809, &PreferExt::ToolMailVisible},
-        {2014, 1695, &PreferExt::ActivePageNew},
-        {2015, 1811, &PreferExt::ToolSearchRowVisible},
+        {MainCommand::BookmarkButtonShown, MainCommand::BookmarkTool, &PreferExt::ToolBookmVisible},
+        {MainCommand::SearchButtonShown, MainCommand::SearchTool, &PreferExt::ToolSearchVisible},
+        {MainCommand::MailButtonShown, MainCommand::Mail, &PreferExt::ToolMailVisible},
+        {MainCommand::HomeButtonShown, MainCommand::HomeButton, &PreferExt::ActivePageNew},
+        {MainCommand::SearchRowShown, MainCommand::SearchEngines, &PreferExt::ToolSearchRowVisible},
         // No button of their own: the page and window navigation buttons are recomputed.
-        {2008, 0, &PreferExt::ActivePagePrev},
-        {1260, 0, &PreferExt::PageNavigationVisible},
+        {MainCommand::PageBackShown, 0, &PreferExt::ActivePagePrev},
+        {MainCommand::PageNavigationToggle, 0, &PreferExt::PageNavigationVisible},
     };
     for (const auto& c : cases) {
         QAction* item = find(c.id);
@@ -159,8 +160,8 @@ TEST_F(MainCommandDispatcherTest, SearchRowItemHidesTheSearchBoxWithItsButton)
 {
     preferExt->setToolSearchRowVisible(kTrue);
     makeForm();
-    form->MDICommandBars_Execute(2015);
-    EXPECT_FALSE(ownButton(1811)->isVisible());
+    form->MDICommandBars_Execute(MainCommand::SearchRowShown);
+    EXPECT_FALSE(ownButton(MainCommand::SearchEngines)->isVisible());
     EXPECT_FALSE(ownButton(MainCommand::SearchCombo)->isVisible());
     EXPECT_EQ(preferExt->ToolSearchRowVisible(), kFalse);
 }
@@ -168,28 +169,29 @@ TEST_F(MainCommandDispatcherTest, SearchRowItemHidesTheSearchBoxWithItsButton)
 TEST_F(MainCommandDispatcherTest, PageButtonsActOnTheActiveWindowOnly)
 {
     makeForm();
-    for (int id : {1650, 1651, 1652, 1653, 1654, 1402})
+    for (int id : {MainCommand::PageBack, MainCommand::PageForward, MainCommand::PageStop,
+                   MainCommand::PageRefresh, MainCommand::PageHome, MainCommand::RefreshInterval})
         form->MDICommandBars_Execute(id); // no window: nothing happens
 
     frmBrowser* window = open();
     ASSERT_NE(window, nullptr);
     fakeControl(window).calls.clear();
-    form->MDICommandBars_Execute(1653);
+    form->MDICommandBars_Execute(MainCommand::PageRefresh);
     EXPECT_EQ(fakeControl(window).calls, QStringList({"Refresh"}));
 
     fakeControl(window).calls.clear();
-    form->MDICommandBars_Execute(1652);
+    form->MDICommandBars_Execute(MainCommand::PageStop);
     EXPECT_TRUE(fakeControl(window).calls.contains("Stop"));
 
     // The window's Back and Forward states reach the main bar's buttons (shown: Qt disables
     // hidden actions).
-    ownButton(1650)->setVisible(true);
-    ownButton(1651)->setVisible(true);
+    ownButton(MainCommand::PageBack)->setVisible(true);
+    ownButton(MainCommand::PageForward)->setVisible(true);
     for (const bool enable : {true, false}) {
         Q_EMIT fakeControl(window).CommandStateChange(AbstractWebBrowserControl::CSC_NAVIGATEBACK, enable);
         Q_EMIT fakeControl(window).CommandStateChange(AbstractWebBrowserControl::CSC_NAVIGATEFORWARD, enable);
-        EXPECT_EQ(ownButton(1650)->isEnabled(), enable);
-        EXPECT_EQ(ownButton(1651)->isEnabled(), enable);
+        EXPECT_EQ(ownButton(MainCommand::PageBack)->isEnabled(), enable);
+        EXPECT_EQ(ownButton(MainCommand::PageForward)->isEnabled(), enable);
     }
 }
 
@@ -211,21 +213,22 @@ TEST_F(MainCommandDispatcherTest, SettingsCancelAppliesNothingAndOkAppliesTheSto
     const bool statusBarBefore = form->StatusBarCurr;
     ASSERT_TRUE(statusBarBefore);
 
-    form->MDICommandBars_Execute(1808);
+    form->MDICommandBars_Execute(MainCommand::Settings);
     EXPECT_TRUE(lockedWhileOpen);
     EXPECT_TRUE(AppInit::State().bAcceptInput);
     EXPECT_EQ(reloads(), 0);
     EXPECT_TRUE(form->StatusBarCurr);
-    QAction* home = CommandBars::FindControlIn(window->CMDToolbar, 104);
+    QAction* home = CommandBars::FindControlIn(window->CMDToolbar, BrowserCommand::Home);
     ASSERT_NE(home, nullptr);
     EXPECT_NE(home->toolTip(), "https://home.example/");
 
     recorder.settingsConfirmed = true;
     prefer->setSearchEngineFile("engines.xml");
-    form->MDICommandBars_Execute(1808);
+    form->MDICommandBars_Execute(MainCommand::Settings);
     EXPECT_EQ(home->toolTip(), "https://home.example/");
     EXPECT_FALSE(form->StatusBarCurr);
-    EXPECT_EQ(CommandBars::FindControlIn(window->CMDToolbar, 105)->toolTip(), "https://find.example/?q=");
+    EXPECT_EQ(CommandBars::FindControlIn(window->CMDToolbar, BrowserCommand::Search)->toolTip(),
+              "https://find.example/?q=");
     // A name changed only in letter case is a change.
     EXPECT_EQ(reloads(), 1);
 }
@@ -236,7 +239,7 @@ TEST_F(MainCommandDispatcherTest, ConfiguredMailCommandStartsWithoutAShell)
     // Quoting groups an argument as a shell would, without a shell.
     prefer->setMailClient("touch \"" + marker + "\"");
     makeForm();
-    form->MDICommandBars_Execute(1809);
+    form->MDICommandBars_Execute(MainCommand::Mail);
     EXPECT_TRUE(waitFor([&] { return QFile::exists(marker); }));
     EXPECT_TRUE(dialogs.shown().isEmpty());
 }
@@ -245,7 +248,7 @@ TEST_F(MainCommandDispatcherTest, WebMailSettingOpensAWindowWithBothBars)
 {
     prefer->setMailClient("HTTPS://mail.example/");
     makeForm();
-    form->MDICommandBars_Execute(1809);
+    form->MDICommandBars_Execute(MainCommand::Mail);
     ASSERT_EQ(form->Browser.Count(), 1);
     frmBrowser* window = form->Browser.Item(1);
     EXPECT_TRUE(shown(window, window->CMDToolbar));
@@ -257,7 +260,7 @@ TEST_F(MainCommandDispatcherTest, MissingMailProgramIsReported)
 {
     prefer->setMailClient("/nonexistent/mailer --compose");
     makeForm();
-    form->MDICommandBars_Execute(1809);
+    form->MDICommandBars_Execute(MainCommand::Mail);
     ASSERT_EQ(dialogs.shown().size(), 1);
     EXPECT_EQ(dialogs.shown()[0].text, "The Application '/nonexistent/mailer --compose' coudn't be found.");
     EXPECT_EQ(dialogs.shown()[0].title, "Message");
@@ -268,7 +271,7 @@ TEST_F(MainCommandDispatcherTest, SystemInformationThatCannotStartIsReported)
 {
     makeForm();
     form->MainBars->sSysInfoPath = "/nonexistent/sysinfo";
-    form->MDICommandBars_Execute(1704);
+    form->MDICommandBars_Execute(MainCommand::SystemInformation);
     ASSERT_EQ(dialogs.shown().size(), 1);
     EXPECT_EQ(dialogs.shown()[0].text, "The Application '/nonexistent/sysinfo' coudn't be found.");
     EXPECT_EQ(dialogs.shown()[0].title, "Message");
@@ -351,12 +354,12 @@ TEST_F(MainCommandDispatcherTest, SendLinkNavigatesToTheEncodedMailtoAndDoesNoth
     frmBrowser* window = open();
     fakeControl(window).calls.clear();
     fakeControl(window).locationUrl.clear();
-    form->MDICommandBars_Execute(1007);
+    form->MDICommandBars_Execute(MainCommand::SendLink);
     EXPECT_TRUE(fakeControl(window).calls.isEmpty());
 
     fakeControl(window).locationUrl = "https://a.example/";
     fakeControl(window).locationName = "A & B";
-    form->MDICommandBars_Execute(1007);
+    form->MDICommandBars_Execute(MainCommand::SendLink);
     EXPECT_EQ(fakeControl(window).calls,
               QStringList{"Navigate mailto:?subject=A%20%26%20B&body=https%3A%2F%2Fa.example%2F"});
 }
@@ -425,21 +428,21 @@ TEST_F(PageCommandsEngineTest, SavingOrPrintingToAFolderThatCannotBeWrittenSaysS
     EXPECT_EQ(dialogs.shown()[0].icon, QMessageBox::Warning);
 
     dialogs.answerPrintToFile(blocker + "/page.pdf");
-    form->MDICommandBars_Execute(1008);
+    form->MDICommandBars_Execute(MainCommand::Print);
     ASSERT_EQ(dialogs.shown().size(), 2);
     EXPECT_EQ(dialogs.shown()[1].text, "The page could not be printed to \"" + blocker + "/page.pdf\".");
 
     // Where the file can be written, nothing is said.
     const QString pdf = QDir::home().filePath("page.pdf");
     dialogs.answerPrintToFile(pdf);
-    form->MDICommandBars_Execute(1008);
+    form->MDICommandBars_Execute(MainCommand::Print);
     EXPECT_EQ(dialogs.shown().size(), 2);
     EXPECT_TRUE(QFile::exists(pdf));
 }
 
 TEST_F(PageCommandsEngineTest, PrintPreviewOpens)
 {
-    form->MDICommandBars_Execute(1009);
+    form->MDICommandBars_Execute(MainCommand::PrintPreview);
     QWidget* preview = nullptr;
     ASSERT_TRUE(waitFor(
         [&] {

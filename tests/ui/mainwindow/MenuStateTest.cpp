@@ -1,6 +1,7 @@
 #include "MainWindowFixture.h"
 #include "app/UiText.h"
 #include "platform/ui/TabWorkspace.h"
+#include "ui/browser/BrowserCommandIds.h"
 #include "ui/mainwindow/PopupMenuState.h"
 #include "ui/mainwindow/TextSizeZoom.h"
 
@@ -51,16 +52,20 @@ protected:
 
     static bool ownSilentMark(frmBrowser* window)
     {
-        return window->WindowBars()->FindControl(159)->isChecked();
+        return window->WindowBars()->FindControl(BrowserCommand::DisableScriptErrors)->isChecked();
     }
 };
 
 TEST_F(MenuStateTest, TheWindowMenuAndTheAreaPopupFollowTheWindowsAndThePopupPolicy)
 {
-    const std::map<int, bool> windowCommandsOff = {{1004, false}, {1501, false}, {1502, false}, {1503, false},
-                                                   {1504, false}, {1505, false}, {1506, false}, {1507, false},
-                                                   {1513, false}, {1518, false}, {1519, false}, {1520, false},
-                                                   {1521, false}};
+    const std::map<int, bool> windowCommandsOff = {
+        {MainCommand::SaveLayout, false},       {MainCommand::Cascade, false},
+        {MainCommand::TileVertical, false},     {MainCommand::TileHorizontal, false},
+        {MainCommand::AllAddressBars, false},   {MainCommand::AllToolbars, false},
+        {MainCommand::AllBars, false},          {MainCommand::RefreshAll, false},
+        {MainCommand::ActiveWindowMenu, false}, {MainCommand::CloseActive, false},
+        {MainCommand::ClosePopups, false},      {MainCommand::CloseOthers, false},
+        {MainCommand::CloseAll, false}};
     const struct
     {
         const char* name;
@@ -69,7 +74,13 @@ TEST_F(MenuStateTest, TheWindowMenuAndTheAreaPopupFollowTheWindowsAndThePopupPol
     } cases[] = {
         {"none",
          [] {},
-         {windowCommandsOff, {{1508, true}, {1509, false}, {1510, false}, {1511, true}, {1512, true}}, {}}},
+         {windowCommandsOff,
+          {{MainCommand::PagesOpenWindows, true},
+           {MainCommand::PagesOpenNoWindows, false},
+           {MainCommand::PopupBackground, false},
+           {MainCommand::PopupResize, true},
+           {MainCommand::PopupReference, true}},
+          {}}},
         {"one",
          [this] {
              openNormal();
@@ -77,41 +88,59 @@ TEST_F(MenuStateTest, TheWindowMenuAndTheAreaPopupFollowTheWindowsAndThePopupPol
              form->bIsOpenHistory = true;
              preferExt->setDisableScriptErrorMsg(0);
          },
-         {{{1004, true},
-           {1501, true},
-           {1502, true},
-           {1503, true},
-           {1504, true},
-           {1505, true},
-           {1506, true},
-           {1507, true},
-           {1513, true},
-           {1518, true},
-           {1519, false},
-           {1520, false},
-           {1521, true}},
-          {{1514, true}, {1515, true}, {1516, true}, {159, false}},
-          {{1516, true}, {159, true}}}},
+         {{{MainCommand::SaveLayout, true},
+           {MainCommand::Cascade, true},
+           {MainCommand::TileVertical, true},
+           {MainCommand::TileHorizontal, true},
+           {MainCommand::AllAddressBars, true},
+           {MainCommand::AllToolbars, true},
+           {MainCommand::AllBars, true},
+           {MainCommand::RefreshAll, true},
+           {MainCommand::ActiveWindowMenu, true},
+           {MainCommand::CloseActive, true},
+           {MainCommand::ClosePopups, false},
+           {MainCommand::CloseOthers, false},
+           {MainCommand::CloseAll, true}},
+          {{MainCommand::ActiveAddressBar, true},
+           {MainCommand::ActiveToolbar, true},
+           {MainCommand::ActiveBothBars, true},
+           {MainCommand::ScriptErrors, false}},
+          {{MainCommand::ActiveBothBars, true}, {MainCommand::ScriptErrors, true}}}},
         {"several with a page's window",
          [this] {
              openNormal();
              openNormal();
              form->nPopupCount = 1;
          },
-         {{{1004, true}, {1519, true}, {1520, true}}, {}, {}}},
+         {{{MainCommand::SaveLayout, true},
+           {MainCommand::ClosePopups, true},
+           {MainCommand::CloseOthers, true}},
+          {},
+          {}}},
         {"maximised",
          [this] { open()->parentWidget()->showMaximized(); },
-         {{{1004, false}, {1006, true}, {1010, true}, {1501, true}}, {}, {}}},
+         {{{MainCommand::SaveLayout, false},
+           {MainCommand::SavePage, true},
+           {MainCommand::PageSetup, true},
+           {MainCommand::Cascade, true}},
+          {},
+          {}}},
         {"mixed bars",
          [this] { form->ToggleToolbar(openNormal()); },
-         {{}, {{1514, true}, {1515, false}}, {{1516, false}}}},
+         {{},
+          {{MainCommand::ActiveAddressBar, true}, {MainCommand::ActiveToolbar, false}},
+          {{MainCommand::ActiveBothBars, false}}}},
         {"both bars hidden",
          [this] {
              frmBrowser* window = openNormal();
              form->ToggleToolbar(window);
              form->ToggleAddressBar(window);
          },
-         {{}, {{1514, false}, {1515, false}, {1516, false}}, {{1516, true}}}},
+         {{},
+          {{MainCommand::ActiveAddressBar, false},
+           {MainCommand::ActiveToolbar, false},
+           {MainCommand::ActiveBothBars, false}},
+          {{MainCommand::ActiveBothBars, true}}}},
         {"popup policy off",
          [this] {
              openNormal();
@@ -120,8 +149,14 @@ TEST_F(MenuStateTest, TheWindowMenuAndTheAreaPopupFollowTheWindowsAndThePopupPol
              form->bPopupResize = false;
              form->bPopupReferenz = true;
          },
-         {{{1510, false}, {1511, false}, {1512, false}},
-          {{1508, false}, {1509, true}, {1510, true}, {1511, false}, {1512, true}},
+         {{{MainCommand::PopupBackground, false},
+           {MainCommand::PopupResize, false},
+           {MainCommand::PopupReference, false}},
+          {{MainCommand::PagesOpenWindows, false},
+           {MainCommand::PagesOpenNoWindows, true},
+           {MainCommand::PopupBackground, true},
+           {MainCommand::PopupResize, false},
+           {MainCommand::PopupReference, true}},
           {}}},
     };
     for (const auto& c : cases) {
@@ -146,8 +181,8 @@ TEST_F(MenuStateTest, ScriptErrorModeIsPerWindowAndTheMenuShowsTheActiveOnesMark
     EXPECT_TRUE(fakeControl(second).silent);
     EXPECT_FALSE(ownSilentMark(first));
     form->UpdateMenuFenster();
-    EXPECT_TRUE(find(159)->isChecked());
-    EXPECT_TRUE(inPopup(159)->isChecked());
+    EXPECT_TRUE(find(MainCommand::ScriptErrors)->isChecked());
+    EXPECT_TRUE(inPopup(MainCommand::ScriptErrors)->isChecked());
     EXPECT_TRUE(second->RegisteredAsBrowser());
 
     form->CheckSilentMode();
@@ -160,35 +195,37 @@ TEST_F(MenuStateTest, ScriptErrorModeIsPerWindowAndTheMenuShowsTheActiveOnesMark
     form->bPopupReferenz = false;
     form->Workspace()->mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(first->parentWidget()));
     form->UpdateMenuFenster();
-    EXPECT_FALSE(find(159)->isVisible());
-    EXPECT_FALSE(inPopup(159)->isVisible());
-    EXPECT_FALSE(find(159)->isChecked());
+    EXPECT_FALSE(find(MainCommand::ScriptErrors)->isVisible());
+    EXPECT_FALSE(inPopup(MainCommand::ScriptErrors)->isVisible());
+    EXPECT_FALSE(find(MainCommand::ScriptErrors)->isChecked());
     EXPECT_FALSE(first->RegisteredAsBrowser());
 }
 
 TEST_F(MenuStateTest, FileAndActionsMenusNeedAnActiveWindow)
 {
     makeForm();
-    QMenu* file = form->MDICommandBars()->popup(1000);
-    QMenu* actions = form->MDICommandBars()->popup(1400);
+    QMenu* file = form->MDICommandBars()->popup(MainCommand::FileMenu);
+    QMenu* actions = form->MDICommandBars()->popup(MainCommand::ActionsMenu);
     ASSERT_TRUE(file && actions);
-    find(1005)->setEnabled(false);
-    Q_EMIT form->MDICommandBars()->initCommandsPopup(file, 1000);
-    Q_EMIT form->MDICommandBars()->initCommandsPopup(actions, 1400);
-    for (int id : {1004, 1006, 1007, 1008, 1009, 1010})
+    find(MainCommand::LoadLayout)->setEnabled(false);
+    Q_EMIT form->MDICommandBars()->initCommandsPopup(file, MainCommand::FileMenu);
+    Q_EMIT form->MDICommandBars()->initCommandsPopup(actions, MainCommand::ActionsMenu);
+    for (int id : {MainCommand::SaveLayout, MainCommand::SavePage, MainCommand::SendLink, MainCommand::Print,
+                   MainCommand::PrintPreview, MainCommand::PageSetup})
         EXPECT_FALSE(find(id)->isEnabled()) << id;
-    EXPECT_TRUE(find(1005)->isEnabled());
-    for (int id = 1401; id <= 1406; ++id)
+    EXPECT_TRUE(find(MainCommand::LoadLayout)->isEnabled());
+    for (int id = MainCommand::Clone; id <= MainCommand::OpenAllLinks; ++id)
         EXPECT_FALSE(menuBarButton(id)->isEnabled()) << id;
 
     openNormal();
-    find(1005)->setEnabled(false);
-    Q_EMIT form->MDICommandBars()->initCommandsPopup(file, 1000);
-    Q_EMIT form->MDICommandBars()->initCommandsPopup(actions, 1400);
-    for (int id : {1004, 1006, 1007, 1008, 1009, 1010})
+    find(MainCommand::LoadLayout)->setEnabled(false);
+    Q_EMIT form->MDICommandBars()->initCommandsPopup(file, MainCommand::FileMenu);
+    Q_EMIT form->MDICommandBars()->initCommandsPopup(actions, MainCommand::ActionsMenu);
+    for (int id : {MainCommand::SaveLayout, MainCommand::SavePage, MainCommand::SendLink, MainCommand::Print,
+                   MainCommand::PrintPreview, MainCommand::PageSetup})
         EXPECT_TRUE(find(id)->isEnabled()) << id;
-    EXPECT_FALSE(find(1005)->isEnabled()) << "left as it was";
-    for (int id = 1401; id <= 1406; ++id)
+    EXPECT_FALSE(find(MainCommand::LoadLayout)->isEnabled()) << "left as it was";
+    for (int id = MainCommand::Clone; id <= MainCommand::OpenAllLinks; ++id)
         EXPECT_TRUE(menuBarButton(id)->isEnabled()) << id;
 }
 
@@ -214,8 +251,8 @@ TEST_F(MenuStateTest, GeneratedStructureAndPictureListPagesAreNotCloned)
     fakeControl(window).locationUrl = "http:///";
     window->Snapshot.title = AppInit::UIText(1134);
     form->UpdateActionsMenu();
-    EXPECT_FALSE(menuBarButton(1401)->isEnabled());
-    EXPECT_TRUE(menuBarButton(1402)->isEnabled());
+    EXPECT_FALSE(menuBarButton(MainCommand::Clone)->isEnabled());
+    EXPECT_TRUE(menuBarButton(MainCommand::RefreshInterval)->isEnabled());
 }
 
 TEST_F(MenuStateTest, TheViewMenuFollowsTheKindOfDocument)
@@ -228,20 +265,21 @@ TEST_F(MenuStateTest, TheViewMenuFollowsTheKindOfDocument)
         return counts;
     };
     makeForm();
-    QMenu* view = form->MDICommandBars()->popup(1200);
+    QMenu* view = form->MDICommandBars()->popup(MainCommand::ViewMenu);
     ASSERT_TRUE(view);
     const auto viewStates = [&] {
         QList<bool> states;
-        for (int id : {1211, 1212, 1213, 1230, 1240})
+        for (int id : {MainCommand::Source, MainCommand::PictureList, MainCommand::DocumentStructure,
+                       MainCommand::TextSizeMenu, MainCommand::ZoomMenu})
             states.append(find(id)->isEnabled());
-        states.append(find(1261)->isVisible());
+        states.append(find(MainCommand::NewsFeedsMenu)->isVisible());
         return states;
     };
-    Q_EMIT form->MDICommandBars()->initCommandsPopup(view, 1200);
+    Q_EMIT form->MDICommandBars()->initCommandsPopup(view, MainCommand::ViewMenu);
     EXPECT_EQ(viewStates(), (QList<bool>{false, false, false, false, false, false})) << "no window";
 
     frmBrowser* window = openNormal();
-    QAction* ownFeeds = CommandBars::FindControlIn(window->CMDAnim, 4000);
+    QAction* ownFeeds = CommandBars::FindControlIn(window->CMDAnim, BrowserCommand::NewsFeeds);
     ASSERT_TRUE(ownFeeds);
     const struct
     {
@@ -251,7 +289,8 @@ TEST_F(MenuStateTest, TheViewMenuFollowsTheKindOfDocument)
         int feedCount;
         bool busy;
         bool player;
-        QList<bool> states; // 1211 1212 1213 1230 1240 enabled, 1261 shown
+        QList<bool>
+            states; // source, picture list, document structure, text size, zoom enabled; news feeds shown
     } cases[] = {
         {"html", "text/html", "HTML Document", 0, false, false, {true, true, true, true, true, false}},
         {"html with feeds",
@@ -289,7 +328,7 @@ TEST_F(MenuStateTest, TheViewMenuFollowsTheKindOfDocument)
         fakeControl(window).locationUrl =
             c.player ? QUrl::fromLocalFile(window->MediaPageFile()).toString() : QStringLiteral("http://x/");
         ASSERT_EQ(window->IsPlayerWindow(), c.player) << c.name;
-        Q_EMIT form->MDICommandBars()->initCommandsPopup(view, 1200);
+        Q_EMIT form->MDICommandBars()->initCommandsPopup(view, MainCommand::ViewMenu);
         EXPECT_EQ(viewStates(), c.states) << c.name;
         const bool feedsRead = !c.busy && QString(c.mimeClass) != "XML Document";
         EXPECT_EQ(feedMenus(), feedsRead && c.feedCount ? QList<int>{c.feedCount} : QList<int>{}) << c.name;
@@ -305,8 +344,8 @@ TEST_F(MenuStateTest, AnEmptySearchEngineListIsReportedEachTimeItsPopupOpens)
     recorder.install(wiring.services());
     makeForm();
     QMenu engines;
-    Q_EMIT form->MDICommandBars()->initCommandsPopup(&engines, 1811);
-    Q_EMIT form->MDICommandBars()->initCommandsPopup(&engines, 1811);
+    Q_EMIT form->MDICommandBars()->initCommandsPopup(&engines, MainCommand::SearchEngines);
+    Q_EMIT form->MDICommandBars()->initCommandsPopup(&engines, MainCommand::SearchEngines);
     EXPECT_EQ(recorder.callsStartingWith("FillSearchProviderMenu").size(), 2);
     ASSERT_EQ(dialogs.shown().size(), 2);
     EXPECT_EQ(dialogs.shown().first().icon, QMessageBox::Warning);
@@ -315,9 +354,9 @@ TEST_F(MenuStateTest, AnEmptySearchEngineListIsReportedEachTimeItsPopupOpens)
               AppInit::UIText(1509) + " 'engines.xml' " + AppInit::UIText(1510));
 
     form->MDICommandBars()->addControl(&engines, 10001, "Engine");
-    Q_EMIT form->MDICommandBars()->initCommandsPopup(&engines, 1811);
+    Q_EMIT form->MDICommandBars()->initCommandsPopup(&engines, MainCommand::SearchEngines);
     // A popup that no state belongs to changes nothing.
-    Q_EMIT form->MDICommandBars()->initCommandsPopup(&engines, 1700);
+    Q_EMIT form->MDICommandBars()->initCommandsPopup(&engines, MainCommand::HelpMenu);
     EXPECT_EQ(dialogs.shown().size(), 2);
 }
 
@@ -342,7 +381,7 @@ TEST_F(MenuStateTest, TextSizeStepsOneLevelAtATimeAndMarksTheWindowsOwnSize)
     };
     const auto marked = [&] {
         QList<int> ids;
-        for (int id = 1231; id <= 1235; ++id)
+        for (int id = MainCommand::TextLargest; id <= MainCommand::TextSmallest; ++id)
             if (find(id)->isChecked())
                 ids.append(id);
         return ids;
@@ -355,29 +394,29 @@ TEST_F(MenuStateTest, TextSizeStepsOneLevelAtATimeAndMarksTheWindowsOwnSize)
     frmBrowser* first = openNormal();
     // Before the first page has finished: no level, which counts as the smallest.
     form->mn_Textsize_Click();
-    EXPECT_EQ(marked(), QList<int>{1235});
+    EXPECT_EQ(marked(), QList<int>{MainCommand::TextSmallest});
     choose(0);
     EXPECT_TRUE(sent(first).isEmpty());
 
     first->nTextSize = 2;
     choose(4);
     EXPECT_EQ(sent(first), (QList<int>{3, 4}));
-    EXPECT_EQ(marked(), QList<int>{1231});
+    EXPECT_EQ(marked(), QList<int>{MainCommand::TextLargest});
     fakeControl(first).calls.clear();
     choose(4);
     EXPECT_TRUE(sent(first).isEmpty());
-    EXPECT_EQ(marked(), QList<int>{1231});
+    EXPECT_EQ(marked(), QList<int>{MainCommand::TextLargest});
     choose(0);
     EXPECT_EQ(sent(first), (QList<int>{3, 2, 1, 0}));
 
     frmBrowser* second = openNormal();
     second->nTextSize = 3;
-    QMenu* textSize = form->MDICommandBars()->popup(1230);
-    Q_EMIT form->MDICommandBars()->initCommandsPopup(textSize, 1230);
-    EXPECT_EQ(marked(), QList<int>{1232});
+    QMenu* textSize = form->MDICommandBars()->popup(MainCommand::TextSizeMenu);
+    Q_EMIT form->MDICommandBars()->initCommandsPopup(textSize, MainCommand::TextSizeMenu);
+    EXPECT_EQ(marked(), QList<int>{MainCommand::TextLargest + 1});
     form->Workspace()->mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(first->parentWidget()));
-    Q_EMIT form->MDICommandBars()->initCommandsPopup(textSize, 1230);
-    EXPECT_EQ(marked(), QList<int>{1235});
+    Q_EMIT form->MDICommandBars()->initCommandsPopup(textSize, MainCommand::TextSizeMenu);
+    EXPECT_EQ(marked(), QList<int>{MainCommand::TextSmallest});
 }
 
 TEST_F(MenuStateTest, ZoomMarksFollowTheActiveWindow)
@@ -385,19 +424,19 @@ TEST_F(MenuStateTest, ZoomMarksFollowTheActiveWindow)
     makeForm();
     const auto marked = [&] {
         QList<int> ids;
-        for (int id = 1241; id <= 1251; ++id)
+        for (int id = MainCommand::Zoom100; id <= MainCommand::Zoom400; ++id)
             if (find(id)->isChecked())
                 ids.append(id);
         return ids;
     };
     form->SetZoom(150); // no window: nothing to zoom
     frmBrowser* window = openNormal();
-    QMenu* zoom = form->MDICommandBars()->popup(1240);
-    Q_EMIT form->MDICommandBars()->initCommandsPopup(zoom, 1240);
-    EXPECT_EQ(marked(), QList<int>{1241});
+    QMenu* zoom = form->MDICommandBars()->popup(MainCommand::ZoomMenu);
+    Q_EMIT form->MDICommandBars()->initCommandsPopup(zoom, MainCommand::ZoomMenu);
+    EXPECT_EQ(marked(), QList<int>{MainCommand::Zoom100});
     window->nZoom = 350;
-    Q_EMIT form->MDICommandBars()->initCommandsPopup(zoom, 1240);
-    EXPECT_EQ(marked(), QList<int>{1250});
+    Q_EMIT form->MDICommandBars()->initCommandsPopup(zoom, MainCommand::ZoomMenu);
+    EXPECT_EQ(marked(), QList<int>{MainCommand::Zoom100 + 9});
     window->nZoom = 90;
     form->mn_Zoom_Click();
     EXPECT_TRUE(marked().isEmpty());

@@ -4,6 +4,7 @@
 #include "platform/web/PageSnapshotRunner.h"
 #include "ui/browser/frmBrowser.h"
 #include "ui/mainwindow/MDIForm1.h"
+#include "ui/mainwindow/MainCommandIds.h"
 #include "ui/mainwindow/TextSizeZoom.h"
 
 #include <QAction>
@@ -71,7 +72,7 @@ TEST_F(MenuStateWebTest, LargestTextMakesThePageTallerAndIsMarked)
     form->SetTextSize(4);
     form->mn_Textsize_Click();
     EXPECT_EQ(window->nTextSize.toInt(), 4);
-    EXPECT_TRUE(checked(1231));
+    EXPECT_TRUE(checked(MainCommand::TextLargest));
     EXPECT_TRUE(waitFor([&] { return heightOf(window) > medium * 5 / 4; })) << medium;
 
     // The level stays with the window's page across navigation.
@@ -79,7 +80,7 @@ TEST_F(MenuStateWebTest, LargestTextMakesThePageTallerAndIsMarked)
     ASSERT_TRUE(waitFor([&] { return loaded(window, server.url("/two")); }));
     EXPECT_GT(heightOf(window), medium * 5 / 4);
     form->mn_Textsize_Click();
-    EXPECT_TRUE(checked(1231));
+    EXPECT_TRUE(checked(MainCommand::TextLargest));
 }
 
 TEST_F(MenuStateWebTest, ZoomEnlargesThePageAndOutlivesNavigation)
@@ -92,14 +93,14 @@ TEST_F(MenuStateWebTest, ZoomEnlargesThePageAndOutlivesNavigation)
     form->SetZoom(150);
     form->mn_Zoom_Click();
     EXPECT_EQ(window->nZoom, 150);
-    EXPECT_TRUE(checked(1243));
+    EXPECT_TRUE(checked(MainCommand::Zoom100 + 2));
     EXPECT_TRUE(waitFor([&] { return heightOf(window) > plain * 4 / 3; })) << plain;
 
     window->Navigate(server.url("/two"));
     ASSERT_TRUE(waitFor([&] { return loaded(window, server.url("/two")); }));
     EXPECT_TRUE(waitFor([&] { return heightOf(window) > plain * 4 / 3; }));
     form->mn_Zoom_Click();
-    EXPECT_TRUE(checked(1243));
+    EXPECT_TRUE(checked(MainCommand::Zoom100 + 2));
 }
 
 TEST_F(MenuStateWebTest, WindowsClosedRightAfterZoomAndTextSizeLeaveNoScriptBehind)

@@ -17,23 +17,23 @@ protected:
 TEST_F(PageWindowPolicyTest, DisablingGreysTheOptionsInBothPlacesAndEnablingKeepsTheirMarks)
 {
     makeForm();
-    form->MDICommandBars_Execute(1510);
+    form->MDICommandBars_Execute(MainCommand::PopupBackground);
     ASSERT_TRUE(form->bPopupBackgrnd);
 
-    form->MDICommandBars_Execute(1509);
+    form->MDICommandBars_Execute(MainCommand::PagesOpenNoWindows);
     EXPECT_FALSE(form->bPopup);
-    expectBoth(1509, true, true);
-    expectBoth(1508, false, true);
-    expectBoth(1510, true, false);
-    expectBoth(1511, false, false);
-    expectBoth(1512, false, false);
+    expectBoth(MainCommand::PagesOpenNoWindows, true, true);
+    expectBoth(MainCommand::PagesOpenWindows, false, true);
+    expectBoth(MainCommand::PopupBackground, true, false);
+    expectBoth(MainCommand::PopupResize, false, false);
+    expectBoth(MainCommand::PopupReference, false, false);
 
-    form->MDICommandBars_Execute(1508);
+    form->MDICommandBars_Execute(MainCommand::PagesOpenWindows);
     EXPECT_TRUE(form->bPopup);
-    expectBoth(1508, true, true);
-    expectBoth(1509, false, true);
-    expectBoth(1510, true, true);
-    expectBoth(1511, false, true);
+    expectBoth(MainCommand::PagesOpenWindows, true, true);
+    expectBoth(MainCommand::PagesOpenNoWindows, false, true);
+    expectBoth(MainCommand::PopupBackground, true, true);
+    expectBoth(MainCommand::PopupResize, false, true);
 }
 
 TEST_F(PageWindowPolicyTest, TheToggleFollowsTheMenusMarkAndBothPlacesAgree)
@@ -41,12 +41,12 @@ TEST_F(PageWindowPolicyTest, TheToggleFollowsTheMenusMarkAndBothPlacesAgree)
     makeForm();
     // The flag says on, the mark says off: the mark decides.
     form->bPopupReferenz = true;
-    form->MDICommandBars_Execute(1512);
+    form->MDICommandBars_Execute(MainCommand::PopupReference);
     EXPECT_TRUE(form->bPopupReferenz);
-    expectBoth(1512, true, true);
-    form->MDICommandBars_Execute(1512);
+    expectBoth(MainCommand::PopupReference, true, true);
+    form->MDICommandBars_Execute(MainCommand::PopupReference);
     EXPECT_FALSE(form->bPopupReferenz);
-    expectBoth(1512, false, true);
+    expectBoth(MainCommand::PopupReference, false, true);
 }
 
 TEST_F(PageWindowPolicyTest, OnlyTheResizeChoiceOutlivesTheRun)
@@ -56,9 +56,9 @@ TEST_F(PageWindowPolicyTest, OnlyTheResizeChoiceOutlivesTheRun)
     prefer->setAllowWinRef(-1);
     prefer->SavePref();
     makeForm();
-    form->MDICommandBars_Execute(1511);
-    form->MDICommandBars_Execute(1510);
-    form->MDICommandBars_Execute(1512);
+    form->MDICommandBars_Execute(MainCommand::PopupResize);
+    form->MDICommandBars_Execute(MainCommand::PopupBackground);
+    form->MDICommandBars_Execute(MainCommand::PopupReference);
     EXPECT_TRUE(form->bPopupResize);
     EXPECT_EQ(prefer->AllowResizeWin(), -1);
     form->close(); // the ordinary exit saves the settings record
@@ -75,8 +75,8 @@ TEST_F(PageWindowPolicyTest, TwoResizeTogglesRestoreFlagAndSetting)
 {
     prefer->setAllowResizeWin(0);
     makeForm();
-    form->MDICommandBars_Execute(1511);
-    form->MDICommandBars_Execute(1511);
+    form->MDICommandBars_Execute(MainCommand::PopupResize);
+    form->MDICommandBars_Execute(MainCommand::PopupResize);
     EXPECT_FALSE(form->bPopupResize);
     EXPECT_EQ(prefer->AllowResizeWin(), 0);
 }

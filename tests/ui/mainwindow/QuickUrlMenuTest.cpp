@@ -94,23 +94,23 @@ TEST_F(QuickUrlMenuTest, TheQuickFolderListsItsOwnBookmarksByKindAndOpensEachIts
     EXPECT_EQ(opened(),
               (QStringList{chooser, "36001 News 413 |", "36002 Tom && Jerry 414 |", "36003 Radio 415 |"}));
 
-    form->MDICommandBars_Execute(36002);
+    form->MDICommandBars_Execute(MainCommand::QuickFolderChooser + 2);
     ASSERT_EQ(form->Browser.Count(), 1);
     frmBrowser* page = lastWindow();
     EXPECT_EQ(page->StartingAddress, " http://page.test/a ");
     EXPECT_TRUE(shown(page, page->CMDToolbar));
     EXPECT_FALSE(shown(page, page->CMDAdressbar));
 
-    form->MDICommandBars_Execute(36003);
+    form->MDICommandBars_Execute(MainCommand::QuickFolderChooser + 3);
     EXPECT_EQ(recorder.calls.filter("WMP").join(';'), "OpenWMPWindowWithOptions http://radio.test/a.mp3 0 1");
     EXPECT_EQ(recorder.calls.indexOf("PauseMediaPlaying 0"),
               recorder.calls.indexOf("OpenWMPWindowWithOptions http://radio.test/a.mp3 0 1") - 1);
 
-    form->MDICommandBars_Execute(36001);
+    form->MDICommandBars_Execute(MainCommand::QuickFolderChooser + 1);
     ASSERT_EQ(form->Browser.Count(), 2);
     EXPECT_EQ(lastWindow()->sXmlFeedUrl, "http://feeds.test/rss");
 
-    form->MDICommandBars_Execute(36004);
+    form->MDICommandBars_Execute(MainCommand::QuickFolderChooser + 4);
     EXPECT_EQ(form->Browser.Count(), 2);
 }
 

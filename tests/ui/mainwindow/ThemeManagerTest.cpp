@@ -24,7 +24,7 @@ protected:
     QList<int> checkedThemes() const
     {
         QList<int> out;
-        for (int id = 1215; id <= 1222; ++id) {
+        for (int id = MainCommand::FirstTheme; id <= MainCommand::FirstTheme + 7; ++id) {
             if (find(id)->isChecked())
                 out << id;
         }
@@ -49,8 +49,9 @@ TEST_F(ThemeManagerTest, EachThemeIsCheckedAloneSavedAndLooksDifferent)
     makeForm();
     open();
     QSet<QByteArray> looks;
-    for (int command : {1216, 1215, 1217, 1218, 1219, 1220, 1221, 1222}) {
-        const int theme = command - 1215;
+    // The themes in the order of their menu.
+    for (int theme : {1, 0, 2, 3, 4, 5, 6, 7}) {
+        const int command = MainCommand::FirstTheme + theme;
         form->MDICommandBars_Execute(command);
         EXPECT_EQ(checkedThemes(), QList<int>{command});
         EXPECT_EQ(VisualThemes::nVisualStyle(), theme);

@@ -28,7 +28,7 @@ TEST_F(ToolPaneDockingTest, ThePaneOpensOnTheSavedSideAndASecondCommandReusesIt)
     makeForm();
     EXPECT_EQ(form->ToolPane(), nullptr);
 
-    form->MDICommandBars_Execute(1801);
+    form->MDICommandBars_Execute(MainCommand::BookmarkTool);
     QDockWidget* pane = form->ToolPane();
     ASSERT_NE(pane, nullptr);
     settle();
@@ -41,7 +41,7 @@ TEST_F(ToolPaneDockingTest, ThePaneOpensOnTheSavedSideAndASecondCommandReusesIt)
 
     // Another side in the settings meanwhile does not move an open pane.
     preferExt->setToolDockingPos(1);
-    form->MDICommandBars_Execute(1803);
+    form->MDICommandBars_Execute(MainCommand::HistoryTool);
     EXPECT_EQ(form->ToolPane(), pane);
     EXPECT_EQ(form->dockWidgetArea(pane), Qt::LeftDockWidgetArea);
     EXPECT_EQ(tools()->nCurrentTool, 2);
@@ -58,7 +58,9 @@ TEST_F(ToolPaneDockingTest, EachCommandOpensItsPage)
         int command;
         int tool;
         int page;
-    } cases[] = {{1801, 1, 0}, {1802, 4, 1}, {1803, 2, 2}, {1805, 3, 3}, {1804, 5, 4}, {1810, 6, 5}};
+    } cases[] = {{MainCommand::BookmarkTool, 1, 0}, {MainCommand::LayoutTool, 4, 1},
+                 {MainCommand::HistoryTool, 2, 2},  {MainCommand::SearchTool, 3, 3},
+                 {MainCommand::LibraryTool, 5, 4},  {MainCommand::MediaLibraryTool, 6, 5}};
     for (const auto& c : cases) {
         form->MDICommandBars_Execute(c.command);
         EXPECT_EQ(tools()->nCurrentTool, c.tool) << c.command;
@@ -98,7 +100,7 @@ TEST_F(ToolPaneDockingTest, ABlankSearchEngineFileAsksForTheSettingsInstead)
     recorder.install(wiring.services());
     prefer->setSearchEngineFile("   ");
     makeForm();
-    form->MDICommandBars_Execute(1805);
+    form->MDICommandBars_Execute(MainCommand::SearchTool);
     ASSERT_EQ(dialogs.shown().size(), 1);
     EXPECT_EQ(dialogs.shown()[0].text, "Please first choose a Search Engine File !");
     EXPECT_EQ(dialogs.shown()[0].title, "Message");

@@ -51,7 +51,7 @@ protected:
 TEST_F(WindowClosingTest, CloseAllWithOneWindowClosesItAtOnce)
 {
     QPointer<frmBrowser> only = open();
-    form->MDICommandBars_Execute(1521);
+    form->MDICommandBars_Execute(MainCommand::CloseAll);
     settle();
     EXPECT_TRUE(modes.isEmpty());
     EXPECT_TRUE(only.isNull());
@@ -67,7 +67,7 @@ TEST_F(WindowClosingTest, CloseAllWithSeveralWindowsClosesTheCheckedOnes)
         rows.removeAt(1); // the user unticks the second row
         return rows;
     };
-    form->MDICommandBars_Execute(1521);
+    form->MDICommandBars_Execute(MainCommand::CloseAll);
     settle();
     EXPECT_EQ(modes, QList<int>({4}));
     EXPECT_EQ(form->nUrlListCommand, 4);
@@ -111,7 +111,7 @@ TEST_F(WindowClosingTest, CloseAllWithoutTheListPausesMediaAndClosesEveryWindow)
 TEST_F(WindowClosingTest, CloseOthersRunsDeferredAndKeepsTheActiveWindow)
 {
     const auto opened = openSome(3);
-    form->MDICommandBars_Execute(1520);
+    form->MDICommandBars_Execute(MainCommand::CloseOthers);
     EXPECT_TRUE(modes.isEmpty()); // not yet: it runs from the timer
     ASSERT_TRUE(waitFor([&] { return !modes.isEmpty(); }));
     settle();
@@ -126,7 +126,7 @@ TEST_F(WindowClosingTest, ClosePopupsAsksForThePageOpenedWindows)
 {
     const auto opened = openSome(3);
     opened[1]->bIsPopup = true;
-    form->MDICommandBars_Execute(1519);
+    form->MDICommandBars_Execute(MainCommand::ClosePopups);
     settle();
     EXPECT_EQ(modes, QList<int>({6}));
     EXPECT_FALSE(opened[0].isNull());
@@ -157,9 +157,9 @@ TEST_F(WindowClosingTest, AChosenMediaWindowHasItsPlayerStoppedBeforeItCloses)
 
 TEST_F(WindowClosingTest, CloseActiveClosesOnlyTheActiveWindow)
 {
-    form->MDICommandBars_Execute(1518); // no window: nothing happens
+    form->MDICommandBars_Execute(MainCommand::CloseActive); // no window: nothing happens
     const auto opened = openSome(2);
-    form->MDICommandBars_Execute(1518);
+    form->MDICommandBars_Execute(MainCommand::CloseActive);
     settle();
     EXPECT_FALSE(opened[0].isNull());
     EXPECT_TRUE(opened[1].isNull());

@@ -38,7 +38,7 @@ TEST_F(WindowCommandsTest, OpenFileAsksInDocumentsWithTheCommonFilesFirstAndOpen
     bool inputAcceptedWhileOpen = true;
     dialogs.whileOpenFileShown([&] { inputAcceptedWhileOpen = AppInit::State().bAcceptInput; });
 
-    form->MDICommandBars_Execute(1002);
+    form->MDICommandBars_Execute(MainCommand::OpenFile);
 
     ASSERT_EQ(dialogs.openFileAsked().size(), 1);
     const ScriptedDialogs::OpenFileAsked asked = dialogs.openFileAsked().first();
@@ -138,7 +138,7 @@ TEST_F(WindowCommandsTest, APageClonesToItsAddressWithItsBars)
     fakeControl(page).locationUrl = "http://127.0.0.1/page?x=1";
     page->CMDAdressbar->setVisible(false);
 
-    form->MDICommandBars_Execute(1401);
+    form->MDICommandBars_Execute(MainCommand::Clone);
 
     ASSERT_EQ(form->Browser.Count(), 2);
     frmBrowser* copy = form->Browser.Item(2);
@@ -206,7 +206,7 @@ TEST_F(WindowCommandsTest, TheHomePageOpensAsPageFeedOrMedia)
         prefer->setHomeUrl(c.url);
         media.clear();
         const int before = form->Browser.Count();
-        form->MDICommandBars_Execute(1001);
+        form->MDICommandBars_Execute(MainCommand::NewWindow);
         ASSERT_EQ(form->Browser.Count(), before + 1);
         frmBrowser* window = form->Browser.Item(form->Browser.Count());
         if (!c.page.isEmpty()) {
@@ -217,7 +217,7 @@ TEST_F(WindowCommandsTest, TheHomePageOpensAsPageFeedOrMedia)
     }
     prefer->setHomeTitle("Home");
     prefer->setHomeUrl("http://127.0.0.1/home");
-    form->MDICommandBars_Execute(1695);
+    form->MDICommandBars_Execute(MainCommand::HomeButton);
     EXPECT_EQ(navigatedTo(form->Browser.Item(form->Browser.Count())), "http://127.0.0.1/home");
 }
 
@@ -245,14 +245,14 @@ TEST_F(WindowCommandsTest, AFeedWindowBesideAnotherWindowIsNarrowAndNormalAndAsk
 
 TEST_F(WindowCommandsTest, ANewBlankWindowShowsAboutBlank)
 {
-    form->MDICommandBars_Execute(1003);
+    form->MDICommandBars_Execute(MainCommand::NewBlankWindow);
     ASSERT_EQ(form->Browser.Count(), 1);
     EXPECT_EQ(navigatedTo(form->Browser.Item(1)), "about:blank");
 }
 
 TEST_F(WindowCommandsTest, RefreshReloadsTheActiveWindowOrEveryWindow)
 {
-    form->MDICommandBars_Execute(1517); // no window: nothing to reload
+    form->MDICommandBars_Execute(MainCommand::RefreshActive); // no window: nothing to reload
 
     open();
     open();
@@ -268,9 +268,9 @@ TEST_F(WindowCommandsTest, RefreshReloadsTheActiveWindowOrEveryWindow)
         return ids;
     };
     reloaded();
-    form->MDICommandBars_Execute(1517);
+    form->MDICommandBars_Execute(MainCommand::RefreshActive);
     EXPECT_EQ(reloaded(), QStringList({QString::number(form->ActiveBrowser()->ID)}));
 
-    form->MDICommandBars_Execute(1507);
+    form->MDICommandBars_Execute(MainCommand::RefreshAll);
     EXPECT_EQ(reloaded(), QStringList({"1", "2", "3"}));
 }

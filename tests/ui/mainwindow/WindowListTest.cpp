@@ -27,14 +27,14 @@ protected:
 
     frmWindowList* showList()
     {
-        form->MDICommandBars_Execute(1522);
+        form->MDICommandBars_Execute(MainCommand::WindowList);
         return form->frmWinList.data();
     }
 };
 
 TEST_F(WindowListTest, MoreWindowsShowsFromTheTenthWindow)
 {
-    QAction* more = form->MDICommandBars()->FindControl(1522);
+    QAction* more = form->MDICommandBars()->FindControl(MainCommand::WindowList);
     ASSERT_NE(more, nullptr);
     for (int i = 0; i < 9; ++i)
         open("about:blank");

@@ -481,6 +481,9 @@ std::optional<QStringList> RegistryStore::subkeyNames(quint32 root, const QStrin
 
 QByteArray RegistryStore::encodeText(QStringView text)
 {
+    // An empty view may have no storage at all, and the byte swap must not be handed none.
+    if (text.isEmpty())
+        return {};
     QByteArray data(text.size() * 2, Qt::Uninitialized);
     qToLittleEndian<quint16>(text.utf16(), text.size(), data.data());
     return data;

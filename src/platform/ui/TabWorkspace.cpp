@@ -73,7 +73,11 @@ TabWorkspace::TabWorkspace(QWidget* parent)
 
 TabWorkspace::~TabWorkspace()
 {
-    // The windows go first, while the tab strip they report their end to is still there.
+    // The windows go first, while the tab strip they report their end to is still there. Their
+    // end moves the strip's current tab and may activate another window; nothing may then
+    // call into an area that is half destroyed.
+    disconnect(m_tabs, &QTabBar::currentChanged, this, nullptr);
+    disconnect(m_area, nullptr, this, nullptr);
     delete m_area;
 }
 

@@ -135,7 +135,7 @@ MDIForm1::MDIForm1(Prefer* prefer, PreferExt* preferExt, const Services& service
     ProgressBar1 = m_themes->ProgressBar1;
     ProgressBar2 = m_themes->ProgressBar2;
     m_docking = std::make_unique<ToolPaneDocking>(*this);
-    m_pageWindows = std::make_unique<PageWindowPolicy>(*this);
+    m_pageWindows = std::make_unique<PageWindowPolicy>(*m_commandBars, m_prefer);
 
     m_mailNotify = std::make_unique<MailNotify>(this);
     m_mailCheck = std::make_unique<Pop3MailCheck>(
@@ -655,10 +655,7 @@ void MDIForm1::TakeSettings(const Prefer& prefer)
     StatusBarCurr = prefer.StatusBar() > 0;
     AdressView = prefer.Adresszeile() != 0;
     ToolbarView = prefer.Toolbar() != 0;
-    bPopup = prefer.AllowOpenWin() != 0;
-    bPopupResize = prefer.AllowResizeWin() != 0;
-    bPopupBackgrnd = prefer.AllowWinInBack() != 0;
-    bPopupReferenz = prefer.AllowWinRef() != 0;
+    m_pageWindows->TakeSettings(prefer);
     nTabAlign = prefer.TabAlign();
 }
 
@@ -1390,33 +1387,6 @@ QColor MDIForm1::WorkspaceColour(int entry) const
 QString MDIForm1::AppearanceScheme() const
 {
     return SystemAppearance::GetAppearanceScheme();
-}
-
-// ---------------------------------------------------------------- page window policy
-
-void MDIForm1::EnableDocumentWindows()
-{
-    m_pageWindows->EnableDocumentWindows();
-}
-
-void MDIForm1::DisableDocumentWindows()
-{
-    m_pageWindows->DisableDocumentWindows();
-}
-
-void MDIForm1::TogglePopupBackgrnd()
-{
-    m_pageWindows->TogglePopupBackgrnd();
-}
-
-void MDIForm1::TogglePopupResize()
-{
-    m_pageWindows->TogglePopupResize();
-}
-
-void MDIForm1::TogglePopupReferenz()
-{
-    m_pageWindows->TogglePopupReferenz();
 }
 
 // ---------------------------------------------------------------- command states, text size, zoom

@@ -5,6 +5,7 @@
 #include "history/SessionRestore.h"
 #include "ui/browser/BrowserHost.h"
 #include "ui/mainwindow/BrowserCollection.h"
+#include "ui/mainwindow/PageWindowPolicy.h"
 #include "ui/toolpanel/ToolPanelHost.h"
 
 #include <QMainWindow>
@@ -30,7 +31,6 @@ class TabWorkspace;
 class BarToggles;
 class FullScreenController;
 class PageNavigationMirror;
-class PageWindowPolicy;
 class QDockWidget;
 class QProgressBar;
 class ThemeManager;
@@ -106,10 +106,6 @@ public:
     bool bIsOpenHistory = false;
     bool bMailWaitEnd = false;
     bool StatusBarCurr = true;
-    bool bPopup = true;
-    bool bPopupResize = true;
-    bool bPopupBackgrnd = false;
-    bool bPopupReferenz = true;
     // Takes the bar views, the page-window policy and the tab position from the settings.
     void TakeSettings(const Prefer& prefer);
 
@@ -294,12 +290,8 @@ public:
     QColor WorkspaceColour(int entry) const override;
     QString AppearanceScheme() const override;
 
-    // --- page window policy (PageWindowPolicy)
-    void EnableDocumentWindows();
-    void DisableDocumentWindows();
-    void TogglePopupBackgrnd();
-    void TogglePopupResize();
-    void TogglePopupReferenz();
+    // --- what pages may do with windows in this run
+    PageWindowPolicy& PageWindows() { return *m_pageWindows; }
 
     // --- command states before a popup opens (WindowMenuState, PopupMenuState) and the text
     // size and zoom of the active window (TextSizeZoom)
@@ -384,9 +376,9 @@ private:
     CommandBars* MainWindowBars() const override { return m_commandBars; }
     const ImageManager* IconManager() const override;
     void NewBrowserAt(const QString& url) override;
-    bool PagesMayOpenWindows() const override { return bPopup; }
-    bool PageWindowsBehind() const override { return bPopupBackgrnd; }
-    bool PagesMayResizeWindows() const override { return bPopupResize; }
+    bool PagesMayOpenWindows() const override { return m_pageWindows->current().mayOpenWindows; }
+    bool PageWindowsBehind() const override { return m_pageWindows->current().openBehind; }
+    bool PagesMayResizeWindows() const override { return m_pageWindows->current().mayResize; }
     frmBrowser* CreateBrowserWindow() override { return CreateBrowser(QStringLiteral("MDIChild"), false); }
     void PageWindowOpened(frmBrowser* opener, frmBrowser* window, bool behind) override;
     QSize ClientAreaSize() const override;

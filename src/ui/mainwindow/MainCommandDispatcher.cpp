@@ -14,6 +14,7 @@
 #include "ui/mainwindow/MainCommandBars.h"
 #include "ui/mainwindow/MainCommandIds.h"
 #include "ui/mainwindow/PageCommands.h"
+#include "ui/mainwindow/PageWindowPolicy.h"
 #include "ui/services/Services.h"
 
 #include <QAction>
@@ -319,23 +320,23 @@ std::span<const MainCommandDispatcher::Row> MainCommandDispatcher::Table()
         {.id = C::PagesOpenWindows,
          .text = 412,
          .flags = kToggle,
-         .run = [](M& d, int) { d.m_form.EnableDocumentWindows(); }},
+         .run = [](M& d, int) { d.m_form.PageWindows().EnableDocumentWindows(); }},
         {.id = C::PagesOpenNoWindows,
          .text = 413,
          .flags = kToggle,
-         .run = [](M& d, int) { d.m_form.DisableDocumentWindows(); }},
+         .run = [](M& d, int) { d.m_form.PageWindows().DisableDocumentWindows(); }},
         {.id = C::PopupBackground,
          .text = 414,
          .flags = kToggle,
-         .run = [](M& d, int) { d.m_form.TogglePopupBackgrnd(); }},
+         .run = [](M& d, int) { d.m_form.PageWindows().TogglePopupBackgrnd(); }},
         {.id = C::PopupResize,
          .text = 415,
          .flags = kToggle,
-         .run = [](M& d, int) { d.m_form.TogglePopupResize(); }},
+         .run = [](M& d, int) { d.m_form.PageWindows().TogglePopupResize(); }},
         {.id = C::PopupReference,
          .text = 420,
          .flags = kToggle,
-         .run = [](M& d, int) { d.m_form.TogglePopupReferenz(); }},
+         .run = [](M& d, int) { d.m_form.PageWindows().TogglePopupReferenz(); }},
         {.id = C::ActiveWindowMenu, .text = 406, .icon = 302},
         {.id = C::ActiveAddressBar,
          .text = 407,

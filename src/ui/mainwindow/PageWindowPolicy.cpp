@@ -2,25 +2,29 @@
 
 #include "app/settings/Prefer.h"
 #include "platform/ui/CommandBars.h"
-#include "ui/mainwindow/MDIForm1.h"
-#include "ui/mainwindow/MainCommandBars.h"
 #include "ui/mainwindow/MainCommandIds.h"
 
 #include <QAction>
-#include <QMenu>
+
+void PageWindowPolicy::TakeSettings(const Prefer& prefer)
+{
+    m_choices = {.mayOpenWindows = prefer.AllowOpenWin() != 0,
+                 .openBehind = prefer.AllowWinInBack() != 0,
+                 .mayResize = prefer.AllowResizeWin() != 0,
+                 .answerTargets = prefer.AllowWinRef() != 0};
+}
 
 void PageWindowPolicy::SetDocumentWindows(bool enabled)
 {
-    const CommandBars* bars = m_form.MDICommandBars();
-    bars->setCheckedEverywhere(MainCommand::PagesOpenNoWindows, !enabled, {MainCommand::AreaPopup});
-    bars->setCheckedEverywhere(MainCommand::PagesOpenWindows, enabled, {MainCommand::AreaPopup});
+    m_bars.setCheckedEverywhere(MainCommand::PagesOpenNoWindows, !enabled, {MainCommand::AreaPopup});
+    m_bars.setCheckedEverywhere(MainCommand::PagesOpenWindows, enabled, {MainCommand::AreaPopup});
     // The three options mean nothing while pages may open no windows; the resize option goes
     // grey with them, as the menus show it when they open.
     for (int id : {MainCommand::PopupBackground, MainCommand::PopupResize, MainCommand::PopupReference}) {
-        for (QAction* item : bars->ControlsEverywhere(id, {MainCommand::AreaPopup}))
+        for (QAction* item : m_bars.ControlsEverywhere(id, {MainCommand::AreaPopup}))
             item->setEnabled(enabled);
     }
-    m_form.bPopup = enabled;
+    m_choices.mayOpenWindows = enabled;
 }
 
 void PageWindowPolicy::EnableDocumentWindows()
@@ -33,31 +37,31 @@ void PageWindowPolicy::DisableDocumentWindows()
     SetDocumentWindows(false);
 }
 
-void PageWindowPolicy::Toggle(int id, bool& flag)
+void PageWindowPolicy::Toggle(int id, bool& choice)
 {
-    CommandBars* bars = m_form.MDICommandBars();
-    QAction* item = bars->FindControl(id);
+    QAction* item = m_bars.FindControl(id);
     if (!item)
         return;
-    // The menu's check mark, not the flag's previous value, decides.
+    // The menu's check mark, not the choice's previous value, decides.
     item->setChecked(!item->isChecked());
-    flag = item->isChecked();
-    bars->setCheckedEverywhere(id, flag, {MainCommand::AreaPopup});
+    choice = item->isChecked();
+    m_bars.setCheckedEverywhere(id, choice, {MainCommand::AreaPopup});
 }
 
 void PageWindowPolicy::TogglePopupBackgrnd()
 {
-    Toggle(MainCommand::PopupBackground, m_form.bPopupBackgrnd);
+    Toggle(MainCommand::PopupBackground, m_choices.openBehind);
 }
 
 void PageWindowPolicy::TogglePopupResize()
 {
-    Toggle(MainCommand::PopupResize, m_form.bPopupResize);
-    if (Prefer* prefer = m_form.prefer())
-        prefer->setAllowResizeWin(m_form.bPopupResize ? -1 : 0);
+    Toggle(MainCommand::PopupResize, m_choices.mayResize);
+    // Kept in the settings record (saved with it later), so it outlives the run.
+    if (m_prefer)
+        m_prefer->setAllowResizeWin(m_choices.mayResize ? -1 : 0);
 }
 
 void PageWindowPolicy::TogglePopupReferenz()
 {
-    Toggle(MainCommand::PopupReference, m_form.bPopupReferenz);
+    Toggle(MainCommand::PopupReference, m_choices.answerTargets);
 }

@@ -8,6 +8,7 @@
 #include "ui/mainwindow/MDIForm1.h"
 #include "ui/mainwindow/MainCommandBars.h"
 #include "ui/mainwindow/MainCommandIds.h"
+#include "ui/mainwindow/PageWindowPolicy.h"
 
 #include <QAction>
 #include <QMenu>
@@ -72,11 +73,11 @@ void WindowMenuState::UpdateMenuFenster()
     if (const QAction* tabs = main(MainCommand::TabControl))
         apply(copy(MainCommand::TabControl), Prop::Checked, tabs->isChecked());
 
-    setBoth(MainCommand::PopupBackground, Prop::Checked, m_form.bPopupBackgrnd);
-    setBoth(MainCommand::PopupResize, Prop::Checked, m_form.bPopupResize);
-    setBoth(MainCommand::PopupReference, Prop::Checked, m_form.bPopupReferenz);
+    setBoth(MainCommand::PopupBackground, Prop::Checked, m_form.PageWindows().current().openBehind);
+    setBoth(MainCommand::PopupResize, Prop::Checked, m_form.PageWindows().current().mayResize);
+    setBoth(MainCommand::PopupReference, Prop::Checked, m_form.PageWindows().current().answerTargets);
 
-    const bool popups = m_form.bPopup;
+    const bool popups = m_form.PageWindows().current().mayOpenWindows;
     setBoth(MainCommand::PagesOpenWindows, Prop::Checked, popups);
     setBoth(MainCommand::PagesOpenNoWindows, Prop::Checked, !popups);
     for (int id : {MainCommand::PopupBackground, MainCommand::PopupResize, MainCommand::PopupReference})
@@ -98,7 +99,7 @@ void WindowMenuState::UpdateMenuFenster()
     }
 
     setBoth(MainCommand::SaveLayout, Prop::Enabled, window->WindowState() != 2);
-    window->SetRegisterAsBrowser(m_form.bPopupReferenz);
+    window->SetRegisterAsBrowser(m_form.PageWindows().current().answerTargets);
 
     const PreferExt* ext = m_form.preferExt();
     const bool scriptItemShown = !(ext && ext->DisableScriptErrorMsg() != 0);

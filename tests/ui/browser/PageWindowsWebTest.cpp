@@ -6,6 +6,7 @@
 #include "ui/browser/frmRefresh.h"
 #include "ui/mainwindow/MDIForm1.h"
 #include "ui/mainwindow/MainCommandIds.h"
+#include "ui/mainwindow/PageWindowPolicy.h"
 
 #include <gtest/gtest.h>
 
@@ -51,14 +52,14 @@ protected:
 
 TEST_F(PageWindowsWebTest, APageOpensACountedWindowOnlyWhileThePolicyAllows)
 {
-    form->bPopup = true;
+    form->PageWindows().current().mayOpenWindows = true;
     open(server.url("/opener"));
     ASSERT_TRUE(waitFor([&] { return form->Browser.Count() == 2 && requested("/child"); }));
     EXPECT_EQ(form->nPopupCount, 1);
     EXPECT_TRUE(form->Browser.Item(2)->bIsPopup);
     EXPECT_FALSE(form->Browser.Item(1)->bIsPopup);
 
-    form->bPopup = false;
+    form->PageWindows().current().mayOpenWindows = false;
     open(server.url("/opener"));
     ASSERT_TRUE(waitFor([&] { return server.requests().count("/opener") == 2; }));
     settle();
@@ -69,7 +70,7 @@ TEST_F(PageWindowsWebTest, APageOpensACountedWindowOnlyWhileThePolicyAllows)
 
 TEST_F(PageWindowsWebTest, AtTheWindowLimitThePageGetsTheLimitMessageAndNoWindow)
 {
-    form->bPopup = true;
+    form->PageWindows().current().mayOpenWindows = true;
     form->MaxBrowser = 2;
     open(server.url("/plain"));
     open(server.url("/opener"));
@@ -85,7 +86,7 @@ TEST_F(PageWindowsWebTest, APageResizesItsWindowOnlyWhenAllowedAndNeverBeyondThe
 {
     const QSize area = form->Workspace()->mdiArea()->viewport()->size();
     for (bool mayResize : {false, true}) {
-        form->bPopupResize = mayResize;
+        form->PageWindows().current().mayResize = mayResize;
         open(server.url("/opensizer"));
         ASSERT_TRUE(waitFor([&] { return form->Browser.Count() == (mayResize ? 4 : 2); }));
         frmBrowser* sized = form->Browser.Item(form->Browser.Count());

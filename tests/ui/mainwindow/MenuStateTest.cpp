@@ -2,6 +2,7 @@
 #include "app/UiText.h"
 #include "platform/ui/TabWorkspace.h"
 #include "ui/browser/BrowserCommandIds.h"
+#include "ui/mainwindow/PageWindowPolicy.h"
 #include "ui/mainwindow/PopupMenuState.h"
 #include "ui/mainwindow/TextSizeZoom.h"
 
@@ -144,10 +145,10 @@ TEST_F(MenuStateTest, TheWindowMenuAndTheAreaPopupFollowTheWindowsAndThePopupPol
         {"popup policy off",
          [this] {
              openNormal();
-             form->bPopup = false;
-             form->bPopupBackgrnd = true;
-             form->bPopupResize = false;
-             form->bPopupReferenz = true;
+             form->PageWindows().current().mayOpenWindows = false;
+             form->PageWindows().current().openBehind = true;
+             form->PageWindows().current().mayResize = false;
+             form->PageWindows().current().answerTargets = true;
          },
          {{{MainCommand::PopupBackground, false},
            {MainCommand::PopupResize, false},
@@ -192,7 +193,7 @@ TEST_F(MenuStateTest, ScriptErrorModeIsPerWindowAndTheMenuShowsTheActiveOnesMark
     // The setting hides the entry; the mark still follows the active window.
     form->CheckSilentMode();
     preferExt->setDisableScriptErrorMsg(1);
-    form->bPopupReferenz = false;
+    form->PageWindows().current().answerTargets = false;
     form->Workspace()->mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(first->parentWidget()));
     form->UpdateMenuFenster();
     EXPECT_FALSE(find(MainCommand::ScriptErrors)->isVisible());

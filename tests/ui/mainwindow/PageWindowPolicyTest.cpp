@@ -1,3 +1,4 @@
+#include "ui/mainwindow/PageWindowPolicy.h"
 #include "MainWindowFixture.h"
 
 class PageWindowPolicyTest : public MainWindowFixture
@@ -18,10 +19,10 @@ TEST_F(PageWindowPolicyTest, DisablingGreysTheOptionsInBothPlacesAndEnablingKeep
 {
     makeForm();
     form->MDICommandBars_Execute(MainCommand::PopupBackground);
-    ASSERT_TRUE(form->bPopupBackgrnd);
+    ASSERT_TRUE(form->PageWindows().current().openBehind);
 
     form->MDICommandBars_Execute(MainCommand::PagesOpenNoWindows);
-    EXPECT_FALSE(form->bPopup);
+    EXPECT_FALSE(form->PageWindows().current().mayOpenWindows);
     expectBoth(MainCommand::PagesOpenNoWindows, true, true);
     expectBoth(MainCommand::PagesOpenWindows, false, true);
     expectBoth(MainCommand::PopupBackground, true, false);
@@ -29,7 +30,7 @@ TEST_F(PageWindowPolicyTest, DisablingGreysTheOptionsInBothPlacesAndEnablingKeep
     expectBoth(MainCommand::PopupReference, false, false);
 
     form->MDICommandBars_Execute(MainCommand::PagesOpenWindows);
-    EXPECT_TRUE(form->bPopup);
+    EXPECT_TRUE(form->PageWindows().current().mayOpenWindows);
     expectBoth(MainCommand::PagesOpenWindows, true, true);
     expectBoth(MainCommand::PagesOpenNoWindows, false, true);
     expectBoth(MainCommand::PopupBackground, true, true);
@@ -40,12 +41,12 @@ TEST_F(PageWindowPolicyTest, TheToggleFollowsTheMenusMarkAndBothPlacesAgree)
 {
     makeForm();
     // The flag says on, the mark says off: the mark decides.
-    form->bPopupReferenz = true;
+    form->PageWindows().current().answerTargets = true;
     form->MDICommandBars_Execute(MainCommand::PopupReference);
-    EXPECT_TRUE(form->bPopupReferenz);
+    EXPECT_TRUE(form->PageWindows().current().answerTargets);
     expectBoth(MainCommand::PopupReference, true, true);
     form->MDICommandBars_Execute(MainCommand::PopupReference);
-    EXPECT_FALSE(form->bPopupReferenz);
+    EXPECT_FALSE(form->PageWindows().current().answerTargets);
     expectBoth(MainCommand::PopupReference, false, true);
 }
 
@@ -59,7 +60,7 @@ TEST_F(PageWindowPolicyTest, OnlyTheResizeChoiceOutlivesTheRun)
     form->MDICommandBars_Execute(MainCommand::PopupResize);
     form->MDICommandBars_Execute(MainCommand::PopupBackground);
     form->MDICommandBars_Execute(MainCommand::PopupReference);
-    EXPECT_TRUE(form->bPopupResize);
+    EXPECT_TRUE(form->PageWindows().current().mayResize);
     EXPECT_EQ(prefer->AllowResizeWin(), -1);
     form->close(); // the ordinary exit saves the settings record
     form.reset();
@@ -77,6 +78,6 @@ TEST_F(PageWindowPolicyTest, TwoResizeTogglesRestoreFlagAndSetting)
     makeForm();
     form->MDICommandBars_Execute(MainCommand::PopupResize);
     form->MDICommandBars_Execute(MainCommand::PopupResize);
-    EXPECT_FALSE(form->bPopupResize);
+    EXPECT_FALSE(form->PageWindows().current().mayResize);
     EXPECT_EQ(prefer->AllowResizeWin(), 0);
 }

@@ -4,8 +4,7 @@
 #include "ui/browser/frmBrowser.h"
 
 ProgramWiring::ProgramWiring()
-    : m_closeChecklist(*this),
-      m_services(m_media, m_feeds, m_siteIcons, m_history, m_layouts, m_search, m_pageTools, m_dialogs,
+    : m_services(m_media, m_feeds, m_siteIcons, m_history, m_layouts, m_search, m_pageTools, m_dialogs,
                  m_closeChecklist, m_bookmarkExchange, m_toolPages)
 {}
 
@@ -13,9 +12,6 @@ QList<frmBrowser*> ProgramWiring::WindowChecklist::ChooseWindowsToClose(QWidget*
                                                                         const QList<frmBrowser*>& windows,
                                                                         const frmBrowser* active, int style)
 {
-    const MediaWindows& media = m_wiring.m_services.media();
-    return frmBookmList::ChooseWindowsToClose(
-        owner, mode, windows, active, style, [&media](const frmBrowser& window) {
-            return media.IsPlayerWindow(&window) ? window.sVideoUrl : QString();
-        });
+    return frmBookmList::ChooseWindowsToClose(owner, mode, windows, active, style,
+                                              [](const frmBrowser& window) { return window.PlayerUrl(); });
 }

@@ -23,13 +23,8 @@ private:
     class WindowChecklist : public CloseChecklist
     {
     public:
-        // It reads the services through the wiring when asked, as they are made after it.
-        explicit WindowChecklist(const ProgramWiring& wiring) : m_wiring(wiring) {}
         QList<frmBrowser*> ChooseWindowsToClose(QWidget* owner, int mode, const QList<frmBrowser*>& windows,
                                                 const frmBrowser* active, int style) override;
-
-    private:
-        const ProgramWiring& m_wiring;
     };
 
     NullMediaWindows m_media;

@@ -225,10 +225,16 @@ void frmBookmList::ApplyCaptionStyle()
 
 QString frmBookmList::WindowAddress(const frmBrowser& window, const UrlListHandover& handover)
 {
+    return WindowAddress(window, handover.PlayerUrl);
+}
+
+QString frmBookmList::WindowAddress(const frmBrowser& window,
+                                    const std::function<QString(const frmBrowser&)>& playerUrl)
+{
     if (window.IsFolder())
         return window.GetFolderUrl();
-    if (handover.PlayerUrl) {
-        const QString media = handover.PlayerUrl(window);
+    if (playerUrl) {
+        const QString media = playerUrl(window);
         if (!media.isEmpty())
             return media;
     }

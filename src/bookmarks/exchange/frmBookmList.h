@@ -39,6 +39,9 @@ public:
     // The address a window row shows: a folder's path, a media window's media, a feed's
     // address, or the page's address.
     static QString WindowAddress(const frmBrowser& window, const UrlListHandover& handover);
+    // The same with the opener's answer to which media a window plays (none: no media).
+    static QString WindowAddress(const frmBrowser& window,
+                                 const std::function<QString(const frmBrowser&)>& playerUrl);
 
     UrlChecklist& Checklist() { return m_checklist; }
     QTreeView* ReportControl1() const { return m_list; }

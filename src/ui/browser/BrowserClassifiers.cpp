@@ -8,6 +8,8 @@
 #include <QSet>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace BrowserClassifiers {
 
 QString TrimChars(const QString& text)
@@ -54,6 +56,24 @@ QString MozUrlText(const QMimeData& data)
 {
     const QByteArray raw = data.data(QStringLiteral("text/x-moz-url"));
     return QString::fromUtf16(reinterpret_cast<const char16_t*>(raw.constData()), raw.size() / 2);
+}
+
+QString LinkAddressOf(const QString& text)
+{
+    qsizetype end = text.size();
+    for (const QChar stop : {QChar(0), QChar('\n'), QChar('\r')}) {
+        const qsizetype at = text.indexOf(stop);
+        if (at >= 0 && at < end)
+            end = at;
+    }
+    return text.left(end);
+}
+
+bool HasOwnText(const QMimeData& data)
+{
+    const QStringList formats = data.formats();
+    return std::any_of(formats.begin(), formats.end(),
+                       [](const QString& format) { return format.startsWith(QStringLiteral("text/plain")); });
 }
 
 QString ResolveShortcutTarget(const QString& shortcutPath)

@@ -32,6 +32,13 @@ QString RewriteDroppedFtpLink(const QString& link, Qt::CaseSensitivity scheme = 
 // break and the link's title); empty when the drop has none.
 QString MozUrlText(const QMimeData& data);
 
+// The address of a link drop's data: the text up to the first NUL or line break.
+QString LinkAddressOf(const QString& text);
+
+// Whether a drop carries text of its own (text/plain), not only the text form the toolkit
+// makes of its list of links.
+bool HasOwnText(const QMimeData& data);
+
 // The address an Internet shortcut file points to, following shortcuts to shortcuts a few
 // hops at most and stopping on a repeat; empty when the chain breaks, loops, or ends in a
 // javascript: address, which a shortcut file may not smuggle into the window.

@@ -425,6 +425,11 @@ QString frmBrowser::GetFolderUrl() const
     return IsFolder() ? QDir::cleanPath(BrowserClassifiers::LocalPathOf(LocationURL())) : LocationURL();
 }
 
+QString frmBrowser::PlayerUrl() const
+{
+    return m_services.media().IsPlayerWindow(this) ? sVideoUrl : QString();
+}
+
 QString frmBrowser::GetMimeType() const
 {
     return sMimeType.isEmpty() ? QStringLiteral("HTML") : sMimeType;

@@ -152,6 +152,8 @@ public:
     bool IsHTMLDocument() const;
     QString GetFolderUrl() const;
     QString GetMimeType() const;
+    // The address the window's media player plays; "" unless it shows the player page.
+    QString PlayerUrl() const;
 
     // --- address bar
     void SetAdressText(const QString& sT);

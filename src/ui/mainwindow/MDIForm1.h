@@ -87,7 +87,7 @@ public:
     frmBrowser* ActiveBrowser() const override;
     // The active window; while the main window is still hidden its area has activated none,
     // and the window made last counts.
-    frmBrowser* FrontBrowser() const;
+    frmBrowser* FrontBrowser() const override;
 
     // --- window-open queue
     CHeaderGroup& WndUrlColl() { return m_wndUrlColl; }

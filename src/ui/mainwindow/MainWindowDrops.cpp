@@ -18,14 +18,6 @@ namespace {
 
 const QString kMozUrl = QStringLiteral("text/x-moz-url");
 
-// Text of its own, not the text form the toolkit makes of a list of links.
-bool hasPlainText(const QMimeData& data)
-{
-    const QStringList formats = data.formats();
-    return std::any_of(formats.begin(), formats.end(),
-                       [](const QString& format) { return format.startsWith(QStringLiteral("text/plain")); });
-}
-
 bool canTake(const QMimeData* data)
 {
     return data && AppInit::State().bAcceptInput &&
@@ -69,17 +61,6 @@ bool MainWindowDrops::eventFilter(QObject* watched, QEvent* event)
     }
 }
 
-QString MainWindowDrops::LinkAddressOf(const QString& text)
-{
-    qsizetype end = text.size();
-    for (const QChar stop : {QChar(0), QChar('\n'), QChar('\r')}) {
-        const qsizetype at = text.indexOf(stop);
-        if (at >= 0 && at < end)
-            end = at;
-    }
-    return text.left(end);
-}
-
 QString MainWindowDrops::RewriteFtpScheme(const QString& link)
 {
     return BrowserClassifiers::RewriteDroppedFtpLink(link, Qt::CaseInsensitive);
@@ -103,8 +84,8 @@ MainWindowDrops::Content MainWindowDrops::Classify(const QMimeData& data)
             return {Content::Link, {url.toString()}};
     }
     if (data.hasFormat(kMozUrl))
-        return {Content::Link, {LinkAddressOf(BrowserClassifiers::MozUrlText(data))}};
-    if (hasPlainText(data))
+        return {Content::Link, {BrowserClassifiers::LinkAddressOf(BrowserClassifiers::MozUrlText(data))}};
+    if (BrowserClassifiers::HasOwnText(data))
         return {Content::Text, {data.text().trimmed()}};
     return {};
 }

@@ -44,9 +44,6 @@ public:
     // the rest of the link is left as it is.
     static QString RewriteFtpScheme(const QString& link);
 
-    // The address of a link drop's data: the text up to the first NUL or line break.
-    static QString LinkAddressOf(const QString& text);
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -38,6 +38,9 @@ public:
     // The open browser windows in the order they were made, and the active one (none without).
     virtual QList<frmBrowser*> BrowserWindows() const = 0;
     virtual frmBrowser* ActiveBrowser() const = 0;
+    // The newest or last activated browser window (the active one while there is one); none
+    // without windows.
+    virtual frmBrowser* FrontBrowser() const = 0;
     // Which window opens the URL checklist next: 0 the main window, 1 a browser window, 2 the panel.
     virtual void SetStarterWindow(int starter) = 0;
     // A window on the address with or without its address bar and toolbar; nothing at the

@@ -4,6 +4,7 @@
 #include "WindowsFixture.h"
 #include "app/AppState.h"
 #include "platform/web/FakeWebBrowserControl.h"
+#include "ui/browser/BrowserClassifiers.h"
 #include "ui/browser/frmBrowser.h"
 
 #include <gtest/gtest.h>
@@ -120,8 +121,8 @@ TEST_F(MainWindowDropsTest, TheFtpRuleRewritesOnlyTheLeadingScheme)
     for (const auto& [in, out] : cases)
         EXPECT_EQ(MainWindowDrops::RewriteFtpScheme(in), out) << in.toStdString();
 
-    EXPECT_EQ(MainWindowDrops::LinkAddressOf("http://a.test/whole"), "http://a.test/whole");
-    EXPECT_EQ(MainWindowDrops::LinkAddressOf(QStringLiteral("http://a.test/") + QChar(0) + "x"),
+    EXPECT_EQ(BrowserClassifiers::LinkAddressOf("http://a.test/whole"), "http://a.test/whole");
+    EXPECT_EQ(BrowserClassifiers::LinkAddressOf(QStringLiteral("http://a.test/") + QChar(0) + "x"),
               "http://a.test/");
 }
 

@@ -1,0 +1,168 @@
+#include "bookmarks/adding/BookmarkAdding.h"
+
+#include "app/AppState.h"
+#include "app/UiText.h"
+#include "bookmarks/BookmarkTree.h"
+#include "bookmarks/adding/BookmarkAddingTarget.h"
+#include "bookmarks/adding/PageLinks.h"
+#include "bookmarks/dialogs/frmBMProperty.h"
+#include "bookmarks/exchange/UrlListHandover.h"
+#include "bookmarks/exchange/frmBookmList.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/VisualThemes.h"
+#include "platform/web/PageScript.h"
+#include "platform/web/PageSnapshotRunner.h"
+#include "ui/browser/frmBrowser.h"
+#include "ui/toolpanel/ToolPanelCommandIds.h"
+#include "ui/toolpanel/ToolPanelHost.h"
+#include "ui/toolpanel/ToolPanelState.h"
+
+#include <QPointer>
+#include <QToolBar>
+
+BookmarkAdding::BookmarkAdding(ToolPanelHost& host, ToolPanelState& state, BookmarkAddingTarget& target,
+                               QObject* parent)
+    : QObject(parent), m_host(host), m_state(state), m_target(target)
+{}
+
+bool BookmarkAdding::Execute(int id)
+{
+    switch (id) {
+    case ToolCommand::AppendBookmark:
+    case ToolCommand::AddBookmark:
+        NewBookmark();
+        return true;
+    case ToolCommand::AppendFromFrontWindow:
+    case ToolCommand::AddFromFrontWindow:
+        AddBookmarkFromFrontWindow();
+        return true;
+    case ToolCommand::AppendFromAllWindows:
+    case ToolCommand::AddFromAllWindows:
+        AddBookmarksFromAllWindows();
+        return true;
+    case ToolCommand::AppendLinksOfDocument:
+    case ToolCommand::AddLinksOfDocument:
+        mn_HinzuvonURLList_Click();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void BookmarkAdding::NewBookmark()
+{
+    if (!m_target.Tree().SelectedItem().isValid())
+        return;
+    if (!m_properties.bNewBkmFrom) {
+        m_state.BkTitel.clear();
+        m_state.BkUrl.clear();
+    }
+    m_properties.bNewBkm = true;
+    m_properties.BkTitel = m_state.BkTitel;
+    m_properties.BkUrl = m_state.BkUrl;
+    m_properties.BkIsFeed = m_state.BkIsFeed;
+    m_properties.BkAddInto = m_state.BkAddInto;
+    m_properties.activeWindow.reset();
+    if (const frmBrowser* active = m_host.FrontBrowser())
+        m_properties.activeWindow = ActiveWindowBars{active->CMDAdressbar->isVisibleTo(active),
+                                                     active->CMDToolbar->isVisibleTo(active)};
+    frmBMProperty::Show(m_target.DialogOwner(), m_properties, m_target);
+    // The dialog empties the prefill on OK.
+    m_state.BkTitel = m_properties.BkTitel;
+    m_state.BkUrl = m_properties.BkUrl;
+}
+
+QString BookmarkAdding::BookmarkAddressOf(const frmBrowser& window)
+{
+    return frmBookmList::WindowAddress(window, [](const frmBrowser& w) { return w.PlayerUrl(); });
+}
+
+void BookmarkAdding::AddBookmarkFromFrontWindow()
+{
+    const frmBrowser* window = m_host.BrowserWindows().isEmpty() ? nullptr : m_host.FrontBrowser();
+    if (!window)
+        return;
+    m_state.BkTitel = window->sFormCaption;
+    m_state.BkIsFeed = !window->sXmlFeedUrl.isEmpty();
+    m_state.BkUrl = BookmarkAddressOf(*window);
+    m_properties.bNewBkmFrom = true;
+    NewBookmark();
+    m_properties.bNewBkmFrom = false;
+}
+
+void BookmarkAdding::AddBookmarksFromAllWindows()
+{
+    const qsizetype windows = m_host.BrowserWindows().size();
+    if (windows == 1) {
+        AddBookmarkFromFrontWindow();
+    } else if (windows > 1) {
+        m_state.nUrlListCommand = 0;
+        ShowBookmarkList();
+    }
+}
+
+void BookmarkAdding::ShowBookmarkList()
+{
+    m_host.SetStarterWindow(2);
+    UrlListHandover handover;
+    handover.nStarterWindow = 2;
+    handover.nUrlListCommand = m_state.nUrlListCommand;
+    handover.nVisualStyle = VisualThemes::nVisualStyle();
+    handover.Browser = m_host.BrowserWindows();
+    handover.ActiveForm = m_host.FrontBrowser();
+    handover.URLList = &m_state.URLList;
+    handover.BkAddInto = m_state.BkAddInto;
+    handover.AddBkmToArchive = [this](const Bookmark& bookmark, bool bInto, bool bNoSave) {
+        m_target.AddBkmToArchive(bookmark, bInto, bNoSave);
+    };
+    handover.RefreshBookmarkTree = [this] { m_target.RepaintTree(); };
+    handover.SaveArchive = [this] { m_target.SaveArchive(); };
+    handover.PlayerUrl = [](const frmBrowser& window) { return window.PlayerUrl(); };
+    frmBookmList::Show(m_target.DialogOwner(), handover);
+}
+
+void BookmarkAdding::mn_HinzuvonURLList_Click()
+{
+    if (m_collecting)
+        return;
+    frmBrowser* window = m_host.BrowserWindows().isEmpty() ? nullptr : m_host.FrontBrowser();
+    // A folder listing is no document of links.
+    if (!window || window->IsFolder())
+        return;
+    m_collecting = true;
+    const bool addInto = m_state.BkAddInto;
+    QPointer<frmBrowser> collectedWindow(window);
+    PageSnapshotRunner::query(window->brwWebBrowser, PageScript::text(QStringLiteral("page-links")), this,
+                              [this, collectedWindow, addInto](const QVariant& answer) {
+                                  m_collecting = false;
+                                  if (collectedWindow)
+                                      LinksAnswered(PageLinks::FromScriptAnswer(answer), addInto);
+                              });
+}
+
+void BookmarkAdding::LinksAnswered(const PageLinks& links, bool addInto)
+{
+    QString error;
+    switch (links.outcome) {
+    case PageLinks::Outcome::NotHtml:
+        return;
+    case PageLinks::Outcome::Denied:
+        error = AppInit::UIText(1137) + QStringLiteral("\r\n") + AppInit::UIText(1138);
+        break;
+    case PageLinks::Outcome::Failed:
+        error = links.errorDescription + QStringLiteral(" [") + links.errorNumber +
+                QStringLiteral("] - mn_HinzuvonURLList_Click()");
+        break;
+    case PageLinks::Outcome::Links:
+        links.FillUrlList(m_state.URLList);
+        if (m_state.URLList.Count() > 0) {
+            m_state.nUrlListCommand = 1;
+            m_state.BkAddInto = addInto;
+            ShowBookmarkList();
+        }
+        return;
+    }
+    AppInit::LockExternalInput(true);
+    ShowMessage(m_target.DialogOwner(), QMessageBox::Warning, AppInit::UIText(1114), error);
+    AppInit::LockExternalInput(false);
+}

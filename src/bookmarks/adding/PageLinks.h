@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QList>
+#include <QPair>
+#include <QString>
+
+class QVariant;
+class UniqSortStrCollection;
+
+// The answer of the link collection's page script, read into what the bookmark page acts on.
+struct PageLinks
+{
+    enum class Outcome
+    {
+        NotHtml, // the document (or focused frame's) is no HTML document: nothing to collect
+        Links,   // the document's links, possibly none
+        Denied,  // the focused frame belongs to another origin and refused access
+        Failed,  // the script failed or gave no answer
+    };
+
+    Outcome outcome = Outcome::Failed;
+    // Links: each address as the engine resolved it, with its link text, in document order.
+    QList<QPair<QString, QString>> links;
+    // Failed: the error's description and its name.
+    QString errorDescription;
+    QString errorNumber;
+
+    static PageLinks FromScriptAnswer(const QVariant& answer);
+
+    // Whether a collected address may become a bookmark: only http, https, ftp and file
+    // addresses; script, data and mail addresses are left out.
+    static bool IsBookmarkableAddress(const QString& address);
+
+    // Replaces list with the bookmarkable links: each address once, an address that differs
+    // from one already taken only in letter case left out, and the text of its first
+    // occurrence, with runs of blanks and line breaks made one blank.
+    void FillUrlList(UniqSortStrCollection& list) const;
+};

@@ -22,6 +22,7 @@ BookmarkTreeDrops::BookmarkTreeDrops(QTreeView& view, BookmarkAddingTarget& targ
     : QObject(&view), m_view(view), m_target(target)
 {
     view.setAcceptDrops(true);
+    view.viewport()->setAcceptDrops(true);
     view.viewport()->installEventFilter(this);
 }
 

@@ -303,7 +303,11 @@ QVariant BookmarkTreeModel::data(const QModelIndex& index, int role) const
 
 Qt::ItemFlags BookmarkTreeModel::flags(const QModelIndex& index) const
 {
-    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    // Titles are renamed in place; the view reports the text and the archive writes it.
+    const Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    return index.internalPointer() == m_root ? flags : flags | Qt::ItemIsEditable;
 }
 
 QString BookmarkTreeModel::Text(Node node) const

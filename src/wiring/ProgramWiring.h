@@ -1,5 +1,6 @@
 #pragma once
 
+#include "bookmarks/page/BookmarkPage.h"
 #include "ui/services/Services.h"
 #include "ui/toolpanel/ToolPanelPages.h"
 
@@ -39,5 +40,6 @@ private:
     NullBookmarkExchange m_bookmarkExchange;
     // The tool panel's pages: each subsystem's page maker is installed here when it lands.
     ToolPanelPages m_toolPages;
+    BookmarkPageMaker m_bookmarkPage;
     Services m_services;
 };

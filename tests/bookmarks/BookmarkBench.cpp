@@ -8,6 +8,7 @@
 #include "bookmarks/ArchiveLoadHost.h"
 #include "bookmarks/BookmarkTree.h"
 #include "bookmarks/CBookmarkArchiv.h"
+#include "bookmarks/page/BookmarkTreeView.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -17,7 +18,6 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTextStream>
-#include <QTreeView>
 #include <algorithm>
 #include <cstdio>
 
@@ -70,15 +70,12 @@ int Parse(const QString& file)
     return result ? 0 : 1;
 }
 
-// The bookmark page's load into a shown tree view, until the view has painted.
+// The bookmark page's load into its shown tree view, until the view has painted.
 int Paint(int argc, char** argv, const QString& file)
 {
     QApplication app(argc, argv);
-    QTreeView view;
     BookmarkTree tree(QStringLiteral("Archive"));
-    view.setModel(&tree.Model());
-    view.setSelectionModel(&tree.Selection());
-    QObject::connect(&tree, &BookmarkTree::expandRequested, &view, &QTreeView::expand);
+    BookmarkTreeView view(tree);
     view.resize(400, 800);
     view.show();
     QApplication::processEvents();

@@ -217,6 +217,10 @@ private:
         void StartFrameRoundtrip(frmBrowser&) override { r.record("StartFrameRoundtrip"); }
         void SetHomepage(frmBrowser&) override { r.record("SetHomepage"); }
         void OpenAllLinks(frmBrowser&) override { r.record("OpenAllLinks"); }
+        void OpenAllBookmarks(CBookmarkArchiv&, const QString& folderTag) override
+        {
+            r.record("OpenAllBookmarks " + folderTag);
+        }
     };
 
     struct Dialogs : InfoDialogs
@@ -259,6 +263,20 @@ private:
         bool ImportBookmarkPage(CBookmarkArchiv&, const QString& pagePath) override
         {
             r.record("ImportBookmarkPage " + pagePath);
+            return false;
+        }
+        void ExportArchive(QWidget*, CBookmarkArchiv&, ExportFormat format) override
+        {
+            r.record("ExportArchive " + QString::number(static_cast<int>(format)));
+        }
+        void ExportFolder(QWidget*, CBookmarkArchiv&, const QString& folderTag, ExportFormat format) override
+        {
+            r.record("ExportFolder " + folderTag + ' ' + QString::number(static_cast<int>(format)));
+        }
+        bool ImportBookmarks(QWidget*, CBookmarkArchiv&, BookmarkTree&, ImportKind kind,
+                             const QModelIndex&) override
+        {
+            r.record("ImportBookmarks " + QString::number(static_cast<int>(kind)));
             return false;
         }
     };

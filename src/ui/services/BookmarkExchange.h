@@ -4,7 +4,10 @@
 
 #include <QString>
 
+class BookmarkTree;
 class CBookmarkArchiv;
+class QModelIndex;
+class QWidget;
 
 // Bookmark import and export: the files of other browsers and of this program read into the
 // bookmark archive, and the archive written out in their formats.
@@ -19,6 +22,35 @@ public:
     // Writes a new archive file from the bookmark lists of a bookmark HTML page, read as a
     // document and never run. False when the page gave no folder or bookmark.
     virtual bool ImportBookmarkPage(CBookmarkArchiv& archive, const QString& pagePath) = 0;
+
+    // The formats the archive or one folder is exported to.
+    enum class ExportFormat
+    {
+        Text,
+        Html,
+        Xml,
+        Rss,
+        Netscape,
+        MediaPlaylist, // a folder only
+        BookmarkFile,
+    };
+    // Asks for the target file over owner and writes the whole archive, or the folder with the
+    // id, in the format; nothing when the user cancels.
+    virtual void ExportArchive(QWidget* owner, CBookmarkArchiv& archive, ExportFormat format) = 0;
+    virtual void ExportFolder(QWidget* owner, CBookmarkArchiv& archive, const QString& folderTag,
+                              ExportFormat format) = 0;
+
+    // What a bookmark file import brings in.
+    enum class ImportKind
+    {
+        NetscapeFile,          // a bookmark HTML page into the archive
+        BookmarkFileToArchive, // an archive file that replaces the archive
+        BookmarkFileToFolder,  // an archive file into the folder node
+    };
+    // Asks for the file over owner and imports it; true when the archive changed and the tree
+    // must be built again.
+    virtual bool ImportBookmarks(QWidget* owner, CBookmarkArchiv& archive, BookmarkTree& tree,
+                                 ImportKind kind, const QModelIndex& folder) = 0;
 };
 
 class NullBookmarkExchange : public BookmarkExchange, public NullService
@@ -26,4 +58,10 @@ class NullBookmarkExchange : public BookmarkExchange, public NullService
 public:
     bool ImportFavorites(CBookmarkArchiv&) override { return false; }
     bool ImportBookmarkPage(CBookmarkArchiv&, const QString&) override { return false; }
+    void ExportArchive(QWidget*, CBookmarkArchiv&, ExportFormat) override {}
+    void ExportFolder(QWidget*, CBookmarkArchiv&, const QString&, ExportFormat) override {}
+    bool ImportBookmarks(QWidget*, CBookmarkArchiv&, BookmarkTree&, ImportKind, const QModelIndex&) override
+    {
+        return false;
+    }
 };

@@ -2,6 +2,9 @@
 
 #include "ui/services/NullService.h"
 
+#include <QString>
+
+class CBookmarkArchiv;
 class frmBrowser;
 
 // Tools that work on a window's page: its source, picture list and document structure, the
@@ -25,6 +28,11 @@ public:
     virtual void StartFrameRoundtrip(frmBrowser& window) = 0;
     virtual void SetHomepage(frmBrowser& window) = 0;
     virtual void OpenAllLinks(frmBrowser& window) = 0;
+
+    // --- on the bookmark archive
+    // Opens the direct bookmarks of the folder with the id, in the archive's order, each as a
+    // feed, media or page window; sub-folders are not entered.
+    virtual void OpenAllBookmarks(CBookmarkArchiv& archive, const QString& folderTag) = 0;
 };
 
 class NullPageTools : public PageTools, public NullService
@@ -41,4 +49,5 @@ public:
     void StartFrameRoundtrip(frmBrowser&) override {}
     void SetHomepage(frmBrowser&) override {}
     void OpenAllLinks(frmBrowser&) override {}
+    void OpenAllBookmarks(CBookmarkArchiv&, const QString&) override {}
 };

@@ -9,6 +9,7 @@
 #include "platform/ui/TreeBranchStyle.h"
 #include "platform/ui/VisualThemes.h"
 #include "ui/services/Services.h"
+#include "ui/toolpanel/BookmarkArchivePage.h"
 #include "ui/toolpanel/SearchSplitPane.h"
 #include "ui/toolpanel/ToolPageTable.h"
 #include "ui/toolpanel/ToolPanelBars.h"
@@ -432,6 +433,29 @@ int frmTools::SelectedPage() const
 ToolPage* frmTools::Page(int tab) const
 {
     return tab >= 0 && tab < ToolPageTable::kTabCount ? m_pages[tab].get() : nullptr;
+}
+
+BookmarkArchivePage* frmTools::BookmarkPage() const
+{
+    return dynamic_cast<BookmarkArchivePage*>(m_pages[0].get());
+}
+
+void frmTools::AddBkmToArchive(const Bookmark& xBookm, bool binto, bool bNoSave)
+{
+    if (BookmarkArchivePage* page = BookmarkPage())
+        page->AddBkmToArchive(xBookm, binto, bNoSave);
+}
+
+void frmTools::AddDirToArchive(const QString& sTitel, bool binto)
+{
+    if (BookmarkArchivePage* page = BookmarkPage())
+        page->AddDirToArchive(sTitel, binto);
+}
+
+void frmTools::UpdateBookmark(const Bookmark& xBkm)
+{
+    if (BookmarkArchivePage* page = BookmarkPage())
+        page->UpdateBookmark(xBkm);
 }
 
 bool frmTools::SupportPhotos() const

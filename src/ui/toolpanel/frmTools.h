@@ -1,5 +1,6 @@
 #pragma once
 
+#include "bookmarks/Bookmark.h"
 #include "platform/ui/TabControlLook.h"
 #include "ui/toolpanel/ToolPage.h"
 
@@ -9,6 +10,7 @@
 #include <array>
 #include <memory>
 
+class BookmarkArchivePage;
 class CommandBars;
 class QComboBox;
 class QTabWidget;
@@ -78,6 +80,10 @@ public:
     // page's own steps. Another index changes only the bars. A call while a page's own steps
     // run (a modal box of the page) is kept and runs when they end; the last one wins.
     void ShowToolT(int nTabCtrItem);
+    // The bookmark page's entries, for the dialogs, drops and lists that call the panel.
+    void AddBkmToArchive(const Bookmark& xBookm, bool binto, bool bNoSave);
+    void AddDirToArchive(const QString& sTitel, bool binto);
+    void UpdateBookmark(const Bookmark& xBkm);
     // A command of the bars: the pane becomes the active one (the search box's own command
     // excepted), then the page of the command carries it out; an engine group entry moves the
     // check mark and hands its group to the web search page. Other ids do nothing.
@@ -116,8 +122,14 @@ public:
     // Whether the media library handles pictures (asked of the media page).
     bool SupportPhotos() const;
 
+    // After a question of the panel: pending events processed once, the pane active again and
+    // the panel focused.
+    void TakeBackFocus();
+
     // The page of a tab index; none for another index.
     ToolPage* Page(int tab) const;
+    // The bookmark page's entries; none while the bookmark tab has no bookmark page.
+    BookmarkArchivePage* BookmarkPage() const;
     int SelectedPage() const;
     QString Caption() const { return m_caption; }
 
@@ -156,8 +168,6 @@ private:
     void ImportFavoritesCommand();
     void ResetSearchListCommand();
     void StartMediaLibraryProgram();
-    // After a question of the panel: the pane active again and the panel focused.
-    void TakeBackFocus();
     void FocusTreeOf(int tab);
     void HideAllButtons();
     // The panel is never lower than the bar it shows.

@@ -1,0 +1,574 @@
+#include "bookmarks/page/BookmarkPage.h"
+
+#include "app/AppState.h"
+#include "app/ErrorLog.h"
+#include "app/UiText.h"
+#include "bookmarks/ArchiveXml.h"
+#include "bookmarks/CBookmarkArchiv.h"
+#include "bookmarks/dialogs/frmBMProperty.h"
+#include "bookmarks/exchange/UrlListHandover.h"
+#include "bookmarks/page/BookmarkTreeView.h"
+#include "platform/ui/CommandBars.h"
+#include "platform/ui/Dialogs.h"
+#include "ui/browser/frmBrowser.h"
+#include "ui/services/Services.h"
+#include "ui/toolpanel/ToolPanelCommandIds.h"
+#include "ui/toolpanel/ToolPanelHost.h"
+#include "ui/toolpanel/ToolPanelState.h"
+#include "ui/toolpanel/frmTools.h"
+
+#include <QCursor>
+#include <QLayout>
+#include <QTabWidget>
+#include <QToolBar>
+
+using AppInit::UIText;
+using BookmarkPageRules::NodeKind;
+using namespace ToolCommand;
+
+namespace {
+
+constexpr int kRootText = 105;
+constexpr int kNewFolder = 1050;
+constexpr int kMessageTitle = 1113;
+constexpr int kFolderNotEmpty = 1037;
+constexpr int kStartFolderConflict = 1039; // joined with the second line by the text table
+constexpr int kQuickFolderConflict = 1084; // likewise
+constexpr int kDeleteBookmark = 1097;
+
+int countDirectEntries(const pugi::xml_node& folder)
+{
+    int count = 0;
+    for (pugi::xml_node child = folder.first_child(); child; child = child.next_sibling()) {
+        if (ArchiveXml::IsTreeElement(child))
+            ++count;
+    }
+    return count;
+}
+
+} // namespace
+
+BookmarkPage::BookmarkPage(const ToolPageSite& site)
+    : m_site(site), m_tree(std::make_unique<BookmarkTree>(UIText(kRootText)))
+{}
+
+BookmarkPage::~BookmarkPage()
+{
+    // The view goes with the panel's containers; it must not outlive the tree it shows.
+    delete TreeView1;
+}
+
+std::unique_ptr<ToolPage> BookmarkPageMaker::MakePage(const ToolPageSite& site)
+{
+    return std::make_unique<BookmarkPage>(site);
+}
+
+void BookmarkPage::Load()
+{
+    TreeView1 = new BookmarkTreeView(*m_tree, m_site.container);
+    m_site.container->layout()->addWidget(TreeView1);
+    ConnectTree();
+}
+
+void BookmarkPage::ConnectTree()
+{
+    BookmarkTreeView* view = TreeView1;
+    connect(&view->LabelDelegate(), &BookmarkLabelDelegate::labelEdited, this,
+            [this](const QModelIndex& node, const QString& text) {
+                Run("frmTools_TreeView1_AfterLabelEdit()", [&] { AfterLabelEdit(node, text); });
+            });
+    connect(view, &BookmarkTreeView::nodeClicked, this, [this](const QModelIndex& node) {
+        Run("frmTools_TreeView1_NodeClick()", [&] { NodeClick(node); });
+    });
+    connect(view, &BookmarkTreeView::openRequested, this,
+            [this] { Run("frmTools_TreeView1_DblClick()", [this] { OpenBookmark(); }); });
+    connect(view, &BookmarkTreeView::tabPressed, this,
+            [this] { m_site.panel.TabControl1->setFocus(Qt::TabFocusReason); });
+    connect(view, &BookmarkTreeView::ctrlKeyPressed, this,
+            [this](int key) { Run("frmTools_TreeView1_KeyDown()", [&] { TreeCtrlKey(key); }); });
+    connect(view, &BookmarkTreeView::deleteReleased, this,
+            [this] { Run("frmTools_TreeView1_KeyUp()", [this] { TreeDeleteKey(); }); });
+    connect(view, &BookmarkTreeView::insertReleased, this,
+            [this] { Run("frmTools_TreeView1_KeyUp()", [this] { ShowBookmarkContextMenu(); }); });
+    connect(view, &BookmarkTreeView::mousePressed, this, [this](Qt::MouseButton button) {
+        Run("frmTools_TreeView1_MouseDown()", [&] { TreeMouseDown(button); });
+    });
+    connect(view, &BookmarkTreeView::pointerOver, this, [this](const QModelIndex& node) {
+        Run("frmTools_TreeView1_MouseMove()", [&] { PointerOver(node); });
+    });
+}
+
+void BookmarkPage::Show()
+{
+    if (m_tree->Model().rowCount() == 0)
+        ReloadBookmarkTree();
+}
+
+QList<QTreeView*> BookmarkPage::Trees() const
+{
+    return {TreeView1};
+}
+
+void BookmarkPage::Run(const char* tag, const std::function<void()>& action)
+{
+    AppInit::RunLogged(QString::fromLatin1(tag), action);
+}
+
+CBookmarkArchiv& BookmarkPage::Archive() const
+{
+    return m_site.state.LoadArchive();
+}
+
+// ---------------------------------------------------------------- loading
+
+void BookmarkPage::ReloadBookmarkTree()
+{
+    m_site.panel.setCursor(Qt::WaitCursor);
+    Archive().ReloadBookmarkTree(*m_tree);
+    m_site.panel.unsetCursor();
+}
+
+bool BookmarkPage::LoadArchiveFile(const QString& sFile)
+{
+    return Archive().LoadArchiveFile(*m_tree, sFile);
+}
+
+bool BookmarkPage::IsArchiveFile(const QString& sFile)
+{
+    return CBookmarkArchiv::IsArchiveFile(sFile);
+}
+
+// ---------------------------------------------------------------- nodes
+
+NodeKind BookmarkPage::KindOf(const QModelIndex& node) const
+{
+    return node.isValid() ? BookmarkPageRules::KindOfImage(m_tree->Image(node)) : NodeKind::None;
+}
+
+NodeKind BookmarkPage::SelectedKind() const
+{
+    return KindOf(m_tree->SelectedItem());
+}
+
+pugi::xml_node BookmarkPage::ElementOf(const QModelIndex& node) const
+{
+    const QString tag = m_tree->Tag(node);
+    switch (KindOf(node)) {
+    case NodeKind::Bookmark:
+        return Archive().GetXmlItemNode(tag);
+    case NodeKind::Folder:
+        // A blank tag would name the archive's root element.
+        return tag.trimmed().isEmpty() ? pugi::xml_node() : Archive().GetXmlFolderNode(tag);
+    default:
+        return {};
+    }
+}
+
+std::optional<Bookmark> BookmarkPage::BookmarkOf(const QModelIndex& node) const
+{
+    if (KindOf(node) != NodeKind::Bookmark)
+        return std::nullopt;
+    return CBookmarkArchiv::GetUrlFromXml(ElementOf(node));
+}
+
+QModelIndex BookmarkPage::GetInsertFolderNode(const QModelIndex& node) const
+{
+    switch (BookmarkPageRules::InsertFolderOf(KindOf(node))) {
+    case BookmarkPageRules::InsertFolder::None:
+        return {};
+    case BookmarkPageRules::InsertFolder::Parent:
+        return node.parent();
+    case BookmarkPageRules::InsertFolder::Node:
+        return node;
+    case BookmarkPageRules::InsertFolder::TreeRoot:
+        break;
+    }
+    return m_tree->Root();
+}
+
+int BookmarkPage::Ask(int textId, int icon, int buttons) const
+{
+    const AppInit::ExternalInputLock lock;
+    return ShowMessage(&m_site.panel, static_cast<QMessageBox::Icon>(icon), UIText(kMessageTitle),
+                       UIText(textId), static_cast<QMessageBox::StandardButtons>(buttons));
+}
+
+// ---------------------------------------------------------------- edits
+
+void BookmarkPage::AddBkmToArchive(const Bookmark& xBookm, bool binto, bool bNoSave)
+{
+    Archive().AddTreeUrl(*m_tree, xBookm, binto, bNoSave);
+}
+
+void BookmarkPage::AddDirToArchive(const QString& sTitel, bool binto)
+{
+    Archive().AddTreeFolder(*m_tree, sTitel, binto);
+}
+
+bool BookmarkPage::IsWMPUrl(const QString& url) const
+{
+    return m_site.host.IsWMPUrl(url, false, false, nullptr);
+}
+
+void BookmarkPage::UpdateBookmark(const Bookmark& xBkm)
+{
+    const QModelIndex selected = m_tree->SelectedItem();
+    if (KindOf(selected) != NodeKind::Bookmark)
+        return;
+    const QString tag = m_tree->Tag(selected);
+    // The node's picture follows the element: "xml" for a feed, "wmp" for a media address.
+    if (!Archive().UpdateItem(xBkm, tag))
+        return;
+    const pugi::xml_node folder = Archive().GetXmlItemNode(tag).parent();
+    if (ArchiveXml::IsTreeFolder(folder) &&
+        Archive().IsQuickFolder(ArchiveXml::Utf8(folder.attribute("idinfo").value())))
+        m_site.host.RebuildQuickMenu();
+}
+
+QString BookmarkPage::GetNewFolderName() const
+{
+    QStringList titles;
+    ArchiveXml::ForEachTreeElement(Archive().oDOMDoc().document_element(),
+                                   [&titles](const pugi::xml_node& element) {
+                                       if (ArchiveXml::IsTreeFolder(element))
+                                           titles << ArchiveXml::ChildText(element, "title");
+                                   });
+    return BookmarkPageRules::NewFolderName(UIText(kNewFolder), titles);
+}
+
+void BookmarkPage::NewBookmarkFolder()
+{
+    AddDirToArchive(GetNewFolderName(), m_site.state.BkAddInto);
+}
+
+void BookmarkPage::StartRenameFolder()
+{
+    m_site.state.bLabelEditPending = true;
+    m_site.panel.ArmCommandTimer();
+}
+
+void BookmarkPage::DeleteBookmarkFolder()
+{
+    const QModelIndex selected = m_tree->SelectedItem();
+    if (KindOf(selected) != NodeKind::Folder)
+        return;
+    const pugi::xml_node folder = ElementOf(selected);
+    if (!folder)
+        return;
+    CBookmarkArchiv& archive = Archive();
+    const QString tag = m_tree->Tag(selected);
+    using BookmarkPageRules::FolderDeletion;
+    switch (BookmarkPageRules::DecideFolderDeletion(countDirectEntries(folder), archive.IsStartFolder(tag),
+                                                    archive.IsQuickFolder(tag))) {
+    case FolderDeletion::RemoveAtOnce:
+        archive.RemoveTreeItem(*m_tree);
+        return;
+    case FolderDeletion::Ask:
+        if (Ask(kFolderNotEmpty, QMessageBox::Question, QMessageBox::Ok | QMessageBox::Cancel) ==
+            QMessageBox::Ok)
+            archive.RemoveTreeItem(*m_tree);
+        break;
+    case FolderDeletion::RefusedStart:
+        Ask(kStartFolderConflict, QMessageBox::Warning, QMessageBox::Ok);
+        break;
+    case FolderDeletion::RefusedQuick:
+        Ask(kQuickFolderConflict, QMessageBox::Warning, QMessageBox::Ok);
+        break;
+    }
+    m_site.panel.TakeBackFocus();
+}
+
+void BookmarkPage::DeleteBookmark()
+{
+    if (!m_tree->SelectedItem().isValid())
+        return;
+    const bool ok =
+        Ask(kDeleteBookmark, QMessageBox::Question, QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
+    // The answer applies to the node selected now: the question let events run.
+    if (ok && SelectedKind() == NodeKind::Bookmark)
+        Archive().RemoveTreeItem(*m_tree);
+    m_site.panel.TakeBackFocus();
+}
+
+void BookmarkPage::ShowBookmarkProperties()
+{
+    const QModelIndex selected = m_tree->SelectedItem();
+    if (KindOf(selected) != NodeKind::Bookmark)
+        return;
+    BookmarkPropertiesHandover& handover = m_propertiesHandover;
+    const ToolPanelState& state = m_site.state;
+    handover.bNewBkm = false;
+    handover.BkTitel = state.BkTitel;
+    handover.BkUrl = state.BkUrl;
+    handover.BkIsFeed = state.BkIsFeed;
+    handover.BkAddInto = state.BkAddInto;
+    handover.activeWindow.reset();
+    if (const frmBrowser* active = m_site.host.ActiveBrowser())
+        handover.activeWindow = ActiveWindowBars{active->CMDAdressbar->isVisibleTo(active),
+                                                 active->CMDToolbar->isVisibleTo(active)};
+    handover.selectedBookmark = BookmarkOf(selected);
+    frmBMProperty::Show(&m_site.panel, handover, *this);
+    m_site.state.BkTitel = handover.BkTitel;
+    m_site.state.BkUrl = handover.BkUrl;
+}
+
+void BookmarkPage::FillUrlListHandover(UrlListHandover& handover)
+{
+    handover.AddBkmToArchive = [this](const Bookmark& bookmark, bool bInto, bool bNoSave) {
+        AddBkmToArchive(bookmark, bInto, bNoSave);
+    };
+    handover.RefreshBookmarkTree = [this] { TreeView1->viewport()->update(); };
+    handover.SaveArchive = [this] { Archive().Save(); };
+}
+
+void BookmarkPage::AfterLabelEdit(const QModelIndex& node, const QString& text)
+{
+    if (text.isEmpty()) {
+        TreeView1->RestartLabelEdit(node);
+        return;
+    }
+    const QPersistentModelIndex edited(node);
+    CBookmarkArchiv& archive = Archive();
+    // Another instance may have saved the file since: read it first, keeping the selection.
+    if (!archive.ReloadIfChangedElsewhere() || !edited.isValid())
+        return;
+    pugi::xml_node element = ElementOf(edited);
+    if (!element)
+        return;
+    pugi::xml_node title = element.child("title");
+    if (!title)
+        title = element.prepend_child("title");
+    ArchiveXml::SetElementText(title, text);
+    archive.Save();
+    m_tree->NodeChanged(element);
+}
+
+// ---------------------------------------------------------------- opening
+
+void BookmarkPage::OpenBookmark()
+{
+    const std::optional<Bookmark> bookmark = BookmarkOf(m_tree->SelectedItem());
+    if (!bookmark)
+        return;
+    ToolPanelHost& host = m_site.host;
+    if (bookmark->IsFeed) {
+        host.OpenXmlFeedBkm(bookmark->URL);
+    } else if (host.IsWMPUrl(bookmark->URL, false, false, nullptr)) {
+        host.PauseMediaPlaying(false);
+        host.OpenWMPWindow(bookmark->URL, false, true);
+    } else {
+        host.VisitUrl(bookmark->URL, bookmark->Adresszeile, bookmark->Toolbar);
+        m_site.panel.ArmCommandTimer();
+    }
+}
+
+void BookmarkPage::OpenAll()
+{
+    const QModelIndex selected = m_tree->SelectedItem();
+    if (KindOf(selected) != NodeKind::Folder || !ElementOf(selected))
+        return;
+    m_site.host.services().pageTools().OpenAllBookmarks(Archive(), m_tree->Tag(selected));
+}
+
+// ---------------------------------------------------------------- the tree's events
+
+void BookmarkPage::NodeClick(const QModelIndex& node)
+{
+    switch (KindOf(node)) {
+    case NodeKind::Bookmark:
+        m_site.host.SetStatusbarText(ArchiveXml::ChildText(ElementOf(node), "link"), 0);
+        break;
+    case NodeKind::Folder:
+        m_site.host.SetStatusbarText(QString(), 0);
+        break;
+    default:
+        break;
+    }
+}
+
+void BookmarkPage::PointerOver(const QModelIndex& node)
+{
+    // The splitter above the tree may have left its pointer on the panel.
+    if (m_site.panel.cursor().shape() == Qt::SizeVerCursor)
+        m_site.panel.unsetCursor();
+    switch (KindOf(node)) {
+    case NodeKind::None:
+        return;
+    case NodeKind::Bookmark:
+        if (const std::optional<Bookmark> bookmark = BookmarkOf(node))
+            m_site.host.SetStatusbarText(bookmark->URL, 0);
+        return;
+    default:
+        m_site.host.SetStatusbarText(QString(), 0);
+        return;
+    }
+}
+
+void BookmarkPage::TreeMouseDown(Qt::MouseButton button)
+{
+    m_site.host.SelectToolPane();
+    if (button == Qt::RightButton)
+        ShowBookmarkContextMenu();
+}
+
+void BookmarkPage::TreeCtrlKey(int key)
+{
+    const NodeKind kind = SelectedKind();
+    if (key == Qt::Key_E && kind == NodeKind::Folder)
+        RunExport(ExportFolderNetscape);
+    else if (key == Qt::Key_E && kind == NodeKind::Root)
+        RunExport(ExportArchiveNetscape);
+    else if (key == Qt::Key_I && kind == NodeKind::Root)
+        RunImport(ImportNetscapeFile);
+}
+
+void BookmarkPage::TreeDeleteKey()
+{
+    switch (SelectedKind()) {
+    case NodeKind::Bookmark:
+        DeleteBookmark();
+        break;
+    case NodeKind::Folder:
+        DeleteBookmarkFolder();
+        break;
+    default:
+        return;
+    }
+    m_site.panel.ArmCommandTimer();
+}
+
+void BookmarkPage::ShowBookmarkContextMenu()
+{
+    int popup = 0;
+    switch (SelectedKind()) {
+    case NodeKind::Root:
+        popup = ArchivePopup;
+        break;
+    case NodeKind::Folder:
+        popup = EditPopup;
+        break;
+    case NodeKind::Bookmark:
+        popup = BookmarkPopup;
+        break;
+    default:
+        return;
+    }
+    m_site.panel.CommandTBars().ShowContextPopup(popup, QCursor::pos());
+}
+
+// ---------------------------------------------------------------- commands
+
+bool BookmarkPage::Execute(int id)
+{
+    switch (id) {
+    case ReloadArchive:
+        ReloadBookmarkTree();
+        return true;
+    case AppendFolder:
+    case AddFolder:
+        NewBookmarkFolder();
+        return true;
+    case DeleteFolder:
+        DeleteBookmarkFolder();
+        return true;
+    case RenameFolder:
+        StartRenameFolder();
+        return true;
+    case ToolCommand::DeleteBookmark:
+        DeleteBookmark();
+        return true;
+    case BookmarkProperties:
+        ShowBookmarkProperties();
+        return true;
+    case ToolCommand::OpenAll:
+        OpenAllCommand();
+        return true;
+    case ToolCommand::OpenBookmark:
+        OpenBookmarkCommand();
+        return true;
+    case ExportArchiveText:
+    case ExportArchiveHtml:
+    case ExportArchiveXml:
+    case ExportArchiveRss:
+    case ExportArchiveNetscape:
+    case ExportArchiveBookmFile:
+    case ExportFolderText:
+    case ExportFolderHtml:
+    case ExportFolderXml:
+    case ExportFolderRss:
+    case ExportFolderWpl:
+    case ExportFolderNetscape:
+    case ExportFolderBookmFile:
+        RunExport(id);
+        return true;
+    case ImportNetscapeFile:
+    case ImportBookmFile:
+    case ImportBookmFileToFolder:
+        RunImport(id);
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool BookmarkPage::KeyAction(ToolKey key)
+{
+    if (key != ToolKey::ContextMenu)
+        return false;
+    ShowBookmarkContextMenu();
+    return true;
+}
+
+void BookmarkPage::RunExport(int id)
+{
+    using Format = BookmarkExchange::ExportFormat;
+    struct Export
+    {
+        int id;
+        bool folder;
+        Format format;
+    };
+    static constexpr Export kExports[] = {
+        {ExportArchiveText, false, Format::Text},
+        {ExportArchiveHtml, false, Format::Html},
+        {ExportArchiveXml, false, Format::Xml},
+        {ExportArchiveRss, false, Format::Rss},
+        {ExportArchiveNetscape, false, Format::Netscape},
+        {ExportArchiveBookmFile, false, Format::BookmarkFile},
+        {ExportFolderText, true, Format::Text},
+        {ExportFolderHtml, true, Format::Html},
+        {ExportFolderXml, true, Format::Xml},
+        {ExportFolderRss, true, Format::Rss},
+        {ExportFolderWpl, true, Format::MediaPlaylist},
+        {ExportFolderNetscape, true, Format::Netscape},
+        {ExportFolderBookmFile, true, Format::BookmarkFile},
+    };
+    BookmarkExchange& exchange = m_site.host.services().bookmarkExchange();
+    for (const Export& entry : kExports) {
+        if (entry.id != id)
+            continue;
+        if (!entry.folder) {
+            exchange.ExportArchive(&m_site.panel, Archive(), entry.format);
+            return;
+        }
+        const QModelIndex selected = m_tree->SelectedItem();
+        if (KindOf(selected) == NodeKind::Folder && ElementOf(selected))
+            exchange.ExportFolder(&m_site.panel, Archive(), m_tree->Tag(selected), entry.format);
+        return;
+    }
+}
+
+void BookmarkPage::RunImport(int id)
+{
+    using Kind = BookmarkExchange::ImportKind;
+    const Kind kind = id == ImportNetscapeFile ? Kind::NetscapeFile
+                      : id == ImportBookmFile  ? Kind::BookmarkFileToArchive
+                                               : Kind::BookmarkFileToFolder;
+    const QModelIndex folder = GetInsertFolderNode(m_tree->SelectedItem());
+    if (kind == Kind::BookmarkFileToFolder && !folder.isValid())
+        return;
+    if (m_site.host.services().bookmarkExchange().ImportBookmarks(&m_site.panel, Archive(), *m_tree, kind,
+                                                                  folder) &&
+        kind != Kind::BookmarkFileToFolder)
+        ReloadBookmarkTree();
+}

@@ -1,0 +1,112 @@
+#pragma once
+
+#include "bookmarks/BookmarkTree.h"
+#include "bookmarks/dialogs/BookmarkPropertiesHandover.h"
+#include "bookmarks/page/BookmarkPageRules.h"
+#include "ui/toolpanel/BookmarkArchivePage.h"
+#include "ui/toolpanel/ToolPage.h"
+
+#include <QObject>
+#include <memory>
+#include <pugixml.hpp>
+
+class BookmarkTreeView;
+class CBookmarkArchiv;
+struct UrlListHandover;
+
+// The tool panel's bookmark page: the archive as a tree in which the user opens a bookmark or
+// a whole folder, creates, renames and deletes folders and bookmarks and edits a bookmark's
+// properties, each change saved at once. The panel's archive (ToolPanelState) is the one it
+// shows and edits; every command works on the tree's selected node.
+class BookmarkPage : public QObject,
+                     public ToolPage,
+                     public BookmarkArchivePage,
+                     public BookmarkPropertiesHost
+{
+    Q_OBJECT
+
+public:
+    explicit BookmarkPage(const ToolPageSite& site);
+    ~BookmarkPage() override;
+
+    // --- the page in the panel
+    void Load() override;
+    // Builds the tree from the archive file when it is still empty.
+    void Show() override;
+    bool Execute(int id) override;
+    bool KeyAction(ToolKey key) override;
+    QList<QTreeView*> Trees() const override;
+
+    BookmarkTree& Tree() { return *m_tree; }
+    BookmarkTreeView* TreeView1 = nullptr;
+
+    // --- loading the archive
+    // Reads the archive file into the tree; the first run creates it.
+    void ReloadBookmarkTree();
+    // Makes the file the bookmark archive and shows it; false when it does not load.
+    bool LoadArchiveFile(const QString& sFile);
+    static bool IsArchiveFile(const QString& sFile);
+
+    // --- the edits (their commands, and the entries for dialogs, drops and lists)
+    void AddBkmToArchive(const Bookmark& xBookm, bool binto, bool bNoSave) override;
+    void AddDirToArchive(const QString& sTitel, bool binto) override;
+    void UpdateBookmark(const Bookmark& xBkm) override;
+    bool IsWMPUrl(const QString& url) const override;
+    // A folder name no folder of the tree carries yet.
+    QString GetNewFolderName() const;
+    void NewBookmarkFolder();
+    void StartRenameFolder();
+    void DeleteBookmarkFolder();
+    void DeleteBookmark();
+    void ShowBookmarkProperties();
+    // The folder node an insertion relative to the node goes into; invalid for none.
+    QModelIndex GetInsertFolderNode(const QModelIndex& node) const;
+    // Fills the URL checklist's hand-over with this page's archive operations.
+    void FillUrlListHandover(UrlListHandover& handover);
+    // What the properties dialog is handed; its mode switches keep their values between openings.
+    BookmarkPropertiesHandover& PropertiesHandover() { return m_propertiesHandover; }
+
+    // --- opening
+    void OpenBookmark() override;
+    void OpenAll() override;
+    void OpenBookmarkCommand() { OpenBookmark(); }
+    void OpenAllCommand() { OpenAll(); }
+
+    // --- the context menu of the selected node
+    void ShowBookmarkContextMenu();
+
+    // A rename of the selected node ended with the text: written as typed and saved; an empty
+    // text is refused and the edit goes on.
+    void AfterLabelEdit(const QModelIndex& node, const QString& text);
+
+private:
+    BookmarkPageRules::NodeKind KindOf(const QModelIndex& node) const;
+    BookmarkPageRules::NodeKind SelectedKind() const;
+    CBookmarkArchiv& Archive() const;
+    // The item or folder element of a node; none for the root, another kind or a stale node.
+    pugi::xml_node ElementOf(const QModelIndex& node) const;
+    // The bookmark of a bookmark node; none when its element yields no record.
+    std::optional<Bookmark> BookmarkOf(const QModelIndex& node) const;
+    // A question or warning box over the panel, with outside input locked.
+    int Ask(int textId, int icon, int buttons) const;
+    void ConnectTree();
+    void NodeClick(const QModelIndex& node);
+    void PointerOver(const QModelIndex& node);
+    void TreeMouseDown(Qt::MouseButton button);
+    void TreeCtrlKey(int key);
+    void TreeDeleteKey();
+    void RunExport(int id);
+    void RunImport(int id);
+    void Run(const char* tag, const std::function<void()>& action);
+
+    ToolPageSite m_site;
+    std::unique_ptr<BookmarkTree> m_tree;
+    BookmarkPropertiesHandover m_propertiesHandover;
+};
+
+// Makes the bookmark page for each load of the panel.
+class BookmarkPageMaker : public ToolPageMaker
+{
+public:
+    std::unique_ptr<ToolPage> MakePage(const ToolPageSite& site) override;
+};

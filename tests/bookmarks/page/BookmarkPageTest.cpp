@@ -1,0 +1,299 @@
+#include "bookmarks/page/BookmarkPage.h"
+#include "../../ui/mainwindow/MainWindowFixture.h"
+#include "../../ui/mainwindow/QuickFolderArchive.h"
+#include "TestFiles.h"
+#include "app/UiText.h"
+#include "bookmarks/CBookmarkArchiv.h"
+#include "bookmarks/dialogs/frmBMProperty.h"
+#include "bookmarks/page/BookmarkTreeView.h"
+#include "ui/mainwindow/ToolPaneDocking.h"
+#include "ui/toolpanel/ToolPanelCommandIds.h"
+#include "ui/toolpanel/frmTools.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QTest>
+
+using AppInit::UIText;
+using namespace QuickFolderArchive;
+
+namespace {
+
+QByteArray link(const QByteArray& title, const QByteArray& url, const QByteArray& attributes)
+{
+    return item(title, url, attributes);
+}
+
+// Every kind of node the page tells apart: ids follow the document order, as the load
+// numbers them.
+const QByteArray kArchive =
+    folder(1, "A", item("x", "http://x.test/") + folder(3, "B", item("y", "http://y.test/"))) + // 1-4
+    folder(5, "Empty", "") +                                                                    // 5
+    folder(6, "Nest", folder(7, "Inner", "")) +                                                 // 6-7
+    folder(8, "Start", folder(9, "Deeper", item("s", "http://s.test/"), " start=\"set\"")) +    // 8-10
+    folder(11, "Quick", item("q", "http://q.test/"), " quick=\"set\"") +                        // 11-12
+    folder(13, "Both", item("b", "http://b.test/"), " quick=\"set\" start=\"set\"") +           // 13-14
+    link("Bars", "http://bars.test/", " adressbar=\"0\" toolbar=\"1\"") +                       // 15
+    link("Feed", "http://feeds.test/cast.mp3", " type=\"application/rss+xml\"") +               // 16
+    link("Song", "http://media.test/song.mp3", "") +                                            // 17
+    item("New Folder", "http://named.test/") + folder(19, "new folder", "");                    // 18-19
+
+} // namespace
+
+class BookmarkPageTest : public MainWindowFixture
+{
+protected:
+    void SetUp() override
+    {
+        MainWindowFixture::SetUp();
+        recorder.isMedia = [](const QString& url) { return url.endsWith(".mp3"); };
+        recorder.install(wiring.services());
+    }
+
+    void showPage(const QByteArray& body)
+    {
+        write(body);
+        showPage();
+    }
+    void showPage()
+    {
+        makeForm();
+        form->ShowBookmarkTool();
+        ASSERT_NE(page(), nullptr);
+    }
+
+    frmTools* panel() const { return form->Docking().Tools(); }
+    BookmarkPage* page() const { return dynamic_cast<BookmarkPage*>(panel()->Page(0)); }
+    BookmarkTree& tree() const { return page()->Tree(); }
+    QModelIndex node(int id) const { return tree().Nodes(QStringLiteral("k%1").arg(id)); }
+    void select(int id) { tree().Select(id ? node(id) : tree().Root()); }
+    void run(int command) { panel()->CommandTBars_Execute(command); }
+    static QByteArray archiveFile() { return readAll(AppInit::State().sBookmarkFile); }
+    // The titles of the root's children as the tree lists them.
+    QStringList topTitles() const
+    {
+        QStringList titles;
+        for (int row = 0; row < tree().Model().rowCount(tree().Root()); ++row)
+            titles << tree().Text(tree().Model().index(row, 0, tree().Root()));
+        return titles;
+    }
+    QStringList messages() const
+    {
+        QStringList texts;
+        for (const ScriptedDialogs::Shown& shown : dialogs.shown())
+            texts << shown.text;
+        return texts;
+    }
+};
+
+TEST_F(BookmarkPageTest, TheFirstShowingLoadsTheArchiveAndRenumbersItsFile)
+{
+    showPage(folder(7, "A", item("x", "http://x.test/") + folder(3, "B", item("y", "http://y.test/"))) +
+             item("z", "http://z.test/"));
+    EXPECT_EQ(topTitles(), (QStringList{"A", "z"}));
+    EXPECT_TRUE(page()->TreeView1->isExpanded(tree().Root()));
+    EXPECT_EQ(tree().Text(node(4)), "y");
+    EXPECT_TRUE(archiveFile().contains("<folder idinfo=\"1\"><title>A</title>"));
+    EXPECT_TRUE(dialogs.shown().isEmpty());
+}
+
+TEST_F(BookmarkPageTest, WithoutAFileTheFirstRunAsksOnceAndLeavesAnArchiveWithTheRootAlone)
+{
+    QFile::remove(AppInit::State().sBookmarkFile);
+    showPage();
+    // Declined Favorites, a sample page that gave nothing: one failure box, a root-only file.
+    EXPECT_EQ(messages(), (QStringList{UIText(1617), UIText(1076)}));
+    EXPECT_EQ(recorder.callsStartingWith("Import").size(), 1);
+    EXPECT_TRUE(CBookmarkArchiv().Load(AppInit::State().sBookmarkFile));
+
+    form->ShowHistoryTool();
+    form->ShowBookmarkTool();
+    EXPECT_EQ(dialogs.shown().size(), 2);
+}
+
+TEST_F(BookmarkPageTest, BookmarksOpenAsFeedMediaOrPageAndFoldersOpenNothing)
+{
+    showPage(kArchive);
+    QTreeView* view = page()->TreeView1;
+
+    select(15);
+    QTest::keyClick(view, Qt::Key_Return);
+    ASSERT_EQ(form->Browser.Count(), 1);
+    frmBrowser* window = form->Browser.Item(1);
+    EXPECT_TRUE(shown(window, window->CMDToolbar));
+    EXPECT_FALSE(shown(window, window->CMDAdressbar));
+
+    select(16);
+    run(ToolCommand::OpenBookmark);
+    ASSERT_EQ(form->Browser.Count(), 2);
+    EXPECT_EQ(form->Browser.Item(2)->sXmlFeedUrl, "http://feeds.test/cast.mp3");
+
+    select(17);
+    page()->OpenBookmark();
+    EXPECT_EQ(
+        recorder.calls.filter(QRegularExpression("WMP|Pause")),
+        (QStringList{"PauseMediaPlaying 0", "OpenWMPWindowWithOptions http://media.test/song.mp3 0 1"}));
+
+    for (int id : {1, 5, 0}) {
+        select(id);
+        QTest::keyClick(view, Qt::Key_Return);
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {},
+                           view->visualRect(view->currentIndex()).center());
+    }
+    EXPECT_EQ(form->Browser.Count(), 2);
+
+    select(1);
+    run(ToolCommand::OpenAll);
+    select(15);
+    run(ToolCommand::OpenAll);
+    EXPECT_EQ(recorder.callsStartingWith("OpenAllBookmarks"), (QStringList{"OpenAllBookmarks 1"}));
+}
+
+TEST_F(BookmarkPageTest, NewFoldersTakeTheFirstFreeNameAmongFoldersOnly)
+{
+    showPage(kArchive);
+    select(1);
+    for (int i = 0; i < 3; ++i)
+        run(ToolCommand::AppendFolder);
+    // Each lands after the selection and becomes the selection.
+    EXPECT_EQ(topTitles().mid(1, 3), (QStringList{"New Folder", "New Folder (1)", "New Folder (2)"}));
+    EXPECT_EQ(tree().Text(tree().SelectedItem()), "New Folder (2)");
+    EXPECT_TRUE(archiveFile().contains("<title>New Folder (2)</title>"));
+
+    select(5);
+    run(ToolCommand::AddFolder);
+    EXPECT_EQ(tree().Text(tree().SelectedItem()), "New Folder (3)");
+    EXPECT_EQ(tree().SelectedItem().parent(), node(5));
+}
+
+TEST_F(BookmarkPageTest, DeletingAsksWarnsOrRemovesByWhatTheNodeHolds)
+{
+    struct Case
+    {
+        int id;
+        int command;
+        QString message; // "" none
+        bool removed;
+    };
+    const QString conflict = "\r\nPlease solve this conflict.";
+    const Case cases[] = {
+        {5, ToolCommand::DeleteFolder, "", true},
+        {6, ToolCommand::DeleteFolder, UIText(1037), true},
+        {9, ToolCommand::DeleteFolder, UIText(1039), false},
+        {11, ToolCommand::DeleteFolder, UIText(1084), false},
+        {13, ToolCommand::DeleteFolder, UIText(1039), false},
+        {15, ToolCommand::DeleteBookmark, UIText(1097), true},
+        {17, ToolCommand::DeleteFolder, "", false},
+    };
+    showPage(kArchive);
+    EXPECT_TRUE(UIText(1039).endsWith(conflict));
+    EXPECT_TRUE(UIText(1084).endsWith(conflict));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        const qsizetype before = dialogs.shown().size();
+        select(c.id);
+        run(c.command);
+        EXPECT_EQ(messages().mid(before).join('|'), c.message);
+        EXPECT_EQ(!node(c.id).isValid(), c.removed);
+        EXPECT_EQ(!archiveFile().contains(QStringLiteral("idinfo=\"%1\"").arg(c.id).toUtf8()), c.removed);
+    }
+    // The start folder renamed is still the start folder.
+    select(9);
+    page()->AfterLabelEdit(node(9), "Renamed");
+    run(ToolCommand::DeleteFolder);
+    EXPECT_EQ(messages().last(), UIText(1039));
+    EXPECT_TRUE(node(9).isValid());
+
+    // Cancel keeps the bookmark; Shift+Delete deletes like Delete; the root takes nothing.
+    dialogs.answerMessages(QMessageBox::Cancel);
+    select(17);
+    run(ToolCommand::DeleteBookmark);
+    EXPECT_TRUE(node(17).isValid());
+    dialogs.answerMessages(QMessageBox::Ok);
+    QTest::keyClick(page()->TreeView1, Qt::Key_Delete, Qt::ShiftModifier);
+    EXPECT_FALSE(node(17).isValid());
+    const qsizetype before = dialogs.shown().size();
+    select(0);
+    QTest::keyClick(page()->TreeView1, Qt::Key_Delete);
+    EXPECT_EQ(dialogs.shown().size(), before);
+    EXPECT_TRUE(archiveFile().contains("<title>A</title>"));
+}
+
+TEST_F(BookmarkPageTest, RenamingWritesTheTitleAsTypedAndRefusesOnlyAConfirmedEmptyText)
+{
+    showPage(kArchive);
+    BookmarkTreeView* view = page()->TreeView1;
+    // The open label editor; none while no label is edited.
+    const auto editor = [view]() -> QLineEdit* {
+        for (QLineEdit* line : view->findChildren<QLineEdit*>()) {
+            if (line->isVisible())
+                return line;
+        }
+        return nullptr;
+    };
+    const auto startRename = [&](int id) {
+        select(id);
+        run(ToolCommand::RenameFolder);
+        return waitFor([&] { return editor() != nullptr; });
+    };
+    const auto type = [&](const QString& text, Qt::Key key) {
+        editor()->setText(text);
+        QTest::keyClick(editor(), key);
+    };
+
+    ASSERT_TRUE(startRename(1));
+    const QByteArray before = archiveFile();
+    type("", Qt::Key_Return);
+    ASSERT_TRUE(waitFor([&] { return editor() != nullptr; }));
+    EXPECT_EQ(archiveFile(), before);
+    type("  ", Qt::Key_Return);
+    ASSERT_TRUE(waitFor([&] { return !editor(); }));
+    EXPECT_TRUE(archiveFile().contains("<folder idinfo=\"1\"><title>  </title>"));
+
+    ASSERT_TRUE(startRename(15));
+    type("Changed", Qt::Key_Escape);
+    ASSERT_TRUE(waitFor([&] { return !editor(); }));
+    EXPECT_EQ(tree().Text(node(15)), "Bars");
+    EXPECT_FALSE(archiveFile().contains("Changed"));
+
+    // The root's label is not edited: the timer's tick passes and no editor opens.
+    select(0);
+    run(ToolCommand::RenameFolder);
+    ASSERT_TRUE(waitFor([&] { return !form->Docking().State().bLabelEditPending; }));
+    settle();
+    EXPECT_FALSE(editor());
+    view->collapse(tree().Root());
+    EXPECT_TRUE(view->isExpanded(tree().Root()));
+}
+
+TEST_F(BookmarkPageTest, EditingABookmarkUpdatesItsPictureAndTheQuickMenuOfItsFolder)
+{
+    preferExt->setQuickUrlFolder("11");
+    showPage(kArchive);
+    const auto edit = [&](int id, const std::function<void(frmBMProperty&)>& change) {
+        select(id);
+        answerWhenShown<frmBMProperty>(form.get(), [change](frmBMProperty& dialog) {
+            change(dialog);
+            dialog.Ok_Click();
+        });
+        run(ToolCommand::BookmarkProperties);
+    };
+
+    edit(15, [](frmBMProperty& dialog) { dialog.Text2()->setText("http://bars.test/tune.mp3"); });
+    EXPECT_EQ(tree().Image(node(15)), "wmp");
+    EXPECT_TRUE(archiveFile().contains("http://bars.test/tune.mp3"));
+    edit(15, [](frmBMProperty& dialog) { dialog.Check3()->click(); });
+    EXPECT_EQ(tree().Image(node(15)), "xml");
+
+    QMenu* quick =
+        CommandBars::FindControlIn(form->MainBars->MenuBar, MainCommand::BookmarkTool, false)->menu();
+    const auto quickEntry = [quick] {
+        quick->popup(QPoint(20, 20));
+        waitFor([quick] { return quick->isVisible(); });
+        quick->close();
+        return CommandBars::Controls(quick).value(1)->text();
+    };
+    EXPECT_EQ(quickEntry(), "q");
+    edit(12, [](frmBMProperty& dialog) { dialog.Text1()->setText("Quick one"); });
+    EXPECT_EQ(quickEntry(), "Quick one");
+}

@@ -1,5 +1,7 @@
 #include "bookmarks/BookmarkTreeModel.h"
 
+#include <QCollator>
+
 #include "bookmarks/ArchiveXml.h"
 
 #include <algorithm>
@@ -88,8 +90,10 @@ void BookmarkTreeModel::ListLevel(Node node, Node leaveOut, std::vector<Node>& l
 
 void BookmarkTreeModel::OrderLevel(std::vector<Node>& level) const
 {
+    QCollator collator;
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
     std::stable_sort(level.begin(), level.end(),
-                     [this](Node a, Node b) { return Text(a).compare(Text(b), Qt::CaseInsensitive) < 0; });
+                     [this, &collator](Node a, Node b) { return collator.compare(Text(a), Text(b)) < 0; });
 }
 
 void BookmarkTreeModel::RenumberRows(const std::vector<Node>& level, size_t from) const

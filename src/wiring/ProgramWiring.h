@@ -1,6 +1,6 @@
 #pragma once
 
-#include "bookmarks/page/BookmarkPage.h"
+#include "bookmarks/page/BookmarkPageMaker.h"
 #include "ui/services/Services.h"
 #include "ui/toolpanel/ToolPanelPages.h"
 

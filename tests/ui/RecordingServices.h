@@ -1,5 +1,6 @@
 #pragma once
 
+#include "bookmarks/Bookmark.h"
 #include "ui/browser/frmBrowser.h"
 #include "ui/services/Services.h"
 
@@ -220,6 +221,13 @@ private:
         void OpenAllBookmarks(CBookmarkArchiv&, const QString& folderTag) override
         {
             r.record("OpenAllBookmarks " + folderTag);
+        }
+        void StartBookmarkRoundtrip(frmBrowser&, const QList<Bookmark>& tour) override
+        {
+            QString call = "StartBookmarkRoundtrip";
+            for (const Bookmark& bookmark : tour)
+                call += ' ' + bookmark.URL + (bookmark.IsFeed ? "(feed)" : "");
+            r.record(call);
         }
     };
 

@@ -1,8 +1,11 @@
 #include "bookmarks/page/BookmarkPage.h"
+#include "bookmarks/page/BookmarkPageMaker.h"
 
 #include "app/AppState.h"
 #include "app/ErrorLog.h"
 #include "app/UiText.h"
+#include "app/settings/Prefer.h"
+#include "app/settings/PreferExt.h"
 #include "bookmarks/ArchiveXml.h"
 #include "bookmarks/CBookmarkArchiv.h"
 #include "bookmarks/dialogs/frmBMProperty.h"
@@ -10,6 +13,8 @@
 #include "bookmarks/page/BookmarkTreeView.h"
 #include "platform/ui/CommandBars.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/web/AbstractWebBrowserControl.h"
+#include "ui/browser/PageLoadPoll.h"
 #include "ui/browser/frmBrowser.h"
 #include "ui/services/Services.h"
 #include "ui/toolpanel/ToolPanelCommandIds.h"
@@ -17,8 +22,10 @@
 #include "ui/toolpanel/ToolPanelState.h"
 #include "ui/toolpanel/frmTools.h"
 
+#include <QAction>
 #include <QCursor>
 #include <QLayout>
+#include <QMenu>
 #include <QTabWidget>
 #include <QToolBar>
 
@@ -441,24 +448,205 @@ void BookmarkPage::ShowBookmarkContextMenu()
 {
     int popup = 0;
     switch (SelectedKind()) {
-    case NodeKind::Root:
-        popup = ArchivePopup;
+    case NodeKind::Bookmark:
+        UpdateBookmarkPopup();
+        popup = BookmarkPopup;
         break;
     case NodeKind::Folder:
+        UpdateFolderPopup();
+        UpdateBookmarkPopup();
         popup = EditPopup;
         break;
-    case NodeKind::Bookmark:
-        popup = BookmarkPopup;
+    case NodeKind::Root:
+        UpdateFolderPopup();
+        popup = ArchivePopup;
         break;
     default:
         return;
     }
+    for (int submenu : {FolderPopup, BookmarkPopup}) {
+        if (QAction* entry = PopupEntry(EditPopup, submenu))
+            entry->setEnabled(true);
+    }
     m_site.panel.CommandTBars().ShowContextPopup(popup, QCursor::pos());
+}
+
+void BookmarkPage::PreparePopup(int barId)
+{
+    if (barId == FolderPopup)
+        UpdateFolderPopup();
+    else if (barId == BookmarkPopup)
+        UpdateBookmarkPopup();
+}
+
+BookmarkPopupStates::Situation BookmarkPage::CurrentSituation() const
+{
+    BookmarkPopupStates::Situation situation;
+    const QModelIndex selected = m_tree->SelectedItem();
+    situation.kind = KindOf(selected);
+    situation.treeHasNodes = m_tree->Model().rowCount() > 0;
+    situation.hasChildren = selected.isValid() && m_tree->Model().hasChildren(selected);
+    const PreferExt* ext = m_site.host.ExtSettings();
+    situation.isQuickFolder = situation.kind == NodeKind::Folder && ext &&
+                              m_tree->Tag(selected).trimmed() == ext->QuickUrlFolder().trimmed();
+    situation.windowOpen = !m_site.host.BrowserWindows().isEmpty();
+    // The snapshot of the last load tells the document's kind; no script runs while a popup opens.
+    if (const frmBrowser* active = m_site.host.ActiveBrowser())
+        situation.activeShowsHtml =
+            !active->brwWebBrowser->Busy() && !active->IsFolder() &&
+            PageLoadPoll::MimeClassOf(active->Snapshot.contentType) == QLatin1String("HTML Document");
+    return situation;
+}
+
+QAction* BookmarkPage::PopupEntry(int popup, int id) const
+{
+    return CommandBars::FindControlIn(m_site.panel.CommandTBars().popup(popup), id, false);
+}
+
+void BookmarkPage::ApplyStates(const QList<BookmarkPopupStates::EntryState>& states) const
+{
+    for (const BookmarkPopupStates::EntryState& state : states) {
+        QAction* entry = PopupEntry(state.popup, state.id);
+        if (!entry)
+            continue;
+        if (state.visible)
+            entry->setVisible(*state.visible);
+        if (state.enabled)
+            entry->setEnabled(*state.enabled);
+        if (state.checked) {
+            entry->setCheckable(true);
+            entry->setChecked(*state.checked);
+        }
+        if (state.separator)
+            CommandBars::setBeginGroup(entry, *state.separator);
+    }
+}
+
+void BookmarkPage::UpdateFolderPopup()
+{
+    const BookmarkPopupStates::Situation situation = CurrentSituation();
+    ApplyStates(BookmarkPopupStates::FolderPopup(situation));
+    if (BookmarkPopupStates::ChecksPlaylistExport(situation))
+        UpdateWplExportCommand();
+}
+
+void BookmarkPage::UpdateBookmarkPopup()
+{
+    ApplyStates(BookmarkPopupStates::BookmarkPopup(CurrentSituation()));
+}
+
+void BookmarkPage::UpdateWplExportCommand()
+{
+    QAction* entry = PopupEntry(ExportFolderMenu, ExportFolderWpl);
+    const pugi::xml_node folder = ElementOf(m_tree->SelectedItem());
+    if (!entry || !ArchiveXml::IsTreeFolder(folder))
+        return;
+    const ToolPanelHost& host = m_site.host;
+    bool offered = false;
+    for (pugi::xml_node child = folder.first_child(); child && !offered; child = child.next_sibling()) {
+        // An item that yields no bookmark is passed over.
+        if (const std::optional<Bookmark> bookmark = CBookmarkArchiv::GetUrlFromXml(child))
+            offered = host.IsWMPUrl(bookmark->URL, true, true, nullptr) || host.IsAudioUrl(bookmark->URL);
+    }
+    entry->setVisible(offered);
+}
+
+// ---------------------------------------------------------------- folder commands
+
+void BookmarkPage::Sort(BookmarkPageRules::SortCommand command)
+{
+    const QModelIndex selected = m_tree->SelectedItem();
+    QModelIndex level;
+    switch (BookmarkPageRules::SortLevelOf(command, KindOf(selected))) {
+    case BookmarkPageRules::SortLevel::Nothing:
+        return;
+    case BookmarkPageRules::SortLevel::Siblings:
+        level = selected.parent();
+        break;
+    case BookmarkPageRules::SortLevel::Children:
+        level = selected;
+        break;
+    case BookmarkPageRules::SortLevel::TopLevel:
+        if (m_tree->Model().rowCount() == 0)
+            return;
+        level = m_tree->Root();
+        break;
+    }
+    if (level.isValid())
+        m_tree->SetSorted(level, true);
+}
+
+void BookmarkPage::VisitFolderInOneWindow()
+{
+    const QModelIndex selected = m_tree->SelectedItem();
+    // Only a folder that is still in the archive is toured.
+    if (KindOf(selected) != NodeKind::Folder)
+        return;
+    const pugi::xml_node folder = ElementOf(selected);
+    QList<Bookmark> tour;
+    for (pugi::xml_node child = folder.first_child(); child; child = child.next_sibling()) {
+        if (std::optional<Bookmark> bookmark = CBookmarkArchiv::GetUrlFromXml(child)) {
+            bookmark->IsFeed = CBookmarkArchiv::IsFeedItem(child);
+            tour << *bookmark;
+        }
+    }
+    if (tour.isEmpty())
+        return;
+    frmBrowser* window = m_site.host.CreateBrowserWindow();
+    if (!window)
+        return;
+    window->Navigate(QStringLiteral("about:blank"));
+    m_site.host.services().pageTools().StartBookmarkRoundtrip(*window, tour);
+}
+
+void BookmarkPage::SetBookmarkAsHomePage()
+{
+    const std::optional<Bookmark> bookmark = BookmarkOf(m_tree->SelectedItem());
+    Prefer* settings = m_site.host.Settings();
+    if (!bookmark || !settings)
+        return;
+    // The title as it is, never the feed marker: the home page opens as a page.
+    settings->setHomeTitle(bookmark->Titel);
+    settings->setHomeUrl(bookmark->URL);
+    settings->SavePref();
+}
+
+void BookmarkPage::ToggleQuickBookmarkFolder()
+{
+    const QModelIndex selected = m_tree->SelectedItem();
+    PreferExt* ext = m_site.host.ExtSettings();
+    QAction* entry = PopupEntry(FolderPopup, ToggleQuickFolder);
+    if (!selected.isValid() || !ext || !entry)
+        return;
+    CBookmarkArchiv& archive = Archive();
+    const bool wasQuick = entry->isChecked();
+    if (wasQuick) {
+        // Saves the archive when a mark went, so the file and the menu agree.
+        archive.ResetQuickFolder();
+        ext->setQuickUrlFolder(QString());
+    } else {
+        const pugi::xml_node folder = archive.GetXmlFolderNode(m_tree->Tag(selected));
+        if (KindOf(selected) != NodeKind::Folder || !ArchiveXml::IsTreeFolder(folder))
+            return;
+        archive.SetAsQuickFolder(folder);
+        ext->setQuickUrlFolder(ArchiveXml::Utf8(folder.attribute("idinfo").value()));
+    }
+    ext->SavePrefExt();
+    m_site.host.RebuildQuickMenu();
+    entry->setCheckable(true);
+    entry->setChecked(!wasQuick);
 }
 
 // ---------------------------------------------------------------- commands
 
 bool BookmarkPage::Execute(int id)
+{
+    bool taken = false;
+    Run("frmTools_CommandTBars_Execute()", [&] { taken = RunCommand(id); });
+    return taken;
+}
+
+bool BookmarkPage::RunCommand(int id)
 {
     switch (id) {
     case ReloadArchive:
@@ -485,6 +673,27 @@ bool BookmarkPage::Execute(int id)
         return true;
     case ToolCommand::OpenBookmark:
         OpenBookmarkCommand();
+        return true;
+    case SortArchive:
+        SortArchiveCommand();
+        return true;
+    case ToolCommand::SortBookmarks:
+        SortBookmarks();
+        return true;
+    case ToolCommand::SortBookmarkParent:
+        SortBookmarkParent();
+        return true;
+    case SortFolder:
+        SortSelectedFolder();
+        return true;
+    case VisitAllInOneWindow:
+        VisitFolderInOneWindow();
+        return true;
+    case SetAsHomePage:
+        SetBookmarkAsHomePage();
+        return true;
+    case ToggleQuickFolder:
+        ToggleQuickBookmarkFolder();
         return true;
     case ExportArchiveText:
     case ExportArchiveHtml:
@@ -513,10 +722,16 @@ bool BookmarkPage::Execute(int id)
 
 bool BookmarkPage::KeyAction(ToolKey key)
 {
-    if (key != ToolKey::ContextMenu)
+    switch (key) {
+    case ToolKey::ContextMenu:
+        ShowBookmarkContextMenu();
+        return true;
+    case ToolKey::Open:
+        SortBookmarks();
+        return true;
+    default:
         return false;
-    ShowBookmarkContextMenu();
-    return true;
+    }
 }
 
 void BookmarkPage::RunExport(int id)

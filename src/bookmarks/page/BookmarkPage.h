@@ -3,6 +3,7 @@
 #include "bookmarks/BookmarkTree.h"
 #include "bookmarks/dialogs/BookmarkPropertiesHandover.h"
 #include "bookmarks/page/BookmarkPageRules.h"
+#include "bookmarks/page/BookmarkPopupStates.h"
 #include "ui/toolpanel/BookmarkArchivePage.h"
 #include "ui/toolpanel/ToolPage.h"
 
@@ -11,6 +12,7 @@
 #include <pugixml.hpp>
 
 class BookmarkTreeView;
+class QAction;
 class CBookmarkArchiv;
 struct UrlListHandover;
 
@@ -35,6 +37,8 @@ public:
     void Show() override;
     bool Execute(int id) override;
     bool KeyAction(ToolKey key) override;
+    // The Folder and Bookmark popups set their entries as they open.
+    void PreparePopup(int barId) override;
     QList<QTreeView*> Trees() const override;
 
     BookmarkTree& Tree() { return *m_tree; }
@@ -72,8 +76,26 @@ public:
     void OpenBookmarkCommand() { OpenBookmark(); }
     void OpenAllCommand() { OpenAll(); }
 
-    // --- the context menu of the selected node
+    // --- the popups: the context menu of the selected node, and the entries of the Folder and
+    // Bookmark popups for the selected node and the open windows
     void ShowBookmarkContextMenu();
+    void UpdateFolderPopup();
+    void UpdateBookmarkPopup();
+    // The playlist export is offered for a folder with a direct video, picture or audio bookmark.
+    void UpdateWplExportCommand();
+
+    // --- the folder commands. A sort orders one level of the tree by its shown text; the
+    // archive and its file keep their order, and the next rebuild shows it again.
+    void SortBookmarks() { Sort(BookmarkPageRules::SortCommand::Bookmarks); }
+    void SortArchiveCommand() { SortBookmarks(); }
+    void SortBookmarkParent() { Sort(BookmarkPageRules::SortCommand::BookmarkParent); }
+    void SortSelectedFolder() { Sort(BookmarkPageRules::SortCommand::SelectedFolder); }
+    // One new window visits the selected folder's direct bookmarks one after another.
+    void VisitFolderInOneWindow();
+    void SetBookmarkAsHomePage();
+    // Makes the selected folder the quick folder, or clears it when the popup's entry found it
+    // to be the quick folder.
+    void ToggleQuickBookmarkFolder();
 
     // A rename of the selected node ended with the text: written as typed and saved; an empty
     // text is refused and the edit goes on.
@@ -98,15 +120,15 @@ private:
     void RunExport(int id);
     void RunImport(int id);
     void Run(const char* tag, const std::function<void()>& action);
+    // A command of the bars; false when the page has no such command.
+    bool RunCommand(int id);
+    BookmarkPopupStates::Situation CurrentSituation() const;
+    void ApplyStates(const QList<BookmarkPopupStates::EntryState>& states) const;
+    // The entry with the id directly in the popup; none when the bars have no such entry.
+    QAction* PopupEntry(int popup, int id) const;
+    void Sort(BookmarkPageRules::SortCommand command);
 
     ToolPageSite m_site;
     std::unique_ptr<BookmarkTree> m_tree;
     BookmarkPropertiesHandover m_propertiesHandover;
-};
-
-// Makes the bookmark page for each load of the panel.
-class BookmarkPageMaker : public ToolPageMaker
-{
-public:
-    std::unique_ptr<ToolPage> MakePage(const ToolPageSite& site) override;
 };

@@ -54,4 +54,21 @@ InsertFolder InsertFolderOf(NodeKind kind)
     return InsertFolder::TreeRoot;
 }
 
+SortLevel SortLevelOf(SortCommand command, NodeKind kind)
+{
+    switch (kind) {
+    case NodeKind::None:
+        return command == SortCommand::Bookmarks ? SortLevel::TopLevel : SortLevel::Nothing;
+    case NodeKind::Root:
+        return command == SortCommand::BookmarkParent ? SortLevel::Nothing : SortLevel::TopLevel;
+    case NodeKind::Folder:
+        return command == SortCommand::BookmarkParent ? SortLevel::Children : SortLevel::Siblings;
+    case NodeKind::Bookmark:
+    case NodeKind::Other:
+        break;
+    }
+    return kind == NodeKind::Other && command == SortCommand::BookmarkParent ? SortLevel::Nothing
+                                                                             : SortLevel::Siblings;
+}
+
 } // namespace BookmarkPageRules

@@ -43,4 +43,20 @@ enum class InsertFolder
 };
 InsertFolder InsertFolderOf(NodeKind kind);
 
+// The three sorts, and which level of the tree each orders for the selected node.
+enum class SortCommand
+{
+    Bookmarks,      // the bar's Sort, Ctrl+O and the Archive popup's
+    BookmarkParent, // the Bookmark popup's
+    SelectedFolder, // the Folder popup's
+};
+enum class SortLevel
+{
+    Nothing,
+    Siblings, // the node's level: its parent's children
+    Children, // the node's own children
+    TopLevel, // the root's children
+};
+SortLevel SortLevelOf(SortCommand command, NodeKind kind);
+
 } // namespace BookmarkPageRules

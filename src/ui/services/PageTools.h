@@ -2,9 +2,11 @@
 
 #include "ui/services/NullService.h"
 
+#include <QList>
 #include <QString>
 
 class CBookmarkArchiv;
+struct Bookmark;
 class frmBrowser;
 
 // Tools that work on a window's page: its source, picture list and document structure, the
@@ -33,6 +35,9 @@ public:
     // Opens the direct bookmarks of the folder with the id, in the archive's order, each as a
     // feed, media or page window; sub-folders are not entered.
     virtual void OpenAllBookmarks(CBookmarkArchiv& archive, const QString& folderTag) = 0;
+    // Makes the window visit the bookmarks one after another at the link tour's interval,
+    // starting with the first.
+    virtual void StartBookmarkRoundtrip(frmBrowser& window, const QList<Bookmark>& tour) = 0;
 };
 
 class NullPageTools : public PageTools, public NullService
@@ -50,4 +55,5 @@ public:
     void SetHomepage(frmBrowser&) override {}
     void OpenAllLinks(frmBrowser&) override {}
     void OpenAllBookmarks(CBookmarkArchiv&, const QString&) override {}
+    void StartBookmarkRoundtrip(frmBrowser&, const QList<Bookmark>&) override {}
 };

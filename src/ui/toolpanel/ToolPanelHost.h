@@ -49,6 +49,8 @@ public:
     // A window without bars that shows the feed at the address.
     virtual void OpenXmlFeedBkm(const QString& sUrl) = 0;
     virtual void TryFullScreen() = 0;
+    // A new browser window as the main window's view settings make it; none at the window limit.
+    virtual frmBrowser* CreateBrowserWindow() = 0;
     // Makes the panel's docking pane the active pane.
     virtual void SelectToolPane() = 0;
 

@@ -3,6 +3,8 @@
 #include "../../ui/mainwindow/QuickFolderArchive.h"
 #include "TestFiles.h"
 #include "app/UiText.h"
+#include "app/settings/Prefer.h"
+#include "app/settings/PreferExt.h"
 #include "bookmarks/CBookmarkArchiv.h"
 #include "bookmarks/dialogs/frmBMProperty.h"
 #include "bookmarks/page/BookmarkTreeView.h"
@@ -296,4 +298,174 @@ TEST_F(BookmarkPageTest, EditingABookmarkUpdatesItsPictureAndTheQuickMenuOfItsFo
     EXPECT_EQ(quickEntry(), "q");
     edit(12, [](frmBMProperty& dialog) { dialog.Text1()->setText("Quick one"); });
     EXPECT_EQ(quickEntry(), "Quick one");
+}
+
+TEST_F(BookmarkPageTest, TheContextMenuIsChosenByTheSelectedNode)
+{
+    showPage(kArchive);
+    QTreeView* view = page()->TreeView1;
+    CommandBars& bars = panel()->CommandTBars();
+    const auto rightClickOpens = [&](int id) -> int {
+        if (id >= 0)
+            select(id);
+        QTest::mouseClick(view->viewport(), Qt::RightButton, {}, QPoint(5, 5));
+        settle();
+        int open = 0;
+        for (int popup : {ToolCommand::ArchivePopup, ToolCommand::EditPopup, ToolCommand::BookmarkPopup}) {
+            if (bars.popup(popup)->isVisible()) {
+                open = open ? -1 : popup;
+                bars.popup(popup)->close();
+            }
+        }
+        return open;
+    };
+    EXPECT_EQ(rightClickOpens(0), ToolCommand::ArchivePopup);
+    EXPECT_EQ(rightClickOpens(1), ToolCommand::EditPopup);
+    EXPECT_TRUE(
+        CommandBars::FindControlIn(bars.popup(ToolCommand::EditPopup), ToolCommand::FolderPopup, false)
+            ->isEnabled());
+    EXPECT_TRUE(
+        CommandBars::FindControlIn(bars.popup(ToolCommand::EditPopup), ToolCommand::BookmarkPopup, false)
+            ->isEnabled());
+    EXPECT_EQ(rightClickOpens(15), ToolCommand::BookmarkPopup);
+    tree().Selection().clearCurrentIndex();
+    EXPECT_EQ(rightClickOpens(-1), 0);
+}
+
+TEST_F(BookmarkPageTest, ThePlaylistExportIsOfferedForADirectVideoPictureOrAudioBookmark)
+{
+    recorder.isMedia = [](const QString& url) {
+        return QRegularExpression("\\.(mp3|wmv|jpg)$", QRegularExpression::CaseInsensitiveOption)
+            .match(url)
+            .hasMatch();
+    };
+    showPage(folder(1, "Mp3", item("a", "http://m.test/a.mp3")) +
+             folder(3, "Wmv", item("a", "http://m.test/a.wmv")) +
+             folder(5, "Jpg", item("a", "http://m.test/a.JPG")) +
+             folder(7, "Wpl", item("a", "http://m.test/a.wpl")) +
+             folder(9, "Gif", item("a", "http://m.test/a.gif")) +
+             folder(11, "Deep", folder(12, "Inner", item("a", "http://m.test/a.mp3"))) +
+             folder(14, "Broken",
+                    "<item idinfo=\"15\"><title>no link</title></item>" + item("a", "http://m.test/a.mp3")) +
+             folder(17, "Empty", ""));
+    CommandBars& bars = panel()->CommandTBars();
+    QAction* playlist =
+        CommandBars::FindControlIn(bars.popup(ToolCommand::ExportFolderMenu), ToolCommand::ExportFolderWpl);
+    QAction* exportMenu = CommandBars::FindControlIn(bars.popup(ToolCommand::FolderPopup),
+                                                     ToolCommand::ExportFolderMenu, false);
+    const auto offered = [&](int id) {
+        select(id);
+        page()->UpdateFolderPopup();
+        return playlist->isVisible();
+    };
+    EXPECT_TRUE(offered(1));
+    EXPECT_TRUE(offered(3));
+    EXPECT_TRUE(offered(5));
+    EXPECT_FALSE(offered(7));
+    EXPECT_FALSE(offered(9));
+    EXPECT_FALSE(offered(11));
+    EXPECT_TRUE(offered(14));
+    select(17);
+    page()->UpdateFolderPopup();
+    EXPECT_TRUE(exportMenu->isVisible());
+    EXPECT_FALSE(exportMenu->isEnabled());
+}
+
+TEST_F(BookmarkPageTest, SortingOrdersOneLevelOfTheViewAndLeavesTheArchiveAlone)
+{
+    showPage(folder(1, "Zoo", item("zebra", "http://z.test/") + item("Ant", "http://a.test/")) +
+             folder(4, "apple", "") + folder(5, "Moon", ""));
+    const QByteArray file = archiveFile();
+    const auto childrenOf = [&](const QModelIndex& node) {
+        QStringList titles;
+        for (int row = 0; row < tree().Model().rowCount(node); ++row)
+            titles << tree().Text(tree().Model().index(row, 0, node));
+        return titles;
+    };
+
+    select(1);
+    run(ToolCommand::SortBookmarkParent); // Bookmark ▸ Sort on a folder: its contents
+    EXPECT_EQ(childrenOf(node(1)), (QStringList{"Ant", "zebra"}));
+    EXPECT_EQ(topTitles(), (QStringList{"Zoo", "apple", "Moon"}));
+    run(ToolCommand::SortFolder); // Folder ▸ Sort on a folder: it among its siblings
+    EXPECT_EQ(topTitles(), (QStringList{"apple", "Moon", "Zoo"}));
+    EXPECT_EQ(archiveFile(), file);
+
+    run(ToolCommand::ReloadArchive);
+    EXPECT_EQ(topTitles(), (QStringList{"Zoo", "apple", "Moon"}));
+    select(0);
+    run(ToolCommand::SortBookmarkParent); // nothing on the root
+    EXPECT_EQ(topTitles(), (QStringList{"Zoo", "apple", "Moon"}));
+    panel()->KeyAction(ToolKey::Open);
+    EXPECT_EQ(topTitles(), (QStringList{"apple", "Moon", "Zoo"}));
+    EXPECT_EQ(archiveFile(), file);
+}
+
+TEST_F(BookmarkPageTest, VisitingAFolderOpensOneWindowForItsDirectBookmarks)
+{
+    showPage(folder(1, "Three",
+                    item("a", "http://a.test/") + folder(3, "Sub", item("deep", "http://deep.test/")) +
+                        item("b", "http://b.test/") +
+                        link("c", "http://c.test/rss", " type=\"application/rss+xml\"")) +
+             folder(7, "Folders only", folder(8, "Sub", item("deep", "http://deep.test/"))));
+    select(7);
+    run(ToolCommand::VisitAllInOneWindow);
+    select(2);
+    run(ToolCommand::VisitAllInOneWindow);
+    EXPECT_EQ(form->Browser.Count(), 0);
+    EXPECT_TRUE(recorder.callsStartingWith("StartBookmarkRoundtrip").isEmpty());
+
+    select(1);
+    run(ToolCommand::VisitAllInOneWindow);
+    ASSERT_EQ(form->Browser.Count(), 1);
+    EXPECT_EQ(navigatedTo(form->Browser.Item(1)), "about:blank");
+    EXPECT_EQ(recorder.callsStartingWith("StartBookmarkRoundtrip"),
+              (QStringList{"StartBookmarkRoundtrip http://a.test/ http://b.test/ http://c.test/rss(feed)"}));
+}
+
+TEST_F(BookmarkPageTest, AFeedBookmarkBecomesTheHomePageWithoutTheFeedMarker)
+{
+    showPage(kArchive);
+    select(16);
+    run(ToolCommand::SetAsHomePage);
+    Prefer stored;
+    stored.LoadPref();
+    EXPECT_EQ(stored.HomeTitle().trimmed(), "Feed");
+    EXPECT_EQ(stored.HomeUrl().trimmed(), "http://feeds.test/cast.mp3");
+    select(1);
+    run(ToolCommand::SetAsHomePage);
+    stored.LoadPref();
+    EXPECT_EQ(stored.HomeTitle().trimmed(), "Feed");
+}
+
+TEST_F(BookmarkPageTest, TheQuickFolderEntryMarksAFolderAndClearsItAgain)
+{
+    showPage(folder(1, "One", item("a", "http://a.test/")) +
+             folder(3, "Two", item("b", "http://b.test/"), " quick=\"set\""));
+    preferExt->setQuickUrlFolder("3");
+    QAction* entry = CommandBars::FindControlIn(panel()->CommandTBars().popup(ToolCommand::FolderPopup),
+                                                ToolCommand::ToggleQuickFolder, false);
+    const auto choose = [&](int id) {
+        select(id);
+        page()->UpdateFolderPopup();
+        run(ToolCommand::ToggleQuickFolder);
+    };
+    const auto storedSetting = [] {
+        Prefer prefer;
+        prefer.LoadPref();
+        PreferExt ext(prefer);
+        ext.LoadPrefExt();
+        return ext.QuickUrlFolder();
+    };
+
+    choose(1);
+    EXPECT_TRUE(entry->isChecked());
+    EXPECT_EQ(storedSetting(), "1");
+    EXPECT_TRUE(archiveFile().contains("<folder idinfo=\"1\" quick=\"set\">"));
+    EXPECT_FALSE(archiveFile().contains("<folder idinfo=\"3\" quick=\"set\">"));
+
+    choose(1);
+    EXPECT_FALSE(entry->isChecked());
+    EXPECT_EQ(storedSetting(), "");
+    EXPECT_FALSE(archiveFile().contains("quick=\"set\""));
 }

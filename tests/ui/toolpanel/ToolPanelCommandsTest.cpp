@@ -288,9 +288,9 @@ TEST_F(ToolPanelCommandsTest, OtherIdsAndCommandsOfPagesNotInstalledDoNothing)
     makeForm();
     form->ShowHistoryTool();
     form->Docking().State().BkAddInto = true;
-    for (int id : std::initializer_list<int>{SearchText, ArchivePopup, EditPopup, FolderPopup, GroupPopup,
-                                             Spacer, 0, 200, 350, 59999, FirstSearchGroup, AppendFolder,
-                                             AppendBookmark, EditLibrary, MediaSearch}) {
+    for (int id :
+         std::initializer_list<int>{SearchText, ArchivePopup, EditPopup, FolderPopup, GroupPopup, Spacer, 0,
+                                    200, 350, 59999, FirstSearchGroup, EditLibrary, MediaSearch}) {
         log.calls.clear();
         execute(id);
         EXPECT_TRUE(log.calls.isEmpty()) << id;

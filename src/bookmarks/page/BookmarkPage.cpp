@@ -17,6 +17,7 @@
 #include "ui/browser/PageLoadPoll.h"
 #include "ui/browser/frmBrowser.h"
 #include "ui/services/Services.h"
+#include "ui/toolpanel/SearchSplitPane.h"
 #include "ui/toolpanel/ToolPanelCommandIds.h"
 #include "ui/toolpanel/ToolPanelHost.h"
 #include "ui/toolpanel/ToolPanelState.h"
@@ -73,7 +74,11 @@ std::unique_ptr<ToolPage> BookmarkPageMaker::MakePage(const ToolPageSite& site)
 void BookmarkPage::Load()
 {
     TreeView1 = new BookmarkTreeView(*m_tree, m_site.container);
-    m_site.container->layout()->addWidget(TreeView1);
+    // The bookmark search stands above the tree when the panel gives one.
+    if (m_site.searchPane)
+        m_site.searchPane->PlaceTree(TreeView1);
+    else
+        m_site.container->layout()->addWidget(TreeView1);
     ConnectTree();
 }
 

@@ -10,6 +10,7 @@
 #include "bookmarks/CBookmarkArchiv.h"
 #include "bookmarks/dialogs/frmBMProperty.h"
 #include "bookmarks/exchange/UrlListHandover.h"
+#include "bookmarks/page/BookmarkSearchPanel.h"
 #include "bookmarks/page/BookmarkTreeView.h"
 #include "platform/ui/CommandBars.h"
 #include "platform/ui/Dialogs.h"
@@ -75,10 +76,12 @@ void BookmarkPage::Load()
 {
     TreeView1 = new BookmarkTreeView(*m_tree, m_site.container);
     // The bookmark search stands above the tree when the panel gives one.
-    if (m_site.searchPane)
+    if (m_site.searchPane) {
         m_site.searchPane->PlaceTree(TreeView1);
-    else
+        m_search = std::make_unique<BookmarkSearchPanel>(*this, m_site);
+    } else {
         m_site.container->layout()->addWidget(TreeView1);
+    }
     ConnectTree();
 }
 
@@ -656,6 +659,10 @@ bool BookmarkPage::RunCommand(int id)
     switch (id) {
     case ReloadArchive:
         ReloadBookmarkTree();
+        return true;
+    case ToolCommand::BookmarkSearch:
+        if (m_search)
+            m_search->ShowBookmarkSearchPanel(m_site.panel.CommandTBars().FindControl(id)->isChecked());
         return true;
     case AppendFolder:
     case AddFolder:

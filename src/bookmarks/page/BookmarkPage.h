@@ -11,6 +11,7 @@
 #include <memory>
 #include <pugixml.hpp>
 
+class BookmarkSearchPanel;
 class BookmarkTreeView;
 class QAction;
 class CBookmarkArchiv;
@@ -130,5 +131,7 @@ private:
 
     ToolPageSite m_site;
     std::unique_ptr<BookmarkTree> m_tree;
+    // The search above the tree, while the panel offers one.
+    std::unique_ptr<BookmarkSearchPanel> m_search;
     BookmarkPropertiesHandover m_propertiesHandover;
 };

@@ -8,8 +8,9 @@
 #include "app/settings/PreferExt.h"
 #include "bookmarks/ArchiveXml.h"
 #include "bookmarks/CBookmarkArchiv.h"
+#include "bookmarks/adding/BookmarkAdding.h"
+#include "bookmarks/adding/BookmarkTreeDrops.h"
 #include "bookmarks/dialogs/frmBMProperty.h"
-#include "bookmarks/exchange/UrlListHandover.h"
 #include "bookmarks/page/BookmarkSearchPanel.h"
 #include "bookmarks/page/BookmarkTreeView.h"
 #include "platform/ui/CommandBars.h"
@@ -58,7 +59,8 @@ int countDirectEntries(const pugi::xml_node& folder)
 } // namespace
 
 BookmarkPage::BookmarkPage(const ToolPageSite& site)
-    : m_site(site), m_tree(std::make_unique<BookmarkTree>(UIText(kRootText)))
+    : m_site(site), m_tree(std::make_unique<BookmarkTree>(UIText(kRootText))),
+      m_adding(std::make_unique<BookmarkAdding>(m_site.host, m_site.state, *this))
 {}
 
 BookmarkPage::~BookmarkPage()
@@ -83,6 +85,8 @@ void BookmarkPage::Load()
         m_site.container->layout()->addWidget(TreeView1);
     }
     ConnectTree();
+    // Files, text and links dropped from outside become bookmarks; the view owns the catcher.
+    new BookmarkTreeDrops(*TreeView1, *this);
 }
 
 void BookmarkPage::ConnectTree()
@@ -327,13 +331,19 @@ void BookmarkPage::ShowBookmarkProperties()
     m_site.state.BkUrl = handover.BkUrl;
 }
 
-void BookmarkPage::FillUrlListHandover(UrlListHandover& handover)
+void BookmarkPage::RepaintTree()
 {
-    handover.AddBkmToArchive = [this](const Bookmark& bookmark, bool bInto, bool bNoSave) {
-        AddBkmToArchive(bookmark, bInto, bNoSave);
-    };
-    handover.RefreshBookmarkTree = [this] { TreeView1->viewport()->update(); };
-    handover.SaveArchive = [this] { Archive().Save(); };
+    TreeView1->viewport()->update();
+}
+
+void BookmarkPage::SaveArchive()
+{
+    Archive().Save();
+}
+
+QWidget* BookmarkPage::DialogOwner()
+{
+    return &m_site.panel;
 }
 
 void BookmarkPage::AfterLabelEdit(const QModelIndex& node, const QString& text)
@@ -656,6 +666,8 @@ bool BookmarkPage::Execute(int id)
 
 bool BookmarkPage::RunCommand(int id)
 {
+    if (m_adding->Execute(id))
+        return true;
     switch (id) {
     case ReloadArchive:
         ReloadBookmarkTree();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "bookmarks/BookmarkTree.h"
+#include "bookmarks/adding/BookmarkAddingTarget.h"
 #include "bookmarks/dialogs/BookmarkPropertiesHandover.h"
 #include "bookmarks/page/BookmarkPageRules.h"
 #include "bookmarks/page/BookmarkPopupStates.h"
@@ -11,20 +12,17 @@
 #include <memory>
 #include <pugixml.hpp>
 
+class BookmarkAdding;
 class BookmarkSearchPanel;
 class BookmarkTreeView;
 class QAction;
 class CBookmarkArchiv;
-struct UrlListHandover;
 
 // The tool panel's bookmark page: the archive as a tree in which the user opens a bookmark or
 // a whole folder, creates, renames and deletes folders and bookmarks and edits a bookmark's
 // properties, each change saved at once. The panel's archive (ToolPanelState) is the one it
 // shows and edits; every command works on the tree's selected node.
-class BookmarkPage : public QObject,
-                     public ToolPage,
-                     public BookmarkArchivePage,
-                     public BookmarkPropertiesHost
+class BookmarkPage : public QObject, public ToolPage, public BookmarkArchivePage, public BookmarkAddingTarget
 {
     Q_OBJECT
 
@@ -42,7 +40,10 @@ public:
     void PreparePopup(int barId) override;
     QList<QTreeView*> Trees() const override;
 
-    BookmarkTree& Tree() { return *m_tree; }
+    BookmarkTree& Tree() override { return *m_tree; }
+    void RepaintTree() override;
+    void SaveArchive() override;
+    QWidget* DialogOwner() override;
     BookmarkTreeView* TreeView1 = nullptr;
 
     // --- loading the archive
@@ -66,8 +67,6 @@ public:
     void ShowBookmarkProperties();
     // The folder node an insertion relative to the node goes into; invalid for none.
     QModelIndex GetInsertFolderNode(const QModelIndex& node) const;
-    // Fills the URL checklist's hand-over with this page's archive operations.
-    void FillUrlListHandover(UrlListHandover& handover);
     // What the properties dialog is handed; its mode switches keep their values between openings.
     BookmarkPropertiesHandover& PropertiesHandover() { return m_propertiesHandover; }
 
@@ -133,5 +132,7 @@ private:
     std::unique_ptr<BookmarkTree> m_tree;
     // The search above the tree, while the panel offers one.
     std::unique_ptr<BookmarkSearchPanel> m_search;
+    // The commands that add bookmarks from the browser windows and their pages.
+    std::unique_ptr<BookmarkAdding> m_adding;
     BookmarkPropertiesHandover m_propertiesHandover;
 };

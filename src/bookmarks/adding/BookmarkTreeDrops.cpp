@@ -19,7 +19,7 @@ bool carriesBookmarks(const QMimeData* data)
 } // namespace
 
 BookmarkTreeDrops::BookmarkTreeDrops(QTreeView& view, BookmarkAddingTarget& target)
-    : QObject(&view), m_view(view), m_target(target)
+    : QObject(&view), m_view(view), m_viewport(view.viewport()), m_target(target)
 {
     view.setAcceptDrops(true);
     view.viewport()->setAcceptDrops(true);
@@ -28,7 +28,9 @@ BookmarkTreeDrops::BookmarkTreeDrops(QTreeView& view, BookmarkAddingTarget& targ
 
 bool BookmarkTreeDrops::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched != m_view.viewport())
+    // Compared by the pointer taken at the start: the viewport still reports events while the
+    // view around it is being destroyed, when the view must not be asked for anything.
+    if (watched != m_viewport)
         return false;
     switch (event->type()) {
     case QEvent::DragEnter:

@@ -36,6 +36,7 @@ protected:
 
 private:
     QTreeView& m_view;
+    const QObject* m_viewport;
     BookmarkAddingTarget& m_target;
     QPersistentModelIndex m_dropHighlight;
 };

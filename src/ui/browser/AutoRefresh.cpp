@@ -11,33 +11,44 @@
 #include <algorithm>
 #include <exception>
 
-AutoRefresh::AutoRefresh(frmBrowser& window) : QObject(&window), m_window(window)
+AutoRefresh::AutoRefresh(frmBrowser& window, BrowserHost& host, AbstractWebBrowserControl& control)
+    : QObject(&window), m_window(window), m_host(host), m_control(control)
 {
-    connect(&window.timRefresh, &QTimer::timeout, this, &AutoRefresh::timRefresh_Timer);
+    m_timer.setInterval(60000);
+    connect(&m_timer, &QTimer::timeout, this, &AutoRefresh::timRefresh_Timer);
 }
 
 void AutoRefresh::SetRefreshInterval()
 {
-    m_window.nLeft = m_window.x();
-    m_window.nTop = m_window.y();
-    frmRefresh dialog(m_window.iSekunden, &m_window);
+    frmRefresh dialog(m_seconds, &m_window);
     // Over the window's top left corner.
     dialog.move(m_window.mapToGlobal(QPoint(0, 0)));
     dialog.exec();
-    m_window.iSekunden = dialog.Seconds();
+    SetSeconds(dialog.Seconds());
+}
+
+void AutoRefresh::SetSeconds(int seconds)
+{
+    m_seconds = seconds;
     SetRefresh();
+}
+
+void AutoRefresh::TurnOff()
+{
+    m_timer.stop();
+    m_seconds = 0;
 }
 
 void AutoRefresh::SetRefresh()
 {
     // An interval from elsewhere than the dialog stays within its range.
-    const int seconds = std::clamp(m_window.iSekunden, 0, frmRefresh::kLongestInterval);
-    m_window.timRefresh.setInterval(seconds * 1000);
+    const int seconds = std::clamp(m_seconds, 0, frmRefresh::kLongestInterval);
+    m_timer.setInterval(seconds * 1000);
     if (seconds != 0) {
-        m_window.timRefresh.start();
+        m_timer.start();
         m_window.InitTimer();
     } else {
-        m_window.timRefresh.stop();
+        m_timer.stop();
     }
 }
 
@@ -49,7 +60,7 @@ void AutoRefresh::timRefresh_Timer()
         m_window.timTimer.start();
         RefreshPage(false, true);
     } catch (const std::exception& error) {
-        m_window.timRefresh.stop();
+        m_timer.stop();
         ShowMessage(&m_window, QMessageBox::Critical, QStringLiteral("timRefresh_Timer()"),
                     QString::fromStdString(error.what()) + " [0]");
     }
@@ -58,10 +69,9 @@ void AutoRefresh::timRefresh_Timer()
 void AutoRefresh::RefreshPage(bool bEnforceRefresh, bool bStrictRefresh)
 {
     AppInit::RunLogged(QStringLiteral("frmBrowser_RefreshPage()"), [&] {
-        BrowserHost& host = *m_window.m_host;
-        if (host.BrowserCount() == 0)
+        if (m_host.BrowserCount() == 0)
             return;
-        if (!bEnforceRefresh && !host.IsActiveBrowser(&m_window))
+        if (!bEnforceRefresh && !m_host.IsActiveBrowser(&m_window))
             return;
         const bool feed =
             bEnforceRefresh ? m_window.bIsXmlFeed : m_window.bIsXmlFeed && !m_window.sXmlFeedUrl.isEmpty();
@@ -71,7 +81,7 @@ void AutoRefresh::RefreshPage(bool bEnforceRefresh, bool bStrictRefresh)
             m_window.services().feeds().CollectXmlFeed(m_window, m_window.sXmlFeedUrl);
         } else {
             m_window.InitTimer();
-            m_window.brwWebBrowser->Refresh(bStrictRefresh);
+            m_control.Refresh(bStrictRefresh);
         }
     });
 }

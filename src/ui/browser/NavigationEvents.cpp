@@ -29,17 +29,19 @@ bool isExistingFile(const QString& url)
 
 } // namespace
 
-NavigationEvents::NavigationEvents(frmBrowser& window) : QObject(&window), m_window(window)
+NavigationEvents::NavigationEvents(frmBrowser& window, BrowserHost& host, AbstractWebBrowserControl& control)
+    : QObject(&window), m_window(window), m_host(host), m_control(control)
 {
-    AbstractWebBrowserControl* control = window.brwWebBrowser;
     // Cancel is answered before the emitting call returns: this receiver must be direct.
-    connect(control, &AbstractWebBrowserControl::BeforeNavigate2, this, &NavigationEvents::BeforeNavigate2,
+    connect(&control, &AbstractWebBrowserControl::BeforeNavigate2, this, &NavigationEvents::BeforeNavigate2,
             Qt::DirectConnection);
-    connect(control, &AbstractWebBrowserControl::NavigateComplete2, this,
+    connect(&control, &AbstractWebBrowserControl::NavigateComplete2, this,
             &NavigationEvents::NavigateComplete2);
-    connect(control, &AbstractWebBrowserControl::DocumentComplete, this, &NavigationEvents::DocumentComplete);
-    connect(control, &AbstractWebBrowserControl::DownloadComplete, this, &NavigationEvents::DownloadComplete);
-    connect(control, &AbstractWebBrowserControl::CommandStateChange, this,
+    connect(&control, &AbstractWebBrowserControl::DocumentComplete, this,
+            &NavigationEvents::DocumentComplete);
+    connect(&control, &AbstractWebBrowserControl::DownloadComplete, this,
+            &NavigationEvents::DownloadComplete);
+    connect(&control, &AbstractWebBrowserControl::CommandStateChange, this,
             &NavigationEvents::CommandStateChange);
 }
 
@@ -47,16 +49,16 @@ void NavigationEvents::BeforeNavigate2(const QString& url, bool isMainFrame, boo
 {
     AppInit::RunLogged(QStringLiteral("brwWebBrowser_BeforeNavigate2()"), [&] {
         frmBrowser& w = m_window;
-        const PreferExt* ext = w.m_host->ExtSettings();
+        const PreferExt* ext = m_host.ExtSettings();
         NavigationFilter::Facts facts;
         facts.url = url;
         facts.isMainFrame = isMainFrame;
         facts.programStarted = isUserTyped;
-        facts.exiting = w.m_host->IsExiting();
+        facts.exiting = m_host.IsExiting();
         facts.isXmlFeed = w.bIsXmlFeed;
         facts.activeRssLinks = ext && ext->ActiveRSSLinks() != 0;
         facts.enableBrowsing = w.bEnableBrowsing;
-        facts.roundtripRunning = w.m_roundtripRunning;
+        facts.roundtripRunning = w.bRoundtripRunning;
         // Only a page's own navigation can become a media page.
         facts.isMediaUrl = isMainFrame && !facts.exiting && w.services().media().IsWMPUrl(url);
         const NavigationFilter::Decision decision = NavigationFilter::Decide(facts);
@@ -76,7 +78,7 @@ void NavigationEvents::BeforeNavigate2(const QString& url, bool isMainFrame, boo
             // The target is filtered again when its navigation is reported.
             const QString target = BrowserClassifiers::ResolveShortcutTarget(url);
             if (!target.isEmpty())
-                w.brwWebBrowser->Navigate(target);
+                m_control.Navigate(target);
             return;
         }
         case Action::LoadLayout: {
@@ -136,15 +138,15 @@ void NavigationEvents::ShowMediaPage(const QString& url)
     w.SetToolVisible(false);
     // The page's own navigation passes through the filter in its turn.
     if (!page.isEmpty())
-        w.brwWebBrowser->Navigate(page);
+        m_control.Navigate(page);
 }
 
 void NavigationEvents::NavigateComplete2(const QString& /*url*/)
 {
     AppInit::RunLogged(QStringLiteral("brwWebBrowser_NavigateComplete2()"), [&] {
         frmBrowser& w = m_window;
-        const QString location = w.brwWebBrowser->LocationURL();
-        const QString name = w.brwWebBrowser->LocationName();
+        const QString location = m_control.LocationURL();
+        const QString name = m_control.LocationName();
         const QString shown = w.IsTempWmp(location) ? w.sVideoUrl : location;
         w.UpdateComboBoxItem(shown, name);
         w.ShowLocationInAddressBar(shown);
@@ -161,7 +163,7 @@ void NavigationEvents::DocumentComplete(const QString& url)
         MediaWindows& media = w.services().media();
         if (media.IsWMPUrl(w.sVideoUrl) && w.IsPlayerWindow())
             media.HookMediaPage(w);
-        const QString title = w.brwWebBrowser->LocationName();
+        const QString title = m_control.LocationName();
         if (!url.isEmpty() && !w.IsTempWmp(url)) {
             if (!title.isEmpty() || w.bIsVideoWindow)
                 AddToHistory(url, title);
@@ -169,7 +171,7 @@ void NavigationEvents::DocumentComplete(const QString& url)
                 AddToHistory(url, UntitledHistoryTitle());
         }
         w.ControlResize();
-        w.m_host->TabEnsureVisible();
+        m_host.TabEnsureVisible();
     });
 }
 
@@ -178,10 +180,10 @@ void NavigationEvents::DownloadComplete()
     AppInit::RunLogged(QStringLiteral("brwWebBrowser_DownloadComplete()"), [&] {
         frmBrowser& w = m_window;
         if (w.IsFolder()) {
-            AddToHistory(w.sNavigateUrl, w.brwWebBrowser->LocationName());
+            AddToHistory(w.sNavigateUrl, m_control.LocationName());
             return;
         }
-        if (!w.brwWebBrowser->LocationName().isEmpty() || w.bIsVideoWindow)
+        if (!m_control.LocationName().isEmpty() || w.bIsVideoWindow)
             return;
         AddToHistory(w.sNavigateUrl, UntitledHistoryTitle());
     });
@@ -190,7 +192,7 @@ void NavigationEvents::DownloadComplete()
 QString NavigationEvents::UntitledHistoryTitle() const
 {
     return BrowserClassifiers::IsAboutAddress(m_window.sNavigateUrl) ? m_window.sNavigateUrl
-                                                                     : m_window.brwWebBrowser->LocationName();
+                                                                     : m_control.LocationName();
 }
 
 void NavigationEvents::AddToHistory(const QString& url, const QString& title) const
@@ -214,5 +216,5 @@ void NavigationEvents::CommandStateChange(int command, bool enable)
     }
     if (QAction* control = CommandBars::FindControlIn(m_window.CMDToolbar, own))
         control->setEnabled(enable);
-    m_window.m_host->SetMainControlEnabled(main, enable);
+    m_host.SetMainControlEnabled(main, enable);
 }

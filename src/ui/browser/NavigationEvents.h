@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QString>
 
+class AbstractWebBrowserControl;
+class BrowserHost;
 class frmBrowser;
 
 // A browser window's side of its control's navigation reports: the navigation filter before
@@ -14,7 +16,7 @@ class NavigationEvents : public QObject
     Q_OBJECT
 
 public:
-    explicit NavigationEvents(frmBrowser& window);
+    NavigationEvents(frmBrowser& window, BrowserHost& host, AbstractWebBrowserControl& control);
 
 private:
     void BeforeNavigate2(const QString& url, bool isMainFrame, bool isUserTyped, bool& cancel);
@@ -31,4 +33,6 @@ private:
     void AddToHistory(const QString& url, const QString& title) const;
 
     frmBrowser& m_window;
+    BrowserHost& m_host;
+    AbstractWebBrowserControl& m_control;
 };

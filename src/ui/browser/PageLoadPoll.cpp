@@ -9,13 +9,16 @@
 #include "platform/web/PageScript.h"
 #include "platform/web/PageSnapshotRunner.h"
 #include "ui/browser/BrowserClassifiers.h"
+#include "ui/browser/BrowserCommandBars.h"
 #include "ui/browser/BrowserCommandIds.h"
 #include "ui/browser/BrowserHost.h"
 #include "ui/browser/StatusReports.h"
+#include "ui/browser/WindowSizing.h"
 #include "ui/browser/frmBrowser.h"
 #include "ui/services/Services.h"
 
 #include <QAction>
+#include <QTimer>
 #include <QToolBar>
 #include <QUrl>
 
@@ -41,17 +44,19 @@ void enableControl(const frmBrowser& window, int id, bool enabled)
 
 } // namespace
 
-PageLoadPoll::PageLoadPoll(frmBrowser& window) : QObject(&window), m_window(window)
+PageLoadPoll::PageLoadPoll(frmBrowser& window, BrowserHost& host, AbstractWebBrowserControl& control,
+                           QTimer& timer, BrowserCommandBars& bars, WindowSizing& sizing)
+    : QObject(&window), m_window(window), m_host(host), m_control(control), m_timer(timer), m_bars(bars),
+      m_sizing(sizing)
 {
-    connect(&window.timTimer, &QTimer::timeout, this, &PageLoadPoll::Tick);
-    AbstractWebBrowserControl* control = window.brwWebBrowser;
-    connect(control, &AbstractWebBrowserControl::DownloadComplete, this, [this] { m_awaitingLoad = false; });
-    connect(control, &AbstractWebBrowserControl::DocumentComplete, this, &PageLoadPoll::DocumentComplete);
+    connect(&m_timer, &QTimer::timeout, this, &PageLoadPoll::Tick);
+    connect(&control, &AbstractWebBrowserControl::DownloadComplete, this, [this] { m_awaitingLoad = false; });
+    connect(&control, &AbstractWebBrowserControl::DocumentComplete, this, &PageLoadPoll::DocumentComplete);
 }
 
 bool PageLoadPoll::Active() const
 {
-    return m_window.m_host->IsActiveBrowser(&m_window);
+    return m_host.IsActiveBrowser(&m_window);
 }
 
 void PageLoadPoll::InitTimer()
@@ -60,19 +65,19 @@ void PageLoadPoll::InitTimer()
     frmBrowser& w = m_window;
     nAnimFrame = 1;
     nAnimFrameCount = 4;
-    w.timTimer.setInterval(kPollInterval);
+    m_timer.setInterval(kPollInterval);
     w.SetAddressIcon(BrowserIcon::Idle);
-    w.m_host->CheckPageNavigation();
+    m_host.CheckPageNavigation();
     m_awaitingLoad = true;
     m_sawBusy = false;
     m_documentSeen = false;
-    m_nameBefore = w.brwWebBrowser->LocationName();
+    m_nameBefore = m_control.LocationName();
     m_locationBefore = w.LocationURL();
     m_startTicks = 0;
     m_snapshotTicks = 0;
-    if (w.timTimer.isActive())
+    if (m_timer.isActive())
         return;
-    w.timTimer.start();
+    m_timer.start();
     w.services().siteIcons().SetWindowIcon(w, QStringLiteral(" "));
 }
 
@@ -84,19 +89,19 @@ void PageLoadPoll::DocumentComplete()
     m_snapshotPending = true;
     m_snapshotTicks = 0;
     m_window.Snapshot = PageSnapshot{};
-    PageSnapshotRunner::take(m_window.brwWebBrowser, this, [this](const PageSnapshot& snapshot) {
+    PageSnapshotRunner::take(&m_control, this, [this](const PageSnapshot& snapshot) {
         m_window.Snapshot = snapshot;
         m_snapshotPending = false;
         // A page that answered has ended its load: the poll need not wait for its next tick
         // to see it.
-        if (snapshot.valid && m_window.timTimer.isActive())
+        if (snapshot.valid && m_timer.isActive())
             Tick();
     });
 }
 
 void PageLoadPoll::Tick()
 {
-    if (m_window.brwWebBrowser->Busy()) {
+    if (m_control.Busy()) {
         m_sawBusy = true;
         BusyTick();
         return;
@@ -116,8 +121,8 @@ void PageLoadPoll::BusyTick()
     frmBrowser& w = m_window;
     nAnimFrame = nAnimFrame < nAnimFrameCount ? nAnimFrame + 1 : 1;
     if (!w.CMDAdressbar->isVisibleTo(&w) && Active()) {
-        w.m_host->SetAnimButtonVisible(true);
-        w.m_host->SetAnimButtonIcon(199 + nAnimFrame);
+        m_host.SetAnimButtonVisible(true);
+        m_host.SetAnimButtonIcon(199 + nAnimFrame);
     }
     w.SetAddressIcon(199 + nAnimFrame);
 }
@@ -125,31 +130,30 @@ void PageLoadPoll::BusyTick()
 void PageLoadPoll::LoadFinished()
 {
     frmBrowser& w = m_window;
-    BrowserHost* host = w.m_host;
     const Services& services = w.services();
     int pos = 0;
     const bool done = AppInit::RunLogged(
         QStringLiteral("timTimer_Timer()"),
         [&] {
-            w.timTimer.stop();
+            m_timer.stop();
             m_snapshotPending = false;
             sIconLinkUrl.clear();
             w.dtCreated = QDateTime::currentDateTime();
-            if (host->BrowserCount() == 1)
-                w.ArrangeBars();
+            if (m_host.BrowserCount() == 1)
+                m_bars.ArrangeBars();
             w.bPageDone = true;
             if (QAction* clone = CommandBars::FindControlIn(w.CMDToolbar, BrowserCommand::CloneWindow))
-                clone->setEnabled(host->IsCloneable(&w));
+                clone->setEnabled(m_host.IsCloneable(&w));
 
             if (w.bSecure) {
                 w.sLockText = StatusReports::LockText(w.nLockMode);
-                host->SetAnimButtonIcon(BrowserIcon::Lock);
-                host->SetAnimButtonToolTip(w.sLockText);
+                m_host.SetAnimButtonIcon(BrowserIcon::Lock);
+                m_host.SetAnimButtonToolTip(w.sLockText);
                 w.SetAddressIcon(BrowserIcon::Lock);
             } else {
                 w.sLockText.clear();
-                host->SetAnimButtonIcon(BrowserIcon::Idle);
-                host->SetAnimButtonToolTip(QString());
+                m_host.SetAnimButtonIcon(BrowserIcon::Idle);
+                m_host.SetAnimButtonToolTip(QString());
                 w.SetAddressIcon(0);
                 w.CMDAdressbar->update();
             }
@@ -165,9 +169,9 @@ void PageLoadPoll::LoadFinished()
                     w.ControlResize();
                     w.bResizePending = false;
                 }
-                if (!host->IsExiting()) {
+                if (!m_host.IsExiting()) {
                     if (html)
-                        w.ResizeHtmlDocument();
+                        m_sizing.ResizeHtmlDocument();
                     w.sMimeType = MimeClassOf(page.contentType);
                 }
             }
@@ -176,10 +180,10 @@ void PageLoadPoll::LoadFinished()
             QString sessionUrl;
             if (html) {
                 const Feeds::DiscoveredFeeds found = services.feeds().DiscoverFeeds(page);
-                w.m_feedList = {{QString(), QString()}};
-                w.m_feedList.append(found.feeds);
+                m_feedList = {{QString(), QString()}};
+                m_feedList.append(found.feeds);
                 sIconLinkUrl = found.iconLink;
-                const int feeds = int(w.m_feedList.size()) - 1;
+                const int feeds = int(m_feedList.size()) - 1;
                 if (feeds > 0)
                     services.feeds().CreateFeedsMenu(feeds, w);
                 enableControl(w, BrowserCommand::NewsFeeds, feeds > 0);
@@ -218,7 +222,7 @@ void PageLoadPoll::LoadFinished()
                 const QString location = w.LocationURL();
                 // A document that names itself nothing (a sound, a video) leaves the control
                 // with the previous page's name: that name is not this document's.
-                const QString name = w.brwWebBrowser->LocationName();
+                const QString name = m_control.LocationName();
                 const bool staleName = name == m_nameBefore && location != m_locationBefore;
                 w.sTitle = BrowserClassifiers::IsAboutAddress(location) || staleName ? location : name;
                 if (w.sTitle.isEmpty())
@@ -226,7 +230,7 @@ void PageLoadPoll::LoadFinished()
             }
             w.SetFormCaption(w.sTitle);
             if (Active())
-                host->SetProgressPaneVisible(false);
+                m_host.SetProgressPaneVisible(false);
 
             if (!w.sXmlFeedUrl.isEmpty()) {
                 w.SetFormCaption(AppInit::UIText(1139));
@@ -237,7 +241,7 @@ void PageLoadPoll::LoadFinished()
                 w.AddSessionItem(w.sFormCaption, sessionUrl, false, w.bIsPopup);
             }
 
-            const PreferExt* ext = host->ExtSettings();
+            const PreferExt* ext = m_host.ExtSettings();
             const QString server = ServerOf(w.LocationURL());
             if (ext && ext->TabIconVisible() != 0 && !server.isEmpty()) {
                 sDefaultIconUrl = server + QStringLiteral("/favicon.ico");
@@ -249,10 +253,10 @@ void PageLoadPoll::LoadFinished()
 
             const bool active = Active();
             if (active) {
-                host->CheckPageNavigation();
-                host->SetProgressPaneVisible(false);
+                m_host.CheckPageNavigation();
+                m_host.SetProgressPaneVisible(false);
             }
-            host->SetAnimButtonVisible(w.bSecure && !w.CMDAnim->isVisibleTo(&w) && active);
+            m_host.SetAnimButtonVisible(w.bSecure && !w.CMDAnim->isVisibleTo(&w) && active);
         },
         [&]() -> QString { return QStringLiteral(" - Pos: ") + QString::number(pos); });
     if (!done) {
@@ -267,7 +271,7 @@ void PageLoadPoll::SetZoomFactor(int nZ)
     const PageSnapshot& page = m_window.Snapshot;
     if (!page.valid || !page.isHtml())
         return;
-    PageSnapshotRunner::run(m_window.brwWebBrowser,
+    PageSnapshotRunner::run(&m_control,
                             PageScript::text(QStringLiteral("zoom"), {{QStringLiteral("percent"), nZ}}));
     m_window.nZoom = nZ;
 }

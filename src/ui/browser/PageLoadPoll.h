@@ -1,8 +1,15 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
+#include <QPair>
 #include <QString>
 
+class AbstractWebBrowserControl;
+class BrowserCommandBars;
+class BrowserHost;
+class QTimer;
+class WindowSizing;
 class frmBrowser;
 struct PageSnapshot;
 
@@ -15,7 +22,9 @@ class PageLoadPoll : public QObject
     Q_OBJECT
 
 public:
-    explicit PageLoadPoll(frmBrowser& window);
+    // timer: the window's poll timer, which this part starts, stops and ticks on.
+    PageLoadPoll(frmBrowser& window, BrowserHost& host, AbstractWebBrowserControl& control, QTimer& timer,
+                 BrowserCommandBars& bars, WindowSizing& sizing);
 
     void InitTimer();
     void Tick();
@@ -29,6 +38,9 @@ public:
     static QString ServerOf(const QString& url);
     // Whether the snapshot was taken of the document the control shows at that address.
     static bool DescribesShownDocument(const PageSnapshot& page, const QString& locationUrl);
+
+    // The feeds the last HTML page announced, {title, address}; index 0 is the empty record.
+    const QList<QPair<QString, QString>>& FeedList() const { return m_feedList; }
 
     int nAnimFrame = 0;
     int nAnimFrameCount = 4;
@@ -44,6 +56,12 @@ private:
     bool Active() const;
 
     frmBrowser& m_window;
+    BrowserHost& m_host;
+    AbstractWebBrowserControl& m_control;
+    QTimer& m_timer;
+    BrowserCommandBars& m_bars;
+    WindowSizing& m_sizing;
+    QList<QPair<QString, QString>> m_feedList{{QString(), QString()}};
     // Set by InitTimer until the control reports the end of a load: the engine starts a load
     // a moment after it is asked, and an idle tick before that is not the end of the load.
     bool m_awaitingLoad = false;

@@ -18,15 +18,17 @@ constexpr double kWidthFrameFactor = 1.5;
 constexpr double kHeightFrameFactor = 1.1;
 } // namespace
 
-PageWindowRequests::PageWindowRequests(frmBrowser& window) : QObject(&window), m_window(window)
+PageWindowRequests::PageWindowRequests(frmBrowser& window, BrowserHost& host,
+                                       AbstractWebBrowserControl& control)
+    : QObject(&window), m_window(window), m_host(host)
 {
-    AbstractWebBrowserControl* control = window.brwWebBrowser;
     // NewWindow2 answers through its arguments: the receiver must be direct.
-    connect(control, &AbstractWebBrowserControl::NewWindow2, this, &PageWindowRequests::NewWindow2,
+    connect(&control, &AbstractWebBrowserControl::NewWindow2, this, &PageWindowRequests::NewWindow2,
             Qt::DirectConnection);
-    connect(control, &AbstractWebBrowserControl::WindowSetWidth, this, &PageWindowRequests::WindowSetWidth);
-    connect(control, &AbstractWebBrowserControl::WindowSetHeight, this, &PageWindowRequests::WindowSetHeight);
-    connect(control, &AbstractWebBrowserControl::WindowClosing, this, &PageWindowRequests::WindowClosing);
+    connect(&control, &AbstractWebBrowserControl::WindowSetWidth, this, &PageWindowRequests::WindowSetWidth);
+    connect(&control, &AbstractWebBrowserControl::WindowSetHeight, this,
+            &PageWindowRequests::WindowSetHeight);
+    connect(&control, &AbstractWebBrowserControl::WindowClosing, this, &PageWindowRequests::WindowClosing);
 }
 
 int PageWindowRequests::RequestedOuterWidth(int outer, int inner, int width, int limit)
@@ -49,24 +51,23 @@ void PageWindowRequests::RemoveUnloadScript()
 void PageWindowRequests::NewWindow2(AbstractWebBrowserControl*& ppDisp, bool& cancel)
 {
     AppInit::RunLogged(QStringLiteral("brwWebBrowser_NewWindow2()"), [&] {
-        BrowserHost& host = *m_window.m_host;
-        const bool closingNeutralised = m_closing && (m_window.bIsPopup || !host.PagesMayOpenWindows());
-        if (!host.PagesMayOpenWindows() || frmBrowser::bRefuseNextPopup || closingNeutralised) {
+        const bool closingNeutralised = m_closing && (m_window.bIsPopup || !m_host.PagesMayOpenWindows());
+        if (!m_host.PagesMayOpenWindows() || frmBrowser::bRefuseNextPopup || closingNeutralised) {
             // The user's setting refused it: say so, or a link would seem dead.
-            if (!host.PagesMayOpenWindows())
-                host.SetStatusbarText(QString(AppInit::UIText(413)).remove('&'));
+            if (!m_host.PagesMayOpenWindows())
+                m_host.SetStatusbarText(QString(AppInit::UIText(413)).remove('&'));
             cancel = true;
             frmBrowser::bRefuseNextPopup = false;
             return;
         }
-        frmBrowser* created = host.CreateBrowserWindow();
+        frmBrowser* created = m_host.CreateBrowserWindow();
         if (!created) {
             cancel = true;
             frmBrowser::bRefuseNextPopup = false;
             return;
         }
         created->bIsPopup = true;
-        host.PageWindowOpened(&m_window, created, host.PageWindowsBehind());
+        m_host.PageWindowOpened(&m_window, created, m_host.PageWindowsBehind());
         ppDisp = created->brwWebBrowser;
     });
 }
@@ -82,11 +83,10 @@ QWidget* PageWindowRequests::NormalFrame() const
 void PageWindowRequests::WindowSetWidth(int width)
 {
     AppInit::RunLogged(QStringLiteral("brwWebBrowser_WindowSetWidth()"), [&] {
-        BrowserHost& host = *m_window.m_host;
-        if (host.PagesMayResizeWindows()) {
+        if (m_host.PagesMayResizeWindows()) {
             QWidget* frame = NormalFrame();
             frame->resize(
-                RequestedOuterWidth(frame->width(), m_window.width(), width, host.ClientAreaSize().width()),
+                RequestedOuterWidth(frame->width(), m_window.width(), width, m_host.ClientAreaSize().width()),
                 frame->height());
         }
         m_window.bResizePending = true;
@@ -110,12 +110,11 @@ int PageWindowRequests::BarSpan() const
 void PageWindowRequests::WindowSetHeight(int height)
 {
     AppInit::RunLogged(QStringLiteral("brwWebBrowser_WindowSetHeight()"), [&] {
-        BrowserHost& host = *m_window.m_host;
         const int span = BarSpan();
-        if (host.PagesMayResizeWindows()) {
+        if (m_host.PagesMayResizeWindows()) {
             QWidget* frame = NormalFrame();
             frame->resize(frame->width(), RequestedOuterHeight(span, frame->height(), m_window.height(),
-                                                               height, host.ClientAreaSize().height()));
+                                                               height, m_host.ClientAreaSize().height()));
         }
         m_window.bResizePending = true;
     });

@@ -3,6 +3,7 @@
 #include <QObject>
 
 class AbstractWebBrowserControl;
+class BrowserHost;
 class frmBrowser;
 
 // What a page may do to windows: open another one, resize its own, close its own. Pages get
@@ -13,7 +14,7 @@ class PageWindowRequests : public QObject
     Q_OBJECT
 
 public:
-    explicit PageWindowRequests(frmBrowser& window);
+    PageWindowRequests(frmBrowser& window, BrowserHost& host, AbstractWebBrowserControl& control);
 
     // The window starts to close: from here on, when the policy says so, its page opens no
     // window (a page-opened window always; any window while pages may not open windows).
@@ -37,5 +38,6 @@ private:
     QWidget* NormalFrame() const;
 
     frmBrowser& m_window;
+    BrowserHost& m_host;
     bool m_closing = false;
 };

@@ -37,37 +37,36 @@ QString StatusReports::LockText(int lockMode)
     return IsSecureMode(lockMode) ? AppInit::UIText(1399 + lockMode) : QString();
 }
 
-StatusReports::StatusReports(frmBrowser& window) : QObject(&window), m_window(window)
+StatusReports::StatusReports(frmBrowser& window, BrowserHost& host, AbstractWebBrowserControl& control)
+    : QObject(&window), m_window(window), m_host(host)
 {
-    AbstractWebBrowserControl* control = window.brwWebBrowser;
-    connect(control, &AbstractWebBrowserControl::StatusTextChange, this, &StatusReports::StatusTextChange);
-    connect(control, &AbstractWebBrowserControl::ProgressChange, this, &StatusReports::ProgressChange);
-    connect(control, &AbstractWebBrowserControl::TitleChange, this, &StatusReports::TitleChange);
-    connect(control, &AbstractWebBrowserControl::SetSecureLockIcon, this, &StatusReports::SetSecureLockIcon);
-    connect(control, &AbstractWebBrowserControl::FileDownloadStatus, this,
+    connect(&control, &AbstractWebBrowserControl::StatusTextChange, this, &StatusReports::StatusTextChange);
+    connect(&control, &AbstractWebBrowserControl::ProgressChange, this, &StatusReports::ProgressChange);
+    connect(&control, &AbstractWebBrowserControl::TitleChange, this, &StatusReports::TitleChange);
+    connect(&control, &AbstractWebBrowserControl::SetSecureLockIcon, this, &StatusReports::SetSecureLockIcon);
+    connect(&control, &AbstractWebBrowserControl::FileDownloadStatus, this,
             &StatusReports::FileDownloadStatus);
 }
 
 void StatusReports::StatusTextChange(const QString& text)
 {
-    if (m_window.m_host->IsActiveBrowser(&m_window))
-        m_window.m_host->SetStatusbarText(text);
+    if (m_host.IsActiveBrowser(&m_window))
+        m_host.SetStatusbarText(text);
 }
 
 void StatusReports::ProgressChange(int progress, int progressMax)
 {
-    BrowserHost* host = m_window.m_host;
-    const ProgressUpdate update = DecideProgress(host->ResetProgress(), host->IsActiveBrowser(&m_window),
-                                                 progress, progressMax, host->VisualTheme());
+    const ProgressUpdate update = DecideProgress(m_host.ResetProgress(), m_host.IsActiveBrowser(&m_window),
+                                                 progress, progressMax, m_host.VisualTheme());
     switch (update.pane) {
     case ProgressUpdate::Untouched:
         return;
     case ProgressUpdate::Hide:
-        host->SetProgressPaneVisible(false);
+        m_host.SetProgressPaneVisible(false);
         return;
     case ProgressUpdate::Show:
-        host->SetProgressPaneVisible(true);
-        host->SetProgressBar(update.suiteBar, update.max, update.value);
+        m_host.SetProgressPaneVisible(true);
+        m_host.SetProgressBar(update.suiteBar, update.max, update.value);
         return;
     }
 }
@@ -75,7 +74,7 @@ void StatusReports::ProgressChange(int progress, int progressMax)
 void StatusReports::TitleChange(const QString& text)
 {
     m_window.sTitle = text;
-    m_window.m_host->SetItemText(&m_window, text);
+    m_host.SetItemText(&m_window, text);
 }
 
 void StatusReports::SetSecureLockIcon(int secureLockIcon)
@@ -86,6 +85,6 @@ void StatusReports::SetSecureLockIcon(int secureLockIcon)
 
 void StatusReports::FileDownloadStatus(const QString& text, int progress, int progressMax)
 {
-    m_window.m_host->SetStatusbarText(text);
+    m_host.SetStatusbarText(text);
     ProgressChange(progress, progressMax);
 }

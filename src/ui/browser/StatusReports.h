@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QString>
 
+class AbstractWebBrowserControl;
+class BrowserHost;
 class frmBrowser;
 
 // A browser window's side of its control's status reports: the status text and the progress
@@ -41,7 +43,7 @@ public:
     // The lock's tooltip for a mode: UI texts 1400-1405 for modes 1-6, else empty.
     static QString LockText(int lockMode);
 
-    explicit StatusReports(frmBrowser& window);
+    StatusReports(frmBrowser& window, BrowserHost& host, AbstractWebBrowserControl& control);
 
 private:
     void StatusTextChange(const QString& text);
@@ -51,4 +53,5 @@ private:
     void FileDownloadStatus(const QString& text, int progress, int progressMax);
 
     frmBrowser& m_window;
+    BrowserHost& m_host;
 };

@@ -66,8 +66,8 @@ void WindowSizing::RefitMediaPage()
         return;
     // The page answers later; the window may have moved on to another page by then.
     frmBrowser* window = &m_window;
-    PageSnapshotRunner::query(m_window.brwWebBrowser, PageScript::text(QStringLiteral("media-status")),
-                              window, [window](const QVariant& status) {
+    PageSnapshotRunner::query(&m_control, PageScript::text(QStringLiteral("media-status")), window,
+                              [window](const QVariant& status) {
                                   if (window->IsPlayerWindow() && AsksForRefit(status.toString()))
                                       window->services().media().ResizeMediaWindow(*window);
                               });
@@ -104,7 +104,7 @@ WindowSizing::DocSize WindowSizing::CurrentDocSize() const
     // The body's size is the one the page reported after its load: the engine lays the page
     // out again only later, in its own process, so a fresh reading would race the fit.
     const PageSnapshot& page = m_window.Snapshot;
-    const QSize control = m_window.brwWebBrowser->size();
+    const QSize control = m_control.size();
     return {page.bodyOffsetWidth, page.bodyOffsetHeight, control.width(), control.height()};
 }
 
@@ -125,7 +125,7 @@ void WindowSizing::DoExtraResize(const QSize& pageSize)
         if (!m_window.Snapshot.valid || !m_window.Snapshot.bodyInRoot || m_window.WindowState() != 0)
             return;
         QWidget* frame = m_window.Frame();
-        const QSize limit = m_window.m_host ? m_window.m_host->ClientAreaSize() : QSize();
+        const QSize limit = m_host.ClientAreaSize();
         const int width =
             pageSize.width() > 0 ? WithinLimit(pageSize.width(), limit.width()) : frame->width();
         const int height =

@@ -3,6 +3,8 @@
 #include <QSize>
 #include <QString>
 
+class AbstractWebBrowserControl;
+class BrowserHost;
 class frmBrowser;
 struct PageSnapshot;
 
@@ -25,7 +27,9 @@ public:
         int controlHeight = 0;
     };
 
-    explicit WindowSizing(frmBrowser& window) : m_window(window) {}
+    WindowSizing(frmBrowser& window, BrowserHost& host, AbstractWebBrowserControl& control)
+        : m_window(window), m_host(host), m_control(control)
+    {}
 
     void ControlResize();
     // Fits the window to the page of the finished load (its snapshot).
@@ -51,4 +55,6 @@ private:
     void DoExtraResize(const QSize& pageSize);
 
     frmBrowser& m_window;
+    BrowserHost& m_host;
+    AbstractWebBrowserControl& m_control;
 };

@@ -145,14 +145,12 @@ QString frmBrowser::SessionFilePath() const
 
 void frmBrowser::Form_Load()
 {
-    m_feedList = {{QString(), QString()}};
-    bIsVideoWindow = bIsDocStruct = bIsPicList = m_roundtripRunning = false;
+    bIsVideoWindow = bIsDocStruct = bIsPicList = bRoundtripRunning = false;
     sFavIconPath.clear();
     bRefuseNextPopup = false;
 
     timTimer.setInterval(150);
     timTimer2.setInterval(150);
-    timRefresh.setInterval(60000);
 
     InitWebBrowser();
     InitCommandBars();
@@ -203,19 +201,22 @@ void frmBrowser::ConnectControlEvents()
 {
     m_addressIconAction = txtAdresstext->lineEdit()->addAction(QIcon(), QLineEdit::LeadingPosition);
     m_addressIconAction->setVisible(false);
-    m_navigationEvents = new NavigationEvents(*this);
-    m_statusReports = new StatusReports(*this);
-    m_poll = new PageLoadPoll(*this);
-    m_autoRefresh = new AutoRefresh(*this);
-    m_pageWindows = new PageWindowRequests(*this);
-    m_sizing = std::make_unique<WindowSizing>(*this);
+    BrowserHost& host = *m_host;
+    AbstractWebBrowserControl& control = *brwWebBrowser;
+    m_sizing = std::make_unique<WindowSizing>(*this, host, control);
+    m_navigationEvents = new NavigationEvents(*this, host, control);
+    m_statusReports = new StatusReports(*this, host, control);
+    m_poll = new PageLoadPoll(*this, host, control, timTimer, *m_barsBuilder, *m_sizing);
+    m_autoRefresh = new AutoRefresh(*this, host, control);
+    m_pageWindows = new PageWindowRequests(*this, host, control);
 }
 
 // ---------------------------------------------------------------- lifecycle
 
 void frmBrowser::DisableAllTimers()
 {
-    for (QTimer* timer : {&timRefresh, &timRoundtrip, &timTimer, &timTimer2})
+    m_autoRefresh->StopTimer();
+    for (QTimer* timer : {&timRoundtrip, &timTimer, &timTimer2})
         timer->stop();
 }
 
@@ -229,7 +230,7 @@ void frmBrowser::StopAll()
         } catch (const std::exception&) {
         }
     };
-    step([this] { iSekunden = 0; });
+    step([this] { m_autoRefresh->TurnOff(); });
     step([this] { brwWebBrowser->Stop(); });
     step([this] {
         // A control still busy leaves no load to show on the main window's button.
@@ -292,7 +293,6 @@ void frmBrowser::Form_Unload()
     unloadStep([this] { DisableAllTimers(); });
     unloadStep([this] { m_host->BrowserUnloaded(this, m_counted); });
     unloadStep([this] { m_host->SetAnimButtonIcon(BrowserIcon::Idle); });
-    unloadStep([this] { m_feedList.clear(); });
     unloadStep([this] { DisconnectEventForwarder(); });
     unloadStep([this] {
         const PreferExt* ext = m_host->ExtSettings();
@@ -532,19 +532,14 @@ void frmBrowser::SetBarPosLeft()
     // left edge puts the visible ones side by side, the animation bar last.
     if (!CMDAdressbar->isVisibleTo(this) && !CMDToolbar->isVisibleTo(this))
         return;
-    ArrangeBars();
+    m_barsBuilder->ArrangeBars();
 }
 
 void frmBrowser::AlignToolbars()
 {
     const int animTop = CMDAnim->geometry().top();
     if (CMDToolbar->geometry().top() < animTop || CMDAdressbar->geometry().top() < animTop)
-        ArrangeBars();
-}
-
-void frmBrowser::ArrangeBars()
-{
-    m_barsBuilder->ArrangeBars();
+        m_barsBuilder->ArrangeBars();
 }
 
 void frmBrowser::SetFormCaption(const QString& sText)
@@ -598,44 +593,6 @@ void frmBrowser::UpdateVisualStyle(int /*nChange*/)
 
 // ---------------------------------------------------------------- page load
 
-void frmBrowser::SetRefreshInterval()
-{
-    m_autoRefresh->SetRefreshInterval();
-}
-
-void frmBrowser::SetRefresh()
-{
-    m_autoRefresh->SetRefresh();
-}
-
-void frmBrowser::RefreshPage(bool bEnforceRefresh, bool bStrictRefresh)
-{
-    m_autoRefresh->RefreshPage(bEnforceRefresh, bStrictRefresh);
-}
-
-void frmBrowser::ControlResize()
-{
-    if (m_sizing)
-        m_sizing->ControlResize();
-}
-
-void frmBrowser::PubResize()
-{
-    ControlResize();
-}
-
-void frmBrowser::ResizeHtmlDocument()
-{
-    if (m_sizing)
-        m_sizing->ResizeHtmlDocument();
-}
-
-void frmBrowser::resizeEvent(QResizeEvent* event)
-{
-    QMainWindow::resizeEvent(event);
-    ControlResize();
-}
-
 void frmBrowser::InitTimer()
 {
     m_poll->InitTimer();
@@ -650,6 +607,45 @@ void frmBrowser::SetZoomFactor(int nZ)
 {
     m_poll->SetZoomFactor(nZ);
 }
+
+const QList<QPair<QString, QString>>& frmBrowser::FeedList() const
+{
+    return m_poll->FeedList();
+}
+
+// ---------------------------------------------------------------- automatic refresh
+
+void frmBrowser::SetRefreshInterval()
+{
+    m_autoRefresh->SetRefreshInterval();
+}
+
+void frmBrowser::RefreshPage(bool bEnforceRefresh, bool bStrictRefresh)
+{
+    m_autoRefresh->RefreshPage(bEnforceRefresh, bStrictRefresh);
+}
+
+// ---------------------------------------------------------------- size
+
+void frmBrowser::ControlResize()
+{
+    // Resizes during the load come before the sizing part exists.
+    if (m_sizing)
+        m_sizing->ControlResize();
+}
+
+void frmBrowser::PubResize()
+{
+    ControlResize();
+}
+
+void frmBrowser::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    ControlResize();
+}
+
+// ---------------------------------------------------------------- media page and address icon
 
 QString frmBrowser::MediaPageFile() const
 {

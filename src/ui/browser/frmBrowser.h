@@ -3,6 +3,7 @@
 #include "platform/web/PageSnapshot.h"
 
 #include <QDateTime>
+#include <QList>
 #include <QMainWindow>
 #include <QPair>
 #include <QString>
@@ -34,11 +35,21 @@ class QToolButton;
 // One browser window: a child of the main window, shown as one tab, holding one page in the
 // web-browser control with its toolbar, address bar and animation bar. The main window makes
 // it (MDIForm1::CreateBrowser), registers it under its ID and navigates it.
+//
+// The window keeps its lifecycle, the wiring of its parts and the entry points that the main
+// window, the other subsystems and its own parts call. The work on the control's reports is
+// done by parts that each take what they use and own what only they change: NavigationEvents
+// (navigation reports), StatusReports (status, progress, title, lock), PageLoadPoll (the
+// page-load poll and what follows a finished load, the feed list), AutoRefresh (the refresh
+// interval and its timer), PageWindowRequests (windows that pages open, size and close) and
+// WindowSizing (the window's size rules).
 class frmBrowser : public QMainWindow
 {
     Q_OBJECT
 
 public:
+    // ================================================================ making a window
+
     // Close reasons, as the unload reads them.
     enum UnloadMode
     {
@@ -63,7 +74,10 @@ public:
     frmBrowser(BrowserHost* host, const Services& services, QWidget* parent = nullptr);
     ~frmBrowser() override;
 
-    // --- the window's shared state
+    // ================================================================ the window's shared state
+    // Read and written by the main window, the subsystems that work on the window's page
+    // (feeds, media, page tools) and the window's own parts.
+
     int ID = 0;
     QString StartingAddress;
     QString sFormCaption;
@@ -76,9 +90,6 @@ public:
     bool bEnableBrowsing = false;
     int nZoom = 100;
     QVariant nTextSize;
-    int iSekunden = 0;
-    int nLeft = 0;
-    int nTop = 0;
     QString sXmlFeedUrl;
     bool bIsXmlFeed = false;
     QString sVideoUrl;
@@ -91,6 +102,9 @@ public:
     QString sPicListUrl;
     QString sFavIconPath;
     int nUrlListCmd = 0;
+    // A link tour is stepping through pages in this window: leaving a feed page for a blank
+    // one then keeps the feed state, which the tour's feed entries rely on.
+    bool bRoundtripRunning = false;
 
     QToolBar* CMDToolbar;
     QToolBar* CMDAdressbar;
@@ -98,34 +112,24 @@ public:
     QComboBox* txtAdresstext;
     AbstractWebBrowserControl* brwWebBrowser;
 
-    QTimer timTimer;     // page-load poll
+    QTimer timTimer;     // page-load poll (PageLoadPoll drives it)
     QTimer timTimer2;    // feed-load animation
-    QTimer timRefresh;   // automatic refresh
     QTimer timRoundtrip; // link tour
-
-    // --- automatic refresh and reloading
-    // Opens the refresh-interval dialog for the window and applies it.
-    void SetRefreshInterval();
-    // Starts or stops timRefresh after iSekunden.
-    void SetRefresh();
-    // bEnforceRefresh: reload even when the window is not the active one; bStrictRefresh:
-    // everything again from the server.
-    void RefreshPage(bool bEnforceRefresh, bool bStrictRefresh);
-
-    // Runs on every resize: keeps a feed window at its fixed width and its minimum height and
-    // lets a media page that asks for it refit its window.
-    void ControlResize();
-    // Lays the window out again after its bars changed.
-    void PubResize();
 
     // The number that names the window's own files; unique across runs.
     qint64 WindowHandle() const { return m_handle; }
     QString SessionFilePath() const;
+    // The subsystems the window calls.
+    const Services& services() const { return m_services; }
 
-    // --- lifecycle
+    // ================================================================ lifecycle
+    // Called by the main window.
+
     // The window became the main window's active child.
     void Form_Activate();
+    // Stops every timer of the window; the refresh interval stays.
     void DisableAllTimers();
+    // The Stop command: timers, the automatic refresh, the load and the site icon's download.
     void StopAll();
     void DisconnectEventForwarder();
     void RememberBarsState();
@@ -133,8 +137,18 @@ public:
     void DeleteSessionFile();
     // Closes the window for a reason other than its own close command.
     void CloseWithReason(UnloadMode mode);
+    // Marks the window as counted by the main window, so its unload lowers the count.
+    void MarkCounted() { m_counted = true; }
+    int UnloadModeReceived() const { return m_unloadMode; }
+    // The window's outer frame: its sub-window in the main window's workspace, or the window
+    // itself when it stands alone.
+    QWidget* Frame() { return parentWidget() ? parentWidget() : this; }
+    const QWidget* Frame() const { return parentWidget() ? parentWidget() : this; }
+    // The window state: 0 normal, 1 minimised, 2 maximised.
+    int WindowState() const;
 
-    // --- navigation
+    // ================================================================ navigation
+
     void Navigate(const QString& sUrl);
     void NavigateToAddressText();
     void GoBack();
@@ -146,6 +160,8 @@ public:
     // Something was dropped on the window: text, a file list, or a link.
     void Form_OLEDragDrop(const QMimeData* data);
     static QString TrimChars(const QString& text);
+    // The address the last navigation let through went to (its untitled history entries).
+    QString sNavigateUrl;
 
     // What the window shows: a local folder (as the engine's file listing), an HTML document.
     bool IsFolder() const;
@@ -154,15 +170,32 @@ public:
     QString GetMimeType() const;
     // The address the window's media player plays; "" unless it shows the player page.
     QString PlayerUrl() const;
+    // The window's media page file, whether an address is that file, and whether the window
+    // shows it.
+    QString MediaPageFile() const;
+    bool IsTempWmp(const QString& sUrl) const;
+    bool IsPlayerWindow() const;
 
-    // --- address bar
+    // Whether pages may name this window as the target of their links and scripts. The engine
+    // resolves named targets by itself, so the window only keeps the choice.
+    void SetRegisterAsBrowser(bool registered) { m_registeredAsBrowser = registered; }
+    bool RegisteredAsBrowser() const { return m_registeredAsBrowser; }
+
+    // ================================================================ address bar
+
     void SetAdressText(const QString& sT);
     void UpdateComboBoxItem(const QString& address, const QString& title = QString());
     QStringList AddressList() const;
+    void ShowLocationInAddressBar(const QString& sUrl);
+    // The icon shown in the address box (an icon id of the shared list; 0 none).
+    void SetAddressIcon(int iconId);
+    int AddressIcon() const { return m_addressIcon; }
     bool bComboUpdating = false;
+    // The lock's tooltip of a secure page, shown on the address box.
     QString sLockText;
 
-    // --- bars
+    // ================================================================ bars and commands
+
     void SetToolVisible(bool visible);
     // After a bar was shown or hidden: the visible bars side by side from the left edge.
     void SetBarPosLeft();
@@ -178,43 +211,40 @@ public:
     BrowserFindBar* FindBar() const { return m_findBar; }
     void SetFormCaption(const QString& sText);
 
-    // Marks the window as counted by the main window, so its unload lowers the count.
-    void MarkCounted() { m_counted = true; }
-    // The window's outer frame: its sub-window in the main window's workspace, or the window
-    // itself when it stands alone.
-    QWidget* Frame() { return parentWidget() ? parentWidget() : this; }
-    const QWidget* Frame() const { return parentWidget() ? parentWidget() : this; }
-    // The window state: 0 normal, 1 minimised, 2 maximised.
-    int WindowState() const;
-    int UnloadModeReceived() const { return m_unloadMode; }
+    // ================================================================ page load
 
-    // --- page load: the poll, its reports and what it leaves on the window
     // Restarts the page-load poll (timTimer, 150 ms); timTimer_Timer is its tick.
     void InitTimer();
     void timTimer_Timer();
     // Zooms the page through its body style; nZoom keeps the percent once applied.
     void SetZoomFactor(int nZ);
-    // The window's media page file, whether an address is that file, and whether the window
-    // shows it.
-    QString MediaPageFile() const;
-    bool IsTempWmp(const QString& sUrl) const;
-    bool IsPlayerWindow() const;
-    void ShowLocationInAddressBar(const QString& sUrl);
-    // The icon shown in the address box (an icon id of the shared list; 0 none).
-    void SetAddressIcon(int iconId);
-    int AddressIcon() const { return m_addressIcon; }
     // What the page held when its last load finished, read once after each load.
     PageSnapshot Snapshot;
+    // The last load's lock mode (StatusReports), read when the load has finished.
     int nLockMode = 0;
+    // A page asked for another size: the poll fits the window again once the load is done.
     bool bResizePending = false;
     bool bPageDone = false;
-    QString sNavigateUrl;
-    // Whether pages may name this window as the target of their links and scripts. The engine
-    // resolves named targets by itself, so the window only keeps the choice.
-    void SetRegisterAsBrowser(bool registered) { m_registeredAsBrowser = registered; }
-    bool RegisteredAsBrowser() const { return m_registeredAsBrowser; }
-    // The subsystems the window calls.
-    const Services& services() const { return m_services; }
+    // The feeds the last HTML page announced, {title, address}, from index 1.
+    const QList<QPair<QString, QString>>& FeedList() const;
+
+    // ================================================================ automatic refresh
+
+    // Opens the refresh-interval dialog for the window and applies it.
+    void SetRefreshInterval();
+    // bEnforceRefresh: reload even when the window is not the active one; bStrictRefresh:
+    // everything again from the server.
+    void RefreshPage(bool bEnforceRefresh, bool bStrictRefresh);
+    // The refresh interval and its timer.
+    AutoRefresh& AutomaticRefresh() const { return *m_autoRefresh; }
+
+    // ================================================================ size
+
+    // Runs on every resize: keeps a feed window at its fixed width and its minimum height and
+    // lets a media page that asks for it refit its window.
+    void ControlResize();
+    // Lays the window out again after its bars changed.
+    void PubResize();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -223,22 +253,13 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    friend class NavigationEvents;
-    friend class PageLoadPoll;
-    friend class StatusReports;
-    friend class AutoRefresh;
-    friend class PageWindowRequests;
-    friend class WindowSizing;
-
     void Form_Load();
     void Form_Unload();
     void InitWebBrowser();
     void InitCommandBars();
     void BuildAdressbar();
+    // Makes the parts that take the control's reports.
     void ConnectControlEvents();
-    // The toolbar and the animation bar at the right end of the address bar's row.
-    void ArrangeBars();
-    void ResizeHtmlDocument();
 
     BrowserHost* m_host;
     const Services& m_services;
@@ -253,14 +274,12 @@ private:
     bool m_counted = false;
     bool m_unloaded = false;
     bool m_restoreBars = false;
-    bool m_roundtripRunning = false;
-    QList<QPair<QString, QString>> m_feedList; // {title, URL}; index 0 is the empty record
+    std::unique_ptr<WindowSizing> m_sizing;
     NavigationEvents* m_navigationEvents = nullptr;
     StatusReports* m_statusReports = nullptr;
     PageLoadPoll* m_poll = nullptr;
     AutoRefresh* m_autoRefresh = nullptr;
     PageWindowRequests* m_pageWindows = nullptr;
-    std::unique_ptr<WindowSizing> m_sizing;
     QAction* m_addressIconAction = nullptr;
     int m_addressIcon = 0;
     bool m_registeredAsBrowser = true;

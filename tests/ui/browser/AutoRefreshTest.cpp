@@ -1,3 +1,4 @@
+#include "ui/browser/AutoRefresh.h"
 #include "../FakeControl.h"
 #include "../RecordingServices.h"
 #include "AppFixture.h"
@@ -54,29 +55,26 @@ protected:
 TEST_F(AutoRefreshTest, TheIntervalRunsTheTimerInWholeSeconds)
 {
     for (const auto& [seconds, interval] : {std::pair{1, 1000}, std::pair{10, 10000}, std::pair{65, 65000}}) {
-        window->iSekunden = seconds;
-        window->SetRefresh();
-        EXPECT_TRUE(window->timRefresh.isActive()) << seconds;
-        EXPECT_EQ(window->timRefresh.interval(), interval) << seconds;
+        window->AutomaticRefresh().SetSeconds(seconds);
+        EXPECT_TRUE(window->AutomaticRefresh().Timer().isActive()) << seconds;
+        EXPECT_EQ(window->AutomaticRefresh().Timer().interval(), interval) << seconds;
     }
-    window->iSekunden = 0;
-    window->SetRefresh();
-    EXPECT_FALSE(window->timRefresh.isActive());
+    window->AutomaticRefresh().SetSeconds(0);
+    EXPECT_FALSE(window->AutomaticRefresh().Timer().isActive());
 }
 
 TEST_F(AutoRefreshTest, ATickReloadsOnlyTheActiveWindowCompletelyButAlwaysRestartsThePoll)
 {
-    window->iSekunden = 1;
-    window->SetRefresh();
+    window->AutomaticRefresh().SetSeconds(1);
     window->timTimer.stop();
-    QMetaObject::invokeMethod(&window->timRefresh, "timeout", Qt::DirectConnection);
+    window->AutomaticRefresh().timRefresh_Timer();
     EXPECT_EQ(control().calls, QStringList({"Refresh completely"}));
     EXPECT_TRUE(window->timTimer.isActive());
 
     host.active = false;
     control().calls.clear();
     window->timTimer.stop();
-    QMetaObject::invokeMethod(&window->timRefresh, "timeout", Qt::DirectConnection);
+    window->AutomaticRefresh().timRefresh_Timer();
     EXPECT_TRUE(control().calls.isEmpty());
     EXPECT_TRUE(window->timTimer.isActive());
 }
@@ -142,9 +140,9 @@ TEST_F(AutoRefreshTest, ClosingTheDialogAppliesWhatItShows)
         dialog.Check1->setChecked(true);
         dialog.Combo2->setCurrentIndex(9);
     });
-    EXPECT_EQ(window->iSekunden, 10);
-    EXPECT_TRUE(window->timRefresh.isActive());
-    EXPECT_EQ(window->timRefresh.interval(), 10000);
+    EXPECT_EQ(window->AutomaticRefresh().Seconds(), 10);
+    EXPECT_TRUE(window->AutomaticRefresh().Timer().isActive());
+    EXPECT_EQ(window->AutomaticRefresh().Timer().interval(), 10000);
 
     // Escape applies as the close box does: a cleared check box switches the refresh off.
     QTimer::singleShot(0, [] {
@@ -155,17 +153,29 @@ TEST_F(AutoRefreshTest, ClosingTheDialogAppliesWhatItShows)
         QTest::keyClick(dialog, Qt::Key_Escape);
     });
     window->SetRefreshInterval();
-    EXPECT_EQ(window->iSekunden, 0);
-    EXPECT_FALSE(window->timRefresh.isActive());
+    EXPECT_EQ(window->AutomaticRefresh().Seconds(), 0);
+    EXPECT_FALSE(window->AutomaticRefresh().Timer().isActive());
 }
 
 TEST_F(AutoRefreshTest, TheStopCommandClearsTheInterval)
 {
-    window->iSekunden = 5;
-    window->SetRefresh();
+    window->AutomaticRefresh().SetSeconds(5);
     window->StopAll();
-    EXPECT_EQ(window->iSekunden, 0);
-    EXPECT_FALSE(window->timRefresh.isActive());
+    EXPECT_EQ(window->AutomaticRefresh().Seconds(), 0);
+    EXPECT_FALSE(window->AutomaticRefresh().Timer().isActive());
     chooseInterval([](frmRefresh& dialog) { EXPECT_FALSE(dialog.Check1->isChecked()); });
-    EXPECT_EQ(window->iSekunden, 0);
+    EXPECT_EQ(window->AutomaticRefresh().Seconds(), 0);
+}
+
+TEST_F(AutoRefreshTest, StoppingTheWindowsTimersKeepsTheInterval)
+{
+    window->AutomaticRefresh().SetSeconds(5);
+    window->DisableAllTimers();
+    EXPECT_FALSE(window->AutomaticRefresh().Timer().isActive());
+    EXPECT_EQ(window->AutomaticRefresh().Seconds(), 5);
+    chooseInterval([](frmRefresh& dialog) {
+        EXPECT_TRUE(dialog.Check1->isChecked());
+        EXPECT_EQ(dialog.Combo2->currentText(), "5");
+    });
+    EXPECT_TRUE(window->AutomaticRefresh().Timer().isActive());
 }

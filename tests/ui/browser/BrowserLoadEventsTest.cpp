@@ -7,6 +7,7 @@
 #include "history/CSessionManager.h"
 #include "platform/ui/CommandBars.h"
 #include "platform/web/FakeWebBrowserControl.h"
+#include "ui/browser/AutoRefresh.h"
 #include "ui/browser/BrowserCommandIds.h"
 #include "ui/browser/PageLoadPoll.h"
 #include "ui/browser/StatusReports.h"
@@ -475,6 +476,8 @@ TEST_F(BrowserLoadEventsTest, FeedsIconsAndBarsFollowEachLoad)
     EXPECT_EQ(calls(), QStringList({"CreateFeedsMenu 1", "LoadFavicon http://127.0.0.1/own.ico"}));
     ASSERT_NE(ownControl(BrowserCommand::NewsFeeds), nullptr);
     EXPECT_TRUE(ownControl(BrowserCommand::NewsFeeds)->isEnabled());
+    using FeedList = QList<QPair<QString, QString>>;
+    EXPECT_EQ(window->FeedList(), FeedList({{"", ""}, {"News", "http://127.0.0.1/feed.xml"}}));
 
     recorder.calls.clear();
     host.count = 2;
@@ -482,6 +485,8 @@ TEST_F(BrowserLoadEventsTest, FeedsIconsAndBarsFollowEachLoad)
     finishLoad("http://127.0.0.1:8080/b", "B", snapshotOf("text/html", "B"));
     EXPECT_EQ(calls(), QStringList({"LoadFavicon http://127.0.0.1:8080/favicon.ico"}));
     EXPECT_FALSE(ownControl(BrowserCommand::NewsFeeds)->isEnabled());
+    // The next page's feeds replace the last page's: none left but the empty record.
+    EXPECT_EQ(window->FeedList(), FeedList({{"", ""}}));
 }
 
 TEST_F(BrowserLoadEventsTest, AFailureInTheLoadWorkIsLoggedAndStopsTheRefresh)
@@ -492,12 +497,11 @@ TEST_F(BrowserLoadEventsTest, AFailureInTheLoadWorkIsLoggedAndStopsTheRefresh)
         return found;
     };
     recorder.onFeedsMenu = [] { throw AppError(QStringLiteral("Menu broke"), 91); };
-    window->iSekunden = 30;
-    window->timRefresh.start(30000);
+    window->AutomaticRefresh().SetSeconds(30);
     window->InitTimer();
     finishLoad("http://127.0.0.1/a", "A", snapshotOf("text/html", "A"));
-    EXPECT_EQ(window->iSekunden, 0);
-    EXPECT_FALSE(window->timRefresh.isActive());
+    EXPECT_EQ(window->AutomaticRefresh().Seconds(), 0);
+    EXPECT_FALSE(window->AutomaticRefresh().Timer().isActive());
     EXPECT_TRUE(window->sTitle.isEmpty());
     const QByteArray log = readAll(AppInit::State().sTmpFolder + "/error.log");
     EXPECT_TRUE(log.contains("Menu broke - Pos: 2")) << log.toStdString();

@@ -2,6 +2,7 @@
 #include "WaitFor.h"
 #include "platform/ui/TabWorkspace.h"
 #include "platform/web/PageSnapshotRunner.h"
+#include "ui/browser/AutoRefresh.h"
 #include "ui/browser/frmBrowser.h"
 #include "ui/browser/frmRefresh.h"
 #include "ui/mainwindow/MDIForm1.h"
@@ -119,11 +120,11 @@ TEST_F(PageWindowsWebTest, AOneSecondRefreshChosenInTheDialogReloadsTheActivePag
         dialog->close();
     });
     form->MDICommandBars_Execute(MainCommand::RefreshInterval);
-    EXPECT_EQ(window->iSekunden, 1);
+    EXPECT_EQ(window->AutomaticRefresh().Seconds(), 1);
     ASSERT_TRUE(waitFor([&] { return server.requests().count("/plain") >= 3; }));
     window->StopAll();
-    EXPECT_EQ(window->iSekunden, 0);
-    EXPECT_FALSE(window->timRefresh.isActive());
+    EXPECT_EQ(window->AutomaticRefresh().Seconds(), 0);
+    EXPECT_FALSE(window->AutomaticRefresh().Timer().isActive());
 }
 
 TEST_F(PageWindowsWebTest, AMediaPageIsRefittedOnResizeOnlyWhileItsStatusAsksForIt)

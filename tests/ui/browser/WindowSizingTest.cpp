@@ -114,19 +114,19 @@ TEST_F(WindowSizingTest, AWindowWhoseViewDidNotFillItsRoomTakesThePagesSizeWithi
 {
     window->Snapshot = pageOf({400, 300}, {380, 280});
     unfitView();
-    WindowSizing(*window).ResizeHtmlDocument();
+    WindowSizing(*window, host, *window->brwWebBrowser).ResizeHtmlDocument();
     EXPECT_EQ(frame->size(), QSize(400, 300));
 
     // Fitted already: the window keeps its size.
     frame->resize(700, 200);
-    WindowSizing(*window).ResizeHtmlDocument();
+    WindowSizing(*window, host, *window->brwWebBrowser).ResizeHtmlDocument();
     EXPECT_EQ(frame->size(), QSize(700, 200));
 
     // A root narrower than its body keeps the window's width; the client area caps the rest.
     host.clientArea = QSize(900, 250);
     window->Snapshot = pageOf({300, 600}, {380, 280});
     unfitView();
-    WindowSizing(*window).ResizeHtmlDocument();
+    WindowSizing(*window, host, *window->brwWebBrowser).ResizeHtmlDocument();
     EXPECT_EQ(frame->size(), QSize(700, 250));
 }
 
@@ -134,12 +134,12 @@ TEST_F(WindowSizingTest, AMaximisedWindowOrAPageWithoutARootIsNeverFitted)
 {
     window->Snapshot = pageOf({400, 300}, {380, 280}, false);
     unfitView();
-    WindowSizing(*window).ResizeHtmlDocument();
+    WindowSizing(*window, host, *window->brwWebBrowser).ResizeHtmlDocument();
     EXPECT_EQ(frame->size(), QSize(700, 200));
 
     window->Snapshot = pageOf({400, 300}, {380, 280});
     frame->setWindowState(Qt::WindowMaximized);
     unfitView();
-    WindowSizing(*window).ResizeHtmlDocument();
+    WindowSizing(*window, host, *window->brwWebBrowser).ResizeHtmlDocument();
     EXPECT_EQ(frame->size(), QSize(700, 200));
 }

@@ -6,6 +6,7 @@
 #include "app/settings/PreferExt.h"
 #include "history/CSessionManager.h"
 #include "platform/web/FakeWebBrowserControl.h"
+#include "ui/browser/AutoRefresh.h"
 #include "ui/browser/BrowserHost.h"
 
 #include <gtest/gtest.h>
@@ -77,14 +78,15 @@ TEST_F(frmBrowserTest, EnterNavigatesTheTypedTextAndBlanksNavigateNowhere)
 TEST_F(frmBrowserTest, StopAllEndsEverythingRunningInTheWindow)
 {
     window->InitTimer();
-    window->iSekunden = 30;
+    window->AutomaticRefresh().SetSeconds(30);
     for (const bool stillBusy : {false, true}) {
         SCOPED_TRACE(stillBusy);
         host.log.clear();
         control().busy = stillBusy;
         window->StopAll();
         EXPECT_FALSE(window->timTimer.isActive());
-        EXPECT_EQ(window->iSekunden, 0);
+        EXPECT_EQ(window->AutomaticRefresh().Seconds(), 0);
+        EXPECT_FALSE(window->AutomaticRefresh().Timer().isActive());
         EXPECT_TRUE(control().calls.endsWith("Stop"));
         // A control still busy takes the load off the main window's button.
         EXPECT_EQ(host.log.contains("anim hidden"), stillBusy);
@@ -167,10 +169,10 @@ TEST_F(frmBrowserTest, BackBringsHiddenBarsBackForwardDoesNot)
 TEST_F(frmBrowserTest, AltXStopsTheWindow)
 {
     QApplication::setActiveWindow(window.get());
-    window->iSekunden = 30;
+    window->AutomaticRefresh().SetSeconds(30);
     QTest::keyClick(window->txtAdresstext->lineEdit(), Qt::Key_X, Qt::AltModifier);
     EXPECT_TRUE(control().calls.contains("Stop"));
-    EXPECT_EQ(window->iSekunden, 0);
+    EXPECT_EQ(window->AutomaticRefresh().Seconds(), 0);
 }
 
 TEST_F(frmBrowserTest, DropsNavigateTheAddressBoxText)

@@ -6,6 +6,7 @@
 #include "bookmarks/CBookmarkArchiv.h"
 #include "ui/browser/frmBrowser.h"
 #include "ui/mainwindow/MDIForm1.h"
+#include "ui/mainwindow/TabStripPlacement.h"
 #include "ui/services/Services.h"
 
 #include <QCoreApplication>
@@ -59,7 +60,7 @@ void OpenItems(MDIForm1& form, const Prefer& prefer, const pugi::xml_node& folde
             continue;
         }
         // Noted before the item opens: window creation refuses it itself and says so once.
-        const bool limitReached = form.Browser.Count() + 1 > form.MaxBrowser;
+        const bool limitReached = form.Registry().Browser.Count() + 1 > form.Registry().MaxBrowser;
         const QString url = bookmark->URL.trimmed();
         if (bookmark->IsFeed) {
             form.OpenXmlFeedBkm(url);
@@ -76,7 +77,7 @@ void OpenItems(MDIForm1& form, const Prefer& prefer, const pugi::xml_node& folde
             form.SetActiveFormState(form.FrontBrowser(), 2);
         if (first) {
             first = false;
-            form.SetTabVisible(prefer.TabStrip() != 0);
+            form.TabStrip().SetTabVisible(prefer.TabStrip() != 0);
             // Lets the main window's timers run once, the window-open queue among them.
             QCoreApplication::processEvents();
             if (State().bAppClosing)

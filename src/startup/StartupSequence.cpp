@@ -23,6 +23,8 @@
 #include "startup/StartFolder.h"
 #include "ui/browser/frmBrowser.h"
 #include "ui/mainwindow/MDIForm1.h"
+#include "ui/mainwindow/TabStripPlacement.h"
+#include "ui/mainwindow/WindowOpenQueue.h"
 #include "ui/services/Services.h"
 
 #include <QMdiArea>
@@ -214,7 +216,7 @@ StartupSequence::Outcome StartupSequence::RunFirstInstance()
         [&] {
             // The queued addresses open once the loop turns: the web engine starts for the
             // first of their windows now, while the rest of the start runs.
-            if (m_form->WndUrlColl().Count() > 0)
+            if (m_form->OpenQueue().WndUrlColl().Count() > 0)
                 frmBrowser::PrepareControl(m_form.get());
         },
         traceMark("web engine started for the first window"),
@@ -231,7 +233,8 @@ void StartupSequence::BootMDIWindow()
         m_form->SetSessionManager(m_sessions.get());
         MDIForm1* form = m_form.get();
         m_receiver = std::make_unique<HandOverReceiver>(HandOverReceiver::Target{
-            [form](const QString& text) { form->AddWndUrl(text); }, [form] { form->StartWndOpenTimer(); },
+            [form](const QString& text) { form->OpenQueue().AddWndUrl(text); },
+            [form] { form->OpenQueue().StartWndOpenTimer(); },
             [form] {
                 // A window the start-up has not shown yet is not pulled up early.
                 if (!form->isVisible())
@@ -259,14 +262,14 @@ void StartupSequence::BootMDIWindow()
 void StartupSequence::ApplySettings(MDIForm1& form, const Prefer& prefer)
 {
     form.TakeSettings(prefer);
-    form.bTabVisible = prefer.TabStrip() != 0;
+    form.TabStrip().bTabVisible = prefer.TabStrip() != 0;
     // The size is the one the window takes when restored from maximised.
     form.setWindowState(Qt::WindowNoState);
     form.resize(TwipsToPixels(prefer.MdiWidth(), &form), TwipsToPixels(prefer.MdiHeight(), &form));
     form.setWindowTitle(State().sProductName);
     if (prefer.MdiState() == 2)
         form.setWindowState(Qt::WindowMaximized);
-    form.MaxBrowser = 250;
+    form.Registry().MaxBrowser = 250;
 }
 
 bool StartupSequence::AbnormalEnd(bool forceReload)
@@ -323,11 +326,11 @@ void StartupSequence::OpenCommandLine()
     // The own arguments take the road of a later start's texts; they open once the loop runs.
     AppInit::OpenBrowserForAllArgs(arguments,
                                    [this](const QString& text) { m_receiver->IWndMessageHandler(text); });
-    m_form->StartWndOpenTimer();
+    m_form->OpenQueue().StartWndOpenTimer();
     setTabVisible();
 }
 
 void StartupSequence::setTabVisible()
 {
-    m_form->SetTabVisible(m_prefer->TabStrip() != 0);
+    m_form->TabStrip().SetTabVisible(m_prefer->TabStrip() != 0);
 }

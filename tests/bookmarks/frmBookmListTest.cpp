@@ -48,7 +48,7 @@ protected:
     frmBrowser* open(const QString& url)
     {
         form->VisitUrl(url, true, true);
-        return form->Browser.Item(form->Browser.Count());
+        return form->Registry().Browser.Item(form->Registry().Browser.Count());
     }
 
     QStringList sessionUrls()
@@ -120,9 +120,9 @@ TEST_F(frmBookmListTest, AfterAnAbnormalEndOkReopensExactlyTheCheckedEntries)
     form->SesssionDlg(restore);
     EXPECT_TRUE(form->bReloadSession);
     EXPECT_FALSE(AppInit::IsAppBusy());
-    ASSERT_EQ(form->Browser.Count(), 2);
-    EXPECT_EQ(form->Browser.Item(1)->StartingAddress, "http://a.test/");
-    EXPECT_EQ(form->Browser.Item(2)->StartingAddress, "http://c.test/");
+    ASSERT_EQ(form->Registry().Browser.Count(), 2);
+    EXPECT_EQ(form->Registry().Browser.Item(1)->StartingAddress, "http://a.test/");
+    EXPECT_EQ(form->Registry().Browser.Item(2)->StartingAddress, "http://c.test/");
     // The reopened windows keep the files they wrote.
     EXPECT_EQ(sessionUrls(), (QStringList{"http://a.test/", "http://c.test/"}));
 }
@@ -149,6 +149,6 @@ TEST_F(frmBookmListTest, CancelOrNoRowLeftLetsTheNormalStartGoOn)
     });
     form->SesssionDlg(restore);
     EXPECT_FALSE(form->bReloadSession);
-    EXPECT_EQ(form->Browser.Count(), 0);
+    EXPECT_EQ(form->Registry().Browser.Count(), 0);
     EXPECT_FALSE(AppInit::IsAppBusy());
 }

@@ -6,6 +6,7 @@
 #include "startup/StartupSequence.h"
 #include "ui/browser/frmBrowser.h"
 #include "ui/mainwindow/MDIForm1.h"
+#include "ui/mainwindow/WindowOpenQueue.h"
 #include "wiring/ProgramWiring.h"
 
 #include <gtest/gtest.h>
@@ -85,7 +86,7 @@ protected:
 TEST_F(SecondStartTest, AUrlOpensInTheRunningInstanceAndTheLaterStartEndsWritingNothing)
 {
     startFirstHere();
-    ASSERT_EQ(form().Browser.Count(), 1); // the start page of a first start
+    ASSERT_EQ(form().Registry().Browser.Count(), 1); // the start page of a first start
     // Input refused for now, so nothing opens (and writes a session file) while the data
     // folder is compared; the text is kept for when input is accepted again.
     AppInit::LockExternalInput(true);
@@ -93,25 +94,25 @@ TEST_F(SecondStartTest, AUrlOpensInTheRunningInstanceAndTheLaterStartEndsWriting
 
     EXPECT_EQ(runProgram({"http://second.test/", "http://third.test/"}), 0);
     EXPECT_EQ(ownedFiles(), before);
-    EXPECT_EQ(form().Browser.Count(), 1);
+    EXPECT_EQ(form().Registry().Browser.Count(), 1);
 
     AppInit::LockExternalInput(false);
-    ASSERT_TRUE(waitFor([&] { return form().Browser.Count() == 3; }));
-    EXPECT_EQ(form().Browser.Item(2)->StartingAddress, "http://second.test/");
-    EXPECT_EQ(form().Browser.Item(3)->StartingAddress, "http://third.test/");
+    ASSERT_TRUE(waitFor([&] { return form().Registry().Browser.Count() == 3; }));
+    EXPECT_EQ(form().Registry().Browser.Item(2)->StartingAddress, "http://second.test/");
+    EXPECT_EQ(form().Registry().Browser.Item(3)->StartingAddress, "http://third.test/");
 }
 
 TEST_F(SecondStartTest, ALaterStartWithNothingOnlyRestoresAndRaisesTheWindow)
 {
     startFirstHere();
-    ASSERT_EQ(form().Browser.Count(), 1);
+    ASSERT_EQ(form().Registry().Browser.Count(), 1);
     form().showMinimized();
     ASSERT_TRUE(waitFor([&] { return form().isMinimized(); }));
 
     EXPECT_EQ(runProgram({}), 0);
     ASSERT_TRUE(waitFor([&] { return !form().isMinimized(); }));
-    EXPECT_EQ(form().WndUrlColl().Count(), 0);
-    EXPECT_EQ(form().Browser.Count(), 1);
+    EXPECT_EQ(form().OpenQueue().WndUrlColl().Count(), 0);
+    EXPECT_EQ(form().Registry().Browser.Count(), 1);
 }
 
 TEST_F(SecondStartTest, TheLockAndSocketOfAKilledFirstInstanceAreTakenOver)
@@ -129,10 +130,10 @@ TEST_F(SecondStartTest, TheLockAndSocketOfAKilledFirstInstanceAreTakenOver)
     ASSERT_TRUE(QFileInfo::exists(socket));
 
     startFirstHere();
-    const int windows = form().Browser.Count();
+    const int windows = form().Registry().Browser.Count();
     EXPECT_EQ(runProgram({"http://after.test/"}), 0);
-    ASSERT_TRUE(waitFor([&] { return form().Browser.Count() == windows + 1; }));
-    EXPECT_EQ(form().Browser.Item(windows + 1)->StartingAddress, "http://after.test/");
+    ASSERT_TRUE(waitFor([&] { return form().Registry().Browser.Count() == windows + 1; }));
+    EXPECT_EQ(form().Registry().Browser.Item(windows + 1)->StartingAddress, "http://after.test/");
 }
 
 } // namespace

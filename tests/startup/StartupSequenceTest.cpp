@@ -19,6 +19,8 @@
 #include "startup/StartFolder.h"
 #include "ui/browser/frmBrowser.h"
 #include "ui/mainwindow/MDIForm1.h"
+#include "ui/mainwindow/TabStripPlacement.h"
+#include "ui/mainwindow/WindowOpenQueue.h"
 #include "wiring/ProgramWiring.h"
 
 #include <gtest/gtest.h>
@@ -138,8 +140,8 @@ protected:
     QStringList startingAddresses()
     {
         QStringList addresses;
-        for (int i = 1; i <= form().Browser.Count(); ++i)
-            addresses.append(form().Browser.Item(i)->StartingAddress);
+        for (int i = 1; i <= form().Registry().Browser.Count(); ++i)
+            addresses.append(form().Registry().Browser.Item(i)->StartingAddress);
         return addresses;
     }
 
@@ -182,7 +184,7 @@ TEST_F(StartupSequenceTest, ABlankCommandLineOnTheFirstStartOpensTheStartPageMax
 {
     ASSERT_EQ(start(), Outcome::Running);
 
-    ASSERT_EQ(form().Browser.Count(), 1);
+    ASSERT_EQ(form().Registry().Browser.Count(), 1);
     EXPECT_EQ(startingAddresses(), QStringList{AppInit::UIText(104)});
     EXPECT_EQ(form().ActiveBrowser()->WindowState(), 2);
     EXPECT_TRUE(form().isVisible());
@@ -209,18 +211,18 @@ TEST_F(StartupSequenceTest, TheStoredSizeStateAndBarsReachTheMainWindow)
     });
     ASSERT_EQ(start(), Outcome::Running);
     EXPECT_TRUE(form().isMaximized());
-    EXPECT_EQ(form().nTabAlign, 3);
-    EXPECT_EQ(form().MaxBrowser, 250);
+    EXPECT_EQ(form().TabStrip().nTabAlign, 3);
+    EXPECT_EQ(form().Registry().MaxBrowser, 250);
     // No first start and the start page switched off: no window.
-    EXPECT_EQ(form().Browser.Count(), 0);
+    EXPECT_EQ(form().Registry().Browser.Count(), 0);
 }
 
 TEST_F(StartupSequenceTest, TwoUrlsOpenTwoWindowsAndNoStartPage)
 {
     ASSERT_EQ(start({"http://a.test/", "http://b.test/"}), Outcome::Running);
     // The start page would be open by now; the command line's windows open once the loop runs.
-    EXPECT_EQ(form().Browser.Count(), 0);
-    ASSERT_TRUE(waitFor([&] { return form().Browser.Count() == 2; }));
+    EXPECT_EQ(form().Registry().Browser.Count(), 0);
+    ASSERT_TRUE(waitFor([&] { return form().Registry().Browser.Count() == 2; }));
     EXPECT_EQ(startingAddresses(), (QStringList{"http://a.test/", "http://b.test/"}));
 }
 
@@ -235,9 +237,9 @@ TEST_F(StartupSequenceTest, TheFirstQueuedWindowTakesTheControlMadeAheadAndNavig
     ASSERT_EQ(start({"http://a.test/"}), Outcome::Running);
     // The control is made with the main window shown, before the loop opens the window.
     EXPECT_EQ(made.size(), 1);
-    EXPECT_EQ(form().Browser.Count(), 0);
-    ASSERT_TRUE(waitFor([&] { return form().Browser.Count() == 1; }));
-    frmBrowser* window = form().Browser.Item(1);
+    EXPECT_EQ(form().Registry().Browser.Count(), 0);
+    ASSERT_TRUE(waitFor([&] { return form().Registry().Browser.Count() == 1; }));
+    frmBrowser* window = form().Registry().Browser.Item(1);
     EXPECT_EQ(made, QList<AbstractWebBrowserControl*>{window->brwWebBrowser});
     EXPECT_TRUE(window->brwWebBrowser->isVisibleTo(window));
     // The address goes to the engine first; the window's session file follows.
@@ -264,15 +266,15 @@ TEST_F(StartupSequenceTest, ALayoutFileAsFirstArgumentLoadsOnlyThatLayout)
 {
     ASSERT_EQ(start({"/home/u/My Layouts/Work.VTLT", "http://a.test/"}), Outcome::Running);
     EXPECT_TRUE(recorder.calls.contains("LoadLayout /home/u/My Layouts/Work.VTLT"));
-    EXPECT_EQ(form().WndUrlColl().Count(), 0);
-    EXPECT_EQ(form().Browser.Count(), 0);
+    EXPECT_EQ(form().OpenQueue().WndUrlColl().Count(), 0);
+    EXPECT_EQ(form().Registry().Browser.Count(), 0);
 }
 
 TEST_F(StartupSequenceTest, AQuotedEmptyArgumentOpensNothingNotEvenTheStartPage)
 {
     ASSERT_EQ(start({""}), Outcome::Running);
-    EXPECT_EQ(form().WndUrlColl().Count(), 0);
-    EXPECT_EQ(form().Browser.Count(), 0);
+    EXPECT_EQ(form().OpenQueue().WndUrlColl().Count(), 0);
+    EXPECT_EQ(form().Registry().Browser.Count(), 0);
 }
 
 TEST_F(StartupSequenceTest, EveryPartThatIsAskedForOpensInItsOrder)
@@ -296,7 +298,7 @@ TEST_F(StartupSequenceTest, EveryPartThatIsAskedForOpensInItsOrder)
     EXPECT_TRUE(openBeforeLayout.contains("http://start.test/"));
     EXPECT_EQ(VisualThemes::nVisualStyle(), 4);
     // The command line's window opens besides the start folder and layout; the start page does not.
-    ASSERT_TRUE(waitFor([&] { return form().Browser.Count() == 2; }));
+    ASSERT_TRUE(waitFor([&] { return form().Registry().Browser.Count() == 2; }));
     QStringList addresses = startingAddresses();
     addresses.sort();
     EXPECT_EQ(addresses, (QStringList{"http://a.test/", "http://start.test/"}));
@@ -310,8 +312,8 @@ TEST_F(StartupSequenceTest, AStartPageWhoseTitleMarksAFeedOpensAsFeed)
         prefer.setHomeTitle("<FEED />News");
     });
     ASSERT_EQ(start(), Outcome::Running);
-    ASSERT_EQ(form().Browser.Count(), 1);
-    EXPECT_EQ(form().Browser.Item(1)->sXmlFeedUrl, "http://feeds.test/rss");
+    ASSERT_EQ(form().Registry().Browser.Count(), 1);
+    EXPECT_EQ(form().Registry().Browser.Item(1)->sXmlFeedUrl, "http://feeds.test/rss");
 }
 
 TEST_F(StartupSequenceTest, AStartPageTitledOnlyWithTheFeedMarkOpensAsPage)
@@ -335,7 +337,7 @@ TEST_F(StartupSequenceTest, AMediaStartPageOpensAsMediaWindow)
     ASSERT_EQ(start(), Outcome::Running);
     EXPECT_TRUE(recorder.calls.contains("PauseMediaPlaying 0"));
     EXPECT_TRUE(recorder.calls.contains("OpenWMPWindow http://radio.test/a.mp3"));
-    EXPECT_EQ(form().Browser.Count(), 0);
+    EXPECT_EQ(form().Registry().Browser.Count(), 0);
 }
 
 TEST_F(StartupSequenceTest, AfterAnAbnormalEndAConfirmedChecklistOpensTheLastSessionOnly)
@@ -358,7 +360,7 @@ TEST_F(StartupSequenceTest, AfterAnAbnormalEndAConfirmedChecklistOpensTheLastSes
     EXPECT_EQ(dialogs->shown().first().text,
               "Vantrel was terminated abnormally last time.\r\nDo you want to restore the last session ?");
     EXPECT_TRUE(form().isVisible());
-    EXPECT_EQ(form().WndUrlColl().Count(), 0);
+    EXPECT_EQ(form().OpenQueue().WndUrlColl().Count(), 0);
     EXPECT_EQ(startingAddresses(), QStringList{"http://last.test/"});
     EXPECT_TRUE(AppInit::State().bAcceptInput);
 }
@@ -500,7 +502,7 @@ TEST_F(StartupSequenceTest, TheFolderCarryingTheStartMarkOpensAndTheSettingsFoll
                  folder(3, "Old", item("Old", "http://old.test/")));
     ASSERT_EQ(start(), Outcome::Running);
     EXPECT_EQ(startingAddresses(), (QStringList{"http://one.test/", " http://two.test/ "}));
-    const frmBrowser* first = form().Browser.Item(1);
+    const frmBrowser* first = form().Registry().Browser.Item(1);
     EXPECT_FALSE(first->CMDToolbar->isVisibleTo(first));
     EXPECT_TRUE(first->CMDAdressbar->isVisibleTo(first));
     EXPECT_EQ(form().ActiveBrowser()->WindowState(), 2);
@@ -520,7 +522,7 @@ TEST_F(StartupSequenceTest, OfTheStartFoldersMediaOnlyTheFirstPlaysAndNoneHasIts
               (QStringList{"OpenWMPWindowWithOptions http://m.test/a.mp3 0 1",
                            "OpenWMPWindowWithOptions http://m.test/b.mp3 1 1"}));
     ASSERT_EQ(startingAddresses(), QStringList{"http://page.test/"});
-    const frmBrowser* page = form().Browser.Item(1);
+    const frmBrowser* page = form().Registry().Browser.Item(1);
     EXPECT_TRUE(page->CMDToolbar->isVisibleTo(page));
     EXPECT_FALSE(page->CMDAdressbar->isVisibleTo(page));
 }
@@ -547,7 +549,7 @@ TEST_F(StartupSequenceTest, AnArchiveThatDoesNotLoadLeavesTheStartFolderSettings
     });
     writeFile(dataFolder() + "/ARCHIV/bookmarks.xml", "<vtx><folder idinfo=\"2\" start=\"set\">");
     ASSERT_EQ(start(), Outcome::Running);
-    EXPECT_EQ(form().Browser.Count(), 0);
+    EXPECT_EQ(form().Registry().Browser.Count(), 0);
     EXPECT_EQ(AppInit::TrimBlanks(startup->prefer()->GroupFile()), "2");
     EXPECT_EQ(storedStartFolder(), (QStringList{"Work\\Daily", "2"}));
 }
@@ -560,7 +562,7 @@ TEST_F(StartupSequenceTest, AnArchiveWithoutAStartMarkClearsTheStartFolderSettin
     });
     writeArchive(folder(2, "Daily", item("One", "http://one.test/")));
     ASSERT_EQ(start(), Outcome::Running);
-    EXPECT_EQ(form().Browser.Count(), 0);
+    EXPECT_EQ(form().Registry().Browser.Count(), 0);
     EXPECT_EQ(storedStartFolder(), (QStringList{"", ""}));
 }
 
@@ -568,7 +570,7 @@ TEST_F(StartupSequenceTest, AtTheWindowLimitTheStartFolderOpensOneWindowAndOneRe
 {
     answer(QMessageBox::Ok);
     ASSERT_EQ(start(), Outcome::Running);
-    while (form().Browser.Count() < 249)
+    while (form().Registry().Browser.Count() < 249)
         form().mn_Browser_Click("about:blank");
     writeArchive(folder(2, "Start",
                         item("One", "http://one.test/") + item("Two", "http://two.test/") +
@@ -576,8 +578,8 @@ TEST_F(StartupSequenceTest, AtTheWindowLimitTheStartFolderOpensOneWindowAndOneRe
                         " start=\"set\""));
     startup->prefer()->setGroupFile("2");
     AppInit::OpenStartFolder(form(), *startup->prefer());
-    EXPECT_EQ(form().Browser.Count(), 250);
-    EXPECT_EQ(form().Browser.Item(250)->StartingAddress, "http://one.test/");
+    EXPECT_EQ(form().Registry().Browser.Count(), 250);
+    EXPECT_EQ(form().Registry().Browser.Item(250)->StartingAddress, "http://one.test/");
     ASSERT_EQ(dialogs->shown().size(), 1);
     EXPECT_TRUE(dialogs->shown().first().text.contains("250"));
 }

@@ -37,7 +37,7 @@ protected:
     frmBrowser* open(const QString& url)
     {
         form->NewBrowser(url);
-        return form->Browser.Item(form->Browser.Count());
+        return form->Registry().Browser.Item(form->Registry().Browser.Count());
     }
 
     // Runs a script in the window's page, as the page itself would.

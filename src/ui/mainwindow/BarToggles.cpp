@@ -40,8 +40,8 @@ void BarToggles::ApplyAnimationBarRule(frmBrowser& window)
 void BarToggles::ToggleAll(Bar bar, bool& state)
 {
     state = !state;
-    for (int i = 1; i <= m_form.Browser.Count(); ++i) {
-        frmBrowser* window = m_form.Browser.Item(i);
+    for (int i = 1; i <= m_form.Registry().Browser.Count(); ++i) {
+        frmBrowser* window = m_form.Registry().Browser.Item(i);
         barOf(*window, bar == Bar::Address)->setVisible(state);
         ApplyAnimationBarRule(*window);
         relayout(*window);
@@ -68,8 +68,8 @@ void BarToggles::ToggleAllBars()
 
     const QList<QAction*> items =
         m_form.MDICommandBars()->ControlsEverywhere(MainCommand::AllBars, {MainCommand::AreaPopup});
-    for (int i = 1; i <= m_form.Browser.Count(); ++i) {
-        frmBrowser* window = m_form.Browser.Item(i);
+    for (int i = 1; i <= m_form.Registry().Browser.Count(); ++i) {
+        frmBrowser* window = m_form.Registry().Browser.Item(i);
         for (QToolBar* each : {window->CMDToolbar, window->CMDAdressbar, window->CMDAnim})
             each->setVisible(bBothBarsShown);
         // The item stays only while this window's two bars agree.

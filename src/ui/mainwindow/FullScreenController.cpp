@@ -6,6 +6,7 @@
 #include "ui/browser/frmBrowser.h"
 #include "ui/mainwindow/MDIForm1.h"
 #include "ui/mainwindow/MainCommandIds.h"
+#include "ui/mainwindow/TabStripPlacement.h"
 #include "ui/services/Services.h"
 
 #include <QAction>
@@ -58,7 +59,7 @@ void FullScreenController::TryFullScreen()
 {
     AppInit::RunLogged(QStringLiteral("MDIForm1_TryFullScreen()"), [&] {
         frmBrowser* active = m_form.ActiveBrowser();
-        const bool windowsOpen = m_form.Browser.Count() > 0;
+        const bool windowsOpen = m_form.Registry().Browser.Count() > 0;
         const bool fullScreenOn = FullScreenOn();
         const bool video = windowsOpen && PlaysVideo(active);
         MediaWindows& media = m_form.services().media();
@@ -112,13 +113,13 @@ void FullScreenController::Enter()
     bStatusBeforeFull = checked(bars, MainCommand::StatusBar);
     bTabsBeforeFull = checked(bars, MainCommand::TabControl);
     if (bTabsBeforeFull)
-        m_form.ToggleTabControl();
+        m_form.TabStrip().ToggleTabControl();
     if (bStatusBeforeFull)
         m_form.ToggleStatusBar();
     if (QAction* mark = bars->FindControl(MainCommand::FullScreen))
         mark->setChecked(true);
     ShowCaptionBar(false);
-    if (frmBrowser* active = m_form.Browser.Count() > 0 ? m_form.ActiveBrowser() : nullptr) {
+    if (frmBrowser* active = m_form.Registry().Browser.Count() > 0 ? m_form.ActiveBrowser() : nullptr) {
         nBarsBeforeFull = (active->CMDAdressbar->isVisibleTo(active) ? 2 : 0) +
                           (active->CMDToolbar->isVisibleTo(active) ? 1 : 0);
         nStateBeforeFull = active->WindowState();
@@ -132,19 +133,19 @@ void FullScreenController::Leave()
 {
     // Taken first: giving the main window its caption back shows it anew, and the area loses
     // its active window for that moment.
-    frmBrowser* active = m_form.Browser.Count() > 0 ? m_form.ActiveBrowser() : nullptr;
+    frmBrowser* active = m_form.Registry().Browser.Count() > 0 ? m_form.ActiveBrowser() : nullptr;
     CommandBars* bars = m_form.MDICommandBars();
     if (!checked(bars, MainCommand::StatusBar) && bStatusBeforeFull)
         m_form.ToggleStatusBar();
     if (!checked(bars, MainCommand::TabControl) && bTabsBeforeFull)
-        m_form.ToggleTabControl();
+        m_form.TabStrip().ToggleTabControl();
     ShowCaptionBar(true);
     if (QAction* mark = bars->FindControl(MainCommand::FullScreen))
         mark->setChecked(false);
-    if (m_form.Browser.Count() == 0)
+    if (m_form.Registry().Browser.Count() == 0)
         return;
-    for (int i = 1; i <= m_form.Browser.Count(); ++i) {
-        frmBrowser* window = m_form.Browser.Item(i);
+    for (int i = 1; i <= m_form.Registry().Browser.Count(); ++i) {
+        frmBrowser* window = m_form.Registry().Browser.Item(i);
         if (!window->bFullScreenWin)
             continue;
         if (nBarsBeforeFull == 1) {

@@ -33,15 +33,18 @@
 #include "ui/mainwindow/PageWindowPolicy.h"
 #include "ui/mainwindow/Pop3MailCheck.h"
 #include "ui/mainwindow/PopupMenuState.h"
+#include "ui/mainwindow/ProgressDisplay.h"
 #include "ui/mainwindow/QuickUrlMenu.h"
 #include "ui/mainwindow/SettingsCommand.h"
 #include "ui/mainwindow/SystemAppearance.h"
+#include "ui/mainwindow/TabStripPlacement.h"
 #include "ui/mainwindow/TextSizeZoom.h"
 #include "ui/mainwindow/ThemeManager.h"
 #include "ui/mainwindow/ToolPaneDocking.h"
 #include "ui/mainwindow/WindowCloser.h"
 #include "ui/mainwindow/WindowCommands.h"
 #include "ui/mainwindow/WindowMenuState.h"
+#include "ui/mainwindow/WindowOpenQueue.h"
 #include "ui/mainwindow/frmHinweisStdBrowser.h"
 #include "ui/mainwindow/frmWindowList.h"
 #include "ui/services/Services.h"
@@ -55,7 +58,6 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QProgressBar>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTabBar>
@@ -65,21 +67,6 @@ using AppInit::UIText;
 
 namespace {
 
-// The tab strip position of each alignment 1..4 (top, bottom, left, right).
-TabWorkspace::Position tabPositionOf(int nAlign)
-{
-    switch (nAlign) {
-    case 2:
-        return TabWorkspace::Bottom;
-    case 3:
-        return TabWorkspace::Left;
-    case 4:
-        return TabWorkspace::Right;
-    default:
-        return TabWorkspace::Top;
-    }
-}
-
 // The main window is defined at this size (twips) before the settings give it its own.
 constexpr int kDesignWidthTwips = 10110;
 constexpr int kDesignHeightTwips = 7335;
@@ -88,7 +75,10 @@ constexpr int kDesignHeightTwips = 7335;
 
 MDIForm1::MDIForm1(Prefer* prefer, PreferExt* preferExt, const Services& services, QWidget* parent)
     : QMainWindow(parent), m_prefer(prefer), m_preferExt(preferExt), m_services(services),
-      m_workspace(new TabWorkspace(this)), m_commandBars(new CommandBars(this))
+      m_workspace(new TabWorkspace(this)), m_commandBars(new CommandBars(this)), m_registry(*m_workspace),
+      m_openQueue(std::make_unique<WindowOpenQueue>(*this, m_registry, services)),
+      m_tabStrip(std::make_unique<TabStripPlacement>(*m_workspace, *m_commandBars, m_registry, prefer)),
+      m_progress(std::make_unique<ProgressDisplay>(*this, *m_commandBars))
 {
     setWindowTitle(QStringLiteral("---"));
     setCentralWidget(m_workspace);
@@ -96,12 +86,10 @@ MDIForm1::MDIForm1(Prefer* prefer, PreferExt* preferExt, const Services& service
     setWindowState(Qt::WindowMaximized);
 
     ExitTimer.setInterval(200);
-    WndOpenTimer.setInterval(50);
     SearchEngTimer.setInterval(110);
     TimerWait.setSingleShot(true);
     TimerPOP3.setInterval(500);
     connect(&ExitTimer, &QTimer::timeout, this, &MDIForm1::ExitTimer_Timer);
-    connect(&WndOpenTimer, &QTimer::timeout, this, &MDIForm1::WndOpenTimer_Timer);
     connect(&TimerWait, &QTimer::timeout, this, &MDIForm1::TimerWait_Timer);
 
     connect(m_workspace, &TabWorkspace::newItem, this, &MDIForm1::Workspace_NewItem);
@@ -109,7 +97,7 @@ MDIForm1::MDIForm1(Prefer* prefer, PreferExt* preferExt, const Services& service
     connect(m_workspace->mdiArea(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* window) {
         if (auto* browser = window ? qobject_cast<frmBrowser*>(window->widget()) : nullptr;
             browser && browser->ID) {
-            sFrontWinKey = AppInit::MakeChildKey(browser->ID);
+            m_registry.Activated(*browser);
             browser->Form_Activate();
         }
     });
@@ -132,8 +120,6 @@ MDIForm1::MDIForm1(Prefer* prefer, PreferExt* preferExt, const Services& service
     m_pageNavigation = std::make_unique<PageNavigationMirror>(*this);
     m_fullScreen = std::make_unique<FullScreenController>(*this);
     m_themes = std::make_unique<ThemeManager>(*this);
-    ProgressBar1 = m_themes->ProgressBar1;
-    ProgressBar2 = m_themes->ProgressBar2;
     m_docking = std::make_unique<ToolPaneDocking>(*this);
     m_pageWindows = std::make_unique<PageWindowPolicy>(*m_commandBars, m_prefer);
 
@@ -185,7 +171,7 @@ void MDIForm1::MDIForm_Load()
         bCenterOnRestore = true;
         if (AppInit::State().bAppClosing)
             return;
-        m_wndUrlColl.InitGroup();
+        m_openQueue->WndUrlColl().InitGroup();
         if (m_prefer && m_prefer->HistoryRows() == 1)
             m_services.history().DeleteHistoryFiles();
         bHistoryFirstLoad = true;
@@ -199,7 +185,7 @@ void MDIForm1::MDIForm_Load()
             m_workspace->setTabIconsVisible(m_preferExt->TabIconVisible());
             m_workspace->setNewTabsLeft(m_preferExt->TabNewPosLeft());
         }
-        SetTabVisible(false);
+        m_tabStrip->SetTabVisible(false);
         SetStatusBarVisible(!m_prefer || m_prefer->StatusBar() != 0);
     });
 }
@@ -209,10 +195,11 @@ void MDIForm1::InitCommandBars()
     MainBars =
         new MainCommandBars(this, m_commandBars, m_workspace, m_prefer, m_preferExt, *this, m_services);
     MainBars->InitCommandBars();
+    m_progress->Attach(MainBars->ProgressPane, MainBars->barAnimMenuButt);
     AddQuickUrlSplitMenu();
     SetMenuStdBrowser();
     // The tab strip's switch starts as the window does; activation keeps it in step later.
-    m_commandBars->setCheckedEverywhere(MainCommand::TabControl, bTabVisible,
+    m_commandBars->setCheckedEverywhere(MainCommand::TabControl, m_tabStrip->bTabVisible,
                                         {MainCommand::AreaPopup, MainCommand::TabPopup});
 }
 
@@ -243,11 +230,11 @@ void MDIForm1::MDIForm_Activate()
         statusBar()->setVisible(StatusBarCurr);
         if (QAction* control = m_commandBars->FindControl(MainCommand::StatusBar))
             control->setChecked(statusBar()->isVisible());
-        SetTabVisible(Browser.Count() >= 1 && bTabVisible);
+        m_tabStrip->ShowWhenSwitchedOn();
         if (QAction* control = m_commandBars->FindControl(MainCommand::TabControl))
-            control->setChecked(bTabVisible);
-        if (bTabVisible)
-            SetTabPosition(nTabAlign);
+            control->setChecked(m_tabStrip->bTabVisible);
+        if (m_tabStrip->bTabVisible)
+            m_tabStrip->ReapplyTabPosition();
     });
 }
 
@@ -319,7 +306,7 @@ void MDIForm1::MDIForm_Unload()
     m_mailCheck->EndWait();
     AppInit::State().bAppClosing = true;
     runUnloadStep([this] { m_docking->UnloadPanel(); });
-    for (QTimer* timer : {&ExitTimer, &SearchEngTimer, &TimerPOP3, &WndOpenTimer})
+    for (QTimer* timer : {&ExitTimer, &SearchEngTimer, &TimerPOP3, &m_openQueue->WndOpenTimer})
         timer->stop();
     runUnloadStep([this] { m_services.media().PauseMediaPlaying(true); });
     runUnloadStep([this] {
@@ -400,26 +387,19 @@ void MDIForm1::StopAllBrowserTimers()
 
 void MDIForm1::ClearBrowserCollections()
 {
-    Browser.Clear();
+    m_registry.Browser.Clear();
 }
 
 // ---------------------------------------------------------------- registry
 
 frmBrowser* MDIForm1::ActiveBrowser() const
 {
-    const QMdiSubWindow* window = m_workspace->mdiArea()->activeSubWindow();
-    return window ? qobject_cast<frmBrowser*>(window->widget()) : nullptr;
+    return m_registry.Active();
 }
 
 frmBrowser* MDIForm1::FrontBrowser() const
 {
-    frmBrowser* active = ActiveBrowser();
-    return active ? active : Browser.Item(sFrontWinKey);
-}
-
-QMdiSubWindow* MDIForm1::SubWindowOf(const frmBrowser* window) const
-{
-    return window ? qobject_cast<QMdiSubWindow*>(window->parentWidget()) : nullptr;
+    return m_registry.Front();
 }
 
 frmBrowser* MDIForm1::CreateBrowser(const QString& /*sParent*/, bool bNoToolbar,
@@ -428,20 +408,18 @@ frmBrowser* MDIForm1::CreateBrowser(const QString& /*sParent*/, bool bNoToolbar,
     const AppInit::BusyGuard busy;
     CloseWindowList();
 
-    const frmBrowser* active = ActiveBrowser();
-    const int state = active ? active->WindowState() : (bNormalWinState ? 0 : LastWindowState);
+    const int state = m_registry.NewWindowState();
 
-    if (counter >= MaxBrowser) {
+    if (m_registry.AtLimit()) {
         AppInit::LockExternalInput(true);
         ShowMessage(this, QMessageBox::Information, UIText(1113),
                     UIText(1108) + QString::number(250) + UIText(1109));
         AppInit::LockExternalInput(false);
-        bExitloop = true;
+        m_registry.bExitloop = true;
         return nullptr;
     }
 
     frmBrowser* window = nullptr;
-    QString key;
     try {
         window = new frmBrowser(this, m_services);
         window->dtCreated = QDateTime::currentDateTime();
@@ -464,16 +442,10 @@ frmBrowser* MDIForm1::CreateBrowser(const QString& /*sParent*/, bool bNoToolbar,
         if (!window->CMDAdressbar->isVisibleTo(window) && !window->CMDToolbar->isVisibleTo(window))
             window->CMDAnim->setVisible(false);
 
-        ++nBrowserSeq;
-        key = AppInit::MakeChildKey(nBrowserSeq);
-        Browser.Add(key, window);
+        m_registry.Register(*window);
         SetMenuPrevNext();
         const QAction* tabControl = m_commandBars->FindControl(MainCommand::TabControl);
-        SetTabVisible(tabControl ? tabControl->isChecked() : bTabVisible);
-        window->ID = nBrowserSeq;
-        sFrontWinKey = key;
-        ++counter;
-        window->MarkCounted();
+        m_tabStrip->SetTabVisible(tabControl ? tabControl->isChecked() : m_tabStrip->bTabVisible);
         return window;
     } catch (const std::exception& error) {
         const QString description = QString::fromStdString(error.what());
@@ -481,14 +453,12 @@ frmBrowser* MDIForm1::CreateBrowser(const QString& /*sParent*/, bool bNoToolbar,
         AppInit::LockExternalInput(true);
         ShowMessage(this, QMessageBox::Critical, UIText(1114), description + " [0] CreatBrowser()");
         AppInit::LockExternalInput(false);
-        if (!key.isEmpty())
-            Browser.Remove(key);
         if (window) {
-            window->ID = 0;
-            if (QMdiSubWindow* sub = SubWindowOf(window))
+            m_registry.Withdraw(*window);
+            if (QMdiSubWindow* sub = BrowserRegistry::SubWindowOf(window))
                 sub->close();
         }
-        bExitloop = true;
+        m_registry.bExitloop = true;
         return nullptr;
     }
 }
@@ -499,8 +469,8 @@ void MDIForm1::NewBrowser(const QString& url)
         if (frmBrowser* window = CreateBrowser(QStringLiteral("MDI"), false, url))
             window->Navigate(url.isEmpty() ? QString() : frmBrowser::TrimChars(url));
         AppInit::StartupTrace::Mark("navigation requested");
-        if (Browser.Count() >= 1)
-            SetTabPosition(nTabAlign);
+        if (m_registry.Browser.Count() >= 1)
+            m_tabStrip->ReapplyTabPosition();
     });
 }
 
@@ -518,8 +488,8 @@ void MDIForm1::mn_Browser_Click(const QString& url)
 {
     if (frmBrowser* window = CreateBrowser(QStringLiteral("MDI"), false, url))
         window->Navigate(QString());
-    if (Browser.Count() == 1)
-        SetTabPosition(nTabAlign);
+    if (m_registry.Browser.Count() == 1)
+        m_tabStrip->ReapplyTabPosition();
 }
 
 void MDIForm1::VisitUrl(const QString& sUrl, bool bAdress, bool bToolb)
@@ -534,25 +504,6 @@ void MDIForm1::VisitUrl(const QString& sUrl, bool bAdress, bool bToolb)
         AdressView = m_prefer->Adresszeile() != 0;
         ToolbarView = m_prefer->Toolbar() != 0;
     }
-}
-
-void MDIForm1::SetActiveFormState(frmBrowser* frmBr, int nState)
-{
-    QMdiSubWindow* window = SubWindowOf(frmBr);
-    if (!window)
-        return;
-    if (nState == 0 || nState == 1)
-        window->showNormal();
-    else if (nState == 2)
-        window->showMaximized();
-}
-
-void MDIForm1::RemoveTab(int nKey)
-{
-    Browser.Remove(AppInit::MakeChildKey(nKey));
-    bExitloop = false;
-    if (Browser.Count() == 0)
-        SetTabVisible(false);
 }
 
 void MDIForm1::SetItemText(frmBrowser* window, const QString& sText)
@@ -578,74 +529,15 @@ void MDIForm1::BrowserUnloaded(frmBrowser* window, bool counted)
 {
     CloseWindowList();
     bNavigateByTool = false;
-    if (nPopupCount > 0 && window->bIsPopup)
-        --nPopupCount;
-    if (counted)
-        --counter;
     SetStatusbarText(QString(), 0);
-    if (window->ID != 0)
-        RemoveTab(window->ID);
-    LastWindowState = window->WindowState();
-    if (counter == 1)
+    const bool registered = window->ID != 0;
+    m_registry.Unloaded(*window, counted);
+    if (registered && m_registry.Browser.Count() == 0)
+        m_tabStrip->SetTabVisible(false);
+    if (m_registry.counter == 1)
         StartWaitMethod(4, 80);
-    else if (counter == 0)
+    else if (m_registry.counter == 0)
         HidePageNavigationOnly();
-}
-
-// ---------------------------------------------------------------- window-open queue
-
-void MDIForm1::AddWndUrl(const QString& sUrl)
-{
-    m_wndUrlColl.AddItem(std::make_shared<CValueItem>(CValueItem{sUrl, sUrl, QVariant()}));
-}
-
-void MDIForm1::StartWndOpenTimer()
-{
-    // The first text opens as soon as the message loop turns, not a tick later; the rest
-    // follow one per tick.
-    if (!WndOpenTimer.isActive())
-        QMetaObject::invokeMethod(this, &MDIForm1::WndOpenTimer_Timer, Qt::QueuedConnection);
-    WndOpenTimer.start();
-}
-
-QString MDIForm1::TrimApostr(const QString& text)
-{
-    QString out = text;
-    if (out.startsWith('"'))
-        out.remove(0, 1);
-    if (out.endsWith('"'))
-        out.chop(1);
-    return out;
-}
-
-void MDIForm1::WndOpenTimer_Timer()
-{
-    AppInit::StartupTrace::Mark("window-open queue tick");
-    if (m_wndUrlColl.Count() == 0) {
-        WndOpenTimer.stop();
-        return;
-    }
-    // While windows are being made the queue waits on its timer, so nothing queued is
-    // stranded until another text arrives.
-    if (AppInit::IsAppBusy())
-        return;
-    AppInit::RunLogged(
-        QStringLiteral("MDIForm.WndOpenTimer_Timer()"),
-        [&] {
-            const QString text = m_wndUrlColl.ItemAt(1)->sId;
-            if (m_services.media().IsWMPUrl(text)) {
-                m_services.media().PauseMediaPlaying(true);
-                m_services.media().OpenWMPWindow(text);
-            } else {
-                NewBrowser(TrimApostr(text));
-            }
-            m_wndUrlColl.Remove(1);
-            if (Browser.Count() == 1) {
-                if (QMdiSubWindow* window = m_workspace->mdiArea()->activeSubWindow())
-                    window->showMaximized();
-            }
-        },
-        {}, [&] { WndOpenTimer.stop(); });
 }
 
 // ---------------------------------------------------------------- tabs and navigation
@@ -656,69 +548,19 @@ void MDIForm1::TakeSettings(const Prefer& prefer)
     AdressView = prefer.Adresszeile() != 0;
     ToolbarView = prefer.Toolbar() != 0;
     m_pageWindows->TakeSettings(prefer);
-    nTabAlign = prefer.TabAlign();
-}
-
-void MDIForm1::SetTabPosition(int nAlign)
-{
-    QMenu* tabPopup = m_commandBars->popup(MainCommand::TabPopup);
-    if (const QAction* viewToggle = m_commandBars->FindControl(MainCommand::TabControl)) {
-        if (QAction* popupToggle = CommandBars::FindControlIn(tabPopup, MainCommand::TabControl))
-            popupToggle->setChecked(viewToggle->isChecked());
-    }
-    const int positionIds[] = {MainCommand::TabPositionFirst, MainCommand::TabPositionFirst + 1,
-                               MainCommand::TabPositionFirst + 2, MainCommand::TabPositionLast};
-    for (int id : positionIds)
-        m_commandBars->setCheckedEverywhere(id, false, {MainCommand::TabPopup, MainCommand::AreaPopup});
-    if (nAlign >= 1 && nAlign <= 4) {
-        m_workspace->setPosition(tabPositionOf(nAlign));
-        m_commandBars->setCheckedEverywhere(positionIds[nAlign - 1], true,
-                                            {MainCommand::TabPopup, MainCommand::AreaPopup});
-    }
-    nTabAlign = nAlign;
-    // Each activation and each new window comes here: only a new position is written.
-    if (m_prefer && m_prefer->TabAlign() != nAlign) {
-        m_prefer->setTabAlign(nAlign);
-        m_prefer->SavePref();
-    }
-}
-
-void MDIForm1::SetTabVisible(bool bV)
-{
-    m_workspace->setTabsVisible(bV);
-    if (QAction* sub = CommandBars::FindControlIn(m_commandBars->popup(MainCommand::AreaPopup),
-                                                  MainCommand::TabPositionMenu))
-        sub->setVisible(bV);
-    if (QAction* sub = m_commandBars->FindControl(MainCommand::TabPositionMenu))
-        sub->setVisible(bV);
-}
-
-void MDIForm1::ToggleTabControl()
-{
-    bTabVisible = !bTabVisible;
-    m_commandBars->setCheckedEverywhere(MainCommand::TabControl, bTabVisible,
-                                        {MainCommand::AreaPopup, MainCommand::TabPopup});
-    SetTabVisible(Browser.Count() >= 1 && bTabVisible);
+    m_tabStrip->nTabAlign = prefer.TabAlign();
 }
 
 void MDIForm1::TabEnsureVisible()
 {
-    // Queued, never run here: a caption changes inside the engine's navigation decision, where
-    // nothing may run that closes or makes windows; a tab added just before exists by then.
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            if (!m_unloaded && m_workspace->mdiArea()->activeSubWindow())
-                m_workspace->ensureActiveTabVisible();
-        },
-        Qt::QueuedConnection);
+    m_tabStrip->TabEnsureVisible();
 }
 
 void MDIForm1::PageWindowOpened(frmBrowser* opener, frmBrowser* window, bool behind)
 {
-    ++nPopupCount;
+    m_registry.PageWindowOpened();
     // Behind: the opener stays the active window, in front of the new one.
-    BringToFront(behind ? opener : window);
+    m_registry.BringToFront(behind ? opener : window);
 }
 
 QSize MDIForm1::ClientAreaSize() const
@@ -732,49 +574,26 @@ void MDIForm1::SetMainControlEnabled(int id, bool enabled)
         control->setEnabled(enabled);
 }
 
-void MDIForm1::BringToFront(frmBrowser* window)
-{
-    if (QMdiSubWindow* sub = SubWindowOf(window))
-        m_workspace->mdiArea()->setActiveSubWindow(sub);
-}
-
-int MDIForm1::NextBrowserIndex(int id) const
-{
-    const int count = Browser.Count();
-    const int position = Browser.PositionOfId(id);
-    if (position == 0)
-        return 0;
-    return position == count ? 1 : position + 1;
-}
-
-int MDIForm1::PrevBrowserIndex(int id) const
-{
-    const int position = Browser.PositionOfId(id);
-    if (position == 0)
-        return 0;
-    return position == 1 ? Browser.Count() : position - 1;
-}
-
 void MDIForm1::ActivateFirstBrowser()
 {
-    BringToFront(Browser.Item(1));
+    m_registry.BringToFront(m_registry.Browser.Item(1));
 }
 
 void MDIForm1::ActivateLastBrowser()
 {
-    BringToFront(Browser.Item(Browser.Count()));
+    m_registry.BringToFront(m_registry.Browser.Item(m_registry.Browser.Count()));
 }
 
 void MDIForm1::ActivateNextBrowser()
 {
     if (const frmBrowser* active = ActiveBrowser())
-        BringToFront(Browser.Item(NextBrowserIndex(active->ID)));
+        m_registry.BringToFront(m_registry.Browser.Item(m_registry.NextIndex(active->ID)));
 }
 
 void MDIForm1::ActivatePrevBrowser()
 {
     if (const frmBrowser* active = ActiveBrowser())
-        BringToFront(Browser.Item(PrevBrowserIndex(active->ID)));
+        m_registry.BringToFront(m_registry.Browser.Item(m_registry.PrevIndex(active->ID)));
 }
 
 void MDIForm1::ArrangeCascade()
@@ -797,7 +616,7 @@ void MDIForm1::Workspace_NewItem(int /*index*/)
     const int tabs = m_workspace->count();
     if (tabs == 1) {
         const QAction* tabControl = m_commandBars->FindControl(MainCommand::TabControl);
-        SetTabVisible(tabControl && tabControl->isChecked());
+        m_tabStrip->SetTabVisible(tabControl && tabControl->isChecked());
     } else if (tabs > 1) {
         SetMenuPrevNext();
     }
@@ -1041,7 +860,7 @@ void MDIForm1::ShowWindowList()
 void MDIForm1::UpdateMoreWindowsItem()
 {
     if (QAction* control = m_commandBars->FindControl(MainCommand::WindowList))
-        control->setVisible(Browser.Count() > CommandBars::kWindowListMax);
+        control->setVisible(m_registry.Browser.Count() > CommandBars::kWindowListMax);
 }
 
 void MDIForm1::CloseWindowList()
@@ -1078,8 +897,8 @@ void MDIForm1::SesssionDlg(SessionRestore& restore)
 SessionRestore::Windows MDIForm1::SessionWindows()
 {
     SessionRestore::Windows windows;
-    windows.Count = [this] { return Browser.Count(); };
-    windows.MaxBrowser = MaxBrowser;
+    windows.Count = [this] { return m_registry.Browser.Count(); };
+    windows.MaxBrowser = m_registry.MaxBrowser;
     windows.OpenXmlFeedBkm = [this](const QString& url) { OpenXmlFeedBkm(url); };
     windows.IsWMPUrl = [this](const QString& url) { return m_services.media().IsWMPUrl(url); };
     windows.OpenWMPWindow = [this](const QString& url, bool bNoAutoPlay) {
@@ -1090,7 +909,7 @@ SessionRestore::Windows MDIForm1::SessionWindows()
         if (frmBrowser* active = ActiveBrowser())
             SetActiveFormState(active, 2);
     };
-    windows.SetTabVisible = [this] { SetTabVisible(m_prefer && m_prefer->TabStrip() != 0); };
+    windows.SetTabVisible = [this] { m_tabStrip->SetTabVisible(m_prefer && m_prefer->TabStrip() != 0); };
     windows.SetHourglass = [this](bool busy) {
         if (busy)
             setCursor(Qt::WaitCursor);
@@ -1111,7 +930,7 @@ void MDIForm1::SetStatusbarText(const QString& sText, int nPaneID)
 
 void MDIForm1::SetStatusBarVisible(bool bVisible)
 {
-    SetTabVisible(false);
+    m_tabStrip->SetTabVisible(false);
     statusBar()->setVisible(bVisible);
     m_commandBars->setCheckedEverywhere(MainCommand::StatusBar, bVisible, {MainCommand::AreaPopup});
 }
@@ -1121,7 +940,7 @@ void MDIForm1::ToggleStatusBar()
     StatusBarCurr = !StatusBarCurr;
     SetStatusBarVisible(StatusBarCurr);
     const QAction* tabControl = m_commandBars->FindControl(MainCommand::TabControl);
-    SetTabVisible(Browser.Count() >= 1 && tabControl && tabControl->isChecked());
+    m_tabStrip->SetTabVisible(m_registry.Browser.Count() >= 1 && tabControl && tabControl->isChecked());
 }
 
 void MDIForm1::ToggleAllAddressBars()
@@ -1184,35 +1003,34 @@ void MDIForm1::CheckToolButtonGroup()
     m_pageNavigation->CheckToolButtonGroup();
 }
 
+bool MDIForm1::ResetProgress() const
+{
+    return m_progress->bResetProgress;
+}
+
 void MDIForm1::SetProgressPaneVisible(bool visible)
 {
-    if (MainBars && MainBars->ProgressPane)
-        MainBars->ProgressPane->setVisible(visible);
+    m_progress->SetPaneVisible(visible);
 }
 
 void MDIForm1::SetProgressBar(bool suiteBar, int max, int value)
 {
-    QProgressBar* bar = suiteBar ? ProgressBar1 : ProgressBar2;
-    bar->setRange(0, max);
-    bar->setValue(value);
+    m_progress->SetBar(suiteBar, max, value);
 }
 
 void MDIForm1::SetAnimButtonIcon(int iconId)
 {
-    if (QAction* button = MainBars ? MainBars->barAnimMenuButt : nullptr)
-        m_commandBars->setIconId(button, iconId);
+    m_progress->SetAnimButtonIcon(iconId);
 }
 
 void MDIForm1::SetAnimButtonToolTip(const QString& toolTip)
 {
-    if (QAction* button = MainBars ? MainBars->barAnimMenuButt : nullptr)
-        button->setToolTip(toolTip);
+    m_progress->SetAnimButtonToolTip(toolTip);
 }
 
 void MDIForm1::SetAnimButtonVisible(bool visible)
 {
-    if (QAction* button = MainBars ? MainBars->barAnimMenuButt : nullptr)
-        button->setVisible(visible);
+    m_progress->SetAnimButtonVisible(visible);
 }
 
 // ---------------------------------------------------------------- full screen
@@ -1323,12 +1141,7 @@ void MDIForm1::SetWaitPointer(bool wait)
 
 QList<frmBrowser*> MDIForm1::BrowserWindows() const
 {
-    QList<frmBrowser*> windows;
-    for (int position = 1; position <= Browser.Count(); ++position) {
-        if (frmBrowser* window = Browser.Item(position))
-            windows << window;
-    }
-    return windows;
+    return m_registry.Windows();
 }
 
 bool MDIForm1::IsWMPUrl(const QString& url, bool bNoSound, bool bIncludePhoto, bool* bIsPhoto) const

@@ -1,10 +1,9 @@
 #pragma once
 
-#include "app/CHeaderGroup.h"
 #include "bookmarks/dialogs/FolderChoiceReceiver.h"
 #include "history/SessionRestore.h"
 #include "ui/browser/BrowserHost.h"
-#include "ui/mainwindow/BrowserCollection.h"
+#include "ui/mainwindow/BrowserRegistry.h"
 #include "ui/mainwindow/PageWindowPolicy.h"
 #include "ui/toolpanel/ToolPanelHost.h"
 
@@ -23,7 +22,6 @@ class PopupNotifier;
 class CSessionManager;
 class Prefer;
 class PreferExt;
-class QMdiSubWindow;
 class QMenu;
 class QMimeData;
 class frmWindowList;
@@ -32,7 +30,6 @@ class BarToggles;
 class FullScreenController;
 class PageNavigationMirror;
 class QDockWidget;
-class QProgressBar;
 class ThemeManager;
 class ToolPaneDocking;
 class WindowMenuState;
@@ -43,6 +40,9 @@ class SettingsCommand;
 class MailProgram;
 class PageCommands;
 class QuickUrlMenu;
+class ProgressDisplay;
+class TabStripPlacement;
+class WindowOpenQueue;
 
 // The main window: a multiple-document frame whose children are the browser windows, shown
 // as tabs. It makes, registers and counts the windows, opens queued addresses, arranges and
@@ -58,18 +58,14 @@ public:
     MDIForm1(Prefer* prefer, PreferExt* preferExt, const Services& services, QWidget* parent = nullptr);
     ~MDIForm1() override;
 
-    // --- browser-window registry
-    BrowserCollection Browser;
-    int nBrowserSeq = 0;
-    int counter = 0;
-    int MaxBrowser = 250;
+    // --- making browser windows
+    // The registered windows, their count, the front and the active one.
+    BrowserRegistry& Registry() { return m_registry; }
+    const BrowserRegistry& Registry() const { return m_registry; }
+    // Whether a new window shows its address bar and toolbar.
     bool AdressView = true;
     bool ToolbarView = true;
-    QString sFrontWinKey;
-    int LastWindowState = 0;
-    bool bNormalWinState = false;
-    bool bExitloop = false;
-    int nPopupCount = 0;
+    // A page was opened from the tool panel; cleared when any browser window closes.
     bool bNavigateByTool = false;
 
     // A new window, registered and counted, starting at the address (the home page when it is
@@ -80,20 +76,14 @@ public:
     // A new window on the address (the home page when empty), navigated to it.
     void mn_Browser_Click(const QString& url = {});
     void VisitUrl(const QString& sUrl, bool bAdress, bool bToolb) override;
-    void SetActiveFormState(frmBrowser* frmBr, int nState);
-    void RemoveTab(int nKey);
+    void SetActiveFormState(frmBrowser* frmBr, int nState) { BrowserRegistry::SetWindowState(frmBr, nState); }
     void SetItemText(frmBrowser* window, const QString& sText) override;
     void SetChildCaption(frmBrowser* window, const QString& sText) override;
     frmBrowser* ActiveBrowser() const override;
-    // The active window; while the main window is still hidden its area has activated none,
-    // and the window made last counts.
     frmBrowser* FrontBrowser() const override;
 
-    // --- window-open queue
-    CHeaderGroup& WndUrlColl() { return m_wndUrlColl; }
-    void AddWndUrl(const QString& sUrl);
-    void StartWndOpenTimer();
-    static QString TrimApostr(const QString& text);
+    // The addresses handed to the program, opened one window at a time.
+    WindowOpenQueue& OpenQueue() { return *m_openQueue; }
 
     // --- lifecycle
     bool bExitMDI = false;
@@ -110,7 +100,6 @@ public:
     void TakeSettings(const Prefer& prefer);
 
     QTimer ExitTimer;
-    QTimer WndOpenTimer;
     QTimer SearchEngTimer;
     QTimer TimerWait;
     QTimer TimerPOP3;
@@ -134,20 +123,12 @@ public:
     bool bPicViewer = false;
 
     // --- tab workspace and window navigation
-    bool bTabVisible = true;
-    int nTabAlign = 1;
-
-    void SetTabPosition(int nAlign);
-    void ReapplyTabPosition() { SetTabPosition(nTabAlign); }
-    void SetTabVisible(bool bV);
-    void ToggleTabControl();
-    void TabEnsureVisible();
+    TabStripPlacement& TabStrip() { return *m_tabStrip; }
+    void TabEnsureVisible() override;
     void ActivateFirstBrowser();
     void ActivatePrevBrowser();
     void ActivateNextBrowser();
     void ActivateLastBrowser();
-    int NextBrowserIndex(int id) const;
-    int PrevBrowserIndex(int id) const;
     void ArrangeCascade();
     void ArrangeVertical();
     void ArrangeHorizontal();
@@ -244,13 +225,10 @@ public:
     void ShowCaptionBar(bool bShow);
     FullScreenController& FullScreen() { return *m_fullScreen; }
 
-    // --- visual themes (ThemeManager); the progress bars are the suite look (1) and the
-    // common look (2), one of them in the progress pane
-    bool bResetProgress = false;
-    QProgressBar* ProgressBar1 = nullptr;
-    QProgressBar* ProgressBar2 = nullptr;
+    // --- page-load progress (ProgressDisplay) and visual themes (ThemeManager)
+    ProgressDisplay& Progress() { return *m_progress; }
+    bool ResetProgress() const override;
     void UpdateVisualStyle(int nStyle);
-    bool ResetProgress() const override { return bResetProgress; }
     int VisualTheme() const override;
     ThemeManager& Themes() { return *m_themes; }
 
@@ -355,11 +333,8 @@ private:
     void OpenQuickUrlItem(int n);
     void SelectQuickUrlFolder();
     void UpdateFileMenu();
-    void WndOpenTimer_Timer();
     void ExitTimer_Timer();
     void TimerWait_Timer();
-    void BringToFront(frmBrowser* window);
-    QMdiSubWindow* SubWindowOf(const frmBrowser* window) const;
     void SetBothBarsCheck(bool checked) override;
     void BrowserUnloaded(frmBrowser* window, bool counted) override;
     void SetAsDefaultBrowser();
@@ -369,7 +344,7 @@ private:
         return window && window == ActiveBrowser();
     }
     bool IsExiting() const override { return bExitMDI; }
-    int BrowserCount() const override { return Browser.Count(); }
+    int BrowserCount() const override { return m_registry.Browser.Count(); }
     Prefer* Settings() const override { return m_prefer; }
     PreferExt* ExtSettings() const override { return m_preferExt; }
     CSessionManager* SessionManager() const override { return m_sessions; }
@@ -388,9 +363,12 @@ private:
     PreferExt* m_preferExt;
     CSessionManager* m_sessions = nullptr;
     const Services& m_services;
-    CHeaderGroup m_wndUrlColl;
     TabWorkspace* m_workspace;
     CommandBars* m_commandBars;
+    BrowserRegistry m_registry;
+    std::unique_ptr<WindowOpenQueue> m_openQueue;
+    std::unique_ptr<TabStripPlacement> m_tabStrip;
+    std::unique_ptr<ProgressDisplay> m_progress;
     bool m_unloaded = false;
     std::unique_ptr<BarToggles> m_barToggles;
     std::unique_ptr<PageNavigationMirror> m_pageNavigation;

@@ -15,6 +15,7 @@
 #include "ui/mainwindow/MainCommandIds.h"
 #include "ui/mainwindow/PageCommands.h"
 #include "ui/mainwindow/PageWindowPolicy.h"
+#include "ui/mainwindow/TabStripPlacement.h"
 #include "ui/services/Services.h"
 
 #include <QAction>
@@ -121,7 +122,9 @@ std::span<const MainCommandDispatcher::Row> MainCommandDispatcher::Table()
 {
     // Handlers shared by several rows.
     constexpr auto toggle = [](M& d, int id) { d.ToggleItem(id); };
-    constexpr auto tabPosition = [](M& d, int id) { d.m_form.SetTabPosition(id - C::TabPositionFirst + 1); };
+    constexpr auto tabPosition = [](M& d, int id) {
+        d.m_form.TabStrip().SetTabPosition(id - C::TabPositionFirst + 1);
+    };
     constexpr auto theme = [](M& d, int id) { d.m_form.UpdateVisualStyle(id - C::FirstTheme); };
     constexpr auto textSize = [](M& d, int id) {
         // The first entry is the largest size (4), the last the smallest (0).
@@ -210,7 +213,7 @@ std::span<const MainCommandDispatcher::Row> MainCommandDispatcher::Table()
         {.id = C::TabControl,
          .text = 306,
          .flags = kCheck,
-         .run = [](M& d, int) { d.m_form.ToggleTabControl(); }},
+         .run = [](M& d, int) { d.m_form.TabStrip().ToggleTabControl(); }},
         {.id = C::TabPositionMenu, .text = 334},
         {.id = C::TabPositionFirst, .text = 307, .icon = 424, .flags = kCheck, .run = tabPosition},
         {.id = C::TabPositionFirst + 1, .text = 308, .icon = 421, .flags = kCheck, .run = tabPosition},

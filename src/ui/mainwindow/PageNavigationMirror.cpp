@@ -56,7 +56,7 @@ void PageNavigationMirror::CheckPageNavigation()
         return;
     const bool fullScreen = checked(bars->FindControl(MainCommand::FullScreen));
 
-    if (const frmBrowser* active = m_form.Browser.Count() > 0 ? m_form.ActiveBrowser() : nullptr) {
+    if (const frmBrowser* active = m_form.Registry().Browser.Count() > 0 ? m_form.ActiveBrowser() : nullptr) {
         const bool barsHidden = !active->CMDAnim->isVisibleTo(active);
         QAction* buttons[5];
         QList<bool> visible;
@@ -111,7 +111,7 @@ void PageNavigationMirror::SetMenuPrevNext()
     if (!menuBar)
         return;
     const PreferExt* ext = m_form.preferExt();
-    const bool visible = m_form.Browser.Count() > 1 && ext && ext->PageNavigationVisible() != 0;
+    const bool visible = m_form.Registry().Browser.Count() > 1 && ext && ext->PageNavigationVisible() != 0;
     for (int id : kWindowButtons) {
         if (QAction* button = CommandBars::FindControlIn(menuBar, id))
             button->setVisible(visible);

@@ -126,7 +126,7 @@ bool PopupMenuState::IsCloneable(const frmBrowser& window)
 void PopupMenuState::mn_Ansicht_Click()
 {
     AppInit::RunLogged(QStringLiteral("MDIForm1.mn_Ansicht_Click()"), [&] {
-        UpdateViewMenu(m_form.Browser.Count() > 0 ? m_form.ActiveBrowser() : nullptr);
+        UpdateViewMenu(m_form.Registry().Browser.Count() > 0 ? m_form.ActiveBrowser() : nullptr);
     });
 }
 

@@ -7,6 +7,7 @@
 #include "ui/browser/BrowserCommandIds.h"
 #include "ui/browser/frmBrowser.h"
 #include "ui/mainwindow/MDIForm1.h"
+#include "ui/mainwindow/TabStripPlacement.h"
 #include "ui/mainwindow/ToolPaneDocking.h"
 #include "ui/services/Services.h"
 
@@ -46,10 +47,10 @@ void SettingsCommand::ApplySettings()
     m_form.UpdateVisualStyle(prefer.VisualStyle());
     m_form.InitForPOP3(prefer.AnyMailCheckEnabled());
     m_form.TakeSettings(prefer);
-    m_form.SetTabPosition(prefer.TabAlign());
+    m_form.TabStrip().SetTabPosition(prefer.TabAlign());
     m_form.SetStatusBarVisible(m_form.StatusBarCurr);
-    m_form.bTabVisible = prefer.TabStrip() != 0;
-    m_form.SetTabVisible(m_form.bTabVisible);
+    m_form.TabStrip().bTabVisible = prefer.TabStrip() != 0;
+    m_form.TabStrip().SetTabVisible(m_form.TabStrip().bTabVisible);
     UpdateBrowserTooltips();
     m_form.UpdateMenuFenster();
 }
@@ -57,8 +58,8 @@ void SettingsCommand::ApplySettings()
 void SettingsCommand::UpdateBrowserTooltips()
 {
     const Prefer& prefer = *m_form.prefer();
-    for (int position = 1; position <= m_form.Browser.Count(); ++position) {
-        const frmBrowser* window = m_form.Browser.Item(position);
+    for (int position = 1; position <= m_form.Registry().Browser.Count(); ++position) {
+        const frmBrowser* window = m_form.Registry().Browser.Item(position);
         if (!window || !window->CMDToolbar)
             continue;
         if (QAction* home = CommandBars::FindControlIn(window->CMDToolbar, BrowserCommand::Home))

@@ -14,7 +14,9 @@
 #include "ui/mainwindow/MDIForm1.h"
 #include "ui/mainwindow/MainCommandBars.h"
 #include "ui/mainwindow/MainCommandIds.h"
+#include "ui/mainwindow/ProgressDisplay.h"
 #include "ui/mainwindow/SystemAppearance.h"
+#include "ui/mainwindow/TabStripPlacement.h"
 #include "ui/mainwindow/ToolPaneDocking.h"
 #include "ui/toolpanel/frmTools.h"
 
@@ -22,7 +24,6 @@
 #include <QColor>
 #include <QEvent>
 #include <QLabel>
-#include <QLayout>
 #include <QProgressBar>
 #include <QTabBar>
 
@@ -33,7 +34,6 @@ constexpr int kThemeCommands[] = {MainCommand::FirstTheme + 1, MainCommand::Firs
                                   MainCommand::FirstTheme + 2, MainCommand::FirstTheme + 3,
                                   MainCommand::FirstTheme + 4, MainCommand::FirstTheme + 5,
                                   MainCommand::FirstTheme + 6, MainCommand::FirstTheme + 7};
-constexpr int kProgressPaneWidth = 110;
 constexpr int kGlassScheme = 5;
 const QColor kAccessBlue(118, 153, 199);
 
@@ -120,17 +120,9 @@ void ThemeManager::StylePopup(PopupNotifier& popup, int popupTheme)
             .arg(colours.background.name(), frameOfScheme(s_colourScheme).name(), colours.text.name()));
 }
 
-ThemeManager::ThemeManager(MDIForm1& form)
-    : QObject(&form), ProgressBar1(new QProgressBar(&form)), ProgressBar2(new QProgressBar(&form)),
-      m_form(form)
+ThemeManager::ThemeManager(MDIForm1& form) : QObject(&form), m_form(form)
 {
     LangaugeUtils::applyControlTheme = &ThemeManager::ApplyControlTheme;
-    for (QProgressBar* bar : {ProgressBar1, ProgressBar2}) {
-        bar->setTextVisible(false);
-        bar->hide();
-    }
-    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
-    ProgressBar2->setObjectName(QStringLiteral("ProgressBar2"));
     form.installEventFilter(this);
 }
 
@@ -147,7 +139,7 @@ void ThemeManager::SetSuiteGlobalStyle(bool vistaOr7, int scheme)
 void ThemeManager::UpdateVisualStyle(int n)
 {
     // Progress reports wait while the progress bars are swapped.
-    m_form.bResetProgress = true;
+    m_form.Progress().bResetProgress = true;
     AppInit::RunLogged(QStringLiteral("MDIForm1.UpdateVisualStyle()"), [&] {
         const AppInit::PlatformValues& platform = AppInit::Platform();
         if (const Look* look = LookOf(n))
@@ -164,8 +156,8 @@ void ThemeManager::UpdateVisualStyle(int n)
         CheckVisualStyleMenu(VisualThemes::nVisualStyle());
         UpdateBrowserStyles();
         UpdateDockingPaneStyle();
-        if (m_form.Browser.Count() == 1 && m_form.bTabVisible)
-            m_form.SetTabVisible(true);
+        if (m_form.Registry().Browser.Count() == 1 && m_form.TabStrip().bTabVisible)
+            m_form.TabStrip().SetTabVisible(true);
         UpdateWorkspaceStyle();
         // The tool panel's colours follow the tab workspace's new ones.
         if (m_form.IsToolsFormLoaded())
@@ -173,7 +165,7 @@ void ThemeManager::UpdateVisualStyle(int n)
         // The window list and every other open window follow the application's look.
         m_form.TabEnsureVisible();
     });
-    m_form.bResetProgress = false;
+    m_form.Progress().bResetProgress = false;
 }
 
 void ThemeManager::CheckVisualStyleMenu(int n)
@@ -189,32 +181,15 @@ void ThemeManager::CheckVisualStyleMenu(int n)
 
 void ThemeManager::UpdateBrowserStyles()
 {
-    for (int i = 1; i <= m_form.Browser.Count(); ++i)
-        m_form.Browser.Item(i)->UpdateVisualStyle(0);
+    for (int i = 1; i <= m_form.Registry().Browser.Count(); ++i)
+        m_form.Registry().Browser.Item(i)->UpdateVisualStyle(0);
 }
 
 void ThemeManager::UpdateWorkspaceStyle()
 {
     const int theme = VisualThemes::nVisualStyle();
     const Look* look = LookOf(theme);
-    QLabel* pane = m_form.MainBars ? m_form.MainBars->ProgressPane : nullptr;
-    if (pane) {
-        pane->hide();
-        const bool suite = look && look->suiteProgress;
-        QProgressBar* shown = suite ? ProgressBar1 : ProgressBar2;
-        QProgressBar* other = suite ? ProgressBar2 : ProgressBar1;
-        if (pane->layout())
-            pane->layout()->removeWidget(other);
-        other->setParent(&m_form);
-        other->hide();
-        if (shown->parentWidget() != pane) {
-            shown->setParent(pane);
-            if (pane->layout())
-                pane->layout()->addWidget(shown);
-        }
-        shown->show();
-        pane->setFixedWidth(kProgressPaneWidth);
-    }
+    m_form.Progress().ShowBarOfLook(look && look->suiteProgress);
 
     TabWorkspace* workspace = m_form.Workspace();
     QTabBar* tabs = workspace->tabBar();
@@ -241,10 +216,11 @@ void ThemeManager::UpdateWorkspaceStyle()
     tabs->setPalette(palette);
     tabs->setContentsMargins(look->marginA[0], look->marginA[1], look->marginA[2], look->marginA[3]);
     if (look->suiteProgress) {
-        QPalette bar = ProgressBar1->palette();
+        QProgressBar* suiteBar = m_form.Progress().ProgressBar1;
+        QPalette bar = suiteBar->palette();
         bar.setColor(QPalette::Base, palette.color(QPalette::Button));
         bar.setColor(QPalette::Window, palette.color(QPalette::Button));
-        ProgressBar1->setPalette(bar);
+        suiteBar->setPalette(bar);
     }
 }
 
@@ -267,8 +243,8 @@ void ThemeManager::SysInfo1_SysColorsChanged()
 
 void ThemeManager::ApplySystemColors()
 {
-    for (int i = 1; i <= m_form.Browser.Count(); ++i)
-        m_form.Browser.Item(i)->update();
+    for (int i = 1; i <= m_form.Registry().Browser.Count(); ++i)
+        m_form.Registry().Browser.Item(i)->update();
 }
 
 bool ThemeManager::eventFilter(QObject* watched, QEvent* event)

@@ -4,7 +4,6 @@
 
 class MDIForm1;
 class PopupNotifier;
-class QProgressBar;
 
 // The eight visual themes applied to the whole program (commands 1215-1222, the start and the
 // settings dialog): the application's look, the colour scheme of the control looks, the tab
@@ -35,7 +34,6 @@ public:
     // Gives the notification popups their look per popup theme and colour scheme.
     static void StylePopup(PopupNotifier& popup, int popupTheme);
 
-    // Makes the two progress bars; the theme decides which one the status bar holds.
     explicit ThemeManager(MDIForm1& form);
     ~ThemeManager() override;
 
@@ -45,8 +43,6 @@ public:
     void UpdateDockingPaneStyle();
     void SysInfo1_SysColorsChanged();
 
-    QProgressBar* ProgressBar1; // the suite look, themes 5 and 6
-    QProgressBar* ProgressBar2; // the common look, every other theme
     int TabAppearanceCode() const { return m_tabAppearance; }
     int TabColourCode() const { return m_tabColour; }
 

@@ -27,7 +27,7 @@ void WindowCloser::CloseAllWindowsCommand()
 
 void WindowCloser::CloseAllBrowser(bool bShowlist)
 {
-    const int count = m_form.Browser.Count();
+    const int count = m_form.Registry().Browser.Count();
     if (bShowlist && count != 1) {
         CloseBrowsersByList(AllWindows);
         return;
@@ -37,7 +37,7 @@ void WindowCloser::CloseAllBrowser(bool bShowlist)
         // Each unload takes its window out of the registry: walk a list taken before.
         QList<QPointer<frmBrowser>> windows;
         for (int i = 1; i <= count; ++i)
-            windows << m_form.Browser.Item(i);
+            windows << m_form.Registry().Browser.Item(i);
         for (const QPointer<frmBrowser>& window : windows) {
             if (window)
                 window->CloseWithReason(frmBrowser::ClosedByProgram);
@@ -65,8 +65,8 @@ void WindowCloser::CloseBrowsersByList(int mode)
             AppInit::LockExternalInput(true);
             const auto acceptAgain = qScopeGuard([] { AppInit::LockExternalInput(false); });
             QList<frmBrowser*> windows;
-            for (int i = 1; i <= m_form.Browser.Count(); ++i)
-                windows.append(m_form.Browser.Item(i));
+            for (int i = 1; i <= m_form.Registry().Browser.Count(); ++i)
+                windows.append(m_form.Registry().Browser.Item(i));
             const QList<frmBrowser*> chosen = m_form.services().closeChecklist().ChooseWindowsToClose(
                 &m_form, mode, windows, m_form.ActiveBrowser(),
                 m_form.prefer() ? m_form.prefer()->VisualStyle() : 0);

@@ -10,6 +10,7 @@
 #include "ui/browser/WindowSizing.h"
 #include "ui/browser/frmBrowser.h"
 #include "ui/mainwindow/MDIForm1.h"
+#include "ui/mainwindow/TabStripPlacement.h"
 #include "ui/services/Services.h"
 
 #include <QList>
@@ -98,13 +99,13 @@ void WindowCommands::GoHomePage()
     } else {
         m_form.mn_Browser_Click();
     }
-    if (m_form.Browser.Count() == 1)
-        m_form.SetTabPosition(m_form.nTabAlign);
+    if (m_form.Registry().Browser.Count() == 1)
+        m_form.TabStrip().SetTabPosition(m_form.TabStrip().nTabAlign);
 }
 
 void WindowCommands::RefreshActiveBrowser()
 {
-    if (m_form.Browser.Count() < 1)
+    if (m_form.Registry().Browser.Count() < 1)
         return;
     if (frmBrowser* active = m_form.ActiveBrowser())
         active->RefreshPage(false, false);
@@ -113,8 +114,8 @@ void WindowCommands::RefreshActiveBrowser()
 void WindowCommands::RefreshAllBrowsers()
 {
     QList<QPointer<frmBrowser>> windows;
-    for (int i = 1; i <= m_form.Browser.Count(); ++i)
-        windows << m_form.Browser.Item(i);
+    for (int i = 1; i <= m_form.Registry().Browser.Count(); ++i)
+        windows << m_form.Registry().Browser.Item(i);
     for (const QPointer<frmBrowser>& window : windows) {
         // A window that cannot reload logs it itself and the others still reload.
         if (window)
@@ -140,7 +141,7 @@ void WindowCommands::OpenXmlFeedBkm(const QString& sUrl)
         window->SetFormCaption(QString());
         window->sXmlFeedUrl = sUrl;
         window->Navigate(QString());
-        if (m_form.Browser.Count() == 1)
-            m_form.SetTabPosition(m_form.nTabAlign);
+        if (m_form.Registry().Browser.Count() == 1)
+            m_form.TabStrip().SetTabPosition(m_form.TabStrip().nTabAlign);
     }
 }

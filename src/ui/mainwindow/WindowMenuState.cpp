@@ -85,7 +85,7 @@ void WindowMenuState::UpdateMenuFenster()
 
     // Without an active window no window command has anything to act on, even while windows
     // are open (a window being made or the last one closing).
-    frmBrowser* window = m_form.Browser.Count() > 0 ? m_form.ActiveBrowser() : nullptr;
+    frmBrowser* window = m_form.Registry().Browser.Count() > 0 ? m_form.ActiveBrowser() : nullptr;
     apply(main(MainCommand::SaveLayout), Prop::Enabled, window != nullptr);
     for (int id : kFileCopies)
         apply(copy(id), Prop::Enabled, window != nullptr);
@@ -116,7 +116,7 @@ void WindowMenuState::UpdateMenuFenster()
 
     for (int id : kAlwaysWithWindow)
         apply(main(id), Prop::Enabled, true);
-    setBoth(MainCommand::CloseOthers, Prop::Enabled, m_form.Browser.Count() >= 2);
+    setBoth(MainCommand::CloseOthers, Prop::Enabled, m_form.Registry().Browser.Count() >= 2);
     for (int id : kAlwaysWithWindowLate)
         apply(main(id), Prop::Enabled, true);
     for (int id : kAlwaysWithWindow)
@@ -124,7 +124,7 @@ void WindowMenuState::UpdateMenuFenster()
     for (int id : kAlwaysWithWindowLate)
         apply(copy(id), Prop::Enabled, true);
 
-    setBoth(MainCommand::ClosePopups, Prop::Enabled, m_form.nPopupCount >= 1);
+    setBoth(MainCommand::ClosePopups, Prop::Enabled, m_form.Registry().nPopupCount >= 1);
 }
 
 void WindowMenuState::CheckSilentMode()

@@ -111,8 +111,8 @@ void frmWindowList::Form_Load()
     const MediaWindows& media = m_form.services().media();
     const qint64 active = ActiveHandle();
     QTreeWidgetItem* activeEntry = nullptr;
-    for (int i = 1; i <= m_form.Browser.Count(); ++i) {
-        const frmBrowser* window = m_form.Browser.Item(i);
+    for (int i = 1; i <= m_form.Registry().Browser.Count(); ++i) {
+        const frmBrowser* window = m_form.Registry().Browser.Item(i);
         if (!window)
             continue;
         const qint64 h = window->WindowHandle();
@@ -202,8 +202,8 @@ void frmWindowList::ActivateWindowByHandle(qint64 h)
     if (h == ActiveHandle())
         return;
     TabWorkspace* workspace = m_form.Workspace();
-    for (int i = 1; i <= m_form.Browser.Count(); ++i) {
-        const frmBrowser* window = m_form.Browser.Item(i);
+    for (int i = 1; i <= m_form.Registry().Browser.Count(); ++i) {
+        const frmBrowser* window = m_form.Registry().Browser.Item(i);
         if (!window || window->WindowHandle() != h)
             continue;
         const int tab = workspace->indexOf(qobject_cast<const QMdiSubWindow*>(window->parentWidget()));

@@ -45,7 +45,7 @@ protected:
     frmBrowser* open(const QString& url, const QString& caption)
     {
         form->VisitUrl(url, true, true);
-        frmBrowser* window = form->Browser.Item(form->Browser.Count());
+        frmBrowser* window = form->Registry().Browser.Item(form->Registry().Browser.Count());
         fakeControl(window).locationUrl = url;
         window->sFormCaption = caption;
         return window;

@@ -120,15 +120,15 @@ TEST_F(BookmarkPageTest, BookmarksOpenAsFeedMediaOrPageAndFoldersOpenNothing)
 
     select(15);
     QTest::keyClick(view, Qt::Key_Return);
-    ASSERT_EQ(form->Browser.Count(), 1);
-    frmBrowser* window = form->Browser.Item(1);
+    ASSERT_EQ(form->Registry().Browser.Count(), 1);
+    frmBrowser* window = form->Registry().Browser.Item(1);
     EXPECT_TRUE(shown(window, window->CMDToolbar));
     EXPECT_FALSE(shown(window, window->CMDAdressbar));
 
     select(16);
     run(ToolCommand::OpenBookmark);
-    ASSERT_EQ(form->Browser.Count(), 2);
-    EXPECT_EQ(form->Browser.Item(2)->sXmlFeedUrl, "http://feeds.test/cast.mp3");
+    ASSERT_EQ(form->Registry().Browser.Count(), 2);
+    EXPECT_EQ(form->Registry().Browser.Item(2)->sXmlFeedUrl, "http://feeds.test/cast.mp3");
 
     select(17);
     page()->OpenBookmark();
@@ -142,7 +142,7 @@ TEST_F(BookmarkPageTest, BookmarksOpenAsFeedMediaOrPageAndFoldersOpenNothing)
         QTest::mouseDClick(view->viewport(), Qt::LeftButton, {},
                            view->visualRect(view->currentIndex()).center());
     }
-    EXPECT_EQ(form->Browser.Count(), 2);
+    EXPECT_EQ(form->Registry().Browser.Count(), 2);
 
     select(1);
     run(ToolCommand::OpenAll);
@@ -412,13 +412,13 @@ TEST_F(BookmarkPageTest, VisitingAFolderOpensOneWindowForItsDirectBookmarks)
     run(ToolCommand::VisitAllInOneWindow);
     select(2);
     run(ToolCommand::VisitAllInOneWindow);
-    EXPECT_EQ(form->Browser.Count(), 0);
+    EXPECT_EQ(form->Registry().Browser.Count(), 0);
     EXPECT_TRUE(recorder.callsStartingWith("StartBookmarkRoundtrip").isEmpty());
 
     select(1);
     run(ToolCommand::VisitAllInOneWindow);
-    ASSERT_EQ(form->Browser.Count(), 1);
-    EXPECT_EQ(navigatedTo(form->Browser.Item(1)), "about:blank");
+    ASSERT_EQ(form->Registry().Browser.Count(), 1);
+    EXPECT_EQ(navigatedTo(form->Registry().Browser.Item(1)), "about:blank");
     EXPECT_EQ(recorder.callsStartingWith("StartBookmarkRoundtrip"),
               (QStringList{"StartBookmarkRoundtrip http://a.test/ http://b.test/ http://c.test/rss(feed)"}));
 }

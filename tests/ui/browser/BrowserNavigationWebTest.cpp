@@ -86,8 +86,8 @@ TEST_F(BrowserNavigationWebTest, ALayoutLinkInAPageClosesNoWindow)
     ASSERT_TRUE(waitFor([&] { return asked->contains(fileUrl("w.vtlt")); }));
     settle();
     EXPECT_TRUE(recorder.callsStartingWith("LoadWindowLayout").isEmpty());
-    EXPECT_EQ(form->Browser.Count(), 2);
-    EXPECT_EQ(form->Browser.Item(1), other);
+    EXPECT_EQ(form->Registry().Browser.Count(), 2);
+    EXPECT_EQ(form->Registry().Browser.Item(1), other);
     EXPECT_EQ(window->LocationURL(), fileUrl("layout.html"));
 }
 
@@ -228,7 +228,7 @@ TEST_F(BrowserNavigationWebTest, WindowsClosedRightAfterTheirLoadGoCleanly)
             }
             return true;
         }));
-        EXPECT_EQ(form->Browser.Count(), 0);
+        EXPECT_EQ(form->Registry().Browser.Count(), 0);
         settle();
     }
 }

@@ -128,8 +128,8 @@ TEST_F(PageDownloadsWebTest, AWindowOpenedOnlyForAFileCloses)
 
     runInPage(window, "document.getElementById('blank').click()");
     ASSERT_TRUE(waitFor([&] { return !dialogs.saveFileAsked().isEmpty(); }));
-    ASSERT_TRUE(waitFor([&] { return form->Browser.Count() == 1; }));
-    EXPECT_EQ(form->Browser.Item(1), window);
+    ASSERT_TRUE(waitFor([&] { return form->Registry().Browser.Count() == 1; }));
+    EXPECT_EQ(form->Registry().Browser.Item(1), window);
     ASSERT_TRUE(waitFor([&] { return readAll(target) == zipBytes(); }));
     // Only the remaining window's session entry is left.
     EXPECT_EQ(QDir(AppInit::State().sSessionFolder).entryList(QDir::Files),

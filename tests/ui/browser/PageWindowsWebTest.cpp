@@ -55,30 +55,30 @@ TEST_F(PageWindowsWebTest, APageOpensACountedWindowOnlyWhileThePolicyAllows)
 {
     form->PageWindows().current().mayOpenWindows = true;
     open(server.url("/opener"));
-    ASSERT_TRUE(waitFor([&] { return form->Browser.Count() == 2 && requested("/child"); }));
-    EXPECT_EQ(form->nPopupCount, 1);
-    EXPECT_TRUE(form->Browser.Item(2)->bIsPopup);
-    EXPECT_FALSE(form->Browser.Item(1)->bIsPopup);
+    ASSERT_TRUE(waitFor([&] { return form->Registry().Browser.Count() == 2 && requested("/child"); }));
+    EXPECT_EQ(form->Registry().nPopupCount, 1);
+    EXPECT_TRUE(form->Registry().Browser.Item(2)->bIsPopup);
+    EXPECT_FALSE(form->Registry().Browser.Item(1)->bIsPopup);
 
     form->PageWindows().current().mayOpenWindows = false;
     open(server.url("/opener"));
     ASSERT_TRUE(waitFor([&] { return server.requests().count("/opener") == 2; }));
     settle();
-    EXPECT_EQ(form->Browser.Count(), 3);
-    EXPECT_EQ(form->nPopupCount, 1);
+    EXPECT_EQ(form->Registry().Browser.Count(), 3);
+    EXPECT_EQ(form->Registry().nPopupCount, 1);
     EXPECT_EQ(server.requests().count("/child"), 1);
 }
 
 TEST_F(PageWindowsWebTest, AtTheWindowLimitThePageGetsTheLimitMessageAndNoWindow)
 {
     form->PageWindows().current().mayOpenWindows = true;
-    form->MaxBrowser = 2;
+    form->Registry().MaxBrowser = 2;
     open(server.url("/plain"));
     open(server.url("/opener"));
     ASSERT_TRUE(waitFor([&] { return !dialogs.shown().isEmpty(); }));
     settle();
-    EXPECT_EQ(form->Browser.Count(), 2);
-    EXPECT_EQ(form->nPopupCount, 0);
+    EXPECT_EQ(form->Registry().Browser.Count(), 2);
+    EXPECT_EQ(form->Registry().nPopupCount, 0);
     EXPECT_FALSE(requested("/child"));
     EXPECT_TRUE(dialogs.shown().first().text.contains("250"));
 }
@@ -89,8 +89,8 @@ TEST_F(PageWindowsWebTest, APageResizesItsWindowOnlyWhenAllowedAndNeverBeyondThe
     for (bool mayResize : {false, true}) {
         form->PageWindows().current().mayResize = mayResize;
         open(server.url("/opensizer"));
-        ASSERT_TRUE(waitFor([&] { return form->Browser.Count() == (mayResize ? 4 : 2); }));
-        frmBrowser* sized = form->Browser.Item(form->Browser.Count());
+        ASSERT_TRUE(waitFor([&] { return form->Registry().Browser.Count() == (mayResize ? 4 : 2); }));
+        frmBrowser* sized = form->Registry().Browser.Item(form->Registry().Browser.Count());
         QWidget* frame = sized->parentWidget();
         const QSize before = frame->size();
         ASSERT_TRUE(waitFor([&] { return sized->bResizePending; })) << mayResize;
@@ -104,7 +104,8 @@ TEST_F(PageWindowsWebTest, APageOpenedWindowThatClosesItselfClosesItsTab)
 {
     open(server.url("/opencloser"));
     ASSERT_TRUE(waitFor([&] { return requested("/closer"); }));
-    EXPECT_TRUE(waitFor([&] { return form->Browser.Count() == 1 && form->nPopupCount == 0; }));
+    EXPECT_TRUE(
+        waitFor([&] { return form->Registry().Browser.Count() == 1 && form->Registry().nPopupCount == 0; }));
     EXPECT_EQ(form->Workspace()->count(), 1);
 }
 

@@ -10,6 +10,8 @@
 #include "platform/ui/TabWorkspace.h"
 #include "platform/web/FakeWebBrowserControl.h"
 #include "ui/browser/frmBrowser.h"
+#include "ui/mainwindow/TabStripPlacement.h"
+#include "ui/mainwindow/WindowOpenQueue.h"
 
 #include <gtest/gtest.h>
 
@@ -44,8 +46,8 @@ protected:
     QStringList keys() const
     {
         QStringList out;
-        for (int i = 1; i <= form->Browser.Count(); ++i)
-            out << "[" + QString::number(form->Browser.Item(i)->ID) + "]";
+        for (int i = 1; i <= form->Registry().Browser.Count(); ++i)
+            out << "[" + QString::number(form->Registry().Browser.Item(i)->ID) + "]";
         return out;
     }
 };
@@ -58,58 +60,58 @@ TEST_F(MDIForm1Test, KeysAreNeverReusedAndTheCountFollowsTheWindows)
     EXPECT_EQ(keys(), QStringList({"[1]", "[2]", "[3]"}));
     EXPECT_EQ(first->StartingAddress, "http://127.0.0.1/a");
     EXPECT_EQ(second->StartingAddress, prefer->HomeUrl()); // no address: the home page
-    EXPECT_EQ(form->sFrontWinKey, "[3]");
+    EXPECT_EQ(form->Registry().sFrontWinKey, "[3]");
 
     closeWindow(second);
     EXPECT_EQ(keys(), QStringList({"[1]", "[3]"}));
-    EXPECT_EQ(form->counter, 2);
+    EXPECT_EQ(form->Registry().counter, 2);
     open();
     EXPECT_EQ(keys(), QStringList({"[1]", "[3]", "[4]"}));
-    EXPECT_EQ(form->counter, form->Browser.Count());
+    EXPECT_EQ(form->Registry().counter, form->Registry().Browser.Count());
     EXPECT_EQ(form->Workspace()->count(), 3);
     EXPECT_FALSE(AppInit::IsAppBusy());
 }
 
 TEST_F(MDIForm1Test, TheWindowLimitShowsItsMessageAndMakesNothing)
 {
-    form->MaxBrowser = 2;
+    form->Registry().MaxBrowser = 2;
     open();
     open();
-    EXPECT_EQ(open(), form->Browser.Item(2)); // nothing new
-    EXPECT_EQ(form->Browser.Count(), 2);
-    EXPECT_TRUE(form->bExitloop);
+    EXPECT_EQ(open(), form->Registry().Browser.Item(2)); // nothing new
+    EXPECT_EQ(form->Registry().Browser.Count(), 2);
+    EXPECT_TRUE(form->Registry().bExitloop);
     ASSERT_EQ(dialogs.shown().size(), 1);
     EXPECT_EQ(dialogs.shown().first().text, "Only 250 open Windows are possible !");
     EXPECT_EQ(dialogs.shown().first().title, "Message");
     EXPECT_TRUE(AppInit::State().bAcceptInput); // accepted again after the message
 
-    closeWindow(form->Browser.Item(1));
-    EXPECT_FALSE(form->bExitloop);
+    closeWindow(form->Registry().Browser.Item(1));
+    EXPECT_FALSE(form->Registry().bExitloop);
 }
 
 TEST_F(MDIForm1Test, QueueOpensEachWaitingTextOnceWithoutQuotes)
 {
-    form->AddWndUrl("\"http://127.0.0.1/page\"");
-    form->AddWndUrl("\"HTTP://127.0.0.1/PAGE\""); // the same text but for letter case: dropped
-    form->AddWndUrl("http://127.0.0.1/other\"");
-    EXPECT_EQ(form->WndUrlColl().Count(), 2);
-    form->StartWndOpenTimer();
-    ASSERT_TRUE(waitFor([&] { return form->Browser.Count() == 2; }));
-    EXPECT_EQ(navigatedTo(form->Browser.Item(1)), "http://127.0.0.1/page");
-    EXPECT_EQ(navigatedTo(form->Browser.Item(2)), "http://127.0.0.1/other");
-    EXPECT_TRUE(waitFor([&] { return !form->WndOpenTimer.isActive(); }));
+    form->OpenQueue().AddWndUrl("\"http://127.0.0.1/page\"");
+    form->OpenQueue().AddWndUrl("\"HTTP://127.0.0.1/PAGE\""); // the same text but for letter case: dropped
+    form->OpenQueue().AddWndUrl("http://127.0.0.1/other\"");
+    EXPECT_EQ(form->OpenQueue().WndUrlColl().Count(), 2);
+    form->OpenQueue().StartWndOpenTimer();
+    ASSERT_TRUE(waitFor([&] { return form->Registry().Browser.Count() == 2; }));
+    EXPECT_EQ(navigatedTo(form->Registry().Browser.Item(1)), "http://127.0.0.1/page");
+    EXPECT_EQ(navigatedTo(form->Registry().Browser.Item(2)), "http://127.0.0.1/other");
+    EXPECT_TRUE(waitFor([&] { return !form->OpenQueue().WndOpenTimer.isActive(); }));
 }
 
 TEST_F(MDIForm1Test, TheFirstQueuedTextOpensAtTheLoopsFirstTurnWithoutWaitingForATick)
 {
-    form->AddWndUrl("http://127.0.0.1/first");
-    form->AddWndUrl("http://127.0.0.1/second");
-    form->StartWndOpenTimer();
-    EXPECT_EQ(form->Browser.Count(), 0); // nothing opens inside the call
+    form->OpenQueue().AddWndUrl("http://127.0.0.1/first");
+    form->OpenQueue().AddWndUrl("http://127.0.0.1/second");
+    form->OpenQueue().StartWndOpenTimer();
+    EXPECT_EQ(form->Registry().Browser.Count(), 0); // nothing opens inside the call
     QCoreApplication::sendPostedEvents();
-    ASSERT_GE(form->Browser.Count(), 1);
-    EXPECT_EQ(navigatedTo(form->Browser.Item(1)), "http://127.0.0.1/first");
-    EXPECT_TRUE(waitFor([&] { return form->Browser.Count() == 2; }));
+    ASSERT_GE(form->Registry().Browser.Count(), 1);
+    EXPECT_EQ(navigatedTo(form->Registry().Browser.Item(1)), "http://127.0.0.1/first");
+    EXPECT_TRUE(waitFor([&] { return form->Registry().Browser.Count() == 2; }));
 }
 
 TEST_F(MDIForm1Test, TrimApostrRemovesOneQuoteAtEachEnd)
@@ -118,38 +120,38 @@ TEST_F(MDIForm1Test, TrimApostrRemovesOneQuoteAtEachEnd)
         {"\"a b\"", "a b"}, {"\"a", "a"}, {"a\"", "a"}, {"\"\"a\"\"", "\"a\""}, {"\"", ""}, {"", ""},
     };
     for (const auto& [in, out] : cases)
-        EXPECT_EQ(MDIForm1::TrimApostr(in), out) << in.toStdString();
+        EXPECT_EQ(WindowOpenQueue::TrimApostr(in), out) << in.toStdString();
 }
 
 TEST_F(MDIForm1Test, TheOnlyQueuedWindowOpensMaximised)
 {
-    form->AddWndUrl("http://127.0.0.1/");
-    form->StartWndOpenTimer();
-    ASSERT_TRUE(waitFor([&] { return form->Browser.Count() == 1; }));
-    EXPECT_TRUE(waitFor([&] { return form->Browser.Item(1)->WindowState() == 2; }));
+    form->OpenQueue().AddWndUrl("http://127.0.0.1/");
+    form->OpenQueue().StartWndOpenTimer();
+    ASSERT_TRUE(waitFor([&] { return form->Registry().Browser.Count() == 1; }));
+    EXPECT_TRUE(waitFor([&] { return form->Registry().Browser.Item(1)->WindowState() == 2; }));
 }
 
 TEST_F(MDIForm1Test, ABusyProgramDelaysTheQueueWithoutStrandingIt)
 {
     {
         const AppInit::BusyGuard busy;
-        form->AddWndUrl("http://127.0.0.1/late");
-        form->StartWndOpenTimer();
+        form->OpenQueue().AddWndUrl("http://127.0.0.1/late");
+        form->OpenQueue().StartWndOpenTimer();
         waitFor([] { return false; }, 300); // let the timer tick while busy
-        EXPECT_EQ(form->Browser.Count(), 0);
+        EXPECT_EQ(form->Registry().Browser.Count(), 0);
     }
-    EXPECT_TRUE(waitFor([&] { return form->Browser.Count() == 1; }));
+    EXPECT_TRUE(waitFor([&] { return form->Registry().Browser.Count() == 1; }));
 }
 
 TEST_F(MDIForm1Test, MediaAddressesGoToTheMediaWindows)
 {
     recorder.install(wiring.services());
     recorder.isMedia = [](const QString& url) { return url.contains(".mp3", Qt::CaseInsensitive); };
-    form->AddWndUrl("\"/music/song.MP3\"");
-    form->StartWndOpenTimer();
+    form->OpenQueue().AddWndUrl("\"/music/song.MP3\"");
+    form->OpenQueue().StartWndOpenTimer();
     ASSERT_TRUE(waitFor([&] { return !recorder.callsStartingWith("OpenWMPWindow").isEmpty(); }));
     EXPECT_EQ(recorder.calls, QStringList({"PauseMediaPlaying 1", "OpenWMPWindow \"/music/song.MP3\""}));
-    EXPECT_EQ(form->Browser.Count(), 0);
+    EXPECT_EQ(form->Registry().Browser.Count(), 0);
 }
 
 TEST_F(MDIForm1Test, TabsFollowTitlesAndPositionsAreSaved)
@@ -159,7 +161,7 @@ TEST_F(MDIForm1Test, TabsFollowTitlesAndPositionsAreSaved)
     EXPECT_EQ(form->Workspace()->tabBar()->tabText(0), QString::fromUtf8("Grüße – ✓"));
     EXPECT_EQ(form->windowTitle(), "Vantrel");
 
-    form->SetTabPosition(3);
+    form->TabStrip().SetTabPosition(3);
     EXPECT_EQ(form->Workspace()->position(), TabWorkspace::Left);
     EXPECT_TRUE(form->MDICommandBars()->FindControl(MainCommand::TabPositionFirst + 2)->isChecked());
     EXPECT_TRUE(CommandBars::FindControlIn(form->MDICommandBars()->popup(MainCommand::TabPopup),
@@ -170,37 +172,37 @@ TEST_F(MDIForm1Test, TabsFollowTitlesAndPositionsAreSaved)
     EXPECT_EQ(reloaded.TabAlign(), 3);
 
     // Out of range: the strip stays, every mark is cleared, the value is still stored.
-    form->SetTabPosition(0);
+    form->TabStrip().SetTabPosition(0);
     EXPECT_EQ(form->Workspace()->position(), TabWorkspace::Left);
     for (int id = MainCommand::TabPositionFirst; id <= MainCommand::TabPositionLast; ++id) {
         EXPECT_FALSE(form->MDICommandBars()->FindControl(id)->isChecked());
         EXPECT_FALSE(CommandBars::FindControlIn(form->MDICommandBars()->popup(MainCommand::AreaPopup), id)
                          ->isChecked());
     }
-    EXPECT_EQ(form->nTabAlign, 0);
+    EXPECT_EQ(form->TabStrip().nTabAlign, 0);
     reloaded.LoadPref();
     EXPECT_EQ(reloaded.TabAlign(), 0);
 
     // The same position again, as each activation and each new window sets it, writes nothing.
     ASSERT_TRUE(QFile::remove(AppInit::State().sSysFolder + "/Pref.vtp"));
-    form->SetTabPosition(0);
+    form->TabStrip().SetTabPosition(0);
     open();
-    form->SetTabPosition(0);
+    form->TabStrip().SetTabPosition(0);
     EXPECT_FALSE(QFile::exists(AppInit::State().sSysFolder + "/Pref.vtp"));
-    form->SetTabPosition(2);
+    form->TabStrip().SetTabPosition(2);
     EXPECT_TRUE(QFile::exists(AppInit::State().sSysFolder + "/Pref.vtp"));
 }
 
 TEST_F(MDIForm1Test, TabControlToggleWaitsForAWindow)
 {
-    form->bTabVisible = true;
-    form->ToggleTabControl();
-    form->ToggleTabControl();
+    form->TabStrip().bTabVisible = true;
+    form->TabStrip().ToggleTabControl();
+    form->TabStrip().ToggleTabControl();
     EXPECT_FALSE(form->Workspace()->tabsVisible()); // no window: stays hidden
     EXPECT_TRUE(form->MDICommandBars()->FindControl(MainCommand::TabControl)->isChecked());
     open();
     EXPECT_TRUE(form->Workspace()->tabsVisible());
-    form->ToggleTabControl();
+    form->TabStrip().ToggleTabControl();
     EXPECT_FALSE(form->Workspace()->tabsVisible());
     EXPECT_FALSE(form->MDICommandBars()->FindControl(MainCommand::TabPositionMenu)->isVisible());
     EXPECT_FALSE(CommandBars::FindControlIn(form->MDICommandBars()->popup(MainCommand::AreaPopup),
@@ -216,10 +218,10 @@ TEST_F(MDIForm1Test, NextAndPreviousWrapOverSparseIds)
     closeWindow(windows.at(2));
     closeWindow(windows.at(3));
     EXPECT_EQ(keys(), QStringList({"[1]", "[2]", "[5]"}));
-    EXPECT_EQ(form->Browser.Item(form->NextBrowserIndex(5))->ID, 1);
-    EXPECT_EQ(form->Browser.Item(form->PrevBrowserIndex(5))->ID, 2);
-    EXPECT_EQ(form->Browser.Item(form->PrevBrowserIndex(1))->ID, 5);
-    EXPECT_EQ(form->NextBrowserIndex(3), 0);
+    EXPECT_EQ(form->Registry().Browser.Item(form->Registry().NextIndex(5))->ID, 1);
+    EXPECT_EQ(form->Registry().Browser.Item(form->Registry().PrevIndex(5))->ID, 2);
+    EXPECT_EQ(form->Registry().Browser.Item(form->Registry().PrevIndex(1))->ID, 5);
+    EXPECT_EQ(form->Registry().NextIndex(3), 0);
 
     form->Workspace()->mdiArea()->setActiveSubWindow(
         qobject_cast<QMdiSubWindow*>(windows.at(4)->parentWidget()));
@@ -266,7 +268,7 @@ TEST_F(MDIForm1Test, ACleanExitSavesAndClearsTheRunningMark)
         EXPECT_TRUE(AppInit::State().bAppClosing);
     }
     ASSERT_TRUE(waitFor([&] { return !form->isVisible(); })); // retried once the work ended
-    EXPECT_EQ(form->Browser.Count(), 0);
+    EXPECT_EQ(form->Registry().Browser.Count(), 0);
     EXPECT_FALSE(QFile::exists(AppInit::SessionLogPath()));
 
     Prefer saved;
@@ -308,10 +310,10 @@ TEST_F(MDIForm1Test, VisitUrlBarsHoldForOneWindowOnly)
 {
     form->VisitUrl("", true, true);
     form->VisitUrl("::{20D04FE0-3AEA-1069-A2D8-08002B30309D}", true, true);
-    EXPECT_EQ(form->Browser.Count(), 0);
+    EXPECT_EQ(form->Registry().Browser.Count(), 0);
 
     form->VisitUrl("http://127.0.0.1/bare", false, false);
-    frmBrowser* bare = form->Browser.Item(1);
+    frmBrowser* bare = form->Registry().Browser.Item(1);
     EXPECT_FALSE(bare->CMDToolbar->isVisibleTo(bare));
     EXPECT_FALSE(bare->CMDAdressbar->isVisibleTo(bare));
     EXPECT_FALSE(bare->CMDAnim->isVisibleTo(bare));
@@ -327,9 +329,9 @@ TEST_F(MDIForm1Test, ANewWindowTakesTheStateOfTheLastClosedOne)
     frmBrowser* first = open();
     form->SetActiveFormState(first, 2);
     closeWindow(first);
-    EXPECT_EQ(form->LastWindowState, 2);
+    EXPECT_EQ(form->Registry().LastWindowState, 2);
     EXPECT_EQ(open()->WindowState(), 2);
-    form->SetActiveFormState(form->Browser.Item(1), 0);
+    form->SetActiveFormState(form->Registry().Browser.Item(1), 0);
     EXPECT_EQ(open()->WindowState(), 0); // an active window gives its own state
 }
 
@@ -383,7 +385,7 @@ TEST_F(MDIForm1Test, ABatchOfWindowCreationsKeepsTheProgramBusyToItsEnd)
         open();
         settle();
         EXPECT_TRUE(form->isVisible());
-        EXPECT_EQ(form->Browser.Count(), 2);
+        EXPECT_EQ(form->Registry().Browser.Count(), 2);
     }
     EXPECT_FALSE(AppInit::IsAppBusy());
     ASSERT_TRUE(waitFor([&] { return !form->isVisible(); }));

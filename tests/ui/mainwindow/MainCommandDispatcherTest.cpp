@@ -53,10 +53,11 @@ protected:
     void execute(int id)
     {
         reached.clear();
-        const int windows = form->Browser.Count();
+        const int windows = form->Registry().Browser.Count();
         form->MDICommandBars_Execute(id);
-        if (form->Browser.Count() > windows) {
-            const QString address = form->Browser.Item(form->Browser.Count())->StartingAddress;
+        if (form->Registry().Browser.Count() > windows) {
+            const QString address =
+                form->Registry().Browser.Item(form->Registry().Browser.Count())->StartingAddress;
             reached.append("quick " + address.section('/', -1));
         }
     }
@@ -249,8 +250,8 @@ TEST_F(MainCommandDispatcherTest, WebMailSettingOpensAWindowWithBothBars)
     prefer->setMailClient("HTTPS://mail.example/");
     makeForm();
     form->MDICommandBars_Execute(MainCommand::Mail);
-    ASSERT_EQ(form->Browser.Count(), 1);
-    frmBrowser* window = form->Browser.Item(1);
+    ASSERT_EQ(form->Registry().Browser.Count(), 1);
+    frmBrowser* window = form->Registry().Browser.Item(1);
     EXPECT_TRUE(shown(window, window->CMDToolbar));
     EXPECT_TRUE(shown(window, window->CMDAdressbar));
     EXPECT_TRUE(dialogs.shown().isEmpty());
@@ -383,8 +384,8 @@ protected:
         });
         makeForm();
         form->VisitUrl(server.url("/page.html"), true, true);
-        ASSERT_EQ(form->Browser.Count(), 1);
-        window = form->Browser.Item(1);
+        ASSERT_EQ(form->Registry().Browser.Count(), 1);
+        window = form->Registry().Browser.Item(1);
         ASSERT_TRUE(
             waitFor([this] { return window->brwWebBrowser->LocationName() == "Saved Page"; }, kWaitMs));
     }

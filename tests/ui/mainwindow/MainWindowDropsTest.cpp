@@ -29,8 +29,8 @@ TEST_F(MainWindowDropsTest, DroppedTextOpensWithoutBlanksWithTheBarsOfTheSetting
     QMimeData data;
     data.setText("  http://127.0.0.1/dropped \n");
     ASSERT_TRUE(dropOnFrame(data));
-    ASSERT_EQ(form->Browser.Count(), 1);
-    frmBrowser* window = form->Browser.Item(1);
+    ASSERT_EQ(form->Registry().Browser.Count(), 1);
+    frmBrowser* window = form->Registry().Browser.Item(1);
     EXPECT_EQ(navigatedTo(window), "http://127.0.0.1/dropped");
     EXPECT_FALSE(adressbarShown(window));
     EXPECT_TRUE(toolbarShown(window));
@@ -59,8 +59,8 @@ TEST_F(MainWindowDropsTest, ThreeFilesOpenThreeWindowsAndOnlyTheFirstMediaFilePl
 
     EXPECT_EQ(media,
               QStringList({"pause", "open /music/one.mp3 play nobars", "open /music/two.MP3 wait nobars"}));
-    ASSERT_EQ(form->Browser.Count(), 3);
-    EXPECT_EQ(navigatedTo(form->Browser.Item(2)), page);
+    ASSERT_EQ(form->Registry().Browser.Count(), 3);
+    EXPECT_EQ(navigatedTo(form->Registry().Browser.Item(2)), page);
 }
 
 TEST_F(MainWindowDropsTest, AMediaFileAfterAPageStillPlays)
@@ -90,10 +90,10 @@ TEST_F(MainWindowDropsTest, LinksFromOtherProgramsOpenTheirAddressAndFtpFilesOpe
         SCOPED_TRACE(c.data.toStdString());
         QMimeData data;
         data.setData(c.format, QString(c.format) == "text/x-moz-url" ? mozUrl(c.data) : c.data.toUtf8());
-        const int before = form->Browser.Count();
+        const int before = form->Registry().Browser.Count();
         ASSERT_TRUE(dropOnFrame(data));
-        ASSERT_EQ(form->Browser.Count(), before + 1);
-        EXPECT_EQ(navigatedTo(form->Browser.Item(form->Browser.Count())), c.opened);
+        ASSERT_EQ(form->Registry().Browser.Count(), before + 1);
+        EXPECT_EQ(navigatedTo(form->Registry().Browser.Item(form->Registry().Browser.Count())), c.opened);
     }
 }
 
@@ -104,8 +104,8 @@ TEST_F(MainWindowDropsTest, ALinkDraggedFromAPageOpensItsAddressNotItsWords)
     data.setText("Read the next page");
     data.setData("text/x-moz-url", mozUrl("http://127.0.0.1/linked?q=1\nRead the next page"));
     ASSERT_TRUE(dropOnFrame(data));
-    ASSERT_EQ(form->Browser.Count(), 1);
-    EXPECT_EQ(navigatedTo(form->Browser.Item(1)), "http://127.0.0.1/linked?q=1");
+    ASSERT_EQ(form->Registry().Browser.Count(), 1);
+    EXPECT_EQ(navigatedTo(form->Registry().Browser.Item(1)), "http://127.0.0.1/linked?q=1");
 }
 
 TEST_F(MainWindowDropsTest, TheFtpRuleRewritesOnlyTheLeadingScheme)
@@ -135,8 +135,8 @@ TEST_F(MainWindowDropsTest, ADroppedInternetShortcutOpensTheAddressItHolds)
     QMimeData data;
     data.setUrls({QUrl::fromLocalFile(shortcut), QUrl::fromLocalFile(broken)});
     form->MDIForm_OLEDragDrop(&data);
-    ASSERT_EQ(form->Browser.Count(), 1);
-    EXPECT_EQ(navigatedTo(form->Browser.Item(1)), "http://files.test/b.zip");
+    ASSERT_EQ(form->Registry().Browser.Count(), 1);
+    EXPECT_EQ(navigatedTo(form->Registry().Browser.Item(1)), "http://files.test/b.zip");
 }
 
 TEST_F(MainWindowDropsTest, WhileInputIsRefusedTheFrameTakesNoDrop)
@@ -145,7 +145,7 @@ TEST_F(MainWindowDropsTest, WhileInputIsRefusedTheFrameTakesNoDrop)
     data.setText("http://127.0.0.1/later");
     AppInit::LockExternalInput(true);
     EXPECT_FALSE(dropOnFrame(data));
-    EXPECT_EQ(form->Browser.Count(), 0);
+    EXPECT_EQ(form->Registry().Browser.Count(), 0);
 
     // A dialog that opens while the drag is already over the frame refuses the drop too.
     AppInit::LockExternalInput(false);
@@ -156,11 +156,11 @@ TEST_F(MainWindowDropsTest, WhileInputIsRefusedTheFrameTakesNoDrop)
     QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(form.get(), &drop);
     EXPECT_FALSE(drop.isAccepted());
-    EXPECT_EQ(form->Browser.Count(), 0);
+    EXPECT_EQ(form->Registry().Browser.Count(), 0);
 
     AppInit::LockExternalInput(false);
     EXPECT_TRUE(dropOnFrame(data));
-    EXPECT_EQ(form->Browser.Count(), 1);
+    EXPECT_EQ(form->Registry().Browser.Count(), 1);
 }
 
 TEST_F(MainWindowDropsTest, DataWithoutTextFilesOrLinksIsIgnored)
@@ -169,6 +169,6 @@ TEST_F(MainWindowDropsTest, DataWithoutTextFilesOrLinksIsIgnored)
     data.setData("image/png", "not a link");
     EXPECT_FALSE(dropOnFrame(data));
     form->MDIForm_OLEDragDrop(&data);
-    EXPECT_EQ(form->Browser.Count(), 0);
+    EXPECT_EQ(form->Registry().Browser.Count(), 0);
     EXPECT_TRUE(media.isEmpty());
 }

@@ -13,6 +13,7 @@
 #include "ui/mainwindow/MDIForm1.h"
 #include "ui/mainwindow/MainCommandBars.h"
 #include "ui/mainwindow/MainCommandIds.h"
+#include "ui/mainwindow/TabStripPlacement.h"
 
 #include <QAction>
 #include <QMenu>
@@ -43,7 +44,7 @@ protected:
     void makeForm(QSize size = QSize(1000, 700))
     {
         ShowMainWindow(size);
-        form->nTabAlign = prefer->TabAlign();
+        form->TabStrip().nTabAlign = prefer->TabAlign();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
         AppInit::LockExternalInput(false);
     }
@@ -52,7 +53,7 @@ protected:
     frmBrowser* open(const QString& url = QString())
     {
         form->mn_Browser_Click(url);
-        return form->Browser.Item(form->Browser.Count());
+        return form->Registry().Browser.Item(form->Registry().Browser.Count());
     }
 
     // The address the window's control was last sent to, "" when none.

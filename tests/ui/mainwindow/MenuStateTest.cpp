@@ -111,7 +111,7 @@ TEST_F(MenuStateTest, TheWindowMenuAndTheAreaPopupFollowTheWindowsAndThePopupPol
          [this] {
              openNormal();
              openNormal();
-             form->nPopupCount = 1;
+             form->Registry().nPopupCount = 1;
          },
          {{{MainCommand::SaveLayout, true},
            {MainCommand::ClosePopups, true},

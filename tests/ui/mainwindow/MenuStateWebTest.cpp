@@ -112,7 +112,7 @@ TEST_F(MenuStateWebTest, WindowsClosedRightAfterZoomAndTextSizeLeaveNoScriptBehi
         form->SetZoom(200);
         form->SetTextSize(4);
         qobject_cast<QMdiSubWindow*>(window->parentWidget())->close();
-        EXPECT_EQ(form->Browser.Count(), 0) << i;
+        EXPECT_EQ(form->Registry().Browser.Count(), 0) << i;
     }
     settle();
 }

@@ -81,7 +81,7 @@ protected:
         }
     }
 
-    frmBrowser* lastWindow() const { return form->Browser.Item(form->Browser.Count()); }
+    frmBrowser* lastWindow() const { return form->Registry().Browser.Item(form->Registry().Browser.Count()); }
 
     const QString chooser = "36000 Select Quick Bookmark Folder... 416";
 };
@@ -95,7 +95,7 @@ TEST_F(QuickUrlMenuTest, TheQuickFolderListsItsOwnBookmarksByKindAndOpensEachIts
               (QStringList{chooser, "36001 News 413 |", "36002 Tom && Jerry 414 |", "36003 Radio 415 |"}));
 
     form->MDICommandBars_Execute(MainCommand::QuickFolderChooser + 2);
-    ASSERT_EQ(form->Browser.Count(), 1);
+    ASSERT_EQ(form->Registry().Browser.Count(), 1);
     frmBrowser* page = lastWindow();
     EXPECT_EQ(page->StartingAddress, " http://page.test/a ");
     EXPECT_TRUE(shown(page, page->CMDToolbar));
@@ -107,11 +107,11 @@ TEST_F(QuickUrlMenuTest, TheQuickFolderListsItsOwnBookmarksByKindAndOpensEachIts
               recorder.calls.indexOf("OpenWMPWindowWithOptions http://radio.test/a.mp3 0 1") - 1);
 
     form->MDICommandBars_Execute(MainCommand::QuickFolderChooser + 1);
-    ASSERT_EQ(form->Browser.Count(), 2);
+    ASSERT_EQ(form->Registry().Browser.Count(), 2);
     EXPECT_EQ(lastWindow()->sXmlFeedUrl, "http://feeds.test/rss");
 
     form->MDICommandBars_Execute(MainCommand::QuickFolderChooser + 4);
-    EXPECT_EQ(form->Browser.Count(), 2);
+    EXPECT_EQ(form->Registry().Browser.Count(), 2);
 }
 
 TEST_F(QuickUrlMenuTest, AfterRenumberingTheMarkFindsTheFolderAndTheSettingFollows)

@@ -7,6 +7,7 @@
 #include "platform/ui/StatusBarPanes.h"
 #include "platform/ui/TabWorkspace.h"
 #include "platform/ui/VisualThemes.h"
+#include "ui/mainwindow/ProgressDisplay.h"
 #include "ui/mainwindow/SystemAppearance.h"
 #include "ui/mainwindow/ToolPaneDocking.h"
 #include "ui/toolpanel/frmTools.h"
@@ -56,7 +57,7 @@ TEST_F(ThemeManagerTest, EachThemeIsCheckedAloneSavedAndLooksDifferent)
         EXPECT_EQ(checkedThemes(), QList<int>{command});
         EXPECT_EQ(VisualThemes::nVisualStyle(), theme);
         EXPECT_EQ(form->VisualTheme(), theme);
-        EXPECT_FALSE(form->bResetProgress);
+        EXPECT_FALSE(form->Progress().bResetProgress);
         Prefer stored;
         stored.LoadPref();
         EXPECT_EQ(stored.VisualStyle(), theme);
@@ -75,8 +76,8 @@ TEST_F(ThemeManagerTest, SuiteThemesShowTheSuiteBarAndExactlyOneBarSitsInThePane
     for (int theme : {5, 2, 6, 0, 7}) {
         form->UpdateVisualStyle(theme);
         const bool suite = theme == 5 || theme == 6;
-        QProgressBar* inPane = suite ? form->ProgressBar1 : form->ProgressBar2;
-        QProgressBar* other = suite ? form->ProgressBar2 : form->ProgressBar1;
+        QProgressBar* inPane = suite ? form->Progress().ProgressBar1 : form->Progress().ProgressBar2;
+        QProgressBar* other = suite ? form->Progress().ProgressBar2 : form->Progress().ProgressBar1;
         EXPECT_EQ(inPane->parentWidget(), pane) << theme;
         EXPECT_NE(other->parentWidget(), pane) << theme;
         EXPECT_TRUE(inPane->isVisibleTo(pane)) << theme;

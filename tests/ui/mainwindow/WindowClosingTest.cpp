@@ -55,7 +55,7 @@ TEST_F(WindowClosingTest, CloseAllWithOneWindowClosesItAtOnce)
     settle();
     EXPECT_TRUE(modes.isEmpty());
     EXPECT_TRUE(only.isNull());
-    EXPECT_EQ(form->Browser.Count(), 0);
+    EXPECT_EQ(form->Registry().Browser.Count(), 0);
     EXPECT_EQ(media, QStringList({"pause"}));
 }
 
@@ -77,8 +77,8 @@ TEST_F(WindowClosingTest, CloseAllWithSeveralWindowsClosesTheCheckedOnes)
     EXPECT_TRUE(opened[0].isNull());
     EXPECT_FALSE(opened[1].isNull());
     EXPECT_TRUE(opened[2].isNull());
-    EXPECT_EQ(form->Browser.Count(), 1);
-    EXPECT_EQ(form->counter, 1);
+    EXPECT_EQ(form->Registry().Browser.Count(), 1);
+    EXPECT_EQ(form->Registry().counter, 1);
 }
 
 TEST_F(WindowClosingTest, CancelOrNoChecklistClosesNothing)
@@ -87,11 +87,11 @@ TEST_F(WindowClosingTest, CancelOrNoChecklistClosesNothing)
     choose = [](int) { return QList<frmBrowser*>(); };
     form->CloseAllBrowser(true);
     settle();
-    EXPECT_EQ(form->Browser.Count(), 3);
+    EXPECT_EQ(form->Registry().Browser.Count(), 3);
 
     form->ClosePopups();
     settle();
-    EXPECT_EQ(form->Browser.Count(), 3);
+    EXPECT_EQ(form->Registry().Browser.Count(), 3);
     EXPECT_TRUE(AppInit::State().bAcceptInput);
 }
 
@@ -103,8 +103,8 @@ TEST_F(WindowClosingTest, CloseAllWithoutTheListPausesMediaAndClosesEveryWindow)
     form->CloseAllBrowser(false);
     settle();
     EXPECT_TRUE(modes.isEmpty());
-    EXPECT_EQ(form->Browser.Count(), 0);
-    EXPECT_EQ(form->counter, 0);
+    EXPECT_EQ(form->Registry().Browser.Count(), 0);
+    EXPECT_EQ(form->Registry().counter, 0);
     EXPECT_EQ(media, QStringList({"pause"})); // paused, not stopped one by one
 }
 
@@ -119,7 +119,7 @@ TEST_F(WindowClosingTest, CloseOthersRunsDeferredAndKeepsTheActiveWindow)
     EXPECT_TRUE(opened[0].isNull());
     EXPECT_TRUE(opened[1].isNull());
     ASSERT_FALSE(opened[2].isNull());
-    EXPECT_EQ(form->Browser.Count(), 1);
+    EXPECT_EQ(form->Registry().Browser.Count(), 1);
 }
 
 TEST_F(WindowClosingTest, ClosePopupsAsksForThePageOpenedWindows)
@@ -144,7 +144,8 @@ TEST_F(WindowClosingTest, AChosenMediaWindowHasItsPlayerStoppedBeforeItCloses)
     recorder.onCall = [&](const QString& call) {
         if (call.startsWith("StopPlayer "))
             order << "stop " + call.mid(11) +
-                         (form->Browser.PositionOfId(player->ID) != 0 ? " while open" : " too late");
+                         (form->Registry().Browser.PositionOfId(player->ID) != 0 ? " while open"
+                                                                                 : " too late");
         else if (call.startsWith("PauseMediaPlaying"))
             media << call;
     };
@@ -152,7 +153,7 @@ TEST_F(WindowClosingTest, AChosenMediaWindowHasItsPlayerStoppedBeforeItCloses)
     settle();
     EXPECT_EQ(order, QStringList({"stop /music/a.mp3 while open"}));
     EXPECT_TRUE(media.isEmpty()); // no pause of every player
-    EXPECT_EQ(form->Browser.Count(), 0);
+    EXPECT_EQ(form->Registry().Browser.Count(), 0);
 }
 
 TEST_F(WindowClosingTest, CloseActiveClosesOnlyTheActiveWindow)

@@ -55,8 +55,8 @@ TEST_F(WindowCommandsTest, OpenFileAsksInDocumentsWithTheCommonFilesFirstAndOpen
 
     EXPECT_FALSE(inputAcceptedWhileOpen);
     EXPECT_TRUE(AppInit::State().bAcceptInput);
-    ASSERT_EQ(form->Browser.Count(), 1);
-    EXPECT_EQ(navigatedTo(form->Browser.Item(1)), path);
+    ASSERT_EQ(form->Registry().Browser.Count(), 1);
+    EXPECT_EQ(navigatedTo(form->Registry().Browser.Item(1)), path);
 }
 
 TEST_F(WindowCommandsTest, CancelOpensNothingAndDropsAreRefusedOnlyWhileTheDialogIsOpen)
@@ -68,12 +68,12 @@ TEST_F(WindowCommandsTest, CancelOpensNothingAndDropsAreRefusedOnlyWhileTheDialo
 
     form->OpenFile(); // the browser window's command 120
     EXPECT_FALSE(takenWhileOpen);
-    EXPECT_EQ(form->Browser.Count(), 0);
+    EXPECT_EQ(form->Registry().Browser.Count(), 0);
     EXPECT_TRUE(AppInit::State().bAcceptInput);
 
     EXPECT_TRUE(dropOnFrame(drop));
-    ASSERT_EQ(form->Browser.Count(), 1);
-    EXPECT_EQ(navigatedTo(form->Browser.Item(1)), "http://127.0.0.1/dropped");
+    ASSERT_EQ(form->Registry().Browser.Count(), 1);
+    EXPECT_EQ(navigatedTo(form->Registry().Browser.Item(1)), "http://127.0.0.1/dropped");
 }
 
 TEST_F(WindowCommandsTest, AMediaFilePausesThePlayingPagesAndOpensAPlayingMediaWindow)
@@ -140,8 +140,8 @@ TEST_F(WindowCommandsTest, APageClonesToItsAddressWithItsBars)
 
     form->MDICommandBars_Execute(MainCommand::Clone);
 
-    ASSERT_EQ(form->Browser.Count(), 2);
-    frmBrowser* copy = form->Browser.Item(2);
+    ASSERT_EQ(form->Registry().Browser.Count(), 2);
+    frmBrowser* copy = form->Registry().Browser.Item(2);
     EXPECT_EQ(navigatedTo(copy), "http://127.0.0.1/page?x=1");
     EXPECT_FALSE(adressbarShown(copy));
     EXPECT_TRUE(toolbarShown(copy));
@@ -153,8 +153,8 @@ TEST_F(WindowCommandsTest, CloningFollowsWhatTheWindowShows)
     frmBrowser* feed = open("about:blank");
     feed->sXmlFeedUrl = "http://127.0.0.1/feed.xml";
     form->CloneActive();
-    ASSERT_EQ(form->Browser.Count(), 2);
-    frmBrowser* feedCopy = form->Browser.Item(2);
+    ASSERT_EQ(form->Registry().Browser.Count(), 2);
+    frmBrowser* feedCopy = form->Registry().Browser.Item(2);
     EXPECT_EQ(feedCopy->sXmlFeedUrl, "http://127.0.0.1/feed.xml");
     EXPECT_EQ(navigatedTo(feedCopy), "about:blank");
     EXPECT_FALSE(adressbarShown(feedCopy));
@@ -168,23 +168,23 @@ TEST_F(WindowCommandsTest, CloningFollowsWhatTheWindowShows)
 
     // A document that is not a page (nothing loaded) clones to nothing.
     open("http://127.0.0.1/doc.pdf");
-    const int before = form->Browser.Count();
+    const int before = form->Registry().Browser.Count();
     form->CloneActive();
-    EXPECT_EQ(form->Browser.Count(), before);
+    EXPECT_EQ(form->Registry().Browser.Count(), before);
 
     // A folder clones to its path.
     QDir(home.path()).mkpath("shown");
     frmBrowser* folder = open(QUrl::fromLocalFile(home.path() + "/shown/").toString());
     fakeControl(folder).locationUrl = QUrl::fromLocalFile(home.path() + "/shown/").toString();
     form->CloneActive();
-    EXPECT_EQ(navigatedTo(form->Browser.Item(form->Browser.Count())),
+    EXPECT_EQ(navigatedTo(form->Registry().Browser.Item(form->Registry().Browser.Count())),
               QDir::cleanPath(home.path() + "/shown"));
 }
 
 TEST_F(WindowCommandsTest, CloneWithoutAWindowDoesNothing)
 {
     form->CloneActive();
-    EXPECT_EQ(form->Browser.Count(), 0);
+    EXPECT_EQ(form->Registry().Browser.Count(), 0);
     EXPECT_TRUE(media.isEmpty());
 }
 
@@ -205,10 +205,10 @@ TEST_F(WindowCommandsTest, TheHomePageOpensAsPageFeedOrMedia)
         prefer->setHomeTitle(c.title);
         prefer->setHomeUrl(c.url);
         media.clear();
-        const int before = form->Browser.Count();
+        const int before = form->Registry().Browser.Count();
         form->MDICommandBars_Execute(MainCommand::NewWindow);
-        ASSERT_EQ(form->Browser.Count(), before + 1);
-        frmBrowser* window = form->Browser.Item(form->Browser.Count());
+        ASSERT_EQ(form->Registry().Browser.Count(), before + 1);
+        frmBrowser* window = form->Registry().Browser.Item(form->Registry().Browser.Count());
         if (!c.page.isEmpty()) {
             EXPECT_EQ(navigatedTo(window), c.page);
         }
@@ -218,7 +218,8 @@ TEST_F(WindowCommandsTest, TheHomePageOpensAsPageFeedOrMedia)
     prefer->setHomeTitle("Home");
     prefer->setHomeUrl("http://127.0.0.1/home");
     form->MDICommandBars_Execute(MainCommand::HomeButton);
-    EXPECT_EQ(navigatedTo(form->Browser.Item(form->Browser.Count())), "http://127.0.0.1/home");
+    EXPECT_EQ(navigatedTo(form->Registry().Browser.Item(form->Registry().Browser.Count())),
+              "http://127.0.0.1/home");
 }
 
 TEST_F(WindowCommandsTest, AFeedWindowBesideAnotherWindowIsNarrowAndNormalAndAsksForItsIcon)
@@ -231,8 +232,8 @@ TEST_F(WindowCommandsTest, AFeedWindowBesideAnotherWindowIsNarrowAndNormalAndAsk
 
     form->OpenXmlFeedBkm("http://127.0.0.1/feed.xml");
 
-    ASSERT_EQ(form->Browser.Count(), 2);
-    frmBrowser* feed = form->Browser.Item(2);
+    ASSERT_EQ(form->Registry().Browser.Count(), 2);
+    frmBrowser* feed = form->Registry().Browser.Item(2);
     EXPECT_EQ(icons(), QStringList({"SetFeedIconUrl http://127.0.0.1/feed.xml"}));
     EXPECT_EQ(feed->WindowState(), 0);
     EXPECT_EQ(feed->parentWidget()->width(), TwipsToPixels(WindowSizing::kFeedWidthTwips, feed));
@@ -246,8 +247,8 @@ TEST_F(WindowCommandsTest, AFeedWindowBesideAnotherWindowIsNarrowAndNormalAndAsk
 TEST_F(WindowCommandsTest, ANewBlankWindowShowsAboutBlank)
 {
     form->MDICommandBars_Execute(MainCommand::NewBlankWindow);
-    ASSERT_EQ(form->Browser.Count(), 1);
-    EXPECT_EQ(navigatedTo(form->Browser.Item(1)), "about:blank");
+    ASSERT_EQ(form->Registry().Browser.Count(), 1);
+    EXPECT_EQ(navigatedTo(form->Registry().Browser.Item(1)), "about:blank");
 }
 
 TEST_F(WindowCommandsTest, RefreshReloadsTheActiveWindowOrEveryWindow)
@@ -259,8 +260,8 @@ TEST_F(WindowCommandsTest, RefreshReloadsTheActiveWindowOrEveryWindow)
     open();
     const auto reloaded = [&] {
         QStringList ids;
-        for (int i = 1; i <= form->Browser.Count(); ++i) {
-            frmBrowser* window = form->Browser.Item(i);
+        for (int i = 1; i <= form->Registry().Browser.Count(); ++i) {
+            frmBrowser* window = form->Registry().Browser.Item(i);
             if (fakeControl(window).calls.contains("Refresh"))
                 ids << QString::number(window->ID);
             fakeControl(window).calls.clear();

@@ -43,8 +43,8 @@ void WindowsFixture::SetUp()
 QList<frmBrowser*> WindowsFixture::windows() const
 {
     QList<frmBrowser*> list;
-    for (int i = 1; i <= form->Browser.Count(); ++i)
-        list << form->Browser.Item(i);
+    for (int i = 1; i <= form->Registry().Browser.Count(); ++i)
+        list << form->Registry().Browser.Item(i);
     return list;
 }
 

@@ -1,0 +1,68 @@
+#include "ui/mainwindow/WindowOpenQueue.h"
+
+#include "app/AppState.h"
+#include "app/ErrorLog.h"
+#include "app/StartupTrace.h"
+#include "ui/browser/BrowserHost.h"
+#include "ui/mainwindow/BrowserRegistry.h"
+#include "ui/services/Services.h"
+
+WindowOpenQueue::WindowOpenQueue(BrowserHost& host, BrowserRegistry& registry, const Services& services,
+                                 QObject* parent)
+    : QObject(parent), m_host(host), m_registry(registry), m_services(services)
+{
+    WndOpenTimer.setInterval(50);
+    connect(&WndOpenTimer, &QTimer::timeout, this, &WindowOpenQueue::WndOpenTimer_Timer);
+}
+
+void WindowOpenQueue::AddWndUrl(const QString& sUrl)
+{
+    m_wndUrlColl.AddItem(std::make_shared<CValueItem>(CValueItem{sUrl, sUrl, QVariant()}));
+}
+
+void WindowOpenQueue::StartWndOpenTimer()
+{
+    // The first text opens as soon as the message loop turns, not a tick later; the rest
+    // follow one per tick.
+    if (!WndOpenTimer.isActive())
+        QMetaObject::invokeMethod(this, &WindowOpenQueue::WndOpenTimer_Timer, Qt::QueuedConnection);
+    WndOpenTimer.start();
+}
+
+QString WindowOpenQueue::TrimApostr(const QString& text)
+{
+    QString out = text;
+    if (out.startsWith('"'))
+        out.remove(0, 1);
+    if (out.endsWith('"'))
+        out.chop(1);
+    return out;
+}
+
+void WindowOpenQueue::WndOpenTimer_Timer()
+{
+    AppInit::StartupTrace::Mark("window-open queue tick");
+    if (m_wndUrlColl.Count() == 0) {
+        WndOpenTimer.stop();
+        return;
+    }
+    // While windows are being made the queue waits on its timer, so nothing queued is
+    // stranded until another text arrives.
+    if (AppInit::IsAppBusy())
+        return;
+    AppInit::RunLogged(
+        QStringLiteral("MDIForm.WndOpenTimer_Timer()"),
+        [&] {
+            const QString text = m_wndUrlColl.ItemAt(1)->sId;
+            if (m_services.media().IsWMPUrl(text)) {
+                m_services.media().PauseMediaPlaying(true);
+                m_services.media().OpenWMPWindow(text);
+            } else {
+                m_host.NewBrowserAt(TrimApostr(text));
+            }
+            m_wndUrlColl.Remove(1);
+            if (m_registry.Browser.Count() == 1)
+                BrowserRegistry::SetWindowState(m_registry.Active(), 2);
+        },
+        {}, [&] { WndOpenTimer.stop(); });
+}

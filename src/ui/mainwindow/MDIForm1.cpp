@@ -109,10 +109,7 @@ MDIForm1::MDIForm1(Prefer* prefer, PreferExt* preferExt, const Services& service
     m_textSizeZoom = std::make_unique<TextSizeZoom>(*this);
     m_dispatcher = std::make_unique<MainCommandDispatcher>(*this);
     m_settingsCommand = std::make_unique<SettingsCommand>(*this);
-    m_mail = std::make_unique<MailProgram>(
-        this, m_prefer,
-        MailProgram::Hooks{
-            [this](const QString& url) { VisitUrl(url, true, true); }, [this] { ShowSettings(); }, {}, {}});
+    m_mail = std::make_unique<MailProgram>(this, m_prefer, *this, *m_settingsCommand, m_desktopPrograms);
     m_pages = std::make_unique<PageCommands>();
     m_quickUrlMenu = std::make_unique<QuickUrlMenu>(*this);
     connect(m_commandBars, &CommandBars::initCommandsPopup, this,
@@ -124,13 +121,7 @@ MDIForm1::MDIForm1(Prefer* prefer, PreferExt* preferExt, const Services& service
     m_pageWindows = std::make_unique<PageWindowPolicy>(*m_commandBars, m_prefer);
 
     m_mailNotify = std::make_unique<MailNotify>(this);
-    m_mailCheck = std::make_unique<Pop3MailCheck>(
-        TimerPOP3, bMailWaitEnd,
-        Pop3MailCheck::Hooks{[this](const QString& text) { SetStatusbarText(text, 0); },
-                             [this](const QString& title, const QString& server, bool sound) {
-                                 ShowMailNotify(title, server, sound);
-                             },
-                             {}});
+    m_mailCheck = std::make_unique<Pop3MailCheck>(TimerPOP3, bMailWaitEnd, *this, m_clock);
 
     MDIForm_Load();
 }

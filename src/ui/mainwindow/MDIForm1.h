@@ -2,9 +2,13 @@
 
 #include "bookmarks/dialogs/FolderChoiceReceiver.h"
 #include "history/SessionRestore.h"
+#include "platform/DesktopPrograms.h"
+#include "platform/MonotonicClock.h"
 #include "ui/browser/BrowserHost.h"
 #include "ui/mainwindow/BrowserRegistry.h"
+#include "ui/mainwindow/MailCheckView.h"
 #include "ui/mainwindow/PageWindowPolicy.h"
+#include "ui/mainwindow/WebMailWindows.h"
 #include "ui/toolpanel/ToolPanelHost.h"
 
 #include <QMainWindow>
@@ -47,7 +51,12 @@ class WindowOpenQueue;
 // The main window: a multiple-document frame whose children are the browser windows, shown
 // as tabs. It makes, registers and counts the windows, opens queued addresses, arranges and
 // navigates the windows, and shuts down in order, saving its size, state and settings.
-class MDIForm1 : public QMainWindow, public BrowserHost, public ToolPanelHost, public FolderChoiceReceiver
+class MDIForm1 : public QMainWindow,
+                 public BrowserHost,
+                 public ToolPanelHost,
+                 public FolderChoiceReceiver,
+                 public MailCheckView,
+                 public WebMailWindows
 {
     Q_OBJECT
 
@@ -114,7 +123,8 @@ public:
     void InitForPOP3(bool bSt);
     void StartPollSequence();
     static bool HasNewMail(const QString& reply);
-    void ShowMailNotify(const QString& title, const QString& server, bool sound);
+    void ShowMailCheckStatus(const QString& text) override { SetStatusbarText(text, 0); }
+    void ShowMailNotify(const QString& title, const QString& server, bool sound) override;
     Pop3MailCheck& MailCheck() { return *m_mailCheck; }
     PopupNotifier* NotifyControl() const;
 
@@ -303,6 +313,8 @@ public:
     // The browser windows' mail buttons start the mail program through this.
     void StartMail() override { RunMailClient(); }
     void RunMailClient();
+    // A web-mail setting opens in a window with both bars.
+    void OpenWebMail(const QString& url) override { VisitUrl(url, true, true); }
     void ExitApplication();
     MailProgram& Mail() { return *m_mail; }
     PageCommands& Pages() { return *m_pages; }
@@ -381,6 +393,9 @@ private:
     std::unique_ptr<TextSizeZoom> m_textSizeZoom;
     std::unique_ptr<MainCommandDispatcher> m_dispatcher;
     std::unique_ptr<SettingsCommand> m_settingsCommand;
+    // What the mail program and the mail check use of the desktop.
+    DesktopPrograms m_desktopPrograms;
+    MonotonicClock m_clock;
     std::unique_ptr<MailProgram> m_mail;
     std::unique_ptr<PageCommands> m_pages;
     std::unique_ptr<QuickUrlMenu> m_quickUrlMenu;

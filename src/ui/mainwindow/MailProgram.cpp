@@ -4,23 +4,18 @@
 #include "app/ErrorLog.h"
 #include "app/UiText.h"
 #include "app/settings/Prefer.h"
+#include "platform/DesktopPrograms.h"
 #include "platform/ui/Dialogs.h"
+#include "ui/mainwindow/SettingsCommand.h"
+#include "ui/mainwindow/WebMailWindows.h"
 
-#include <QFile>
 #include <QProcess>
-#include <QRegularExpression>
-#include <QStandardPaths>
 
 using AppInit::UIText;
 
-namespace {
-
-constexpr int kQueryTimeoutMs = 5000;
-
-} // namespace
-
-MailProgram::MailProgram(QWidget* owner, Prefer* prefer, Hooks hooks)
-    : m_owner(owner), m_prefer(prefer), m_hooks(std::move(hooks))
+MailProgram::MailProgram(QWidget* owner, Prefer* prefer, WebMailWindows& windows, SettingsCommand& settings,
+                         const DesktopPrograms& desktop)
+    : m_owner(owner), m_prefer(prefer), m_windows(windows), m_settings(settings), m_desktop(desktop)
 {}
 
 void MailProgram::RunMailClient()
@@ -35,8 +30,7 @@ void MailProgram::RunMailClient()
             AppInit::LockExternalInput(true);
             ShowMessage(m_owner, QMessageBox::Information, UIText(1113), UIText(1123));
             AppInit::LockExternalInput(false);
-            if (m_hooks.ShowSettings)
-                m_hooks.ShowSettings();
+            m_settings.ShowSettings();
             return;
         }
         m_prefer->SavePref();
@@ -51,7 +45,10 @@ void MailProgram::RunMailClient()
 
 QString MailProgram::GetDefaultMailClient() const
 {
-    return m_hooks.DefaultMailClient ? m_hooks.DefaultMailClient() : DesktopMailtoHandler();
+    QString command;
+    AppInit::RunLogged(QStringLiteral("GetDefaultMailClient()"),
+                       [&] { command = m_desktop.MailtoHandler(); });
+    return command;
 }
 
 bool MailProgram::IsWebAddress(const QString& command)
@@ -63,62 +60,12 @@ bool MailProgram::IsWebAddress(const QString& command)
 bool MailProgram::ExecuteMailCommand(const QString& command) const
 {
     if (IsWebAddress(command)) {
-        if (m_hooks.VisitUrl)
-            m_hooks.VisitUrl(command);
+        m_windows.OpenWebMail(command);
         return true;
     }
     QStringList arguments = QProcess::splitCommand(command);
     if (arguments.isEmpty())
         return false;
     const QString program = arguments.takeFirst();
-    return m_hooks.StartProgram ? m_hooks.StartProgram(program, arguments)
-                                : StartDetached(program, arguments);
-}
-
-bool MailProgram::StartDetached(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.setProgram(program);
-    process.setArguments(arguments);
-    return process.startDetached();
-}
-
-QString MailProgram::ExecCommandOf(const QString& desktopFileContent)
-{
-    bool inEntry = false;
-    for (const QString& rawLine : desktopFileContent.split('\n')) {
-        const QString line = rawLine.trimmed();
-        if (line.startsWith('[')) {
-            inEntry = line == QLatin1String("[Desktop Entry]");
-            continue;
-        }
-        if (!inEntry || !line.startsWith(QLatin1String("Exec=")))
-            continue;
-        QString exec = line.mid(5);
-        // Field codes stand for what the launcher is handed; the mail program gets nothing.
-        static const QRegularExpression fieldCode(QStringLiteral("\\s*%[a-zA-Z]"));
-        exec.remove(fieldCode);
-        return exec.replace(QLatin1String("%%"), QLatin1String("%")).trimmed();
-    }
-    return {};
-}
-
-QString MailProgram::DesktopMailtoHandler()
-{
-    QString command;
-    AppInit::RunLogged(QStringLiteral("GetDefaultMailClient()"), [&] {
-        QProcess query;
-        query.start(QStringLiteral("xdg-mime"), {"query", "default", "x-scheme-handler/mailto"});
-        if (!query.waitForFinished(kQueryTimeoutMs) || query.exitCode() != 0)
-            return;
-        const QString launcher = QString::fromUtf8(query.readAllStandardOutput()).trimmed();
-        if (launcher.isEmpty())
-            return;
-        const QString path = QStandardPaths::locate(QStandardPaths::ApplicationsLocation, launcher);
-        QFile file(path);
-        if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
-            return;
-        command = ExecCommandOf(QString::fromUtf8(file.readAll()));
-    });
-    return command;
+    return m_desktop.StartDetached(program, arguments);
 }

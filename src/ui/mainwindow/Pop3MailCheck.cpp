@@ -5,11 +5,11 @@
 #include "app/UiText.h"
 #include "app/settings/Prefer.h"
 #include "platform/AnsiCodec.h"
+#include "platform/MonotonicClock.h"
 #include "platform/TcpClient.h"
+#include "ui/mainwindow/MailCheckView.h"
 
 #include <QTimer>
-
-#include <chrono>
 
 using AppInit::UIText;
 
@@ -19,8 +19,9 @@ constexpr auto kLogTag = "MDIForm.Pop3MailCheck";
 
 } // namespace
 
-Pop3MailCheck::Pop3MailCheck(QTimer& timerPop3, bool& mailWaitEnd, Hooks hooks, QObject* parent)
-    : QObject(parent), TimerPOP3(timerPop3), bMailWaitEnd(mailWaitEnd), m_hooks(std::move(hooks)),
+Pop3MailCheck::Pop3MailCheck(QTimer& timerPop3, bool& mailWaitEnd, MailCheckView& view,
+                             const MonotonicClock& clock, QObject* parent)
+    : QObject(parent), TimerPOP3(timerPop3), bMailWaitEnd(mailWaitEnd), m_view(view), m_clock(clock),
       m_socket(new TcpClient(this))
 {
     connect(&TimerPOP3, &QTimer::timeout, this, &Pop3MailCheck::TimerPOP3_Timer);
@@ -30,14 +31,6 @@ Pop3MailCheck::Pop3MailCheck(QTimer& timerPop3, bool& mailWaitEnd, Hooks hooks, 
 }
 
 Pop3MailCheck::~Pop3MailCheck() = default;
-
-qint64 Pop3MailCheck::now() const
-{
-    if (m_hooks.Clock)
-        return m_hooks.Clock();
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
 
 int Pop3MailCheck::ClampInterval(int minutes)
 {
@@ -74,7 +67,7 @@ void Pop3MailCheck::InitForPOP3(bool bSt, const Prefer& prefer)
     bSoundNotify = prefer.SoundNotify() != 0;
     sPop3Cmd = {QStringLiteral("USER"), QStringLiteral("PASS"), QStringLiteral("LIST"),
                 QStringLiteral("QUIT")};
-    lMailLastPoll = now();
+    lMailLastPoll = m_clock.NowMs();
     lMailAccountStart = lMailLastPoll;
     TimerPOP3.setInterval(500);
     if (bSt)
@@ -87,13 +80,13 @@ void Pop3MailCheck::TimerPOP3_Timer()
 {
     try {
         if (m_running) {
-            if (m_waiting && now() - lMailAccountStart > kAccountLimitMs)
+            if (m_waiting && m_clock.NowMs() - lMailAccountStart > kAccountLimitMs)
                 bMailWaitEnd = true;
             if (m_waiting && bMailWaitEnd)
                 FinishAccount();
             return;
         }
-        if (now() - lMailLastPoll > sngConnectIntv * 1000)
+        if (m_clock.NowMs() - lMailLastPoll > sngConnectIntv * 1000)
             StartPollSequence();
     } catch (const std::exception&) {
         // A failed tick is retried by the next one.
@@ -105,7 +98,7 @@ void Pop3MailCheck::StartPollSequence()
     if (m_running)
         return;
     bMailWaitEnd = false;
-    lMailLastPoll = now();
+    lMailLastPoll = m_clock.NowMs();
     nMailAccount = 0;
     m_running = true;
     ScheduleNextAccount();
@@ -132,15 +125,14 @@ void Pop3MailCheck::PollNextAccount()
             bMailDone = false;
             bMailWaitEnd = false;
             nMailReply = 0;
-            lMailAccountStart = now();
+            lMailAccountStart = m_clock.NowMs();
             m_reader.clear();
             const int i = nMailAccount - 1;
             if (!bMailCheck[i]) {
                 ScheduleNextAccount();
                 return;
             }
-            if (m_hooks.SetStatusbarText)
-                m_hooks.SetStatusbarText(UIText(1131) + ' ' + sMailSrv[i]);
+            m_view.ShowMailCheckStatus(UIText(1131) + ' ' + sMailSrv[i]);
             m_waiting = true;
             if (!IsSafeArgument(sMailUser[i]) || !IsSafeArgument(sMailPwd[i])) {
                 AppInit::LogError("The user name or password of mail account " +
@@ -153,8 +145,7 @@ void Pop3MailCheck::PollNextAccount()
         },
         {},
         [&] {
-            if (m_hooks.SetStatusbarText)
-                m_hooks.SetStatusbarText(QString());
+            m_view.ShowMailCheckStatus(QString());
             FinishSequence();
         });
 }
@@ -166,8 +157,7 @@ void Pop3MailCheck::FinishAccount()
     m_waiting = false;
     if (m_socket->State() != TcpClient::sckClosed)
         m_socket->Disconnect();
-    if (m_hooks.SetStatusbarText)
-        m_hooks.SetStatusbarText(QString());
+    m_view.ShowMailCheckStatus(QString());
     ScheduleNextAccount();
 }
 
@@ -184,8 +174,7 @@ void Pop3MailCheck::EndWait()
     if (!m_running)
         return;
     if (m_waiting)
-        if (m_hooks.SetStatusbarText)
-            m_hooks.SetStatusbarText(QString());
+        m_view.ShowMailCheckStatus(QString());
     FinishSequence();
 }
 
@@ -193,10 +182,8 @@ void Pop3MailCheck::ReportProblem()
 {
     bMailWaitEnd = true;
     m_socket->Disconnect();
-    if (m_hooks.SetStatusbarText)
-        m_hooks.SetStatusbarText(UIText(1132));
-    if (m_hooks.ShowMailNotify)
-        m_hooks.ShowMailNotify(UIText(1132), sMailSrv[nMailAccount - 1], false);
+    m_view.ShowMailCheckStatus(UIText(1132));
+    m_view.ShowMailNotify(UIText(1132), sMailSrv[nMailAccount - 1], false);
     FinishAccount();
 }
 
@@ -228,8 +215,7 @@ void Pop3MailCheck::HandleReply(const QByteArray& reply)
             return;
         }
         if (HasNewMail(QString::fromLatin1(reply)))
-            if (m_hooks.ShowMailNotify)
-                m_hooks.ShowMailNotify(UIText(1130), sMailSrv[i], bSoundNotify);
+            m_view.ShowMailNotify(UIText(1130), sMailSrv[i], bSoundNotify);
         Send(sPop3Cmd[3]);
         return;
     case 5:
@@ -270,8 +256,7 @@ void Pop3MailCheck::Winsock1_DataArrival()
         },
         {},
         [&] {
-            if (m_hooks.SetStatusbarText)
-                m_hooks.SetStatusbarText(QString());
+            m_view.ShowMailCheckStatus(QString());
             FinishSequence();
         });
 }

@@ -6,8 +6,9 @@
 #include <QString>
 
 #include <array>
-#include <functional>
 
+class MailCheckView;
+class MonotonicClock;
 class Prefer;
 class QTimer;
 class TcpClient;
@@ -33,17 +34,11 @@ public:
     static constexpr int kMinIntervalMinutes = 1;
     static constexpr int kMaxIntervalMinutes = 15;
 
-    struct Hooks
-    {
-        std::function<void(const QString& text)> SetStatusbarText;
-        std::function<void(const QString& title, const QString& server, bool sound)> ShowMailNotify;
-        // Milliseconds of a monotonic clock; the steady clock when empty.
-        std::function<qint64()> Clock;
-    };
-
     // The timer and the end-of-wait flag belong to the main window, whose unload stops the one
-    // and sets the other.
-    Pop3MailCheck(QTimer& timerPop3, bool& mailWaitEnd, Hooks hooks, QObject* parent = nullptr);
+    // and sets the other. The view shows the status text and the notices; the clock times the
+    // interval and each account's limit.
+    Pop3MailCheck(QTimer& timerPop3, bool& mailWaitEnd, MailCheckView& view, const MonotonicClock& clock,
+                  QObject* parent = nullptr);
     ~Pop3MailCheck() override;
 
     // The account table, numbered 1 to 4 in the settings and 0 to 3 here.
@@ -85,7 +80,6 @@ public:
     static bool IsSafeArgument(const QString& text);
 
 private:
-    qint64 now() const;
     void PollNextAccount();
     void ScheduleNextAccount();
     void FinishAccount();
@@ -99,7 +93,8 @@ private:
 
     QTimer& TimerPOP3;
     bool& bMailWaitEnd;
-    Hooks m_hooks;
+    MailCheckView& m_view;
+    const MonotonicClock& m_clock;
     TcpClient* m_socket;
     Pop3ReplyReader m_reader;
     bool m_running = false; // a poll sequence is under way

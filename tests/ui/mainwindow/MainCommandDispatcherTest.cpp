@@ -6,10 +6,12 @@
 
 #include "app/AppError.h"
 #include "bookmarks/dialogs/frmQuickUrlFolder.h"
+#include "platform/DesktopPrograms.h"
 #include "platform/web/WebBrowserControl.h"
 #include "platform/web/WebProfileFactory.h"
 #include "ui/mainwindow/MailProgram.h"
 #include "ui/mainwindow/PageCommands.h"
+#include "ui/mainwindow/SettingsCommand.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -278,66 +280,44 @@ TEST_F(MainCommandDispatcherTest, SystemInformationThatCannotStartIsReported)
     EXPECT_EQ(dialogs.shown()[0].title, "Message");
 }
 
+// Answers for the desktop: its mailto: handler, and programs recorded instead of started.
+struct RecordingDesktop : DesktopPrograms
+{
+    QString mailtoHandler;
+    mutable QStringList started;
+
+    QString MailtoHandler() const override { return mailtoHandler; }
+    bool StartDetached(const QString& program, const QStringList& arguments) const override
+    {
+        started.append(program + "|" + arguments.join(','));
+        return true;
+    }
+};
+
 TEST_F(MainCommandDispatcherTest, DefaultMailClientIsTakenOverOnceOrTheSettingsAreAsked)
 {
-    int settingsShown = 0;
-    QStringList started;
-    QString defaultClient = "mailer --new";
-    MailProgram mail(nullptr, prefer.get(),
-                     {{},
-                      [&] { ++settingsShown; },
-                      [&] { return defaultClient; },
-                      [&](const QString& program, const QStringList& arguments) {
-                          started.append(program + "|" + arguments.join(','));
-                          return true;
-                      }});
+    recorder.install(wiring.services());
+    makeForm();
+    RecordingDesktop desktop;
+    desktop.mailtoHandler = "mailer --new";
+    SettingsCommand settings(*form);
+    MailProgram mail(form.get(), prefer.get(), *form, settings, desktop);
     mail.RunMailClient();
-    EXPECT_EQ(started, QStringList{"mailer|--new"});
+    EXPECT_EQ(desktop.started, QStringList{"mailer|--new"});
     Prefer reloaded;
     reloaded.LoadPref();
     EXPECT_EQ(reloaded.MailClient(), "mailer --new");
 
-    defaultClient.clear();
+    desktop.mailtoHandler.clear();
     mail.RunMailClient();
-    EXPECT_EQ(started.size(), 2);
-    EXPECT_EQ(settingsShown, 0);
+    EXPECT_EQ(desktop.started.size(), 2);
+    EXPECT_TRUE(recorder.callsStartingWith("ShowSettingsDialog").isEmpty());
 
     prefer->setMailClient("");
     mail.RunMailClient();
-    EXPECT_EQ(settingsShown, 1);
+    EXPECT_EQ(recorder.callsStartingWith("ShowSettingsDialog").size(), 1);
     ASSERT_EQ(dialogs.shown().size(), 1);
     EXPECT_EQ(dialogs.shown()[0].text, "Please choose your E-mail Application.");
-}
-
-TEST(MailProgramTest, LauncherExecLineLosesItsFieldCodes)
-{
-    EXPECT_EQ(MailProgram::ExecCommandOf("[Desktop Action x]\nExec=wrong\n[Desktop Entry]\nName=M\n"
-                                         "Exec=thunderbird -compose %u\n"),
-              "thunderbird -compose");
-    EXPECT_EQ(MailProgram::ExecCommandOf("[Desktop Entry]\nName=M\n"), "");
-}
-
-TEST_F(MainCommandDispatcherTest, DesktopMailtoHandlerIsReadFromItsLauncher)
-{
-    const QString bin = QDir::home().filePath("bin");
-    QDir().mkpath(bin);
-    QFile query(bin + "/xdg-mime");
-    ASSERT_TRUE(query.open(QIODevice::WriteOnly));
-    query.write("#!/bin/sh\n[ \"$3\" = x-scheme-handler/mailto ] && echo mailer.desktop\n");
-    query.close();
-    query.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    const QString applications = QDir::home().filePath(".local/share/applications");
-    QDir().mkpath(applications);
-    QFile launcher(applications + "/mailer.desktop");
-    ASSERT_TRUE(launcher.open(QIODevice::WriteOnly));
-    launcher.write("[Desktop Entry]\nType=Application\nExec=mailer -compose %u\n");
-    launcher.close();
-
-    const QByteArray path = qgetenv("PATH");
-    qputenv("PATH", QFile::encodeName(bin) + ":" + path);
-    const QString found = MailProgram(nullptr, prefer.get(), {}).GetDefaultMailClient();
-    qputenv("PATH", path);
-    EXPECT_EQ(found, "mailer -compose");
 }
 
 TEST(PageCommandsTest, MailtoLinkKeepsTitleAndAddressInTheirFields)

@@ -8,7 +8,9 @@
 #include "app/ErrorLog.h"
 #include "app/UiText.h"
 #include "app/settings/Prefer.h"
+#include "platform/MonotonicClock.h"
 #include "platform/TcpClient.h"
+#include "ui/mainwindow/MailCheckView.h"
 #include "ui/mainwindow/Pop3ReplyReader.h"
 
 #include <gtest/gtest.h>
@@ -102,18 +104,14 @@ TEST(Pop3ReplyReaderTest, ANegativeListingIsOneLineAndOversizedRepliesAreRefused
     EXPECT_EQ(endless.take(true, reply), Pop3ReplyReader::Result::TooLong);
 }
 
-class Pop3MailCheckTest : public AppFixture
+// The check shows itself to the fixture, which records it, and runs on the fixture's clock.
+class Pop3MailCheckTest : public AppFixture, public MailCheckView, public MonotonicClock
 {
 protected:
     void SetUp() override
     {
         AppFixture::SetUp();
-        hooks.SetStatusbarText = [this](const QString& text) { statusTexts << text; };
-        hooks.ShowMailNotify = [this](const QString& title, const QString& server, bool sound) {
-            notices.append({title, server, sound});
-        };
-        hooks.Clock = [this] { return clock; };
-        check = std::make_unique<Pop3MailCheck>(timer, waitEnd, hooks);
+        check = std::make_unique<Pop3MailCheck>(timer, waitEnd, *this, *this);
         check->sPop3Cmd = {"USER", "PASS", "LIST", "QUIT"};
     }
 
@@ -133,10 +131,16 @@ protected:
         ASSERT_TRUE(waitFor([this] { return !check->SequenceRunning(); }));
     }
 
+    void ShowMailCheckStatus(const QString& text) override { statusTexts << text; }
+    void ShowMailNotify(const QString& title, const QString& server, bool sound) override
+    {
+        notices.append({title, server, sound});
+    }
+    qint64 NowMs() const override { return clock; }
+
     QTimer timer;
     bool waitEnd = false;
     qint64 clock = 1000000;
-    Pop3MailCheck::Hooks hooks;
     std::unique_ptr<Pop3MailCheck> check;
     QStringList statusTexts;
     QList<Notice> notices;

@@ -1,0 +1,56 @@
+#include "platform/DesktopPrograms.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+
+namespace {
+
+constexpr int kQueryTimeoutMs = 5000;
+
+} // namespace
+
+QString DesktopPrograms::MailtoHandler() const
+{
+    QProcess query;
+    query.start(QStringLiteral("xdg-mime"), {"query", "default", "x-scheme-handler/mailto"});
+    if (!query.waitForFinished(kQueryTimeoutMs) || query.exitCode() != 0)
+        return {};
+    const QString launcher = QString::fromUtf8(query.readAllStandardOutput()).trimmed();
+    if (launcher.isEmpty())
+        return {};
+    const QString path = QStandardPaths::locate(QStandardPaths::ApplicationsLocation, launcher);
+    QFile file(path);
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
+        return {};
+    return ExecCommandOf(QString::fromUtf8(file.readAll()));
+}
+
+bool DesktopPrograms::StartDetached(const QString& program, const QStringList& arguments) const
+{
+    QProcess process;
+    process.setProgram(program);
+    process.setArguments(arguments);
+    return process.startDetached();
+}
+
+QString DesktopPrograms::ExecCommandOf(const QString& desktopFileContent)
+{
+    bool inEntry = false;
+    for (const QString& rawLine : desktopFileContent.split('\n')) {
+        const QString line = rawLine.trimmed();
+        if (line.startsWith('[')) {
+            inEntry = line == QLatin1String("[Desktop Entry]");
+            continue;
+        }
+        if (!inEntry || !line.startsWith(QLatin1String("Exec=")))
+            continue;
+        QString exec = line.mid(5);
+        // Field codes stand for what the launcher is handed; a program started this way gets nothing.
+        static const QRegularExpression fieldCode(QStringLiteral("\\s*%[a-zA-Z]"));
+        exec.remove(fieldCode);
+        return exec.replace(QLatin1String("%%"), QLatin1String("%")).trimmed();
+    }
+    return {};
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Other programs of the desktop: the user's mailto: handler as a command line (asked of
+// xdg-mime, read from its launcher), and starting a program detached from this one with an
+// argument list, never through a shell. Tests derive from it to answer for the desktop.
+class DesktopPrograms
+{
+public:
+    virtual ~DesktopPrograms() = default;
+
+    // The desktop's mailto: handler as a command line; "" when there is none.
+    virtual QString MailtoHandler() const;
+    // False when the program could not be started.
+    virtual bool StartDetached(const QString& program, const QStringList& arguments) const;
+
+    // The command line of a launcher's Exec entry without its field codes (%u, %U, %f, ...).
+    static QString ExecCommandOf(const QString& desktopFileContent);
+};

@@ -4,8 +4,8 @@
 #include "app/UiText.h"
 #include "bookmarks/BookmarkTree.h"
 #include "bookmarks/adding/BookmarkAddingTarget.h"
+#include "bookmarks/adding/BookmarkPropertiesOpening.h"
 #include "bookmarks/adding/PageLinks.h"
-#include "bookmarks/dialogs/frmBMProperty.h"
 #include "bookmarks/exchange/UrlListHandover.h"
 #include "bookmarks/exchange/frmBookmList.h"
 #include "platform/ui/Dialogs.h"
@@ -18,7 +18,6 @@
 #include "ui/toolpanel/ToolPanelState.h"
 
 #include <QPointer>
-#include <QToolBar>
 
 BookmarkAdding::BookmarkAdding(ToolPanelHost& host, ToolPanelState& state, BookmarkAddingTarget& target,
                                QObject* parent)
@@ -57,19 +56,8 @@ void BookmarkAdding::NewBookmark()
         m_state.BkTitel.clear();
         m_state.BkUrl.clear();
     }
-    m_properties.bNewBkm = true;
-    m_properties.BkTitel = m_state.BkTitel;
-    m_properties.BkUrl = m_state.BkUrl;
-    m_properties.BkIsFeed = m_state.BkIsFeed;
-    m_properties.BkAddInto = m_state.BkAddInto;
-    m_properties.activeWindow.reset();
-    if (const frmBrowser* active = m_host.FrontBrowser())
-        m_properties.activeWindow = ActiveWindowBars{active->CMDAdressbar->isVisibleTo(active),
-                                                     active->CMDToolbar->isVisibleTo(active)};
-    frmBMProperty::Show(m_target.DialogOwner(), m_properties, m_target);
-    // The dialog empties the prefill on OK.
-    m_state.BkTitel = m_properties.BkTitel;
-    m_state.BkUrl = m_properties.BkUrl;
+    OpenBookmarkProperties(m_target.DialogOwner(), m_properties, m_target, m_state, true,
+                           m_host.FrontBrowser());
 }
 
 QString BookmarkAdding::BookmarkAddressOf(const frmBrowser& window)

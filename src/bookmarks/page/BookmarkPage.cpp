@@ -9,8 +9,8 @@
 #include "bookmarks/ArchiveXml.h"
 #include "bookmarks/CBookmarkArchiv.h"
 #include "bookmarks/adding/BookmarkAdding.h"
+#include "bookmarks/adding/BookmarkPropertiesOpening.h"
 #include "bookmarks/adding/BookmarkTreeDrops.h"
-#include "bookmarks/dialogs/frmBMProperty.h"
 #include "bookmarks/page/BookmarkSearchPanel.h"
 #include "bookmarks/page/BookmarkTreeView.h"
 #include "platform/ui/CommandBars.h"
@@ -30,7 +30,6 @@
 #include <QLayout>
 #include <QMenu>
 #include <QTabWidget>
-#include <QToolBar>
 
 using AppInit::UIText;
 using BookmarkPageRules::NodeKind;
@@ -314,21 +313,9 @@ void BookmarkPage::ShowBookmarkProperties()
     const QModelIndex selected = m_tree->SelectedItem();
     if (KindOf(selected) != NodeKind::Bookmark)
         return;
-    BookmarkPropertiesHandover& handover = m_propertiesHandover;
-    const ToolPanelState& state = m_site.state;
-    handover.bNewBkm = false;
-    handover.BkTitel = state.BkTitel;
-    handover.BkUrl = state.BkUrl;
-    handover.BkIsFeed = state.BkIsFeed;
-    handover.BkAddInto = state.BkAddInto;
-    handover.activeWindow.reset();
-    if (const frmBrowser* active = m_site.host.ActiveBrowser())
-        handover.activeWindow = ActiveWindowBars{active->CMDAdressbar->isVisibleTo(active),
-                                                 active->CMDToolbar->isVisibleTo(active)};
-    handover.selectedBookmark = BookmarkOf(selected);
-    frmBMProperty::Show(&m_site.panel, handover, *this);
-    m_site.state.BkTitel = handover.BkTitel;
-    m_site.state.BkUrl = handover.BkUrl;
+    m_propertiesHandover.selectedBookmark = BookmarkOf(selected);
+    OpenBookmarkProperties(&m_site.panel, m_propertiesHandover, *this, m_site.state, false,
+                           m_site.host.ActiveBrowser());
 }
 
 void BookmarkPage::RepaintTree()

@@ -1,7 +1,6 @@
 #include "wiring/ProgramWiring.h"
 
 #include "bookmarks/exchange/frmBookmList.h"
-#include "ui/browser/frmBrowser.h"
 
 ProgramWiring::ProgramWiring()
     : m_services(m_media, m_feeds, m_siteIcons, m_history, m_layouts, m_search, m_pageTools, m_dialogs,
@@ -14,6 +13,5 @@ QList<frmBrowser*> ProgramWiring::WindowChecklist::ChooseWindowsToClose(QWidget*
                                                                         const QList<frmBrowser*>& windows,
                                                                         const frmBrowser* active, int style)
 {
-    return frmBookmList::ChooseWindowsToClose(owner, mode, windows, active, style,
-                                              [](const frmBrowser& window) { return window.PlayerUrl(); });
+    return frmBookmList::ChooseWindowsToClose(owner, mode, windows, active, style);
 }

@@ -71,6 +71,10 @@ TEST_F(frmBookmListTest, TheCloseModesListAllOthersOrPopupsAndHandBackTheChecked
     two->bIsPopup = true;
     frmBrowser* three = open("http://3.test/");
     const QList<frmBrowser*> windows{one, two, three};
+    // A media window is listed by what its player plays.
+    recorder.install(wiring.services());
+    one->sVideoUrl = "http://1.test/song.mp3";
+    recorder.isPlayer = [one](const frmBrowser* window) { return window == one; };
 
     struct Case
     {
@@ -82,6 +86,9 @@ TEST_F(frmBookmListTest, TheCloseModesListAllOthersOrPopupsAndHandBackTheChecked
         whenShown([&c](frmBookmList& dialog) {
             EXPECT_EQ(dialog.windowTitle(), "Close selected Windows");
             EXPECT_EQ(dialog.Checklist().model().rowCount(), c.rows);
+            if (c.mode != 6) {
+                EXPECT_EQ(dialog.Checklist().model().item(0, 2)->text(), "http://1.test/song.mp3");
+            }
             // The row of the second window is unchecked wherever it is listed.
             for (int row = 0; row < dialog.Checklist().model().rowCount(); ++row) {
                 if (dialog.Checklist().Number(row) == 2)

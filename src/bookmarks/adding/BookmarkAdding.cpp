@@ -62,7 +62,7 @@ void BookmarkAdding::NewBookmark()
 
 QString BookmarkAdding::BookmarkAddressOf(const frmBrowser& window)
 {
-    return frmBookmList::WindowAddress(window, [](const frmBrowser& w) { return w.PlayerUrl(); });
+    return frmBookmList::WindowAddress(window);
 }
 
 void BookmarkAdding::AddBookmarkFromFrontWindow()
@@ -105,7 +105,6 @@ void BookmarkAdding::ShowBookmarkList()
     };
     handover.RefreshBookmarkTree = [this] { m_target.RepaintTree(); };
     handover.SaveArchive = [this] { m_target.SaveArchive(); };
-    handover.PlayerUrl = [](const frmBrowser& window) { return window.PlayerUrl(); };
     frmBookmList::Show(m_target.DialogOwner(), handover);
 }
 

@@ -43,14 +43,12 @@ struct UrlListHandover
     // Modes 0 and 1: add into the selected folder (true) or after the selected node.
     bool BkAddInto = false;
 
-    // --- seams of the bookmark archive and the media windows
+    // --- the bookmark archive
     // Modes 0 and 1 on OK: each checked row as a bookmark, placed as BkAddInto says, without
     // a save; then the tree refreshed; one save when anything was added.
     std::function<void(const Bookmark& bookmark, bool bInto, bool bNoSave)> AddBkmToArchive;
     std::function<void()> RefreshBookmarkTree;
     std::function<void()> SaveArchive;
-    // The address a media window plays (its player element's URL); empty for any other window.
-    std::function<QString(const frmBrowser& window)> PlayerUrl;
 
     // --- results
     QList<frmBrowser*> CloseCollection; // modes 4 to 6: the checked windows, in row order

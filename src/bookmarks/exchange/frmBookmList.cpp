@@ -39,7 +39,7 @@ QList<UrlChecklist::WindowRow> windowRows(const UrlListHandover& handover)
         UrlChecklist::WindowRow row;
         if (window) {
             row.handle = window->WindowHandle();
-            row.address = frmBookmList::WindowAddress(*window, handover);
+            row.address = frmBookmList::WindowAddress(*window);
             // A window without a title is known by its address.
             row.caption = window->sFormCaption.isEmpty() ? row.address : window->sFormCaption;
             row.isPopup = window->bIsPopup;
@@ -66,8 +66,7 @@ void frmBookmList::Show(QWidget* owner, UrlListHandover& handover)
 
 QList<frmBrowser*> frmBookmList::ChooseWindowsToClose(QWidget* owner, int mode,
                                                       const QList<frmBrowser*>& windows,
-                                                      const frmBrowser* active, int visualStyle,
-                                                      std::function<QString(const frmBrowser&)> playerUrl)
+                                                      const frmBrowser* active, int visualStyle)
 {
     UrlListHandover handover;
     handover.nStarterWindow = 0;
@@ -75,7 +74,6 @@ QList<frmBrowser*> frmBookmList::ChooseWindowsToClose(QWidget* owner, int mode,
     handover.nVisualStyle = visualStyle;
     handover.Browser = windows;
     handover.ActiveForm = active;
-    handover.PlayerUrl = std::move(playerUrl);
     Show(owner, handover);
     return handover.CloseCollection;
 }
@@ -223,21 +221,12 @@ void frmBookmList::ApplyCaptionStyle()
     m_shortcutCaption1->setPalette(strip);
 }
 
-QString frmBookmList::WindowAddress(const frmBrowser& window, const UrlListHandover& handover)
-{
-    return WindowAddress(window, handover.PlayerUrl);
-}
-
-QString frmBookmList::WindowAddress(const frmBrowser& window,
-                                    const std::function<QString(const frmBrowser&)>& playerUrl)
+QString frmBookmList::WindowAddress(const frmBrowser& window)
 {
     if (window.IsFolder())
         return window.GetFolderUrl();
-    if (playerUrl) {
-        const QString media = playerUrl(window);
-        if (!media.isEmpty())
-            return media;
-    }
+    if (const QString media = window.PlayerUrl(); !media.isEmpty())
+        return media;
     if (!window.sXmlFeedUrl.isEmpty())
         return window.sXmlFeedUrl;
     return window.LocationURL();

@@ -28,8 +28,7 @@ public:
     // rows stayed checked when the user confirmed; none on Cancel or the close box.
     static QList<frmBrowser*> ChooseWindowsToClose(QWidget* owner, int mode,
                                                    const QList<frmBrowser*>& windows,
-                                                   const frmBrowser* active, int visualStyle,
-                                                   std::function<QString(const frmBrowser&)> playerUrl = {});
+                                                   const frmBrowser* active, int visualStyle);
 
     frmBookmList(UrlListHandover& handover, QWidget* owner = nullptr);
 
@@ -38,10 +37,7 @@ public:
 
     // The address a window row shows: a folder's path, a media window's media, a feed's
     // address, or the page's address.
-    static QString WindowAddress(const frmBrowser& window, const UrlListHandover& handover);
-    // The same with the opener's answer to which media a window plays (none: no media).
-    static QString WindowAddress(const frmBrowser& window,
-                                 const std::function<QString(const frmBrowser&)>& playerUrl);
+    static QString WindowAddress(const frmBrowser& window);
 
     UrlChecklist& Checklist() { return m_checklist; }
     QTreeView* ReportControl1() const { return m_list; }

@@ -122,7 +122,7 @@ frmBrowser::frmBrowser(BrowserHost* host, const Services& services, QWidget* par
     : QMainWindow(parent), CMDToolbar(new QToolBar(QStringLiteral("Toolbar"), this)),
       CMDAdressbar(new QToolBar(QStringLiteral("Adressbar"), this)),
       CMDAnim(new QToolBar(QStringLiteral("Anim"), this)), txtAdresstext(new QComboBox(this)),
-      brwWebBrowser(takeControl(this)), m_host(host), m_services(services), m_handle(nextWindowHandle())
+      brwWebBrowser(takeControl(this)), m_host(*host), m_services(services), m_handle(nextWindowHandle())
 {
     setAcceptDrops(true);
     setCentralWidget(brwWebBrowser);
@@ -169,7 +169,7 @@ void frmBrowser::Form_Load()
 
     auto* bothBars = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F11), this);
     bothBars->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(bothBars, &QShortcut::activated, this, [this] { m_host->ToggleBothToolb(); });
+    connect(bothBars, &QShortcut::activated, this, [this] { m_host.ToggleBothToolb(); });
 
     StartingAddress = TrimChars(StartingAddress);
     if (!StartingAddress.isEmpty())
@@ -178,7 +178,7 @@ void frmBrowser::Form_Load()
 
 void frmBrowser::InitWebBrowser()
 {
-    const PreferExt* ext = m_host ? m_host->ExtSettings() : nullptr;
+    const PreferExt* ext = m_host.ExtSettings();
     // The window's own "Disable script error messages" command does not exist yet while the
     // window loads, so only the setting counts here.
     brwWebBrowser->setSilent(ext && ext->DisableScriptErrorMsg() != 0);
@@ -201,14 +201,14 @@ void frmBrowser::ConnectControlEvents()
 {
     m_addressIconAction = txtAdresstext->lineEdit()->addAction(QIcon(), QLineEdit::LeadingPosition);
     m_addressIconAction->setVisible(false);
-    BrowserHost& host = *m_host;
+    // The parts are the window's children and go with it.
     AbstractWebBrowserControl& control = *brwWebBrowser;
-    m_sizing = std::make_unique<WindowSizing>(*this, host, control);
-    m_navigationEvents = new NavigationEvents(*this, host, control);
-    m_statusReports = new StatusReports(*this, host, control);
-    m_poll = new PageLoadPoll(*this, host, control, timTimer, *m_barsBuilder, *m_sizing);
-    m_autoRefresh = new AutoRefresh(*this, host, control);
-    m_pageWindows = new PageWindowRequests(*this, host, control);
+    m_sizing = std::make_unique<WindowSizing>(*this, m_host, control);
+    new NavigationEvents(*this, m_host, control);
+    new StatusReports(*this, m_host, control);
+    m_poll = new PageLoadPoll(*this, m_host, control, timTimer, *m_barsBuilder, *m_sizing);
+    m_autoRefresh = new AutoRefresh(*this, m_host, control);
+    m_pageWindows = new PageWindowRequests(*this, m_host, control);
 }
 
 // ---------------------------------------------------------------- lifecycle
@@ -234,9 +234,9 @@ void frmBrowser::StopAll()
     step([this] { brwWebBrowser->Stop(); });
     step([this] {
         // A control still busy leaves no load to show on the main window's button.
-        if (brwWebBrowser->Busy() && m_host->IsActiveBrowser(this)) {
-            m_host->SetAnimButtonIcon(BrowserIcon::Idle);
-            m_host->SetAnimButtonVisible(false);
+        if (brwWebBrowser->Busy() && m_host.IsActiveBrowser(this)) {
+            m_host.SetAnimButtonIcon(BrowserIcon::Idle);
+            m_host.SetAnimButtonVisible(false);
         }
     });
     step([this] {
@@ -291,25 +291,25 @@ void frmBrowser::Form_Unload()
     m_unloaded = true;
     unloadStep([this] { m_pageWindows->RemoveUnloadScript(); });
     unloadStep([this] { DisableAllTimers(); });
-    unloadStep([this] { m_host->BrowserUnloaded(this, m_counted); });
-    unloadStep([this] { m_host->SetAnimButtonIcon(BrowserIcon::Idle); });
+    unloadStep([this] { m_host.BrowserUnloaded(this, m_counted); });
+    unloadStep([this] { m_host.SetAnimButtonIcon(BrowserIcon::Idle); });
     unloadStep([this] { DisconnectEventForwarder(); });
     unloadStep([this] {
-        const PreferExt* ext = m_host->ExtSettings();
+        const PreferExt* ext = m_host.ExtSettings();
         const bool keepForNextStart = ext && ext->LastSessionReload() != 0 && m_unloadMode != CloseCommand &&
                                       m_unloadMode != ClosedByProgram;
         if (!keepForNextStart)
             DeleteSessionFile();
     });
-    unloadStep([this] { m_host->SetProgressPaneVisible(false); });
+    unloadStep([this] { m_host.SetProgressPaneVisible(false); });
 }
 
 void frmBrowser::Form_Activate()
 {
-    if (m_host->IsActiveBrowser(this))
-        m_host->SetProgressPaneVisible(false);
-    m_host->SetAnimButtonIcon(bSecure ? BrowserIcon::Lock : BrowserIcon::Idle);
-    m_host->CheckPageNavigation();
+    if (m_host.IsActiveBrowser(this))
+        m_host.SetProgressPaneVisible(false);
+    m_host.SetAnimButtonIcon(bSecure ? BrowserIcon::Lock : BrowserIcon::Idle);
+    m_host.CheckPageNavigation();
 }
 
 int frmBrowser::WindowState() const
@@ -333,7 +333,7 @@ QString frmBrowser::LocationURL() const
 
 void frmBrowser::AddSessionItem(const QString& title, const QString& url, bool bRss, bool bPopup)
 {
-    if (CSessionManager* sessions = m_host->SessionManager())
+    if (CSessionManager* sessions = m_host.SessionManager())
         sessions->AddItem(QString::number(m_handle), url, title, bRss, bPopup);
 }
 
@@ -395,7 +395,7 @@ void frmBrowser::GoForward()
 void frmBrowser::GoToHome()
 {
     RestoreBarsState();
-    const Prefer* prefer = m_host->Settings();
+    const Prefer* prefer = m_host.Settings();
     if (prefer && prefer->HomeIsFeed()) {
         m_services.feeds().CollectXmlFeed(*this, prefer->HomeUrl());
         return;
@@ -517,7 +517,7 @@ void frmBrowser::UpdateComboBoxItem(const QString& address, const QString& /*tit
 
 void frmBrowser::SetToolVisible(bool visible)
 {
-    m_host->SetBothBarsCheck(visible);
+    m_host.SetBothBarsCheck(visible);
     CMDAdressbar->setVisible(visible);
     CMDAnim->setVisible(visible);
     CMDToolbar->setVisible(visible);
@@ -545,7 +545,7 @@ void frmBrowser::AlignToolbars()
 void frmBrowser::SetFormCaption(const QString& sText)
 {
     sFormCaption = sText;
-    m_host->SetChildCaption(this, sText);
+    m_host.SetChildCaption(this, sText);
 }
 
 // ---------------------------------------------------------------- command bars
@@ -555,12 +555,10 @@ void frmBrowser::InitCommandBars()
     m_commandBars = new CommandBars(this);
     m_barsBuilder =
         new BrowserCommandBars(this, m_commandBars, CMDToolbar, CMDAdressbar, CMDAnim, txtAdresstext);
-    m_barsBuilder->CreateCommandBars(m_host ? m_host->Settings() : nullptr,
-                                     m_host ? m_host->ExtSettings() : nullptr,
-                                     m_host ? m_host->IconManager() : nullptr);
+    m_barsBuilder->CreateCommandBars(m_host.Settings(), m_host.ExtSettings(), m_host.IconManager());
     m_driveMenu = std::make_unique<DriveMenu>(*m_commandBars, m_barsBuilder->MyComputerMenu());
     m_driveMenu->AddDriveSplitMenu();
-    m_dispatch = std::make_unique<BrowserCommandDispatch>(*this, *m_host, *m_commandBars, *m_driveMenu);
+    m_dispatch = std::make_unique<BrowserCommandDispatch>(*this, m_host, *m_commandBars, *m_driveMenu);
     connect(m_commandBars, &CommandBars::execute, this, &frmBrowser::CommandBars_Execute);
     connect(m_commandBars, &CommandBars::initCommandsPopup, this,
             [this](QMenu* /*menu*/, int barId) { CommandBars_InitCommandsPopup(barId); });
@@ -588,7 +586,7 @@ void frmBrowser::CommandBars_InitCommandsPopup(int barId)
 
 void frmBrowser::UpdateVisualStyle(int /*nChange*/)
 {
-    m_barsBuilder->UpdateVisualStyle(m_host ? m_host->ExtSettings() : nullptr);
+    m_barsBuilder->UpdateVisualStyle(m_host.ExtSettings());
 }
 
 // ---------------------------------------------------------------- page load
@@ -674,7 +672,7 @@ void frmBrowser::SetAddressIcon(int iconId)
     m_addressIcon = iconId;
     if (!m_addressIconAction)
         return;
-    const ImageManager* icons = m_host ? m_host->IconManager() : nullptr;
+    const ImageManager* icons = m_host.IconManager();
     m_addressIconAction->setIcon(icons && iconId != 0 ? icons->icon(iconId, false) : QIcon());
     if (m_addressIconAction->isVisible() == (iconId != 0))
         return;

@@ -21,11 +21,9 @@ class BrowserHost;
 class Services;
 class CommandBars;
 class DriveMenu;
-class NavigationEvents;
 class PageLoadPoll;
 class PageWindowRequests;
 class WindowSizing;
-class StatusReports;
 class QAction;
 class QMimeData;
 class QComboBox;
@@ -69,8 +67,8 @@ public:
     // While set, the next window a page asks to open is refused (one flag for all windows).
     static bool bRefuseNextPopup;
 
-    // The window calls the main window through host and the other subsystems through
-    // services; both outlive it.
+    // The window calls the main window through host (never null) and the other subsystems
+    // through services; both outlive it.
     frmBrowser(BrowserHost* host, const Services& services, QWidget* parent = nullptr);
     ~frmBrowser() override;
 
@@ -261,7 +259,7 @@ private:
     // Makes the parts that take the control's reports.
     void ConnectControlEvents();
 
-    BrowserHost* m_host;
+    BrowserHost& m_host;
     const Services& m_services;
     QAction* m_goButton = nullptr;
     CommandBars* m_commandBars = nullptr;
@@ -275,8 +273,6 @@ private:
     bool m_unloaded = false;
     bool m_restoreBars = false;
     std::unique_ptr<WindowSizing> m_sizing;
-    NavigationEvents* m_navigationEvents = nullptr;
-    StatusReports* m_statusReports = nullptr;
     PageLoadPoll* m_poll = nullptr;
     AutoRefresh* m_autoRefresh = nullptr;
     PageWindowRequests* m_pageWindows = nullptr;

@@ -103,6 +103,11 @@ MDIForm1::MDIForm1(Prefer* prefer, PreferExt* preferExt, const Services& service
     });
     connect(m_commandBars, &CommandBars::execute, this, &MDIForm1::MDICommandBars_Execute);
 
+    m_windowCommands = std::make_unique<WindowCommands>(*this, *this, m_registry, *m_tabStrip, m_services,
+                                                        m_prefer, m_preferExt);
+    m_closer = std::make_unique<WindowCloser>(*this, m_registry, m_services, m_prefer);
+    m_windowList =
+        std::make_unique<WindowListPopup>(*this, *m_commandBars, m_registry, *m_workspace, m_services);
     m_barToggles = std::make_unique<BarToggles>(*this);
     m_windowMenuState = std::make_unique<WindowMenuState>(*this);
     m_popupMenuState = std::make_unique<PopupMenuState>(*this);
@@ -169,7 +174,7 @@ void MDIForm1::MDIForm_Load()
         InitCommandBars();
         LoadAppIcons();
         // Drops on the frame are taken from now on, while outside input is accepted.
-        new MainWindowDrops(*this);
+        m_drops = new MainWindowDrops(*this, *this, m_services, m_prefer);
         m_services.history().LoadHistoryAndSearchTerms();
         bIsOpenBook = bIsOpenHistory = false;
         if (m_preferExt) {
@@ -352,7 +357,7 @@ void MDIForm1::TimerWait_Timer()
         break;
     case 2: {
         const frmBrowser* active = ActiveBrowser();
-        CloseOtherBrowsers(active ? active->WindowHandle() : 0);
+        m_closer->CloseOtherBrowsers(active ? active->WindowHandle() : 0);
         SetMenuPrevNext();
         break;
     }
@@ -397,7 +402,7 @@ frmBrowser* MDIForm1::CreateBrowser(const QString& /*sParent*/, bool bNoToolbar,
                                     const QString& startingAddress)
 {
     const AppInit::BusyGuard busy;
-    CloseWindowList();
+    m_windowList->Close();
 
     const int state = m_registry.NewWindowState();
 
@@ -518,7 +523,7 @@ void MDIForm1::SetBothBarsCheck(bool checked)
 
 void MDIForm1::BrowserUnloaded(frmBrowser* window, bool counted)
 {
-    CloseWindowList();
+    m_windowList->Close();
     bNavigateByTool = false;
     SetStatusbarText(QString(), 0);
     const bool registered = window->ID != 0;
@@ -733,82 +738,26 @@ void MDIForm1::RegisterAsDefaultBrowser(bool bPicViewer)
 
 // ---------------------------------------------------------------- window commands
 
-void MDIForm1::NewBlankBrowser()
-{
-    WindowCommands(*this).NewBlankBrowser();
-}
-
 void MDIForm1::OpenFile()
 {
-    OpenFileInBrowser();
-}
-
-void MDIForm1::OpenFileInBrowser()
-{
-    WindowCommands(*this).OpenFileInBrowser();
-}
-
-QString MDIForm1::SelectOpenFile()
-{
-    return WindowCommands(*this).SelectOpenFile();
+    m_windowCommands->OpenFileInBrowser();
 }
 
 void MDIForm1::CloneActive()
 {
-    WindowCommands(*this).CloneActive();
-}
-
-void MDIForm1::CloneActiveCommand()
-{
-    CloneActive();
-}
-
-void MDIForm1::GoHomePage()
-{
-    WindowCommands(*this).GoHomePage();
-}
-
-void MDIForm1::RefreshActiveBrowser()
-{
-    WindowCommands(*this).RefreshActiveBrowser();
-}
-
-void MDIForm1::RefreshAllBrowsers()
-{
-    WindowCommands(*this).RefreshAllBrowsers();
-}
-
-void MDIForm1::SetActiveRefreshInterval()
-{
-    if (frmBrowser* active = ActiveBrowser())
-        active->SetRefreshInterval();
+    m_windowCommands->CloneActive();
 }
 
 void MDIForm1::OpenXmlFeedBkm(const QString& sUrl)
 {
-    WindowCommands(*this).OpenXmlFeedBkm(sUrl);
-}
-
-void MDIForm1::MDIForm_OLEDragDrop(const QMimeData* data)
-{
-    MainWindowDrops::OLEDragDrop(*this, data);
+    m_windowCommands->OpenXmlFeedBkm(sUrl);
 }
 
 // ---------------------------------------------------------------- closing windows
 
-void MDIForm1::CloseActiveBrowser()
-{
-    WindowCloser(*this).CloseActiveBrowser();
-}
-
-void MDIForm1::CloseAllWindowsCommand()
-{
-    WindowCloser(*this).CloseAllWindowsCommand();
-}
-
 void MDIForm1::CloseAllBrowser(bool bShowlist)
 {
-    WindowCloser(*this).CloseAllBrowser(bShowlist);
+    m_closer->CloseAllBrowser(bShowlist);
 }
 
 void MDIForm1::CloseOthersDeferred()
@@ -816,48 +765,26 @@ void MDIForm1::CloseOthersDeferred()
     StartWaitMethod(2, 50);
 }
 
-void MDIForm1::CloseOtherBrowsers(qint64 wHandle)
-{
-    WindowCloser(*this).CloseOtherBrowsers(wHandle);
-}
-
 void MDIForm1::CloseOtherBrowsers(frmBrowser& except)
 {
-    CloseOtherBrowsers(except.WindowHandle());
-}
-
-void MDIForm1::ClosePopupsCommand()
-{
-    ClosePopups();
+    m_closer->CloseOtherBrowsers(except.WindowHandle());
 }
 
 void MDIForm1::ClosePopups()
 {
-    WindowCloser(*this).ClosePopups();
+    m_closer->ClosePopups();
 }
 
-void MDIForm1::CloseBrowsersByList(int mode)
+void MDIForm1::SetStarterWindow(int starter)
 {
-    WindowCloser(*this).CloseBrowsersByList(mode);
+    m_closer->nStarterWindow = starter;
 }
 
 // ---------------------------------------------------------------- window list
 
-void MDIForm1::ShowWindowList()
-{
-    frmWindowList::ShowFor(*this);
-}
-
 void MDIForm1::UpdateMoreWindowsItem()
 {
-    if (QAction* control = m_commandBars->FindControl(MainCommand::WindowList))
-        control->setVisible(m_registry.Browser.Count() > CommandBars::kWindowListMax);
-}
-
-void MDIForm1::CloseWindowList()
-{
-    if (frmWinList)
-        frmWinList->close();
+    m_windowList->UpdateMoreWindowsItem();
 }
 
 // ---------------------------------------------------------------- the last session

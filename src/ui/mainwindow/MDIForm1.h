@@ -5,6 +5,7 @@
 #include "platform/DesktopPrograms.h"
 #include "platform/MonotonicClock.h"
 #include "ui/browser/BrowserHost.h"
+#include "ui/mainwindow/BrowserMaker.h"
 #include "ui/mainwindow/BrowserRegistry.h"
 #include "ui/mainwindow/MailCheckView.h"
 #include "ui/mainwindow/PageWindowPolicy.h"
@@ -12,7 +13,6 @@
 #include "ui/toolpanel/ToolPanelHost.h"
 
 #include <QMainWindow>
-#include <QPointer>
 #include <QTimer>
 
 #include <memory>
@@ -27,8 +27,10 @@ class CSessionManager;
 class Prefer;
 class PreferExt;
 class QMenu;
-class QMimeData;
-class frmWindowList;
+class WindowCloser;
+class WindowCommands;
+class WindowListPopup;
+class MainWindowDrops;
 class TabWorkspace;
 class BarToggles;
 class FullScreenController;
@@ -54,6 +56,7 @@ class WindowOpenQueue;
 class MDIForm1 : public QMainWindow,
                  public BrowserHost,
                  public ToolPanelHost,
+                 public BrowserMaker,
                  public FolderChoiceReceiver,
                  public MailCheckView,
                  public WebMailWindows
@@ -79,11 +82,12 @@ public:
 
     // A new window, registered and counted, starting at the address (the home page when it is
     // empty); none at the window limit.
-    frmBrowser* CreateBrowser(const QString& sParent, bool bNoToolbar, const QString& startingAddress = {});
+    frmBrowser* CreateBrowser(const QString& sParent, bool bNoToolbar,
+                              const QString& startingAddress = {}) override;
     // A new window navigated to the address, or to its starting address when it is empty.
     void NewBrowser(const QString& url = {});
     // A new window on the address (the home page when empty), navigated to it.
-    void mn_Browser_Click(const QString& url = {});
+    void mn_Browser_Click(const QString& url = {}) override;
     void VisitUrl(const QString& sUrl, bool bAdress, bool bToolb) override;
     void SetActiveFormState(frmBrowser* frmBr, int nState) { BrowserRegistry::SetWindowState(frmBr, nState); }
     void SetItemText(frmBrowser* window, const QString& sText) override;
@@ -165,41 +169,27 @@ public:
 
     PreferExt* preferExt() const { return m_preferExt; }
 
-    // --- window commands (WindowCommands)
-    void NewBlankBrowser();
+    // --- window commands (WindowCommands); the browser windows, the tool panel and the
+    // start-up open files, clones and feeds through these
+    WindowCommands& Commands() { return *m_windowCommands; }
     void OpenFile() override;
-    void OpenFileInBrowser();
-    QString SelectOpenFile();
     void CloneActive() override;
-    void CloneActiveCommand();
-    void GoHomePage();
-    void RefreshActiveBrowser();
-    void RefreshAllBrowsers();
-    // The refresh-interval dialog for the active window; nothing without one.
-    void SetActiveRefreshInterval();
     void OpenXmlFeedBkm(const QString& sUrl) override;
 
-    // --- drops on the main window's frame (MainWindowDrops)
-    void MDIForm_OLEDragDrop(const QMimeData* data);
+    // --- drops on the main window's frame (MainWindowDrops), taken once the window has loaded
+    MainWindowDrops& Drops() { return *m_drops; }
 
-    // --- closing windows (WindowCloser); the checklist dialog reads its mode from here
-    int nUrlListCommand = 0;
-    int nStarterWindow = 0;
-    void CloseActiveBrowser();
-    void CloseAllWindowsCommand();
+    // --- closing windows (WindowCloser); the browser windows close through these
+    WindowCloser& Closer() { return *m_closer; }
     void CloseAllBrowser(bool bShowlist) override;
+    // All but the active window, once the message loop has turned (deferred action 2).
     void CloseOthersDeferred();
-    void CloseOtherBrowsers(qint64 wHandle);
     void CloseOtherBrowsers(frmBrowser& except) override;
-    void ClosePopupsCommand();
     void ClosePopups() override;
-    void CloseBrowsersByList(int mode);
 
     // --- the window list popup (frmWindowList)
-    QPointer<frmWindowList> frmWinList;
-    void ShowWindowList();
+    WindowListPopup& WindowList() { return *m_windowList; }
     void UpdateMoreWindowsItem();
-    void CloseWindowList();
 
     // --- status bar, bar toggles and the page-navigation mirror (BarToggles, PageNavigationMirror)
     void SetStatusbarText(const QString& sText) override { SetStatusbarText(sText, 0); }
@@ -266,7 +256,7 @@ public:
     bool ShowMediaLib() const override;
     void SetWaitPointer(bool wait) override;
     QList<frmBrowser*> BrowserWindows() const override;
-    void SetStarterWindow(int starter) override { nStarterWindow = starter; }
+    void SetStarterWindow(int starter) override;
     bool IsWMPUrl(const QString& url, bool bNoSound, bool bIncludePhoto, bool* bIsPhoto) const override;
     bool IsAudioUrl(const QString& url) const override;
     void OpenWMPWindow(const QString& url, bool bNoAutoStart, bool bNoToolbar) override;
@@ -381,6 +371,11 @@ private:
     std::unique_ptr<WindowOpenQueue> m_openQueue;
     std::unique_ptr<TabStripPlacement> m_tabStrip;
     std::unique_ptr<ProgressDisplay> m_progress;
+    std::unique_ptr<WindowCommands> m_windowCommands;
+    std::unique_ptr<WindowCloser> m_closer;
+    std::unique_ptr<WindowListPopup> m_windowList;
+    // Made by the load; a child of the window.
+    MainWindowDrops* m_drops = nullptr;
     bool m_unloaded = false;
     std::unique_ptr<BarToggles> m_barToggles;
     std::unique_ptr<PageNavigationMirror> m_pageNavigation;

@@ -16,6 +16,9 @@
 #include "ui/mainwindow/PageCommands.h"
 #include "ui/mainwindow/PageWindowPolicy.h"
 #include "ui/mainwindow/TabStripPlacement.h"
+#include "ui/mainwindow/WindowCloser.h"
+#include "ui/mainwindow/WindowCommands.h"
+#include "ui/mainwindow/frmWindowList.h"
 #include "ui/services/Services.h"
 
 #include <QAction>
@@ -132,7 +135,7 @@ std::span<const MainCommandDispatcher::Row> MainCommandDispatcher::Table()
         d.m_form.mn_Textsize_Click();
     };
     constexpr auto fullScreen = [](M& d, int) { d.m_form.FullScreenCommand(); };
-    constexpr auto newWindow = [](M& d, int) { d.m_form.GoHomePage(); };
+    constexpr auto newWindow = [](M& d, int) { d.m_form.Commands().GoHomePage(); };
     constexpr auto search = [](M& d, int) { d.m_form.services().search().RunSearch(); };
     constexpr unsigned kToggle = kCheck | kStaysOpen;
 
@@ -148,8 +151,11 @@ std::span<const MainCommandDispatcher::Row> MainCommandDispatcher::Table()
         {.id = C::NewBlankWindow,
          .text = 209,
          .icon = 304,
-         .run = [](M& d, int) { d.m_form.NewBlankBrowser(); }},
-        {.id = C::OpenFile, .text = 210, .icon = 500, .run = [](M& d, int) { d.m_form.OpenFileInBrowser(); }},
+         .run = [](M& d, int) { d.m_form.Commands().NewBlankBrowser(); }},
+        {.id = C::OpenFile,
+         .text = 210,
+         .icon = 500,
+         .run = [](M& d, int) { d.m_form.Commands().OpenFileInBrowser(); }},
         {.id = C::SaveLayout,
          .text = 404,
          .run = [](M& d, int) { d.m_form.services().layouts().SaveWindowLayout(); }},
@@ -284,11 +290,11 @@ std::span<const MainCommandDispatcher::Row> MainCommandDispatcher::Table()
 
         // --- Actions menu
         {.id = C::ActionsMenu, .text = 619, .run = [](M& d, int) { d.m_form.UpdateActionsMenu(); }},
-        {.id = C::Clone, .text = 616, .run = [](M& d, int) { d.m_form.CloneActiveCommand(); }},
+        {.id = C::Clone, .text = 616, .run = [](M& d, int) { d.m_form.Commands().CloneActive(); }},
         {.id = C::RefreshInterval,
          .text = 600,
          .icon = 407,
-         .run = [](M& d, int) { d.m_form.SetActiveRefreshInterval(); }},
+         .run = [](M& d, int) { d.m_form.Commands().SetActiveRefreshInterval(); }},
         {.id = C::VisitAllLinks,
          .text = 605,
          .run = [](M& d, int) { d.m_form.services().pageTools().VisitAllLinks(); }},
@@ -319,7 +325,7 @@ std::span<const MainCommandDispatcher::Row> MainCommandDispatcher::Table()
         {.id = C::RefreshAll,
          .text = 425,
          .icon = 103,
-         .run = [](M& d, int) { d.m_form.RefreshAllBrowsers(); }},
+         .run = [](M& d, int) { d.m_form.Commands().RefreshAllBrowsers(); }},
         {.id = C::PagesOpenWindows,
          .text = 412,
          .flags = kToggle,
@@ -362,16 +368,18 @@ std::span<const MainCommandDispatcher::Row> MainCommandDispatcher::Table()
          .text = 430,
          .icon = 103,
          .key = {0, kKeyF5},
-         .run = [](M& d, int) { d.m_form.RefreshActiveBrowser(); }},
+         .run = [](M& d, int) { d.m_form.Commands().RefreshActiveBrowser(); }},
         {.id = C::CloseActive,
          .text = 410,
          .icon = 501,
          .key = {CommandBars::kControl, kKeyF12},
-         .run = [](M& d, int) { d.m_form.CloseActiveBrowser(); }},
-        {.id = C::ClosePopups, .text = 426, .run = [](M& d, int) { d.m_form.ClosePopupsCommand(); }},
+         .run = [](M& d, int) { d.m_form.Closer().CloseActiveBrowser(); }},
+        {.id = C::ClosePopups, .text = 426, .run = [](M& d, int) { d.m_form.Closer().ClosePopups(); }},
         {.id = C::CloseOthers, .text = 422, .run = [](M& d, int) { d.m_form.CloseOthersDeferred(); }},
-        {.id = C::CloseAll, .text = 411, .run = [](M& d, int) { d.m_form.CloseAllWindowsCommand(); }},
-        {.id = C::WindowList, .text = 431, .run = [](M& d, int) { d.m_form.ShowWindowList(); }},
+        {.id = C::CloseAll,
+         .text = 411,
+         .run = [](M& d, int) { d.m_form.Closer().CloseAllWindowsCommand(); }},
+        {.id = C::WindowList, .text = 431, .run = [](M& d, int) { d.m_form.WindowList().Show(); }},
 
         // --- Help menu (its caption is "&?")
         {.id = C::HelpMenu, .icon = 212},

@@ -4,13 +4,13 @@
 #include "app/ErrorLog.h"
 #include "app/settings/Prefer.h"
 #include "ui/browser/BrowserClassifiers.h"
-#include "ui/mainwindow/MDIForm1.h"
-
+#include "ui/mainwindow/BrowserMaker.h"
 #include "ui/services/Services.h"
-#include <QDropEvent>
 
+#include <QDropEvent>
 #include <QMimeData>
 #include <QUrl>
+#include <QWidget>
 
 #include <algorithm>
 
@@ -26,15 +26,17 @@ bool canTake(const QMimeData* data)
 
 } // namespace
 
-MainWindowDrops::MainWindowDrops(MDIForm1& form) : QObject(&form), m_form(form)
+MainWindowDrops::MainWindowDrops(QWidget& window, BrowserMaker& maker, const Services& services,
+                                 Prefer* prefer)
+    : QObject(&window), m_window(window), m_maker(maker), m_services(services), m_prefer(prefer)
 {
-    form.setAcceptDrops(true);
-    form.installEventFilter(this);
+    window.setAcceptDrops(true);
+    window.installEventFilter(this);
 }
 
 bool MainWindowDrops::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched != &m_form)
+    if (watched != &m_window)
         return false;
     switch (event->type()) {
     case QEvent::DragEnter:
@@ -52,7 +54,7 @@ bool MainWindowDrops::eventFilter(QObject* watched, QEvent* event)
             drop->ignore();
             return true;
         }
-        m_form.MDIForm_OLEDragDrop(drop->mimeData());
+        OLEDragDrop(drop->mimeData());
         drop->acceptProposedAction();
         return true;
     }
@@ -90,23 +92,22 @@ MainWindowDrops::Content MainWindowDrops::Classify(const QMimeData& data)
     return {};
 }
 
-void MainWindowDrops::VisitWithSettingsBars(MDIForm1& form, const QString& url)
+void MainWindowDrops::VisitWithSettingsBars(const QString& url)
 {
-    const Prefer* prefer = form.prefer();
-    form.VisitUrl(url, !prefer || prefer->Adresszeile() != 0, !prefer || prefer->Toolbar() != 0);
+    m_maker.VisitUrl(url, !m_prefer || m_prefer->Adresszeile() != 0, !m_prefer || m_prefer->Toolbar() != 0);
 }
 
-void MainWindowDrops::VisitLink(MDIForm1& form, const QString& link)
+void MainWindowDrops::VisitLink(const QString& link)
 {
-    VisitWithSettingsBars(form, RewriteFtpScheme(link));
+    VisitWithSettingsBars(RewriteFtpScheme(link));
 }
 
-void MainWindowDrops::OLEDragDrop(MDIForm1& form, const QMimeData* data)
+void MainWindowDrops::OLEDragDrop(const QMimeData* data)
 {
     if (!data)
         return;
     AppInit::RunLogged(QStringLiteral("MDIForm_OLEDragDrop()"), [&] {
-        MediaWindows& media = form.services().media();
+        MediaWindows& media = m_services.media();
         const auto isMedia = [&media](const QString& url) { return media.IsWMPUrl(url); };
         const Content content = Classify(*data);
         switch (content.kind) {
@@ -115,7 +116,7 @@ void MainWindowDrops::OLEDragDrop(MDIForm1& form, const QMimeData* data)
             if (isMedia(s))
                 media.OpenWMPWindowWithOptions(s, false, true);
             else
-                VisitWithSettingsBars(form, s);
+                VisitWithSettingsBars(s);
             break;
         }
         case Content::Files: {
@@ -131,15 +132,15 @@ void MainWindowDrops::OLEDragDrop(MDIForm1& form, const QMimeData* data)
                     // An Internet shortcut is the link it holds.
                     const QString target = BrowserClassifiers::ResolveShortcutTarget(s);
                     if (!target.isEmpty())
-                        VisitLink(form, target);
+                        VisitLink(target);
                 } else {
-                    VisitWithSettingsBars(form, s);
+                    VisitWithSettingsBars(s);
                 }
             }
             break;
         }
         case Content::Link:
-            VisitLink(form, content.items.value(0));
+            VisitLink(content.items.value(0));
             break;
         case Content::Nothing:
             break;

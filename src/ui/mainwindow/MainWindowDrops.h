@@ -4,8 +4,11 @@
 #include <QString>
 #include <QStringList>
 
-class MDIForm1;
+class BrowserMaker;
+class Prefer;
 class QMimeData;
+class QWidget;
+class Services;
 
 // Text, files and links dropped on the main window's frame (outside any browser window)
 // open in new windows. Drops are taken only while outside input is accepted
@@ -30,14 +33,15 @@ public:
         QStringList items;
     };
 
-    // Takes drops for the window from now on; owned by the window.
-    explicit MainWindowDrops(MDIForm1& form);
+    // Takes drops for the window from now on; owned by the window. The windows are made by
+    // maker, the media windows through the services.
+    MainWindowDrops(QWidget& window, BrowserMaker& maker, const Services& services, Prefer* prefer);
 
     static Content Classify(const QMimeData& data);
 
     // Opens what the drop carries: media in media windows, everything else in browser
     // windows with the bars of the settings.
-    static void OLEDragDrop(MDIForm1& form, const QMimeData* data);
+    void OLEDragDrop(const QMimeData* data);
 
     // A link to a file on an FTP server is opened over http: a link whose scheme is "ftp:/"
     // (any letter case) and that does not end in "/" gets "http:/" in place of its scheme;
@@ -48,8 +52,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    static void VisitWithSettingsBars(MDIForm1& form, const QString& url);
-    static void VisitLink(MDIForm1& form, const QString& link);
+    void VisitWithSettingsBars(const QString& url);
+    void VisitLink(const QString& link);
 
-    MDIForm1& m_form;
+    QWidget& m_window;
+    BrowserMaker& m_maker;
+    const Services& m_services;
+    Prefer* m_prefer;
 };

@@ -4,7 +4,7 @@
 #include "app/ErrorLog.h"
 #include "app/settings/Prefer.h"
 #include "ui/browser/frmBrowser.h"
-#include "ui/mainwindow/MDIForm1.h"
+#include "ui/mainwindow/BrowserRegistry.h"
 #include "ui/services/Services.h"
 
 #include <QGuiApplication>
@@ -12,9 +12,14 @@
 #include <QPointer>
 #include <QScopeGuard>
 
+WindowCloser::WindowCloser(QWidget& window, const BrowserRegistry& registry, const Services& services,
+                           Prefer* prefer)
+    : m_window(window), m_registry(registry), m_services(services), m_prefer(prefer)
+{}
+
 void WindowCloser::CloseActiveBrowser()
 {
-    if (frmBrowser* active = m_form.ActiveBrowser())
+    if (frmBrowser* active = m_registry.Active())
         active->CloseWithReason(frmBrowser::ClosedByProgram);
 }
 
@@ -27,17 +32,17 @@ void WindowCloser::CloseAllWindowsCommand()
 
 void WindowCloser::CloseAllBrowser(bool bShowlist)
 {
-    const int count = m_form.Registry().Browser.Count();
+    const int count = m_registry.Browser.Count();
     if (bShowlist && count != 1) {
         CloseBrowsersByList(AllWindows);
         return;
     }
     AppInit::RunLogged(QStringLiteral("MDIForm1.CloseAllBrowser()"), [&] {
-        m_form.services().media().PauseMediaPlaying(false);
+        m_services.media().PauseMediaPlaying(false);
         // Each unload takes its window out of the registry: walk a list taken before.
         QList<QPointer<frmBrowser>> windows;
         for (int i = 1; i <= count; ++i)
-            windows << m_form.Registry().Browser.Item(i);
+            windows << m_registry.Browser.Item(i);
         for (const QPointer<frmBrowser>& window : windows) {
             if (window)
                 window->CloseWithReason(frmBrowser::ClosedByProgram);
@@ -58,22 +63,21 @@ void WindowCloser::ClosePopups()
 void WindowCloser::CloseBrowsersByList(int mode)
 {
     AppInit::RunLogged(QStringLiteral("MDIForm1.CloseBrowsersByList()"), [&] {
-        m_form.nStarterWindow = 0;
-        m_form.nUrlListCommand = mode;
+        nStarterWindow = 0;
+        nUrlListCommand = mode;
         QList<QPointer<frmBrowser>> CloseCollection;
         {
             AppInit::LockExternalInput(true);
             const auto acceptAgain = qScopeGuard([] { AppInit::LockExternalInput(false); });
             QList<frmBrowser*> windows;
-            for (int i = 1; i <= m_form.Registry().Browser.Count(); ++i)
-                windows.append(m_form.Registry().Browser.Item(i));
-            const QList<frmBrowser*> chosen = m_form.services().closeChecklist().ChooseWindowsToClose(
-                &m_form, mode, windows, m_form.ActiveBrowser(),
-                m_form.prefer() ? m_form.prefer()->VisualStyle() : 0);
+            for (int i = 1; i <= m_registry.Browser.Count(); ++i)
+                windows.append(m_registry.Browser.Item(i));
+            const QList<frmBrowser*> chosen = m_services.closeChecklist().ChooseWindowsToClose(
+                &m_window, mode, windows, m_registry.Active(), m_prefer ? m_prefer->VisualStyle() : 0);
             for (frmBrowser* window : chosen)
                 CloseCollection << window;
         }
-        MediaWindows& media = m_form.services().media();
+        MediaWindows& media = m_services.media();
         for (const QPointer<frmBrowser>& window : CloseCollection) {
             if (!window)
                 continue;

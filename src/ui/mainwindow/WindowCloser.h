@@ -2,7 +2,10 @@
 
 #include <QtGlobal>
 
-class MDIForm1;
+class BrowserRegistry;
+class Prefer;
+class QWidget;
+class Services;
 
 // Closes browser windows on the user's request: the active one, all of them, all but the
 // active one, or the ones pages opened. Except for the active window, and for all windows
@@ -19,7 +22,13 @@ public:
         PopupWindows = 6
     };
 
-    explicit WindowCloser(MDIForm1& form) : m_form(form) {}
+    // window owns the checklist dialog.
+    WindowCloser(QWidget& window, const BrowserRegistry& registry, const Services& services, Prefer* prefer);
+
+    // The URL checklist's last mode and the window that started it: 0 the main window, 1 a
+    // browser window, 2 the tool panel (which sets it when it opens the list itself).
+    int nUrlListCommand = 0;
+    int nStarterWindow = 0;
 
     void CloseActiveBrowser();
     // Close all windows with the checklist, under the wait cursor.
@@ -31,5 +40,8 @@ public:
     void CloseBrowsersByList(int mode);
 
 private:
-    MDIForm1& m_form;
+    QWidget& m_window;
+    const BrowserRegistry& m_registry;
+    const Services& m_services;
+    Prefer* m_prefer;
 };

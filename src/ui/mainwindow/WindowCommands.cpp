@@ -9,7 +9,8 @@
 #include "platform/ui/Twips.h"
 #include "ui/browser/WindowSizing.h"
 #include "ui/browser/frmBrowser.h"
-#include "ui/mainwindow/MDIForm1.h"
+#include "ui/mainwindow/BrowserMaker.h"
+#include "ui/mainwindow/BrowserRegistry.h"
 #include "ui/mainwindow/TabStripPlacement.h"
 #include "ui/services/Services.h"
 
@@ -19,6 +20,13 @@
 #include <QToolBar>
 
 using AppInit::UIText;
+
+WindowCommands::WindowCommands(QWidget& window, BrowserMaker& maker, const BrowserRegistry& registry,
+                               TabStripPlacement& tabStrip, const Services& services, Prefer* prefer,
+                               PreferExt* preferExt)
+    : m_window(window), m_maker(maker), m_registry(registry), m_tabStrip(tabStrip), m_services(services),
+      m_prefer(prefer), m_preferExt(preferExt)
+{}
 
 QString WindowCommands::OpenFileFilter()
 {
@@ -31,7 +39,7 @@ QString WindowCommands::OpenFileFilter()
 
 void WindowCommands::NewBlankBrowser()
 {
-    m_form.mn_Browser_Click(QStringLiteral("about:blank"));
+    m_maker.mn_Browser_Click(QStringLiteral("about:blank"));
 }
 
 QString WindowCommands::SelectOpenFile()
@@ -40,7 +48,7 @@ QString WindowCommands::SelectOpenFile()
     const auto acceptAgain = qScopeGuard([] { AppInit::LockExternalInput(false); });
     QString chosen;
     AppInit::RunLogged(QStringLiteral("MDIForm1.SelectOpenFile()"), [&] {
-        chosen = ShowOpenFile(&m_form, UIText(1075), AppInit::State().sDocumentsFolder, OpenFileFilter(),
+        chosen = ShowOpenFile(&m_window, UIText(1075), AppInit::State().sDocumentsFolder, OpenFileFilter(),
                               kOpenFileFilterIndex);
     });
     return chosen;
@@ -48,7 +56,7 @@ QString WindowCommands::SelectOpenFile()
 
 void WindowCommands::OpenMediaWindow(const QString& url, bool bNoToolb)
 {
-    MediaWindows& media = m_form.services().media();
+    MediaWindows& media = m_services.media();
     media.PauseMediaPlaying(false);
     media.OpenWMPWindowWithOptions(url.trimmed(), false, bNoToolb);
 }
@@ -58,16 +66,16 @@ void WindowCommands::OpenFileInBrowser()
     const QString path = SelectOpenFile();
     if (path.isEmpty())
         return;
-    if (m_form.services().media().IsWMPUrl(path)) {
+    if (m_services.media().IsWMPUrl(path)) {
         OpenMediaWindow(path, true);
         return;
     }
-    m_form.mn_Browser_Click(path);
+    m_maker.mn_Browser_Click(path);
 }
 
 void WindowCommands::CloneActive()
 {
-    const frmBrowser* active = m_form.ActiveBrowser();
+    const frmBrowser* active = m_registry.Active();
     if (!active)
         return;
     QString address;
@@ -84,38 +92,37 @@ void WindowCommands::CloneActive()
     } else {
         address = active->LocationURL();
     }
-    m_form.VisitUrl(address, active->CMDAdressbar->isVisibleTo(active),
-                    active->CMDToolbar->isVisibleTo(active));
+    m_maker.VisitUrl(address, active->CMDAdressbar->isVisibleTo(active),
+                     active->CMDToolbar->isVisibleTo(active));
 }
 
 void WindowCommands::GoHomePage()
 {
-    const Prefer* prefer = m_form.prefer();
-    const QString home = prefer ? prefer->HomeUrl() : QString();
-    if (prefer && prefer->HomeIsFeed()) {
+    const QString home = m_prefer ? m_prefer->HomeUrl() : QString();
+    if (m_prefer && m_prefer->HomeIsFeed()) {
         OpenXmlFeedBkm(home.trimmed());
-    } else if (m_form.services().media().IsWMPUrl(home.trimmed())) {
+    } else if (m_services.media().IsWMPUrl(home.trimmed())) {
         OpenMediaWindow(home, false);
     } else {
-        m_form.mn_Browser_Click();
+        m_maker.mn_Browser_Click(QString());
     }
-    if (m_form.Registry().Browser.Count() == 1)
-        m_form.TabStrip().SetTabPosition(m_form.TabStrip().nTabAlign);
+    if (m_registry.Browser.Count() == 1)
+        m_tabStrip.ReapplyTabPosition();
 }
 
 void WindowCommands::RefreshActiveBrowser()
 {
-    if (m_form.Registry().Browser.Count() < 1)
+    if (m_registry.Browser.Count() < 1)
         return;
-    if (frmBrowser* active = m_form.ActiveBrowser())
+    if (frmBrowser* active = m_registry.Active())
         active->RefreshPage(false, false);
 }
 
 void WindowCommands::RefreshAllBrowsers()
 {
     QList<QPointer<frmBrowser>> windows;
-    for (int i = 1; i <= m_form.Registry().Browser.Count(); ++i)
-        windows << m_form.Registry().Browser.Item(i);
+    for (int i = 1; i <= m_registry.Browser.Count(); ++i)
+        windows << m_registry.Browser.Item(i);
     for (const QPointer<frmBrowser>& window : windows) {
         // A window that cannot reload logs it itself and the others still reload.
         if (window)
@@ -123,17 +130,21 @@ void WindowCommands::RefreshAllBrowsers()
     }
 }
 
+void WindowCommands::SetActiveRefreshInterval()
+{
+    if (frmBrowser* active = m_registry.Active())
+        active->SetRefreshInterval();
+}
+
 void WindowCommands::OpenXmlFeedBkm(const QString& sUrl)
 {
-    frmBrowser* window = m_form.CreateBrowser(QStringLiteral("MDI"), true, QStringLiteral("about:blank"));
+    frmBrowser* window = m_maker.CreateBrowser(QStringLiteral("MDI"), true, QStringLiteral("about:blank"));
     if (window) {
-        const PreferExt* ext = m_form.preferExt();
-        if (ext && ext->TabIconVisible() != 0)
-            m_form.services().feeds().SetFeedIconUrl(window, sUrl);
-        const Prefer* prefer = m_form.prefer();
-        if (prefer && prefer->AllowResizeWin() != 0) {
-            if (frmBrowser* active = m_form.ActiveBrowser()) {
-                m_form.SetActiveFormState(active, 0);
+        if (m_preferExt && m_preferExt->TabIconVisible() != 0)
+            m_services.feeds().SetFeedIconUrl(window, sUrl);
+        if (m_prefer && m_prefer->AllowResizeWin() != 0) {
+            if (frmBrowser* active = m_registry.Active()) {
+                BrowserRegistry::SetWindowState(active, 0);
                 if (QWidget* frame = window->parentWidget())
                     frame->resize(TwipsToPixels(WindowSizing::kFeedWidthTwips, frame), frame->height());
             }
@@ -141,7 +152,7 @@ void WindowCommands::OpenXmlFeedBkm(const QString& sUrl)
         window->SetFormCaption(QString());
         window->sXmlFeedUrl = sUrl;
         window->Navigate(QString());
-        if (m_form.Registry().Browser.Count() == 1)
-            m_form.TabStrip().SetTabPosition(m_form.TabStrip().nTabAlign);
+        if (m_registry.Browser.Count() == 1)
+            m_tabStrip.ReapplyTabPosition();
     }
 }

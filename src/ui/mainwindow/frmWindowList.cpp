@@ -1,12 +1,15 @@
 #include "ui/mainwindow/frmWindowList.h"
 
 #include "app/UiText.h"
+#include "platform/ui/CommandBars.h"
 #include "platform/ui/TabWorkspace.h"
 #include "platform/ui/Twips.h"
 #include "ui/browser/frmBrowser.h"
-#include "ui/mainwindow/MDIForm1.h"
+#include "ui/mainwindow/BrowserRegistry.h"
+#include "ui/mainwindow/MainCommandIds.h"
 #include "ui/services/Services.h"
 
+#include <QAction>
 #include <QDateTime>
 #include <QEvent>
 #include <QLabel>
@@ -43,21 +46,39 @@ QTreeWidgetItem* makeEntry(const QString& key, const QString& text, const QIcon&
 
 } // namespace
 
-frmWindowList::frmWindowList(MDIForm1& form)
-    : QWidget(&form, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      TreeView1(new QTreeWidget(this)), m_form(form), oStatusPane(new QLabel(this))
+WindowListPopup::WindowListPopup(QWidget& window, CommandBars& bars, const BrowserRegistry& registry,
+                                 TabWorkspace& workspace, const Services& services)
+    : m_window(window), m_bars(bars), m_registry(registry), m_workspace(workspace), m_services(services)
+{}
+
+frmWindowList* WindowListPopup::Show()
+{
+    Close();
+    m_open = new frmWindowList(m_window, m_registry, m_workspace, m_services);
+    m_open->show();
+    return m_open;
+}
+
+void WindowListPopup::Close()
+{
+    if (m_open)
+        m_open->close();
+}
+
+void WindowListPopup::UpdateMoreWindowsItem()
+{
+    if (QAction* control = m_bars.FindControl(MainCommand::WindowList))
+        control->setVisible(m_registry.Browser.Count() > CommandBars::kWindowListMax);
+}
+
+frmWindowList::frmWindowList(QWidget& window, const BrowserRegistry& registry, TabWorkspace& workspace,
+                             const Services& services)
+    : QWidget(&window, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      TreeView1(new QTreeWidget(this)), m_window(window), m_registry(registry), m_workspace(workspace),
+      m_services(services), oStatusPane(new QLabel(this))
 {
     setAttribute(Qt::WA_DeleteOnClose);
     Form_Load();
-}
-
-frmWindowList* frmWindowList::ShowFor(MDIForm1& form)
-{
-    form.CloseWindowList();
-    auto* popup = new frmWindowList(form);
-    form.frmWinList = popup;
-    popup->show();
-    return popup;
 }
 
 QString frmWindowList::AddressOf(const frmBrowser& window, bool isPlayerWindow)
@@ -96,7 +117,7 @@ void frmWindowList::Form_Load()
     setWindowTitle(UIText(1604));
     setMinimumSize(TwipsToPixels(kMinWidthTwips, this), TwipsToPixels(kMinHeightTwips, this));
     resize(TwipsToPixels(kDesignWidthTwips, this), TwipsToPixels(kDesignHeightTwips, this));
-    move(m_form.frameGeometry().center() - rect().center());
+    move(m_window.frameGeometry().center() - rect().center());
 
     TreeView1->setHeaderHidden(true);
     TreeView1->setColumnCount(1);
@@ -108,11 +129,11 @@ void frmWindowList::Form_Load()
     const QIcon detailIcon = style()->standardIcon(QStyle::SP_FileDialogInfoView);
     const QString urlLabel = UIText(1302).trimmed() + ' ';
     const QString createdLabel = UIText(1306).trimmed() + ' ';
-    const MediaWindows& media = m_form.services().media();
+    const MediaWindows& media = m_services.media();
     const qint64 active = ActiveHandle();
     QTreeWidgetItem* activeEntry = nullptr;
-    for (int i = 1; i <= m_form.Registry().Browser.Count(); ++i) {
-        const frmBrowser* window = m_form.Registry().Browser.Item(i);
+    for (int i = 1; i <= m_registry.Browser.Count(); ++i) {
+        const frmBrowser* window = m_registry.Browser.Item(i);
         if (!window)
             continue;
         const qint64 h = window->WindowHandle();
@@ -137,7 +158,7 @@ void frmWindowList::Form_Load()
 
 qint64 frmWindowList::ActiveHandle() const
 {
-    const frmBrowser* active = m_form.ActiveBrowser();
+    const frmBrowser* active = m_registry.Active();
     return active ? active->WindowHandle() : 0;
 }
 
@@ -201,15 +222,14 @@ void frmWindowList::ActivateWindowByHandle(qint64 h)
 {
     if (h == ActiveHandle())
         return;
-    TabWorkspace* workspace = m_form.Workspace();
-    for (int i = 1; i <= m_form.Registry().Browser.Count(); ++i) {
-        const frmBrowser* window = m_form.Registry().Browser.Item(i);
+    for (int i = 1; i <= m_registry.Browser.Count(); ++i) {
+        const frmBrowser* window = m_registry.Browser.Item(i);
         if (!window || window->WindowHandle() != h)
             continue;
-        const int tab = workspace->indexOf(qobject_cast<const QMdiSubWindow*>(window->parentWidget()));
+        const int tab = m_workspace.indexOf(qobject_cast<const QMdiSubWindow*>(window->parentWidget()));
         if (tab >= 0) {
-            workspace->tabBar()->setCurrentIndex(tab);
-            workspace->tabBar()->update();
+            m_workspace.tabBar()->setCurrentIndex(tab);
+            m_workspace.tabBar()->update();
         }
         return;
     }

@@ -1,12 +1,16 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
-class MDIForm1;
+class BrowserRegistry;
+class CommandBars;
 class QDateTime;
 class QLabel;
 class QTreeWidget;
 class QTreeWidgetItem;
+class Services;
+class TabWorkspace;
 class frmBrowser;
 
 // The window list popup: a sizable tool window over the main window with a tree of the open
@@ -18,11 +22,9 @@ class frmWindowList : public QWidget
     Q_OBJECT
 
 public:
-    explicit frmWindowList(MDIForm1& form);
-
-    // Makes a new popup, remembers it as the main window's frmWinList and shows it, not
-    // modal. A popup opened before is closed first: it would only show an older set.
-    static frmWindowList* ShowFor(MDIForm1& form);
+    // A tool window of window, centred over it.
+    frmWindowList(QWidget& window, const BrowserRegistry& registry, TabWorkspace& workspace,
+                  const Services& services);
 
     // The address a window is listed with: a media window's media address, a feed's address,
     // the page a document structure or picture list was made from, or else (and whenever
@@ -54,6 +56,34 @@ private:
     QTreeWidgetItem* WindowEntry(qint64 h) const;
     qint64 ActiveHandle() const;
 
-    MDIForm1& m_form;
+    QWidget& m_window;
+    const BrowserRegistry& m_registry;
+    TabWorkspace& m_workspace;
+    const Services& m_services;
     QLabel* oStatusPane;
+};
+
+// The main window's window list: the popup it holds open (one at a time) and the command that
+// opens it (1522), which shows from the tenth window.
+class WindowListPopup
+{
+public:
+    WindowListPopup(QWidget& window, CommandBars& bars, const BrowserRegistry& registry,
+                    TabWorkspace& workspace, const Services& services);
+
+    // Makes a new popup and shows it, not modal. A popup opened before is closed first: it
+    // would only show an older set.
+    frmWindowList* Show();
+    void Close();
+    // The popup open now; none once it closed.
+    frmWindowList* Open() const { return m_open.data(); }
+    void UpdateMoreWindowsItem();
+
+private:
+    QWidget& m_window;
+    CommandBars& m_bars;
+    const BrowserRegistry& m_registry;
+    TabWorkspace& m_workspace;
+    const Services& m_services;
+    QPointer<frmWindowList> m_open;
 };

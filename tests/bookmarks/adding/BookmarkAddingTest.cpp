@@ -9,6 +9,7 @@
 #include "bookmarks/dialogs/frmBMProperty.h"
 #include "bookmarks/exchange/frmBookmList.h"
 #include "ui/browser/frmBrowser.h"
+#include "ui/mainwindow/WindowCloser.h"
 #include "ui/toolpanel/ToolPanelCommandIds.h"
 #include "ui/toolpanel/ToolPanelState.h"
 
@@ -160,7 +161,7 @@ TEST_F(BookmarkAddingTest, AllWindowsGoThroughTheChecklistAndSaveOnce)
     });
     panel.adding->Execute(ToolCommand::AddFromAllWindows);
     ASSERT_TRUE(shown);
-    EXPECT_EQ(form->nStarterWindow, 2);
+    EXPECT_EQ(form->Closer().nStarterWindow, 2);
     EXPECT_EQ(panel.target.Entries("k1"), QStringList({"One|http://a.test/1", "Three|http://a.test/3"}));
     EXPECT_EQ(panel.target.saves, 1);
 }

@@ -41,7 +41,7 @@ TEST_F(MainWindowDropsTest, DroppedMediaTextOpensAPlayingMediaWindowAndLeavesThe
 {
     QMimeData data;
     data.setText(" http://127.0.0.1/live.mp3 ");
-    form->MDIForm_OLEDragDrop(&data);
+    form->Drops().OLEDragDrop(&data);
     EXPECT_EQ(media, QStringList({"open http://127.0.0.1/live.mp3 play nobars"}));
 }
 
@@ -67,7 +67,7 @@ TEST_F(MainWindowDropsTest, AMediaFileAfterAPageStillPlays)
 {
     QMimeData data;
     data.setUrls({QUrl::fromLocalFile("/docs/a.html"), QUrl::fromLocalFile("/music/one.mp3")});
-    form->MDIForm_OLEDragDrop(&data);
+    form->Drops().OLEDragDrop(&data);
     EXPECT_EQ(media, QStringList({"pause", "open /music/one.mp3 play nobars"}));
 }
 
@@ -134,7 +134,7 @@ TEST_F(MainWindowDropsTest, ADroppedInternetShortcutOpensTheAddressItHolds)
     writeFile(broken, "[InternetShortcut]\r\nURL=javascript:alert(1)\r\n");
     QMimeData data;
     data.setUrls({QUrl::fromLocalFile(shortcut), QUrl::fromLocalFile(broken)});
-    form->MDIForm_OLEDragDrop(&data);
+    form->Drops().OLEDragDrop(&data);
     ASSERT_EQ(form->Registry().Browser.Count(), 1);
     EXPECT_EQ(navigatedTo(form->Registry().Browser.Item(1)), "http://files.test/b.zip");
 }
@@ -168,7 +168,7 @@ TEST_F(MainWindowDropsTest, DataWithoutTextFilesOrLinksIsIgnored)
     QMimeData data;
     data.setData("image/png", "not a link");
     EXPECT_FALSE(dropOnFrame(data));
-    form->MDIForm_OLEDragDrop(&data);
+    form->Drops().OLEDragDrop(&data);
     EXPECT_EQ(form->Registry().Browser.Count(), 0);
     EXPECT_TRUE(media.isEmpty());
 }

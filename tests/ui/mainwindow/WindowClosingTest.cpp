@@ -2,6 +2,7 @@
 #include "WindowsFixture.h"
 #include "app/AppState.h"
 #include "ui/browser/frmBrowser.h"
+#include "ui/mainwindow/WindowCloser.h"
 
 #include <gtest/gtest.h>
 
@@ -70,8 +71,8 @@ TEST_F(WindowClosingTest, CloseAllWithSeveralWindowsClosesTheCheckedOnes)
     form->MDICommandBars_Execute(MainCommand::CloseAll);
     settle();
     EXPECT_EQ(modes, QList<int>({4}));
-    EXPECT_EQ(form->nUrlListCommand, 4);
-    EXPECT_EQ(form->nStarterWindow, 0);
+    EXPECT_EQ(form->Closer().nUrlListCommand, 4);
+    EXPECT_EQ(form->Closer().nStarterWindow, 0);
     EXPECT_FALSE(inputAcceptedInChecklist);
     EXPECT_TRUE(AppInit::State().bAcceptInput);
     EXPECT_TRUE(opened[0].isNull());

@@ -79,7 +79,7 @@ TEST_F(WindowCommandsTest, CancelOpensNothingAndDropsAreRefusedOnlyWhileTheDialo
 TEST_F(WindowCommandsTest, AMediaFilePausesThePlayingPagesAndOpensAPlayingMediaWindow)
 {
     dialogs.answerOpenFile("/music/song.mp3");
-    form->OpenFileInBrowser();
+    form->Commands().OpenFileInBrowser();
     EXPECT_EQ(media, QStringList({"pause", "open /music/song.mp3 play nobars"}));
 }
 

@@ -28,7 +28,7 @@ protected:
     frmWindowList* showList()
     {
         form->MDICommandBars_Execute(MainCommand::WindowList);
-        return form->frmWinList.data();
+        return form->WindowList().Open();
     }
 };
 
@@ -38,10 +38,10 @@ TEST_F(WindowListTest, MoreWindowsShowsFromTheTenthWindow)
     ASSERT_NE(more, nullptr);
     for (int i = 0; i < 9; ++i)
         open("about:blank");
-    form->UpdateMoreWindowsItem();
+    form->WindowList().UpdateMoreWindowsItem();
     EXPECT_FALSE(more->isVisible());
     open("about:blank");
-    form->UpdateMoreWindowsItem();
+    form->WindowList().UpdateMoreWindowsItem();
     EXPECT_TRUE(more->isVisible());
 }
 
@@ -96,7 +96,7 @@ TEST_F(WindowListTest, AnyWindowMadeOrClosedClosesTheList)
     ASSERT_FALSE(list.isNull());
     open("about:blank");
     EXPECT_TRUE(waitFor([&] { return list.isNull(); }));
-    EXPECT_TRUE(form->frmWinList.isNull());
+    EXPECT_EQ(form->WindowList().Open(), nullptr);
 
     list = showList();
     ASSERT_FALSE(list.isNull());
@@ -107,7 +107,7 @@ TEST_F(WindowListTest, AnyWindowMadeOrClosedClosesTheList)
     QPointer<frmWindowList> before = showList();
     QPointer<frmWindowList> after = showList();
     EXPECT_TRUE(waitFor([&] { return before.isNull(); }));
-    EXPECT_EQ(form->frmWinList.data(), after.data());
+    EXPECT_EQ(form->WindowList().Open(), after.data());
 }
 
 TEST_F(WindowListTest, EachKindOfWindowIsListedWithItsOwnAddress)

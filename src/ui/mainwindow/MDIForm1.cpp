@@ -103,27 +103,34 @@ MDIForm1::MDIForm1(Prefer* prefer, PreferExt* preferExt, const Services& service
     });
     connect(m_commandBars, &CommandBars::execute, this, &MDIForm1::MDICommandBars_Execute);
 
+    // The bars are built by the load; the parts take them now.
+    MainBars =
+        new MainCommandBars(this, m_commandBars, m_workspace, m_prefer, m_preferExt, *this, m_services);
     m_windowCommands = std::make_unique<WindowCommands>(*this, *this, m_registry, *m_tabStrip, m_services,
                                                         m_prefer, m_preferExt);
     m_closer = std::make_unique<WindowCloser>(*this, m_registry, m_services, m_prefer);
     m_windowList =
         std::make_unique<WindowListPopup>(*this, *m_commandBars, m_registry, *m_workspace, m_services);
     m_barToggles = std::make_unique<BarToggles>(*this);
-    m_windowMenuState = std::make_unique<WindowMenuState>(*this);
-    m_popupMenuState = std::make_unique<PopupMenuState>(*this);
+    m_pageWindows = std::make_unique<PageWindowPolicy>(*m_commandBars, m_prefer);
+    m_windowMenuState = std::make_unique<WindowMenuState>(*m_commandBars, m_registry, *m_pageWindows,
+                                                          *m_barToggles, m_preferExt);
     m_textSizeZoom = std::make_unique<TextSizeZoom>(*this);
     m_dispatcher = std::make_unique<MainCommandDispatcher>(*this);
     m_settingsCommand = std::make_unique<SettingsCommand>(*this);
     m_mail = std::make_unique<MailProgram>(this, m_prefer, *this, *m_settingsCommand, m_desktopPrograms);
     m_pages = std::make_unique<PageCommands>();
-    m_quickUrlMenu = std::make_unique<QuickUrlMenu>(*this);
-    connect(m_commandBars, &CommandBars::initCommandsPopup, this,
-            &MDIForm1::MDICommandBars_InitCommandsPopup);
+    m_quickUrlMenu = std::make_unique<QuickUrlMenu>(*this, *m_commandBars, *MainBars, *this,
+                                                    *m_windowCommands, m_services, m_preferExt);
     m_pageNavigation = std::make_unique<PageNavigationMirror>(*this);
+    m_popupMenuState = std::make_unique<PopupMenuState>(*this, *m_commandBars, *MainBars, m_registry,
+                                                        *m_windowMenuState, *m_textSizeZoom, *m_quickUrlMenu,
+                                                        *m_pageNavigation, m_services, m_prefer);
+    connect(m_commandBars, &CommandBars::initCommandsPopup, this,
+            [this](QMenu* menu, int barId) { m_popupMenuState->InitCommandsPopup(menu, barId); });
     m_fullScreen = std::make_unique<FullScreenController>(*this);
     m_themes = std::make_unique<ThemeManager>(*this);
     m_docking = std::make_unique<ToolPaneDocking>(*this);
-    m_pageWindows = std::make_unique<PageWindowPolicy>(*m_commandBars, m_prefer);
 
     m_mailNotify = std::make_unique<MailNotify>(this);
     m_mailCheck = std::make_unique<Pop3MailCheck>(TimerPOP3, bMailWaitEnd, *this, m_clock);
@@ -135,28 +142,6 @@ MDIForm1::~MDIForm1()
 {
     // The windows go while this object is whole: their last signals still reach its members.
     delete m_workspace;
-}
-
-// ---------------------------------------------------------------- the quick bookmark folder
-
-void MDIForm1::AddQuickUrlSplitMenu()
-{
-    m_quickUrlMenu->AddQuickUrlSplitMenu();
-}
-
-void MDIForm1::OpenQuickUrlItem(int n)
-{
-    m_quickUrlMenu->OpenQuickUrlItem(n);
-}
-
-void MDIForm1::SelectQuickUrlFolder()
-{
-    m_quickUrlMenu->SelectQuickUrlFolder();
-}
-
-void MDIForm1::Update(const QString& sKey, const QString& /*sFolder*/, CBookmarkArchiv* oArc)
-{
-    m_quickUrlMenu->Update(sKey, oArc);
 }
 
 // ---------------------------------------------------------------- lifecycle
@@ -188,11 +173,9 @@ void MDIForm1::MDIForm_Load()
 
 void MDIForm1::InitCommandBars()
 {
-    MainBars =
-        new MainCommandBars(this, m_commandBars, m_workspace, m_prefer, m_preferExt, *this, m_services);
     MainBars->InitCommandBars();
     m_progress->Attach(MainBars->ProgressPane, MainBars->barAnimMenuButt);
-    AddQuickUrlSplitMenu();
+    m_quickUrlMenu->AddQuickUrlSplitMenu();
     SetMenuStdBrowser();
     // The tab strip's switch starts as the window does; activation keeps it in step later.
     m_commandBars->setCheckedEverywhere(MainCommand::TabControl, m_tabStrip->bTabVisible,
@@ -622,7 +605,7 @@ void MDIForm1::Workspace_RClick(int index, const QPoint& globalPos)
 {
     if (index < 0)
         return;
-    UpdateMenuFenster();
+    m_windowMenuState->UpdateMenuFenster();
     if (QMenu* popup = m_commandBars->popup(MainCommand::TabPopup))
         popup->popup(globalPos);
 }
@@ -1084,7 +1067,7 @@ void MDIForm1::PauseMediaPlaying(bool bStop)
 
 void MDIForm1::RebuildQuickMenu()
 {
-    AddQuickUrlSplitMenu();
+    m_quickUrlMenu->AddQuickUrlSplitMenu();
 }
 
 QStringList MDIForm1::MainSearchTerms() const
@@ -1130,21 +1113,6 @@ void MDIForm1::UpdateMenuFenster()
 void MDIForm1::CheckSilentMode()
 {
     m_windowMenuState->CheckSilentMode();
-}
-
-void MDIForm1::MDICommandBars_InitCommandsPopup(QMenu* menu, int barId)
-{
-    m_popupMenuState->InitCommandsPopup(menu, barId);
-}
-
-void MDIForm1::UpdateFileMenu()
-{
-    m_popupMenuState->UpdateFileMenu();
-}
-
-void MDIForm1::UpdateActionsMenu()
-{
-    m_popupMenuState->UpdateActionsMenu();
 }
 
 void MDIForm1::mn_Ansicht_Click()

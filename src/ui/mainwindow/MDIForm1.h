@@ -1,6 +1,5 @@
 #pragma once
 
-#include "bookmarks/dialogs/FolderChoiceReceiver.h"
 #include "history/SessionRestore.h"
 #include "platform/DesktopPrograms.h"
 #include "platform/MonotonicClock.h"
@@ -26,7 +25,6 @@ class PopupNotifier;
 class CSessionManager;
 class Prefer;
 class PreferExt;
-class QMenu;
 class WindowCloser;
 class WindowCommands;
 class WindowListPopup;
@@ -57,7 +55,6 @@ class MDIForm1 : public QMainWindow,
                  public BrowserHost,
                  public ToolPanelHost,
                  public BrowserMaker,
-                 public FolderChoiceReceiver,
                  public MailCheckView,
                  public WebMailWindows
 {
@@ -273,14 +270,14 @@ public:
 
     // --- command states before a popup opens (WindowMenuState, PopupMenuState) and the text
     // size and zoom of the active window (TextSizeZoom)
+    // The browser windows copy these states into their own popups.
+    WindowMenuState& WindowMenu() { return *m_windowMenuState; }
+    PopupMenuState& PopupMenus() { return *m_popupMenuState; }
     void UpdateMenuFenster() override;
-    void MenuFenster() { RefreshMenuFenster(); }
     void CheckSilentMode() override;
-    void MDICommandBars_InitCommandsPopup(QMenu* menu, int barId);
     void mn_Ansicht_Click() override;
     // Also enables a window's own clone button after each load.
     bool IsCloneable(const frmBrowser* frmX) const override;
-    void UpdateActionsMenu();
     void SetTextSize(int n);
     void SetZoom(int nZ);
     void mn_Textsize_Click() override;
@@ -291,10 +288,7 @@ public:
     void MDICommandBars_Execute(int id);
 
     // --- the quick bookmark folder (QuickUrlMenu): the bookmark button's popup, rebuilt from
-    // the archive file, and the folder dialog's answer (a key and the dialog's archive mark
-    // that folder and rebuild the popup; an empty key switches the quick folder off)
-    void AddQuickUrlSplitMenu();
-    void Update(const QString& sKey, const QString& sFolder, CBookmarkArchiv* oArc) override;
+    // the archive file; the tool panel rebuilds it through RebuildQuickMenu
     QuickUrlMenu& QuickUrls() { return *m_quickUrlMenu; }
 
     // --- settings, mail program and page commands (SettingsCommand, MailProgram, PageCommands)
@@ -331,10 +325,6 @@ private:
     // The session files of every browser window deleted, when there is a session manager.
     void KillUrlSessionFiles();
     void InitCommandBars();
-    void RefreshMenuFenster() { UpdateMenuFenster(); }
-    void OpenQuickUrlItem(int n);
-    void SelectQuickUrlFolder();
-    void UpdateFileMenu();
     void ExitTimer_Timer();
     void TimerWait_Timer();
     void SetBothBarsCheck(bool checked) override;

@@ -15,6 +15,8 @@
 #include "ui/mainwindow/MainCommandIds.h"
 #include "ui/mainwindow/PageCommands.h"
 #include "ui/mainwindow/PageWindowPolicy.h"
+#include "ui/mainwindow/PopupMenuState.h"
+#include "ui/mainwindow/QuickUrlMenu.h"
 #include "ui/mainwindow/TabStripPlacement.h"
 #include "ui/mainwindow/WindowCloser.h"
 #include "ui/mainwindow/WindowCommands.h"
@@ -289,7 +291,9 @@ std::span<const MainCommandDispatcher::Row> MainCommandDispatcher::Table()
         {.id = C::InternetOptions, .text = 203, .icon = 406, .flags = kDisabled},
 
         // --- Actions menu
-        {.id = C::ActionsMenu, .text = 619, .run = [](M& d, int) { d.m_form.UpdateActionsMenu(); }},
+        {.id = C::ActionsMenu,
+         .text = 619,
+         .run = [](M& d, int) { d.m_form.PopupMenus().UpdateActionsMenu(); }},
         {.id = C::Clone, .text = 616, .run = [](M& d, int) { d.m_form.Commands().CloneActive(); }},
         {.id = C::RefreshInterval,
          .text = 600,
@@ -460,7 +464,9 @@ std::span<const MainCommandDispatcher::Row> MainCommandDispatcher::Table()
         // --- context popups
         {.id = C::AreaPopup},
         {.id = C::TabPopup},
-        {.id = C::QuickFolderChooser, .text = 328, .run = [](M& d, int) { d.m_form.SelectQuickUrlFolder(); }},
+        {.id = C::QuickFolderChooser,
+         .text = 328,
+         .run = [](M& d, int) { d.m_form.QuickUrls().SelectQuickUrlFolder(); }},
 
         // --- numbered ranges, tried in this order after every fixed id
         // An engine of the loaded list; an id past the list is a quick-folder entry.
@@ -473,7 +479,7 @@ std::span<const MainCommandDispatcher::Row> MainCommandDispatcher::Table()
         // Only entries the quick folder holds open; other ids of the range do nothing.
         {.id = C::QuickFolderChooser + 1,
          .last = std::numeric_limits<int>::max(),
-         .run = [](M& d, int id) { d.m_form.OpenQuickUrlItem(id - C::QuickFolderChooser); }},
+         .run = [](M& d, int id) { d.m_form.QuickUrls().OpenQuickUrlItem(id - C::QuickFolderChooser); }},
     };
     return table;
 }
@@ -532,7 +538,7 @@ void MainCommandDispatcher::ToggleSearchEngineOrOpenQuickItem(int id)
         search.LoadSearchEngineIcon();
         return;
     }
-    m_form.OpenQuickUrlItem(id - C::QuickFolderChooser);
+    m_form.QuickUrls().OpenQuickUrlItem(id - C::QuickFolderChooser);
 }
 
 void MainCommandDispatcher::RunActiveToolbarCommand(int toolbarId)

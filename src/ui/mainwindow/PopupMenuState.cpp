@@ -9,9 +9,13 @@
 #include "platform/web/AbstractWebBrowserControl.h"
 #include "ui/browser/BrowserCommandIds.h"
 #include "ui/browser/frmBrowser.h"
-#include "ui/mainwindow/MDIForm1.h"
+#include "ui/mainwindow/BrowserRegistry.h"
 #include "ui/mainwindow/MainCommandBars.h"
 #include "ui/mainwindow/MainCommandIds.h"
+#include "ui/mainwindow/PageNavigationMirror.h"
+#include "ui/mainwindow/QuickUrlMenu.h"
+#include "ui/mainwindow/TextSizeZoom.h"
+#include "ui/mainwindow/WindowMenuState.h"
 #include "ui/services/Services.h"
 
 #include <QAction>
@@ -40,14 +44,23 @@ void setVisible(QAction* control, bool visible)
 
 } // namespace
 
+PopupMenuState::PopupMenuState(QWidget& window, CommandBars& bars, const MainCommandBars& mainBars,
+                               const BrowserRegistry& registry, WindowMenuState& windowMenu,
+                               TextSizeZoom& textSizes, QuickUrlMenu& quickUrls,
+                               PageNavigationMirror& navigation, const Services& services, Prefer* prefer)
+    : m_window(window), m_bars(bars), m_mainBars(mainBars), m_registry(registry), m_windowMenu(windowMenu),
+      m_textSizes(textSizes), m_quickUrls(quickUrls), m_navigation(navigation), m_services(services),
+      m_prefer(prefer)
+{}
+
 QAction* PopupMenuState::main(int id) const
 {
-    return m_form.MDICommandBars()->FindControl(id);
+    return m_bars.FindControl(id);
 }
 
 QAction* PopupMenuState::menuBar(int id) const
 {
-    return m_form.MainBars ? CommandBars::FindControlIn(m_form.MainBars->MenuBar, id) : nullptr;
+    return CommandBars::FindControlIn(m_mainBars.MenuBar, id);
 }
 
 void PopupMenuState::InitCommandsPopup(QMenu* menu, int barId)
@@ -60,23 +73,23 @@ void PopupMenuState::InitCommandsPopup(QMenu* menu, int barId)
         mn_Ansicht_Click();
         break;
     case MainCommand::TextSizeMenu:
-        m_form.mn_Textsize_Click();
+        m_textSizes.mn_Textsize_Click();
         break;
     case MainCommand::ZoomMenu:
-        m_form.mn_Zoom_Click();
+        m_textSizes.mn_Zoom_Click();
         break;
     case MainCommand::ActionsMenu:
         UpdateActionsMenu();
         break;
     case MainCommand::WindowMenu:
-        m_form.MenuFenster();
+        m_windowMenu.UpdateMenuFenster();
         break;
     case MainCommand::BookmarkTool:
-        m_form.AddQuickUrlSplitMenu();
+        m_quickUrls.AddQuickUrlSplitMenu();
         break;
     case MainCommand::SearchEngines:
-        m_form.services().search().FillSearchProviderMenu();
-        m_form.services().search().LoadSearchEngineIcon();
+        m_services.search().FillSearchProviderMenu();
+        m_services.search().LoadSearchEngineIcon();
         WarnWhenNoSearchEngines(menu);
         break;
     default:
@@ -88,15 +101,15 @@ void PopupMenuState::WarnWhenNoSearchEngines(const QMenu* menu)
 {
     if (!menu || !CommandBars::Controls(menu).isEmpty())
         return;
-    const QString file = m_form.prefer() ? m_form.prefer()->SearchEngineFile() : QString();
-    ShowMessage(&m_form, QMessageBox::Warning, AppInit::UIText(1113),
+    const QString file = m_prefer ? m_prefer->SearchEngineFile() : QString();
+    ShowMessage(&m_window, QMessageBox::Warning, AppInit::UIText(1113),
                 AppInit::UIText(1509) + QStringLiteral(" '") + file + QStringLiteral("' ") +
                     AppInit::UIText(1510));
 }
 
 void PopupMenuState::UpdateFileMenu()
 {
-    const bool window = m_form.ActiveBrowser() != nullptr;
+    const bool window = m_registry.Active() != nullptr;
     if (window)
         setEnabled(main(MainCommand::SaveLayout), true);
     for (int id : kPageCommands)
@@ -109,7 +122,7 @@ void PopupMenuState::UpdateFileMenu()
 
 void PopupMenuState::UpdateActionsMenu()
 {
-    const frmBrowser* window = m_form.ActiveBrowser();
+    const frmBrowser* window = m_registry.Active();
     setEnabled(menuBar(MainCommand::Clone), window && IsCloneable(*window));
     for (int id : kActionCommands)
         setEnabled(menuBar(id), window != nullptr);
@@ -126,7 +139,7 @@ bool PopupMenuState::IsCloneable(const frmBrowser& window)
 void PopupMenuState::mn_Ansicht_Click()
 {
     AppInit::RunLogged(QStringLiteral("MDIForm1.mn_Ansicht_Click()"), [&] {
-        UpdateViewMenu(m_form.Registry().Browser.Count() > 0 ? m_form.ActiveBrowser() : nullptr);
+        UpdateViewMenu(m_registry.Browser.Count() > 0 ? m_registry.Active() : nullptr);
     });
 }
 
@@ -153,7 +166,7 @@ void PopupMenuState::UpdateViewMenu(frmBrowser* window)
     if (window->brwWebBrowser->Busy() || kind.contains(QLatin1String("XML")))
         return;
 
-    Feeds& feedService = m_form.services().feeds();
+    Feeds& feedService = m_services.feeds();
     const int feeds = feedService.GetFeedCount(window);
     QAction* ownFeeds =
         window->CMDAnim ? CommandBars::FindControlIn(window->CMDAnim, BrowserCommand::NewsFeeds) : nullptr;
@@ -179,5 +192,5 @@ void PopupMenuState::UpdateViewMenu(frmBrowser* window)
         setEnabled(main(MainCommand::ZoomMenu), false);
         setEnabled(main(MainCommand::TextSizeMenu), false);
     }
-    m_form.SetMenuPrevNext();
+    m_navigation.SetMenuPrevNext();
 }

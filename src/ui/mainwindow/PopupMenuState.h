@@ -1,8 +1,17 @@
 #pragma once
 
-class MDIForm1;
+class BrowserRegistry;
+class CommandBars;
+class MainCommandBars;
+class PageNavigationMirror;
+class Prefer;
 class QAction;
 class QMenu;
+class QWidget;
+class QuickUrlMenu;
+class Services;
+class TextSizeZoom;
+class WindowMenuState;
 class frmBrowser;
 
 // The main window's popups are brought up to date just before they open: the handler picks,
@@ -12,7 +21,11 @@ class frmBrowser;
 class PopupMenuState
 {
 public:
-    explicit PopupMenuState(MDIForm1& form) : m_form(form) {}
+    // window is the warning's parent; the other parts update the popups they own.
+    PopupMenuState(QWidget& window, CommandBars& bars, const MainCommandBars& mainBars,
+                   const BrowserRegistry& registry, WindowMenuState& windowMenu, TextSizeZoom& textSizes,
+                   QuickUrlMenu& quickUrls, PageNavigationMirror& navigation, const Services& services,
+                   Prefer* prefer);
 
     void InitCommandsPopup(QMenu* menu, int barId);
     void UpdateFileMenu();
@@ -29,5 +42,14 @@ private:
     QAction* main(int id) const;
     QAction* menuBar(int id) const;
 
-    MDIForm1& m_form;
+    QWidget& m_window;
+    CommandBars& m_bars;
+    const MainCommandBars& m_mainBars;
+    const BrowserRegistry& m_registry;
+    WindowMenuState& m_windowMenu;
+    TextSizeZoom& m_textSizes;
+    QuickUrlMenu& m_quickUrls;
+    PageNavigationMirror& m_navigation;
+    const Services& m_services;
+    Prefer* m_prefer;
 };

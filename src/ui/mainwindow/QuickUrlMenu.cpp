@@ -8,9 +8,10 @@
 #include "bookmarks/dialogs/frmQuickUrlFolder.h"
 #include "platform/ui/CommandBars.h"
 #include "platform/ui/MenuBarRow.h"
-#include "ui/mainwindow/MDIForm1.h"
+#include "ui/mainwindow/BrowserMaker.h"
 #include "ui/mainwindow/MainCommandBars.h"
 #include "ui/mainwindow/MainCommandIds.h"
+#include "ui/mainwindow/WindowCommands.h"
 #include "ui/services/Services.h"
 
 #include <QAction>
@@ -33,7 +34,12 @@ bool Flag(const pugi::xml_node& link, const char* name)
 
 } // namespace
 
-QuickUrlMenu::QuickUrlMenu(MDIForm1& form) : m_form(form) {}
+QuickUrlMenu::QuickUrlMenu(QWidget& window, CommandBars& bars, const MainCommandBars& mainBars,
+                           BrowserMaker& maker, WindowCommands& commands, const Services& services,
+                           PreferExt* preferExt)
+    : m_window(window), m_bars(bars), m_mainBars(mainBars), m_maker(maker), m_commands(commands),
+      m_services(services), m_preferExt(preferExt)
+{}
 
 QuickUrlMenu::~QuickUrlMenu() = default;
 
@@ -44,9 +50,7 @@ QString QuickUrlMenu::EntryCaption(const QString& title)
 
 QMenu* QuickUrlMenu::Popup() const
 {
-    if (!m_form.MainBars || !m_form.MainBars->MenuBar)
-        return nullptr;
-    QAction* button = CommandBars::FindControlIn(m_form.MainBars->MenuBar, MainCommand::BookmarkTool, false);
+    QAction* button = CommandBars::FindControlIn(m_mainBars.MenuBar, MainCommand::BookmarkTool, false);
     return button ? button->menu() : nullptr;
 }
 
@@ -74,9 +78,7 @@ bool QuickUrlMenu::LoadArchive()
 void QuickUrlMenu::AddQuickUrlSplitMenu()
 {
     QMenu* popup = Popup();
-    CommandBars* bars = m_form.MDICommandBars();
-    PreferExt* ext = m_form.preferExt();
-    if (!popup || !bars)
+    if (!popup)
         return;
     CommandBars::setBarId(popup, MainCommand::BookmarkTool);
     // The entries go later: the chooser's own click may be what leads here.
@@ -87,28 +89,29 @@ void QuickUrlMenu::AddQuickUrlSplitMenu()
     CommandBars::setBarIconSize(popup, 16);
     m_items.clear();
     const auto addChooser = [&] {
-        QAction* chooser = bars->addControl(popup, MainCommand::QuickFolderChooser,
-                                            QString(AppInit::UIText(328)).remove(u'&'));
-        bars->setIconId(chooser, kChooserIcon);
+        QAction* chooser = m_bars.addControl(popup, MainCommand::QuickFolderChooser,
+                                             QString(AppInit::UIText(328)).remove(u'&'));
+        m_bars.setIconId(chooser, kChooserIcon);
     };
     addChooser();
 
-    if (!ext || ext->QuickUrlFolder().isEmpty() || !LoadArchive())
+    if (!m_preferExt || m_preferExt->QuickUrlFolder().isEmpty() || !LoadArchive())
         return;
-    const auto found = m_archive->FollowMark(CBookmarkArchiv::FolderMark::Quick, ext->QuickUrlFolder());
+    const auto found =
+        m_archive->FollowMark(CBookmarkArchiv::FolderMark::Quick, m_preferExt->QuickUrlFolder());
     if (found.settingRepaired) {
-        ext->setQuickUrlFolder(found.setting);
-        ext->SavePrefExt();
+        m_preferExt->setQuickUrlFolder(found.setting);
+        m_preferExt->SavePrefExt();
     }
     if (!found.folder)
         return;
-    m_items = ReadQuickFolderItems(found.folder, m_form.services().media());
+    m_items = ReadQuickFolderItems(found.folder, m_services.media());
     for (int i = 0; i < m_items.size(); ++i) {
         const Item& item = m_items.at(i);
         QAction* entry =
-            bars->addControl(popup, MainCommand::QuickFolderChooser + i + 1, EntryCaption(item.title));
+            m_bars.addControl(popup, MainCommand::QuickFolderChooser + i + 1, EntryCaption(item.title));
         CommandBars::setBeginGroup(entry, true);
-        bars->setIconId(entry, kKindIcons[item.kind]);
+        m_bars.setIconId(entry, kKindIcons[item.kind]);
     }
 }
 
@@ -138,10 +141,10 @@ void QuickUrlMenu::OpenQuickUrlItem(int n)
     if (n < 1 || n > m_items.size())
         return;
     const Item item = m_items.at(n - 1);
-    MediaWindows& media = m_form.services().media();
+    MediaWindows& media = m_services.media();
     switch (item.kind) {
     case Feed:
-        m_form.OpenXmlFeedBkm(item.url.trimmed());
+        m_commands.OpenXmlFeedBkm(item.url.trimmed());
         break;
     case Media:
         // Media playing elsewhere is paused, not stopped.
@@ -149,39 +152,37 @@ void QuickUrlMenu::OpenQuickUrlItem(int n)
         media.OpenWMPWindowWithOptions(item.url.trimmed(), false, true);
         break;
     default:
-        m_form.VisitUrl(item.url, item.adressbar, item.toolbar);
+        m_maker.VisitUrl(item.url, item.adressbar, item.toolbar);
         break;
     }
 }
 
 void QuickUrlMenu::SelectQuickUrlFolder()
 {
-    PreferExt* ext = m_form.preferExt();
-    if (!ext)
+    if (!m_preferExt)
         return;
-    frmQuickUrlFolder dialog(&m_form, *ext);
-    dialog.frmMyParent = &m_form;
+    frmQuickUrlFolder dialog(&m_window, *m_preferExt);
+    dialog.frmMyParent = this;
     dialog.setWindowTitle(QString(AppInit::UIText(328)).remove(u'&'));
     dialog.Check6->setText(AppInit::UIText(741));
-    if (!ext->QuickUrlFolder().isEmpty())
+    if (!m_preferExt->QuickUrlFolder().isEmpty())
         dialog.ListView1->setHeaderLabel(QString(AppInit::UIText(741)).remove(u':'));
     AppInit::LockExternalInput(true);
     dialog.exec();
     AppInit::LockExternalInput(false);
 }
 
-void QuickUrlMenu::Update(const QString& sKey, CBookmarkArchiv* oArc)
+void QuickUrlMenu::Update(const QString& sKey, const QString& /*sFolder*/, CBookmarkArchiv* oArc)
 {
-    PreferExt* ext = m_form.preferExt();
-    if (!ext)
+    if (!m_preferExt)
         return;
     if (sKey.isEmpty() || !oArc) {
-        ext->setQuickUrlFolder(sKey);
-        ext->SavePrefExt();
+        m_preferExt->setQuickUrlFolder(sKey);
+        m_preferExt->SavePrefExt();
         return;
     }
     oArc->SetAsQuickFolder(oArc->GetXmlFolderNode(sKey));
-    ext->setQuickUrlFolder(sKey);
-    ext->SavePrefExt();
+    m_preferExt->setQuickUrlFolder(sKey);
+    m_preferExt->SavePrefExt();
     AddQuickUrlSplitMenu();
 }

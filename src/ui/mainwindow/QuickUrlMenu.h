@@ -1,14 +1,22 @@
 #pragma once
 
+#include "bookmarks/dialogs/FolderChoiceReceiver.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QString>
 #include <memory>
 
+class BrowserMaker;
 class CBookmarkArchiv;
-class MDIForm1;
+class CommandBars;
+class MainCommandBars;
 class MediaWindows;
+class PreferExt;
 class QMenu;
+class QWidget;
+class Services;
+class WindowCommands;
 namespace pugi {
 class xml_node;
 }
@@ -17,8 +25,8 @@ class xml_node;
 // folder, then one entry for each bookmark of that folder. It is rebuilt from the archive file
 // each time it opens, so it shows the folder as last saved; the file is parsed again only when
 // its size or time changed or another archive of this program saved it, since a large archive
-// takes long to parse.
-class QuickUrlMenu
+// takes long to parse. It takes the answer of the folder dialog that chooses the folder.
+class QuickUrlMenu : public FolderChoiceReceiver
 {
 public:
     enum Kind
@@ -41,8 +49,10 @@ public:
     // The entries' ids follow the chooser's; this many keep them below the search engines'.
     static constexpr int kMaxEntries = 4100;
 
-    explicit QuickUrlMenu(MDIForm1& form);
-    ~QuickUrlMenu();
+    // window owns the folder dialog; the entries open through maker and commands (feeds).
+    QuickUrlMenu(QWidget& window, CommandBars& bars, const MainCommandBars& mainBars, BrowserMaker& maker,
+                 WindowCommands& commands, const Services& services, PreferExt* preferExt);
+    ~QuickUrlMenu() override;
     QuickUrlMenu(const QuickUrlMenu&) = delete;
     QuickUrlMenu& operator=(const QuickUrlMenu&) = delete;
 
@@ -55,10 +65,11 @@ public:
     const QList<Item>& Items() const { return m_items; }
     // Opens entry n (from 1) by its kind; other numbers do nothing.
     void OpenQuickUrlItem(int n);
-    // The folder dialog, owned by the main window, which takes its answer.
+    // The folder dialog, owned by the main window; its answer comes to Update.
     void SelectQuickUrlFolder();
-    // The answer of the folder dialog.
-    void Update(const QString& sKey, CBookmarkArchiv* oArc);
+    // The answer of the folder dialog: the key and the dialog's archive mark that folder and
+    // rebuild the popup; an empty key switches the quick folder off.
+    void Update(const QString& sKey, const QString& sFolder, CBookmarkArchiv* oArc) override;
 
     // A title as an entry's caption: trimmed, every "&" shown as itself.
     static QString EntryCaption(const QString& title);
@@ -69,7 +80,13 @@ private:
     // missing or does not parse.
     bool LoadArchive();
 
-    MDIForm1& m_form;
+    QWidget& m_window;
+    CommandBars& m_bars;
+    const MainCommandBars& m_mainBars;
+    BrowserMaker& m_maker;
+    WindowCommands& m_commands;
+    const Services& m_services;
+    PreferExt* m_preferExt;
     std::unique_ptr<CBookmarkArchiv> m_archive;
     bool m_loaded = false;
     qint64 m_loadedSize = -1;

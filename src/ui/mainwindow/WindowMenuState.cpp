@@ -5,8 +5,7 @@
 #include "platform/web/AbstractWebBrowserControl.h"
 #include "ui/browser/frmBrowser.h"
 #include "ui/mainwindow/BarToggles.h"
-#include "ui/mainwindow/MDIForm1.h"
-#include "ui/mainwindow/MainCommandBars.h"
+#include "ui/mainwindow/BrowserRegistry.h"
 #include "ui/mainwindow/MainCommandIds.h"
 #include "ui/mainwindow/PageWindowPolicy.h"
 
@@ -34,14 +33,21 @@ constexpr int kAlwaysWithWindowLate[] = {MainCommand::CloseActive, MainCommand::
 
 } // namespace
 
+WindowMenuState::WindowMenuState(CommandBars& bars, const BrowserRegistry& registry,
+                                 const PageWindowPolicy& pageWindows, BarToggles& toggles,
+                                 PreferExt* preferExt)
+    : m_bars(bars), m_registry(registry), m_pageWindows(pageWindows), m_toggles(toggles),
+      m_preferExt(preferExt)
+{}
+
 QAction* WindowMenuState::main(int id) const
 {
-    return m_form.MDICommandBars()->FindControl(id);
+    return m_bars.FindControl(id);
 }
 
 QAction* WindowMenuState::copy(int id) const
 {
-    return CommandBars::FindControlIn(m_form.MDICommandBars()->popup(MainCommand::AreaPopup), id);
+    return CommandBars::FindControlIn(m_bars.popup(MainCommand::AreaPopup), id);
 }
 
 void WindowMenuState::apply(QAction* control, Prop prop, bool value)
@@ -73,11 +79,11 @@ void WindowMenuState::UpdateMenuFenster()
     if (const QAction* tabs = main(MainCommand::TabControl))
         apply(copy(MainCommand::TabControl), Prop::Checked, tabs->isChecked());
 
-    setBoth(MainCommand::PopupBackground, Prop::Checked, m_form.PageWindows().current().openBehind);
-    setBoth(MainCommand::PopupResize, Prop::Checked, m_form.PageWindows().current().mayResize);
-    setBoth(MainCommand::PopupReference, Prop::Checked, m_form.PageWindows().current().answerTargets);
+    setBoth(MainCommand::PopupBackground, Prop::Checked, m_pageWindows.current().openBehind);
+    setBoth(MainCommand::PopupResize, Prop::Checked, m_pageWindows.current().mayResize);
+    setBoth(MainCommand::PopupReference, Prop::Checked, m_pageWindows.current().answerTargets);
 
-    const bool popups = m_form.PageWindows().current().mayOpenWindows;
+    const bool popups = m_pageWindows.current().mayOpenWindows;
     setBoth(MainCommand::PagesOpenWindows, Prop::Checked, popups);
     setBoth(MainCommand::PagesOpenNoWindows, Prop::Checked, !popups);
     for (int id : {MainCommand::PopupBackground, MainCommand::PopupResize, MainCommand::PopupReference})
@@ -85,7 +91,7 @@ void WindowMenuState::UpdateMenuFenster()
 
     // Without an active window no window command has anything to act on, even while windows
     // are open (a window being made or the last one closing).
-    frmBrowser* window = m_form.Registry().Browser.Count() > 0 ? m_form.ActiveBrowser() : nullptr;
+    frmBrowser* window = m_registry.Browser.Count() > 0 ? m_registry.Active() : nullptr;
     apply(main(MainCommand::SaveLayout), Prop::Enabled, window != nullptr);
     for (int id : kFileCopies)
         apply(copy(id), Prop::Enabled, window != nullptr);
@@ -99,10 +105,9 @@ void WindowMenuState::UpdateMenuFenster()
     }
 
     setBoth(MainCommand::SaveLayout, Prop::Enabled, window->WindowState() != 2);
-    window->SetRegisterAsBrowser(m_form.PageWindows().current().answerTargets);
+    window->SetRegisterAsBrowser(m_pageWindows.current().answerTargets);
 
-    const PreferExt* ext = m_form.preferExt();
-    const bool scriptItemShown = !(ext && ext->DisableScriptErrorMsg() != 0);
+    const bool scriptItemShown = !(m_preferExt && m_preferExt->DisableScriptErrorMsg() != 0);
     const QAction* own =
         window->WindowBars() ? window->WindowBars()->FindControl(MainCommand::ScriptErrors) : nullptr;
     const bool silent = own && own->isChecked();
@@ -112,11 +117,11 @@ void WindowMenuState::UpdateMenuFenster()
     }
 
     // The active window's bar items follow the window as its bar switches do.
-    m_form.Toggles().SyncActiveWindowItems();
+    m_toggles.SyncActiveWindowItems();
 
     for (int id : kAlwaysWithWindow)
         apply(main(id), Prop::Enabled, true);
-    setBoth(MainCommand::CloseOthers, Prop::Enabled, m_form.Registry().Browser.Count() >= 2);
+    setBoth(MainCommand::CloseOthers, Prop::Enabled, m_registry.Browser.Count() >= 2);
     for (int id : kAlwaysWithWindowLate)
         apply(main(id), Prop::Enabled, true);
     for (int id : kAlwaysWithWindow)
@@ -124,20 +129,19 @@ void WindowMenuState::UpdateMenuFenster()
     for (int id : kAlwaysWithWindowLate)
         apply(copy(id), Prop::Enabled, true);
 
-    setBoth(MainCommand::ClosePopups, Prop::Enabled, m_form.Registry().nPopupCount >= 1);
+    setBoth(MainCommand::ClosePopups, Prop::Enabled, m_registry.nPopupCount >= 1);
 }
 
 void WindowMenuState::CheckSilentMode()
 {
-    frmBrowser* window = m_form.ActiveBrowser();
+    frmBrowser* window = m_registry.Active();
     if (!window || !window->WindowBars())
         return;
     QAction* own = window->WindowBars()->FindControl(MainCommand::ScriptErrors);
     if (!own)
         return;
     const bool silent = !own->isChecked();
-    const PreferExt* ext = m_form.preferExt();
-    own->setVisible(!(ext && ext->DisableScriptErrorMsg() != 0));
+    own->setVisible(!(m_preferExt && m_preferExt->DisableScriptErrorMsg() != 0));
     own->setChecked(silent);
     window->brwWebBrowser->setSilent(silent);
 }

@@ -1,6 +1,10 @@
 #pragma once
 
-class MDIForm1;
+class BarToggles;
+class BrowserRegistry;
+class CommandBars;
+class PageWindowPolicy;
+class PreferExt;
 class QAction;
 
 // The window-related commands of the main window's bars, derived afresh from the open browser
@@ -10,7 +14,9 @@ class QAction;
 class WindowMenuState
 {
 public:
-    explicit WindowMenuState(MDIForm1& form) : m_form(form) {}
+    // The active window's bar items are brought in step through toggles.
+    WindowMenuState(CommandBars& bars, const BrowserRegistry& registry, const PageWindowPolicy& pageWindows,
+                    BarToggles& toggles, PreferExt* preferExt);
 
     void UpdateMenuFenster();
     // Switches script-error dialogs off or on for the active window alone.
@@ -29,5 +35,9 @@ private:
     // The menu's control first, then its copy in the main-area popup.
     void setBoth(int id, Prop prop, bool value) const;
 
-    MDIForm1& m_form;
+    CommandBars& m_bars;
+    const BrowserRegistry& m_registry;
+    const PageWindowPolicy& m_pageWindows;
+    BarToggles& m_toggles;
+    PreferExt* m_preferExt;
 };

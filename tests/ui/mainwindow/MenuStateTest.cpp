@@ -251,7 +251,7 @@ TEST_F(MenuStateTest, GeneratedStructureAndPictureListPagesAreNotCloned)
     }
     fakeControl(window).locationUrl = "http:///";
     window->Snapshot.title = AppInit::UIText(1134);
-    form->UpdateActionsMenu();
+    form->PopupMenus().UpdateActionsMenu();
     EXPECT_FALSE(menuBarButton(MainCommand::Clone)->isEnabled());
     EXPECT_TRUE(menuBarButton(MainCommand::RefreshInterval)->isEnabled());
 }

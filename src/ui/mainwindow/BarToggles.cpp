@@ -3,12 +3,15 @@
 #include "platform/ui/CommandBars.h"
 #include "platform/ui/MenuBarRow.h"
 #include "ui/browser/frmBrowser.h"
-#include "ui/mainwindow/MDIForm1.h"
-#include "ui/mainwindow/MainCommandBars.h"
+#include "ui/mainwindow/BrowserRegistry.h"
 #include "ui/mainwindow/MainCommandIds.h"
+#include "ui/mainwindow/PageNavigationMirror.h"
+#include "ui/mainwindow/TabStripPlacement.h"
 
 #include <QAction>
+#include <QMainWindow>
 #include <QMenu>
+#include <QStatusBar>
 #include <QToolBar>
 
 namespace {
@@ -32,6 +35,26 @@ void relayout(frmBrowser& window)
 
 } // namespace
 
+BarToggles::BarToggles(QMainWindow& window, const CommandBars& bars, const BrowserRegistry& registry,
+                       TabStripPlacement& tabStrip, PageNavigationMirror& mirror)
+    : m_window(window), m_bars(bars), m_registry(registry), m_tabStrip(tabStrip), m_mirror(mirror)
+{}
+
+void BarToggles::SetStatusBarVisible(bool bVisible)
+{
+    m_tabStrip.SetTabVisible(false);
+    m_window.statusBar()->setVisible(bVisible);
+    m_bars.setCheckedEverywhere(MainCommand::StatusBar, bVisible, {MainCommand::AreaPopup});
+}
+
+void BarToggles::ToggleStatusBar()
+{
+    StatusBarCurr = !StatusBarCurr;
+    SetStatusBarVisible(StatusBarCurr);
+    const QAction* tabControl = m_bars.FindControl(MainCommand::TabControl);
+    m_tabStrip.SetTabVisible(m_registry.Browser.Count() >= 1 && tabControl && tabControl->isChecked());
+}
+
 void BarToggles::ApplyAnimationBarRule(frmBrowser& window)
 {
     window.CMDAnim->setVisible(shown(window, window.CMDToolbar) || shown(window, window.CMDAdressbar));
@@ -40,13 +63,13 @@ void BarToggles::ApplyAnimationBarRule(frmBrowser& window)
 void BarToggles::ToggleAll(Bar bar, bool& state)
 {
     state = !state;
-    for (int i = 1; i <= m_form.Registry().Browser.Count(); ++i) {
-        frmBrowser* window = m_form.Registry().Browser.Item(i);
+    for (int i = 1; i <= m_registry.Browser.Count(); ++i) {
+        frmBrowser* window = m_registry.Browser.Item(i);
         barOf(*window, bar == Bar::Address)->setVisible(state);
         ApplyAnimationBarRule(*window);
         relayout(*window);
     }
-    m_form.CheckPageNavigation();
+    m_mirror.CheckPageNavigation();
 }
 
 void BarToggles::ToggleAllAddressBars()
@@ -66,10 +89,9 @@ void BarToggles::ToggleAllBars()
     bBothBarsShown = !bBothBarsShown;
     bToolbarsShown = bAdressbarsShown = bBothBarsShown;
 
-    const QList<QAction*> items =
-        m_form.MDICommandBars()->ControlsEverywhere(MainCommand::AllBars, {MainCommand::AreaPopup});
-    for (int i = 1; i <= m_form.Registry().Browser.Count(); ++i) {
-        frmBrowser* window = m_form.Registry().Browser.Item(i);
+    const QList<QAction*> items = m_bars.ControlsEverywhere(MainCommand::AllBars, {MainCommand::AreaPopup});
+    for (int i = 1; i <= m_registry.Browser.Count(); ++i) {
+        frmBrowser* window = m_registry.Browser.Item(i);
         for (QToolBar* each : {window->CMDToolbar, window->CMDAdressbar, window->CMDAnim})
             each->setVisible(bBothBarsShown);
         // The item stays only while this window's two bars agree.
@@ -78,13 +100,13 @@ void BarToggles::ToggleAllBars()
             item->setVisible(agree);
         relayout(*window);
     }
-    m_form.CheckPageNavigation();
+    m_mirror.CheckPageNavigation();
 }
 
 void BarToggles::ToggleOne(Bar bar, frmBrowser* window)
 {
     if (!window)
-        window = m_form.ActiveBrowser();
+        window = m_registry.Active();
     if (!window)
         return;
     QToolBar* toggled = barOf(*window, bar == Bar::Address);
@@ -93,7 +115,7 @@ void BarToggles::ToggleOne(Bar bar, frmBrowser* window)
     relayout(*window);
     // A window whose bars are switched by hand is no longer the full-screen window.
     window->bFullScreenWin = false;
-    m_form.CheckPageNavigation();
+    m_mirror.CheckPageNavigation();
 }
 
 void BarToggles::ToggleAddressBar(frmBrowser* window)
@@ -108,19 +130,19 @@ void BarToggles::ToggleToolbar(frmBrowser* window)
 
 void BarToggles::ToggleActiveBars()
 {
-    frmBrowser* window = m_form.ActiveBrowser();
+    frmBrowser* window = m_registry.Active();
     if (!window)
         return;
     ToggleToolAndAdress(window);
     window->bFullScreenWin = false;
-    m_form.CheckPageNavigation();
+    m_mirror.CheckPageNavigation();
 }
 
 void BarToggles::ToggleToolAndAdress(frmBrowser* frmFenster)
 {
     if (!frmFenster)
         return;
-    QAction* mark = m_form.MDICommandBars()->FindControl(MainCommand::ActiveBothBars);
+    QAction* mark = m_bars.FindControl(MainCommand::ActiveBothBars);
     const bool show = mark ? !mark->isChecked() : !shown(*frmFenster, frmFenster->CMDToolbar);
     if (mark)
         mark->setChecked(show);
@@ -133,15 +155,14 @@ void BarToggles::ToggleToolAndAdress(frmBrowser* frmFenster)
 
 void BarToggles::SyncActiveWindowItems()
 {
-    const frmBrowser* window = m_form.ActiveBrowser();
+    const frmBrowser* window = m_registry.Active();
     if (!window)
         return;
     const bool address = shown(*window, window->CMDAdressbar);
     const bool toolbar = shown(*window, window->CMDToolbar);
-    const CommandBars* bars = m_form.MDICommandBars();
-    bars->setCheckedEverywhere(MainCommand::ActiveAddressBar, address, {MainCommand::AreaPopup});
-    bars->setCheckedEverywhere(MainCommand::ActiveToolbar, toolbar, {MainCommand::AreaPopup});
-    for (QAction* item : bars->ControlsEverywhere(MainCommand::ActiveBothBars, {MainCommand::AreaPopup})) {
+    m_bars.setCheckedEverywhere(MainCommand::ActiveAddressBar, address, {MainCommand::AreaPopup});
+    m_bars.setCheckedEverywhere(MainCommand::ActiveToolbar, toolbar, {MainCommand::AreaPopup});
+    for (QAction* item : m_bars.ControlsEverywhere(MainCommand::ActiveBothBars, {MainCommand::AreaPopup})) {
         item->setVisible(address == toolbar);
         if (address == toolbar)
             item->setChecked(address);

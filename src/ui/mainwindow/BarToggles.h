@@ -1,16 +1,28 @@
 #pragma once
 
-class MDIForm1;
+class BrowserRegistry;
+class CommandBars;
+class PageNavigationMirror;
+class QMainWindow;
+class TabStripPlacement;
 class frmBrowser;
 
-// The bar switches of the browser windows: the all-windows toggles of the address bars,
-// toolbars and both (commands 1504-1506) and the one-window toggles (1514-1516). Every change
-// of a window's toolbar or address bar keeps its animation bar visible exactly when one of
-// the two is.
+// The bar switches: the main window's status bar (command 1207), the all-windows toggles of
+// the browser windows' address bars, toolbars and both (commands 1504-1506) and the one-window
+// toggles (1514-1516). Every change of a window's toolbar or address bar keeps its animation
+// bar visible exactly when one of the two is, and brings the menu bar's mirror up to date.
 class BarToggles
 {
 public:
-    explicit BarToggles(MDIForm1& form) : m_form(form) {}
+    BarToggles(QMainWindow& window, const CommandBars& bars, const BrowserRegistry& registry,
+               TabStripPlacement& tabStrip, PageNavigationMirror& mirror);
+
+    // The user's status-bar switch: taken from the settings, flipped by the command.
+    bool StatusBarCurr = true;
+    // Shows or hides the status bar and checks its command. It hides the tab strip; the callers
+    // show it again as the open windows and the strip's switch say.
+    void SetStatusBarVisible(bool bVisible);
+    void ToggleStatusBar();
 
     // The all-windows states; true when the main window loads, never saved.
     bool bAdressbarsShown = true;
@@ -46,5 +58,9 @@ private:
     void ToggleAll(Bar bar, bool& shown);
     void ToggleOne(Bar bar, frmBrowser* window);
 
-    MDIForm1& m_form;
+    QMainWindow& m_window;
+    const CommandBars& m_bars;
+    const BrowserRegistry& m_registry;
+    TabStripPlacement& m_tabStrip;
+    PageNavigationMirror& m_mirror;
 };

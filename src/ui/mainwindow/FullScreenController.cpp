@@ -4,12 +4,15 @@
 #include "platform/ui/CommandBars.h"
 #include "platform/ui/TabWorkspace.h"
 #include "ui/browser/frmBrowser.h"
-#include "ui/mainwindow/MDIForm1.h"
+#include "ui/mainwindow/BarToggles.h"
+#include "ui/mainwindow/BrowserRegistry.h"
 #include "ui/mainwindow/MainCommandIds.h"
+#include "ui/mainwindow/PageNavigationMirror.h"
 #include "ui/mainwindow/TabStripPlacement.h"
 #include "ui/services/Services.h"
 
 #include <QAction>
+#include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
@@ -19,17 +22,22 @@ namespace {
 
 constexpr int kPlaying = 3;
 
-bool checked(const CommandBars* bars, int id)
+bool checked(const CommandBars& bars, int id)
 {
-    const QAction* control = bars->FindControl(id);
+    const QAction* control = bars.FindControl(id);
     return control && control->isChecked();
 }
 
 } // namespace
 
-FullScreenController::FullScreenController(MDIForm1& form) : QObject(&form), m_form(form)
+FullScreenController::FullScreenController(QMainWindow& window, TabWorkspace& workspace,
+                                           const CommandBars& bars, const BrowserRegistry& registry,
+                                           TabStripPlacement& tabStrip, BarToggles& toggles,
+                                           PageNavigationMirror& mirror, const Services& services)
+    : QObject(&window), m_window(window), m_workspace(workspace), m_bars(bars), m_registry(registry),
+      m_tabStrip(tabStrip), m_toggles(toggles), m_mirror(mirror), m_services(services)
 {
-    QWidget* background = form.Workspace()->mdiArea()->viewport();
+    QWidget* background = workspace.mdiArea()->viewport();
     background->setMouseTracking(true);
     background->installEventFilter(this);
 }
@@ -47,22 +55,22 @@ FullScreenController::Action FullScreenController::Decide(bool windowsOpen, bool
 
 bool FullScreenController::FullScreenOn() const
 {
-    return checked(m_form.MDICommandBars(), MainCommand::FullScreen);
+    return checked(m_bars, MainCommand::FullScreen);
 }
 
 bool FullScreenController::PlaysVideo(frmBrowser* window)
 {
-    return window && window->bIsVideoWindow && m_form.services().media().IsWMPUrl(window->sVideoUrl);
+    return window && window->bIsVideoWindow && m_services.media().IsWMPUrl(window->sVideoUrl);
 }
 
 void FullScreenController::TryFullScreen()
 {
     AppInit::RunLogged(QStringLiteral("MDIForm1_TryFullScreen()"), [&] {
-        frmBrowser* active = m_form.ActiveBrowser();
-        const bool windowsOpen = m_form.Registry().Browser.Count() > 0;
+        frmBrowser* active = m_registry.Active();
+        const bool windowsOpen = m_registry.Browser.Count() > 0;
         const bool fullScreenOn = FullScreenOn();
         const bool video = windowsOpen && PlaysVideo(active);
-        MediaWindows& media = m_form.services().media();
+        MediaWindows& media = m_services.media();
         int playState = 0;
         bool playerFullScreen = false;
         if (video) {
@@ -95,7 +103,7 @@ void FullScreenController::TryFullScreen()
         case Action::Nothing:
             break;
         }
-        m_form.CheckPageNavigation();
+        m_mirror.CheckPageNavigation();
     });
 }
 
@@ -109,73 +117,71 @@ void FullScreenController::SetFullScreen(bool on)
 
 void FullScreenController::Enter()
 {
-    CommandBars* bars = m_form.MDICommandBars();
-    bStatusBeforeFull = checked(bars, MainCommand::StatusBar);
-    bTabsBeforeFull = checked(bars, MainCommand::TabControl);
+    bStatusBeforeFull = checked(m_bars, MainCommand::StatusBar);
+    bTabsBeforeFull = checked(m_bars, MainCommand::TabControl);
     if (bTabsBeforeFull)
-        m_form.TabStrip().ToggleTabControl();
+        m_tabStrip.ToggleTabControl();
     if (bStatusBeforeFull)
-        m_form.ToggleStatusBar();
-    if (QAction* mark = bars->FindControl(MainCommand::FullScreen))
+        m_toggles.ToggleStatusBar();
+    if (QAction* mark = m_bars.FindControl(MainCommand::FullScreen))
         mark->setChecked(true);
     ShowCaptionBar(false);
-    if (frmBrowser* active = m_form.Registry().Browser.Count() > 0 ? m_form.ActiveBrowser() : nullptr) {
+    if (frmBrowser* active = m_registry.Browser.Count() > 0 ? m_registry.Active() : nullptr) {
         nBarsBeforeFull = (active->CMDAdressbar->isVisibleTo(active) ? 2 : 0) +
                           (active->CMDToolbar->isVisibleTo(active) ? 1 : 0);
         nStateBeforeFull = active->WindowState();
-        m_form.SetActiveFormState(active, 2);
+        BrowserRegistry::SetWindowState(active, 2);
         active->SetToolVisible(false);
     }
-    m_form.setWindowState(m_form.windowState() | Qt::WindowMaximized);
+    m_window.setWindowState(m_window.windowState() | Qt::WindowMaximized);
 }
 
 void FullScreenController::Leave()
 {
     // Taken first: giving the main window its caption back shows it anew, and the area loses
     // its active window for that moment.
-    frmBrowser* active = m_form.Registry().Browser.Count() > 0 ? m_form.ActiveBrowser() : nullptr;
-    CommandBars* bars = m_form.MDICommandBars();
-    if (!checked(bars, MainCommand::StatusBar) && bStatusBeforeFull)
-        m_form.ToggleStatusBar();
-    if (!checked(bars, MainCommand::TabControl) && bTabsBeforeFull)
-        m_form.TabStrip().ToggleTabControl();
+    frmBrowser* active = m_registry.Browser.Count() > 0 ? m_registry.Active() : nullptr;
+    if (!checked(m_bars, MainCommand::StatusBar) && bStatusBeforeFull)
+        m_toggles.ToggleStatusBar();
+    if (!checked(m_bars, MainCommand::TabControl) && bTabsBeforeFull)
+        m_tabStrip.ToggleTabControl();
     ShowCaptionBar(true);
-    if (QAction* mark = bars->FindControl(MainCommand::FullScreen))
+    if (QAction* mark = m_bars.FindControl(MainCommand::FullScreen))
         mark->setChecked(false);
-    if (m_form.Registry().Browser.Count() == 0)
+    if (m_registry.Browser.Count() == 0)
         return;
-    for (int i = 1; i <= m_form.Registry().Browser.Count(); ++i) {
-        frmBrowser* window = m_form.Registry().Browser.Item(i);
+    for (int i = 1; i <= m_registry.Browser.Count(); ++i) {
+        frmBrowser* window = m_registry.Browser.Item(i);
         if (!window->bFullScreenWin)
             continue;
         if (nBarsBeforeFull == 1) {
-            m_form.ToggleToolbar(window);
+            m_toggles.ToggleToolbar(window);
         } else if (nBarsBeforeFull == 2) {
-            m_form.ToggleAddressBar(window);
+            m_toggles.ToggleAddressBar(window);
         } else if (nBarsBeforeFull == 3) {
-            m_form.ToggleAddressBar(window);
-            m_form.ToggleToolbar(window);
+            m_toggles.ToggleAddressBar(window);
+            m_toggles.ToggleToolbar(window);
         }
-        m_form.SetActiveFormState(window, nStateBeforeFull);
+        BrowserRegistry::SetWindowState(window, nStateBeforeFull);
         window->bFullScreenWin = false;
         break;
     }
     if (active) {
         if (auto* sub = qobject_cast<QMdiSubWindow*>(active->parentWidget()))
-            m_form.Workspace()->mdiArea()->setActiveSubWindow(sub);
-        m_form.SetActiveFormState(active, nStateBeforeFull);
+            m_workspace.mdiArea()->setActiveSubWindow(sub);
+        BrowserRegistry::SetWindowState(active, nStateBeforeFull);
     }
 }
 
 void FullScreenController::ShowCaptionBar(bool show)
 {
-    const bool wasVisible = m_form.isVisible();
-    const Qt::WindowStates states = m_form.windowState();
-    m_form.setWindowFlag(Qt::FramelessWindowHint, !show);
+    const bool wasVisible = m_window.isVisible();
+    const Qt::WindowStates states = m_window.windowState();
+    m_window.setWindowFlag(Qt::FramelessWindowHint, !show);
     // Changing the frame hides a shown window: show it again in the state it had.
     if (wasVisible) {
-        m_form.setWindowState(states);
-        m_form.show();
+        m_window.setWindowState(states);
+        m_window.show();
     }
 }
 
@@ -183,7 +189,7 @@ void FullScreenController::BackgroundMouseMove(int y)
 {
     if (y != 0)
         return;
-    if (QWidget* menu = m_form.menuWidget())
+    if (QWidget* menu = m_window.menuWidget())
         menu->setVisible(true);
 }
 

@@ -2,7 +2,14 @@
 
 #include <QObject>
 
-class MDIForm1;
+class BarToggles;
+class BrowserRegistry;
+class CommandBars;
+class PageNavigationMirror;
+class QMainWindow;
+class Services;
+class TabStripPlacement;
+class TabWorkspace;
 class frmBrowser;
 
 // Full screen of the main window (command 1201, its menu-bar button 1656 and F11): no caption,
@@ -27,7 +34,10 @@ public:
     static Action Decide(bool windowsOpen, bool fullScreenOn, bool playsVideo, int playState,
                          bool playerFullScreen);
 
-    explicit FullScreenController(MDIForm1& form);
+    // The window is the main window, whose caption, state and menu bar full screen changes.
+    FullScreenController(QMainWindow& window, TabWorkspace& workspace, const CommandBars& bars,
+                         const BrowserRegistry& registry, TabStripPlacement& tabStrip, BarToggles& toggles,
+                         PageNavigationMirror& mirror, const Services& services);
 
     void TryFullScreen();
     void SetFullScreen(bool on);
@@ -50,5 +60,12 @@ private:
     void Enter();
     void Leave();
 
-    MDIForm1& m_form;
+    QMainWindow& m_window;
+    TabWorkspace& m_workspace;
+    const CommandBars& m_bars;
+    const BrowserRegistry& m_registry;
+    TabStripPlacement& m_tabStrip;
+    BarToggles& m_toggles;
+    PageNavigationMirror& m_mirror;
+    const Services& m_services;
 };

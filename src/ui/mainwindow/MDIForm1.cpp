@@ -111,26 +111,34 @@ MDIForm1::MDIForm1(Prefer* prefer, PreferExt* preferExt, const Services& service
     m_closer = std::make_unique<WindowCloser>(*this, m_registry, m_services, m_prefer);
     m_windowList =
         std::make_unique<WindowListPopup>(*this, *m_commandBars, m_registry, *m_workspace, m_services);
-    m_barToggles = std::make_unique<BarToggles>(*this);
+    m_pageNavigation = std::make_unique<PageNavigationMirror>(*this, *m_commandBars, m_registry, *m_progress,
+                                                              *m_windowList, m_prefer, m_preferExt);
+    m_barToggles =
+        std::make_unique<BarToggles>(*this, *m_commandBars, m_registry, *m_tabStrip, *m_pageNavigation);
     m_pageWindows = std::make_unique<PageWindowPolicy>(*m_commandBars, m_prefer);
     m_windowMenuState = std::make_unique<WindowMenuState>(*m_commandBars, m_registry, *m_pageWindows,
                                                           *m_barToggles, m_preferExt);
-    m_textSizeZoom = std::make_unique<TextSizeZoom>(*this);
+    m_textSizeZoom = std::make_unique<TextSizeZoom>(m_registry, *m_commandBars);
     m_dispatcher = std::make_unique<MainCommandDispatcher>(*this);
-    m_settingsCommand = std::make_unique<SettingsCommand>(*this);
-    m_mail = std::make_unique<MailProgram>(this, m_prefer, *this, *m_settingsCommand, m_desktopPrograms);
     m_pages = std::make_unique<PageCommands>();
     m_quickUrlMenu = std::make_unique<QuickUrlMenu>(*this, *m_commandBars, *MainBars, *this,
                                                     *m_windowCommands, m_services, m_preferExt);
-    m_pageNavigation = std::make_unique<PageNavigationMirror>(*this);
     m_popupMenuState = std::make_unique<PopupMenuState>(*this, *m_commandBars, *MainBars, m_registry,
                                                         *m_windowMenuState, *m_textSizeZoom, *m_quickUrlMenu,
                                                         *m_pageNavigation, m_services, m_prefer);
     connect(m_commandBars, &CommandBars::initCommandsPopup, this,
             [this](QMenu* menu, int barId) { m_popupMenuState->InitCommandsPopup(menu, barId); });
-    m_fullScreen = std::make_unique<FullScreenController>(*this);
-    m_themes = std::make_unique<ThemeManager>(*this);
-    m_docking = std::make_unique<ToolPaneDocking>(*this);
+    m_fullScreen =
+        std::make_unique<FullScreenController>(*this, *m_workspace, *m_commandBars, m_registry, *m_tabStrip,
+                                               *m_barToggles, *m_pageNavigation, m_services);
+    m_docking =
+        std::make_unique<ToolPaneDocking>(*this, *this, m_registry, *m_tabStrip, m_services, m_preferExt);
+    m_themes = std::make_unique<ThemeManager>(*this, *m_commandBars, *m_workspace, m_registry, *m_tabStrip,
+                                              *m_progress, *m_docking, m_prefer, m_preferExt);
+    m_settingsCommand =
+        std::make_unique<SettingsCommand>(*this, m_registry, *m_themes, *m_barToggles, *m_tabStrip,
+                                          *m_docking, *m_windowMenuState, m_services, m_prefer);
+    m_mail = std::make_unique<MailProgram>(this, m_prefer, *this, *m_settingsCommand, m_desktopPrograms);
 
     m_mailNotify = std::make_unique<MailNotify>(this);
     m_mailCheck = std::make_unique<Pop3MailCheck>(TimerPOP3, bMailWaitEnd, *this, m_clock);
@@ -167,7 +175,7 @@ void MDIForm1::MDIForm_Load()
             m_workspace->setNewTabsLeft(m_preferExt->TabNewPosLeft());
         }
         m_tabStrip->SetTabVisible(false);
-        SetStatusBarVisible(!m_prefer || m_prefer->StatusBar() != 0);
+        m_barToggles->SetStatusBarVisible(!m_prefer || m_prefer->StatusBar() != 0);
     });
 }
 
@@ -176,7 +184,7 @@ void MDIForm1::InitCommandBars()
     MainBars->InitCommandBars();
     m_progress->Attach(MainBars->ProgressPane, MainBars->barAnimMenuButt);
     m_quickUrlMenu->AddQuickUrlSplitMenu();
-    SetMenuStdBrowser();
+    m_pageNavigation->SetMenuStdBrowser();
     // The tab strip's switch starts as the window does; activation keeps it in step later.
     m_commandBars->setCheckedEverywhere(MainCommand::TabControl, m_tabStrip->bTabVisible,
                                         {MainCommand::AreaPopup, MainCommand::TabPopup});
@@ -206,7 +214,7 @@ void MDIForm1::MDIForm_Activate()
         return;
     AppInit::RunLogged(QStringLiteral("MDIForm_Activate()"), [&] {
         nPrevWindowState = WindowState();
-        statusBar()->setVisible(StatusBarCurr);
+        statusBar()->setVisible(m_barToggles->StatusBarCurr);
         if (QAction* control = m_commandBars->FindControl(MainCommand::StatusBar))
             control->setChecked(statusBar()->isVisible());
         m_tabStrip->ShowWhenSwitchedOn();
@@ -516,14 +524,14 @@ void MDIForm1::BrowserUnloaded(frmBrowser* window, bool counted)
     if (m_registry.counter == 1)
         StartWaitMethod(4, 80);
     else if (m_registry.counter == 0)
-        HidePageNavigationOnly();
+        m_pageNavigation->HidePageNavigationOnly();
 }
 
 // ---------------------------------------------------------------- tabs and navigation
 
 void MDIForm1::TakeSettings(const Prefer& prefer)
 {
-    StatusBarCurr = prefer.StatusBar() > 0;
+    m_barToggles->StatusBarCurr = prefer.StatusBar() > 0;
     AdressView = prefer.Adresszeile() != 0;
     ToolbarView = prefer.Toolbar() != 0;
     m_pageWindows->TakeSettings(prefer);
@@ -613,16 +621,6 @@ void MDIForm1::Workspace_RClick(int index, const QPoint& globalPos)
 void MDIForm1::MDICommandBars_Execute(int id)
 {
     m_dispatcher->Execute(id);
-}
-
-void MDIForm1::ShowSettings()
-{
-    m_settingsCommand->ShowSettings();
-}
-
-void MDIForm1::RedockToolPane()
-{
-    m_settingsCommand->RedockToolPane();
 }
 
 void MDIForm1::RunMailClient()
@@ -829,54 +827,9 @@ void MDIForm1::SetStatusbarText(const QString& sText, int nPaneID)
         MainBars->StatusPanes->SetPaneText(nPaneID, sText);
 }
 
-void MDIForm1::SetStatusBarVisible(bool bVisible)
-{
-    m_tabStrip->SetTabVisible(false);
-    statusBar()->setVisible(bVisible);
-    m_commandBars->setCheckedEverywhere(MainCommand::StatusBar, bVisible, {MainCommand::AreaPopup});
-}
-
-void MDIForm1::ToggleStatusBar()
-{
-    StatusBarCurr = !StatusBarCurr;
-    SetStatusBarVisible(StatusBarCurr);
-    const QAction* tabControl = m_commandBars->FindControl(MainCommand::TabControl);
-    m_tabStrip->SetTabVisible(m_registry.Browser.Count() >= 1 && tabControl && tabControl->isChecked());
-}
-
-void MDIForm1::ToggleAllAddressBars()
-{
-    m_barToggles->ToggleAllAddressBars();
-}
-
-void MDIForm1::ToggleAllToolbars()
-{
-    m_barToggles->ToggleAllToolbars();
-}
-
-void MDIForm1::ToggleAllBars()
-{
-    m_barToggles->ToggleAllBars();
-}
-
-void MDIForm1::ToggleAddressBar(frmBrowser* window)
-{
-    m_barToggles->ToggleAddressBar(window);
-}
-
-void MDIForm1::ToggleToolbar(frmBrowser* window)
-{
-    m_barToggles->ToggleToolbar(window);
-}
-
-void MDIForm1::ToggleActiveBars()
+void MDIForm1::ToggleBothToolb()
 {
     m_barToggles->ToggleActiveBars();
-}
-
-void MDIForm1::ToggleToolAndAdress(frmBrowser* frmFenster)
-{
-    m_barToggles->ToggleToolAndAdress(frmFenster);
 }
 
 void MDIForm1::CheckPageNavigation()
@@ -884,24 +837,9 @@ void MDIForm1::CheckPageNavigation()
     m_pageNavigation->CheckPageNavigation();
 }
 
-void MDIForm1::HidePageNavigationOnly()
-{
-    m_pageNavigation->HidePageNavigationOnly();
-}
-
 void MDIForm1::SetMenuPrevNext()
 {
     m_pageNavigation->SetMenuPrevNext();
-}
-
-void MDIForm1::SetMenuStdBrowser()
-{
-    m_pageNavigation->SetMenuStdBrowser();
-}
-
-void MDIForm1::CheckToolButtonGroup()
-{
-    m_pageNavigation->CheckToolButtonGroup();
 }
 
 bool MDIForm1::ResetProgress() const
@@ -936,24 +874,9 @@ void MDIForm1::SetAnimButtonVisible(bool visible)
 
 // ---------------------------------------------------------------- full screen
 
-void MDIForm1::FullScreenCommand()
-{
-    TryFullScreen();
-}
-
 void MDIForm1::TryFullScreen()
 {
     m_fullScreen->TryFullScreen();
-}
-
-void MDIForm1::SetFullScreen(bool bOn)
-{
-    m_fullScreen->SetFullScreen(bOn);
-}
-
-void MDIForm1::ShowCaptionBar(bool bShow)
-{
-    m_fullScreen->ShowCaptionBar(bShow);
 }
 
 // ---------------------------------------------------------------- visual themes
@@ -970,29 +893,14 @@ int MDIForm1::VisualTheme() const
 
 // ---------------------------------------------------------------- tool panel docking
 
-QDockWidget* MDIForm1::ToolPane() const
+bool MDIForm1::ToolWinBusy() const
 {
-    return m_docking->ToolPane();
+    return m_docking->bToolWinBusy;
 }
 
-bool MDIForm1::IsToolsFormLoaded() const
+void MDIForm1::SetToolWinBusy(bool busy)
 {
-    return m_docking->IsToolsFormLoaded();
-}
-
-void MDIForm1::ShowBookmarkTool()
-{
-    m_docking->ShowTool(1, 0);
-}
-
-void MDIForm1::ShowLayoutTool()
-{
-    m_docking->ShowTool(4, 1);
-}
-
-void MDIForm1::ShowHistoryTool()
-{
-    m_docking->ShowTool(2, 2);
+    m_docking->bToolWinBusy = busy;
 }
 
 void MDIForm1::ShowSearchTool()
@@ -1004,27 +912,7 @@ void MDIForm1::ShowSearchTool()
     AppInit::LockExternalInput(true);
     ShowMessage(this, QMessageBox::Information, UIText(1113), UIText(1508));
     AppInit::LockExternalInput(false);
-    ShowSettings();
-}
-
-void MDIForm1::ShowLibraryTool()
-{
-    m_docking->ShowTool(5, 4);
-}
-
-void MDIForm1::ShowMediaLibraryTool()
-{
-    m_docking->ShowTool(6, 5);
-}
-
-void MDIForm1::CloseDockingPane()
-{
-    m_docking->CloseDockingPane();
-}
-
-void MDIForm1::DockingPane_Action(int action)
-{
-    m_docking->DockingPane_Action(action);
+    m_settingsCommand->ShowSettings();
 }
 
 bool MDIForm1::ShowMediaLib() const
@@ -1123,16 +1011,6 @@ void MDIForm1::mn_Ansicht_Click()
 bool MDIForm1::IsCloneable(const frmBrowser* frmX) const
 {
     return frmX && PopupMenuState::IsCloneable(*frmX);
-}
-
-void MDIForm1::SetTextSize(int n)
-{
-    m_textSizeZoom->SetTextSize(n);
-}
-
-void MDIForm1::SetZoom(int nZ)
-{
-    m_textSizeZoom->SetZoom(nZ);
 }
 
 void MDIForm1::mn_Textsize_Click()

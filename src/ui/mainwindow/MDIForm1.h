@@ -8,6 +8,7 @@
 #include "ui/mainwindow/BrowserRegistry.h"
 #include "ui/mainwindow/MailCheckView.h"
 #include "ui/mainwindow/PageWindowPolicy.h"
+#include "ui/mainwindow/SettingsCommand.h"
 #include "ui/mainwindow/WebMailWindows.h"
 #include "ui/toolpanel/ToolPanelHost.h"
 
@@ -56,7 +57,8 @@ class MDIForm1 : public QMainWindow,
                  public ToolPanelHost,
                  public BrowserMaker,
                  public MailCheckView,
-                 public WebMailWindows
+                 public WebMailWindows,
+                 public SettingsReceiver
 {
     Q_OBJECT
 
@@ -105,9 +107,8 @@ public:
     bool bIsOpenBook = false;
     bool bIsOpenHistory = false;
     bool bMailWaitEnd = false;
-    bool StatusBarCurr = true;
     // Takes the bar views, the page-window policy and the tab position from the settings.
-    void TakeSettings(const Prefer& prefer);
+    void TakeSettings(const Prefer& prefer) override;
 
     QTimer ExitTimer;
     QTimer SearchEngTimer;
@@ -121,7 +122,7 @@ public:
 
     // --- mail check
     // Takes the accounts from the settings; bSt runs the poll timer.
-    void InitForPOP3(bool bSt);
+    void InitForPOP3(bool bSt) override;
     void StartPollSequence();
     static bool HasNewMail(const QString& reply);
     void ShowMailCheckStatus(const QString& text) override { SetStatusbarText(text, 0); }
@@ -191,35 +192,19 @@ public:
     // --- status bar, bar toggles and the page-navigation mirror (BarToggles, PageNavigationMirror)
     void SetStatusbarText(const QString& sText) override { SetStatusbarText(sText, 0); }
     void SetStatusbarText(const QString& sText, int nPaneID) override;
-    void SetStatusBarVisible(bool bVisible);
-    void ToggleStatusBar();
-    void ToggleAllAddressBars();
-    void ToggleAllToolbars();
-    void ToggleAllBars();
-    // No window: the active one.
-    void ToggleAddressBar(frmBrowser* window = nullptr);
-    void ToggleToolbar(frmBrowser* window = nullptr);
-    void ToggleActiveBars();
-    void ToggleBothToolb() override { ToggleActiveBars(); }
-    void ToggleToolAndAdress(frmBrowser* frmFenster);
+    void ToggleBothToolb() override;
     void CheckPageNavigation() override;
-    void HidePageNavigationOnly();
     void SetMenuPrevNext();
-    void SetMenuStdBrowser();
-    void CheckToolButtonGroup();
     void SetProgressPaneVisible(bool visible) override;
     void SetProgressBar(bool suiteBar, int max, int value) override;
     void SetAnimButtonIcon(int iconId) override;
     void SetAnimButtonToolTip(const QString& toolTip) override;
     void SetAnimButtonVisible(bool visible) override;
     BarToggles& Toggles() { return *m_barToggles; }
+    PageNavigationMirror& PageNavigation() { return *m_pageNavigation; }
 
     // --- full screen (FullScreenController)
-    void FullScreenCommand();
-    void FullscreenClick() { FullScreenCommand(); }
     void TryFullScreen() override;
-    void SetFullScreen(bool bOn);
-    void ShowCaptionBar(bool bShow);
     FullScreenController& FullScreen() { return *m_fullScreen; }
 
     // --- page-load progress (ProgressDisplay) and visual themes (ThemeManager)
@@ -230,24 +215,13 @@ public:
     ThemeManager& Themes() { return *m_themes; }
 
     // --- tool panel docking (ToolPaneDocking)
-    bool bToolWinBusy = false;
-    QDockWidget* ToolPane() const;
     ToolPaneDocking& Docking() { return *m_docking; }
-    bool IsToolsFormLoaded() const;
-    void ShowBookmarkTool();
-    void ShowLayoutTool();
-    void ShowHistoryTool();
+    // The search page, once a search engine file is set; else the settings to set one.
     void ShowSearchTool();
     void BrowserSearch() override { ShowSearchTool(); }
-    void ShowLibraryTool();
-    void ShowMediaLibraryTool();
-    void StartBookmEd() { ShowBookmarkTool(); }
-    void StartHistoryWin() { ShowHistoryTool(); }
-    void CloseDockingPane();
-    void DockingPane_Action(int action);
     // What the tool panel asks of the main window (ToolPanelHost).
-    bool ToolWinBusy() const override { return bToolWinBusy; }
-    void SetToolWinBusy(bool busy) override { bToolWinBusy = busy; }
+    bool ToolWinBusy() const override;
+    void SetToolWinBusy(bool busy) override;
     void SetOpenBook(bool open) override { bIsOpenBook = open; }
     void SetOpenHistory(bool open) override { bIsOpenHistory = open; }
     bool ShowMediaLib() const override;
@@ -278,8 +252,6 @@ public:
     void mn_Ansicht_Click() override;
     // Also enables a window's own clone button after each load.
     bool IsCloneable(const frmBrowser* frmX) const override;
-    void SetTextSize(int n);
-    void SetZoom(int nZ);
     void mn_Textsize_Click() override;
     void mn_Zoom_Click() override;
     TextSizeZoom& TextSizes() { return *m_textSizeZoom; }
@@ -292,8 +264,7 @@ public:
     QuickUrlMenu& QuickUrls() { return *m_quickUrlMenu; }
 
     // --- settings, mail program and page commands (SettingsCommand, MailProgram, PageCommands)
-    void ShowSettings();
-    void RedockToolPane();
+    SettingsCommand& SettingsDialog() { return *m_settingsCommand; }
     // The browser windows' mail buttons start the mail program through this.
     void StartMail() override { RunMailClient(); }
     void RunMailClient();

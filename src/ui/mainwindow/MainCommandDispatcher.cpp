@@ -10,14 +10,21 @@
 #include "ui/browser/BrowserCommandIds.h"
 #include "ui/browser/ZoomSteps.h"
 #include "ui/browser/frmBrowser.h"
+#include "ui/mainwindow/BarToggles.h"
+#include "ui/mainwindow/FullScreenController.h"
 #include "ui/mainwindow/MDIForm1.h"
 #include "ui/mainwindow/MainCommandBars.h"
 #include "ui/mainwindow/MainCommandIds.h"
 #include "ui/mainwindow/PageCommands.h"
+#include "ui/mainwindow/PageNavigationMirror.h"
 #include "ui/mainwindow/PageWindowPolicy.h"
 #include "ui/mainwindow/PopupMenuState.h"
 #include "ui/mainwindow/QuickUrlMenu.h"
+#include "ui/mainwindow/SettingsCommand.h"
 #include "ui/mainwindow/TabStripPlacement.h"
+#include "ui/mainwindow/TextSizeZoom.h"
+#include "ui/mainwindow/ThemeManager.h"
+#include "ui/mainwindow/ToolPaneDocking.h"
 #include "ui/mainwindow/WindowCloser.h"
 #include "ui/mainwindow/WindowCommands.h"
 #include "ui/mainwindow/frmWindowList.h"
@@ -130,13 +137,13 @@ std::span<const MainCommandDispatcher::Row> MainCommandDispatcher::Table()
     constexpr auto tabPosition = [](M& d, int id) {
         d.m_form.TabStrip().SetTabPosition(id - C::TabPositionFirst + 1);
     };
-    constexpr auto theme = [](M& d, int id) { d.m_form.UpdateVisualStyle(id - C::FirstTheme); };
+    constexpr auto theme = [](M& d, int id) { d.m_form.Themes().UpdateVisualStyle(id - C::FirstTheme); };
     constexpr auto textSize = [](M& d, int id) {
         // The first entry is the largest size (4), the last the smallest (0).
-        d.m_form.SetTextSize(C::TextSmallest - id);
-        d.m_form.mn_Textsize_Click();
+        d.m_form.TextSizes().SetTextSize(C::TextSmallest - id);
+        d.m_form.TextSizes().mn_Textsize_Click();
     };
-    constexpr auto fullScreen = [](M& d, int) { d.m_form.FullScreenCommand(); };
+    constexpr auto fullScreen = [](M& d, int) { d.m_form.FullScreen().TryFullScreen(); };
     constexpr auto newWindow = [](M& d, int) { d.m_form.Commands().GoHomePage(); };
     constexpr auto search = [](M& d, int) { d.m_form.services().search().RunSearch(); };
     constexpr unsigned kToggle = kCheck | kStaysOpen;
@@ -230,7 +237,7 @@ std::span<const MainCommandDispatcher::Row> MainCommandDispatcher::Table()
         {.id = C::StatusBar,
          .text = 303,
          .flags = kCheck,
-         .run = [](M& d, int) { d.m_form.ToggleStatusBar(); }},
+         .run = [](M& d, int) { d.m_form.Toggles().ToggleStatusBar(); }},
         {.id = C::TextSizeMenu, .text = 314, .icon = 420},
         {.id = C::TextLargest, .text = 319, .flags = kToggle, .run = textSize},
         {.id = C::TextLargest + 1, .text = 318, .flags = kToggle, .run = textSize},
@@ -244,8 +251,8 @@ std::span<const MainCommandDispatcher::Row> MainCommandDispatcher::Table()
          .flags = kToggle,
          .run =
              [](M& d, int id) {
-                 d.m_form.SetZoom(kZoomSteps[id - C::Zoom100]);
-                 d.m_form.mn_Zoom_Click();
+                 d.m_form.TextSizes().SetZoom(kZoomSteps[id - C::Zoom100]);
+                 d.m_form.TextSizes().mn_Zoom_Click();
              }},
         {.id = C::PictureList,
          .text = 427,
@@ -266,27 +273,33 @@ std::span<const MainCommandDispatcher::Row> MainCommandDispatcher::Table()
         {.id = C::BookmarkTool,
          .text = 301,
          .icon = 110,
-         .run = [](M& d, int) { d.m_form.ShowBookmarkTool(); }},
-        {.id = C::LayoutTool, .text = 1550, .icon = 206, .run = [](M& d, int) { d.m_form.ShowLayoutTool(); }},
+         .run = [](M& d, int) { d.m_form.Docking().ShowBookmarkTool(); }},
+        {.id = C::LayoutTool,
+         .text = 1550,
+         .icon = 206,
+         .run = [](M& d, int) { d.m_form.Docking().ShowLayoutTool(); }},
         {.id = C::HistoryTool,
          .text = 302,
          .icon = 109,
-         .run = [](M& d, int) { d.m_form.ShowHistoryTool(); }},
+         .run = [](M& d, int) { d.m_form.Docking().ShowHistoryTool(); }},
         {.id = C::SearchTool, .text = 1500, .icon = 105, .run = [](M& d, int) { d.m_form.ShowSearchTool(); }},
         {.id = C::LibraryTool,
          .text = 1580,
          .icon = 207,
-         .run = [](M& d, int) { d.m_form.ShowLibraryTool(); }},
+         .run = [](M& d, int) { d.m_form.Docking().ShowLibraryTool(); }},
         {.id = C::MediaLibraryTool,
          .text = 1144,
          .icon = 425,
-         .run = [](M& d, int) { d.m_form.ShowMediaLibraryTool(); }},
+         .run = [](M& d, int) { d.m_form.Docking().ShowMediaLibraryTool(); }},
         {.id = C::Mail, .text = 305, .icon = 108, .run = [](M& d, int) { d.m_form.RunMailClient(); }},
         {.id = C::DefaultBrowser,
          .text = 312,
          .icon = 608,
          .run = [](M& d, int) { d.m_form.SetAsDefaultBrowser(); }},
-        {.id = C::Settings, .text = 202, .icon = 405, .run = [](M& d, int) { d.m_form.ShowSettings(); }},
+        {.id = C::Settings,
+         .text = 202,
+         .icon = 405,
+         .run = [](M& d, int) { d.m_form.SettingsDialog().ShowSettings(); }},
         // Internet Options have no counterpart on this desktop; the item stays disabled.
         {.id = C::InternetOptions, .text = 203, .icon = 406, .flags = kDisabled},
 
@@ -323,9 +336,11 @@ std::span<const MainCommandDispatcher::Row> MainCommandDispatcher::Table()
          .icon = 409,
          .run = [](M& d, int) { d.m_form.ArrangeHorizontal(); }},
         {.id = C::Cascade, .text = 403, .icon = 410, .run = [](M& d, int) { d.m_form.ArrangeCascade(); }},
-        {.id = C::AllAddressBars, .text = 424, .run = [](M& d, int) { d.m_form.ToggleAllAddressBars(); }},
-        {.id = C::AllToolbars, .text = 423, .run = [](M& d, int) { d.m_form.ToggleAllToolbars(); }},
-        {.id = C::AllBars, .text = 409, .run = [](M& d, int) { d.m_form.ToggleAllBars(); }},
+        {.id = C::AllAddressBars,
+         .text = 424,
+         .run = [](M& d, int) { d.m_form.Toggles().ToggleAllAddressBars(); }},
+        {.id = C::AllToolbars, .text = 423, .run = [](M& d, int) { d.m_form.Toggles().ToggleAllToolbars(); }},
+        {.id = C::AllBars, .text = 409, .run = [](M& d, int) { d.m_form.Toggles().ToggleAllBars(); }},
         {.id = C::RefreshAll,
          .text = 425,
          .icon = 103,
@@ -354,15 +369,15 @@ std::span<const MainCommandDispatcher::Row> MainCommandDispatcher::Table()
         {.id = C::ActiveAddressBar,
          .text = 407,
          .flags = kCheck,
-         .run = [](M& d, int) { d.m_form.ToggleAddressBar(); }},
+         .run = [](M& d, int) { d.m_form.Toggles().ToggleAddressBar(nullptr); }},
         {.id = C::ActiveToolbar,
          .text = 408,
          .flags = kCheck,
-         .run = [](M& d, int) { d.m_form.ToggleToolbar(); }},
+         .run = [](M& d, int) { d.m_form.Toggles().ToggleToolbar(nullptr); }},
         {.id = C::ActiveBothBars,
          .text = 409,
          .flags = kCheck,
-         .run = [](M& d, int) { d.m_form.ToggleActiveBars(); }},
+         .run = [](M& d, int) { d.m_form.Toggles().ToggleActiveBars(); }},
         {.id = C::ScriptErrors,
          .text = 759,
          .icon = 159,
@@ -509,7 +524,7 @@ void MainCommandDispatcher::ToggleItem(int id)
     switch (item->followUp) {
     case FollowUp::ToolButtonGroup:
         ext->SavePrefExt();
-        m_form.CheckToolButtonGroup();
+        m_form.PageNavigation().CheckToolButtonGroup();
         break;
     case FollowUp::ButtonOnly:
         ext->SavePrefExt();
@@ -520,11 +535,11 @@ void MainCommandDispatcher::ToggleItem(int id)
             box->setVisible(on);
         break;
     case FollowUp::PageNavigation:
-        m_form.CheckPageNavigation();
+        m_form.PageNavigation().CheckPageNavigation();
         ext->SavePrefExt();
         break;
     case FollowUp::WindowNavigation:
-        m_form.SetMenuPrevNext();
+        m_form.PageNavigation().SetMenuPrevNext();
         ext->SavePrefExt();
         break;
     }

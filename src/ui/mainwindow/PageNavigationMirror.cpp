@@ -7,12 +7,13 @@
 #include "platform/web/AbstractWebBrowserControl.h"
 #include "ui/browser/BrowserCommandIds.h"
 #include "ui/browser/frmBrowser.h"
-#include "ui/mainwindow/MDIForm1.h"
-#include "ui/mainwindow/MainCommandBars.h"
+#include "ui/mainwindow/BrowserRegistry.h"
 #include "ui/mainwindow/MainCommandIds.h"
+#include "ui/mainwindow/ProgressDisplay.h"
+#include "ui/mainwindow/frmWindowList.h"
 
 #include <QAction>
-#include <QLabel>
+#include <QMainWindow>
 #include <QToolBar>
 
 namespace {
@@ -37,6 +38,19 @@ bool checked(const QAction* control)
 
 } // namespace
 
+PageNavigationMirror::PageNavigationMirror(const QMainWindow& window, const CommandBars& bars,
+                                           const BrowserRegistry& registry, ProgressDisplay& progress,
+                                           WindowListPopup& windowList, const Prefer* prefer,
+                                           const PreferExt* preferExt)
+    : m_window(window), m_bars(bars), m_registry(registry), m_progress(progress), m_windowList(windowList),
+      m_prefer(prefer), m_preferExt(preferExt)
+{}
+
+const QWidget* PageNavigationMirror::MenuBar() const
+{
+    return m_window.menuWidget();
+}
+
 QList<bool> PageNavigationMirror::GroupStarts(const QList<bool>& visible)
 {
     QList<bool> starts;
@@ -50,19 +64,18 @@ QList<bool> PageNavigationMirror::GroupStarts(const QList<bool>& visible)
 
 void PageNavigationMirror::CheckPageNavigation()
 {
-    CommandBars* bars = m_form.MDICommandBars();
-    const QWidget* menuBar = m_form.MainBars ? m_form.MainBars->MenuBar : nullptr;
+    const QWidget* menuBar = MenuBar();
     if (!menuBar)
         return;
-    const bool fullScreen = checked(bars->FindControl(MainCommand::FullScreen));
+    const bool fullScreen = checked(m_bars.FindControl(MainCommand::FullScreen));
 
-    if (const frmBrowser* active = m_form.Registry().Browser.Count() > 0 ? m_form.ActiveBrowser() : nullptr) {
+    if (const frmBrowser* active = m_registry.Browser.Count() > 0 ? m_registry.Active() : nullptr) {
         const bool barsHidden = !active->CMDAnim->isVisibleTo(active);
         QAction* buttons[5];
         QList<bool> visible;
         for (int i = 0; i < 5; ++i) {
             buttons[i] = CommandBars::FindControlIn(menuBar, kPageButtons[i]);
-            visible.append(checked(bars->FindControl(kPageOptions[i])) && barsHidden);
+            visible.append(checked(m_bars.FindControl(kPageOptions[i])) && barsHidden);
         }
         // Back and Forward follow the window's own buttons, when it has them.
         for (int i : {0, 1}) {
@@ -71,8 +84,8 @@ void PageNavigationMirror::CheckPageNavigation()
             if (buttons[i] && own)
                 buttons[i]->setEnabled(own->isEnabled());
         }
-        if (buttons[4] && m_form.prefer())
-            buttons[4]->setToolTip(m_form.prefer()->HomeUrl());
+        if (buttons[4] && m_prefer)
+            buttons[4]->setToolTip(m_prefer->HomeUrl());
         const QList<bool> starts = GroupStarts(visible);
         for (int i = 0; i < 5; ++i) {
             if (!buttons[i])
@@ -83,11 +96,9 @@ void PageNavigationMirror::CheckPageNavigation()
 
         const bool busy = active->brwWebBrowser->Busy();
         const bool addressHidden = !active->CMDAdressbar->isVisibleTo(active);
-        if (QLabel* progress = m_form.MainBars->ProgressPane)
-            progress->setVisible(busy);
-        if (QAction* anim = m_form.MainBars->barAnimMenuButt)
-            anim->setVisible((busy && addressHidden) || (busy && active->bIsXmlFeed) ||
-                             (active->bSecure && addressHidden));
+        m_progress.SetPaneVisible(busy);
+        m_progress.SetAnimButtonVisible((busy && addressHidden) || (busy && active->bIsXmlFeed) ||
+                                        (active->bSecure && addressHidden));
     }
     if (QAction* button = CommandBars::FindControlIn(menuBar, MainCommand::FullScreenButton))
         button->setVisible(fullScreen);
@@ -95,7 +106,7 @@ void PageNavigationMirror::CheckPageNavigation()
 
 void PageNavigationMirror::HidePageNavigationOnly()
 {
-    const QWidget* menuBar = m_form.MainBars ? m_form.MainBars->MenuBar : nullptr;
+    const QWidget* menuBar = MenuBar();
     if (!menuBar)
         return;
     for (int id : {MainCommand::PageBack, MainCommand::PageForward, MainCommand::PageStop,
@@ -107,21 +118,21 @@ void PageNavigationMirror::HidePageNavigationOnly()
 
 void PageNavigationMirror::SetMenuPrevNext()
 {
-    const QWidget* menuBar = m_form.MainBars ? m_form.MainBars->MenuBar : nullptr;
+    const QWidget* menuBar = MenuBar();
     if (!menuBar)
         return;
-    const PreferExt* ext = m_form.preferExt();
-    const bool visible = m_form.Registry().Browser.Count() > 1 && ext && ext->PageNavigationVisible() != 0;
+    const bool visible =
+        m_registry.Browser.Count() > 1 && m_preferExt && m_preferExt->PageNavigationVisible() != 0;
     for (int id : kWindowButtons) {
         if (QAction* button = CommandBars::FindControlIn(menuBar, id))
             button->setVisible(visible);
     }
-    m_form.UpdateMoreWindowsItem();
+    m_windowList.UpdateMoreWindowsItem();
 }
 
 void PageNavigationMirror::SetMenuStdBrowser()
 {
-    const QWidget* menuBar = m_form.MainBars ? m_form.MainBars->MenuBar : nullptr;
+    const QWidget* menuBar = MenuBar();
     if (!menuBar)
         return;
     // Registration is per user, through the desktop's own tools: every user has the rights
@@ -132,7 +143,7 @@ void PageNavigationMirror::SetMenuStdBrowser()
 
 void PageNavigationMirror::CheckToolButtonGroup()
 {
-    const QWidget* menuBar = m_form.MainBars ? m_form.MainBars->MenuBar : nullptr;
+    const QWidget* menuBar = MenuBar();
     if (!menuBar)
         return;
     QList<QAction*> buttons;

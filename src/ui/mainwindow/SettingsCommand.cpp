@@ -6,60 +6,69 @@
 #include "platform/ui/CommandBars.h"
 #include "ui/browser/BrowserCommandIds.h"
 #include "ui/browser/frmBrowser.h"
-#include "ui/mainwindow/MDIForm1.h"
+#include "ui/mainwindow/BarToggles.h"
+#include "ui/mainwindow/BrowserRegistry.h"
 #include "ui/mainwindow/TabStripPlacement.h"
+#include "ui/mainwindow/ThemeManager.h"
 #include "ui/mainwindow/ToolPaneDocking.h"
+#include "ui/mainwindow/WindowMenuState.h"
 #include "ui/services/Services.h"
 
 #include <QAction>
 #include <QToolBar>
 
-SettingsCommand::SettingsCommand(MDIForm1& form) : m_form(form) {}
+SettingsCommand::SettingsCommand(SettingsReceiver& receiver, const BrowserRegistry& registry,
+                                 ThemeManager& themes, BarToggles& toggles, TabStripPlacement& tabStrip,
+                                 ToolPaneDocking& docking, WindowMenuState& menuStates,
+                                 const Services& services, Prefer* prefer)
+    : m_receiver(receiver), m_registry(registry), m_themes(themes), m_toggles(toggles), m_tabStrip(tabStrip),
+      m_docking(docking), m_menuStates(menuStates), m_services(services), m_prefer(prefer)
+{}
 
 void SettingsCommand::ShowSettings()
 {
     AppInit::RunLogged(QStringLiteral("ShowSettings()"), [&] {
-        const Prefer* prefer = m_form.prefer();
-        const QString engineFile = prefer ? prefer->SearchEngineFile() : QString();
+        const QString engineFile = m_prefer ? m_prefer->SearchEngineFile() : QString();
 
         AppInit::LockExternalInput(true);
         bool confirmed = false;
         try {
-            confirmed = m_form.services().dialogs().ShowSettingsDialog();
+            confirmed = m_services.dialogs().ShowSettingsDialog();
         } catch (...) {
             AppInit::LockExternalInput(false);
             throw;
         }
         AppInit::LockExternalInput(false);
-        if (!confirmed || !prefer)
+        if (!confirmed || !m_prefer)
             return;
 
         ApplySettings();
-        if (prefer->SearchEngineFile() != engineFile)
-            m_form.services().search().ReloadSearchEngines();
-        RedockToolPane();
+        if (m_prefer->SearchEngineFile() != engineFile)
+            m_services.search().ReloadSearchEngines();
+        // An open tool pane docks again at the side the settings name.
+        m_docking.MoveToSettingsSide();
     });
 }
 
 void SettingsCommand::ApplySettings()
 {
-    const Prefer& prefer = *m_form.prefer();
-    m_form.UpdateVisualStyle(prefer.VisualStyle());
-    m_form.InitForPOP3(prefer.AnyMailCheckEnabled());
-    m_form.TakeSettings(prefer);
-    m_form.TabStrip().SetTabPosition(prefer.TabAlign());
-    m_form.SetStatusBarVisible(m_form.StatusBarCurr);
-    m_form.TabStrip().bTabVisible = prefer.TabStrip() != 0;
-    m_form.TabStrip().SetTabVisible(m_form.TabStrip().bTabVisible);
+    const Prefer& prefer = *m_prefer;
+    m_themes.UpdateVisualStyle(prefer.VisualStyle());
+    m_receiver.InitForPOP3(prefer.AnyMailCheckEnabled());
+    m_receiver.TakeSettings(prefer);
+    m_tabStrip.SetTabPosition(prefer.TabAlign());
+    m_toggles.SetStatusBarVisible(m_toggles.StatusBarCurr);
+    m_tabStrip.bTabVisible = prefer.TabStrip() != 0;
+    m_tabStrip.SetTabVisible(m_tabStrip.bTabVisible);
     UpdateBrowserTooltips();
-    m_form.UpdateMenuFenster();
+    m_menuStates.UpdateMenuFenster();
 }
 
 void SettingsCommand::UpdateBrowserTooltips()
 {
-    const Prefer& prefer = *m_form.prefer();
-    for (int position = 1; position <= m_form.Registry().Browser.Count(); ++position) {
-        const frmBrowser* window = m_form.Registry().Browser.Item(position);
+    const Prefer& prefer = *m_prefer;
+    for (int position = 1; position <= m_registry.Browser.Count(); ++position) {
+        const frmBrowser* window = m_registry.Browser.Item(position);
         if (!window || !window->CMDToolbar)
             continue;
         if (QAction* home = CommandBars::FindControlIn(window->CMDToolbar, BrowserCommand::Home))
@@ -67,9 +76,4 @@ void SettingsCommand::UpdateBrowserTooltips()
         if (QAction* search = CommandBars::FindControlIn(window->CMDToolbar, BrowserCommand::Search))
             search->setToolTip(prefer.SearchEngine());
     }
-}
-
-void SettingsCommand::RedockToolPane()
-{
-    m_form.Docking().MoveToSettingsSide();
 }

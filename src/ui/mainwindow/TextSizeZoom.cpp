@@ -4,7 +4,7 @@
 #include "platform/web/AbstractWebBrowserControl.h"
 #include "ui/browser/ZoomSteps.h"
 #include "ui/browser/frmBrowser.h"
-#include "ui/mainwindow/MDIForm1.h"
+#include "ui/mainwindow/BrowserRegistry.h"
 #include "ui/mainwindow/MainCommandIds.h"
 
 #include <QAction>
@@ -18,7 +18,9 @@ constexpr std::array<int, 5> kFontSizes = {12, 14, 16, 20, 24};
 
 } // namespace
 
-TextSizeZoom::TextSizeZoom(MDIForm1& form) : m_form(form) {}
+TextSizeZoom::TextSizeZoom(const BrowserRegistry& registry, const CommandBars& bars)
+    : m_registry(registry), m_bars(bars)
+{}
 
 int TextSizeZoom::FontSizeOf(int level)
 {
@@ -27,7 +29,7 @@ int TextSizeZoom::FontSizeOf(int level)
 
 void TextSizeZoom::SetTextSize(int n)
 {
-    frmBrowser* window = m_form.ActiveBrowser();
+    frmBrowser* window = m_registry.Active();
     if (!window)
         return;
     // A window that has not finished its first page holds no level, which counts as 0.
@@ -41,38 +43,36 @@ void TextSizeZoom::SetTextSize(int n)
 
 void TextSizeZoom::SetZoom(int nZ)
 {
-    if (frmBrowser* window = m_form.ActiveBrowser())
+    if (frmBrowser* window = m_registry.Active())
         window->SetZoomFactor(nZ);
 }
 
 void TextSizeZoom::mn_Textsize_Click()
 {
-    const CommandBars* bars = m_form.MDICommandBars();
     for (int id = MainCommand::TextLargest; id <= MainCommand::TextSmallest; ++id)
-        if (QAction* item = bars->FindControl(id))
+        if (QAction* item = m_bars.FindControl(id))
             item->setChecked(false);
-    const frmBrowser* window = m_form.ActiveBrowser();
+    const frmBrowser* window = m_registry.Active();
     if (!window)
         return;
     bool ok = true;
     const int level = window->nTextSize.isValid() ? window->nTextSize.toInt(&ok) : 0;
     if (!ok || level < 0 || level > MainCommand::TextSmallest - MainCommand::TextLargest)
         return;
-    if (QAction* item = bars->FindControl(MainCommand::TextSmallest - level))
+    if (QAction* item = m_bars.FindControl(MainCommand::TextSmallest - level))
         item->setChecked(true);
 }
 
 void TextSizeZoom::mn_Zoom_Click()
 {
-    const CommandBars* bars = m_form.MDICommandBars();
     for (int id = MainCommand::Zoom100; id < MainCommand::Zoom100 + int(kZoomSteps.size()); ++id)
-        if (QAction* item = bars->FindControl(id))
+        if (QAction* item = m_bars.FindControl(id))
             item->setChecked(false);
-    const frmBrowser* window = m_form.ActiveBrowser();
+    const frmBrowser* window = m_registry.Active();
     if (!window)
         return;
     for (size_t i = 0; i < kZoomSteps.size(); ++i)
         if (kZoomSteps[i] == window->nZoom)
-            if (QAction* item = bars->FindControl(MainCommand::Zoom100 + int(i)))
+            if (QAction* item = m_bars.FindControl(MainCommand::Zoom100 + int(i)))
                 item->setChecked(true);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-class MDIForm1;
-class frmBrowser;
+class BrowserRegistry;
+class CommandBars;
 
 // The text size (five levels, 0 smallest to 4 largest) and the zoom (100 to 400 percent) of the
 // active browser window, and the check marks of their View submenus. Each window keeps its own
@@ -13,7 +13,7 @@ class frmBrowser;
 class TextSizeZoom
 {
 public:
-    explicit TextSizeZoom(MDIForm1& form);
+    TextSizeZoom(const BrowserRegistry& registry, const CommandBars& bars);
 
     // Steps the active window's level towards n one level at a time, sending every step.
     void SetTextSize(int n);
@@ -25,5 +25,6 @@ public:
     static int FontSizeOf(int level);
 
 private:
-    MDIForm1& m_form;
+    const BrowserRegistry& m_registry;
+    const CommandBars& m_bars;
 };

@@ -11,8 +11,7 @@
 #include "platform/ui/TabWorkspace.h"
 #include "platform/ui/VisualThemes.h"
 #include "ui/browser/frmBrowser.h"
-#include "ui/mainwindow/MDIForm1.h"
-#include "ui/mainwindow/MainCommandBars.h"
+#include "ui/mainwindow/BrowserRegistry.h"
 #include "ui/mainwindow/MainCommandIds.h"
 #include "ui/mainwindow/ProgressDisplay.h"
 #include "ui/mainwindow/SystemAppearance.h"
@@ -24,6 +23,7 @@
 #include <QColor>
 #include <QEvent>
 #include <QLabel>
+#include <QMainWindow>
 #include <QProgressBar>
 #include <QTabBar>
 
@@ -120,10 +120,15 @@ void ThemeManager::StylePopup(PopupNotifier& popup, int popupTheme)
             .arg(colours.background.name(), frameOfScheme(s_colourScheme).name(), colours.text.name()));
 }
 
-ThemeManager::ThemeManager(MDIForm1& form) : QObject(&form), m_form(form)
+ThemeManager::ThemeManager(QMainWindow& window, CommandBars& bars, TabWorkspace& workspace,
+                           const BrowserRegistry& registry, TabStripPlacement& tabStrip,
+                           ProgressDisplay& progress, ToolPaneDocking& docking, Prefer* prefer,
+                           const PreferExt* preferExt)
+    : QObject(&window), m_window(window), m_bars(bars), m_workspace(workspace), m_registry(registry),
+      m_tabStrip(tabStrip), m_progress(progress), m_docking(docking), m_prefer(prefer), m_preferExt(preferExt)
 {
     LangaugeUtils::applyControlTheme = &ThemeManager::ApplyControlTheme;
-    form.installEventFilter(this);
+    window.installEventFilter(this);
 }
 
 ThemeManager::~ThemeManager()
@@ -139,63 +144,60 @@ void ThemeManager::SetSuiteGlobalStyle(bool vistaOr7, int scheme)
 void ThemeManager::UpdateVisualStyle(int n)
 {
     // Progress reports wait while the progress bars are swapped.
-    m_form.Progress().bResetProgress = true;
+    m_progress.bResetProgress = true;
     AppInit::RunLogged(QStringLiteral("MDIForm1.UpdateVisualStyle()"), [&] {
         const AppInit::PlatformValues& platform = AppInit::Platform();
         if (const Look* look = LookOf(n))
             SetSuiteGlobalStyle(platform.bWinVista || platform.bWin7, look->colourScheme);
         VisualThemes::SetVisualStyleGlobal(n);
         // Applying the stored look again, as every start does, leaves nothing to store.
-        if (Prefer* prefer = m_form.prefer(); prefer && prefer->VisualStyle() != n) {
-            prefer->setVisualStyle(static_cast<qint16>(n));
-            prefer->SavePref();
+        if (m_prefer && m_prefer->VisualStyle() != n) {
+            m_prefer->setVisualStyle(static_cast<qint16>(n));
+            m_prefer->SavePref();
         }
         VisualThemes::apply(n);
-        const PreferExt* ext = m_form.preferExt();
-        m_form.MDICommandBars()->setFadedIcons(ext && ext->FadedIcons() != 0);
+        m_bars.setFadedIcons(m_preferExt && m_preferExt->FadedIcons() != 0);
         CheckVisualStyleMenu(VisualThemes::nVisualStyle());
         UpdateBrowserStyles();
         UpdateDockingPaneStyle();
-        if (m_form.Registry().Browser.Count() == 1 && m_form.TabStrip().bTabVisible)
-            m_form.TabStrip().SetTabVisible(true);
+        if (m_registry.Browser.Count() == 1 && m_tabStrip.bTabVisible)
+            m_tabStrip.SetTabVisible(true);
         UpdateWorkspaceStyle();
         // The tool panel's colours follow the tab workspace's new ones.
-        if (m_form.IsToolsFormLoaded())
-            m_form.Docking().Tools()->UpdateVisualStyle();
+        if (m_docking.IsToolsFormLoaded())
+            m_docking.Tools()->UpdateVisualStyle();
         // The window list and every other open window follow the application's look.
-        m_form.TabEnsureVisible();
+        m_tabStrip.TabEnsureVisible();
     });
-    m_form.Progress().bResetProgress = false;
+    m_progress.bResetProgress = false;
 }
 
 void ThemeManager::CheckVisualStyleMenu(int n)
 {
-    CommandBars* bars = m_form.MDICommandBars();
     for (int id : kThemeCommands) {
-        if (QAction* command = bars->FindControl(id))
+        if (QAction* command = m_bars.FindControl(id))
             command->setChecked(false);
     }
-    if (QAction* command = bars->FindControl(MainCommand::FirstTheme + n))
+    if (QAction* command = m_bars.FindControl(MainCommand::FirstTheme + n))
         command->setChecked(true);
 }
 
 void ThemeManager::UpdateBrowserStyles()
 {
-    for (int i = 1; i <= m_form.Registry().Browser.Count(); ++i)
-        m_form.Registry().Browser.Item(i)->UpdateVisualStyle(0);
+    for (int i = 1; i <= m_registry.Browser.Count(); ++i)
+        m_registry.Browser.Item(i)->UpdateVisualStyle(0);
 }
 
 void ThemeManager::UpdateWorkspaceStyle()
 {
     const int theme = VisualThemes::nVisualStyle();
     const Look* look = LookOf(theme);
-    m_form.Progress().ShowBarOfLook(look && look->suiteProgress);
+    m_progress.ShowBarOfLook(look && look->suiteProgress);
 
-    TabWorkspace* workspace = m_form.Workspace();
-    QTabBar* tabs = workspace->tabBar();
-    if (const PreferExt* ext = m_form.preferExt()) {
-        workspace->setNewTabsLeft(ext->TabNewPosLeft() != 0);
-        workspace->setTabIconsVisible(ext->TabIconVisible() != 0);
+    QTabBar* tabs = m_workspace.tabBar();
+    if (m_preferExt) {
+        m_workspace.setNewTabsLeft(m_preferExt->TabNewPosLeft() != 0);
+        m_workspace.setTabIconsVisible(m_preferExt->TabIconVisible() != 0);
     }
     tabs->setExpanding(false);
     if (!look)
@@ -216,7 +218,7 @@ void ThemeManager::UpdateWorkspaceStyle()
     tabs->setPalette(palette);
     tabs->setContentsMargins(look->marginA[0], look->marginA[1], look->marginA[2], look->marginA[3]);
     if (look->suiteProgress) {
-        QProgressBar* suiteBar = m_form.Progress().ProgressBar1;
+        QProgressBar* suiteBar = m_progress.ProgressBar1;
         QPalette bar = suiteBar->palette();
         bar.setColor(QPalette::Base, palette.color(QPalette::Button));
         bar.setColor(QPalette::Window, palette.color(QPalette::Button));
@@ -229,11 +231,11 @@ void ThemeManager::UpdateDockingPaneStyle()
     const Look* look = LookOf(VisualThemes::nVisualStyle());
     if (look) {
         // The plain look docks without animation; the others animate.
-        QMainWindow::DockOptions options = m_form.dockOptions();
+        QMainWindow::DockOptions options = m_window.dockOptions();
         options.setFlag(QMainWindow::AnimatedDocks, look->dockingLook != 0);
-        m_form.setDockOptions(options);
+        m_window.setDockOptions(options);
     }
-    m_form.Docking().ApplyLook(VisualThemes::nVisualStyle() == 6 ? kAccessBlue : QColor());
+    m_docking.ApplyLook(VisualThemes::nVisualStyle() == 6 ? kAccessBlue : QColor());
 }
 
 void ThemeManager::SysInfo1_SysColorsChanged()
@@ -243,13 +245,13 @@ void ThemeManager::SysInfo1_SysColorsChanged()
 
 void ThemeManager::ApplySystemColors()
 {
-    for (int i = 1; i <= m_form.Registry().Browser.Count(); ++i)
-        m_form.Registry().Browser.Item(i)->update();
+    for (int i = 1; i <= m_registry.Browser.Count(); ++i)
+        m_registry.Browser.Item(i)->update();
 }
 
 bool ThemeManager::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == &m_form && event->type() == QEvent::ThemeChange)
+    if (watched == &m_window && event->type() == QEvent::ThemeChange)
         SysInfo1_SysColorsChanged();
     return QObject::eventFilter(watched, event);
 }

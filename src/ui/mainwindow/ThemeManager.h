@@ -2,8 +2,16 @@
 
 #include <QObject>
 
-class MDIForm1;
+class BrowserRegistry;
+class CommandBars;
 class PopupNotifier;
+class Prefer;
+class PreferExt;
+class ProgressDisplay;
+class QMainWindow;
+class TabStripPlacement;
+class TabWorkspace;
+class ToolPaneDocking;
 
 // The eight visual themes applied to the whole program (commands 1215-1222, the start and the
 // settings dialog): the application's look, the colour scheme of the control looks, the tab
@@ -34,7 +42,11 @@ public:
     // Gives the notification popups their look per popup theme and colour scheme.
     static void StylePopup(PopupNotifier& popup, int popupTheme);
 
-    explicit ThemeManager(MDIForm1& form);
+    // The window is the main window: its docking options follow the theme, and the desktop's
+    // colour changes reach it.
+    ThemeManager(QMainWindow& window, CommandBars& bars, TabWorkspace& workspace,
+                 const BrowserRegistry& registry, TabStripPlacement& tabStrip, ProgressDisplay& progress,
+                 ToolPaneDocking& docking, Prefer* prefer, const PreferExt* preferExt);
     ~ThemeManager() override;
 
     void UpdateVisualStyle(int n);
@@ -54,7 +66,15 @@ private:
     void UpdateBrowserStyles();
     void ApplySystemColors();
 
-    MDIForm1& m_form;
+    QMainWindow& m_window;
+    CommandBars& m_bars;
+    TabWorkspace& m_workspace;
+    const BrowserRegistry& m_registry;
+    TabStripPlacement& m_tabStrip;
+    ProgressDisplay& m_progress;
+    ToolPaneDocking& m_docking;
+    Prefer* m_prefer;
+    const PreferExt* m_preferExt;
     int m_tabAppearance = 0;
     int m_tabColour = 0;
     static inline int s_colourScheme = 6;

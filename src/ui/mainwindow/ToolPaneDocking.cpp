@@ -2,15 +2,21 @@
 
 #include "app/settings/PreferExt.h"
 #include "ui/browser/frmBrowser.h"
-#include "ui/mainwindow/MDIForm1.h"
+#include "ui/mainwindow/BrowserRegistry.h"
+#include "ui/mainwindow/TabStripPlacement.h"
 #include "ui/services/Services.h"
 #include "ui/toolpanel/frmTools.h"
 
 #include <QApplication>
 #include <QDockWidget>
 #include <QEvent>
+#include <QMainWindow>
 
-ToolPaneDocking::ToolPaneDocking(MDIForm1& form) : QObject(&form), m_form(form), m_state(form)
+ToolPaneDocking::ToolPaneDocking(QMainWindow& window, ToolPanelHost& host, const BrowserRegistry& registry,
+                                 TabStripPlacement& tabStrip, const Services& services,
+                                 const PreferExt* preferExt)
+    : QObject(&window), m_window(window), m_host(host), m_registry(registry), m_tabStrip(tabStrip),
+      m_services(services), m_preferExt(preferExt), m_state(host)
 {
     connect(qApp, &QApplication::focusChanged, this, &ToolPaneDocking::OnFocusChanged);
 }
@@ -41,14 +47,14 @@ void ToolPaneDocking::ShowToolPane()
         SelectPane();
         return;
     }
-    auto* pane = new QDockWidget(&m_form);
+    auto* pane = new QDockWidget(&m_window);
     pane->setObjectName(QStringLiteral("ToolPane%1").arg(kPaneId));
     pane->setAttribute(Qt::WA_DeleteOnClose, false);
     pane->installEventFilter(this);
     connect(pane, &QDockWidget::dockLocationChanged, this, [this] { DockingPane_Action(PaneDocked); });
     m_pane = pane;
     // The panel loads as it is put into the pane.
-    auto* tools = new frmTools(m_form, m_state, m_form.services().toolPages(), pane);
+    auto* tools = new frmTools(m_host, m_state, m_services.toolPages(), pane);
     pane->setWindowTitle(tools->Caption());
     connect(tools, &frmTools::captionChanged, pane, &QDockWidget::setWindowTitle);
     // Esc closes the pane once the key's own handling is over.
@@ -56,19 +62,18 @@ void ToolPaneDocking::ShowToolPane()
     m_tools = tools;
     pane->setWidget(tools);
     ApplyLook(m_accent);
-    const PreferExt* ext = m_form.preferExt();
-    PlacePane(AreaOf(ext ? ext->ToolDockingPos() : 1));
+    PlacePane(AreaOf(m_preferExt ? m_preferExt->ToolDockingPos() : 1));
     SelectPane();
-    m_form.TabEnsureVisible();
+    m_tabStrip.TabEnsureVisible();
 }
 
 void ToolPaneDocking::PlacePane(Qt::DockWidgetArea area)
 {
     m_pane->resize(kPaneWidth, kPaneHeight);
-    m_form.addDockWidget(area, m_pane);
+    m_window.addDockWidget(area, m_pane);
     const bool sideways = area == Qt::LeftDockWidgetArea || area == Qt::RightDockWidgetArea;
-    m_form.resizeDocks({m_pane.data()}, {sideways ? kPaneWidth : kPaneHeight},
-                       sideways ? Qt::Horizontal : Qt::Vertical);
+    m_window.resizeDocks({m_pane.data()}, {sideways ? kPaneWidth : kPaneHeight},
+                         sideways ? Qt::Horizontal : Qt::Vertical);
 }
 
 void ToolPaneDocking::SelectPane()
@@ -86,7 +91,7 @@ void ToolPaneDocking::ShowTool(int tool, int page)
         return;
     m_state.nCurrentTool = tool;
     // A panel still loading shows the page of nCurrentTool itself when its load ends.
-    if (m_form.bToolWinBusy)
+    if (bToolWinBusy)
         return;
     m_tools->SelectToolTab();
     m_tools->ShowToolT(page);
@@ -97,7 +102,7 @@ void ToolPaneDocking::CloseDockingPane()
     UnloadPanel();
     if (QDockWidget* pane = m_pane) {
         m_pane = nullptr;
-        m_form.removeDockWidget(pane);
+        m_window.removeDockWidget(pane);
         pane->hide();
         pane->deleteLater();
     }
@@ -120,7 +125,7 @@ void ToolPaneDocking::DockingPane_Action(int action)
         CloseDockingPane();
         break;
     case PaneDocked:
-        m_form.TabEnsureVisible();
+        m_tabStrip.TabEnsureVisible();
         break;
     case PaneActivated:
         RestoreFocus();
@@ -132,7 +137,7 @@ void ToolPaneDocking::DockingPane_Action(int action)
 
 void ToolPaneDocking::RestoreFocus()
 {
-    frmBrowser* active = m_form.ActiveBrowser();
+    frmBrowser* active = m_registry.Active();
     if (!active || m_restoringFocus)
         return;
     m_restoringFocus = true;
@@ -150,9 +155,8 @@ void ToolPaneDocking::MoveToSettingsSide()
 {
     if (!m_pane)
         return;
-    const PreferExt* ext = m_form.preferExt();
-    m_form.removeDockWidget(m_pane);
-    PlacePane(AreaOf(ext ? ext->ToolDockingPos() : 1));
+    m_window.removeDockWidget(m_pane);
+    PlacePane(AreaOf(m_preferExt ? m_preferExt->ToolDockingPos() : 1));
     SelectPane();
 }
 
@@ -161,7 +165,7 @@ void ToolPaneDocking::ApplyLook(const QColor& accent)
     m_accent = accent;
     if (!m_pane)
         return;
-    QPalette palette = m_form.palette();
+    QPalette palette = m_window.palette();
     if (accent.isValid())
         palette.setColor(QPalette::Window, accent);
     m_pane->setPalette(palette);

@@ -8,7 +8,12 @@
 #include <QObject>
 #include <QPointer>
 
-class MDIForm1;
+class BrowserRegistry;
+class PreferExt;
+class QMainWindow;
+class Services;
+class TabStripPlacement;
+class ToolPanelHost;
 
 // The docking pane that holds the tool panel: made with the first tool page asked for (id 1,
 // 220 by 400, at the side the settings name), reused by later pages, and closed with the panel
@@ -35,8 +40,13 @@ public:
     // The dock side of a ToolDockingPos value: 0 left, 1 right, 2 top, 3 bottom (else right).
     static Qt::DockWidgetArea AreaOf(int toolDockingPos);
 
-    explicit ToolPaneDocking(MDIForm1& form);
+    // The pane docks in the window; the panel asks the host what it needs of the main window.
+    ToolPaneDocking(QMainWindow& window, ToolPanelHost& host, const BrowserRegistry& registry,
+                    TabStripPlacement& tabStrip, const Services& services, const PreferExt* preferExt);
     ~ToolPaneDocking() override;
+
+    // Set by the panel while its page loads; a page asked for meanwhile shows when it ends.
+    bool bToolWinBusy = false;
 
     QDockWidget* ToolPane() const { return m_pane; }
     frmTools* Tools() const { return m_tools; }
@@ -47,6 +57,11 @@ public:
     void ShowToolPane();
     // Opens the page of tool number tool at page index page.
     void ShowTool(int tool, int page);
+    void ShowBookmarkTool() { ShowTool(1, 0); }
+    void ShowHistoryTool() { ShowTool(2, 2); }
+    void ShowLayoutTool() { ShowTool(4, 1); }
+    void ShowLibraryTool() { ShowTool(5, 4); }
+    void ShowMediaLibraryTool() { ShowTool(6, 5); }
     void CloseDockingPane();
     void DockingPane_Action(int action);
     void RestoreFocus();
@@ -66,7 +81,12 @@ private:
     void PlacePane(Qt::DockWidgetArea area);
     void OnFocusChanged(QWidget* old, QWidget* now);
 
-    MDIForm1& m_form;
+    QMainWindow& m_window;
+    ToolPanelHost& m_host;
+    const BrowserRegistry& m_registry;
+    TabStripPlacement& m_tabStrip;
+    const Services& m_services;
+    const PreferExt* m_preferExt;
     ToolPanelState m_state;
     QPointer<QDockWidget> m_pane;
     QPointer<frmTools> m_tools;

@@ -60,7 +60,7 @@ protected:
     void showPage()
     {
         makeForm();
-        form->ShowBookmarkTool();
+        form->Docking().ShowBookmarkTool();
         ASSERT_NE(page(), nullptr);
     }
 
@@ -108,8 +108,8 @@ TEST_F(BookmarkPageTest, WithoutAFileTheFirstRunAsksOnceAndLeavesAnArchiveWithTh
     EXPECT_EQ(recorder.callsStartingWith("Import").size(), 1);
     EXPECT_TRUE(CBookmarkArchiv().Load(AppInit::State().sBookmarkFile));
 
-    form->ShowHistoryTool();
-    form->ShowBookmarkTool();
+    form->Docking().ShowHistoryTool();
+    form->Docking().ShowBookmarkTool();
     EXPECT_EQ(dialogs.shown().size(), 2);
 }
 

@@ -47,7 +47,7 @@ protected:
         recorder.install(wiring.services());
         write(kArchive);
         makeForm();
-        form->ShowBookmarkTool();
+        form->Docking().ShowBookmarkTool();
         ASSERT_NE(page(), nullptr);
         toggleSearch();
         ASSERT_TRUE(pane()->IsShown());

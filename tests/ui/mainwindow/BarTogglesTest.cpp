@@ -46,7 +46,7 @@ TEST_F(BarTogglesTest, AllAddressBarsThenAllBarsHideBothEverywhereAndAFurtherOne
     frmBrowser* first = open();
     frmBrowser* second = open();
     // One window's address bar already switched off by hand: the all-windows state wins.
-    form->ToggleAddressBar(first);
+    form->Toggles().ToggleAddressBar(first);
     ASSERT_FALSE(shown(first, first->CMDAdressbar));
 
     form->MDICommandBars_Execute(MainCommand::AllAddressBars);
@@ -145,7 +145,7 @@ TEST_F(BarTogglesTest, WithBothBarsHiddenTheChosenPageButtonsMirrorOnTheMenuBar)
     EXPECT_EQ(menuBarButton(MainCommand::PageHome)->toolTip(), "http://127.0.0.1/start");
 
     // Showing one bar again takes the mirror away.
-    form->ToggleToolbar(window);
+    form->Toggles().ToggleToolbar(window);
     for (int id : {MainCommand::PageForward, MainCommand::PageRefresh, MainCommand::PageHome})
         EXPECT_FALSE(menuBarButton(id)->isVisible()) << id;
 }
@@ -183,7 +183,7 @@ TEST_F(BarTogglesTest, ProgressPaneAndStatusIconFollowTheActiveWindow)
     }
 
     // The last window's unload hides the page buttons but leaves the progress pane alone.
-    form->HidePageNavigationOnly();
+    form->PageNavigation().HidePageNavigationOnly();
     for (int id : {MainCommand::PageBack, MainCommand::PageForward, MainCommand::PageStop,
                    MainCommand::PageRefresh, MainCommand::PageHome, MainCommand::AnimButton})
         EXPECT_FALSE(menuBarButton(id)->isVisible()) << id;
@@ -194,7 +194,7 @@ TEST_F(BarTogglesTest, WindowNavigationShowsFromTwoWindowsWhenWanted)
     preferExt->setPageNavigationVisible(-1);
     makeForm();
     open();
-    form->SetMenuPrevNext();
+    form->PageNavigation().SetMenuPrevNext();
     for (int id : {MainCommand::FirstWindow, MainCommand::PrevWindow, MainCommand::NextWindow,
                    MainCommand::LastWindow})
         EXPECT_FALSE(menuBarButton(id)->isVisible()) << id;
@@ -203,7 +203,7 @@ TEST_F(BarTogglesTest, WindowNavigationShowsFromTwoWindowsWhenWanted)
                    MainCommand::LastWindow})
         EXPECT_TRUE(menuBarButton(id)->isVisible()) << id;
     preferExt->setPageNavigationVisible(0);
-    form->SetMenuPrevNext();
+    form->PageNavigation().SetMenuPrevNext();
     EXPECT_FALSE(menuBarButton(MainCommand::FirstWindow)->isVisible());
 }
 
@@ -216,7 +216,7 @@ TEST_F(BarTogglesTest, TheFirstVisibleQuickButtonCarriesTheSeparator)
     preferExt->setToolHistoryVisible(-1);
     preferExt->setToolMailVisible(-1);
     makeForm();
-    form->CheckToolButtonGroup();
+    form->PageNavigation().CheckToolButtonGroup();
     const auto top = [this](int id) {
         return CommandBars::FindControlIn(form->MainBars->MenuBar, id, false);
     };
@@ -232,7 +232,7 @@ TEST_F(BarTogglesTest, StatusBarToggleSetsBothMarksAndTheTextGoesToItsPane)
     ASSERT_TRUE(form->statusBar()->isVisible());
     form->MDICommandBars_Execute(MainCommand::StatusBar);
     EXPECT_FALSE(form->statusBar()->isVisible());
-    EXPECT_FALSE(form->StatusBarCurr);
+    EXPECT_FALSE(form->Toggles().StatusBarCurr);
     EXPECT_FALSE(find(MainCommand::StatusBar)->isChecked());
     EXPECT_FALSE(inPopup(MainCommand::StatusBar)->isChecked());
     // The tab strip comes back after the status bar's switch.
@@ -252,14 +252,14 @@ TEST_F(BarTogglesTest, OpeningTheWindowMenuHidesTheBothItemWhileTheActiveWindows
     QMenu* windowMenu = form->MDICommandBars()->popup(MainCommand::WindowMenu);
     ASSERT_TRUE(windowMenu);
 
-    form->ToggleAddressBar(window);
+    form->Toggles().ToggleAddressBar(window);
     Q_EMIT form->MDICommandBars()->initCommandsPopup(windowMenu, MainCommand::WindowMenu);
     EXPECT_FALSE(find(MainCommand::ActiveAddressBar)->isChecked());
     EXPECT_TRUE(find(MainCommand::ActiveToolbar)->isChecked());
     EXPECT_FALSE(find(MainCommand::ActiveBothBars)->isVisible());
     EXPECT_FALSE(inPopup(MainCommand::ActiveBothBars)->isVisible());
 
-    form->ToggleToolbar(window);
+    form->Toggles().ToggleToolbar(window);
     Q_EMIT form->MDICommandBars()->initCommandsPopup(windowMenu, MainCommand::WindowMenu);
     EXPECT_TRUE(find(MainCommand::ActiveBothBars)->isVisible());
     EXPECT_FALSE(find(MainCommand::ActiveBothBars)->isChecked());

@@ -2,6 +2,7 @@
 #include "TestFiles.h"
 #include "app/ErrorLog.h"
 #include "platform/ui/TabWorkspace.h"
+#include "ui/mainwindow/BarToggles.h"
 #include "ui/mainwindow/FullScreenController.h"
 
 #include <QMdiSubWindow>
@@ -91,10 +92,10 @@ TEST_F(FullScreenTest, WithoutWindowsOnlyWhatWasOnComesBack)
 {
     makeForm();
     form->MDICommandBars_Execute(MainCommand::StatusBar); // status bar off before
-    form->FullscreenClick();
+    form->TryFullScreen();
     EXPECT_FALSE(captionShown());
     EXPECT_FALSE(form->FullScreen().bStatusBeforeFull);
-    form->FullscreenClick();
+    form->TryFullScreen();
     EXPECT_TRUE(captionShown());
     EXPECT_FALSE(form->statusBar()->isVisible());
 }
@@ -103,7 +104,7 @@ TEST_F(FullScreenTest, AWindowThatShowedOnlyItsAddressBarGetsOnlyThatBack)
 {
     makeForm();
     frmBrowser* window = open();
-    form->ToggleToolbar(window);
+    form->Toggles().ToggleToolbar(window);
     form->TryFullScreen();
     EXPECT_EQ(form->FullScreen().nBarsBeforeFull, 2);
     form->TryFullScreen();
@@ -117,7 +118,7 @@ TEST_F(FullScreenTest, BarsSwitchedByHandDuringFullScreenAreNotRestoredAgain)
     makeForm();
     frmBrowser* window = open();
     form->TryFullScreen();
-    form->ToggleAddressBar(window); // by hand: no longer the full-screen window
+    form->Toggles().ToggleAddressBar(window); // by hand: no longer the full-screen window
     form->TryFullScreen();
     EXPECT_TRUE(shown(window, window->CMDAdressbar));
     EXPECT_FALSE(shown(window, window->CMDToolbar));

@@ -9,6 +9,7 @@
 #include "platform/DesktopPrograms.h"
 #include "platform/web/WebBrowserControl.h"
 #include "platform/web/WebProfileFactory.h"
+#include "ui/mainwindow/BarToggles.h"
 #include "ui/mainwindow/MailProgram.h"
 #include "ui/mainwindow/PageCommands.h"
 #include "ui/mainwindow/SettingsCommand.h"
@@ -213,14 +214,14 @@ TEST_F(MainCommandDispatcherTest, SettingsCancelAppliesNothingAndOkAppliesTheSto
     prefer->setHomeUrl("https://home.example/");
     prefer->setSearchEngine("https://find.example/?q=");
     prefer->setStatusBar(0);
-    const bool statusBarBefore = form->StatusBarCurr;
+    const bool statusBarBefore = form->Toggles().StatusBarCurr;
     ASSERT_TRUE(statusBarBefore);
 
     form->MDICommandBars_Execute(MainCommand::Settings);
     EXPECT_TRUE(lockedWhileOpen);
     EXPECT_TRUE(AppInit::State().bAcceptInput);
     EXPECT_EQ(reloads(), 0);
-    EXPECT_TRUE(form->StatusBarCurr);
+    EXPECT_TRUE(form->Toggles().StatusBarCurr);
     QAction* home = CommandBars::FindControlIn(window->CMDToolbar, BrowserCommand::Home);
     ASSERT_NE(home, nullptr);
     EXPECT_NE(home->toolTip(), "https://home.example/");
@@ -229,7 +230,7 @@ TEST_F(MainCommandDispatcherTest, SettingsCancelAppliesNothingAndOkAppliesTheSto
     prefer->setSearchEngineFile("engines.xml");
     form->MDICommandBars_Execute(MainCommand::Settings);
     EXPECT_EQ(home->toolTip(), "https://home.example/");
-    EXPECT_FALSE(form->StatusBarCurr);
+    EXPECT_FALSE(form->Toggles().StatusBarCurr);
     EXPECT_EQ(CommandBars::FindControlIn(window->CMDToolbar, BrowserCommand::Search)->toolTip(),
               "https://find.example/?q=");
     // A name changed only in letter case is a change.
@@ -300,7 +301,7 @@ TEST_F(MainCommandDispatcherTest, DefaultMailClientIsTakenOverOnceOrTheSettingsA
     makeForm();
     RecordingDesktop desktop;
     desktop.mailtoHandler = "mailer --new";
-    SettingsCommand settings(*form);
+    SettingsCommand& settings = form->SettingsDialog();
     MailProgram mail(form.get(), prefer.get(), *form, settings, desktop);
     mail.RunMailClient();
     EXPECT_EQ(desktop.started, QStringList{"mailer|--new"});

@@ -2,6 +2,7 @@
 #include "app/UiText.h"
 #include "platform/ui/TabWorkspace.h"
 #include "ui/browser/BrowserCommandIds.h"
+#include "ui/mainwindow/BarToggles.h"
 #include "ui/mainwindow/PageWindowPolicy.h"
 #include "ui/mainwindow/PopupMenuState.h"
 #include "ui/mainwindow/TextSizeZoom.h"
@@ -127,15 +128,15 @@ TEST_F(MenuStateTest, TheWindowMenuAndTheAreaPopupFollowTheWindowsAndThePopupPol
           {},
           {}}},
         {"mixed bars",
-         [this] { form->ToggleToolbar(openNormal()); },
+         [this] { form->Toggles().ToggleToolbar(openNormal()); },
          {{},
           {{MainCommand::ActiveAddressBar, true}, {MainCommand::ActiveToolbar, false}},
           {{MainCommand::ActiveBothBars, false}}}},
         {"both bars hidden",
          [this] {
              frmBrowser* window = openNormal();
-             form->ToggleToolbar(window);
-             form->ToggleAddressBar(window);
+             form->Toggles().ToggleToolbar(window);
+             form->Toggles().ToggleAddressBar(window);
          },
          {{},
           {{MainCommand::ActiveAddressBar, false},
@@ -389,7 +390,7 @@ TEST_F(MenuStateTest, TextSizeStepsOneLevelAtATimeAndMarksTheWindowsOwnSize)
     };
     // What the dispatcher runs for a text-size command.
     const auto choose = [&](int level) {
-        form->SetTextSize(level);
+        form->TextSizes().SetTextSize(level);
         form->mn_Textsize_Click();
     };
     frmBrowser* first = openNormal();
@@ -430,7 +431,7 @@ TEST_F(MenuStateTest, ZoomMarksFollowTheActiveWindow)
                 ids.append(id);
         return ids;
     };
-    form->SetZoom(150); // no window: nothing to zoom
+    form->TextSizes().SetZoom(150); // no window: nothing to zoom
     frmBrowser* window = openNormal();
     QMenu* zoom = form->MDICommandBars()->popup(MainCommand::ZoomMenu);
     Q_EMIT form->MDICommandBars()->initCommandsPopup(zoom, MainCommand::ZoomMenu);

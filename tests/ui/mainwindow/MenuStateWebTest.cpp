@@ -69,7 +69,7 @@ TEST_F(MenuStateWebTest, LargestTextMakesThePageTallerAndIsMarked)
     const int medium = heightOf(window);
     ASSERT_GT(medium, 0);
 
-    form->SetTextSize(4);
+    form->TextSizes().SetTextSize(4);
     form->mn_Textsize_Click();
     EXPECT_EQ(window->nTextSize.toInt(), 4);
     EXPECT_TRUE(checked(MainCommand::TextLargest));
@@ -90,7 +90,7 @@ TEST_F(MenuStateWebTest, ZoomEnlargesThePageAndOutlivesNavigation)
     const int plain = heightOf(window);
     ASSERT_GT(plain, 0);
 
-    form->SetZoom(150);
+    form->TextSizes().SetZoom(150);
     form->mn_Zoom_Click();
     EXPECT_EQ(window->nZoom, 150);
     EXPECT_TRUE(checked(MainCommand::Zoom100 + 2));
@@ -109,8 +109,8 @@ TEST_F(MenuStateWebTest, WindowsClosedRightAfterZoomAndTextSizeLeaveNoScriptBehi
         const QString url = server.url(i % 2 ? "/one" : "/two");
         frmBrowser* window = open(url);
         ASSERT_TRUE(waitFor([&] { return loaded(window, url); })) << i;
-        form->SetZoom(200);
-        form->SetTextSize(4);
+        form->TextSizes().SetZoom(200);
+        form->TextSizes().SetTextSize(4);
         qobject_cast<QMdiSubWindow*>(window->parentWidget())->close();
         EXPECT_EQ(form->Registry().Browser.Count(), 0) << i;
     }

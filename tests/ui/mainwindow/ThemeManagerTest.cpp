@@ -137,8 +137,8 @@ TEST_F(ThemeManagerTest, AnOpenToolPanelTakesTheThemeAndAClosedOneIsNotLoaded)
 {
     makeForm();
     form->UpdateVisualStyle(4);
-    EXPECT_FALSE(form->IsToolsFormLoaded());
-    form->ShowBookmarkTool();
+    EXPECT_FALSE(form->Docking().IsToolsFormLoaded());
+    form->Docking().ShowBookmarkTool();
     form->UpdateVisualStyle(2);
     EXPECT_EQ(form->Docking().Tools()->palette().color(QPalette::Window),
               VisualThemes::paletteOf(2).color(QPalette::Window));

@@ -26,10 +26,10 @@ TEST_F(ToolPaneDockingTest, ThePaneOpensOnTheSavedSideAndASecondCommandReusesIt)
 {
     preferExt->setToolDockingPos(0);
     makeForm();
-    EXPECT_EQ(form->ToolPane(), nullptr);
+    EXPECT_EQ(form->Docking().ToolPane(), nullptr);
 
     form->MDICommandBars_Execute(MainCommand::BookmarkTool);
-    QDockWidget* pane = form->ToolPane();
+    QDockWidget* pane = form->Docking().ToolPane();
     ASSERT_NE(pane, nullptr);
     settle();
     EXPECT_EQ(form->dockWidgetArea(pane), Qt::LeftDockWidgetArea);
@@ -42,7 +42,7 @@ TEST_F(ToolPaneDockingTest, ThePaneOpensOnTheSavedSideAndASecondCommandReusesIt)
     // Another side in the settings meanwhile does not move an open pane.
     preferExt->setToolDockingPos(1);
     form->MDICommandBars_Execute(MainCommand::HistoryTool);
-    EXPECT_EQ(form->ToolPane(), pane);
+    EXPECT_EQ(form->Docking().ToolPane(), pane);
     EXPECT_EQ(form->dockWidgetArea(pane), Qt::LeftDockWidgetArea);
     EXPECT_EQ(tools()->nCurrentTool, 2);
     EXPECT_TRUE(form->bIsOpenHistory);
@@ -66,9 +66,9 @@ TEST_F(ToolPaneDockingTest, EachCommandOpensItsPage)
         EXPECT_EQ(tools()->nCurrentTool, c.tool) << c.command;
         EXPECT_EQ(tools()->SelectedPage(), c.page) << c.command;
     }
-    form->StartHistoryWin();
+    form->Docking().ShowHistoryTool();
     EXPECT_EQ(tools()->nCurrentTool, 2);
-    form->StartBookmEd();
+    form->Docking().ShowBookmarkTool();
     EXPECT_EQ(tools()->nCurrentTool, 1);
 }
 
@@ -76,8 +76,8 @@ TEST_F(ToolPaneDockingTest, EscAndTheCloseButtonEndInTheSameState)
 {
     makeForm();
     for (bool byEsc : {true, false}) {
-        form->ShowBookmarkTool();
-        QPointer<QDockWidget> pane = form->ToolPane();
+        form->Docking().ShowBookmarkTool();
+        QPointer<QDockWidget> pane = form->Docking().ToolPane();
         QPointer<frmTools> panel = tools();
         ASSERT_TRUE(pane && panel);
         if (byEsc)
@@ -85,14 +85,14 @@ TEST_F(ToolPaneDockingTest, EscAndTheCloseButtonEndInTheSameState)
         else
             pane->close();
         ASSERT_TRUE(waitFor([&] { return pane.isNull() && panel.isNull(); })) << byEsc;
-        EXPECT_EQ(form->ToolPane(), nullptr);
-        EXPECT_FALSE(form->IsToolsFormLoaded());
+        EXPECT_EQ(form->Docking().ToolPane(), nullptr);
+        EXPECT_FALSE(form->Docking().IsToolsFormLoaded());
         EXPECT_FALSE(form->bIsOpenBook);
     }
     // A later page gets a freshly loaded panel at the side set now.
     preferExt->setToolDockingPos(3);
-    form->ShowHistoryTool();
-    EXPECT_EQ(form->dockWidgetArea(form->ToolPane()), Qt::BottomDockWidgetArea);
+    form->Docking().ShowHistoryTool();
+    EXPECT_EQ(form->dockWidgetArea(form->Docking().ToolPane()), Qt::BottomDockWidgetArea);
 }
 
 TEST_F(ToolPaneDockingTest, ABlankSearchEngineFileAsksForTheSettingsInstead)
@@ -106,7 +106,7 @@ TEST_F(ToolPaneDockingTest, ABlankSearchEngineFileAsksForTheSettingsInstead)
     EXPECT_EQ(dialogs.shown()[0].title, "Message");
     EXPECT_EQ(dialogs.shown()[0].icon, QMessageBox::Information);
     EXPECT_EQ(recorder.callsStartingWith("ShowSettingsDialog").size(), 1);
-    EXPECT_EQ(form->ToolPane(), nullptr);
+    EXPECT_EQ(form->Docking().ToolPane(), nullptr);
 }
 
 TEST_F(ToolPaneDockingTest, ActivatingThePaneHandsTheFocusBackWithoutLooping)
@@ -115,14 +115,14 @@ TEST_F(ToolPaneDockingTest, ActivatingThePaneHandsTheFocusBackWithoutLooping)
     form->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
     // No window: the focus is left alone.
-    form->ShowBookmarkTool();
-    form->DockingPane_Action(ToolPaneDocking::PaneActivated);
+    form->Docking().ShowBookmarkTool();
+    form->Docking().DockingPane_Action(ToolPaneDocking::PaneActivated);
 
     frmBrowser* window = open();
     window->txtAdresstext->setFocus();
     settle();
     QWidget* before = QApplication::focusWidget();
-    form->DockingPane_Action(ToolPaneDocking::PaneActivated);
+    form->Docking().DockingPane_Action(ToolPaneDocking::PaneActivated);
     EXPECT_EQ(QApplication::focusWidget(), before);
     tools()->setFocus();
     settle();
@@ -132,7 +132,7 @@ TEST_F(ToolPaneDockingTest, ActivatingThePaneHandsTheFocusBackWithoutLooping)
 TEST_F(ToolPaneDockingTest, TheMainWindowsUnloadUnloadsThePanel)
 {
     makeForm();
-    form->ShowLibraryTool();
+    form->Docking().ShowLibraryTool();
     QPointer<frmTools> panel = tools();
     form->close();
     EXPECT_TRUE(waitFor([&] { return panel.isNull(); }));

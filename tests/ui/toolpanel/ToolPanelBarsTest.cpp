@@ -177,7 +177,7 @@ protected:
 TEST_F(ToolPanelBarsTest, BothBarsHoldEveryControlWithItsCaptionIconStyleGroupAndState)
 {
     makeForm();
-    form->ShowBookmarkTool();
+    form->Docking().ShowBookmarkTool();
     QList<Place> found;
     walk(panel()->CMDOthers, kOnOthers, found);
     walk(panel()->CMDSearch, kOnSearch, found);
@@ -268,7 +268,7 @@ TEST_F(ToolPanelBarsTest, ResetListStartsEnabledOnlyWithATermInTheHistory)
         recorder.searchTerms = terms;
         form->ShowSearchTool();
         EXPECT_EQ(control(ResetSearchList)->isEnabled(), terms > 0) << terms;
-        form->CloseDockingPane();
+        form->Docking().CloseDockingPane();
     }
 }
 
@@ -308,7 +308,7 @@ TEST_F(ToolPanelBarsTest, EachPageShowsExactlyItsButtonsAndTheBarHeightFollowsTh
 TEST_F(ToolPanelBarsTest, EachGroupLineStandsRightBeforeItsControl)
 {
     makeForm();
-    form->ShowBookmarkTool();
+    form->Docking().ShowBookmarkTool();
     QList<Place> found;
     walk(panel()->CMDOthers, kOnOthers, found);
     walk(panel()->CMDSearch, kOnSearch, found);

@@ -129,7 +129,7 @@ TEST_F(ToolPanelCommandsTest, EachCommandReachesItsPageWithWhereNewEntriesGoAndT
 {
     installPages({0, 1, 2, 3, 4, 5});
     makeForm();
-    form->ShowBookmarkTool();
+    form->Docking().ShowBookmarkTool();
     constexpr int kSame = -1;
     const struct
     {
@@ -195,7 +195,7 @@ TEST_F(ToolPanelCommandsTest, EachCommandReachesItsPageWithWhereNewEntriesGoAndT
     };
     for (bool before : {false, true}) {
         for (const auto& c : cases) {
-            form->ShowHistoryTool();
+            form->Docking().ShowHistoryTool();
             panel()->runTimer.stop();
             form->Docking().State().BkAddInto = before;
             log.calls.clear();
@@ -218,7 +218,7 @@ TEST_F(ToolPanelCommandsTest, TreeCommandsFocusTheTreeAndTheTwoSearchesInvertThe
 {
     installPages({0, 1, 2, 3, 4, 5});
     makeForm();
-    form->ShowBookmarkTool();
+    form->Docking().ShowBookmarkTool();
     const struct
     {
         int id;
@@ -286,7 +286,7 @@ TEST_F(ToolPanelCommandsTest, OtherIdsAndCommandsOfPagesNotInstalledDoNothing)
 {
     installPages({1, 2});
     makeForm();
-    form->ShowHistoryTool();
+    form->Docking().ShowHistoryTool();
     form->Docking().State().BkAddInto = true;
     for (int id :
          std::initializer_list<int>{SearchText, ArchivePopup, EditPopup, FolderPopup, GroupPopup, Spacer, 0,
@@ -306,7 +306,7 @@ TEST_F(ToolPanelCommandsTest, OpeningABookmarkPopupPreparesItAndFocusesTheTreeWh
 {
     installPages({0, 1, 2, 3, 4, 5});
     makeForm();
-    form->ShowBookmarkTool();
+    form->Docking().ShowBookmarkTool();
     const struct
     {
         int barId;
@@ -354,9 +354,9 @@ TEST_F(ToolPanelCommandsTest, ResetListAsksThenEmptiesBothSearchListsAndFocusesT
         EXPECT_EQ(panel()->txtSearchText->count(), cleared ? 0 : 2);
         EXPECT_EQ(form->MainBars->mnCombo->count(), cleared ? 0 : 2);
         EXPECT_EQ(control(ResetSearchList)->isEnabled(), !cleared);
-        EXPECT_TRUE(form->ToolPane()->isVisible());
+        EXPECT_TRUE(form->Docking().ToolPane()->isVisible());
         EXPECT_TRUE(waitFor([&] { return panelFocused(); }));
-        form->CloseDockingPane();
+        form->Docking().CloseDockingPane();
     }
 }
 
@@ -368,7 +368,7 @@ TEST_F(ToolPanelCommandsTest, AFavoritesImportThatBringsNothingSaysSoAndLeavesTh
     recorder.install(wiring.services());
     installPages({0});
     makeForm();
-    form->ShowBookmarkTool();
+    form->Docking().ShowBookmarkTool();
     for (QMessageBox::StandardButton answer : {QMessageBox::Cancel, QMessageBox::Ok}) {
         dialogs.answerMessages(answer);
         log.calls.clear();
@@ -496,6 +496,8 @@ TEST_F(ToolPanelKeysTest, EscClosesThePaneFromEveryPage)
     for (const auto& page : pages) {
         QTreeView* tree = focusPage(page.command, page.tab);
         QTest::keyClick(tree, Qt::Key_Escape);
-        EXPECT_TRUE(waitFor([&] { return !form->IsToolsFormLoaded() && !form->ToolPane(); })) << page.tab;
+        EXPECT_TRUE(waitFor([&] {
+            return !form->Docking().IsToolsFormLoaded() && !form->Docking().ToolPane();
+        })) << page.tab;
     }
 }

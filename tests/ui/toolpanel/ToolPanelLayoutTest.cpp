@@ -217,7 +217,7 @@ TEST_F(ToolPanelLayoutTest, AtAnyHeightTheBarShowsWholeAndTheButtonsFollowTheRul
 {
     installTreePage();
     makeForm();
-    form->ShowBookmarkTool();
+    form->Docking().ShowBookmarkTool();
     frmTools* tools = panel();
     const int bar = tools->GetCommandBarHeight();
     ASSERT_GT(bar, 0);
@@ -260,7 +260,7 @@ TEST_F(ToolPanelLayoutTest, SearchHeightsSurvivePageSwitchesAndGoWithThePanel)
 {
     installTreePage();
     makeForm();
-    form->ShowBookmarkTool();
+    form->Docking().ShowBookmarkTool();
     SearchSplitPane* pane = panel()->BookmarkSearchPane;
     pane->SetShown(true);
     pane->Expand();
@@ -269,16 +269,16 @@ TEST_F(ToolPanelLayoutTest, SearchHeightsSurvivePageSwitchesAndGoWithThePanel)
     const double dragged = pane->PanelHeight();
     ASSERT_GT(dragged, nSearchPanelMinHeight);
 
-    form->ShowHistoryTool();
-    form->ShowBookmarkTool();
+    form->Docking().ShowHistoryTool();
+    form->Docking().ShowBookmarkTool();
     EXPECT_EQ(panel()->BookmarkSearchPane, pane);
     EXPECT_EQ(pane->PanelHeight(), dragged);
     EXPECT_TRUE(pane->Sizer()->isVisible());
 
     QPointer<frmTools> gone = panel();
-    form->ToolPane()->close();
+    form->Docking().ToolPane()->close();
     ASSERT_TRUE(waitFor([&] { return gone.isNull(); }));
-    form->ShowBookmarkTool();
+    form->Docking().ShowBookmarkTool();
     EXPECT_FALSE(panel()->BookmarkSearchPane->IsShown());
     EXPECT_EQ(panel()->BookmarkSearchPane->PanelHeight(), nSearchPanelHeight);
 }
@@ -286,7 +286,7 @@ TEST_F(ToolPanelLayoutTest, SearchHeightsSurvivePageSwitchesAndGoWithThePanel)
 TEST_F(ToolPanelLayoutTest, TheSearchPanelsCarryTheirCaptions)
 {
     makeForm();
-    form->ShowBookmarkTool();
+    form->Docking().ShowBookmarkTool();
     const struct
     {
         const char* name;

@@ -84,7 +84,7 @@ private:
 TEST_F(ToolPanelLookTest, TheFourListsGetTheirColumnsAndReachTheirPages)
 {
     makeForm();
-    form->ShowHistoryTool();
+    form->Docking().ShowHistoryTool();
     frmTools* tools = panel();
     expectColumns(*tools->ReportControl1, {{0, "", 18, false, true, true},
                                            {1, "Address", 220, true, true, false},
@@ -133,7 +133,7 @@ TEST_F(ToolPanelLookTest, TheFourListsGetTheirColumnsAndReachTheirPages)
 TEST_F(ToolPanelLookTest, HistoryRowsGroupByDayAndTheHeaderBoxTogglesThem)
 {
     makeForm();
-    form->ShowHistoryTool();
+    form->Docking().ShowHistoryTool();
     ReportList& history = *panel()->ReportControl1;
     // The history page answers the header's box by ticking all rows, or clearing them all.
     QObject::connect(&history, &ReportList::HeaderCheckClicked, [&] {
@@ -167,7 +167,7 @@ TEST_F(ToolPanelLookTest, HistoryRowsGroupByDayAndTheHeaderBoxTogglesThem)
 TEST_F(ToolPanelLookTest, EachStyleAppliesItsRow)
 {
     makeForm();
-    form->ShowBookmarkTool();
+    form->Docking().ShowBookmarkTool();
     frmTools* tools = panel();
     const QPalette& bars = tools->CMDOthers->palette();
     const QColor access(0x76, 0x99, 0xC7);
@@ -230,7 +230,7 @@ TEST_F(ToolPanelLookTest, EachStyleAppliesItsRow)
 TEST_F(ToolPanelLookTest, EveryStyleLooksDifferentAndAStyleOutsideTheTableRunsOnlyTheCommonSteps)
 {
     makeForm();
-    form->ShowBookmarkTool();
+    form->Docking().ShowBookmarkTool();
     frmTools* tools = panel();
     tools->BookmarkSearchPane->SetShown(true);
     tools->BookmarkSearchPane->Expand();
@@ -261,7 +261,7 @@ TEST_F(ToolPanelLookTest, EveryStyleLooksDifferentAndAStyleOutsideTheTableRunsOn
 TEST_F(ToolPanelLookTest, ADesktopChangeAppliesTheStyleAgainWithTheTreeStyleOfItsScheme)
 {
     makeForm();
-    form->ShowBookmarkTool();
+    form->Docking().ShowBookmarkTool();
     form->UpdateVisualStyle(6);
     frmTools* tools = panel();
     QTreeView* tree = page(0)->Trees().value(0);
@@ -283,9 +283,9 @@ TEST_F(ToolPanelLookTest, ADesktopChangeAppliesTheStyleAgainWithTheTreeStyleOfIt
 TEST_F(ToolPanelLookTest, AStyleChosenWhileThePanelIsClosedShowsAtItsNextLoad)
 {
     makeForm();
-    ASSERT_FALSE(form->IsToolsFormLoaded());
+    ASSERT_FALSE(form->Docking().IsToolsFormLoaded());
     form->UpdateVisualStyle(2);
-    form->ShowBookmarkTool();
+    form->Docking().ShowBookmarkTool();
     EXPECT_EQ(panel()->TabControl1Look().ColourStyle(), 4);
     EXPECT_EQ(panel()->ReportControl1->ColumnStyle(), 3);
     EXPECT_EQ(panel()->BookmarkSearchPane->BackColour(), form->WorkspaceColour(1));

@@ -118,7 +118,7 @@ protected:
     frmTools* panel() const { return form->Docking().Tools(); }
     ToolPanelState& state() const { return form->Docking().State(); }
     TestPage* page(int tab) const { return static_cast<TestPage*>(panel()->Page(tab)); }
-    QString paneTitle() const { return form->ToolPane()->windowTitle(); }
+    QString paneTitle() const { return form->Docking().ToolPane()->windowTitle(); }
 
     static void setAppearanceScheme(const QString& scheme)
     {
@@ -129,8 +129,8 @@ protected:
     void closePane()
     {
         QPointer<frmTools> gone = panel();
-        form->ToolPane()->close();
-        ASSERT_TRUE(waitFor([&] { return gone.isNull() && !form->ToolPane(); }));
+        form->Docking().ToolPane()->close();
+        ASSERT_TRUE(waitFor([&] { return gone.isNull() && !form->Docking().ToolPane(); }));
     }
 
     PageLog log;
@@ -181,7 +181,7 @@ TEST_F(ToolPanelTest, TheMediaTabShowsOnlyWhileTheMainWindowOffersTheMediaLibrar
     makeForm();
     for (bool offered : {false, true}) {
         form->MainBars->bShowMediaLib = offered;
-        form->ShowBookmarkTool();
+        form->Docking().ShowBookmarkTool();
         EXPECT_EQ(panel()->TabControl1->isTabVisible(5), offered);
         EXPECT_TRUE(panel()->TabControl1->isTabVisible(4));
         closePane();
@@ -193,7 +193,7 @@ TEST_F(ToolPanelTest, ThePanelKeepsItsArchiveAcrossClosesAndCallsEachPageInOrder
     installTestPages();
     makeForm();
     EXPECT_EQ(state().oArchiv(), nullptr);
-    form->ShowHistoryTool();
+    form->Docking().ShowHistoryTool();
     CBookmarkArchiv* archive = state().oArchiv();
     ASSERT_NE(archive, nullptr);
     EXPECT_EQ(archive->sBookmFileName(), AppInit::State().sBookmarkFile);
@@ -201,9 +201,9 @@ TEST_F(ToolPanelTest, ThePanelKeepsItsArchiveAcrossClosesAndCallsEachPageInOrder
     closePane();
     EXPECT_EQ(state().nCurrentTool, 0);
     EXPECT_FALSE(form->bIsOpenBook);
-    EXPECT_FALSE(form->IsToolsFormLoaded());
+    EXPECT_FALSE(form->Docking().IsToolsFormLoaded());
 
-    form->ShowBookmarkTool();
+    form->Docking().ShowBookmarkTool();
     EXPECT_EQ(state().oArchiv(), archive);
     EXPECT_EQ(state().BkTitel, "kept");
     EXPECT_TRUE(form->bIsOpenBook);
@@ -226,7 +226,7 @@ TEST_F(ToolPanelTest, APageNumberOutsideTheTabsChangesOnlyTheBars)
 {
     installTestPages();
     makeForm();
-    form->ShowHistoryTool();
+    form->Docking().ShowHistoryTool();
     panel()->CMDSearch->show();
     panel()->CMDOthers->hide();
     log.calls.clear();
@@ -246,7 +246,7 @@ TEST_F(ToolPanelTest, ATabClickSetsThePagesButtonsBeforeThePageShows)
 {
     installTestPages();
     makeForm();
-    form->ShowBookmarkTool();
+    form->Docking().ShowBookmarkTool();
     // The bar's controls of the bookmark and media pages.
     QMap<int, QAction*> controls;
     for (int id : {319, 320, 321, 322, 336, 337, 340, 341, 342, 343})
@@ -275,16 +275,16 @@ TEST_F(ToolPanelTest, APendingRenameStartsAtTheFirstTickThatFindsTheBookmarkPage
 {
     installTestPages();
     makeForm();
-    form->ShowBookmarkTool();
+    form->Docking().ShowBookmarkTool();
     ProbeTree* bookmarks = page(0)->tree();
-    form->ShowLayoutTool();
+    form->Docking().ShowLayoutTool();
     state().bLabelEditPending = true;
     panel()->ArmCommandTimer();
     ASSERT_TRUE(waitFor([&] { return !panel()->runTimer.isActive(); }));
     EXPECT_TRUE(state().bLabelEditPending);
     EXPECT_FALSE(bookmarks->editing());
 
-    form->ShowBookmarkTool();
+    form->Docking().ShowBookmarkTool();
     panel()->ArmCommandTimer();
     ASSERT_TRUE(waitFor([&] { return bookmarks->editing(); }));
     EXPECT_FALSE(state().bLabelEditPending);
@@ -295,7 +295,7 @@ TEST_F(ToolPanelTest, ATabClickDuringAPagesModalBoxShowsThatPageAfterTheBox)
 {
     installTestPages();
     makeForm();
-    form->ShowBookmarkTool();
+    form->Docking().ShowBookmarkTool();
     log.calls.clear();
     bool boxShown = false;
     log.duringShow = [&](int tab) {
@@ -311,7 +311,7 @@ TEST_F(ToolPanelTest, ATabClickDuringAPagesModalBoxShowsThatPageAfterTheBox)
         });
         box.exec();
     };
-    form->ShowHistoryTool();
+    form->Docking().ShowHistoryTool();
     EXPECT_TRUE(boxShown);
     EXPECT_EQ(log.calls, (QStringList{"Show 2", "Shown 2", "Show 4", "Shown 4"}));
     EXPECT_EQ(log.deepest, 1);
@@ -328,10 +328,10 @@ TEST_F(ToolPanelTest, AFailingPageIsLoggedAndThePanelStillSwitches)
         if (tab == 1)
             throw std::runtime_error("layout archive unreadable");
     };
-    form->ShowLayoutTool();
+    form->Docking().ShowLayoutTool();
     EXPECT_EQ(paneTitle(), "Layout Archive");
     EXPECT_TRUE(readAll(AppInit::ErrorLogPath()).contains("frmTools_ShowToolT()"));
-    form->ShowHistoryTool();
+    form->Docking().ShowHistoryTool();
     EXPECT_EQ(paneTitle(), "History");
     EXPECT_EQ(log.calls.count("Show 2"), 1);
 }
@@ -348,7 +348,7 @@ TEST_F(ToolPanelTest, TheTreesShowLinesOnlyUnderTheStandardScheme)
         {"", false}, {"Windows Standard", true}, {"Windows-Standard", true}, {"windows standard", false}};
     for (const auto& c : cases) {
         setAppearanceScheme(c.scheme);
-        form->ShowBookmarkTool();
+        form->Docking().ShowBookmarkTool();
         for (int tab = 0; tab < 6; ++tab) {
             QTreeView* tree = page(tab)->tree();
             EXPECT_TRUE(TreeBranchStyle::HasPlusMinus(tree)) << c.scheme << ' ' << tab;

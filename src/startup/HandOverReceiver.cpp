@@ -13,8 +13,8 @@ constexpr int kRetryMs = 200;
 
 } // namespace
 
-HandOverReceiver::HandOverReceiver(Target target, QObject* parent)
-    : QObject(parent), m_target(std::move(target))
+HandOverReceiver::HandOverReceiver(HandOverTarget& target, QObject* parent)
+    : QObject(parent), m_target(target)
 {
     m_retry.setInterval(kRetryMs);
     connect(&m_retry, &QTimer::timeout, this, &HandOverReceiver::retryPending);
@@ -22,10 +22,7 @@ HandOverReceiver::HandOverReceiver(Target target, QObject* parent)
 
 void HandOverReceiver::ReceiveFromSecondStart(const QString& text)
 {
-    AppInit::RunLogged(QStringLiteral("IWndMessageHandler()"), [&] {
-        if (m_target.RaiseMainWindow)
-            m_target.RaiseMainWindow();
-    });
+    AppInit::RunLogged(QStringLiteral("IWndMessageHandler()"), [&] { m_target.RaiseMainWindow(); });
     IWndMessageHandler(text);
 }
 
@@ -45,10 +42,8 @@ void HandOverReceiver::IWndMessageHandler(const QString& text)
 void HandOverReceiver::queue(const QString& text)
 {
     AppInit::RunLogged(QStringLiteral("IWndMessageHandler()"), [&] {
-        if (m_target.AddWndUrl)
-            m_target.AddWndUrl(text);
-        if (m_target.StartWndOpenTimer)
-            m_target.StartWndOpenTimer();
+        m_target.AddWndUrl(text);
+        m_target.StartWndOpenTimer();
     });
 }
 

@@ -3,7 +3,17 @@
 #include <QObject>
 #include <QStringList>
 #include <QTimer>
-#include <functional>
+
+// What a hand-over does to the main window.
+class HandOverTarget
+{
+public:
+    virtual ~HandOverTarget() = default;
+    virtual void AddWndUrl(const QString& text) = 0;
+    virtual void StartWndOpenTimer() = 0;
+    // Restores the window when minimised and brings it to the front.
+    virtual void RaiseMainWindow() = 0;
+};
 
 // The main window's side of a hand-over: a text from a later start, or one of the program's
 // own arguments, becomes an entry of the window-open queue. While a modal dialog refuses
@@ -14,16 +24,7 @@ class HandOverReceiver : public QObject
     Q_OBJECT
 
 public:
-    // What the receiver does to the main window.
-    struct Target
-    {
-        std::function<void(const QString& text)> AddWndUrl;
-        std::function<void()> StartWndOpenTimer;
-        // Restores the window when minimised and brings it to the front.
-        std::function<void()> RaiseMainWindow;
-    };
-
-    explicit HandOverReceiver(Target target, QObject* parent = nullptr);
+    explicit HandOverReceiver(HandOverTarget& target, QObject* parent = nullptr);
 
     // A message from a later start: the main window comes to the front, then the text
     // (blank: nothing) is queued.
@@ -39,7 +40,7 @@ private:
     void queue(const QString& text);
     void retryPending();
 
-    Target m_target;
+    HandOverTarget& m_target;
     QStringList m_pending;
     QTimer m_retry; // runs only while texts are kept
 };

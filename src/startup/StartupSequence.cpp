@@ -37,6 +37,28 @@ using AppInit::UIText;
 
 namespace {
 
+// A text handed over by a later start goes into the main window's open queue.
+class MainWindowHandOver : public HandOverTarget
+{
+public:
+    explicit MainWindowHandOver(MDIForm1& form) : m_form(form) {}
+
+    void AddWndUrl(const QString& text) override { m_form.OpenQueue().AddWndUrl(text); }
+    void StartWndOpenTimer() override { m_form.OpenQueue().StartWndOpenTimer(); }
+    void RaiseMainWindow() override
+    {
+        // A window the start-up has not shown yet is not pulled up early.
+        if (!m_form.isVisible())
+            return;
+        m_form.setWindowState((m_form.windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+        m_form.raise();
+        m_form.activateWindow();
+    }
+
+private:
+    MDIForm1& m_form;
+};
+
 // A step of its own that only marks the start-up trace, so the step lists read in order.
 std::function<void()> traceMark(const char* step)
 {
@@ -231,18 +253,8 @@ void StartupSequence::BootMDIWindow()
     AppInit::RunLogged(QStringLiteral("AppInit.BootMDIWindow()"), [&] {
         m_form = std::make_unique<MDIForm1>(m_prefer.get(), m_preferExt.get(), m_services);
         m_form->SetSessionManager(m_sessions.get());
-        MDIForm1* form = m_form.get();
-        m_receiver = std::make_unique<HandOverReceiver>(HandOverReceiver::Target{
-            [form](const QString& text) { form->OpenQueue().AddWndUrl(text); },
-            [form] { form->OpenQueue().StartWndOpenTimer(); },
-            [form] {
-                // A window the start-up has not shown yet is not pulled up early.
-                if (!form->isVisible())
-                    return;
-                form->setWindowState((form->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
-                form->raise();
-                form->activateWindow();
-            }});
+        m_handOverTarget = std::make_unique<MainWindowHandOver>(*m_form);
+        m_receiver = std::make_unique<HandOverReceiver>(*m_handOverTarget);
         QObject::connect(m_channel.get(), &InstanceChannel::messageReceived, m_receiver.get(),
                          &HandOverReceiver::ReceiveFromSecondStart);
         // From here on a later start reaches this window.

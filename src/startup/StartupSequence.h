@@ -7,6 +7,7 @@
 
 class CSessionManager;
 class HandOverReceiver;
+class HandOverTarget;
 class InstanceChannel;
 class MDIForm1;
 class Prefer;
@@ -71,5 +72,6 @@ private:
     std::unique_ptr<PreferExt> m_preferExt;
     std::unique_ptr<CSessionManager> m_sessions;
     std::unique_ptr<MDIForm1> m_form;
+    std::unique_ptr<HandOverTarget> m_handOverTarget;
     std::unique_ptr<HandOverReceiver> m_receiver;
 };

@@ -10,6 +10,16 @@
 
 namespace {
 
+// Writes down what the receiver asks of the main window.
+class RecordingTarget : public HandOverTarget
+{
+public:
+    QStringList calls;
+    void AddWndUrl(const QString& text) override { calls.append("queue " + text); }
+    void StartWndOpenTimer() override { calls.append("timer"); }
+    void RaiseMainWindow() override { calls.append("raise"); }
+};
+
 class HandOverReceiverTest : public AppFixture
 {
 protected:
@@ -19,10 +29,9 @@ protected:
         AppInit::LockExternalInput(false);
     }
 
-    QStringList calls;
-    HandOverReceiver receiver{
-        HandOverReceiver::Target{[this](const QString& text) { calls.append("queue " + text); },
-                                 [this] { calls.append("timer"); }, [this] { calls.append("raise"); }}};
+    RecordingTarget target;
+    QStringList& calls = target.calls;
+    HandOverReceiver receiver{target};
 };
 
 TEST_F(HandOverReceiverTest, ATextIsQueuedAndTheQueueStarted)
@@ -66,8 +75,11 @@ TEST_F(HandOverReceiverTest, KeptTextsGoBeforeANewOneWhenInputIsAcceptedAgain)
 
 TEST_F(HandOverReceiverTest, AFailingQueueIsLoggedWithTheHandlersTag)
 {
-    HandOverReceiver failing{
-        HandOverReceiver::Target{[](const QString&) { throw AppError("queue broken", 5); }, {}, {}}};
+    struct FailingTarget : RecordingTarget
+    {
+        void AddWndUrl(const QString&) override { throw AppError("queue broken", 5); }
+    } failingTarget;
+    HandOverReceiver failing{failingTarget};
     failing.ReceiveFromSecondStart("http://a.test/");
     EXPECT_TRUE(readAll(AppInit::ErrorLogPath()).startsWith("[queue broken] [5] [IWndMessageHandler()] ["));
 }

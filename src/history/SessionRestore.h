@@ -1,37 +1,38 @@
 #pragma once
 
 #include <QList>
-#include <functional>
 
 class CSessionManager;
 class HistoryItem;
 class QString;
 
+// What reopening the last session asks of the main window.
+class SessionRestoreHost
+{
+public:
+    virtual ~SessionRestoreHost() = default;
+    virtual int Count() const = 0;      // open browser windows
+    virtual int MaxBrowser() const = 0; // the window maker refuses the window after this many
+    virtual void OpenXmlFeedBkm(const QString& url) = 0;
+    virtual bool IsWMPUrl(const QString& url) const = 0; // video and sound, not pictures
+    // A media window, its toolbar hidden; bNoAutoPlay for every media entry after the first.
+    virtual void OpenWMPWindow(const QString& url, bool bNoAutoPlay) = 0;
+    // A page window with its address bar and toolbar shown.
+    virtual void VisitUrl(const QString& url) = 0;
+    virtual void MaximizeActive() = 0; // the active child window, when there is one
+    virtual void SetTabVisible() = 0;  // as the settings say
+    virtual void SetHourglass(bool busy) = 0;
+    virtual bool IsClosing() const = 0; // a close of the program was asked
+};
+
 // Reopens windows of the last session: the entries the user checked after an abnormal end
 // (the dialog road), or every entry when the last session is to be reloaded at each start
-// (the reload road). It knows the main window only through Windows, so the rules run without
-// a window in tests.
+// (the reload road). It knows the main window only through SessionRestoreHost, so the rules run
+// without a window in tests.
 class SessionRestore
 {
 public:
-    // What reopening asks of the main window.
-    struct Windows
-    {
-        std::function<int()> Count; // open browser windows
-        int MaxBrowser = 250;       // the window maker refuses the window after this many
-        std::function<void(const QString& url)> OpenXmlFeedBkm;
-        std::function<bool(const QString& url)> IsWMPUrl; // video and sound, not pictures
-        // A media window, its toolbar hidden; bNoAutoPlay for every media entry after the first.
-        std::function<void(const QString& url, bool bNoAutoPlay)> OpenWMPWindow;
-        // A page window with its address bar and toolbar shown.
-        std::function<void(const QString& url)> VisitUrl;
-        std::function<void()> MaximizeActive; // the active child window, when there is one
-        std::function<void()> SetTabVisible;  // as the settings say
-        std::function<void(bool busy)> SetHourglass;
-        std::function<bool()> IsClosing; // a close of the program was asked
-    };
-
-    SessionRestore(CSessionManager& sessions, Windows windows);
+    SessionRestore(CSessionManager& sessions, SessionRestoreHost& windows);
 
     // The dialog road: opens the entries numbered (1-based) in SessionItems, in the given
     // order; stops at the window limit; yields after every entry; after a feed entry no later
@@ -48,6 +49,6 @@ private:
     void OpenEntry(const HistoryItem& entry);
 
     CSessionManager& m_sessions;
-    Windows m_windows;
+    SessionRestoreHost& m_windows;
     bool m_mediaOpened = false;
 };

@@ -11,7 +11,59 @@
 
 #include <QFile>
 
-// The restore roads against a recording stand-in for the main window.
+#include <stdexcept>
+
+// A recording stand-in for the main window: it counts the windows it opens and refuses a page
+// window at its limit, as the window maker does.
+class RecordingWindows : public SessionRestoreHost
+{
+public:
+    QStringList calls;
+    int open = 0;
+    int limit = 250;
+    bool closing = false;
+    // What a page window does besides being recorded: the close asked meanwhile, a failure.
+    enum class OnVisit
+    {
+        Open,
+        OpenAndAskToClose,
+        Throw
+    } onVisit = OnVisit::Open;
+
+    int Count() const override { return open; }
+    int MaxBrowser() const override { return limit; }
+    void OpenXmlFeedBkm(const QString& url) override { record("feed " + url); }
+    bool IsWMPUrl(const QString& url) const override { return url.endsWith(".mp3"); }
+    void OpenWMPWindow(const QString& url, bool noAutoPlay) override
+    {
+        record(QString("media %1 %2").arg(url, noAutoPlay ? "silent" : "plays"));
+    }
+    void VisitUrl(const QString& url) override
+    {
+        if (onVisit == OnVisit::Throw)
+            throw std::runtime_error("window maker broke");
+        if (open >= limit) {
+            calls << "refused";
+            return;
+        }
+        record("page " + url);
+        if (onVisit == OnVisit::OpenAndAskToClose)
+            closing = true; // the user asked to close while the window opened
+    }
+    void MaximizeActive() override { calls << "max"; }
+    void SetTabVisible() override { calls << "tabs"; }
+    void SetHourglass(bool) override {}
+    bool IsClosing() const override { return closing; }
+
+private:
+    void record(const QString& call)
+    {
+        calls << call;
+        ++open;
+    }
+};
+
+// The restore roads against the recording stand-in.
 class SessionRestoreTest : public AppFixture
 {
 protected:
@@ -19,29 +71,6 @@ protected:
     {
         AppFixture::SetUp();
         sessions.setSessionFolder(AppInit::State().sSessionFolder);
-        windows.Count = [this] { return open; };
-        windows.MaxBrowser = 250;
-        windows.OpenXmlFeedBkm = [this](const QString& url) { record("feed " + url); };
-        windows.IsWMPUrl = [](const QString& url) { return url.endsWith(".mp3"); };
-        windows.OpenWMPWindow = [this](const QString& url, bool noAutoPlay) {
-            record(QString("media %1 %2").arg(url, noAutoPlay ? "silent" : "plays"));
-        };
-        windows.VisitUrl = [this](const QString& url) {
-            if (open >= windows.MaxBrowser) {
-                calls << "refused";
-                return;
-            }
-            record("page " + url);
-        };
-        windows.MaximizeActive = [this] { calls << "max"; };
-        windows.SetTabVisible = [this] { calls << "tabs"; };
-        windows.IsClosing = [this] { return closing; };
-    }
-
-    void record(const QString& call)
-    {
-        calls << call;
-        ++open;
     }
 
     // Session files as a crashed run leaves them, then read as the next start does.
@@ -56,10 +85,8 @@ protected:
     }
 
     CSessionManager sessions;
-    SessionRestore::Windows windows;
-    QStringList calls;
-    int open = 0;
-    bool closing = false;
+    RecordingWindows windows;
+    QStringList& calls = windows.calls;
 };
 
 TEST_F(SessionRestoreTest, TheDialogRoadOpensTheChosenEntriesAndStopsMaximisingAfterAFeed)
@@ -90,13 +117,13 @@ TEST_F(SessionRestoreTest, BothRoadsStopAtTheWindowLimitAfterOneRefusal)
     for (int i = 1; i <= 6; ++i)
         many.append({"http://p.test/" + QString::number(i), "P", false});
     lastSession(many);
-    windows.MaxBrowser = 3;
+    windows.limit = 3;
     SessionRestore(sessions, windows).RestoreLastSession();
     EXPECT_EQ(calls.count("refused"), 1);
     EXPECT_EQ(calls.filter("page").size(), 3);
 
     calls.clear();
-    open = 0;
+    windows.open = 0;
     SessionRestore(sessions, windows).ReopenSessionItems({1, 2, 3, 4, 5, 6});
     EXPECT_EQ(calls.count("refused"), 1);
 }
@@ -104,7 +131,7 @@ TEST_F(SessionRestoreTest, BothRoadsStopAtTheWindowLimitAfterOneRefusal)
 TEST_F(SessionRestoreTest, AnErrorIsLoggedAndReleasesTheBusyState)
 {
     lastSession({{"http://a.test/", "A", false}});
-    windows.VisitUrl = [](const QString&) { throw std::runtime_error("window maker broke"); };
+    windows.onVisit = RecordingWindows::OnVisit::Throw;
     SessionRestore(sessions, windows).RestoreLastSession();
     EXPECT_FALSE(AppInit::IsAppBusy());
     EXPECT_TRUE(readAll(AppInit::ErrorLogPath()).contains("[AppInit.RestoreLastSession()]"));
@@ -117,10 +144,7 @@ TEST_F(SessionRestoreTest, ACloseAskedDuringTheReloadWritesTheSessionBackAtTermi
         auto manager = std::make_unique<CSessionManager>();
         manager->setSessionFolder(AppInit::State().sSessionFolder);
         manager->LoadLastSession();
-        windows.VisitUrl = [this](const QString& url) {
-            record("page " + url);
-            closing = true; // the user asked to close while the first window opened
-        };
+        windows.onVisit = RecordingWindows::OnVisit::OpenAndAskToClose;
         SessionRestore(*manager, windows).RestoreLastSession();
         EXPECT_TRUE(manager->RestoreFlag());
     }

@@ -35,6 +35,7 @@
 #include "ui/mainwindow/PopupMenuState.h"
 #include "ui/mainwindow/ProgressDisplay.h"
 #include "ui/mainwindow/QuickUrlMenu.h"
+#include "ui/mainwindow/SessionWindowOpener.h"
 #include "ui/mainwindow/SettingsCommand.h"
 #include "ui/mainwindow/SystemAppearance.h"
 #include "ui/mainwindow/TabStripPlacement.h"
@@ -108,6 +109,8 @@ MDIForm1::MDIForm1(Prefer* prefer, PreferExt* preferExt, const Services& service
         new MainCommandBars(this, m_commandBars, m_workspace, m_prefer, m_preferExt, *this, m_services);
     m_windowCommands = std::make_unique<WindowCommands>(*this, *this, m_registry, *m_tabStrip, m_services,
                                                         m_prefer, m_preferExt);
+    m_sessionWindows = std::make_unique<SessionWindowOpener>(*this, *this, *m_windowCommands, m_registry,
+                                                             *m_tabStrip, m_services, m_prefer);
     m_closer = std::make_unique<WindowCloser>(*this, m_registry, m_services, m_prefer);
     m_windowList =
         std::make_unique<WindowListPopup>(*this, *m_commandBars, m_registry, *m_workspace, m_services);
@@ -793,30 +796,9 @@ void MDIForm1::SesssionDlg(SessionRestore& restore)
         {}, [&] { bReloadSession = false; });
 }
 
-SessionRestore::Windows MDIForm1::SessionWindows()
+SessionRestoreHost& MDIForm1::SessionWindows()
 {
-    SessionRestore::Windows windows;
-    windows.Count = [this] { return m_registry.Browser.Count(); };
-    windows.MaxBrowser = m_registry.MaxBrowser;
-    windows.OpenXmlFeedBkm = [this](const QString& url) { OpenXmlFeedBkm(url); };
-    windows.IsWMPUrl = [this](const QString& url) { return m_services.media().IsWMPUrl(url); };
-    windows.OpenWMPWindow = [this](const QString& url, bool bNoAutoPlay) {
-        m_services.media().OpenWMPWindowWithOptions(url, bNoAutoPlay, true);
-    };
-    windows.VisitUrl = [this](const QString& url) { VisitUrl(url, true, true); };
-    windows.MaximizeActive = [this] {
-        if (frmBrowser* active = ActiveBrowser())
-            SetActiveFormState(active, 2);
-    };
-    windows.SetTabVisible = [this] { m_tabStrip->SetTabVisible(m_prefer && m_prefer->TabStrip() != 0); };
-    windows.SetHourglass = [this](bool busy) {
-        if (busy)
-            setCursor(Qt::WaitCursor);
-        else
-            unsetCursor();
-    };
-    windows.IsClosing = [] { return AppInit::State().bAppClosing; };
-    return windows;
+    return *m_sessionWindows;
 }
 
 // ---------------------------------------------------------------- status bar and bar toggles

@@ -48,6 +48,7 @@ class QuickUrlMenu;
 class ProgressDisplay;
 class TabStripPlacement;
 class WindowOpenQueue;
+class SessionWindowOpener;
 
 // The main window: a multiple-document frame whose children are the browser windows, shown
 // as tabs. It makes, registers and counts the windows, opens queued addresses, arranges and
@@ -163,7 +164,7 @@ public:
     // through restore; an error is logged, clears bReloadSession and lets the start go on.
     void SesssionDlg(SessionRestore& restore);
     // How the last session's entries reopen as windows of this main window.
-    SessionRestore::Windows SessionWindows();
+    SessionRestoreHost& SessionWindows();
 
     PreferExt* preferExt() const { return m_preferExt; }
 
@@ -337,6 +338,7 @@ private:
     std::unique_ptr<WindowListPopup> m_windowList;
     // Made by the load; a child of the window.
     MainWindowDrops* m_drops = nullptr;
+    std::unique_ptr<SessionWindowOpener> m_sessionWindows;
     bool m_unloaded = false;
     std::unique_ptr<BarToggles> m_barToggles;
     std::unique_ptr<PageNavigationMirror> m_pageNavigation;

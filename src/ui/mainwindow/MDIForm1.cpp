@@ -352,11 +352,11 @@ void MDIForm1::TimerWait_Timer()
     case 2: {
         const frmBrowser* active = ActiveBrowser();
         m_closer->CloseOtherBrowsers(active ? active->WindowHandle() : 0);
-        SetMenuPrevNext();
+        m_pageNavigation->SetMenuPrevNext();
         break;
     }
     case 4:
-        SetMenuPrevNext();
+        m_pageNavigation->SetMenuPrevNext();
         break;
     case 5:
         m_services.layouts().LoadArchiveLayout(sWaitFile);
@@ -433,7 +433,7 @@ frmBrowser* MDIForm1::CreateBrowser(const QString& /*sParent*/, bool bNoToolbar,
             window->CMDAnim->setVisible(false);
 
         m_registry.Register(*window);
-        SetMenuPrevNext();
+        m_pageNavigation->SetMenuPrevNext();
         const QAction* tabControl = m_commandBars->FindControl(MainCommand::TabControl);
         m_tabStrip->SetTabVisible(tabControl ? tabControl->isChecked() : m_tabStrip->bTabVisible);
         return window;
@@ -608,7 +608,7 @@ void MDIForm1::Workspace_NewItem(int /*index*/)
         const QAction* tabControl = m_commandBars->FindControl(MainCommand::TabControl);
         m_tabStrip->SetTabVisible(tabControl && tabControl->isChecked());
     } else if (tabs > 1) {
-        SetMenuPrevNext();
+        m_pageNavigation->SetMenuPrevNext();
     }
 }
 
@@ -764,13 +764,6 @@ void MDIForm1::SetStarterWindow(int starter)
     m_closer->nStarterWindow = starter;
 }
 
-// ---------------------------------------------------------------- window list
-
-void MDIForm1::UpdateMoreWindowsItem()
-{
-    m_windowList->UpdateMoreWindowsItem();
-}
-
 // ---------------------------------------------------------------- the last session
 
 void MDIForm1::SesssionDlg(SessionRestore& restore)
@@ -817,11 +810,6 @@ void MDIForm1::ToggleBothToolb()
 void MDIForm1::CheckPageNavigation()
 {
     m_pageNavigation->CheckPageNavigation();
-}
-
-void MDIForm1::SetMenuPrevNext()
-{
-    m_pageNavigation->SetMenuPrevNext();
 }
 
 bool MDIForm1::ResetProgress() const

@@ -188,14 +188,12 @@ public:
 
     // --- the window list popup (frmWindowList)
     WindowListPopup& WindowList() { return *m_windowList; }
-    void UpdateMoreWindowsItem();
 
     // --- status bar, bar toggles and the page-navigation mirror (BarToggles, PageNavigationMirror)
     void SetStatusbarText(const QString& sText) override { SetStatusbarText(sText, 0); }
     void SetStatusbarText(const QString& sText, int nPaneID) override;
     void ToggleBothToolb() override;
     void CheckPageNavigation() override;
-    void SetMenuPrevNext();
     void SetProgressPaneVisible(bool visible) override;
     void SetProgressBar(bool suiteBar, int max, int value) override;
     void SetAnimButtonIcon(int iconId) override;

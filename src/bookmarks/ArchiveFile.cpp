@@ -1,8 +1,13 @@
 #include "bookmarks/ArchiveFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSaveFile>
+#include <cerrno>
+#include <fcntl.h>
 #include <pugixml.hpp>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace ArchiveFile {
 
@@ -10,6 +15,16 @@ namespace {
 
 constexpr unsigned kKeepAll =
     pugi::parse_default | pugi::parse_ws_pcdata | pugi::parse_comments | pugi::parse_pi | pugi::parse_doctype;
+
+QString Shown(const QString& path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+QString SystemReason(int error)
+{
+    return qt_error_string(error);
+}
 
 // Where the parser stopped, as the line and column a person looks for in an editor.
 QString Position(const QString& path, std::ptrdiff_t offset)
@@ -22,6 +37,69 @@ QString Position(const QString& path, std::ptrdiff_t offset)
     return QStringLiteral(" (line %1, column %2)")
         .arg(bytes.count('\n') + 1)
         .arg(QString::fromUtf8(bytes.mid(lineStart)).size() + 1);
+}
+
+class Descriptor
+{
+public:
+    explicit Descriptor(int fd) : m_fd(fd) {}
+    ~Descriptor()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int fd() const { return m_fd; }
+
+private:
+    int m_fd;
+};
+
+// Reads the whole file into a buffer of the parser's own allocation; its size goes to size.
+// Only a regular file below the bound is read: a folder, a device or a pipe at the path would
+// make the parser ask for memory it can never get, or wait forever. Empty on success,
+// otherwise what is wrong with the file.
+QString ReadWhole(const QString& path, void*& buffer, size_t& size)
+{
+    // Not blocking, so that a pipe at the path cannot hold the program until a writer comes.
+    const Descriptor file(::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (file.fd() < 0) {
+        return errno == ENOENT ? QStringLiteral("The file does not exist.")
+                               : QStringLiteral("The file cannot be opened: %1.").arg(SystemReason(errno));
+    }
+    struct stat info = {};
+    if (::fstat(file.fd(), &info) != 0)
+        return QStringLiteral("The file cannot be read: %1.").arg(SystemReason(errno));
+    if (S_ISDIR(info.st_mode))
+        return QStringLiteral("It is a folder, not a file.");
+    if (!S_ISREG(info.st_mode))
+        return QStringLiteral("It is a device, a pipe or a socket, not a regular file.");
+    if (info.st_size > kLargestFile) {
+        return QStringLiteral("The file is larger than %1 MiB, the most a bookmark archive may hold.")
+            .arg(kLargestFile / (1024 * 1024));
+    }
+    size = static_cast<size_t>(info.st_size);
+    buffer = pugi::get_memory_allocation_function()(size > 0 ? size : 1);
+    if (!buffer)
+        return QStringLiteral("There is not enough memory to read the file.");
+    size_t done = 0;
+    while (done < size) {
+        const ssize_t got = ::read(file.fd(), static_cast<char*>(buffer) + done, size - done);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            const QString reason = QStringLiteral("The file cannot be read: %1.").arg(SystemReason(errno));
+            pugi::get_memory_deallocation_function()(buffer);
+            buffer = nullptr;
+            return reason;
+        }
+        if (got == 0)
+            break; // the file was cut short meanwhile: what is there is parsed
+        done += static_cast<size_t>(got);
+    }
+    size = done;
+    return {};
 }
 
 class DeviceWriter : public pugi::xml_writer
@@ -48,23 +126,44 @@ QString Commit(QSaveFile& file)
 
 } // namespace
 
+QString Unreadable(const QString& path, const QString& reason)
+{
+    return QStringLiteral("\"%1\" is not a readable bookmark archive.\n%2").arg(Shown(path), reason);
+}
+
 QString Load(const QString& path, pugi::xml_document& document, bool keepWhitespace)
 {
+    void* buffer = nullptr;
+    size_t size = 0;
+    const QString unread = ReadWhole(path, buffer, size);
+    if (!unread.isEmpty())
+        return Unreadable(path, unread);
     const unsigned options = keepWhitespace ? kKeepAll : pugi::parse_default;
-    const pugi::xml_parse_result result = document.load_file(QFile::encodeName(path).constData(), options);
+    // The document owns the buffer from here on, whatever the parse finds.
+    const pugi::xml_parse_result result = document.load_buffer_inplace_own(buffer, size, options);
     if (result)
         return {};
-    QString reason = QString::fromUtf8(result.description());
-    if (result.status != pugi::status_file_not_found && result.status != pugi::status_io_error)
-        reason += Position(path, result.offset);
-    return reason;
+    return Unreadable(path, QString::fromUtf8(result.description()) + Position(path, result.offset));
 }
 
 QString Write(const QString& path, const pugi::xml_document& document)
 {
+    struct stat present = {};
+    const bool exists = ::stat(QFile::encodeName(path).constData(), &present) == 0;
+    // The owner's write permission decides, also for a user (root) whom the system lets
+    // write anyway: a file made read-only stays as it is.
+    if (exists && S_ISREG(present.st_mode) && !(present.st_mode & S_IWUSR))
+        return QStringLiteral("\"%1\" is read-only.").arg(Shown(path));
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return file.errorString();
+    // The new file takes the old one's permissions exactly; the save file's own copy of them
+    // also grants what the present user may do.
+    if (exists && ::fchmod(file.handle(), present.st_mode & 07777) != 0) {
+        const QString reason = SystemReason(errno);
+        file.cancelWriting();
+        return reason;
+    }
     file.write("<?xml version='1.0'?>\n");
     DeviceWriter writer(file);
     document.save(writer, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);

@@ -12,11 +12,20 @@ class xml_document;
 // whole new content is written, so a crash leaves the old file or the new one.
 namespace ArchiveFile {
 
+// The largest file read as an archive; a larger one, a folder or a device is refused before
+// anything is allocated for it.
+inline constexpr qint64 kLargestFile = qint64(256) * 1024 * 1024;
+
 // Parses the file into the document (whitespace kept when asked). Empty on success, otherwise
-// the parser's reason with the line and column where it stopped.
+// a message for the user: the file is not a readable bookmark archive, and why (the parser's
+// reason with the line and column where it stopped, or what is wrong with the file itself).
 QString Load(const QString& path, pugi::xml_document& document, bool keepWhitespace);
 
-// Writes the document to the file. Empty on success, otherwise why it failed.
+// The message that the file is not a readable bookmark archive, followed by the reason.
+QString Unreadable(const QString& path, const QString& reason);
+
+// Writes the document to the file, keeping the file's permissions. A file its owner may not
+// write is left as it is. Empty on success, otherwise why it failed.
 QString Write(const QString& path, const pugi::xml_document& document);
 
 // Keeps the file's present content as path + ".bak" before the whole file is replaced; a

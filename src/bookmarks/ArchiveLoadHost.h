@@ -5,7 +5,8 @@
 class CBookmarkArchiv;
 
 // What the bookmark archive asks of the page that shows it while it loads the archive file or
-// creates it on the first run: the message boxes and the two first-run imports.
+// creates it on the first run, and when a save fails: the message boxes and the two first-run
+// imports.
 class ArchiveLoadHost
 {
 public:
@@ -15,6 +16,9 @@ public:
     virtual bool AskFavoritesImport() = 0;
     // The archive file could not be read: the parser's reason in a message box.
     virtual void ShowLoadFailure(const QString& reason) = 0;
+    // The archive file could not be written: the reason in a message box and in the error
+    // log. The archive asks once for a run of failed saves, not at every edit.
+    virtual void ShowSaveFailure(const QString& reason) = 0;
     // "Bookmarks import failure !"
     virtual void ShowImportFailure() = 0;
 

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QLatin1StringView>
+#include <algorithm>
 #include <cstring>
 #include <strings.h>
 
@@ -98,6 +99,32 @@ const char* ItemImage(const pugi::xml_node& item)
     if (std::strcmp(link.attribute("type").value(), kFeedType) == 0)
         return kImageFeed;
     return IsMediaUrl(Utf8(link.text().get())) ? kImageMedia : kImagePage;
+}
+
+int TreeDepth(const pugi::xml_node& parent)
+{
+    int depth = 0;
+    int deepest = 0;
+    pugi::xml_node node = parent.first_child();
+    if (!node)
+        return 0;
+    for (;;) {
+        if (IsTreeElement(node)) {
+            deepest = std::max(deepest, depth + 1);
+            if (IsFolderName(node.name()) && node.first_child()) {
+                node = node.first_child();
+                ++depth;
+                continue;
+            }
+        }
+        while (!node.next_sibling()) {
+            node = node.parent();
+            if (node == parent)
+                return deepest;
+            --depth;
+        }
+        node = node.next_sibling();
+    }
 }
 
 } // namespace ArchiveXml

@@ -84,4 +84,9 @@ template <typename Visit> void ForEachTreeElement(const pugi::xml_node& parent, 
     }
 }
 
+// The number of levels the tree shows below parent: 1 for folders and items lying directly
+// in it, one more for each folder they lie in. Counted without recursion, so any depth of
+// file is measured.
+int TreeDepth(const pugi::xml_node& parent);
+
 } // namespace ArchiveXml

@@ -154,15 +154,21 @@ void BookmarkTreeModel::RemoveElement(const pugi::xml_node& element)
 
 void BookmarkTreeModel::Forget(Node node)
 {
-    const auto listed = m_children.find(node);
-    if (listed != m_children.end()) {
-        for (Node child : listed->second)
-            Forget(child);
-        m_children.erase(listed);
+    // A pile of nodes still to forget rather than a call per level: a file may nest its folders
+    // deeper than the stack goes.
+    std::vector<Node> pending{node};
+    while (!pending.empty()) {
+        const Node next = pending.back();
+        pending.pop_back();
+        const auto listed = m_children.find(next);
+        if (listed != m_children.end()) {
+            pending.insert(pending.end(), listed->second.begin(), listed->second.end());
+            m_children.erase(listed);
+        }
+        m_rows.erase(next);
+        m_expanded.remove(next);
+        m_sorted.remove(next);
     }
-    m_rows.erase(node);
-    m_expanded.remove(node);
-    m_sorted.remove(node);
 }
 
 void BookmarkTreeModel::ElementChanged(const pugi::xml_node& element)

@@ -96,6 +96,16 @@ bool CBookmarkArchiv::Load(const QString& sFile)
     const bool ownFile = FileKey(path) == m_fileKey;
     auto loaded = std::make_unique<pugi::xml_document>();
     m_parseError = ArchiveFile::Load(path, *loaded, true);
+    if (m_parseError.isEmpty() && m_host) {
+        const int depth = TreeDepth(loaded->document_element());
+        if (depth > kDeepestLevel) {
+            m_parseError = ArchiveFile::Unreadable(
+                path,
+                QStringLiteral("Its folders lie %1 levels deep; the bookmark page shows at most %2 levels.")
+                    .arg(depth)
+                    .arg(kDeepestLevel));
+        }
+    }
     if (!m_parseError.isEmpty()) {
         if (ownFile)
             m_unreadable = m_parseError;
@@ -128,10 +138,29 @@ bool CBookmarkArchiv::Save()
         return false;
     }
     m_saveError = ArchiveFile::Write(m_fileName, *m_document);
+    ReportSave();
     if (!m_saveError.isEmpty())
         return false;
     Announce();
     return true;
+}
+
+void CBookmarkArchiv::ReportSave()
+{
+    if (m_saveError.isEmpty()) {
+        m_shownSaveError.clear();
+        return;
+    }
+    // Every edit saves: one box for a file that stays unwritable is enough.
+    if (!m_host || m_saveError == m_shownSaveError)
+        return;
+    m_shownSaveError = m_saveError;
+    m_host->ShowSaveFailure(
+        QStringLiteral(
+            "The bookmarks could not be saved to \"%1\": %2\nThe changes stay in the bookmark page "
+            "until the program ends or the archive is read again; the next save that succeeds "
+            "writes them.")
+            .arg(QDir::toNativeSeparators(m_fileName), m_saveError));
 }
 
 void CBookmarkArchiv::Announce()
@@ -482,6 +511,39 @@ QString CBookmarkArchiv::GetFolderPathName(const pugi::xml_node& Ordner)
     return titles.join(u'\\');
 }
 
+std::vector<CBookmarkArchiv::FolderPath> CBookmarkArchiv::FolderPathNames(const pugi::xml_node& root)
+{
+    std::vector<FolderPath> listed;
+    // The path of each element the walk is inside; none for one that is no tree folder.
+    std::vector<std::optional<QString>> above;
+    pugi::xml_node node = root.first_child();
+    while (node) {
+        if (node.type() == pugi::node_element) {
+            std::optional<QString> path;
+            if (IsTreeFolder(node)) {
+                path = ChildText(node, "title");
+                if (!above.empty() && above.back())
+                    path->prepend(*above.back() + u'\\');
+                if (path->size() > kLongestPathName)
+                    path = QString(u'…' + path->right(kLongestPathName - 1));
+            }
+            if (IsNamed(node, "folder"))
+                listed.push_back({node, *path});
+            if (node.first_child()) {
+                above.push_back(std::move(path));
+                node = node.first_child();
+                continue;
+            }
+        }
+        while (!node.next_sibling() && node.parent() != root) {
+            node = node.parent();
+            above.pop_back();
+        }
+        node = node.next_sibling();
+    }
+    return listed;
+}
+
 pugi::xml_node CBookmarkArchiv::CreateXmlItem(pugi::xml_document& document, pugi::xml_node parent,
                                               const QString& title, const QString& url,
                                               const QString& description, const QString& type,
@@ -539,6 +601,8 @@ bool CBookmarkArchiv::LoadArchiveFile(BookmarkTree& oTree, const QString& sFile)
         m_saveError = ArchiveFile::KeepBackup(m_fileName);
         if (m_saveError.isEmpty())
             Save();
+        else
+            ReportSave();
     } else if (renumbered) {
         Save();
     }

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <pugixml.hpp>
+#include <vector>
 
 class ArchiveLoadHost;
 class BookmarkTree;
@@ -42,14 +43,20 @@ public:
     void SetBookmFileName(const QString& sF);
 
     // Loads sFile (sBookmFileName when empty) with whitespace, comments and instructions kept.
-    // The document is replaced only when the file parses; otherwise it stays as it was,
-    // ParseError() tells why, and when the failed file is the instance's own, nothing is
-    // saved over it and every edit is refused until a load of it succeeds.
+    // The document is replaced only when the file parses (and, for the instance that builds
+    // the tree, when its folders lie at most kDeepestLevel levels deep); otherwise it stays as
+    // it was, ParseError() tells why, and when the failed file is the instance's own, nothing
+    // is saved over it and every edit is refused until a load of it succeeds.
     bool Load(const QString& sFile = {});
     const QString& ParseError() const { return m_parseError; }
+    // The deepest level of the tree the bookmark page shows: its tree view follows every
+    // expanded level with a call of its own, so a deeper file would exhaust the stack.
+    static constexpr int kDeepestLevel = 5000;
     // Writes the whole document to sBookmFileName (nothing to do when it is empty). Refused
     // for a document whose root is not vtx and for a file that did not load; SaveError() then
-    // tells why.
+    // tells why. The tree-building instance shows a failure through its host, once until a
+    // save succeeds again; the document keeps the edits, and the next save that succeeds
+    // writes them.
     bool Save();
     const QString& SaveError() const { return m_saveError; }
     // Replaces the whole archive file by another document (an importer's), keeping the old
@@ -91,6 +98,18 @@ public:
     static bool IsFeedItem(const pugi::xml_node& oI);
     // The titles from the folder's top-level folder down to it, joined by "\".
     static QString GetFolderPathName(const pugi::xml_node& Ordner);
+    // Every element named "folder" below root in document order (below the document: the
+    // document element too) with its path name as
+    // GetFolderPathName gives it, all made in one walk (a folder's path is its parent's, "\"
+    // and its title). A path longer than kLongestPathName characters keeps its end after
+    // "…", so that a deeply nested file costs memory in proportion to its folders.
+    struct FolderPath
+    {
+        pugi::xml_node folder;
+        QString path;
+    };
+    static constexpr qsizetype kLongestPathName = 256;
+    static std::vector<FolderPath> FolderPathNames(const pugi::xml_node& root);
 
     // The element builders: a new item or folder placed relative to the reference element
     // (none: at the end of parent; a folder with binto: its first child; a folder or item:
@@ -169,6 +188,7 @@ private:
     void SetMark(FolderMark mark, const pugi::xml_node& oF);
     void CreateFirstArchive();
     void Announce();
+    void ReportSave();
 
     ArchiveLoadHost* m_host = nullptr;
     QString m_archiveFile;
@@ -181,6 +201,7 @@ private:
     QString m_parseError;
     QString m_unreadable; // why the own file did not load; saves and edits wait for a load
     QString m_saveError;
+    QString m_shownSaveError; // the failure the host has shown, until a save succeeds
     bool m_changedElsewhere = false;
     QPointer<BookmarkTree> m_tree;
 

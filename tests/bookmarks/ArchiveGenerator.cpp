@@ -55,6 +55,23 @@ void GenerateArchive(pugi::xml_document& document, int entries, bool scrambledId
     });
 }
 
+void GenerateDeepArchive(pugi::xml_document& document, int depth)
+{
+    document.reset();
+    pugi::xml_node root = document.append_child("vtx");
+    root.append_attribute("version").set_value("1.0");
+    pugi::xml_node parent = root;
+    for (int level = 1; level <= depth; ++level) {
+        parent = CBookmarkArchiv::CreateXmlFolder(document, parent, QStringLiteral("Folder %1").arg(level),
+                                                  {}, false);
+        ArchiveXml::SetAttribute(parent, "idinfo", QString::number(level));
+    }
+    const pugi::xml_node bottom = CBookmarkArchiv::CreateXmlItem(
+        document, parent, QStringLiteral("Bottom"), QStringLiteral("https://vantrel.example.org/bottom"), {},
+        {}, {}, false, false, false);
+    ArchiveXml::SetAttribute(bottom, "idinfo", QString::number(depth + 1));
+}
+
 int CountArchiveEntries(const QString& path)
 {
     CBookmarkArchiv reader;

@@ -27,6 +27,7 @@ class RecordingLoadHost : public ArchiveLoadHost
 public:
     bool AskFavoritesImport() override;
     void ShowLoadFailure(const QString& reason) override { loadFailures << reason; }
+    void ShowSaveFailure(const QString& reason) override { saveFailures << reason; }
     void ShowImportFailure() override { ++importFailures; }
     bool ImportFavorites(CBookmarkArchiv& archive) override;
     bool ImportSamplePage(CBookmarkArchiv& archive, const QString& samplePage) override;
@@ -40,6 +41,7 @@ public:
     int favoritesImports = 0;
     QStringList samplePages;
     QStringList loadFailures;
+    QStringList saveFailures;
 };
 
 // The bookmark page's archive over a file in a private HOME.

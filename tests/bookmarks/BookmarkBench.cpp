@@ -1,13 +1,18 @@
-// The bookmark archive benchmark (scripts/bench-bookmarks), not a test. It generates an archive
-// of 100,000 entries, then measures each figure in a process of its own, several runs over:
-// pugixml's bare parse of the file (the reference), the bookmark page's load until the tree is
-// painted, the load of a file whose ids must be renumbered with its save, one insert with its
-// save, and the resident memory the loaded archive holds.
+// The bookmark archive benchmark (scripts/bench-bookmarks), not a test. It generates archives of
+// 100,000 and 300,000 entries, then measures each figure in a process of its own, several runs
+// over: pugixml's bare parse of the file (the reference), the bookmark page's load until the
+// tree is painted, the load of a file whose ids must be renumbered with its save, one insert
+// with its save, and the resident memory the loaded archive holds. Then archives of folders
+// nested 2,500 to 200,000 deep: the page's load (refused beyond the depth it shows) and the
+// folder chooser's filling, beside the same figures of the flat archive.
 #include "ArchiveGenerator.h"
+#include "app/AppState.h"
+#include "app/settings/Prefer.h"
 #include "bookmarks/ArchiveFile.h"
 #include "bookmarks/ArchiveLoadHost.h"
 #include "bookmarks/BookmarkTree.h"
 #include "bookmarks/CBookmarkArchiv.h"
+#include "bookmarks/dialogs/frmStartUrlFolder.h"
 #include "bookmarks/page/BookmarkTreeView.h"
 
 #include <QApplication>
@@ -18,18 +23,22 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QTreeWidget>
 #include <algorithm>
 #include <cstdio>
 
 namespace {
 
 constexpr int kEntries = 100000;
+constexpr int kLargeEntries = 300000;
+constexpr int kDepths[] = {2500, 5000, 10000, 20000, 200000};
 
 class NoQuestions : public ArchiveLoadHost
 {
 public:
     bool AskFavoritesImport() override { return false; }
     void ShowLoadFailure(const QString& reason) override { std::fprintf(stderr, "%s\n", qPrintable(reason)); }
+    void ShowSaveFailure(const QString& reason) override { std::fprintf(stderr, "%s\n", qPrintable(reason)); }
     void ShowImportFailure() override {}
     bool ImportFavorites(CBookmarkArchiv&) override { return false; }
     bool ImportSamplePage(CBookmarkArchiv&, const QString&) override { return false; }
@@ -118,6 +127,42 @@ int Renumber(const QString& scrambled, const QString& archiveFile)
     return loaded && archive.SaveError().isEmpty() ? 0 : 1;
 }
 
+// The bookmark page's load alone, until the view has painted; a refused file prints refused 1.
+int Load(int argc, char** argv, const QString& file)
+{
+    QApplication app(argc, argv);
+    BookmarkTree tree(QStringLiteral("Archive"));
+    BookmarkTreeView view(tree);
+    view.resize(400, 800);
+    view.show();
+    QApplication::processEvents();
+    QElapsedTimer timer;
+    timer.start();
+    NoQuestions host;
+    CBookmarkArchiv archive(host, file, {});
+    const bool loaded = archive.LoadArchiveFile(tree, file);
+    view.viewport()->repaint();
+    Print("load_ms", Ms(timer));
+    Print("refused", loaded ? 0 : 1);
+    return 0;
+}
+
+// The folder chooser reading the archive file and listing every folder by its path.
+int Chooser(int argc, char** argv, const QString& file)
+{
+    QApplication app(argc, argv);
+    AppInit::State().sBookmarkFile = file;
+    const Prefer prefer;
+    QElapsedTimer timer;
+    timer.start();
+    frmStartUrlFolder dialog(nullptr, prefer);
+    dialog.show();
+    dialog.repaint();
+    Print("chooser_ms", Ms(timer));
+    Print("rows", dialog.ListView1->topLevelItemCount());
+    return 0;
+}
+
 QMap<QString, double> RunChild(const QStringList& arguments)
 {
     QProcess child;
@@ -135,33 +180,42 @@ QMap<QString, double> RunChild(const QStringList& arguments)
     return figures;
 }
 
+double Median(QList<double> values)
+{
+    if (values.isEmpty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const qsizetype n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
 QString Summary(QList<double> values, const char* format)
 {
     if (values.isEmpty())
         return QStringLiteral("n/a");
     std::sort(values.begin(), values.end());
-    const qsizetype n = values.size();
-    const double median = n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
     return QStringLiteral("min %1  median %2  max %3")
-        .arg(QString::asprintf(format, values.first()), QString::asprintf(format, median),
+        .arg(QString::asprintf(format, values.first()), QString::asprintf(format, Median(values)),
              QString::asprintf(format, values.last()));
 }
 
-int Orchestrate(int runs)
+bool WriteArchive(const QString& path, const pugi::xml_document& document)
 {
-    QTemporaryDir work;
-    const QString canonical = work.filePath(QStringLiteral("bookmarks.xml"));
-    const QString scrambled = work.filePath(QStringLiteral("scrambled.xml"));
-    for (const bool scramble : {false, true}) {
-        pugi::xml_document document;
-        GenerateArchive(document, kEntries, scramble);
-        const QString error = ArchiveFile::Write(scramble ? scrambled : canonical, document);
-        if (!error.isEmpty()) {
-            std::fprintf(stderr, "%s\n", qPrintable(error));
-            return 1;
-        }
-    }
-    const double fileKb = QFileInfo(canonical).size() / 1024.0;
+    const QString error = ArchiveFile::Write(path, document);
+    if (!error.isEmpty())
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+    return error.isEmpty();
+}
+
+double FileKb(const QString& path)
+{
+    return QFileInfo(path).size() / 1024.0;
+}
+
+// The flat archive of 100,000 entries: every figure, run by run.
+void MeasureFlat(int runs, const QString& canonical, const QString& scrambled, const QString& renumbered)
+{
+    const double fileKb = FileKb(canonical);
     std::printf("%d entries (folders four deep, feeds and media among them), file %.0f kB\n\n", kEntries,
                 fileKb);
     std::printf("%-4s %10s %12s %7s %14s %12s %9s %10s\n", "run", "parse_ms", "painted_ms", "ratio",
@@ -171,12 +225,11 @@ int Orchestrate(int runs)
     for (int run = 1; run <= runs; ++run) {
         const auto bare = RunChild({QStringLiteral("--parse"), canonical});
         const auto page = RunChild({QStringLiteral("--paint"), canonical});
-        const auto renumbered = RunChild(
-            {QStringLiteral("--renumber"), scrambled, work.filePath(QStringLiteral("renumbered.xml"))});
+        const auto renumberedLoad = RunChild({QStringLiteral("--renumber"), scrambled, renumbered});
         parse << bare.value("parse_ms");
         painted << page.value("painted_ms");
         ratio << painted.last() / parse.last();
-        renumber << renumbered.value("renumber_save_ms");
+        renumber << renumberedLoad.value("renumber_save_ms");
         insert << page.value("insert_save_ms");
         held << page.value("held_kb");
         heldRatio << held.last() / fileKb;
@@ -192,6 +245,83 @@ int Orchestrate(int runs)
     std::printf("one insert with its save (ms):             %s\n", qPrintable(Summary(insert, "%.1f")));
     std::printf("memory held (kB):                          %s\n", qPrintable(Summary(held, "%.0f")));
     std::printf("memory held / file size (goal at most 4):  %s\n", qPrintable(Summary(heldRatio, "%.2f")));
+}
+
+// The large flat archive: the memory the page holds once it shows it.
+void MeasureLarge(int runs, const QString& large)
+{
+    const double fileKb = FileKb(large);
+    QList<double> painted, held, heldRatio;
+    for (int run = 1; run <= runs; ++run) {
+        const auto page = RunChild({QStringLiteral("--paint"), large});
+        painted << page.value("painted_ms");
+        held << page.value("held_kb");
+        heldRatio << held.last() / fileKb;
+    }
+    std::printf("\n%d entries, file %.0f kB\n", kLargeEntries, fileKb);
+    std::printf("load to tree painted (ms):                 %s\n", qPrintable(Summary(painted, "%.1f")));
+    std::printf("memory held (kB):                          %s\n", qPrintable(Summary(held, "%.0f")));
+    std::printf("memory held / file size (goal at most 4):  %s\n", qPrintable(Summary(heldRatio, "%.2f")));
+}
+
+// The page's load and the folder chooser at each depth, beside the flat archive's.
+void MeasureDeep(int runs, const QTemporaryDir& work, const QString& flat)
+{
+    std::printf("\nNested folders, one bookmark at the bottom; medians of %d runs (min - max)\n", runs);
+    std::printf("%-22s %9s %26s %26s %8s\n", "archive", "file_kB", "page load_ms", "chooser_ms", "rows");
+    QList<std::pair<QString, QString>> archives{{QStringLiteral("flat %1 entries").arg(kEntries), flat}};
+    for (const int depth : kDepths) {
+        pugi::xml_document deep;
+        GenerateDeepArchive(deep, depth);
+        const QString path = work.filePath(QStringLiteral("deep-%1.xml").arg(depth));
+        if (!WriteArchive(path, deep))
+            return;
+        archives.append({QStringLiteral("%1 deep").arg(depth), path});
+    }
+    for (const auto& [name, path] : archives) {
+        QList<double> load, chooser;
+        double refused = 0;
+        double rows = 0;
+        for (int run = 1; run <= runs; ++run) {
+            const auto page = RunChild({QStringLiteral("--load"), path});
+            const auto dialog = RunChild({QStringLiteral("--chooser"), path});
+            load << page.value("load_ms");
+            chooser << dialog.value("chooser_ms");
+            refused = page.value("refused");
+            rows = dialog.value("rows");
+        }
+        std::sort(load.begin(), load.end());
+        std::sort(chooser.begin(), chooser.end());
+        const auto cell = [](const QList<double>& values, bool note) {
+            return QString::asprintf("%.1f (%.1f - %.1f)%s", Median(values), values.first(), values.last(),
+                                     note ? " refused" : "");
+        };
+        std::printf("%-22s %9.0f %26s %26s %8.0f\n", qPrintable(name), FileKb(path),
+                    qPrintable(cell(load, refused > 0)), qPrintable(cell(chooser, false)), rows);
+    }
+}
+
+int Orchestrate(int runs)
+{
+    QTemporaryDir work;
+    const QString canonical = work.filePath(QStringLiteral("bookmarks.xml"));
+    const QString scrambled = work.filePath(QStringLiteral("scrambled.xml"));
+    const QString large = work.filePath(QStringLiteral("large.xml"));
+    for (const bool scramble : {false, true}) {
+        pugi::xml_document document;
+        GenerateArchive(document, kEntries, scramble);
+        if (!WriteArchive(scramble ? scrambled : canonical, document))
+            return 1;
+    }
+    {
+        pugi::xml_document document;
+        GenerateArchive(document, kLargeEntries);
+        if (!WriteArchive(large, document))
+            return 1;
+    }
+    MeasureFlat(runs, canonical, scrambled, work.filePath(QStringLiteral("renumbered.xml")));
+    MeasureLarge(runs, large);
+    MeasureDeep(runs, work, canonical);
     return 0;
 }
 
@@ -204,6 +334,10 @@ int main(int argc, char** argv)
         return Parse(QString::fromLocal8Bit(argv[2]));
     if (mode == QLatin1String("--paint") && argc == 3)
         return Paint(argc, argv, QString::fromLocal8Bit(argv[2]));
+    if (mode == QLatin1String("--load") && argc == 3)
+        return Load(argc, argv, QString::fromLocal8Bit(argv[2]));
+    if (mode == QLatin1String("--chooser") && argc == 3)
+        return Chooser(argc, argv, QString::fromLocal8Bit(argv[2]));
     if (mode == QLatin1String("--renumber") && argc == 4)
         return Renumber(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
     QCoreApplication app(argc, argv);

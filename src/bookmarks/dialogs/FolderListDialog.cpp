@@ -140,10 +140,9 @@ bool FolderListDialog::FillList()
     ListView1->clear();
     static const QIcon icon = FolderIcon();
     QList<QTreeWidgetItem*> rows;
-    for (const pugi::xpath_node& found : m_archive->oDOMDoc().document_element().select_nodes("//folder")) {
-        const pugi::xml_node folder = found.node();
-        const QString id = QString::fromUtf8(folder.attribute("idinfo").value());
-        auto* row = new QTreeWidgetItem({CBookmarkArchiv::GetFolderPathName(folder)});
+    for (const CBookmarkArchiv::FolderPath& folder : CBookmarkArchiv::FolderPathNames(m_archive->oDOMDoc())) {
+        const QString id = QString::fromUtf8(folder.folder.attribute("idinfo").value());
+        auto* row = new QTreeWidgetItem({folder.path});
         row->setIcon(0, icon);
         row->setData(0, kTagRole, id);
         row->setData(0, kKeyRole, QString(QStringLiteral("k") + id));

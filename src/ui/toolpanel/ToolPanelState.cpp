@@ -1,6 +1,7 @@
 #include "ui/toolpanel/ToolPanelState.h"
 
 #include "app/AppState.h"
+#include "app/ErrorLog.h"
 #include "app/UiText.h"
 #include "bookmarks/CBookmarkArchiv.h"
 #include "platform/ui/Dialogs.h"
@@ -36,6 +37,13 @@ bool ToolPanelState::AskFavoritesImport()
 
 void ToolPanelState::ShowLoadFailure(const QString& reason)
 {
+    const AppInit::ExternalInputLock lock;
+    ShowMessage(m_boxOwner, QMessageBox::Warning, UIText(1113), reason);
+}
+
+void ToolPanelState::ShowSaveFailure(const QString& reason)
+{
+    AppInit::LogError(reason, 0, QStringLiteral("CBookmarkArchiv.Save()"));
     const AppInit::ExternalInputLock lock;
     ShowMessage(m_boxOwner, QMessageBox::Warning, UIText(1113), reason);
 }

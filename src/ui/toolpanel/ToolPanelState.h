@@ -75,6 +75,7 @@ private:
     // first-run imports through the bookmark exchange.
     bool AskFavoritesImport() override;
     void ShowLoadFailure(const QString& reason) override;
+    void ShowSaveFailure(const QString& reason) override;
     bool ImportSamplePage(CBookmarkArchiv& archive, const QString& samplePage) override;
 
     ToolPanelHost& m_host;

@@ -1,20 +1,27 @@
 #include "bookmarks/page/BookmarkPage.h"
 #include "../../ui/mainwindow/MainWindowFixture.h"
 #include "../../ui/mainwindow/QuickFolderArchive.h"
+#include "ArchiveGenerator.h"
 #include "TestFiles.h"
+#include "app/ErrorLog.h"
 #include "app/UiText.h"
 #include "app/settings/Prefer.h"
 #include "app/settings/PreferExt.h"
+#include "bookmarks/ArchiveFile.h"
 #include "bookmarks/CBookmarkArchiv.h"
 #include "bookmarks/dialogs/frmBMProperty.h"
 #include "bookmarks/page/BookmarkTreeView.h"
+#include "platform/ui/ReportList.h"
 #include "ui/mainwindow/ToolPaneDocking.h"
+#include "ui/toolpanel/SearchSplitPane.h"
 #include "ui/toolpanel/ToolPanelCommandIds.h"
 #include "ui/toolpanel/frmTools.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QTest>
+#include <sys/stat.h>
 
 using AppInit::UIText;
 using namespace QuickFolderArchive;
@@ -468,4 +475,73 @@ TEST_F(BookmarkPageTest, TheQuickFolderEntryMarksAFolderAndClearsItAgain)
     EXPECT_FALSE(entry->isChecked());
     EXPECT_EQ(storedSetting(), "");
     EXPECT_FALSE(archiveFile().contains("quick=\"set\""));
+}
+
+// The search leads to a bookmark as deep as the page shows, opening every folder above it.
+TEST_F(BookmarkPageTest, ABookmarkAtTheDeepestLevelShownIsFoundAndOpenedFromTheSearch)
+{
+    pugi::xml_document deep;
+    GenerateDeepArchive(deep, CBookmarkArchiv::kDeepestLevel - 1);
+    ASSERT_TRUE(ArchiveFile::Write(AppInit::State().sBookmarkFile, deep).isEmpty());
+    showPage();
+    ASSERT_TRUE(dialogs.shown().isEmpty());
+    run(ToolCommand::BookmarkSearch);
+    SearchSplitPane& pane = *panel()->BookmarkSearchPane;
+    pane.SearchText()->setText("bottom");
+    QTest::keyClick(pane.SearchText(), Qt::Key_Return);
+    ReportList& hits = *pane.Hits();
+    ASSERT_EQ(hits.RecordCount(), 1);
+
+    bool propertiesShown = false;
+    answerWhenShown<frmBMProperty>(form.get(), [&](frmBMProperty& dialog) {
+        propertiesShown = true;
+        dialog.reject();
+    });
+    QTest::mouseDClick(hits.viewport(), Qt::LeftButton, {}, hits.visualRect(hits.IndexOfRecord(0)).center());
+    EXPECT_TRUE(propertiesShown);
+    const QModelIndex bottom = tree().SelectedItem();
+    EXPECT_EQ(tree().Text(bottom), "Bottom");
+    for (QModelIndex above = bottom.parent(); above.isValid(); above = above.parent())
+        ASSERT_TRUE(page()->TreeView1->isExpanded(above)) << tree().Text(above).toStdString();
+}
+
+// An archive nested deeper than the page's tree can show is refused like an unreadable one.
+TEST_F(BookmarkPageTest, AnArchiveTooDeepToShowIsNamedWithItsDepthAndLeftAsItIs)
+{
+    pugi::xml_document deep;
+    GenerateDeepArchive(deep, 200000);
+    const QString file = AppInit::State().sBookmarkFile;
+    ASSERT_TRUE(ArchiveFile::Write(file, deep).isEmpty());
+    const QByteArray before = archiveFile();
+    showPage();
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_TRUE(
+        messages()[0].startsWith(QString('"' + QDir::toNativeSeparators(file) +
+                                         "\" is not a readable bookmark archive.\nIts folders lie 200001 "
+                                         "levels deep")))
+        << messages()[0].toStdString();
+    EXPECT_TRUE(topTitles().isEmpty());
+    select(0);
+    run(ToolCommand::AppendFolder);
+    EXPECT_EQ(archiveFile(), before);
+}
+
+// A save that fails is told once and logged; the edits stay in the tree.
+TEST_F(BookmarkPageTest, AnUnwritableArchiveSaysOnceWhyItsEditsAreNotSavedAndLogsIt)
+{
+    showPage(kArchive);
+    const QString file = AppInit::State().sBookmarkFile;
+    const QByteArray before = archiveFile();
+    ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0444), 0);
+    select(1);
+    run(ToolCommand::AppendFolder);
+    run(ToolCommand::AppendFolder);
+    EXPECT_EQ(topTitles().mid(1, 2), (QStringList{"New Folder", "New Folder (1)"}));
+    EXPECT_EQ(archiveFile(), before);
+    ASSERT_EQ(dialogs.shown().size(), 1);
+    EXPECT_EQ(dialogs.shown()[0].icon, QMessageBox::Warning);
+    EXPECT_TRUE(dialogs.shown()[0].text.startsWith(
+        QString("The bookmarks could not be saved to \"" + QDir::toNativeSeparators(file) + "\": ")))
+        << dialogs.shown()[0].text.toStdString();
+    EXPECT_TRUE(readAll(AppInit::ErrorLogPath()).contains("[CBookmarkArchiv.Save()]"));
 }

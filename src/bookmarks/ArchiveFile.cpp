@@ -153,7 +153,7 @@ QString Write(const QString& path, const pugi::xml_document& document)
     // The owner's write permission decides, also for a user (root) whom the system lets
     // write anyway: a file made read-only stays as it is.
     if (exists && S_ISREG(present.st_mode) && !(present.st_mode & S_IWUSR))
-        return QStringLiteral("\"%1\" is read-only.").arg(Shown(path));
+        return QStringLiteral("The file is read-only.");
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return file.errorString();

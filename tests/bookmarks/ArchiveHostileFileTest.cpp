@@ -87,7 +87,8 @@ TEST_F(ArchiveTest, WhatIsNoReadableArchiveIsNamedWithItsReasonAndLeftAlone)
         BookmarkTree pageTree("Archive");
         page.ReloadBookmarkTree(pageTree);
         ASSERT_EQ(pageHost.loadFailures.size(), 1);
-        EXPECT_TRUE(pageHost.loadFailures[0].startsWith(Unreadable(file))) << pageHost.loadFailures[0].toStdString();
+        EXPECT_TRUE(pageHost.loadFailures[0].startsWith(Unreadable(file)))
+            << pageHost.loadFailures[0].toStdString();
         EXPECT_TRUE(pageHost.loadFailures[0].contains(c.reason)) << pageHost.loadFailures[0].toStdString();
         pageTree.Select(pageTree.Root());
         EXPECT_FALSE(page.AddTreeFolder(pageTree, "n", false));
@@ -123,10 +124,11 @@ TEST_F(ArchiveTest, AnArchiveNestedDeeperThanThePageShowsIsRefusedByNameAndDepth
         BookmarkTree pageTree("Archive");
         page.ReloadBookmarkTree(pageTree);
         ASSERT_EQ(pageHost.loadFailures.size(), 1);
-        const QString reason = QStringLiteral("Its folders lie %1 levels deep; the bookmark page shows at most %2 "
-                                              "levels.")
-                                   .arg(folders + 1)
-                                   .arg(CBookmarkArchiv::kDeepestLevel);
+        const QString reason =
+            QStringLiteral("Its folders lie %1 levels deep; the bookmark page shows at most %2 "
+                           "levels.")
+                .arg(folders + 1)
+                .arg(CBookmarkArchiv::kDeepestLevel);
         EXPECT_EQ(pageHost.loadFailures[0], Unreadable(file) + reason);
         pageTree.Select(pageTree.Root());
         EXPECT_FALSE(page.AddTreeUrl(pageTree, MakeBookmark("n", "http://n/"), false, false));
@@ -218,7 +220,8 @@ TEST_F(ArchiveTest, AnUnwritableArchiveSaysSoOnceAndTheNextGoodSaveWritesEveryEd
     EXPECT_EQ(Saved(), before);
     EXPECT_EQ(Mode(file), 0444u);
     ASSERT_EQ(host.saveFailures.size(), 1);
-    EXPECT_TRUE(host.saveFailures[0].contains(QString('"' + QDir::toNativeSeparators(file) + "\" is read-only.")))
+    EXPECT_TRUE(host.saveFailures[0].contains(
+        QString('"' + QDir::toNativeSeparators(file) + "\": The file is read-only.")))
         << host.saveFailures[0].toStdString();
     EXPECT_EQ(ChildKeys(tree.Root()).size(), 3);
 

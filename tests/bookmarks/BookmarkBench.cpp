@@ -79,15 +79,27 @@ int Parse(const QString& file)
     return result ? 0 : 1;
 }
 
+// The bookmark page's tree in its view, shown and idle before anything is loaded.
+struct ShownTree
+{
+    BookmarkTree tree{QStringLiteral("Archive")};
+    BookmarkTreeView view{tree};
+
+    ShownTree()
+    {
+        view.resize(400, 800);
+        view.show();
+        QApplication::processEvents();
+    }
+};
+
 // The bookmark page's load into its shown tree view, until the view has painted.
 int Paint(int argc, char** argv, const QString& file)
 {
     QApplication app(argc, argv);
-    BookmarkTree tree(QStringLiteral("Archive"));
-    BookmarkTreeView view(tree);
-    view.resize(400, 800);
-    view.show();
-    QApplication::processEvents();
+    ShownTree shown;
+    BookmarkTree& tree = shown.tree;
+    BookmarkTreeView& view = shown.view;
     const qint64 before = ResidentKb();
 
     QElapsedTimer timer;
@@ -131,17 +143,13 @@ int Renumber(const QString& scrambled, const QString& archiveFile)
 int Load(int argc, char** argv, const QString& file)
 {
     QApplication app(argc, argv);
-    BookmarkTree tree(QStringLiteral("Archive"));
-    BookmarkTreeView view(tree);
-    view.resize(400, 800);
-    view.show();
-    QApplication::processEvents();
+    ShownTree shown;
     QElapsedTimer timer;
     timer.start();
     NoQuestions host;
     CBookmarkArchiv archive(host, file, {});
-    const bool loaded = archive.LoadArchiveFile(tree, file);
-    view.viewport()->repaint();
+    const bool loaded = archive.LoadArchiveFile(shown.tree, file);
+    shown.view.viewport()->repaint();
     Print("load_ms", Ms(timer));
     Print("refused", loaded ? 0 : 1);
     return 0;
@@ -276,7 +284,7 @@ void MeasureDeep(int runs, const QTemporaryDir& work, const QString& flat)
         const QString path = work.filePath(QStringLiteral("deep-%1.xml").arg(depth));
         if (!WriteArchive(path, deep))
             return;
-        archives.append({QStringLiteral("%1 deep").arg(depth), path});
+        archives.append({QStringLiteral("%1 folders deep").arg(depth), path});
     }
     for (const auto& [name, path] : archives) {
         QList<double> load, chooser;

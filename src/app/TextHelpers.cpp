@@ -1,5 +1,7 @@
 #include "app/TextHelpers.h"
 
+#include "platform/HtmlText.h"
+
 #include <QDateTime>
 
 namespace AppInit {
@@ -54,27 +56,12 @@ bool IsShellNamespacePath(const QString& text)
 
 QString HtmlEscape(const QString& text)
 {
-    QString out;
-    out.reserve(text.size() + text.size() / 8);
-    for (const QChar c : text) {
-        switch (c.unicode()) {
-        case '"':
-            out += QStringLiteral("&quot;");
-            break;
-        case '&':
-            out += QStringLiteral("&amp;");
-            break;
-        case '<':
-            out += QStringLiteral("&lt;");
-            break;
-        case '>':
-            out += QStringLiteral("&gt;");
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
+    return HtmlText::EscapeText(text);
+}
+
+QString HtmlAttributeEscape(const QString& value)
+{
+    return HtmlText::EscapeAttribute(value);
 }
 
 QString ProductDisplayName()

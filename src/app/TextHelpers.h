@@ -32,6 +32,10 @@ bool IsShellNamespacePath(const QString& text);
 // The text with " & < > replaced by their entities, each input character escaped once.
 QString HtmlEscape(const QString& text);
 
+// As HtmlEscape, and the apostrophe as &#39;: for a value written into an attribute of a page
+// the program generates, so that no quote in it can end the attribute.
+QString HtmlAttributeEscape(const QString& value);
+
 // "Vantrel".
 QString ProductDisplayName();
 

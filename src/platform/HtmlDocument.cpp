@@ -1,0 +1,538 @@
+#include "platform/HtmlDocument.h"
+
+#include "platform/HtmlText.h"
+
+#include <gumbo.h>
+
+#include <csetjmp>
+#include <cstddef>
+#include <cstdlib>
+#include <deque>
+
+namespace HtmlDocumentParsing {
+
+// Some inputs make an HTML5 tree builder build far more than they hold: formatting elements
+// left open are cloned again for every paragraph or list item, thousands of times over. The
+// parser's allocations measure that; past this much per byte of input (plus a floor for small
+// texts) the parse is abandoned. Ordinary pages allocate a tenth of it or less.
+constexpr std::size_t kWorkBytesPerInputByte = 32;
+constexpr std::size_t kWorkBytesFloor = 1024 * 1024;
+
+// Every block the parser allocates, so that an abandoned parse can free them all: gumbo has no
+// way to stop midway, so the allocation that runs over the budget jumps back to the start of
+// the parse. Only gumbo's C frames and the allocation callback lie between the two points.
+struct WorkBudget
+{
+    struct alignas(std::max_align_t) Block
+    {
+        Block* previous;
+        Block* next;
+    };
+
+    std::jmp_buf escape;
+    std::size_t spentBytes = 0;
+    std::size_t limitBytes = 0;
+    Block* blocks = nullptr;
+
+    ~WorkBudget()
+    {
+        while (blocks) {
+            Block* next = blocks->next;
+            std::free(blocks);
+            blocks = next;
+        }
+    }
+
+    static void* allocate(void* userData, std::size_t size)
+    {
+        auto* budget = static_cast<WorkBudget*>(userData);
+        budget->spentBytes += size;
+        if (budget->spentBytes > budget->limitBytes)
+            std::longjmp(budget->escape, 1);
+        auto* block = static_cast<Block*>(std::malloc(sizeof(Block) + size));
+        if (!block)
+            std::longjmp(budget->escape, 1);
+        block->previous = nullptr;
+        block->next = budget->blocks;
+        if (budget->blocks)
+            budget->blocks->previous = block;
+        budget->blocks = block;
+        return block + 1;
+    }
+
+    static void deallocate(void* userData, void* memory)
+    {
+        if (!memory)
+            return;
+        auto* budget = static_cast<WorkBudget*>(userData);
+        Block* block = static_cast<Block*>(memory) - 1;
+        if (block->previous)
+            block->previous->next = block->next;
+        else
+            budget->blocks = block->next;
+        if (block->next)
+            block->next->previous = block->previous;
+        std::free(block);
+    }
+};
+
+// nullptr when the parse ran over its budget; the budget then still holds the parser's blocks.
+GumboOutput* parseWithinBudget(const GumboOptions* options, const QByteArray& utf8, WorkBudget* budget)
+{
+    if (setjmp(budget->escape) != 0)
+        return nullptr;
+    return gumbo_parse_with_options(options, utf8.constData(), static_cast<std::size_t>(utf8.size()));
+}
+
+int countStartTags(const QString& html)
+{
+    int count = 0;
+    for (qsizetype i = 0; i + 1 < html.size(); ++i) {
+        const char16_t next = html.at(i + 1).unicode();
+        if (html.at(i) == u'<' && ((next >= u'a' && next <= u'z') || (next >= u'A' && next <= u'Z')))
+            ++count;
+    }
+    return count;
+}
+
+bool isHtmlWhiteSpace(QChar c)
+{
+    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f';
+}
+
+bool isVoidElement(const HtmlNode& node)
+{
+    static const QStringView voidTags[] = {u"AREA",  u"BASE",  u"BASEFONT", u"BGSOUND", u"BR",    u"COL",
+                                           u"EMBED", u"FRAME", u"HR",       u"IMG",     u"INPUT", u"KEYGEN",
+                                           u"LINK",  u"META",  u"PARAM",    u"SOURCE",  u"TRACK", u"WBR"};
+    if (!node.isElement())
+        return false;
+    for (const QStringView tag : voidTags) {
+        if (node.tagName() == tag)
+            return true;
+    }
+    return false;
+}
+
+QString stringPiece(const GumboStringPiece& piece)
+{
+    return piece.data ? QString::fromUtf8(piece.data, static_cast<qsizetype>(piece.length)) : QString();
+}
+
+// The element's name as the source wrote it, for tags gumbo does not know ("FEED").
+QString writtenTagName(const GumboElement& element)
+{
+    const QString tag = stringPiece(element.original_tag);
+    qsizetype end = 1;
+    while (end < tag.size() && !isHtmlWhiteSpace(tag.at(end)) && tag.at(end) != u'/' && tag.at(end) != u'>')
+        ++end;
+    return tag.startsWith(u'<') ? tag.mid(1, end - 1) : QString();
+}
+
+QString upperCaseTagName(const GumboElement& element)
+{
+    QString name = element.tag == GUMBO_TAG_UNKNOWN
+                       ? writtenTagName(element)
+                       : QString::fromUtf8(gumbo_normalized_tagname(element.tag));
+    if (name.isEmpty())
+        name = QStringLiteral("UNKNOWN");
+    return name.toUpper();
+}
+
+void writeOpening(const HtmlNode& node, QString& out)
+{
+    switch (node.kind()) {
+    case HtmlNode::Kind::Document:
+        break;
+    case HtmlNode::Kind::Text:
+        out += HtmlText::EscapeText(node.text());
+        break;
+    case HtmlNode::Kind::Comment:
+        out += QStringLiteral("<!--") + node.text() + QStringLiteral("-->");
+        break;
+    case HtmlNode::Kind::Element:
+        out += u'<' + node.tagName().toLower();
+        for (const HtmlNode::Attribute& attribute : node.attributes())
+            out += u' ' + attribute.name.toLower() + QStringLiteral("=\"") +
+                   HtmlText::EscapeAttribute(attribute.value) + u'"';
+        out += u'>';
+        break;
+    }
+}
+
+void writeClosing(const HtmlNode& node, QString& out)
+{
+    if (node.isElement() && !isVoidElement(node))
+        out += QStringLiteral("</") + node.tagName().toLower() + u'>';
+}
+
+// Walks without recursion, so that no nesting depth can exhaust the stack.
+void writeMarkup(const HtmlNode& scope, bool withScope, QString& out)
+{
+    const HtmlNode* node = withScope ? &scope : scope.firstChild();
+    while (node) {
+        writeOpening(*node, out);
+        if (node->firstChild() && !isVoidElement(*node)) {
+            node = node->firstChild();
+            continue;
+        }
+        for (;;) {
+            writeClosing(*node, out);
+            if (node == &scope)
+                return;
+            if (node->nextSibling()) {
+                node = node->nextSibling();
+                break;
+            }
+            node = node->parent();
+            if (node == &scope && !withScope)
+                return;
+        }
+    }
+}
+
+} // namespace HtmlDocumentParsing
+
+// ---------------------------------------------------------------------------------------------
+// HtmlNode
+
+bool HtmlNode::isElement(QStringView upperTagName) const
+{
+    return m_kind == Kind::Element && m_tagName == upperTagName;
+}
+
+bool HtmlNode::isWhiteSpaceText() const
+{
+    if (m_kind != Kind::Text)
+        return false;
+    for (const QChar c : m_text) {
+        if (!HtmlDocumentParsing::isHtmlWhiteSpace(c))
+            return false;
+    }
+    return true;
+}
+
+bool HtmlNode::hasAttribute(QStringView name) const
+{
+    for (const Attribute& attribute : m_attributes) {
+        if (attribute.name.compare(name, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+QString HtmlNode::attribute(QStringView name) const
+{
+    for (const Attribute& attribute : m_attributes) {
+        if (attribute.name.compare(name, Qt::CaseInsensitive) == 0)
+            return attribute.value;
+    }
+    return {};
+}
+
+void HtmlNode::setAttribute(const QString& name, const QString& value)
+{
+    for (Attribute& attribute : m_attributes) {
+        if (attribute.name.compare(name, Qt::CaseInsensitive) == 0) {
+            attribute.value = value;
+            return;
+        }
+    }
+    m_attributes.push_back({name, value});
+}
+
+void HtmlNode::removeAttributesIf(const std::function<bool(const Attribute&)>& which)
+{
+    std::erase_if(m_attributes, which);
+}
+
+HtmlNode* HtmlNode::FirstChildNode() const
+{
+    HtmlNode* child = m_firstChild;
+    while (child && child->isWhiteSpaceText())
+        child = child->m_nextSibling;
+    return child;
+}
+
+HtmlNode* HtmlNode::NextSiblingNode() const
+{
+    HtmlNode* sibling = m_nextSibling;
+    while (sibling && sibling->isWhiteSpaceText())
+        sibling = sibling->m_nextSibling;
+    return sibling;
+}
+
+HtmlNode* HtmlNode::NextElementSibling() const
+{
+    HtmlNode* sibling = m_nextSibling;
+    while (sibling && !sibling->isElement())
+        sibling = sibling->m_nextSibling;
+    return sibling;
+}
+
+HtmlNode* HtmlNode::nextInDocumentOrder(const HtmlNode* scope, bool skipChildren) const
+{
+    if (!skipChildren && m_firstChild)
+        return m_firstChild;
+    for (const HtmlNode* node = this; node && node != scope; node = node->m_parent) {
+        if (node->m_nextSibling)
+            return node->m_nextSibling;
+    }
+    return nullptr;
+}
+
+std::vector<HtmlNode*> HtmlNode::descendantElements(QStringView upperTagName) const
+{
+    std::vector<HtmlNode*> elements;
+    for (HtmlNode* node = nextInDocumentOrder(this); node; node = node->nextInDocumentOrder(this)) {
+        if (node->isElement() && (upperTagName.isEmpty() || node->m_tagName == upperTagName))
+            elements.push_back(node);
+    }
+    return elements;
+}
+
+void HtmlNode::appendChild(HtmlNode* child)
+{
+    child->m_parent = this;
+    child->m_previousSibling = m_lastChild;
+    child->m_nextSibling = nullptr;
+    if (m_lastChild)
+        m_lastChild->m_nextSibling = child;
+    else
+        m_firstChild = child;
+    m_lastChild = child;
+}
+
+void HtmlNode::remove()
+{
+    if (!m_parent)
+        return;
+    if (m_previousSibling)
+        m_previousSibling->m_nextSibling = m_nextSibling;
+    else
+        m_parent->m_firstChild = m_nextSibling;
+    if (m_nextSibling)
+        m_nextSibling->m_previousSibling = m_previousSibling;
+    else
+        m_parent->m_lastChild = m_previousSibling;
+    m_parent = nullptr;
+    m_previousSibling = nullptr;
+    m_nextSibling = nullptr;
+}
+
+QString HtmlNode::RenderedText() const
+{
+    QString out;
+    bool blankPending = false;
+    const auto appendText = [&](const QString& text) {
+        for (const QChar c : text) {
+            if (HtmlDocumentParsing::isHtmlWhiteSpace(c)) {
+                blankPending = true;
+                continue;
+            }
+            if (blankPending && !out.isEmpty() && !out.endsWith(u'\n'))
+                out += u' ';
+            blankPending = false;
+            out += c;
+        }
+    };
+    for (const HtmlNode* node = this; node;) {
+        const bool hidden = node->isElement(u"SCRIPT") || node->isElement(u"STYLE");
+        if (node->m_kind == Kind::Text)
+            appendText(node->m_text);
+        else if (node->isElement(u"BR")) {
+            out += u'\n';
+            blankPending = false;
+        }
+        node = node->nextInDocumentOrder(this, hidden);
+    }
+    qsizetype begin = 0;
+    while (begin < out.size() && out.at(begin).isSpace())
+        ++begin;
+    qsizetype end = out.size();
+    while (end > begin && out.at(end - 1).isSpace())
+        --end;
+    return out.mid(begin, end - begin);
+}
+
+QString HtmlNode::OuterHtml() const
+{
+    QString out;
+    HtmlDocumentParsing::writeMarkup(*this, true, out);
+    return out;
+}
+
+QString HtmlNode::InnerHtml() const
+{
+    QString out;
+    HtmlDocumentParsing::writeMarkup(*this, false, out);
+    return out;
+}
+
+// ---------------------------------------------------------------------------------------------
+// HtmlDocument
+
+struct HtmlDocument::Tree
+{
+    std::deque<HtmlNode> nodes;
+    HtmlNode* root = nullptr;
+    HtmlNode* body = nullptr;
+
+    HtmlNode* make(HtmlNode::Kind kind)
+    {
+        nodes.emplace_back();
+        nodes.back().m_kind = kind;
+        return &nodes.back();
+    }
+
+    HtmlNode* makeFrom(const GumboNode& source)
+    {
+        switch (source.type) {
+        case GUMBO_NODE_DOCUMENT:
+            return make(HtmlNode::Kind::Document);
+        case GUMBO_NODE_ELEMENT:
+        case GUMBO_NODE_TEMPLATE: {
+            HtmlNode* element = make(HtmlNode::Kind::Element);
+            element->m_tagName = HtmlDocumentParsing::upperCaseTagName(source.v.element);
+            const GumboVector& attributes = source.v.element.attributes;
+            element->m_attributes.reserve(attributes.length);
+            for (unsigned i = 0; i < attributes.length; ++i) {
+                const auto* attribute = static_cast<const GumboAttribute*>(attributes.data[i]);
+                QString name = HtmlDocumentParsing::stringPiece(attribute->original_name);
+                if (name.isEmpty())
+                    name = QString::fromUtf8(attribute->name);
+                element->m_attributes.push_back({name, QString::fromUtf8(attribute->value)});
+            }
+            return element;
+        }
+        case GUMBO_NODE_COMMENT: {
+            HtmlNode* comment = make(HtmlNode::Kind::Comment);
+            comment->m_text = QString::fromUtf8(source.v.text.text);
+            return comment;
+        }
+        case GUMBO_NODE_TEXT:
+        case GUMBO_NODE_CDATA:
+        case GUMBO_NODE_WHITESPACE:
+            break;
+        }
+        HtmlNode* text = make(HtmlNode::Kind::Text);
+        text->m_text = QString::fromUtf8(source.v.text.text);
+        return text;
+    }
+
+    static const GumboVector* childrenOf(const GumboNode& source)
+    {
+        switch (source.type) {
+        case GUMBO_NODE_DOCUMENT:
+            return &source.v.document.children;
+        case GUMBO_NODE_ELEMENT:
+        case GUMBO_NODE_TEMPLATE:
+            return &source.v.element.children;
+        default:
+            return nullptr;
+        }
+    }
+
+    // Copies the subtree below source into target, without recursion.
+    void copyChildren(const GumboNode& source, HtmlNode* target)
+    {
+        struct Pending
+        {
+            const GumboNode* source;
+            HtmlNode* parent;
+        };
+        std::vector<Pending> pending;
+        const auto pushChildren = [&pending](const GumboNode& node, HtmlNode* parent) {
+            if (const GumboVector* children = childrenOf(node)) {
+                for (unsigned i = children->length; i > 0; --i)
+                    pending.push_back({static_cast<const GumboNode*>(children->data[i - 1]), parent});
+            }
+        };
+        pushChildren(source, target);
+        while (!pending.empty()) {
+            const Pending next = pending.back();
+            pending.pop_back();
+            HtmlNode* copy = makeFrom(*next.source);
+            next.parent->appendChild(copy);
+            pushChildren(*next.source, copy);
+        }
+    }
+
+    HtmlNode* findBody() const
+    {
+        for (HtmlNode* html = root->m_firstChild; html; html = html->m_nextSibling) {
+            if (!html->isElement(u"HTML"))
+                continue;
+            for (HtmlNode* child = html->m_firstChild; child; child = child->m_nextSibling) {
+                if (child->isElement(u"BODY"))
+                    return child;
+            }
+        }
+        return nullptr;
+    }
+};
+
+HtmlDocument::HtmlDocument(std::unique_ptr<Tree> tree) : m_tree(std::move(tree)) {}
+HtmlDocument::HtmlDocument(HtmlDocument&&) noexcept = default;
+HtmlDocument& HtmlDocument::operator=(HtmlDocument&&) noexcept = default;
+HtmlDocument::~HtmlDocument() = default;
+
+HtmlNode& HtmlDocument::root() const
+{
+    return *m_tree->root;
+}
+
+HtmlNode* HtmlDocument::body() const
+{
+    return m_tree->body;
+}
+
+std::optional<HtmlDocument> HtmlDocument::Parse(const QString& html, const HtmlParseLimits& limits)
+{
+    return parse(html, limits, false);
+}
+
+std::optional<HtmlDocument> HtmlDocument::ParseFragment(const QString& html, const HtmlParseLimits& limits)
+{
+    return parse(html, limits, true);
+}
+
+std::optional<HtmlDocument> HtmlDocument::parse(const QString& html, const HtmlParseLimits& limits,
+                                                bool fragment)
+{
+    const QByteArray utf8 = html.toUtf8();
+    if (limits.maxUtf8Bytes >= 0 && utf8.size() > limits.maxUtf8Bytes)
+        return std::nullopt;
+    if (limits.maxStartTags >= 0 && HtmlDocumentParsing::countStartTags(html) > limits.maxStartTags)
+        return std::nullopt;
+
+    HtmlDocumentParsing::WorkBudget budget;
+    budget.limitBytes = HtmlDocumentParsing::kWorkBytesFloor +
+                        HtmlDocumentParsing::kWorkBytesPerInputByte * static_cast<std::size_t>(utf8.size());
+    GumboOptions options = kGumboDefaultOptions;
+    options.allocator = &HtmlDocumentParsing::WorkBudget::allocate;
+    options.deallocator = &HtmlDocumentParsing::WorkBudget::deallocate;
+    options.userdata = &budget;
+    if (fragment) {
+        options.fragment_context = GUMBO_TAG_BODY;
+        options.fragment_namespace = GUMBO_NAMESPACE_HTML;
+    }
+    GumboOutput* output = HtmlDocumentParsing::parseWithinBudget(&options, utf8, &budget);
+    if (!output)
+        return std::nullopt;
+
+    auto tree = std::make_unique<Tree>();
+    tree->root = tree->make(HtmlNode::Kind::Document);
+    if (fragment) {
+        // The parser puts the piece's nodes under an HTML element of its own.
+        tree->body = tree->make(HtmlNode::Kind::Element);
+        tree->body->m_tagName = QStringLiteral("BODY");
+        tree->root->appendChild(tree->body);
+        tree->copyChildren(*output->root, tree->body);
+    } else {
+        tree->copyChildren(*output->document, tree->root);
+        tree->body = tree->findBody();
+    }
+    gumbo_destroy_output(&options, output);
+    return HtmlDocument(std::move(tree));
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+// Text written into HTML: every character that could start markup or end an attribute value
+// becomes a character reference, each input character once.
+namespace HtmlText {
+
+// " & < and > as &quot; &amp; &lt; and &gt;: for text between tags.
+QString EscapeText(const QString& text);
+
+// As EscapeText, and the apostrophe as &#39;: for an attribute value, whichever quote
+// encloses it.
+QString EscapeAttribute(const QString& value);
+
+} // namespace HtmlText

@@ -1,0 +1,204 @@
+#include "pagetools/FeedItemCleaning.h"
+#include "AppFixture.h"
+#include "app/TextHelpers.h"
+#include "app/settings/Prefer.h"
+#include "app/settings/PreferExt.h"
+#include "platform/HtmlDocument.h"
+
+#include <gtest/gtest.h>
+
+using FeedItemCleaning::SanitizeFeedHtml;
+
+namespace {
+
+// Some text, a picture, a script and a link.
+const QString kPlainItem = "News text <img src=\"http://e.example/p.png\"><script>alert(1)</script>"
+                           "<a href=\"http://e.example/story\">more</a>";
+
+// The target of item 3 in the window numbered 4711.
+const QString kTarget = "frm4711_3";
+
+class FeedItemCleaningTest : public AppFixture
+{
+protected:
+    void SetUp() override
+    {
+        AppFixture::SetUp();
+        prefer.LoadPref();
+        settings = std::make_unique<PreferExt>(prefer);
+        settings->LoadPrefExt();
+    }
+
+    Prefer prefer;
+    std::unique_ptr<PreferExt> settings;
+};
+
+std::vector<FeedItemSwitches> allSwitchCombinations()
+{
+    std::vector<FeedItemSwitches> combinations;
+    for (int bits = 0; bits < 8; ++bits)
+        combinations.push_back({(bits & 1) != 0, (bits & 2) != 0, (bits & 4) != 0});
+    return combinations;
+}
+
+std::string describe(const FeedItemSwitches& switches)
+{
+    return std::string("images ") + (switches.images ? "on" : "off") + ", objects " +
+           (switches.activeX ? "on" : "off") + ", links " + (switches.links ? "on" : "off");
+}
+
+} // namespace
+
+TEST_F(FeedItemCleaningTest, DefaultsDropPictureAndScriptAndDisarmTheLink)
+{
+    EXPECT_EQ(settings->ActiveRSSImages(), 0);
+    EXPECT_EQ(settings->ActiveRSSActiveX(), 0);
+    EXPECT_EQ(settings->ActiveRSSLinks(), 0);
+    EXPECT_EQ(SanitizeFeedHtml(kPlainItem, kTarget, *settings),
+              "News text <a href=\"\" title=\"http://e.example/story\" target=\"\">more</a>");
+}
+
+TEST_F(FeedItemCleaningTest, ActiveLinksKeepTheirAddressAndOpenInTheItemsWindow)
+{
+    settings->setActiveRSSLinks(-1);
+    EXPECT_EQ(SanitizeFeedHtml(kPlainItem, kTarget, *settings),
+              "News text <a href=\"http://e.example/story\" target=\"frm4711_3\">more</a>");
+}
+
+TEST_F(FeedItemCleaningTest, PicturesAndObjectsFollowTheirSettings)
+{
+    const QString item = "<img src=\"http://e.example/p.png\" alt=\"p\"><script>alert(1)</script>"
+                         "<embed src=\"http://e.example/m.swf\"><object data=\"http://e.example/o\"><param "
+                         "name=\"a\" value=\"b\"></object><applet code=\"A.class\">j</applet>";
+    struct Case
+    {
+        bool images;
+        bool activeX;
+        QString cleaned;
+    };
+    const Case cases[] = {
+        {false, false, ""},
+        {true, false, "<img src=\"http://e.example/p.png\" alt=\"p\">"},
+        {false, true,
+         "<embed src=\"http://e.example/m.swf\"><object data=\"http://e.example/o\"><param name=\"a\" "
+         "value=\"b\"></object><applet code=\"A.class\">j</applet>"},
+        {true, true,
+         "<img src=\"http://e.example/p.png\" alt=\"p\"><embed src=\"http://e.example/m.swf\"><object "
+         "data=\"http://e.example/o\"><param name=\"a\" value=\"b\"></object><applet "
+         "code=\"A.class\">j</applet>"},
+    };
+    for (const Case& c : cases) {
+        settings->setActiveRSSImages(c.images ? -1 : 0);
+        settings->setActiveRSSActiveX(c.activeX ? -1 : 0);
+        EXPECT_EQ(SanitizeFeedHtml(item, kTarget, *settings), c.cleaned) << c.images << c.activeX;
+    }
+}
+
+TEST(FeedItemCleaning, AttributesAndAddressesAreCleanedWhateverTheSettings)
+{
+    const FeedItemSwitches links{false, false, true};
+    const std::pair<QString, QString> cases[] = {
+        {"<a href=\"HTTPS://e.example/\">s</a>", "<a href=\"HTTPS://e.example/\" target=\"t\">s</a>"},
+        {"<a href=\"ftp://f.example/x\">f</a><a href=\"news:comp.lang\">n</a><a "
+         "href=\"mailto:a@b.example\">m</a>",
+         "<a href=\"ftp://f.example/x\" target=\"t\">f</a><a href=\"news:comp.lang\" target=\"t\">n</a>"
+         "<a href=\"mailto:a@b.example\" target=\"t\">m</a>"},
+        {"<a href=\"/relative/page\">r</a><a href=\"//other.example/\">p</a><a "
+         "href=\"file:///etc/passwd\">l</a>",
+         "<a target=\"t\">r</a><a target=\"t\">p</a><a target=\"t\">l</a>"},
+        {"<a href=\"http://e.example/\" target=\"_top\">t</a>",
+         "<a href=\"http://e.example/\" target=\"t\">t</a>"},
+        {"<map><area href=\"http://e.example/\" shape=\"rect\"></map>",
+         "<map><area href=\"http://e.example/\" shape=\"rect\" target=\"t\"></map>"},
+        {"<p style=\"color:red\" class=\"c\" onclick=\"x()\" OnMouseOver=\"y()\">t</p>",
+         "<p class=\"c\">t</p>"},
+        {"<table background=\"javascript:alert(1)\"><tbody><tr><td "
+         "background=\"http://e.example/b.png\">x</td>"
+         "</tr></tbody></table>",
+         "<table><tbody><tr><td background=\"http://e.example/b.png\">x</td></tr></tbody></table>"},
+        {"<b title='say \"hi\" &amp; <go>'>1 &lt; 2 &amp; 3</b>",
+         "<b title=\"say &quot;hi&quot; &amp; &lt;go&gt;\">1 &lt; 2 &amp; 3</b>"},
+        {"<p>a<!-- note -->b</p>", "<p>ab</p>"},
+        {"<b \"onclick=alert(1) x=1>t</b>", "<b x=\"1\">t</b>"},
+    };
+    for (const auto& [html, cleaned] : cases)
+        EXPECT_EQ(SanitizeFeedHtml(html, "t", links), cleaned) << html.toStdString();
+
+    EXPECT_EQ(SanitizeFeedHtml("<area href=\"http://e.example/x\" title=\"old\">", "t", FeedItemSwitches{}),
+              "<area href=\"\" title=\"http://e.example/x\" target=\"\">");
+}
+
+TEST(FeedItemCleaning, HostileDescriptionsLeaveNothingThatRunsInAnySetting)
+{
+    const QString hostile[] = {
+        "<img src=\"http://e.example/p.png\" onerror=\"alert(1)\">",
+        "<img src=x onerror=alert(1)>",
+        "<a href=\"javascript:alert(1)\">j</a>",
+        "<a href=\" JaVa&#x09;Script:alert(1)\">j</a><a href=\"jav&#x0A;ascript:alert(1)\">k</a>",
+        "<a href=\"vbscript:msgbox(1)\">v</a>",
+        "<a href=\"data:text/html;base64,PHNjcmlwdD5hbGVydCgxKTwvc2NyaXB0Pg==\">d</a>",
+        "<iframe src=\"http://evil.example/\"></iframe><frameset><frame src=\"http://evil.example/\">",
+        "<meta http-equiv=\"refresh\" content=\"0;url=javascript:alert(1)\">",
+        "<svg onload=\"alert(1)\"><script>alert(2)</script></svg>",
+        "<math><mi xlink:href=\"javascript:alert(1)\">x</mi></math>",
+        "<style>body { background: url(javascript:alert(1)) }</style>",
+        "<p style=\"background:url(javascript:alert(1))\">s</p>",
+        "<a href=\"http://e.example/\" title='x\" onmouseover=\"alert(1)'>q</a>",
+        "<p>text</p><!-- <img src=x onerror=alert(1)> ",
+        "<object data=\"javascript:alert(1)\"></object><embed src=\"javascript:alert(1)\">",
+        "<form action=\"javascript:alert(1)\"><input onfocus=alert(1) autofocus><button>b</button></form>",
+        "<base href=\"javascript:/\"><link rel=stylesheet href=\"http://evil.example/s.css\">",
+        "<noscript><p title=\"</noscript><img src=x onerror=alert(1)>\"></noscript>",
+        "<div onclick=alert(1) ONMOUSEOVER=alert(2)>d</div><body onload=alert(3)>",
+        "<script>alert(1)</script><scr<script>ipt>alert(2)</scr</script>ipt>",
+    };
+    const QStringView forbiddenTags[] = {u"SCRIPT", u"IFRAME", u"FRAME",  u"FRAMESET", u"META",
+                                         u"BASE",   u"LINK",   u"STYLE",  u"SVG",      u"MATH",
+                                         u"FORM",   u"INPUT",  u"BUTTON", u"NOSCRIPT"};
+    for (const FeedItemSwitches& switches : allSwitchCombinations()) {
+        for (const QString& html : hostile) {
+            const QString cleaned = SanitizeFeedHtml(html, kTarget, switches);
+            const std::string context =
+                describe(switches) + ": " + html.toStdString() + " -> " + cleaned.toStdString();
+            const QString lower = cleaned.toLower();
+            for (const char* address : {"javascript:", "vbscript:", "data:"})
+                EXPECT_FALSE(lower.contains(address)) << context;
+
+            const auto reread = HtmlDocument::ParseFragment(cleaned);
+            ASSERT_TRUE(reread.has_value()) << context;
+            for (const HtmlNode* node = &reread->root(); node; node = node->nextInDocumentOrder(nullptr)) {
+                EXPECT_NE(node->kind(), HtmlNode::Kind::Comment) << context;
+                for (const QStringView tag : forbiddenTags)
+                    EXPECT_FALSE(node->isElement(tag)) << context;
+                EXPECT_FALSE(!switches.images && node->isElement(u"IMG")) << context;
+                EXPECT_FALSE(!switches.activeX && (node->isElement(u"OBJECT") || node->isElement(u"EMBED")))
+                    << context;
+                for (const HtmlNode::Attribute& attribute : node->attributes()) {
+                    EXPECT_FALSE(attribute.name.startsWith(u"on", Qt::CaseInsensitive)) << context;
+                    EXPECT_NE(attribute.name.toLower(), "style") << context;
+                }
+            }
+        }
+    }
+}
+
+TEST(FeedItemCleaning, DescriptionsBeyondTheBoundsComeBackAsEscapedText)
+{
+    const QString deep = QString("<div>").repeated(100000) + "deep";
+    EXPECT_EQ(SanitizeFeedHtml(deep, kTarget, FeedItemSwitches{}), AppInit::HtmlEscape(deep));
+
+    const QString manyTags = QString("<b>x</b>").repeated(4097);
+    EXPECT_EQ(SanitizeFeedHtml(manyTags, kTarget, FeedItemSwitches{}), AppInit::HtmlEscape(manyTags));
+    const QString fewerTags = QString("<b>x</b>").repeated(4096);
+    EXPECT_EQ(SanitizeFeedHtml(fewerTags, kTarget, FeedItemSwitches{}), fewerTags);
+
+    const QString large = "<b>big</b>" + QString(256 * 1024, 'x');
+    EXPECT_EQ(SanitizeFeedHtml(large, kTarget, FeedItemSwitches{}), AppInit::HtmlEscape(large));
+
+    // Few tags, but formatting elements left open and cloned again for every list item.
+    QString clones = "<li>";
+    for (int i = 0; i < 1000; ++i)
+        clones += QString("<b id=%1>").arg(i);
+    clones += QString("</li><li>x").repeated(1000);
+    EXPECT_EQ(SanitizeFeedHtml(clones, kTarget, FeedItemSwitches{}), AppInit::HtmlEscape(clones));
+}

@@ -1,8 +1,11 @@
 #include "bookmarks/exchange/UrlChecklist.h"
 #include "AppFixture.h"
+#include "WaitFor.h"
 #include "app/UniqSortStrCollection.h"
 #include "bookmarks/BookmarkCollection.h"
 #include "history/HistoryItem.h"
+
+#include <QCoreApplication>
 
 #include <gtest/gtest.h>
 
@@ -142,4 +145,29 @@ TEST_F(UrlChecklistTest, InTheBookmarkModesTheFeedFlagClearsAndLocksTheBarFlags)
     EXPECT_EQ(added.first().Titel, "Edited");
     EXPECT_EQ(added.first().URL, "http://a.test/");
     EXPECT_TRUE(saved);
+}
+
+TEST_F(UrlChecklistTest, OkAddsEveryCheckedRowAndSavesOnceWithoutLettingEventsRunBetween)
+{
+    UniqSortStrCollection links;
+    links.Add("http://a.test/", "A");
+    links.Add("http://b.test/", "B");
+    UrlListHandover handover;
+    handover.URLList = &links;
+    // An event queued by the first add (a reload of the archive, a close of the page) must not
+    // run before the adds are saved.
+    bool queuedEventRan = false;
+    QStringList steps;
+    handover.AddBkmToArchive = [&](const Bookmark& b, bool, bool) {
+        steps << b.URL + (queuedEventRan ? " after the event" : "");
+        QMetaObject::invokeMethod(
+            qApp, [&queuedEventRan] { queuedEventRan = true; }, Qt::QueuedConnection);
+    };
+    handover.RefreshBookmarkTree = [&] { steps << QStringLiteral("refresh"); };
+    handover.SaveArchive = [&] { steps << (queuedEventRan ? "save after the event" : "save"); };
+    UrlChecklist list(1);
+    list.Fill(handover, {});
+    list.ApplyOk(handover);
+    EXPECT_EQ(steps, (QStringList{"http://a.test/", "refresh", "http://b.test/", "refresh", "save"}));
+    EXPECT_TRUE(waitFor([&] { return queuedEventRan; }));
 }

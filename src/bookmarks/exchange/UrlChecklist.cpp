@@ -5,7 +5,6 @@
 #include "bookmarks/BookmarkCollection.h"
 #include "history/HistoryItem.h"
 
-#include <QCoreApplication>
 #include <QScopedValueRollback>
 #include <algorithm>
 
@@ -325,6 +324,8 @@ void UrlChecklist::ApplyOk(UrlListHandover& handover) const
     switch (m_mode) {
     case 0:
     case 1: {
+        // No events run between the adds: until the one save the archive holds them unsaved,
+        // and an event could reload it or close the page that receives them.
         int added = 0;
         for (int row = 0; row < m_model.rowCount(); ++row) {
             if (!IsChecked(row))
@@ -340,7 +341,6 @@ void UrlChecklist::ApplyOk(UrlListHandover& handover) const
             bookmark.IsFeed = flag(4);
             bookmark.Adresszeile = flag(5);
             bookmark.Toolbar = flag(6);
-            QCoreApplication::processEvents();
             if (handover.AddBkmToArchive) {
                 handover.AddBkmToArchive(bookmark, handover.BkAddInto, true);
                 ++added;

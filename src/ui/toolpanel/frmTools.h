@@ -122,8 +122,8 @@ public:
     // Whether the media library handles pictures (asked of the media page).
     bool SupportPhotos() const;
 
-    // After a question of the panel: pending events processed once, the pane active again and
-    // the panel focused.
+    // After a question of the panel: once the running command has returned, the pane is
+    // active again and the panel focused (nothing when the panel has gone by then).
     void TakeBackFocus();
 
     // The page of a tab index; none for another index.

@@ -15,7 +15,6 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QMenu>
 #include <QProcess>
 #include <QTreeView>
@@ -141,9 +140,16 @@ void frmTools::StartMediaLibraryProgram()
 
 void frmTools::TakeBackFocus()
 {
-    QCoreApplication::processEvents();
-    m_host.SelectToolPane();
-    setFocus(Qt::OtherFocusReason);
+    // Queued after the command rather than an event loop inside it: a close of the pane that
+    // is already queued would delete this panel and its page while their command still runs.
+    // The call dies with the panel, so a pane closed meanwhile is not touched.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_host.SelectToolPane();
+            setFocus(Qt::OtherFocusReason);
+        },
+        Qt::QueuedConnection);
 }
 
 void frmTools::FocusTreeOf(int tab)

@@ -1,6 +1,9 @@
 #include "../mainwindow/MainWindowFixture.h"
+#include "../mainwindow/QuickFolderArchive.h"
 #include "TestFiles.h"
 #include "app/AppState.h"
+#include "bookmarks/BookmarkTree.h"
+#include "bookmarks/page/BookmarkPage.h"
 #include "ui/mainwindow/ToolPaneDocking.h"
 #include "ui/services/Services.h"
 #include "ui/toolpanel/ToolPanelCommandIds.h"
@@ -389,6 +392,51 @@ TEST_F(ToolPanelCommandsTest, AFavoritesImportThatBringsNothingSaysSoAndLeavesTh
         EXPECT_TRUE(log.calls.isEmpty());
         EXPECT_EQ(readAll(AppInit::State().sBookmarkFile), archive);
         EXPECT_TRUE(waitFor([&] { return panelFocused(); }));
+    }
+}
+
+TEST_F(ToolPanelCommandsTest, APaneCloseQueuedBeforeACommandWithAQuestionRunsOnlyAfterIt)
+{
+    // Each of these commands asks, then hands the focus back to the panel. A close of the pane
+    // already queued deletes the panel and its pages: it must wait until the command is done.
+    struct Case
+    {
+        const char* name;
+        int id;
+        std::function<void()> open;
+        std::function<bool()> done;
+    };
+    QuickFolderArchive::write(
+        QuickFolderArchive::folder(1, "F", QuickFolderArchive::item("x", "http://x.test/")));
+    recorder.install(wiring.services());
+    makeForm();
+    const Case cases[] = {
+        {"reset the search lists", ResetSearchList, [&] { form->ShowSearchTool(); },
+         [&] { return recorder.callsStartingWith("ClearSearchHistory").size() == 1; }},
+        {"import the Favorites", ImportFavorites, [&] { form->Docking().ShowBookmarkTool(); },
+         [&] { return recorder.callsStartingWith("ImportFavorites").size() == 1; }},
+        {"delete a bookmark on the bookmark page", DeleteBookmark,
+         [&] {
+             form->Docking().ShowBookmarkTool();
+             BookmarkTree& tree = dynamic_cast<BookmarkPage&>(*panel()->Page(0)).Tree();
+             tree.Select(tree.Nodes(QStringLiteral("k2")));
+         },
+         [] { return !readAll(AppInit::State().sBookmarkFile).contains("http://x.test/"); }},
+    };
+    dialogs.answerMessages(QMessageBox::Ok);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.open();
+        QPointer<frmTools> shown = panel();
+        ASSERT_TRUE(shown);
+        QDockWidget* pane = form->Docking().ToolPane();
+        QMetaObject::invokeMethod(
+            pane, [pane] { pane->close(); }, Qt::QueuedConnection);
+        execute(c.id);
+        EXPECT_TRUE(shown) << "the pane closed inside the command";
+        EXPECT_TRUE(c.done());
+        EXPECT_TRUE(waitFor([&] { return shown.isNull(); }));
+        EXPECT_FALSE(form->Docking().IsToolsFormLoaded());
     }
 }
 

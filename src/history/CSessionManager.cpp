@@ -69,14 +69,14 @@ void CSessionManager::AddItem(const QString& fileName, const QString& url, const
 void CSessionManager::WriteSessionFile(const QString& path, const QString& title, const QString& url,
                                        bool bRss, bool bPopup)
 {
-    if (AppInit::FileExists(path))
-        AppInit::KillFile(path);
-
+    // An address that is never stored takes the window's old entry away.
     const QString upper = url.toUpper();
-    if (upper.contains(QStringLiteral("JAVASCRIPT:")) || upper.contains(QStringLiteral("MAILTO:")))
+    if (upper.contains(QStringLiteral("JAVASCRIPT:")) || upper.contains(QStringLiteral("MAILTO:")) ||
+        (AppInit::IsShellNamespacePath(url) && AppInit::IsWinXPOrLater())) {
+        if (AppInit::FileExists(path))
+            AppInit::KillFile(path);
         return;
-    if (AppInit::IsShellNamespacePath(url) && AppInit::IsWinXPOrLater())
-        return;
+    }
 
     const QString content = "[InternetShortcut]\r\n"
                             "URL=" +
@@ -90,7 +90,8 @@ void CSessionManager::WriteSessionFile(const QString& path, const QString& title
                             "\r\n"
                             "IsPopup=" +
                             (bPopup ? "1" : "0") + "\r\n";
-    // Written beside and renamed over: a crash leaves the old entry or the new one, never half.
+    // Written beside and renamed over the old entry, which stays until then: a crash or a
+    // failed write leaves the old entry or the new one, never half and never none.
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(AnsiCodec::fromUnicode(content)) < 0 || !file.commit())
         logFailure(file.errorString(), "CSessionManager.CreateInternetShortcut()");

@@ -29,6 +29,8 @@
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScreen>
+#include <QWindow>
 
 #include <cstdio>
 
@@ -201,10 +203,10 @@ StartupSequence::Outcome StartupSequence::RunFirstInstance()
     if (!prepared)
         return Outcome::Failed;
 
-    bool reloaded = false;
-    if (!runStep([&] { reloaded = AbnormalEnd(forceReload); }))
+    RestoreAnswer restoreAnswer = RestoreAnswer::NotAsked;
+    if (!runStep([&] { restoreAnswer = AbnormalEnd(forceReload); }))
         return Outcome::Failed;
-    if (reloaded) {
+    if (restoreAnswer == RestoreAnswer::Reopened) {
         // The user took the last session back: nothing else opens.
         return runStep([&] { setTabVisible(); }) ? Outcome::Running : Outcome::Failed;
     }
@@ -215,7 +217,8 @@ StartupSequence::Outcome StartupSequence::RunFirstInstance()
         [&] { OpenCommandLine(); },
         traceMark("command line queued"),
         [&] {
-            if (m_preferExt->LastSessionReload())
+            // A declined restore is the way out of a session that ends the program each time.
+            if (m_preferExt->LastSessionReload() && restoreAnswer != RestoreAnswer::Declined)
                 SessionRestore(*m_sessions, m_form->SessionWindows()).RestoreLastSession();
         },
         [&] {
@@ -275,19 +278,33 @@ void StartupSequence::ApplySettings(MDIForm1& form, const Prefer& prefer)
 {
     form.TakeSettings(prefer);
     form.TabStrip().bTabVisible = prefer.TabStrip() != 0;
-    // The size is the one the window takes when restored from maximised.
+    // The size is the one the window takes when restored from maximised. The record keeps no
+    // place: the window stands centred on its screen's free area, and a size stored on a larger
+    // screen shrinks to that area.
     form.setWindowState(Qt::WindowNoState);
-    form.resize(TwipsToPixels(prefer.MdiWidth(), &form), TwipsToPixels(prefer.MdiHeight(), &form));
+    QSize size(TwipsToPixels(prefer.MdiWidth(), &form), TwipsToPixels(prefer.MdiHeight(), &form));
+    if (const QScreen* screen = form.screen()) {
+        // The frame is known once the window has one; until then the window is placed by its
+        // inside, and the window manager's frame may stand out by its border.
+        const QMargins frame = form.windowHandle() ? form.windowHandle()->frameMargins() : QMargins();
+        const QSize frameSize(frame.left() + frame.right(), frame.top() + frame.bottom());
+        const QRect available = screen->availableGeometry();
+        size = size.boundedTo(available.size() - frameSize);
+        QRect placed(QPoint(), size + frameSize);
+        placed.moveCenter(available.center());
+        form.move(placed.topLeft());
+    }
+    form.resize(size);
     form.setWindowTitle(State().sProductName);
     if (prefer.MdiState() == 2)
         form.setWindowState(Qt::WindowMaximized);
     form.Registry().MaxBrowser = 250;
 }
 
-bool StartupSequence::AbnormalEnd(bool forceReload)
+StartupSequence::RestoreAnswer StartupSequence::AbnormalEnd(bool forceReload)
 {
     if (!forceReload)
-        return false;
+        return RestoreAnswer::NotAsked;
     m_form->InitForPOP3(m_prefer->AnyMailCheckEnabled());
     m_form->show();
     m_form->UpdateVisualStyle(m_prefer->VisualStyle());
@@ -296,14 +313,14 @@ bool StartupSequence::AbnormalEnd(bool forceReload)
     const auto answer = ShowMessage(m_form.get(), QMessageBox::Warning, UIText(1618), UIText(1619),
                                     QMessageBox::Yes | QMessageBox::No);
     AppInit::LockExternalInput(false);
-    if (answer != QMessageBox::Yes)
-        return false;
-    // The old files go before any window reopens, so the reopened windows keep the files
-    // they write.
+    // Answered: the old files go now (a kill before the answer keeps them for the next start's
+    // question), before any window reopens, so the reopened windows keep the files they write.
     m_sessions->KillUrlSessionFiles();
+    if (answer != QMessageBox::Yes)
+        return RestoreAnswer::Declined;
     SessionRestore restore(*m_sessions, m_form->SessionWindows());
     m_form->SesssionDlg(restore);
-    return m_form->bReloadSession;
+    return m_form->bReloadSession ? RestoreAnswer::Reopened : RestoreAnswer::NothingChosen;
 }
 
 void StartupSequence::OpenStartPage()

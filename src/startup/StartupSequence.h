@@ -56,8 +56,17 @@ public:
 private:
     Outcome HandOverToFirstInstance();
     Outcome RunFirstInstance();
+    // How the question after an abnormal end of the last run was answered.
+    enum class RestoreAnswer
+    {
+        NotAsked,      // the last run ended cleanly
+        Declined,      // No or Escape: nothing of the last session opens in this start
+        NothingChosen, // Yes, then the checklist was left or had nothing checked
+        Reopened,      // Yes, and the checked windows reopened
+    };
+
     void BootMDIWindow();
-    bool AbnormalEnd(bool forceReload);
+    RestoreAnswer AbnormalEnd(bool forceReload);
     void OpenStartPage();
     void OpenCommandLine();
     // Runs a step of the start: a missing file (53) is logged and the start goes on; any

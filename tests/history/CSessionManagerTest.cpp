@@ -50,6 +50,20 @@ TEST_F(CSessionManagerTest, ScriptMailAndShellAddressesLeaveNoFile)
     }
 }
 
+TEST_F(CSessionManagerTest, AWriteThatFailsKeepsTheWindowsOldEntry)
+{
+    // The longest name the folder takes: the new entry, written beside it under a longer name
+    // first, cannot be made, while the old entry could be deleted.
+    const QString name(251, 'w');
+    const QByteArray old =
+        "[InternetShortcut]\r\nURL=http://old.test/\r\nTitle=Old\r\nIsRSS=0\r\nIsPopup=0\r\n";
+    writeFile(file(name), old);
+    ASSERT_TRUE(QFile::exists(file(name)));
+    sessions.AddItem(name, "http://new.test/", "New", false, false);
+    EXPECT_EQ(readAll(file(name)), old);
+    EXPECT_TRUE(readAll(AppInit::ErrorLogPath()).contains("[CSessionManager.CreateInternetShortcut()]"));
+}
+
 TEST_F(CSessionManagerTest, ALineBreakInATitleCannotAddLinesToTheFile)
 {
     sessions.AddItem("8", "http://127.0.0.1/", "evil\r\nIsPopup=1", false, false);
@@ -107,6 +121,8 @@ struct InitCase
     const char* name;
     bool lastSessionReload;
     bool runningMark;
+    // What the settings file holds instead of the two flags above, when not null.
+    const char* damagedSettings;
     bool marker;
     bool forceReload;
     int loaded;
@@ -126,10 +142,18 @@ TEST_P(InitSessionTest, DecidesForceReloadLoadsAndClearsAsTheSettingsSay)
 {
     const InitCase& c = GetParam();
     Prefer prefer;
+    {
+        // The settings as the last run left them.
+        PreferExt stored(prefer);
+        stored.LoadPrefExt();
+        stored.setLastSessionReload(c.lastSessionReload ? kTrue : 0);
+        stored.setSessionReload(c.runningMark ? kTrue : 0);
+        stored.SavePrefExt();
+    }
+    if (c.damagedSettings)
+        writeFile(AppInit::State().sSysFolder + "/PrefExt.xml", c.damagedSettings);
     PreferExt preferExt(prefer);
     preferExt.LoadPrefExt();
-    preferExt.setLastSessionReload(c.lastSessionReload ? kTrue : 0);
-    preferExt.setSessionReload(c.runningMark ? kTrue : 0);
     sessions.AddItem("1", "http://a.test/", "A", false, false);
     sessions.AddItem("2", "http://b.test/", "B", true, true);
     if (c.marker)
@@ -146,12 +170,22 @@ TEST_P(InitSessionTest, DecidesForceReloadLoadsAndClearsAsTheSettingsSay)
     EXPECT_NE(stored.SessionReload(), 0);
 }
 
+// A damaged settings file says nothing of the last run: its files wait for the question, or
+// for this run's clean exit.
 INSTANTIATE_TEST_SUITE_P(
     Cases, InitSessionTest,
-    ::testing::Values(InitCase{"CleanExitWithReload", true, false, false, false, 2, true},
-                      InitCase{"AbnormalEndWithoutReload", false, true, true, true, 2, false},
-                      InitCase{"AbnormalEndWithReload", true, true, true, true, 2, true},
-                      InitCase{"NeitherSettingOn", false, false, true, false, 0, false}),
+    ::testing::Values(
+        InitCase{"CleanExitWithReload", true, false, nullptr, false, false, 2, true},
+        InitCase{"AbnormalEndWithoutReload", false, true, nullptr, true, true, 2, false},
+        InitCase{"AbnormalEndWithReload", true, true, nullptr, true, true, 2, true},
+        InitCase{"NeitherSettingOn", false, false, nullptr, true, false, 0, false},
+        InitCase{"TruncatedSettingsAfterAbnormalEnd", false, false, "<prefext><sessionrel", true, true, 2,
+                 true},
+        InitCase{"TruncatedSettingsAfterCleanExit", false, false, "<prefext><sessionrel", false, false, 2,
+                 true},
+        InitCase{"UnreadableValueAfterAbnormalEnd", false, false,
+                 "<prefext><lastsessionreload>0</lastsessionreload><fadedicons>x</fadedicons></prefext>",
+                 true, true, 2, true}),
     [](const ::testing::TestParamInfo<InitCase>& info) { return std::string(info.param.name); });
 
 TEST_F(CSessionManagerTest, AFileWithoutTheUrlExtensionIsLoadedButNotCounted)

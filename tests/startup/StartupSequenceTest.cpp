@@ -29,6 +29,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
+#include <QScreen>
 #include <QToolBar>
 
 #include <optional>
@@ -217,6 +218,31 @@ TEST_F(StartupSequenceTest, TheStoredSizeStateAndBarsReachTheMainWindow)
     EXPECT_EQ(form().Registry().Browser.Count(), 0);
 }
 
+TEST_F(StartupSequenceTest, AStoredSizeLargerThanTheScreenShrinksOntoItsFreeArea)
+{
+    // A normal window is placed wholly on its screen; a maximised one keeps that size for the
+    // moment it is restored.
+    for (const int state : {0, 2}) {
+        presetSettings([state](Prefer& prefer, PreferExt&) {
+            prefer.setMdiWidth(32000);
+            prefer.setMdiHeight(32000);
+            prefer.setMdiState(static_cast<qint16>(state));
+            prefer.setStartBrowser(0);
+        });
+        ASSERT_EQ(start(), Outcome::Running);
+        const QRect available = form().screen()->availableGeometry();
+        EXPECT_EQ(form().isMaximized(), state == 2);
+        if (state == 0) {
+            EXPECT_TRUE(available.contains(form().frameGeometry()));
+            EXPECT_LE((form().frameGeometry().center() - available.center()).manhattanLength(), 2);
+        } else {
+            EXPECT_LE(form().normalGeometry().width(), available.width());
+            EXPECT_LE(form().normalGeometry().height(), available.height());
+        }
+        form().close();
+    }
+}
+
 TEST_F(StartupSequenceTest, TwoUrlsOpenTwoWindowsAndNoStartPage)
 {
     ASSERT_EQ(start({"http://a.test/", "http://b.test/"}), Outcome::Running);
@@ -367,12 +393,15 @@ TEST_F(StartupSequenceTest, AfterAnAbnormalEndAConfirmedChecklistOpensTheLastSes
 
 struct DeclinedCase
 {
-    QMessageBox::StandardButton button;
+    const char* name;
+    QMessageBox::StandardButton button; // Yes: the checklist is then left
+    bool lastSessionReload;
+    bool lastSessionOpens;
 };
 
 void PrintTo(const DeclinedCase& c, std::ostream* os)
 {
-    *os << (c.button == QMessageBox::No ? "answered No" : "checklist left");
+    *os << c.name;
 }
 
 class StartupAfterDeclinedRestore : public StartupSequenceTest,
@@ -382,26 +411,80 @@ class StartupAfterDeclinedRestore : public StartupSequenceTest,
 
 TEST_P(StartupAfterDeclinedRestore, GoesOnWithTheNormalStart)
 {
-    presetAbnormalEnd([](Prefer& prefer, PreferExt& preferExt) {
+    const DeclinedCase& c = GetParam();
+    presetAbnormalEnd([&c](Prefer& prefer, PreferExt& preferExt) {
         prefer.setStartBrowser(kTrue);
-        preferExt.setLastSessionReload(0);
+        preferExt.setLastSessionReload(c.lastSessionReload ? kTrue : 0);
     });
-    answer(GetParam().button);
-    if (GetParam().button == QMessageBox::Yes)
+    answer(c.button);
+    if (c.button == QMessageBox::Yes)
         answerChecklist(false);
 
     ASSERT_EQ(start(), Outcome::Running);
     EXPECT_EQ(startupCalls(), QStringList{"LoadSearchFile"});
     EXPECT_EQ(dialogs->shown().size(), 1);
-    EXPECT_EQ(startingAddresses(), QStringList{AppInit::UIText(104)});
+    QStringList expected{AppInit::UIText(104)};
+    if (c.lastSessionOpens)
+        expected.append("http://last.test/");
+    EXPECT_EQ(startingAddresses(), expected);
+    // The answered question took the last session's files; only this start's windows have one.
+    EXPECT_FALSE(QFile::exists(dataFolder() + "/TMP/Session/7.url"));
 }
 
-INSTANTIATE_TEST_SUITE_P(NoOrChecklistLeft, StartupAfterDeclinedRestore,
-                         ::testing::Values(DeclinedCase{QMessageBox::No}, DeclinedCase{QMessageBox::Yes}),
-                         [](const ::testing::TestParamInfo<DeclinedCase>& info) {
-                             return std::string(info.param.button == QMessageBox::No ? "AnsweredNo"
-                                                                                     : "ChecklistLeft");
-                         });
+// No (or Escape) is the way out of a last session that ends the program each time: none of
+// its windows opens, whatever the reload setting says. A checklist left after Yes goes on as
+// a start without the question.
+INSTANTIATE_TEST_SUITE_P(
+    NoOrChecklistLeft, StartupAfterDeclinedRestore,
+    ::testing::Values(DeclinedCase{"AnsweredNo", QMessageBox::No, false, false},
+                      DeclinedCase{"AnsweredNoWithReload", QMessageBox::No, true, false},
+                      DeclinedCase{"ChecklistLeft", QMessageBox::Yes, false, false},
+                      DeclinedCase{"ChecklistLeftWithReload", QMessageBox::Yes, true, true}),
+    [](const ::testing::TestParamInfo<DeclinedCase>& info) { return std::string(info.param.name); });
+
+TEST_F(StartupSequenceTest, TheRestoreQuestionStandsCentredOnTheMainWindowOnTheScreen)
+{
+    presetAbnormalEnd([](Prefer& prefer, PreferExt&) {
+        prefer.setMdiWidth(20000);
+        prefer.setMdiHeight(14000);
+        prefer.setMdiState(0);
+        prefer.setStartBrowser(0);
+    });
+    dialogs.reset(); // the toolkit's own box
+    QRect box;
+    QRect owner;
+    answerWhenShown<QMessageBox>(qApp, [&](QMessageBox& question) {
+        box = question.frameGeometry();
+        owner = question.parentWidget()->window()->frameGeometry();
+        question.button(QMessageBox::No)->click();
+    });
+
+    ASSERT_EQ(start(), Outcome::Running);
+    ASSERT_FALSE(box.isNull());
+    EXPECT_LE((box.center() - owner.center()).manhattanLength(), 4);
+    EXPECT_TRUE(form().screen()->availableGeometry().contains(box));
+}
+
+TEST_F(StartupSequenceTest, ADamagedSettingsFileKeepsTheLastSessionUntilTheQuestionIsAnswered)
+{
+    presetAbnormalEnd([](Prefer& prefer, PreferExt&) { prefer.setStartBrowser(0); });
+    writeFile(dataFolder() + "/SYS/PrefExt.xml", "<?xml version=\"1.0\"?>\n<prefext><sessionrel");
+    const QString lastWindow = dataFolder() + "/TMP/Session/7.url";
+    dialogs.reset(); // the toolkit's own box, which the file is looked at behind
+    QString asked;
+    bool keptWhileAsked = false;
+    answerWhenShown<QMessageBox>(qApp, [&](QMessageBox& question) {
+        asked = question.windowTitle();
+        keptWhileAsked = QFile::exists(lastWindow);
+        question.button(QMessageBox::No)->click();
+    });
+
+    ASSERT_EQ(start(), Outcome::Running);
+    EXPECT_EQ(asked, "Vantrel - Session Manager");
+    EXPECT_TRUE(keptWhileAsked);
+    EXPECT_FALSE(QFile::exists(lastWindow));
+    EXPECT_EQ(form().Registry().Browser.Count(), 0);
+}
 
 TEST_F(StartupSequenceTest, AMissingFileLetsTheStartGoOnAnyOtherErrorEndsIt)
 {

@@ -186,13 +186,14 @@ void PreferExt::loadDocument()
     const pugi::xml_parse_result result =
         m_document->load_buffer(content.constData(), content.size(), pugi::parse_full);
     if (!result) {
-        // What did parse is no reliable part of the user's settings: read them all as defaults
-        // and let the next save write a whole file.
+        // What did parse is no reliable part of the user's settings. The load fails as for a value
+        // no key can take: defaults, the last session kept for the start to offer (whether it
+        // was to be reloaded is lost with the file), and a whole file at the next save.
         m_document->reset();
-        AppInit::LogError(QStringLiteral("PrefExt.xml is not well-formed (%1 at byte %2); defaults are used")
-                              .arg(QLatin1String(result.description()))
-                              .arg(result.offset),
-                          ErrorNumber::TypeMismatch, "LoadPrefExt()");
+        throw AppError(QStringLiteral("PrefExt.xml is not well-formed (%1 at byte %2); defaults are used")
+                           .arg(QLatin1String(result.description()))
+                           .arg(result.offset),
+                       ErrorNumber::TypeMismatch);
     }
 }
 

@@ -7,6 +7,9 @@
 #include <QSignalBlocker>
 #include <QTabBar>
 
+#include <algorithm>
+#include <utility>
+
 namespace {
 
 // A sub-window whose natural size is the cascade size: three quarters of the area each way.
@@ -48,6 +51,10 @@ TabWorkspace::TabWorkspace(QWidget* parent)
     m_area->setOption(QMdiArea::DontMaximizeSubWindowOnActivation, false);
     // A closed window hands the focus back to the window used before it.
     m_area->setActivationOrder(QMdiArea::ActivationHistoryOrder);
+    // Windows beyond the area are reached by scrolling; without scroll bars the area's least
+    // size would be that of its largest window, and the main window would grow to it.
+    m_area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 
     m_tabs->setTabsClosable(true);
     m_tabs->setExpanding(false);
@@ -164,25 +171,41 @@ void TabWorkspace::tile(Qt::Orientation orientation)
 {
     QList<QMdiSubWindow*> windows;
     const QList<QMdiSubWindow*> all = m_area->subWindowList(QMdiArea::CreationOrder);
+    QSize least;
     for (QMdiSubWindow* window : all) {
-        if (!window->isMinimized() && window->isVisible())
+        if (!window->isMinimized() && window->isVisible()) {
             windows.append(window);
+            least = least.expandedTo(window->minimumSizeHint()).expandedTo(window->minimumSize());
+        }
     }
     if (windows.isEmpty())
         return;
+    // Rows stand in one column, columns in one row, while each window keeps its least size;
+    // more windows take further columns (or rows), so that every window lies inside the area.
     const QRect area = m_area->viewport()->rect();
     const int n = static_cast<int>(windows.size());
+    const bool rows = orientation == Qt::Vertical;
+    const int room =
+        rows ? area.height() / std::max(1, least.height()) : area.width() / std::max(1, least.width());
+    const int lines = (n + std::max(1, room) - 1) / std::max(1, room);
+    const int perLine = (n + lines - 1) / lines;
+    // Across the lines and along one line, each window takes its share of the area.
+    const auto share = [](int length, int index, int count) {
+        return std::pair(length * index / count, length * (index + 1) / count - length * index / count);
+    };
     for (int i = 0; i < n; ++i) {
         QMdiSubWindow* window = windows.at(i);
         if (window->isMaximized())
             window->showNormal();
-        if (orientation == Qt::Vertical) {
-            const int top = area.height() * i / n;
-            window->setGeometry(0, top, area.width(), area.height() * (i + 1) / n - top);
-        } else {
-            const int left = area.width() * i / n;
-            window->setGeometry(left, 0, area.width() * (i + 1) / n - left, area.height());
-        }
+        const int line = i / perLine;
+        const int slot = i % perLine;
+        const int inLine = std::min(perLine, n - line * perLine);
+        const auto [across, thickness] = share(rows ? area.width() : area.height(), line, lines);
+        const auto [along, length] = share(rows ? area.height() : area.width(), slot, inLine);
+        if (rows)
+            window->setGeometry(across, along, thickness, length);
+        else
+            window->setGeometry(along, across, length, thickness);
     }
 }
 
@@ -249,6 +272,11 @@ void TabWorkspace::removeTabOf(QObject* window)
 void TabWorkspace::placeTabBar()
 {
     m_layout->removeWidget(m_tabs);
+    // Along its length the strip scrolls its tabs: it never asks the window for the room all
+    // of them would take.
+    const bool vertical = m_position == Left || m_position == Right;
+    m_tabs->setSizePolicy(vertical ? QSizePolicy::Fixed : QSizePolicy::Preferred,
+                          vertical ? QSizePolicy::Preferred : QSizePolicy::Fixed);
     switch (m_position) {
     case Top:
         m_tabs->setShape(QTabBar::RoundedNorth);

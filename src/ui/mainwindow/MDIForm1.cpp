@@ -18,6 +18,7 @@
 #include "platform/ui/TabWorkspace.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/VisualThemes.h"
+#include "platform/ui/WindowStateKeeper.h"
 #include "ui/browser/frmBrowser.h"
 #include "ui/mainwindow/BarToggles.h"
 #include "ui/mainwindow/DefaultBrowserRegistration.h"
@@ -85,6 +86,7 @@ MDIForm1::MDIForm1(Prefer* prefer, PreferExt* preferExt, const Services& service
     setCentralWidget(m_workspace);
     resize(TwipsToPixels(kDesignWidthTwips, this), TwipsToPixels(kDesignHeightTwips, this));
     setWindowState(Qt::WindowMaximized);
+    new WindowStateKeeper(*this);
 
     ExitTimer.setInterval(200);
     SearchEngTimer.setInterval(110);

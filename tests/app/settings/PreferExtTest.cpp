@@ -313,21 +313,23 @@ TEST_F(PreferExtTest, HandAddedContentSurvivesEverySave)
     EXPECT_EQ(elements.size(), 32);
 }
 
-TEST_F(PreferExtTest, FileThatDoesNotParseReadsDefaultsAndIsRebuiltFromMemory)
+TEST_F(PreferExtTest, FileThatDoesNotParseFailsTheLoadKeepsTheLastSessionAndIsRebuiltFromMemory)
 {
+    // As any failed load: the reload switch is lost with the file, so the last session stays.
     loadExistingPrefer();
     writeFile(path(), "<?xml version='1.0'?>\n<prefext><toolbookmvisible>0</toolbookmvisible>\n");
     PreferExt ext(prefer);
-    EXPECT_TRUE(ext.LoadPrefExt());
-    expectDefaults(ext);
-    EXPECT_EQ(ext.LastSessionReload(), 0);
+    EXPECT_FALSE(ext.LoadPrefExt());
+    EXPECT_NE(ext.LastSessionReload(), 0);
+    EXPECT_TRUE(errorLog().contains("PrefExt.xml is not well-formed"));
     EXPECT_TRUE(errorLog().contains("[LoadPrefExt()]"));
+    EXPECT_EQ(elementsOf(path()), withText(kNewFile, "lastsessionreload", "1"));
 
     ext.setToolDockingPos(2);
     ext.SavePrefExt();
     EXPECT_TRUE(readAll(path()).startsWith("<?xml version=\"1.0\"?>"));
     EXPECT_EQ(elementsOf(path()),
-              withText(withText(kNewFile, "tooldockingpos", "2"), "lastsessionreload", "0"));
+              withText(withText(kNewFile, "tooldockingpos", "2"), "lastsessionreload", "1"));
 }
 
 TEST_F(PreferExtTest, FailedSaveKeepsTheValuesAndTheNextSaveWritesThem)

@@ -108,6 +108,66 @@ TEST(TabWorkspace, TilingFillsTheAreaInRowsOrColumns)
     EXPECT_EQ(windows.at(2)->geometry().right(), area.right());
 }
 
+// Nine windows whose pages need 200 by 150 pixels: one column or one row of them does not
+// fit the area.
+class TilingManyWindows : public ::testing::TestWithParam<Qt::Orientation>
+{
+};
+
+TEST_P(TilingManyWindows, KeepsEveryWindowInsideTheArea)
+{
+    TabWorkspace workspace;
+    workspace.resize(900, 700);
+    workspace.show();
+    QList<QMdiSubWindow*> windows;
+    for (int i = 0; i < 9; ++i) {
+        QWidget* content = page(QString::number(i));
+        content->setMinimumSize(200, 150);
+        windows.append(workspace.addWindow(content));
+        windows.last()->show();
+    }
+    GetParam() == Qt::Vertical ? workspace.tileRows() : workspace.tileColumns();
+
+    const QRect area = workspace.mdiArea()->viewport()->rect();
+    QRect covered;
+    for (QMdiSubWindow* window : windows) {
+        const QRect placed = window->geometry();
+        EXPECT_TRUE(area.contains(placed)) << window->widget()->windowTitle().toStdString();
+        EXPECT_GE(window->widget()->height(), 150);
+        for (QMdiSubWindow* other : windows) {
+            if (other != window) {
+                EXPECT_FALSE(placed.intersects(other->geometry()));
+            }
+        }
+        covered |= placed;
+    }
+    EXPECT_EQ(covered, area);
+}
+
+INSTANTIATE_TEST_SUITE_P(RowsAndColumns, TilingManyWindows, ::testing::Values(Qt::Vertical, Qt::Horizontal),
+                         [](const ::testing::TestParamInfo<Qt::Orientation>& info) {
+                             return std::string(info.param == Qt::Vertical ? "Rows" : "Columns");
+                         });
+
+TEST(TabWorkspace, NeitherTheStripNorALargeWindowGrowsTheWorkspace)
+{
+    // The workspace as a window of its own: a layout that needs more room makes a window grow.
+    TabWorkspace workspace;
+    workspace.resize(800, 600);
+    workspace.show();
+    for (int i = 0; i < 9; ++i)
+        workspace.addWindow(page("A window with a long title " + QString::number(i)))->show();
+    QWidget* large = page("large");
+    large->setMinimumSize(1200, 900);
+    workspace.addWindow(large)->show();
+    for (const auto position :
+         {TabWorkspace::Left, TabWorkspace::Bottom, TabWorkspace::Right, TabWorkspace::Top}) {
+        workspace.setPosition(position);
+        settle();
+        EXPECT_EQ(workspace.size(), QSize(800, 600)) << int(position);
+    }
+}
+
 TEST(TabWorkspace, NormalWindowsTakeTheCascadeSizeNotTheSizeOfTheirContent)
 {
     // Windows made before the area is first shown (a session reopened at start-up) are sized

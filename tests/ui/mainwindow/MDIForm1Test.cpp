@@ -2,6 +2,7 @@
 #include "MainWindowFixture.h"
 #include "TestFiles.h"
 #include "WaitFor.h"
+#include "app/AppError.h"
 #include "app/AppState.h"
 #include "app/ErrorLog.h"
 #include "app/settings/Prefer.h"
@@ -193,6 +194,28 @@ TEST_F(MDIForm1Test, TabsFollowTitlesAndPositionsAreSaved)
     EXPECT_TRUE(QFile::exists(AppInit::State().sSysFolder + "/Pref.vtp"));
 }
 
+TEST_F(MDIForm1Test, NineWindowsNeitherGrowTheMaximisedWindowNorLeaveTheAreaWhenTiled)
+{
+    form->showMaximized();
+    settle();
+    const QSize maximised = form->size();
+    form->TabStrip().bTabVisible = true;
+    for (int i = 0; i < 9; ++i)
+        form->SetChildCaption(open(), "A page with a title of some length " + QString::number(i));
+    form->TabStrip().ShowWhenSwitchedOn();
+    for (int id = MainCommand::TabPositionFirst; id <= MainCommand::TabPositionLast; ++id) {
+        form->MDICommandBars_Execute(id);
+        settle();
+        EXPECT_EQ(form->size(), maximised) << id;
+    }
+
+    form->MDICommandBars_Execute(MainCommand::TileVertical);
+    settle();
+    const QRect area = form->Workspace()->mdiArea()->viewport()->rect();
+    for (QMdiSubWindow* window : form->Workspace()->mdiArea()->subWindowList())
+        EXPECT_TRUE(area.contains(window->geometry())) << window->widget()->windowTitle().toStdString();
+}
+
 TEST_F(MDIForm1Test, TabControlToggleWaitsForAWindow)
 {
     form->TabStrip().bTabVisible = true;
@@ -305,6 +328,48 @@ TEST_F(MDIForm1Test, SessionFilesGoOnExitUnlessTheLastSessionIsReloaded)
     ASSERT_TRUE(waitFor([&] { return !form->isVisible(); }));
     EXPECT_TRUE(QFile::exists(sessionFile));
 }
+
+// Each step of the unload stands alone: one that fails is logged, and the steps before and
+// after it still save the settings, the history and the clean-exit state of the session.
+class UnloadWithAFailingStep : public MDIForm1Test, public ::testing::WithParamInterface<const char*>
+{
+};
+
+TEST_P(UnloadWithAFailingStep, IsLoggedAndTheOtherStepsStillRun)
+{
+    recorder.install(wiring.services());
+    const QString failing = GetParam();
+    recorder.onCall = [failing](const QString& call) {
+        if (call == failing)
+            throw AppError("the step failed: " + call, 0);
+    };
+    AppInit::WriteSessionLog("Session running...", "");
+    prefer->setHistoryRows(1); // the history is deleted at the exit
+    preferExt->setSessionReload(-1);
+    preferExt->setLastSessionReload(0);
+    const QString sessionFile = AppInit::State().sSessionFolder + "/4242.url";
+    writeFile(sessionFile, "URL=http://127.0.0.1/\r\n");
+
+    form->close();
+    ASSERT_TRUE(waitFor([&] { return !form->isVisible(); }));
+    const QByteArray logged = "the step failed: " + failing.toUtf8();
+    EXPECT_TRUE(readAll(AppInit::ErrorLogPath()).contains(logged));
+    EXPECT_TRUE(recorder.calls.contains("DeleteHistoryFiles"));
+    EXPECT_TRUE(recorder.calls.contains("SaveHistoryAndSearchTerms"));
+    EXPECT_FALSE(QFile::exists(AppInit::SessionLogPath()));
+    EXPECT_FALSE(QFile::exists(sessionFile));
+    Prefer saved;
+    saved.LoadPref();
+    PreferExt savedExt(saved);
+    savedExt.LoadPrefExt();
+    EXPECT_EQ(savedExt.SessionReload(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(EarlyOrLateStep, UnloadWithAFailingStep,
+                         ::testing::Values("DeleteHistoryFiles", "SaveHistoryAndSearchTerms"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.index == 0 ? "DeletingHistory" : "SavingHistory");
+                         });
 
 TEST_F(MDIForm1Test, VisitUrlBarsHoldForOneWindowOnly)
 {

@@ -89,5 +89,17 @@ function(vantrel_add_test name)
   set_tests_properties(${name} PROPERTIES TIMEOUT ${VANTREL_TEST_TIMEOUT})
   if(ARG_WEB_ENGINE)
     set_tests_properties(${name} PROPERTIES RESOURCE_LOCK web_engine LABELS web_engine)
+  else()
+    set_property(GLOBAL APPEND PROPERTY VANTREL_TESTS_WITHOUT_WEB_ENGINE ${name})
   endif()
+endfunction()
+
+# vantrel_add_tests_without_web_engine_target()
+# Called once after every test: the target "tests_without_web_engine" builds the executables
+# ctest runs with --label-exclude web_engine and what they link, nothing else (the sanitizer lane
+# builds only what it runs).
+function(vantrel_add_tests_without_web_engine_target)
+  get_property(tests GLOBAL PROPERTY VANTREL_TESTS_WITHOUT_WEB_ENGINE)
+  add_custom_target(tests_without_web_engine)
+  add_dependencies(tests_without_web_engine ${tests})
 endfunction()

@@ -1,8 +1,25 @@
 # Shared settings for every Vantrel target: warnings, precompiled headers, test entries.
 
+# Unity builds: a target's .cpp files are compiled in batches, one compiler run reading the
+# headers once for the whole batch. A batch is one translation unit, so the file-local names
+# (anonymous namespaces, statics, file-scope using-directives, macros) of its files meet: name
+# them after what they serve rather than "Row" or "kTitle". A file that cannot share its batch
+# opts out in its folder's CMakeLists.txt:
+#   set_source_files_properties(File.cpp PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+option(VANTREL_UNITY_BUILD "Compile each target's files in batches" ON)
+set(VANTREL_UNITY_BATCH_SIZE 8 CACHE STRING "How many .cpp files one unity batch holds")
+
 function(vantrel_target_defaults target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
   target_compile_definitions(${target} PRIVATE QT_NO_KEYWORDS QT_USE_QSTRINGBUILDER)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ${VANTREL_UNITY_BUILD}
+                                             UNITY_BUILD_BATCH_SIZE ${VANTREL_UNITY_BATCH_SIZE})
+  if(VANTREL_UNITY_BUILD)
+    # GCC takes a .cpp file included into a batch for a header, and warns when a class of it
+    # derives from a class of its anonymous namespace (every TEST_F of a file-local fixture);
+    # the file is still compiled once, so no definition can differ between translation units.
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
 endfunction()
 
 # Qt's test library defines the test's source and build folders as absolute paths on every

@@ -7,7 +7,7 @@ using AppInit::UIText;
 
 namespace {
 
-constexpr int kTextBookmark = 1300;
+constexpr int kTextCaptionBookmark = 1300;
 constexpr int kTextAdd = 1021;
 constexpr int kTextAppend = 1089;
 constexpr int kTextProperties = 1028;
@@ -16,7 +16,7 @@ constexpr int kTextProperties = 1028;
 
 void BookmarkPropertiesPresenter::SetCaption(int modeTextId)
 {
-    m_caption = UIText(kTextBookmark) + QStringLiteral(" - [") + UIText(modeTextId) + QStringLiteral("]");
+    m_caption = UIText(kTextCaptionBookmark) + QStringLiteral(" - [") + UIText(modeTextId) + QStringLiteral("]");
 }
 
 void BookmarkPropertiesPresenter::LoadNew(const BookmarkPropertiesHandover& handover)

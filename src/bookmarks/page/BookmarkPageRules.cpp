@@ -2,6 +2,8 @@
 
 #include "bookmarks/ArchiveXml.h"
 
+#include <Qt>
+
 namespace BookmarkPageRules {
 
 NodeKind KindOfImage(const QString& image)
@@ -69,6 +71,11 @@ SortLevel SortLevelOf(SortCommand command, NodeKind kind)
     }
     return kind == NodeKind::Other && command == SortCommand::BookmarkParent ? SortLevel::Nothing
                                                                              : SortLevel::Siblings;
+}
+
+bool IsEnterKey(int key)
+{
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
 }
 
 } // namespace BookmarkPageRules

@@ -59,4 +59,7 @@ enum class SortLevel
 };
 SortLevel SortLevelOf(SortCommand command, NodeKind kind);
 
+// Whether a key confirms, in the tree and in the search panel: Return or the keypad's Enter.
+bool IsEnterKey(int key);
+
 } // namespace BookmarkPageRules

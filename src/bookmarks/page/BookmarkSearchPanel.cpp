@@ -4,6 +4,7 @@
 #include "app/UiText.h"
 #include "bookmarks/BookmarkSearch.h"
 #include "bookmarks/BookmarkTree.h"
+#include "bookmarks/page/BookmarkPageRules.h"
 #include "bookmarks/CBookmarkArchiv.h"
 #include "bookmarks/page/BookmarkPage.h"
 #include "bookmarks/page/BookmarkTreeView.h"
@@ -25,12 +26,7 @@ namespace {
 
 constexpr int kIdCell = 3;
 constexpr int kNoOptionText = 1082;
-constexpr int kMessageTitle = 1113;
-
-bool isEnter(int key)
-{
-    return key == Qt::Key_Return || key == Qt::Key_Enter;
-}
+constexpr int kTextSearchMessageTitle = 1113;
 
 } // namespace
 
@@ -55,7 +51,7 @@ BookmarkSearchPanel::BookmarkSearchPanel(BookmarkPage& page, const ToolPageSite&
             &BookmarkSearchPanel::ReportControl3_SelectionChanged);
     connect(&m_hits, &ReportList::RowDblClick, this, [this] { OpenSelectedBookmarkResult(); });
     connect(&m_hits, &ReportList::KeyDown, this, [this](int key) {
-        if (isEnter(key))
+        if (BookmarkPageRules::IsEnterKey(key))
             OpenSelectedBookmarkResult();
     });
     connect(&m_page.Tree().Model(), &QAbstractItemModel::modelReset, this, [this] { m_hitsStale = true; });
@@ -94,7 +90,7 @@ void BookmarkSearchPanel::Command1_Click()
     m_site.panel.unsetCursor();
     if (warn) {
         const AppInit::ExternalInputLock locked;
-        ShowMessage(&m_site.panel, QMessageBox::Information, AppInit::UIText(kMessageTitle),
+        ShowMessage(&m_site.panel, QMessageBox::Information, AppInit::UIText(kTextSearchMessageTitle),
                     AppInit::UIText(kNoOptionText));
     }
 }
@@ -159,7 +155,7 @@ bool BookmarkSearchPanel::eventFilter(QObject* watched, QEvent* event)
         return QObject::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::KeyPress:
-        if (isEnter(static_cast<QKeyEvent*>(event)->key())) {
+        if (BookmarkPageRules::IsEnterKey(static_cast<QKeyEvent*>(event)->key())) {
             Command1_Click();
             return true;
         }

@@ -1,6 +1,7 @@
 #include "bookmarks/page/BookmarkTreeView.h"
 
 #include "bookmarks/BookmarkTree.h"
+#include "bookmarks/page/BookmarkPageRules.h"
 
 #include <QHash>
 #include <QIcon>
@@ -19,11 +20,6 @@ QIcon pictureOf(const QString& image)
     if (found == pictures.end())
         found = pictures.insert(image, QIcon(QStringLiteral(":/vantrel/bookmarks/%1.png").arg(image)));
     return *found;
-}
-
-bool isEnter(int key)
-{
-    return key == Qt::Key_Return || key == Qt::Key_Enter;
 }
 
 } // namespace
@@ -65,7 +61,7 @@ void BookmarkLabelDelegate::initStyleOption(QStyleOptionViewItem* option, const 
 
 bool BookmarkLabelDelegate::eventFilter(QObject* editor, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress && isEnter(static_cast<QKeyEvent*>(event)->key()))
+    if (event->type() == QEvent::KeyPress && BookmarkPageRules::IsEnterKey(static_cast<QKeyEvent*>(event)->key()))
         m_confirmedByKey = true;
     return QStyledItemDelegate::eventFilter(editor, event);
 }
@@ -121,7 +117,7 @@ bool BookmarkTreeView::edit(const QModelIndex& index, EditTrigger trigger, QEven
 void BookmarkTreeView::keyPressEvent(QKeyEvent* event)
 {
     const int key = event->key();
-    if (isEnter(key) && state() != EditingState) {
+    if (BookmarkPageRules::IsEnterKey(key) && state() != EditingState) {
         Q_EMIT openRequested();
         return;
     }

@@ -25,7 +25,7 @@ const QByteArray kRichPage = "<html><head><title>Rich &amp; Page</title>"
                              "</body></html>";
 
 // Loads the address in the control and waits for its document.
-bool load(WebBrowserControl& control, const QString& url)
+bool loadForSnapshot(WebBrowserControl& control, const QString& url)
 {
     QSignalSpy complete(&control, &AbstractWebBrowserControl::DocumentComplete);
     control.Navigate(url);
@@ -88,7 +88,7 @@ TEST_F(PageSnapshotWebTest, ASnapshotHoldsWhatThePageShows)
     WebBrowserControl control(profile);
     control.resize(800, 600);
     control.show();
-    ASSERT_TRUE(load(control, server.url("/rich")));
+    ASSERT_TRUE(loadForSnapshot(control, server.url("/rich")));
     PageSnapshot snapshot;
     QObject context;
     PageSnapshotRunner::take(&control, &context, [&](const PageSnapshot& taken) { snapshot = taken; });
@@ -125,7 +125,7 @@ TEST_F(PageSnapshotWebTest, ASnapshotGivesTheLaidOutSizesOfTheRootAndTheBody)
     WebBrowserControl control(profile);
     control.resize(1000, 900);
     control.show();
-    ASSERT_TRUE(load(control, server.url("/sized")));
+    ASSERT_TRUE(loadForSnapshot(control, server.url("/sized")));
     PageSnapshot snapshot;
     QObject context;
     PageSnapshotRunner::take(&control, &context, [&](const PageSnapshot& taken) { snapshot = taken; });
@@ -138,7 +138,7 @@ TEST_F(PageSnapshotWebTest, ASnapshotGivesTheLaidOutSizesOfTheRootAndTheBody)
 TEST_F(PageSnapshotWebTest, AQueryHandsOverTheScriptsValueOnlyWhileItsContextLives)
 {
     WebBrowserControl control(profile);
-    ASSERT_TRUE(load(control, server.url("/rich")));
+    ASSERT_TRUE(loadForSnapshot(control, server.url("/rich")));
     QVariant value;
     auto context = std::make_unique<QObject>();
     PageSnapshotRunner::query(&control, QStringLiteral("document.title"), context.get(),

@@ -3,6 +3,7 @@
 #include "app/AppState.h"
 #include "app/Probes.h"
 #include "app/UiText.h"
+#include "platform/ui/VisualThemes.h"
 
 void AppFixture::SetUp()
 {
@@ -10,6 +11,7 @@ void AppFixture::SetUp()
     // state and probes starts over, as in a program just started.
     AppInit::State() = AppInit::ModuleState();
     AppInit::ResetModuleState();
+    VisualThemes::SetVisualStyleGlobal(0); // the style a started program has until its settings apply
     AppInit::Platform() = AppInit::PlatformValues();
     AppInit::DetectWindowsVersion();
     AppInit::FillFolderPaths();

@@ -16,7 +16,8 @@ constexpr int kTextProperties = 1028;
 
 void BookmarkPropertiesPresenter::SetCaption(int modeTextId)
 {
-    m_caption = UIText(kTextCaptionBookmark) + QStringLiteral(" - [") + UIText(modeTextId) + QStringLiteral("]");
+    m_caption =
+        UIText(kTextCaptionBookmark) + QStringLiteral(" - [") + UIText(modeTextId) + QStringLiteral("]");
 }
 
 void BookmarkPropertiesPresenter::LoadNew(const BookmarkPropertiesHandover& handover)

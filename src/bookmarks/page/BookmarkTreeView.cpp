@@ -61,7 +61,8 @@ void BookmarkLabelDelegate::initStyleOption(QStyleOptionViewItem* option, const 
 
 bool BookmarkLabelDelegate::eventFilter(QObject* editor, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress && BookmarkPageRules::IsEnterKey(static_cast<QKeyEvent*>(event)->key()))
+    if (event->type() == QEvent::KeyPress &&
+        BookmarkPageRules::IsEnterKey(static_cast<QKeyEvent*>(event)->key()))
         m_confirmedByKey = true;
     return QStyledItemDelegate::eventFilter(editor, event);
 }

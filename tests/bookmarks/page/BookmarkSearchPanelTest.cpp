@@ -23,11 +23,11 @@ using namespace QuickFolderArchive;
 namespace {
 
 // Ids follow the document order, as the load numbers them.
-const QByteArray kArchive = folder(1, "News papers",
-                                   item("Daily NEWS", "http://daily.test/") +                 // 1-2
-                                       item("Weather", "http://news.test/w")) +               // 3
-                            folder(4, "Other", item("news at other", "http://other.test/")) + // 4-5
-                            item("Root news", "http://root.test/");                           // 6
+const QByteArray kNewsArchive = folder(1, "News papers",
+                                       item("Daily NEWS", "http://daily.test/") +                 // 1-2
+                                           item("Weather", "http://news.test/w")) +               // 3
+                                folder(4, "Other", item("news at other", "http://other.test/")) + // 4-5
+                                item("Root news", "http://root.test/");                           // 6
 
 void moveOver(QWidget* widget, int y, Qt::MouseButtons buttons)
 {
@@ -45,7 +45,7 @@ protected:
     {
         MainWindowFixture::SetUp();
         recorder.install(wiring.services());
-        write(kArchive);
+        write(kNewsArchive);
         makeForm();
         form->Docking().ShowBookmarkTool();
         ASSERT_NE(page(), nullptr);

@@ -8,7 +8,7 @@
 // the start-up, and so do the window and web test harnesses, so that tests run the windows
 // as the program wires them; a test that needs another answer swaps one service afterwards
 // (services().Use(...)). When a subsystem lands, its implementation replaces the Null
-// stand-in here.
+// stand-in here; a service that acts on the main window takes m_mainWindow by constructor.
 class ProgramWiring
 {
 public:
@@ -28,6 +28,8 @@ private:
                                                 const frmBrowser* active, int style) override;
     };
 
+    // The one link to the main window, which attaches itself once it is made.
+    MainWindowLink m_mainWindow;
     NullMediaWindows m_media;
     NullFeeds m_feeds;
     NullSiteIcons m_siteIcons;

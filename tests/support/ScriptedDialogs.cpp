@@ -33,10 +33,18 @@ public:
         return true;
     }
 
-    QString saveFileName(QWidget*, const QString&, const QString& path) override
+    QString saveFileName(QWidget*, const QString& title, const QString& path, const QString& filter,
+                         Overwrite overwrite) override
     {
         m_script.m_saveFileAsked.append(path);
+        m_script.m_saveFileDialogs.append({title, path, filter, overwrite});
         return m_script.m_saveFileAnswer;
+    }
+
+    QString folderName(QWidget*, const QString& title, const QString& folder) override
+    {
+        m_script.m_folderAsked.append(title + '|' + folder);
+        return m_script.m_folderAnswer;
     }
 
     bool logIn(QWidget*, const QString& title, const QString& text, QString& user, QString& password) override

@@ -7,7 +7,7 @@
 #include <QStringList>
 #include <functional>
 
-// Dialogs for tests: records every message box and open-file dialog and answers with a
+// Dialogs for tests: records every message box, file and folder dialog and answers with a
 // scripted button or path, so no test waits for a person. Installed for the lifetime of the
 // object.
 class ScriptedDialogs
@@ -46,9 +46,22 @@ public:
     // The print dialogs that follow print to this PDF file; "" is Cancel (the default).
     void answerPrintToFile(const QString& pdfFile) { m_printAnswer = pdfFile; }
     // The path the next save-file dialogs answer; "" is Cancel (the default). The proposed
-    // paths are recorded.
+    // paths are recorded, and each dialog with its filters and overwrite question.
     void answerSaveFile(const QString& path) { m_saveFileAnswer = path; }
     const QStringList& saveFileAsked() const { return m_saveFileAsked; }
+    struct SaveFileAsked
+    {
+        QString title;
+        QString path;
+        QString filter;
+        Dialogs::Overwrite overwrite;
+    };
+    const QList<SaveFileAsked>& saveFileDialogs() const { return m_saveFileDialogs; }
+
+    // The folder the next folder dialogs answer; "" is Cancel (the default). The title and the
+    // start folder of each are recorded as "title|folder".
+    void answerFolder(const QString& folder) { m_folderAnswer = folder; }
+    const QStringList& folderAsked() const { return m_folderAsked; }
 
     // The name and password the next log-in dialogs answer; cancelled unless set. The texts
     // they showed are recorded.
@@ -70,6 +83,9 @@ private:
     std::function<void()> m_whileOpenFile;
     QString m_saveFileAnswer;
     QStringList m_saveFileAsked;
+    QList<SaveFileAsked> m_saveFileDialogs;
+    QString m_folderAnswer;
+    QStringList m_folderAsked;
     QStringList m_logInAnswer;
     bool m_logInAnswered = false;
     QStringList m_logInAsked;

@@ -1,5 +1,9 @@
 #include "wiring/ProgramWiring.h"
 #include "../ui/RecordingServices.h"
+#include "../ui/mainwindow/MainWindowFixture.h"
+#include "TestFiles.h"
+#include "app/ErrorLog.h"
+#include "ui/services/MainWindow.h"
 #include "ui/toolpanel/ToolPanelPages.h"
 
 #include <gtest/gtest.h>
@@ -9,8 +13,9 @@
 namespace {
 
 // The stand-ins the program may still wire, each with the work that replaces it. When that
-// work lands it wires its own implementation and removes its entry here; a stand-in not on
-// this list means a subsystem was built but never wired.
+// work lands it wires its own implementation and removes its entry here: a stand-in not on
+// this list means a subsystem was built but never wired, an entry whose service is no longer a
+// stand-in means the list was not kept.
 const QMap<QString, QString> kAwaitedSubsystems = {
     {"MediaWindows", "Media library and media windows"},
     {"Feeds", "Page tools and news feeds"},
@@ -24,9 +29,8 @@ const QMap<QString, QString> kAwaitedSubsystems = {
 };
 
 // The tool panel's tabs whose page the program may still leave empty, each with the work that
-// installs its page maker.
+// installs its page maker; kept in both directions as the list above.
 const QMap<int, QString> kAwaitedToolPages = {
-    {0, "Bookmark archive: the bookmark page"},
     {1, "Window layouts and link library: the layout page"},
     {2, "History, sessions and web search: the history page"},
     {3, "History, sessions and web search: the web search page"},
@@ -34,19 +38,27 @@ const QMap<int, QString> kAwaitedToolPages = {
     {5, "Media library and media windows: the media library page"},
 };
 
-TEST(ProgramWiring, EveryStandInIsOneThatAwaitsItsSubsystem)
+TEST(ProgramWiring, TheStandInsAreExactlyTheSubsystemsStillAwaited)
 {
     ProgramWiring wiring;
-    for (const QString& name : wiring.services().NullNames())
+    const QStringList standIns = wiring.services().NullNames();
+    for (const QString& name : standIns)
         EXPECT_TRUE(kAwaitedSubsystems.contains(name))
             << name.toStdString() << " is wired as a Null stand-in";
+    for (const QString& name : kAwaitedSubsystems.keys())
+        EXPECT_TRUE(standIns.contains(name))
+            << name.toStdString() << " is wired; take it off the awaited list";
 }
 
-TEST(ProgramWiring, EveryEmptyToolPageAwaitsItsSubsystem)
+TEST(ProgramWiring, TheEmptyToolPagesAreExactlyThePagesStillAwaited)
 {
     ProgramWiring wiring;
-    for (int tab : wiring.services().toolPages().TabsWithoutMaker())
+    const QList<int> empty = wiring.services().toolPages().TabsWithoutMaker();
+    for (int tab : empty)
         EXPECT_TRUE(kAwaitedToolPages.contains(tab)) << "tool panel tab " << tab << " has no page maker";
+    for (int tab : kAwaitedToolPages.keys())
+        EXPECT_TRUE(empty.contains(tab))
+            << "tool panel tab " << tab << " has its page maker; take it off the awaited list";
 }
 
 TEST(ProgramWiring, ASwappedServiceIsNoLongerAStandIn)
@@ -58,6 +70,69 @@ TEST(ProgramWiring, ASwappedServiceIsNoLongerAStandIn)
     wiring.services().Use(recorder.media);
     EXPECT_FALSE(wiring.services().NullNames().contains("MediaWindows"));
     EXPECT_TRUE(wiring.services().media().IsWMPUrl("a.mp3"));
+}
+
+// A service as the subsystems build them: made with the wiring, before any main window, it
+// takes the link by constructor and asks it for the main window each time it is called.
+class WindowOpeningService
+{
+public:
+    explicit WindowOpeningService(MainWindowLink& mainWindow) : m_mainWindow(mainWindow) {}
+
+    // Opens a window on the address and answers the active window; none without a main window.
+    frmBrowser* OpenAndTellActive(const QString& url)
+    {
+        return m_mainWindow.Ask(QStringLiteral("OpenAndTellActive()"), nullptr, [&](MainWindow& window) {
+            window.VisitUrl(url, true, true);
+            return window.ActiveBrowser();
+        });
+    }
+
+private:
+    MainWindowLink& m_mainWindow;
+};
+
+class MainWindowLinkTest : public MainWindowFixture
+{
+protected:
+    static QStringList logLines()
+    {
+        return QString::fromLatin1(readAll(AppInit::ErrorLogPath())).split("\r\n", Qt::SkipEmptyParts);
+    }
+};
+
+TEST_F(MainWindowLinkTest, AServiceReachesTheMainWindowOnlyWhileItIsThere)
+{
+    WindowOpeningService service(wiring.services().mainWindow());
+
+    // Before the main window is made: the "no" answer, one log line however often it is asked.
+    EXPECT_EQ(service.OpenAndTellActive("https://a.example/"), nullptr);
+    EXPECT_EQ(service.OpenAndTellActive("https://a.example/"), nullptr);
+    ASSERT_EQ(logLines().size(), 1);
+    EXPECT_TRUE(logLines()[0].startsWith("[No main window to call] [0] [OpenAndTellActive()] ["));
+
+    makeForm();
+    frmBrowser* active = service.OpenAndTellActive("https://a.example/");
+    ASSERT_NE(active, nullptr);
+    EXPECT_EQ(active, form->ActiveBrowser());
+    EXPECT_EQ(form->BrowserWindows(), QList<frmBrowser*>{active});
+    EXPECT_EQ(navigatedTo(active), "https://a.example/");
+    EXPECT_EQ(logLines().size(), 1);
+
+    // After the main window went: nothing opens, and the call is logged once again.
+    form.reset();
+    EXPECT_EQ(service.OpenAndTellActive("https://b.example/"), nullptr);
+    EXPECT_EQ(logLines().size(), 2);
+}
+
+TEST_F(MainWindowLinkTest, AWindowGoingLeavesTheOneAttachedSinceAlone)
+{
+    makeForm();
+    MDIForm1 second(prefer.get(), preferExt.get(), wiring.services());
+    MainWindowLink& link = wiring.services().mainWindow();
+    EXPECT_EQ(link.Window("test"), &static_cast<MainWindow&>(second));
+    form.reset();
+    EXPECT_EQ(link.Window("test"), &static_cast<MainWindow&>(second));
 }
 
 } // namespace

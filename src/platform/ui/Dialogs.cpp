@@ -2,13 +2,35 @@
 
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrintDialog>
+#include <QStandardPaths>
 
 namespace {
+
+// The name filters of a filter in the common dialog's form; none leaves every file offered.
+QStringList setFilters(QFileDialog& dialog, const QString& filter)
+{
+    const QStringList filters = Dialogs::NameFilters(filter);
+    if (filters.isEmpty())
+        return filters;
+    // The descriptions already name their patterns.
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
+    dialog.setNameFilters(filters);
+    return filters;
+}
+
+QString chosen(QFileDialog& dialog)
+{
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return dialog.selectedFiles().value(0);
+}
 
 class QtDialogs : public Dialogs
 {
@@ -26,18 +48,13 @@ public:
     QString openFileName(QWidget* parent, const QString& title, const QString& folder, const QString& filter,
                          int filterIndex) override
     {
-        QFileDialog dialog(parent, title, folder);
+        QFileDialog dialog(parent, title, StartFolder(folder));
         dialog.setFileMode(QFileDialog::ExistingFile);
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
-        // The descriptions already name their patterns.
-        dialog.setOption(QFileDialog::HideNameFilterDetails);
-        const QStringList filters = NameFilters(filter);
-        dialog.setNameFilters(filters);
+        const QStringList filters = setFilters(dialog, filter);
         if (filterIndex >= 1 && filterIndex <= filters.size())
             dialog.selectNameFilter(filters.at(filterIndex - 1));
-        if (dialog.exec() != QDialog::Accepted)
-            return {};
-        return dialog.selectedFiles().value(0);
+        return chosen(dialog);
     }
 
     bool print(QWidget* parent, QPrinter* printer) override
@@ -46,9 +63,24 @@ public:
         return dialog.exec() == QDialog::Accepted;
     }
 
-    QString saveFileName(QWidget* parent, const QString& title, const QString& path) override
+    QString saveFileName(QWidget* parent, const QString& title, const QString& path, const QString& filter,
+                         Overwrite overwrite) override
     {
-        return QFileDialog::getSaveFileName(parent, title, path);
+        // Given a file's path, the dialog opens in its folder with the name proposed.
+        QFileDialog dialog(parent, title, StartPath(path));
+        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setOption(QFileDialog::DontConfirmOverwrite, overwrite == Overwrite::Silently);
+        setFilters(dialog, filter);
+        return chosen(dialog);
+    }
+
+    QString folderName(QWidget* parent, const QString& title, const QString& folder) override
+    {
+        QFileDialog dialog(parent, title, StartFolder(folder));
+        dialog.setFileMode(QFileDialog::Directory);
+        dialog.setOption(QFileDialog::ShowDirsOnly);
+        return chosen(dialog);
     }
 
     bool logIn(QWidget* parent, const QString& title, const QString& text, QString& user,
@@ -106,6 +138,29 @@ QStringList Dialogs::NameFilters(const QString& filter)
     return result;
 }
 
+QString Dialogs::StartFolder(const QString& folder)
+{
+    if (QDir::isAbsolutePath(folder) && QFileInfo(folder).isDir())
+        return folder;
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return !documents.isEmpty() && QFileInfo(documents).isDir() ? documents : QDir::homePath();
+}
+
+QString Dialogs::StartPath(const QString& path)
+{
+    const QFileInfo file(path);
+    const QString folder = StartFolder(QDir::isAbsolutePath(path) ? file.path() : QString());
+    return file.fileName().isEmpty() ? folder : QDir(folder).filePath(file.fileName());
+}
+
+QString Dialogs::DownloadFolder()
+{
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+    // A dialog opened on a missing folder would start somewhere else.
+    QDir().mkpath(folder);
+    return folder;
+}
+
 Dialogs& Dialogs::current()
 {
     return *installed();
@@ -121,6 +176,17 @@ QMessageBox::StandardButton ShowMessage(QWidget* parent, QMessageBox::Icon icon,
                                         QMessageBox::StandardButton defaultButton)
 {
     return Dialogs::current().messageBox(parent, icon, title, text, buttons, defaultButton);
+}
+
+QString ShowSaveFile(QWidget* parent, const QString& title, const QString& path, const QString& filter,
+                     Dialogs::Overwrite overwrite)
+{
+    return Dialogs::current().saveFileName(parent, title, path, filter, overwrite);
+}
+
+QString ShowFolderChooser(QWidget* parent, const QString& title, const QString& folder)
+{
+    return Dialogs::current().folderName(parent, title, folder);
 }
 
 QString ShowOpenFile(QWidget* parent, const QString& title, const QString& folder, const QString& filter,

@@ -30,9 +30,19 @@ public:
     // The print dialog for the printer, which it sets up as the user chooses; false when
     // cancelled.
     virtual bool print(QWidget* parent, QPrinter* printer) = 0;
-    // The save-file dialog, opened on the proposed path (folder and file name); it asks before
-    // an existing file is replaced. The chosen path, or "" when cancelled.
-    virtual QString saveFileName(QWidget* parent, const QString& title, const QString& path) = 0;
+    // Whether the save-file dialog asks before an existing file is replaced.
+    enum class Overwrite
+    {
+        Ask,
+        Silently, // the caller asks, or adds to the file, itself
+    };
+    // The save-file dialog, opened on the proposed path (folder and file name), with the filters
+    // in the common dialog's form ("" offers every file). The chosen path, or "" when cancelled.
+    virtual QString saveFileName(QWidget* parent, const QString& title, const QString& path,
+                                 const QString& filter, Overwrite overwrite) = 0;
+    // The folder dialog: only existing folders can be chosen, starting in folder. The chosen
+    // folder's path, or "" when cancelled.
+    virtual QString folderName(QWidget* parent, const QString& title, const QString& folder) = 0;
 
     // A small dialog asking for a user name and a password; text says who asks and why. user
     // comes in as the name to propose. False when cancelled; the password is never kept.
@@ -42,6 +52,16 @@ public:
     // The toolkit's name filters for a filter in the common dialog's form: "description (p1 p2)",
     // with "*.*" meaning any file, as it does there.
     static QStringList NameFilters(const QString& filter);
+
+    // Where a dialog opens for a proposed folder, or a proposed path (folder and file name): an
+    // existing folder given by its full path as given; otherwise the user's Documents folder
+    // (their home without one), with the proposed file name. No dialog opens in the process's
+    // working folder.
+    static QString StartFolder(const QString& folder);
+    static QString StartPath(const QString& path);
+    // The user's Downloads folder, made when missing: where files and pages from the web are
+    // proposed to be saved.
+    static QString DownloadFolder();
 
     static Dialogs& current();
     // Replaces the dialogs in use; nullptr puts the real ones back.
@@ -53,6 +73,13 @@ QMessageBox::StandardButton ShowMessage(QWidget* parent, QMessageBox::Icon icon,
                                         const QString& text,
                                         QMessageBox::StandardButtons buttons = QMessageBox::Ok,
                                         QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
+
+// Shows the save-file dialog through the dialogs in use.
+QString ShowSaveFile(QWidget* parent, const QString& title, const QString& path, const QString& filter = {},
+                     Dialogs::Overwrite overwrite = Dialogs::Overwrite::Ask);
+
+// Shows the folder dialog through the dialogs in use.
+QString ShowFolderChooser(QWidget* parent, const QString& title, const QString& folder);
 
 // Shows the open-file dialog through the dialogs in use.
 QString ShowOpenFile(QWidget* parent, const QString& title, const QString& folder, const QString& filter,

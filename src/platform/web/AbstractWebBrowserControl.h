@@ -1,11 +1,14 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QWidget>
 
 #include <functional>
 
+class QNetworkCookie;
 class QPrinter;
+class QUrl;
 class QVariant;
 
 // The web-browser control as a browser window sees it: the methods and properties it calls
@@ -84,6 +87,9 @@ public:
     // PageSnapshotRunner, which keeps the control alive until the answer has come.
     using ScriptAnswer = std::function<void(const QVariant& value)>;
     virtual void RunScript(const QString& script, ScriptAnswer answer) = 0;
+    // The cookies the control's profile sends to the address, for a download the program makes
+    // itself on behalf of the page (a site icon, a feed).
+    virtual QList<QNetworkCookie> Cookies(const QUrl& url) const = 0;
     // Starts the engine's side of the page (its process) before the first Navigate, so that
     // the first load begins sooner; a control without an engine has nothing to start. Only for
     // a control whose page will not be taken over by a window a page opens.

@@ -77,3 +77,8 @@ bool FakeWebBrowserControl::raiseNewWindow2(AbstractWebBrowserControl** grantedT
         *grantedTo = granted;
     return cancel;
 }
+
+QList<QNetworkCookie> FakeWebBrowserControl::Cookies(const QUrl& /*url*/) const
+{
+    return cookies;
+}

@@ -2,6 +2,7 @@
 
 #include "AbstractWebBrowserControl.h"
 
+#include <QNetworkCookie>
 #include <QStringList>
 
 // A web-browser control without an engine, for tests of the windows that hold one: it
@@ -38,6 +39,9 @@ public:
     // Appends the script to scripts; an answer receives an invalid value later.
     void RunScript(const QString& script, ScriptAnswer answer) override;
 
+    // The cookies a test set, whatever the address.
+    QList<QNetworkCookie> Cookies(const QUrl& url) const override;
+
     // BeforeNavigate2 for the url; true when a receiver cancelled it.
     bool raiseBeforeNavigate2(const QString& url, bool isMainFrame = true, bool isUserTyped = false);
     // NewWindow2; true when a receiver cancelled it. grantedTo, when given, receives the
@@ -52,4 +56,5 @@ public:
     bool printSucceeds = true;
     bool saveSucceeds = true;
     QStringList scripts;
+    QList<QNetworkCookie> cookies;
 };

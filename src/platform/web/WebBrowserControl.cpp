@@ -1,10 +1,12 @@
 #include "WebBrowserControl.h"
 
 #include "WebBrowserPage.h"
+#include "WebCookies.h"
 #include "WebPageQuestions.h"
 
 #include <QAction>
 #include <QDir>
+#include <QNetworkCookie>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QWebEngineDownloadRequest>
@@ -122,6 +124,11 @@ void WebBrowserControl::RunScript(const QString& script, ScriptAnswer answer)
         m_page->runJavaScript(script, QWebEngineScript::ApplicationWorld, answer);
     else
         m_page->runJavaScript(script, QWebEngineScript::ApplicationWorld);
+}
+
+QList<QNetworkCookie> WebBrowserControl::Cookies(const QUrl& url) const
+{
+    return WebCookies::of(m_page->profile())->cookiesForUrl(url);
 }
 
 void WebBrowserControl::StartEngine()

@@ -41,6 +41,7 @@ public:
     void SaveAs(const QString& file, SaveFormat format) override;
     void SetDefaultFontSize(int pixels) override;
     void RunScript(const QString& script, ScriptAnswer answer) override;
+    QList<QNetworkCookie> Cookies(const QUrl& url) const override;
 
     // For the web layer's own parts and the engine's tests.
     QWebEnginePage* page() const;

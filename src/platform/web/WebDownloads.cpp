@@ -9,7 +9,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
-#include <QStandardPaths>
 #include <QUrl>
 #include <QWebEngineDownloadRequest>
 #include <QWebEngineHistory>
@@ -57,11 +56,8 @@ void WebDownloads::requested(QWebEngineDownloadRequest* download)
     }
     WebBrowserControl* control = WebBrowserPage::controlOf(download->page());
     QWidget* parent = control ? control->window() : nullptr;
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
-    // A dialog opened on a missing folder would start somewhere else.
-    QDir().mkpath(folder);
-    const QString proposed = QDir(folder).filePath(download->suggestedFileName());
-    const QString path = Dialogs::current().saveFileName(parent, QStringLiteral("Save As"), proposed);
+    const QString proposed = QDir(Dialogs::DownloadFolder()).filePath(download->suggestedFileName());
+    const QString path = ShowSaveFile(parent, QStringLiteral("Save As"), proposed);
     if (path.isEmpty()) {
         download->cancel();
         if (control)

@@ -1,5 +1,7 @@
 #include "WebProfileFactory.h"
 
+#include "GeneratedPageScheme.h"
+#include "WebCookies.h"
 #include "WebDownloads.h"
 
 #include <QCoreApplication>
@@ -24,6 +26,7 @@ QWebEngineProfile* WebProfileFactory::sharedProfile(const QString& storagePath)
 {
     if (s_profile)
         return s_profile;
+    GeneratedPageScheme::registerScheme();
     s_profile = new QWebEngineProfile(QStringLiteral("Vantrel"));
     s_profile->setPersistentStoragePath(storagePath);
     s_profile->setCachePath(storagePath + QStringLiteral("/Cache"));
@@ -33,6 +36,9 @@ QWebEngineProfile* WebProfileFactory::sharedProfile(const QString& storagePath)
     s_profile->settings()->setAttribute(QWebEngineSettings::PluginsEnabled, true);
     s_profile->settings()->setAttribute(QWebEngineSettings::PdfViewerEnabled, true);
     WebDownloads::watch(s_profile);
+    s_profile->installUrlSchemeHandler(GeneratedPageScheme::kScheme, new GeneratedPageScheme(s_profile));
+    // Its cookies are followed from the start, so a download of the program's has them all.
+    WebCookies::of(s_profile);
     qAddPostRoutine(deleteSharedProfile);
     return s_profile;
 }

@@ -6,6 +6,7 @@
 #include "app/settings/PreferExt.h"
 #include "platform/SpecialFolders.h"
 #include "platform/ui/CommandBars.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/web/AbstractWebBrowserControl.h"
 #include "ui/browser/BrowserCommandIds.h"
 #include "ui/browser/BrowserFindBar.h"
@@ -16,7 +17,6 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QUrl>
 
@@ -43,14 +43,6 @@ enum MainCommand : int
     kMainCloseAll = 1521,
 };
 
-BrowserCommandDispatch::FolderChooser& folderChooser()
-{
-    static BrowserCommandDispatch::FolderChooser chooser = [](QWidget* owner, const QString& title) {
-        return QFileDialog::getExistingDirectory(owner, title, SpecialFolders::path(SpecialFolders::Desktop));
-    };
-    return chooser;
-}
-
 using enum CommandBars::EntryFlag;
 using B = BrowserCommandDispatch;
 
@@ -59,12 +51,6 @@ constexpr unsigned kRefusesNextPopup = CommandBars::kFirstWindowFlag;
 constexpr unsigned kToggle = kCheck | kStaysOpen;
 
 } // namespace
-
-void BrowserCommandDispatch::setFolderChooser(FolderChooser chooser)
-{
-    static const FolderChooser real = folderChooser();
-    folderChooser() = chooser ? std::move(chooser) : real;
-}
 
 BrowserCommandDispatch::BrowserCommandDispatch(frmBrowser& window, BrowserHost& host, CommandBars& bars,
                                                DriveMenu& drives)
@@ -324,7 +310,9 @@ void BrowserCommandDispatch::OpenFolder(const QString& path)
 
 void BrowserCommandDispatch::BrowseForFolder()
 {
-    const QString folder = folderChooser()(&m_window, UIText(620));
+    // The dialog starts at the desktop; without one, in the Documents folder.
+    const QString folder =
+        ShowFolderChooser(&m_window, UIText(620), SpecialFolders::path(SpecialFolders::Desktop));
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
         return;
     m_window.sXmlFeedUrl.clear();

@@ -28,11 +28,6 @@ public:
     // The row covering the id; none for an id of no control.
     static const Row* Find(int id);
 
-    // Asks for a folder (title given); the chosen folder's path, or "" when cancelled.
-    using FolderChooser = std::function<QString(QWidget* owner, const QString& title)>;
-    // Tests answer the folder dialog without a person; nullptr puts the real one back.
-    static void setFolderChooser(FolderChooser chooser);
-
     BrowserCommandDispatch(frmBrowser& window, BrowserHost& host, CommandBars& bars, DriveMenu& drives);
 
     // Runs the command of the control with this id. Clears the refuse-next-popup flag first

@@ -12,9 +12,9 @@
 #include "history/CSessionManager.h"
 #include "platform/ui/CommandBars.h"
 #include "platform/ui/ImageManager.h"
+#include "platform/web/AbstractWebBrowserControl.h"
 #include "platform/web/PageSnapshotRunner.h"
-#include "platform/web/WebBrowserControl.h"
-#include "platform/web/WebProfileFactory.h"
+#include "platform/web/WebControlFactory.h"
 #include "ui/browser/AddressList.h"
 #include "ui/browser/AutoRefresh.h"
 #include "ui/browser/BrowserClassifiers.h"
@@ -57,12 +57,10 @@ namespace {
 
 frmBrowser::ControlFactory& controlFactory()
 {
-    static frmBrowser::ControlFactory factory = [](QWidget* parent) -> AbstractWebBrowserControl* {
+    static frmBrowser::ControlFactory factory = [](QWidget* parent) {
         // Cookies and site data belong to the user alone: they live in the owner-only folder.
-        QWebEngineProfile* profile =
-            WebProfileFactory::sharedProfile(AppInit::State().sSysFolder + "/WebEngine");
-        AppInit::StartupTrace::Mark("web profile ready");
-        auto* control = new WebBrowserControl(profile, parent);
+        AbstractWebBrowserControl* control =
+            WebControlFactory::make(AppInit::State().sSysFolder + "/WebEngine", parent);
         AppInit::StartupTrace::Mark("web control made");
         return control;
     };

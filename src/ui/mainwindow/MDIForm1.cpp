@@ -50,6 +50,7 @@
 #include "ui/mainwindow/frmHinweisStdBrowser.h"
 #include "ui/mainwindow/frmWindowList.h"
 #include "ui/services/Services.h"
+#include "ui/toolpanel/ToolPageTable.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -148,11 +149,14 @@ MDIForm1::MDIForm1(Prefer* prefer, PreferExt* preferExt, const Services& service
     m_mailNotify = std::make_unique<MailNotify>(this);
     m_mailCheck = std::make_unique<Pop3MailCheck>(TimerPOP3, bMailWaitEnd, *this, m_clock);
 
+    // The load's service calls (the search terms into the search box) already reach this window.
+    m_services.mainWindow().Attach(*this);
     MDIForm_Load();
 }
 
 MDIForm1::~MDIForm1()
 {
+    m_services.mainWindow().Detach(*this);
     // The windows go while this object is whole: their last signals still reach its members.
     delete m_workspace;
 }
@@ -885,6 +889,17 @@ void MDIForm1::ShowSearchTool()
     ShowMessage(this, QMessageBox::Information, UIText(1113), UIText(1508));
     AppInit::LockExternalInput(false);
     m_settingsCommand->ShowSettings();
+}
+
+void MDIForm1::ShowToolPage(int tool)
+{
+    m_docking->ShowTool(tool, ToolPageTable::TabOfTool(tool));
+}
+
+ToolPage* MDIForm1::LoadedToolPage(int tab) const
+{
+    const frmTools* tools = m_docking->Tools();
+    return tools ? tools->Page(tab) : nullptr;
 }
 
 bool MDIForm1::ShowMediaLib() const

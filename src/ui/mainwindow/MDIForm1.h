@@ -85,7 +85,7 @@ public:
     frmBrowser* CreateBrowser(const QString& sParent, bool bNoToolbar,
                               const QString& startingAddress = {}) override;
     // A new window navigated to the address, or to its starting address when it is empty.
-    void NewBrowser(const QString& url = {});
+    void NewBrowser(const QString& url = {}) override;
     // A new window on the address (the home page when empty), navigated to it.
     void mn_Browser_Click(const QString& url = {}) override;
     void VisitUrl(const QString& sUrl, bool bAdress, bool bToolb) override;
@@ -94,6 +94,11 @@ public:
     void SetChildCaption(frmBrowser* window, const QString& sText) override;
     frmBrowser* ActiveBrowser() const override;
     frmBrowser* FrontBrowser() const override;
+
+    int MaxBrowser() const override { return m_registry.MaxBrowser; }
+    bool ExitLoop() const override { return m_registry.bExitloop; }
+    void SetExitLoop(bool exitLoop) override { m_registry.bExitloop = exitLoop; }
+    QWidget* DialogOwner() override { return this; }
 
     // The addresses handed to the program, opened one window at a time.
     WindowOpenQueue& OpenQueue() { return *m_openQueue; }
@@ -134,6 +139,7 @@ public:
     // --- default-browser registration: the answer of the last notice dialog
     bool bHinweisCancel = false;
     bool bPicViewer = false;
+    void SetAsDefaultBrowser();
 
     // --- tab workspace and window navigation
     TabStripPlacement& TabStrip() { return *m_tabStrip; }
@@ -216,7 +222,9 @@ public:
     // --- tool panel docking (ToolPaneDocking)
     ToolPaneDocking& Docking() { return *m_docking; }
     // The search page, once a search engine file is set; else the settings to set one.
-    void ShowSearchTool();
+    void ShowSearchTool() override;
+    void ShowToolPage(int tool) override;
+    ToolPage* LoadedToolPage(int tab) const override;
     void BrowserSearch() override { ShowSearchTool(); }
     // What the tool panel asks of the main window (ToolPanelHost).
     bool ToolWinBusy() const override;
@@ -287,8 +295,6 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    friend class MainCommandDispatcher;
-
     void MDIForm_Load();
     void MDIForm_Activate();
     void MDIForm_Unload();
@@ -299,7 +305,6 @@ private:
     void TimerWait_Timer();
     void SetBothBarsCheck(bool checked) override;
     void BrowserUnloaded(frmBrowser* window, bool counted) override;
-    void SetAsDefaultBrowser();
     void RegisterAsDefaultBrowser(bool bPicViewer);
     bool IsActiveBrowser(const frmBrowser* window) const override
     {

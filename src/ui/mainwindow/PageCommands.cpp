@@ -8,7 +8,6 @@
 
 #include <QDir>
 #include <QEventLoop>
-#include <QFileDialog>
 #include <QPageSetupDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -20,12 +19,6 @@ namespace {
 AbstractWebBrowserControl* pageOf(const frmBrowser* window)
 {
     return PageCommands::HasDocument(window) ? window->brwWebBrowser : nullptr;
-}
-
-QString defaultChooser(QWidget* parent, const QString& suggestedName)
-{
-    return QFileDialog::getSaveFileName(parent, QString(), suggestedName,
-                                        QStringLiteral("Web Archive (*.mhtml);;HTML (*.html *.htm)"));
 }
 
 // One printer for the session, so that a page setup holds for the prints after it.
@@ -65,10 +58,6 @@ QString printFailureText(const QPrinter& printer)
 
 } // namespace
 
-PageCommands::PageCommands(SaveFileChooser chooser)
-    : m_chooser(chooser ? std::move(chooser) : SaveFileChooser(defaultChooser))
-{}
-
 bool PageCommands::HasDocument(const frmBrowser* window)
 {
     return window && window->brwWebBrowser && !window->brwWebBrowser->LocationURL().isEmpty();
@@ -90,8 +79,11 @@ void PageCommands::SaveWebPage(frmBrowser* window) const
             return;
         QString name = page->LocationName().trimmed();
         name.replace(QRegularExpression(QStringLiteral("[/\\\\:*?\"<>|]")), QStringLiteral("_"));
-        const QString file =
-            m_chooser(window, name.isEmpty() ? QStringLiteral("page.mhtml") : name + ".mhtml");
+        const QString proposed =
+            QDir(Dialogs::DownloadFolder())
+                .filePath(name.isEmpty() ? QStringLiteral("page.mhtml") : name + ".mhtml");
+        const QString file = ShowSaveFile(window, QString(), proposed,
+                                          QStringLiteral("Web Archive|*.mhtml|HTML|*.html;*.htm"));
         if (file.isEmpty())
             return;
         const bool html = file.endsWith(QLatin1String(".html"), Qt::CaseInsensitive) ||

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-#include <functional>
 
 class QWidget;
 class frmBrowser;
@@ -11,11 +10,8 @@ class frmBrowser;
 class PageCommands
 {
 public:
-    // Asks for the file a page is saved to; "" is Cancel.
-    using SaveFileChooser = std::function<QString(QWidget* parent, const QString& suggestedName)>;
-
-    explicit PageCommands(SaveFileChooser chooser = {});
-
+    // Asks for the file in the save-file dialog, proposing the page's title in the Downloads
+    // folder.
     void SaveWebPage(frmBrowser* window) const;
     void SendLinkByMail(frmBrowser* window) const;
     void PrintActive(frmBrowser* window) const;
@@ -26,7 +22,4 @@ public:
     // percent-encoded so that the title cannot add header fields of its own.
     static QString MailtoLink(const QString& title, const QString& url);
     static bool HasDocument(const frmBrowser* window);
-
-private:
-    SaveFileChooser m_chooser;
 };

@@ -5,6 +5,7 @@
 #include "ui/services/CloseChecklist.h"
 #include "ui/services/Feeds.h"
 #include "ui/services/InfoDialogs.h"
+#include "ui/services/MainWindowLink.h"
 #include "ui/services/MediaWindows.h"
 #include "ui/services/PageTools.h"
 #include "ui/services/SiteIcons.h"
@@ -24,10 +25,11 @@ class Services
 public:
     Services(MediaWindows& media, Feeds& feeds, SiteIcons& siteIcons, BrowsingHistory& history,
              WindowLayouts& layouts, WebSearch& search, PageTools& pageTools, InfoDialogs& dialogs,
-             CloseChecklist& closeChecklist, BookmarkExchange& bookmarkExchange, ToolPanelPages& toolPages)
+             CloseChecklist& closeChecklist, BookmarkExchange& bookmarkExchange, ToolPanelPages& toolPages,
+             MainWindowLink& mainWindow)
         : m_media(&media), m_feeds(&feeds), m_siteIcons(&siteIcons), m_history(&history), m_layouts(&layouts),
           m_search(&search), m_pageTools(&pageTools), m_dialogs(&dialogs), m_closeChecklist(&closeChecklist),
-          m_bookmarkExchange(&bookmarkExchange), m_toolPages(&toolPages)
+          m_bookmarkExchange(&bookmarkExchange), m_toolPages(&toolPages), m_mainWindow(&mainWindow)
     {}
     Services(const Services&) = delete;
     Services& operator=(const Services&) = delete;
@@ -44,6 +46,8 @@ public:
     BookmarkExchange& bookmarkExchange() const { return *m_bookmarkExchange; }
     // The makers of the tool panel's pages, one per tab.
     ToolPanelPages& toolPages() const { return *m_toolPages; }
+    // The main window as the services reach it at call time.
+    MainWindowLink& mainWindow() const { return *m_mainWindow; }
 
     void Use(MediaWindows& media) { m_media = &media; }
     void Use(Feeds& feeds) { m_feeds = &feeds; }
@@ -89,4 +93,5 @@ private:
     CloseChecklist* m_closeChecklist;
     BookmarkExchange* m_bookmarkExchange;
     ToolPanelPages* m_toolPages;
+    MainWindowLink* m_mainWindow;
 };

@@ -1,24 +1,22 @@
 #pragma once
 
+#include "ui/services/MainWindow.h"
+
 #include <QColor>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
-class Prefer;
-class PreferExt;
 class Services;
-class frmBrowser;
 
-// The one way the tool panel and its pages reach the main window: its flags, status bar and
-// pointer, its browser windows and their makers, the media windows, the quick folder menu,
-// the main search box's terms, the look and the settings. The main window implements it; the
-// panel and its pages never include the main window's own header.
-class ToolPanelHost
+// The one way the tool panel and its pages reach the main window: what the services reach
+// (MainWindow: the browser windows and their making, the status bar and pointer, the bars,
+// the settings ...) and the panel's own: its flags, the media windows, the quick folder menu,
+// the main search box's terms and the look. The main window implements it; the panel and its
+// pages never include the main window's own header.
+class ToolPanelHost : public MainWindow
 {
 public:
-    virtual ~ToolPanelHost() = default;
-
     // --- flags of the main window that the panel writes or reads
     // Set while the panel loads: a tool command meanwhile only records its page.
     virtual bool ToolWinBusy() const = 0;
@@ -29,28 +27,11 @@ public:
     virtual void SetOpenHistory(bool open) = 0;
     // The main window offers the media library.
     virtual bool ShowMediaLib() const = 0;
-    // The main window's hourglass while the panel loads.
-    virtual void SetWaitPointer(bool wait) = 0;
-    // The text of a status-bar pane (0 the message pane); "" empties it.
-    virtual void SetStatusbarText(const QString& sText, int nPaneID) = 0;
 
-    // --- browser windows
-    // The open browser windows in the order they were made, and the active one (none without).
-    virtual QList<frmBrowser*> BrowserWindows() const = 0;
-    virtual frmBrowser* ActiveBrowser() const = 0;
-    // The newest or last activated browser window (the active one while there is one); none
-    // without windows.
-    virtual frmBrowser* FrontBrowser() const = 0;
+    // --- windows
     // Which window opens the URL checklist next: 0 the main window, 1 a browser window, 2 the panel.
     virtual void SetStarterWindow(int starter) = 0;
-    // A window on the address with or without its address bar and toolbar; nothing at the
-    // window limit.
-    virtual void VisitUrl(const QString& sUrl, bool bAdress, bool bToolb) = 0;
-    // A window without bars that shows the feed at the address.
-    virtual void OpenXmlFeedBkm(const QString& sUrl) = 0;
     virtual void TryFullScreen() = 0;
-    // A new browser window as the main window's view settings make it; none at the window limit.
-    virtual frmBrowser* CreateBrowserWindow() = 0;
     // Makes the panel's docking pane the active pane.
     virtual void SelectToolPane() = 0;
 
@@ -73,8 +54,6 @@ public:
     // The name of the desktop's appearance scheme; empty when none is recorded.
     virtual QString AppearanceScheme() const = 0;
 
-    // --- settings and services
-    virtual Prefer* Settings() const = 0;
-    virtual PreferExt* ExtSettings() const = 0;
+    // --- services
     virtual const Services& services() const = 0;
 };

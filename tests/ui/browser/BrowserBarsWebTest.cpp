@@ -37,12 +37,6 @@ protected:
         prefer->setSearchEngine(server.url("/two"));
     }
 
-    void TearDown() override
-    {
-        BrowserCommandDispatch::setFolderChooser(nullptr);
-        WebMainWindowFixture::TearDown();
-    }
-
     bool shows(frmBrowser* window, const QString& url) const
     {
         return waitFor(
@@ -100,7 +94,7 @@ TEST_F(BrowserBarsWebTest, ADriveOrAChosenFolderShowsItsListingInTheWindow)
 
     QTemporaryDir folder;
     QFile(folder.filePath("marker.txt")).open(QIODevice::WriteOnly);
-    BrowserCommandDispatch::setFolderChooser([&](QWidget*, const QString&) { return folder.path(); });
+    dialogs.answerFolder(folder.path());
     window->CommandBars_Execute(BrowserCommand::SelectFolder);
     EXPECT_TRUE(waitFor([&] { return title(window).contains(folder.path()); }))
         << title(window).toStdString();

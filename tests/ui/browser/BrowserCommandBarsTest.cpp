@@ -3,6 +3,7 @@
 #include "../SettingsHarness.h"
 #include "AppFixture.h"
 #include "RecordingBrowserHost.h"
+#include "ScriptedDialogs.h"
 #include "TestFiles.h"
 #include "app/AppError.h"
 #include "app/AppState.h"
@@ -121,12 +122,6 @@ protected:
         window = std::make_unique<frmBrowser>(&host, wiring.services());
         window->resize(900, 400);
         window->show();
-    }
-
-    void TearDown() override
-    {
-        BrowserCommandDispatch::setFolderChooser(nullptr);
-        AppFixture::TearDown();
     }
 
     FakeWebBrowserControl& control() const { return fakeControl(window.get()); }
@@ -481,21 +476,18 @@ TEST_F(BrowserCommandBarsTest, DriveMenuListsTheMountsAndOpensTheChosenFolder)
 TEST_F(BrowserCommandBarsTest, SelectAFolderShowsTheChosenFolderAndCancelShowsNothing)
 {
     QTemporaryDir folder;
-    QString answer = folder.path();
-    QString title;
-    BrowserCommandDispatch::setFolderChooser([&](QWidget*, const QString& t) {
-        title = t;
-        return answer;
-    });
+    ScriptedDialogs dialogs;
+    dialogs.answerFolder(folder.path());
     window->sXmlFeedUrl = "http://127.0.0.1/feed.xml";
     window->CommandBars_Execute(B::SelectFolder);
-    EXPECT_EQ(title, "Select a Folder...");
+    ASSERT_EQ(dialogs.folderAsked().size(), 1);
+    EXPECT_TRUE(dialogs.folderAsked()[0].startsWith("Select a Folder...|"));
     EXPECT_EQ(control().calls, QStringList({"Navigate " + QUrl::fromLocalFile(folder.path()).toString()}));
     EXPECT_TRUE(window->sXmlFeedUrl.isEmpty());
 
     control().calls.clear();
     for (const QString& none : {QString(), QString(folder.path() + "/missing")}) {
-        answer = none;
+        dialogs.answerFolder(none);
         window->CommandBars_Execute(B::SelectFolder);
     }
     EXPECT_TRUE(control().calls.isEmpty());

@@ -18,7 +18,9 @@
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QToolBar>
 #include <QUrlQuery>
 
@@ -330,6 +332,35 @@ TEST(PageCommandsTest, MailtoLinkKeepsTitleAndAddressInTheirFields)
     EXPECT_FALSE(query.hasQueryItem("cc"));
 }
 
+// The save dialog proposes the page's title, made a file name, in the Downloads folder (never
+// the process's working folder), as a web archive or HTML; Cancel saves nothing.
+TEST_F(MainCommandDispatcherTest, SaveWebPageProposesTheTitleInTheDownloadsFolder)
+{
+    makeForm();
+    frmBrowser* window = open();
+    fakeControl(window).locationUrl = "https://a.example/";
+    const QString downloads = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+    const struct
+    {
+        QString title;
+        QString proposed;
+    } cases[] = {
+        {"A/B: \"C\"?", downloads + "/A_B_ _C__.mhtml"},
+        {"  ", downloads + "/page.mhtml"},
+    };
+    for (const auto& c : cases) {
+        fakeControl(window).locationName = c.title;
+        form->MDICommandBars_Execute(MainCommand::SavePage);
+        ASSERT_FALSE(dialogs.saveFileDialogs().isEmpty());
+        const auto& asked = dialogs.saveFileDialogs().last();
+        EXPECT_EQ(asked.path, c.proposed) << c.title.toStdString();
+        EXPECT_EQ(asked.filter, "Web Archive|*.mhtml|HTML|*.html;*.htm");
+        EXPECT_EQ(asked.overwrite, Dialogs::Overwrite::Ask);
+    }
+    EXPECT_TRUE(QFileInfo(downloads).isDir());
+    EXPECT_TRUE(fakeControl(window).calls.filter(QRegularExpression("^SaveAs")).isEmpty());
+}
+
 TEST_F(MainCommandDispatcherTest, SendLinkNavigatesToTheEncodedMailtoAndDoesNothingWithoutADocument)
 {
     makeForm();
@@ -380,13 +411,8 @@ protected:
 TEST_F(PageCommandsEngineTest, SaveWebPageWritesThePageToTheChosenFile)
 {
     const QString file = QDir::home().filePath("saved.mhtml");
-    QString suggested;
-    PageCommands pages([&](QWidget*, const QString& name) {
-        suggested = name;
-        return file;
-    });
-    pages.SaveWebPage(window);
-    EXPECT_EQ(suggested, "Saved Page.mhtml");
+    dialogs.answerSaveFile(file);
+    form->MDICommandBars_Execute(MainCommand::SavePage);
     ASSERT_TRUE(waitFor(
         [&] {
             QFile saved(file);
@@ -401,9 +427,9 @@ TEST_F(PageCommandsEngineTest, SavingOrPrintingToAFolderThatCannotBeWrittenSaysS
     const QString blocker = QDir::home().filePath("blocker");
     writeFile(blocker, "");
     const QString archive = blocker + "/saved.mhtml";
-    PageCommands pages([&](QWidget*, const QString&) { return archive; });
+    dialogs.answerSaveFile(archive);
     QSignalSpy saved(window->brwWebBrowser, &AbstractWebBrowserControl::SaveFinished);
-    pages.SaveWebPage(window);
+    form->MDICommandBars_Execute(MainCommand::SavePage);
     ASSERT_TRUE(waitFor([&] { return !saved.isEmpty(); }, kWaitMs));
     ASSERT_TRUE(waitFor([&] { return !dialogs.shown().isEmpty(); }));
     EXPECT_EQ(dialogs.shown()[0].text, "The page could not be saved as \"" + archive + "\".");

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+class CommandBars;
+class Prefer;
+class PreferExt;
+class QWidget;
+class ToolPage;
+class frmBrowser;
+
+// The main window as the services see it: its browser windows and their making, the window
+// limit, its status bar and pointer, its command bars, the tool panel, the owner of dialogs and
+// the settings. Services never hold it: they take the MainWindowLink and ask it for the main
+// window when they are called (see MainWindowLink.h). The tool panel's host extends it.
+class MainWindow
+{
+public:
+    virtual ~MainWindow() = default;
+
+    // --- browser windows
+    // The open browser windows in the order they were made, and the active one (none without).
+    virtual QList<frmBrowser*> BrowserWindows() const = 0;
+    virtual frmBrowser* ActiveBrowser() const = 0;
+    // The newest or last activated browser window (the active one while there is one); none
+    // without windows.
+    virtual frmBrowser* FrontBrowser() const = 0;
+
+    // --- making browser windows; each makes none at the window limit (and says so)
+    // A new window as the main window's view settings make it, not navigated.
+    virtual frmBrowser* CreateBrowserWindow() = 0;
+    // A new window navigated to the address, or to its starting address when it is empty.
+    virtual void NewBrowser(const QString& url) = 0;
+    // A window on the address with or without its address bar and toolbar.
+    virtual void VisitUrl(const QString& sUrl, bool bAdress, bool bToolb) = 0;
+    // A window without bars that shows the feed at the address.
+    virtual void OpenXmlFeedBkm(const QString& sUrl) = 0;
+    // The number of windows open at once, beyond which none is made.
+    virtual int MaxBrowser() const = 0;
+    // Set when a window could not be made, so that a batch opening several stops; the batch
+    // clears it before it starts.
+    virtual bool ExitLoop() const = 0;
+    virtual void SetExitLoop(bool exitLoop) = 0;
+
+    // --- the main window's own parts
+    // The text of a status-bar pane (0 the message pane); "" empties it.
+    virtual void SetStatusbarText(const QString& sText, int nPaneID) = 0;
+    // The main window's hourglass.
+    virtual void SetWaitPointer(bool wait) = 0;
+    // The main window's command bars, whose popups the services fill (the news feeds, the search
+    // engines).
+    virtual CommandBars* MainWindowBars() const = 0;
+    // The widget that owns the services' dialogs.
+    virtual QWidget* DialogOwner() = 0;
+
+    // --- the tool panel
+    // Opens the tool panel on the page of the tool number (1 bookmarks, 2 history, 3 web search,
+    // 4 layouts, 5 link library, 6 media library).
+    virtual void ShowToolPage(int tool) = 0;
+    // The web search page, once a search-engine file is set; else the message that asks for one.
+    virtual void ShowSearchTool() = 0;
+    // The page of a tab (0 bookmarks ... 5 media library) while the panel is loaded, so that its
+    // subsystem refreshes it after a change; none while the panel is closed (the page loads
+    // afresh when it opens).
+    virtual ToolPage* LoadedToolPage(int tab) const = 0;
+
+    // --- settings
+    virtual Prefer* Settings() const = 0;
+    virtual PreferExt* ExtSettings() const = 0;
+};

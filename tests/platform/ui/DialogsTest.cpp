@@ -1,0 +1,97 @@
+#include "platform/ui/Dialogs.h"
+#include "TempHome.h"
+#include "WaitFor.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileDialog>
+#include <QStandardPaths>
+
+namespace {
+
+class DialogsTest : public ::testing::Test
+{
+protected:
+    TempHome home;
+    QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+};
+
+// A dialog never opens in the process's working folder: what is not an existing folder given
+// by its full path becomes the Documents folder, keeping the proposed file name.
+TEST_F(DialogsTest, DialogsStartInTheGivenFolderOrInDocuments)
+{
+    ASSERT_TRUE(QDir().mkpath(documents));
+    const QString folder = home.path() + "/chosen";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const struct
+    {
+        QString proposed;
+        QString folder;
+        QString path;
+    } cases[] = {
+        {folder, folder, folder},
+        {folder + "/page.mhtml", documents, folder + "/page.mhtml"},
+        {"", documents, documents},
+        {"page.mhtml", documents, documents + "/page.mhtml"},
+        {"sub/page.mhtml", documents, documents + "/page.mhtml"},
+        {home.path() + "/missing", documents, home.path() + "/missing"},
+        {home.path() + "/missing/page.mhtml", documents, documents + "/page.mhtml"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Dialogs::StartFolder(c.proposed), c.folder) << c.proposed.toStdString();
+        EXPECT_EQ(Dialogs::StartPath(c.proposed), c.path) << c.proposed.toStdString();
+    }
+
+    ASSERT_TRUE(QDir(documents).removeRecursively());
+    EXPECT_EQ(Dialogs::StartFolder(""), QDir::homePath());
+    EXPECT_EQ(Dialogs::StartPath("page.mhtml"), QDir::homePath() + "/page.mhtml");
+}
+
+// The toolkit's dialogs as the program shows them, answered as soon as they are shown.
+TEST_F(DialogsTest, TheSaveAndFolderDialogsOpenWhereAskedWithTheirChoices)
+{
+    ASSERT_TRUE(QDir().mkpath(documents));
+    QWidget owner;
+    struct Seen
+    {
+        QString title;
+        QString folder;
+        QStringList names;
+        QStringList filters;
+        bool asksOverwrite = false;
+        QFileDialog::FileMode mode = QFileDialog::AnyFile;
+    } seen;
+    const auto look = [&](QFileDialog& dialog) {
+        seen = {dialog.windowTitle(),
+                dialog.directory().absolutePath(),
+                dialog.selectedFiles(),
+                dialog.nameFilters(),
+                !dialog.testOption(QFileDialog::DontConfirmOverwrite),
+                dialog.fileMode()};
+        dialog.reject();
+    };
+
+    answerWhenShown<QFileDialog>(&owner, look);
+    EXPECT_EQ(ShowSaveFile(&owner, "Export", "bookmarks.html", "HTML|*.html;*.htm|Text|*.txt",
+                           Dialogs::Overwrite::Silently),
+              "");
+    EXPECT_EQ(seen.title, "Export");
+    EXPECT_EQ(seen.folder, documents);
+    EXPECT_EQ(seen.names, QStringList{documents + "/bookmarks.html"});
+    EXPECT_EQ(seen.filters, QStringList({"HTML (*.html *.htm)", "Text (*.txt)"}));
+    EXPECT_FALSE(seen.asksOverwrite);
+
+    answerWhenShown<QFileDialog>(&owner, look);
+    ShowSaveFile(&owner, "Save As", home.path() + "/data.zip");
+    EXPECT_EQ(seen.folder, home.path());
+    EXPECT_TRUE(seen.asksOverwrite);
+
+    answerWhenShown<QFileDialog>(&owner, look);
+    EXPECT_EQ(ShowFolderChooser(&owner, "Select a Folder...", ""), "");
+    EXPECT_EQ(seen.title, "Select a Folder...");
+    EXPECT_EQ(seen.folder, documents);
+    EXPECT_EQ(seen.mode, QFileDialog::Directory);
+}
+
+} // namespace

@@ -488,12 +488,19 @@ void CommandBars::addKeyBinding(int modifier, int virtualKey, int id)
 void CommandBars::showKeyOn(QAction* control) const
 {
     const int id = idOf(control);
-    for (auto binding = m_bindings.cbegin(); binding != m_bindings.cend(); ++binding) {
-        if (binding->id != id)
+    const QWidget* window = keyWindow();
+    if (!window)
+        return;
+    // The bindings are kept by key, in no order; the window's shortcuts stand in the order
+    // they were bound, so an id bound to several keys always shows its first.
+    const QList<QShortcut*> shortcuts = window->findChildren<QShortcut*>(Qt::FindDirectChildrenOnly);
+    for (const QShortcut* shortcut : shortcuts) {
+        const auto binding = m_bindings.constFind(shortcut->key().toString(QKeySequence::PortableText));
+        if (binding == m_bindings.cend() || binding->id != id || binding->shortcut != shortcut)
             continue;
         // Shown beside the caption only; the window's shortcut runs the command, so the
         // control's own key must not compete with it outside its menu.
-        control->setShortcut(binding->shortcut->key());
+        control->setShortcut(shortcut->key());
         control->setShortcutContext(Qt::WidgetShortcut);
         return;
     }

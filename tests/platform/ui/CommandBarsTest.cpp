@@ -312,9 +312,33 @@ TEST(CommandBars, KeyBindingsRunTheirIdOnceAndRespectADisabledControl)
     QTest::keyClick(&w.window, Qt::Key_F12, Qt::ControlModifier);
     EXPECT_EQ(executedIds(executed), QList<int>({1001, 1001, 1518}));
     // The menus show a binding beside every copy of its id.
-    EXPECT_FALSE(home->shortcut().isEmpty());
+    EXPECT_EQ(home->shortcut(), QKeySequence(Qt::Key_F12));
     EXPECT_EQ(copy->shortcut(), home->shortcut());
     EXPECT_EQ(close->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F12));
+}
+
+// The bindings are kept by key; whatever order that gives them, an id bound to several keys
+// shows the first of them, on its control and on every copy made later.
+TEST(CommandBars, AnIdBoundToSeveralKeysAlwaysShowsTheFirst)
+{
+    using Key = std::pair<int, int>;
+    const QList<Key> bindings[] = {
+        {{0, 123}, {CommandBars::kControl, 78}},
+        {{CommandBars::kControl, 78}, {0, 123}},
+        {{0, 116}, {0, 117}, {0, 118}, {0, 119}, {0, 120}, {0, 121}, {0, 122}, {0, 123}},
+        {{0, 123}, {0, 122}, {0, 121}, {0, 120}, {0, 119}, {0, 118}, {0, 117}, {0, 116}},
+    };
+    for (const QList<Key>& keys : bindings) {
+        RowWindow w;
+        QMenu* file = w.bars.addSubMenu(w.row, 1000, "File");
+        QAction* item = w.bars.addControl(file, 1001, "New");
+        for (const auto& [modifier, virtualKey] : keys)
+            w.bars.addKeyBinding(modifier, virtualKey, 1001);
+        QAction* copy = w.bars.addControl(file, 1001, "New again");
+        const QKeySequence first = CommandBars::keySequenceOf(keys.first().first, keys.first().second);
+        EXPECT_EQ(item->shortcut(), first) << first.toString().toStdString();
+        EXPECT_EQ(copy->shortcut(), first) << first.toString().toStdString();
+    }
 }
 
 TEST(CommandBars, TheWindowListFillsItsPlaceWithUpToNineWindows)

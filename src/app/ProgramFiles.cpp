@@ -2,6 +2,9 @@
 
 #include "app/AppState.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 namespace AppInit::ProgramFiles {
 
 namespace {
@@ -34,6 +37,15 @@ QString NotifySound()
 QString DefaultSearchEngineFile()
 {
     return inMisc(QStringLiteral("search.html"));
+}
+
+QString SearchEngineFileOf(const QString& stored)
+{
+    const QFileInfo file(stored);
+    const QFileInfo ours(DefaultSearchEngineFile());
+    const bool otherDefault = file.isAbsolute() && file.fileName() == ours.fileName() &&
+                              file.dir().dirName() == ours.dir().dirName() && !file.exists();
+    return otherDefault && ours.exists() ? ours.filePath() : stored;
 }
 
 QString BookmarkSamplePage()

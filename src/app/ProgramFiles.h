@@ -17,6 +17,12 @@ QString NotifySound();             // the mail notice's sound
 QString DefaultSearchEngineFile(); // the search engines offered until the user chooses a file
 QString BookmarkSamplePage();      // the bookmarks a first run's archive starts from
 
+// The search-engine file a settings record names. The default is stored as a full path, so a
+// record written by the program in another folder (moved, or another copy) names a file that
+// is not there: such a default of another program folder is today's default. Anything else,
+// the user's own files and addresses included, stays as it is.
+QString SearchEngineFileOf(const QString& stored);
+
 // Every file above, as full paths.
 QStringList All();
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFileInfo>
 #include <QImage>
 
@@ -26,4 +27,29 @@ TEST_F(ProgramFilesTest, EveryFileTheProgramNamesIsShippedBesideIt)
     EXPECT_TRUE(readAll(AppInit::ProgramFiles::IconSvg()).contains("<svg"));
     EXPECT_TRUE(readAll(AppInit::ProgramFiles::NotifySound()).startsWith("RIFF"));
     EXPECT_TRUE(readAll(AppInit::ProgramFiles::DefaultSearchEngineFile()).contains("%Vantrel%"));
+}
+
+// A settings record keeps the default engine file as a full path: written by the program in
+// another folder, it names a file that is not there.
+TEST_F(ProgramFilesTest, AnotherProgramFoldersDefaultEngineFileIsTodaysDefault)
+{
+    const QString today = AppInit::ProgramFiles::DefaultSearchEngineFile();
+    const QString existingElsewhere = QDir::home().filePath("copy/misc/search.html");
+    writeFile(existingElsewhere, "<html></html>");
+    const struct
+    {
+        QString stored;
+        QString expected;
+    } cases[] = {
+        {"/gone/build/misc/search.html", today},
+        {today, today},
+        {existingElsewhere, existingElsewhere}, // another copy's file that is there
+        {"/gone/build/misc/engines.html", "/gone/build/misc/engines.html"}, // the user's own
+        {"/gone/build/search.html", "/gone/build/search.html"},
+        {"http://x.test/misc/search.html", "http://x.test/misc/search.html"},
+        {"misc/search.html", "misc/search.html"},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(AppInit::ProgramFiles::SearchEngineFileOf(c.stored), c.expected) << c.stored.toStdString();
 }

@@ -340,10 +340,12 @@ void Prefer::LoadPref()
 
     const bool valid = readInt(record, kMarkerOffset) == kRecordMarker && record[kMailClientOffset] != '\0' &&
                        record[kSearchEngineFileOffset] != '\0' && record[kBiblioFileOffset] != '\0';
-    if (valid)
+    if (valid) {
         applyRecord(record);
-    else
+        m_searchEngineFile = AppInit::ProgramFiles::SearchEngineFileOf(m_searchEngineFile);
+    } else {
         replaceByDefaults();
+    }
 }
 
 void Prefer::SavePref()

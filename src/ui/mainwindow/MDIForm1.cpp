@@ -659,7 +659,7 @@ void MDIForm1::WebPrintPreview(frmBrowser& window)
 
 void MDIForm1::LinkMailto(frmBrowser& window)
 {
-    m_pages->SendLinkByMail(&window);
+    m_mail->SendLinkByMail(&window);
 }
 
 void MDIForm1::ExitApplication()

@@ -6,10 +6,14 @@
 #include "app/settings/Prefer.h"
 #include "platform/DesktopPrograms.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/web/AbstractWebBrowserControl.h"
+#include "ui/browser/frmBrowser.h"
+#include "ui/mainwindow/PageCommands.h"
 #include "ui/mainwindow/SettingsCommand.h"
 #include "ui/mainwindow/WebMailWindows.h"
 
 #include <QProcess>
+#include <QUrl>
 
 using AppInit::UIText;
 
@@ -68,4 +72,35 @@ bool MailProgram::ExecuteMailCommand(const QString& command) const
         return false;
     const QString program = arguments.takeFirst();
     return m_desktop.StartDetached(program, arguments);
+}
+
+QString MailProgram::MailtoLink(const QString& title, const QString& url)
+{
+    const auto encode = [](const QString& text) {
+        return QString::fromLatin1(QUrl::toPercentEncoding(text));
+    };
+    return QStringLiteral("mailto:?subject=") + encode(title) + QStringLiteral("&body=") + encode(url);
+}
+
+void MailProgram::SendLinkByMail(const frmBrowser* window) const
+{
+    AppInit::RunLogged(QStringLiteral("SendLinkByMail()"), [&] {
+        if (!PageCommands::HasDocument(window))
+            return;
+        const AbstractWebBrowserControl* control = window->brwWebBrowser;
+        const QString link = MailtoLink(control->LocationName(), control->LocationURL());
+        QString command = m_prefer ? m_prefer->MailClient() : QString();
+        if (command.trimmed().isEmpty() || IsWebAddress(command))
+            command = GetDefaultMailClient();
+        QStringList arguments = QProcess::splitCommand(command);
+        if (arguments.isEmpty()) {
+            ShowMessage(m_owner, QMessageBox::Information, UIText(1113),
+                        QStringLiteral("No e-mail program is chosen, and the desktop has none for e-mail "
+                                       "links (mailto:)."));
+            return;
+        }
+        const QString program = arguments.takeFirst();
+        if (!m_desktop.StartDetached(program, arguments << link))
+            ShowMessage(m_owner, QMessageBox::Warning, UIText(1113), UIText(1127) + command + UIText(1128));
+    });
 }

@@ -7,11 +7,14 @@ class Prefer;
 class QWidget;
 class SettingsCommand;
 class WebMailWindows;
+class frmBrowser;
 
 // Starts the user's e-mail program: the configured command, else the desktop's mailto:
 // handler (taken over into the settings once), else it asks the user to choose one in the
 // settings. A web address opens in a browser window; any other command is split into a
-// program and its arguments and started directly, never through a shell.
+// program and its arguments and started directly, never through a shell. A link to a page
+// goes to the chosen program as a mailto: address, or to the desktop's handler when no
+// program is chosen (web mail cannot take one).
 class MailProgram
 {
 public:
@@ -22,6 +25,12 @@ public:
     QString GetDefaultMailClient() const;
     // False when the program could not be started.
     bool ExecuteMailCommand(const QString& command) const;
+    // Nothing for a window without a document; one message when no program takes the link.
+    void SendLinkByMail(const frmBrowser* window) const;
+
+    // A mailto: address with the title as subject and the address as body, both
+    // percent-encoded so that the title cannot add header fields of its own.
+    static QString MailtoLink(const QString& title, const QString& url);
 
     // Whether the command names a web address rather than a program.
     static bool IsWebAddress(const QString& command);

@@ -3,6 +3,7 @@
 #include "app/AppError.h"
 #include "app/ErrorLog.h"
 #include "app/UiText.h"
+#include "app/settings/Prefer.h"
 #include "app/settings/PreferExt.h"
 #include "platform/ui/CommandBars.h"
 #include "platform/ui/Dialogs.h"
@@ -13,6 +14,7 @@
 #include "ui/mainwindow/BarToggles.h"
 #include "ui/mainwindow/FullScreenController.h"
 #include "ui/mainwindow/MDIForm1.h"
+#include "ui/mainwindow/MailProgram.h"
 #include "ui/mainwindow/MainCommandBars.h"
 #include "ui/mainwindow/MainCommandIds.h"
 #include "ui/mainwindow/PageCommands.h"
@@ -20,6 +22,7 @@
 #include "ui/mainwindow/PageWindowPolicy.h"
 #include "ui/mainwindow/PopupMenuState.h"
 #include "ui/mainwindow/QuickUrlMenu.h"
+#include "ui/mainwindow/SearchEngineNotice.h"
 #include "ui/mainwindow/SettingsCommand.h"
 #include "ui/mainwindow/TabStripPlacement.h"
 #include "ui/mainwindow/TextSizeZoom.h"
@@ -145,7 +148,24 @@ std::span<const MainCommandDispatcher::Row> MainCommandDispatcher::Table()
     };
     constexpr auto fullScreen = [](M& d, int) { d.m_form.FullScreen().TryFullScreen(); };
     constexpr auto newWindow = [](M& d, int) { d.m_form.Commands().GoHomePage(); };
-    constexpr auto search = [](M& d, int) { d.m_form.services().search().RunSearch(); };
+    constexpr auto documentWindows = [](M& d, int id) {
+        const bool enabled = id == C::PagesOpenWindows;
+        PageWindowPolicy& policy = d.m_form.PageWindows();
+        enabled ? policy.EnableDocumentWindows() : policy.DisableDocumentWindows();
+        // A refused page window left the old state in the message pane: it shows the new one.
+        d.m_form.SetStatusbarText(QString(AppInit::UIText(enabled ? 412 : 413)).remove('&'));
+    };
+    constexpr auto search = [](M& d, int) {
+        WebSearch& webSearch = d.m_form.services().search();
+        const QComboBox* box = d.m_form.MainBars ? d.m_form.MainBars->mnCombo : nullptr;
+        // A search for nothing is no search; a search without engines would end in silence.
+        if (webSearch.SearchEngineCount() == 0 && box && !box->currentText().trimmed().isEmpty()) {
+            const Prefer* prefer = d.m_form.prefer();
+            SearchEngineNotice::TellNoEngine(&d.m_form, prefer ? prefer->SearchEngineFile() : QString());
+            return;
+        }
+        webSearch.RunSearch();
+    };
     constexpr unsigned kToggle = kCheck | kStaysOpen;
 
     static const Row table[] = {
@@ -177,7 +197,7 @@ std::span<const MainCommandDispatcher::Row> MainCommandDispatcher::Table()
          .run = [](M& d, int) { d.m_form.Pages().SaveWebPage(d.m_form.ActiveBrowser()); }},
         {.id = C::SendLink,
          .text = 208,
-         .run = [](M& d, int) { d.m_form.Pages().SendLinkByMail(d.m_form.ActiveBrowser()); }},
+         .run = [](M& d, int) { d.m_form.Mail().SendLinkByMail(d.m_form.ActiveBrowser()); }},
         {.id = C::Print,
          .text = 206,
          .icon = 112,
@@ -345,14 +365,8 @@ std::span<const MainCommandDispatcher::Row> MainCommandDispatcher::Table()
          .text = 425,
          .icon = 103,
          .run = [](M& d, int) { d.m_form.Commands().RefreshAllBrowsers(); }},
-        {.id = C::PagesOpenWindows,
-         .text = 412,
-         .flags = kToggle,
-         .run = [](M& d, int) { d.m_form.PageWindows().EnableDocumentWindows(); }},
-        {.id = C::PagesOpenNoWindows,
-         .text = 413,
-         .flags = kToggle,
-         .run = [](M& d, int) { d.m_form.PageWindows().DisableDocumentWindows(); }},
+        {.id = C::PagesOpenWindows, .text = 412, .flags = kToggle, .run = documentWindows},
+        {.id = C::PagesOpenNoWindows, .text = 413, .flags = kToggle, .run = documentWindows},
         {.id = C::PopupBackground,
          .text = 414,
          .flags = kToggle,

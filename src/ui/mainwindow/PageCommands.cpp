@@ -12,7 +12,6 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QRegularExpression>
-#include <QUrl>
 
 namespace {
 
@@ -63,14 +62,6 @@ bool PageCommands::HasDocument(const frmBrowser* window)
     return window && window->brwWebBrowser && !window->brwWebBrowser->LocationURL().isEmpty();
 }
 
-QString PageCommands::MailtoLink(const QString& title, const QString& url)
-{
-    const auto encode = [](const QString& text) {
-        return QString::fromLatin1(QUrl::toPercentEncoding(text));
-    };
-    return QStringLiteral("mailto:?subject=") + encode(title) + QStringLiteral("&body=") + encode(url);
-}
-
 void PageCommands::SaveWebPage(frmBrowser* window) const
 {
     AppInit::RunLogged(QStringLiteral("SaveWebPage()"), [&] {
@@ -104,16 +95,6 @@ void PageCommands::SaveWebPage(frmBrowser* window) const
             Qt::QueuedConnection);
         page->SaveAs(file, html ? AbstractWebBrowserControl::SaveCompleteHtml
                                 : AbstractWebBrowserControl::SaveSingleFile);
-    });
-}
-
-void PageCommands::SendLinkByMail(frmBrowser* window) const
-{
-    AppInit::RunLogged(QStringLiteral("SendLinkByMail()"), [&] {
-        if (!HasDocument(window))
-            return;
-        const AbstractWebBrowserControl* control = window->brwWebBrowser;
-        window->brwWebBrowser->Navigate(MailtoLink(control->LocationName(), control->LocationURL()));
     });
 }
 

@@ -14,6 +14,7 @@
 #include "ui/mainwindow/MainCommandIds.h"
 #include "ui/mainwindow/PageNavigationMirror.h"
 #include "ui/mainwindow/QuickUrlMenu.h"
+#include "ui/mainwindow/SearchEngineNotice.h"
 #include "ui/mainwindow/TextSizeZoom.h"
 #include "ui/mainwindow/WindowMenuState.h"
 #include "ui/services/Services.h"
@@ -101,10 +102,7 @@ void PopupMenuState::WarnWhenNoSearchEngines(const QMenu* menu)
 {
     if (!menu || !CommandBars::Controls(menu).isEmpty())
         return;
-    const QString file = m_prefer ? m_prefer->SearchEngineFile() : QString();
-    ShowMessage(&m_window, QMessageBox::Warning, AppInit::UIText(1113),
-                AppInit::UIText(1509) + QStringLiteral(" '") + file + QStringLiteral("' ") +
-                    AppInit::UIText(1510));
+    SearchEngineNotice::TellNoEngine(&m_window, m_prefer ? m_prefer->SearchEngineFile() : QString());
 }
 
 void PopupMenuState::UpdateFileMenu()

@@ -380,6 +380,16 @@ TEST_F(PreferTest, ReadingTrimsTextsButKeepsThePaddedFields)
     EXPECT_EQ(readAll(prefPath()), record);
 }
 
+TEST_F(PreferTest, TheDefaultEngineFileOfAnotherProgramFolderReadsAsTodays)
+{
+    QByteArray record = minimalRecord();
+    putText(record, field("SearchEngineFile"), "/gone/build/misc/search.html");
+    writeFile(prefPath(), record);
+    Prefer pref;
+    pref.LoadPref();
+    EXPECT_EQ(pref.SearchEngineFile(), State().sMiscFolder + "/search.html");
+}
+
 TEST_F(PreferTest, TextsAreCutToTheirFieldWhenSaved)
 {
     Prefer pref;

@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QToolBar>
@@ -283,6 +284,45 @@ TEST_F(MainCommandDispatcherTest, SystemInformationThatCannotStartIsReported)
     EXPECT_EQ(dialogs.shown()[0].title, "Message");
 }
 
+// Until web search is there, the search box and the engines' popup say why nothing is
+// searched; the file the program ships is there, so only a file that is not can be blamed.
+TEST_F(MainCommandDispatcherTest, ASearchWithoutEnginesSaysWhyOnce)
+{
+    const QString shipped = AppInit::State().sMiscFolder + "/search.html";
+    const QString noEngine = "No search engine is available.";
+    const struct
+    {
+        QString engineFile;
+        QString typed;
+        QString said; // "" when nothing is said
+    } cases[] = {
+        {shipped, "cats", noEngine},
+        {"/gone/engines.html", "cats", "Search Engine File: '/gone/engines.html'  can't be loaded."},
+        {"https://engines.test/search.html", "cats", noEngine},
+        {shipped, "   ", ""},
+    };
+    makeForm();
+    QComboBox* box = form->MainBars->mnCombo;
+    ASSERT_TRUE(box && box->isEnabled());
+    for (const auto& c : cases) {
+        prefer->setSearchEngineFile(c.engineFile);
+        qsizetype before = dialogs.shown().size();
+        box->setEditText(c.typed);
+        QTest::keyClick(box, Qt::Key_Return);
+        settle();
+        ASSERT_EQ(dialogs.shown().size() - before, c.said.isEmpty() ? 0 : 1) << c.engineFile.toStdString();
+        if (!c.said.isEmpty())
+            EXPECT_EQ(dialogs.shown().last().text, c.said);
+
+        // The engines' popup, empty, says the same.
+        before = dialogs.shown().size();
+        QMenu engines;
+        Q_EMIT form->MDICommandBars()->initCommandsPopup(&engines, MainCommand::SearchEngines);
+        ASSERT_EQ(dialogs.shown().size() - before, 1);
+        EXPECT_EQ(dialogs.shown().last().text, c.said.isEmpty() ? noEngine : c.said);
+    }
+}
+
 // Answers for the desktop: its mailto: handler, and programs recorded instead of started.
 struct RecordingDesktop : DesktopPrograms
 {
@@ -323,9 +363,9 @@ TEST_F(MainCommandDispatcherTest, DefaultMailClientIsTakenOverOnceOrTheSettingsA
     EXPECT_EQ(dialogs.shown()[0].text, "Please choose your E-mail Application.");
 }
 
-TEST(PageCommandsTest, MailtoLinkKeepsTitleAndAddressInTheirFields)
+TEST(MailProgramTest, MailtoLinkKeepsTitleAndAddressInTheirFields)
 {
-    const QString link = PageCommands::MailtoLink("Tom & Jerry?cc=x@y", "https://a.example/?a=1&b=2");
+    const QString link = MailProgram::MailtoLink("Tom & Jerry?cc=x@y", "https://a.example/?a=1&b=2");
     const QUrlQuery query(QUrl(link).query());
     EXPECT_EQ(query.queryItemValue("subject", QUrl::FullyDecoded), "Tom & Jerry?cc=x@y");
     EXPECT_EQ(query.queryItemValue("body", QUrl::FullyDecoded), "https://a.example/?a=1&b=2");
@@ -361,20 +401,70 @@ TEST_F(MainCommandDispatcherTest, SaveWebPageProposesTheTitleInTheDownloadsFolde
     EXPECT_TRUE(fakeControl(window).calls.filter(QRegularExpression("^SaveAs")).isEmpty());
 }
 
-TEST_F(MainCommandDispatcherTest, SendLinkNavigatesToTheEncodedMailtoAndDoesNothingWithoutADocument)
+// The desktop as the running program meets it: xdg-mime names the mailto: handler's launcher,
+// and the mail programs write what they were given into a file of the test.
+TEST_F(MainCommandDispatcherTest, SendLinkHandsTheEncodedMailtoToTheChosenProgramOrTheDesktops)
 {
+    const QString bin = QDir::home().filePath("bin");
+    const QString got = QDir::home().filePath("got.txt");
+    const auto script = [&](const QString& name, const QByteArray& body) {
+        writeFile(bin + "/" + name, "#!/bin/sh\n" + body);
+        QFile::setPermissions(bin + "/" + name, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    };
+    script("xdg-mime", "[ \"$3\" = x-scheme-handler/mailto ] && echo mailer.desktop\n");
+    script("mailer", "echo \"$0 $*\" > \"" + QFile::encodeName(got) + ".part\"; mv \"" +
+                         QFile::encodeName(got) + ".part\" \"" + QFile::encodeName(got) + "\"\n");
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(bin) + ":" + path);
+    const auto restorePath = qScopeGuard([&path] { qputenv("PATH", path); });
+    const QString launcher = QDir::home().filePath(".local/share/applications/mailer.desktop");
+    const QString link = "mailto:?subject=A%20%26%20B&body=https%3A%2F%2Fa.example%2F";
+    const QString noProgram =
+        "No e-mail program is chosen, and the desktop has none for e-mail links (mailto:).";
+
     makeForm();
     frmBrowser* window = open();
-    fakeControl(window).calls.clear();
     fakeControl(window).locationUrl.clear();
     form->MDICommandBars_Execute(MainCommand::SendLink);
-    EXPECT_TRUE(fakeControl(window).calls.isEmpty());
-
+    EXPECT_TRUE(dialogs.shown().isEmpty()); // no document: nothing to send
     fakeControl(window).locationUrl = "https://a.example/";
     fakeControl(window).locationName = "A & B";
-    form->MDICommandBars_Execute(MainCommand::SendLink);
-    EXPECT_EQ(fakeControl(window).calls,
-              QStringList{"Navigate mailto:?subject=A%20%26%20B&body=https%3A%2F%2Fa.example%2F"});
+    fakeControl(window).calls.clear();
+
+    const struct
+    {
+        const char* name;
+        QString chosen;
+        bool desktopHandler;
+        QString started; // "" when nothing starts
+    } cases[] = {
+        {"chosen program", bin + "/mailer --compose", true, bin + "/mailer --compose " + link},
+        {"none chosen", "", true, bin + "/mailer -new " + link},
+        {"web mail chosen", "https://mail.test/", true, bin + "/mailer -new " + link},
+        {"none anywhere", "", false, ""},
+    };
+    for (const auto& c : cases) {
+        prefer->setMailClient(c.chosen);
+        QFile::remove(launcher);
+        if (c.desktopHandler)
+            writeFile(launcher, "[Desktop Entry]\nType=Application\nExec=" + QFile::encodeName(bin) +
+                                    "/mailer -new %u\n");
+        QFile::remove(got);
+        const qsizetype before = dialogs.shown().size();
+        const qsizetype windows = form->Registry().Browser.Count();
+        form->MDICommandBars_Execute(MainCommand::SendLink);
+        if (c.started.isEmpty()) {
+            ASSERT_EQ(dialogs.shown().size() - before, 1) << c.name;
+            EXPECT_EQ(dialogs.shown().last().text, noProgram) << c.name;
+        } else {
+            ASSERT_TRUE(waitFor([&] { return QFile::exists(got); })) << c.name;
+            EXPECT_EQ(QString::fromUtf8(readAll(got)).trimmed(), c.started) << c.name;
+            EXPECT_EQ(dialogs.shown().size(), before) << c.name;
+        }
+        // The page stays where it is, and web mail opens no window for a link.
+        EXPECT_EQ(form->Registry().Browser.Count(), windows) << c.name;
+        EXPECT_EQ(navigatedTo(window), "") << c.name;
+    }
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "ui/mainwindow/PageWindowPolicy.h"
 #include "MainWindowFixture.h"
+#include "platform/ui/StatusBarPanes.h"
 
 class PageWindowPolicyTest : public MainWindowFixture
 {
@@ -35,6 +36,26 @@ TEST_F(PageWindowPolicyTest, DisablingGreysTheOptionsInBothPlacesAndEnablingKeep
     expectBoth(MainCommand::PagesOpenNoWindows, false, true);
     expectBoth(MainCommand::PopupBackground, true, true);
     expectBoth(MainCommand::PopupResize, false, true);
+}
+
+TEST_F(PageWindowPolicyTest, TheMessagePaneShowsTheStateLastChosen)
+{
+    makeForm();
+    frmBrowser* window = open("http://x/");
+    const auto pane = [this] {
+        return form->MainBars->StatusPanes->FindPane(StatusBarPanes::kMessagePane)->text();
+    };
+
+    form->MDICommandBars_Execute(MainCommand::PagesOpenNoWindows);
+    EXPECT_EQ(pane(), "HTML Documents open Windows disabled");
+    form->SetStatusbarText("elsewhere");
+    // A page that asks for a window meanwhile is told why none opens.
+    EXPECT_TRUE(fakeControl(window).raiseNewWindow2());
+    EXPECT_EQ(pane(), "HTML Documents open Windows disabled");
+
+    form->MDICommandBars_Execute(MainCommand::PagesOpenWindows);
+    EXPECT_EQ(pane(), "HTML Documents open Windows enabled");
+    EXPECT_FALSE(fakeControl(window).raiseNewWindow2());
 }
 
 TEST_F(PageWindowPolicyTest, TheToggleFollowsTheMenusMarkAndBothPlacesAgree)

@@ -3,7 +3,9 @@
 #include "WebBrowserControl.h"
 #include "WebBrowserPage.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/PopupNotifier.h"
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -29,6 +31,11 @@ void removePartialFiles(const QString& path, bool replacesFile)
     if (!replacesFile)
         QFile::remove(path);
 }
+
+constexpr int kOpenLink = 1;
+constexpr QSize kNoticeSize(320, 96);
+constexpr int kNoticeMargin = 10;
+constexpr int kNoticeShowMs = 15000;
 
 int percentOf(qint64 part, qint64 whole)
 {
@@ -101,16 +108,10 @@ void WebDownloads::follow(QWebEngineDownloadRequest* download, WebBrowserControl
             case QWebEngineDownloadRequest::DownloadRequested:
             case QWebEngineDownloadRequest::DownloadInProgress:
                 return;
-            case QWebEngineDownloadRequest::DownloadCompleted: {
+            case QWebEngineDownloadRequest::DownloadCompleted:
                 report(QStringLiteral("Download complete: %1").arg(path), -1, 0);
-                QWidget* parent = reporter ? reporter->window() : nullptr;
-                if (ShowMessage(parent, QMessageBox::Information, QStringLiteral("Download complete"),
-                                QStringLiteral("%1 has been saved as\n%2\n\nOpen it now?").arg(name, path),
-                                QMessageBox::Open | QMessageBox::Close,
-                                QMessageBox::Close) == QMessageBox::Open)
-                    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+                announce(reporter ? reporter->window() : QApplication::activeWindow(), path);
                 break;
-            }
             case QWebEngineDownloadRequest::DownloadCancelled:
                 removePartialFiles(path, replacesFile);
                 report(QStringLiteral("Download cancelled: %1").arg(name), -1, 0);
@@ -124,4 +125,36 @@ void WebDownloads::follow(QWebEngineDownloadRequest* download, WebBrowserControl
             }
             QObject::disconnect(download, nullptr, this, nullptr);
         });
+}
+
+void WebDownloads::announce(QWidget* window, const QString& path)
+{
+    if (!window)
+        return;
+    if (!m_notice || m_notice->parentWidget() != window) {
+        delete m_notice;
+        m_notice = new PopupNotifier(window);
+        m_notice->setObjectName(QStringLiteral("DownloadNotice"));
+        m_notice->setPopupSize(kNoticeSize);
+        m_notice->setShowDelay(kNoticeShowMs);
+        connect(m_notice, &PopupNotifier::ItemClick, this, [this](int id) {
+            if (id != kOpenLink)
+                return;
+            m_notice->Close();
+            QDesktopServices::openUrl(QUrl::fromLocalFile(m_announcedPath));
+        });
+    }
+    m_announcedPath = path;
+    const int width = kNoticeSize.width() - 2 * kNoticeMargin;
+    m_notice->RemoveAllItems();
+    m_notice->AddItem({.rect = QRect(kNoticeMargin, kNoticeMargin, width, 50),
+                       .caption = QStringLiteral("%1 has been saved in %2.")
+                                      .arg(QFileInfo(path).fileName(),
+                                           QDir::toNativeSeparators(QFileInfo(path).absolutePath()))});
+    m_notice->AddItem({.rect = QRect(kNoticeMargin, 66, width, 20),
+                       .caption = QStringLiteral("Open"),
+                       .id = kOpenLink,
+                       .hyperlink = true});
+    const QRect area = window->geometry();
+    m_notice->Show(area.bottomRight() - QPoint(kNoticeMargin, kNoticeMargin + 24));
 }

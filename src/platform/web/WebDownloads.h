@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 
+class PopupNotifier;
 class QWebEngineDownloadRequest;
 class QWebEngineProfile;
 class WebBrowserControl;
@@ -9,8 +11,9 @@ class WebBrowserControl;
 // The files that pages of a profile download: each is saved where the user says in a save
 // dialog (proposed in the user's download folder), its progress and its end are reported to
 // the control whose page started it, a failed or cancelled download leaves no partial file,
-// and a finished one may be opened with the desktop's handler. A window that was opened only
-// for the download closes once the user has decided.
+// and a finished one is announced by a notice that goes by itself, with a link that opens the
+// file with the desktop's handler; nothing stops the user. A window that was opened only for
+// the download closes once the user has decided.
 class WebDownloads : public QObject
 {
     Q_OBJECT
@@ -24,4 +27,9 @@ private:
 
     void requested(QWebEngineDownloadRequest* download);
     void follow(QWebEngineDownloadRequest* download, WebBrowserControl* control, bool replacesFile);
+    // The notice of a finished download at the bottom right of the window, replacing the last.
+    void announce(QWidget* window, const QString& path);
+
+    QPointer<PopupNotifier> m_notice;
+    QString m_announcedPath;
 };

@@ -1,9 +1,11 @@
 #include "../WebMainWindowFixture.h"
 #include "TestFiles.h"
 #include "WaitFor.h"
+#include "platform/ui/PopupNotifier.h"
 #include "platform/ui/StatusBarPanes.h"
 #include "ui/mainwindow/MainCommandBars.h"
 
+#include <QDesktopServices>
 #include <QDir>
 #include <QLabel>
 #include <QStandardPaths>
@@ -25,6 +27,18 @@ QByteArray zipBytes()
         bytes.append(static_cast<char>(i * 7 % 251));
     return bytes;
 }
+
+// Records the files the desktop is asked to open instead of opening them.
+class OpenedUrls : public QObject
+{
+    Q_OBJECT
+
+public:
+    QList<QUrl> urls;
+
+public Q_SLOTS:
+    void open(const QUrl& url) { urls.append(url); }
+};
 
 } // namespace
 
@@ -98,11 +112,31 @@ TEST_F(PageDownloadsWebTest, AFileLinkIsSavedWhereTheUserSays)
     EXPECT_EQ(dialogs.saveFileAsked(), QStringList({downloadFolder() + "/data.zip"}));
     EXPECT_EQ(readAll(target), zipBytes());
     EXPECT_EQ(QDir(home.path() + "/chosen").entryList(QDir::Files), QStringList({"data.zip"}));
-    // The finished file may be opened; the scripted answer leaves it closed.
-    ASSERT_FALSE(dialogs.shown().isEmpty());
-    EXPECT_EQ(dialogs.shown().last().title, "Download complete");
+    // A notice tells it without stopping the user; its link opens the file.
+    EXPECT_TRUE(dialogs.shown().isEmpty());
+    const auto* notice = form->findChild<PopupNotifier*>("DownloadNotice");
+    ASSERT_TRUE(notice);
+    EXPECT_TRUE(notice->isVisible());
+    EXPECT_EQ(notice->Items().first().caption, "data.zip has been saved in " + home.path() + "/chosen.");
+    OpenedUrls opened;
+    QDesktopServices::setUrlHandler("file", &opened, "open");
+    Q_EMIT notice->itemLabel(notice->Items().last().id)->linkActivated("#");
+    QDesktopServices::unsetUrlHandler("file");
+    EXPECT_EQ(opened.urls, QList<QUrl>{QUrl::fromLocalFile(target)});
+    EXPECT_FALSE(notice->isVisible());
     ASSERT_TRUE(loaded(window, server.url("/links")));
     expectLinksPageKept(window);
+
+    // The next download's notice takes the place of the last.
+    const QString second = home.path() + "/chosen/again.zip";
+    dialogs.answerSaveFile(second);
+    runInPage(window, "document.getElementById('zip').click()");
+    ASSERT_TRUE(waitFor([&] { return statusText() == "Download complete: " + second; }))
+        << statusText().toStdString();
+    EXPECT_TRUE(dialogs.shown().isEmpty());
+    EXPECT_EQ(form->findChildren<PopupNotifier*>("DownloadNotice").size(), 1);
+    EXPECT_TRUE(notice->isVisible());
+    EXPECT_EQ(notice->Items().first().caption, "again.zip has been saved in " + home.path() + "/chosen.");
 }
 
 TEST_F(PageDownloadsWebTest, ACancelledSaveLeavesNothingAndTheWindowAsItWas)
@@ -152,3 +186,5 @@ TEST_F(PageDownloadsWebTest, AFailedDownloadRemovesItsPartialFileAndSaysSo)
     EXPECT_TRUE(QDir(home.path()).entryList({"cut.zip*"}, QDir::Files).isEmpty())
         << QDir(home.path()).entryList(QDir::Files).join(' ').toStdString();
 }
+
+#include "PageDownloadsWebTest.moc"

@@ -1,5 +1,7 @@
 #include "platform/ui/Dialogs.h"
 
+#include "platform/ui/WindowTitle.h"
+
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -40,6 +42,7 @@ public:
                                            QMessageBox::StandardButton defaultButton) override
     {
         QMessageBox box(icon, title, text, buttons, parent);
+        WindowTitle::KeepTitleWhole(box);
         if (defaultButton != QMessageBox::NoButton)
             box.setDefaultButton(defaultButton);
         return static_cast<QMessageBox::StandardButton>(box.exec());
@@ -88,6 +91,7 @@ public:
     {
         QDialog dialog(parent);
         dialog.setWindowTitle(title);
+        dialog.setMinimumWidth(WindowTitle::WholeTitleWidth(title));
         auto* form = new QFormLayout(&dialog);
         auto* message = new QLabel(text, &dialog);
         message->setWordWrap(true);

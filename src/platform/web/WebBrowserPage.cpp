@@ -1,6 +1,29 @@
 #include "WebBrowserPage.h"
 
 #include "WebBrowserControl.h"
+#include "platform/ui/WindowTitle.h"
+
+#include <QInputDialog>
+#include <QMessageBox>
+
+namespace {
+
+QString titleFor(const QUrl& securityOrigin)
+{
+    return QStringLiteral("JavaScript - ") + securityOrigin.toDisplayString(QUrl::RemovePath);
+}
+
+bool askPage(QWidget* parent, QMessageBox::Icon icon, const QUrl& securityOrigin, const QString& msg,
+             QMessageBox::StandardButtons buttons)
+{
+    QMessageBox box(icon, titleFor(securityOrigin), msg, buttons, parent);
+    // What a page says is never read as markup.
+    box.setTextFormat(Qt::PlainText);
+    WindowTitle::KeepTitleWhole(box);
+    return box.exec() == QMessageBox::Ok;
+}
+
+} // namespace
 
 WebBrowserPage::WebBrowserPage(QWebEngineProfile* profile, WebBrowserControl* control, QObject* parent)
     : QWebEnginePage(profile, parent), m_control(control)
@@ -22,10 +45,31 @@ QWebEnginePage* WebBrowserPage::createWindow(WebWindowType)
     return m_control->pageForNewWindow();
 }
 
+void WebBrowserPage::javaScriptAlert(const QUrl& securityOrigin, const QString& msg)
+{
+    askPage(m_control, QMessageBox::Information, securityOrigin, msg, QMessageBox::Ok);
+}
+
 bool WebBrowserPage::javaScriptConfirm(const QUrl& securityOrigin, const QString& msg)
 {
-    const bool yes = QWebEnginePage::javaScriptConfirm(securityOrigin, msg);
+    const bool yes =
+        askPage(m_control, QMessageBox::Question, securityOrigin, msg, QMessageBox::Ok | QMessageBox::Cancel);
     if (!yes)
         m_control->pageRefusedToLeave();
     return yes;
+}
+
+bool WebBrowserPage::javaScriptPrompt(const QUrl& securityOrigin, const QString& msg,
+                                      const QString& defaultValue, QString* result)
+{
+    QInputDialog dialog(m_control);
+    dialog.setWindowTitle(titleFor(securityOrigin));
+    dialog.setLabelText(msg);
+    dialog.setTextValue(defaultValue);
+    dialog.setMinimumWidth(WindowTitle::WholeTitleWidth(dialog.windowTitle()));
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    if (result)
+        *result = dialog.textValue();
+    return true;
 }

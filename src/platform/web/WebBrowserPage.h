@@ -20,8 +20,12 @@ public:
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
     QWebEnginePage* createWindow(WebWindowType type) override;
-    // The engine's own question, also the one it asks before the page is left.
+    // The page's own dialogs, titled by the site that shows them. The engine asks its own
+    // question before the page is left through javaScriptConfirm too.
+    void javaScriptAlert(const QUrl& securityOrigin, const QString& msg) override;
     bool javaScriptConfirm(const QUrl& securityOrigin, const QString& msg) override;
+    bool javaScriptPrompt(const QUrl& securityOrigin, const QString& msg, const QString& defaultValue,
+                          QString* result) override;
 
 private:
     WebBrowserControl* m_control;

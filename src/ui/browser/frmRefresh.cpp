@@ -2,6 +2,7 @@
 
 #include "app/UiText.h"
 #include "platform/ui/Twips.h"
+#include "platform/ui/WindowTitle.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -52,7 +53,7 @@ frmRefresh::frmRefresh(int iSekunden, QWidget* parent)
 void frmRefresh::FitRowToTexts()
 {
     // The row was measured for another font: each label gets at least its text's width, the
-    // controls after it move along, and the dialog widens to hold them.
+    // controls after it move along, and the dialog widens to hold them and its whole title.
     const int gap = Combo2->x() - Label2->geometry().right();
     for (QLabel* label : {Label2, Label1}) {
         label->resize(std::max(label->width(), label->sizeHint().width()),
@@ -60,7 +61,8 @@ void frmRefresh::FitRowToTexts()
     }
     Combo2->move(std::max(Combo2->x(), Label2->geometry().right() + gap), Combo2->y());
     Label1->move(std::max(Label1->x(), Combo2->geometry().right() + gap), Label1->y());
-    setFixedWidth(std::max(width(), Label1->geometry().right() + Label2->x()));
+    setFixedWidth(std::max(
+        {width(), Label1->geometry().right() + Label2->x(), WindowTitle::WholeTitleWidth(windowTitle())}));
 }
 
 void frmRefresh::FillSecondsCombo(int iSekunden)

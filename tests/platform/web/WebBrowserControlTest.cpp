@@ -2,6 +2,7 @@
 #include "LocalPageServer.h"
 #include "TempHome.h"
 #include "WaitFor.h"
+#include "platform/ui/WindowTitle.h"
 #include "platform/web/WebProfileFactory.h"
 
 #include <QAbstractButton>
@@ -264,13 +265,20 @@ TEST_F(WebBrowserControlTest, ASilentControlStillShowsThePageDialogs)
         "<html><body><script>document.title = 'confirm ' + confirm('sure?');</script></body></html>");
     control.setSilent(true);
     QString asked;
+    QString title;
+    int width = 0;
     answerWhenShown<QMessageBox>(&control, [&](QMessageBox& box) {
         asked = box.text();
+        title = box.windowTitle();
+        width = box.width();
         box.button(QMessageBox::Ok)->click();
     });
     ASSERT_TRUE(load(control, server.url("/dialogs.html")));
     EXPECT_EQ(asked, "sure?");
     EXPECT_EQ(control.LocationName(), "confirm true");
+    // Titled by the site, and wide enough for the window manager to show the title whole.
+    EXPECT_EQ(title, "JavaScript - " + QUrl(server.url("/")).toString(QUrl::RemovePath));
+    EXPECT_GE(width, WindowTitle::WholeTitleWidth(title));
 }
 
 // Printing and saving say whether the file was written; a path below a plain file cannot be

@@ -4,6 +4,7 @@
 #include "AppFixture.h"
 #include "RecordingBrowserHost.h"
 #include "WaitFor.h"
+#include "platform/ui/WindowTitle.h"
 #include "platform/web/FakeWebBrowserControl.h"
 #include "ui/browser/frmBrowser.h"
 #include "ui/browser/frmRefresh.h"
@@ -102,6 +103,7 @@ TEST_F(AutoRefreshTest, RefreshPageReloadsByWindowKind)
 TEST_F(AutoRefreshTest, TheDialogWithoutRefreshShowsOnlyItsCheckBoxWithThreePreselected)
 {
     frmRefresh dialog(0);
+    EXPECT_GE(dialog.width(), WindowTitle::WholeTitleWidth(dialog.windowTitle()));
     EXPECT_TRUE(dialog.IsFolded());
     EXPECT_FALSE(dialog.Check1->isChecked());
     EXPECT_EQ(dialog.Combo2->count(), 65);

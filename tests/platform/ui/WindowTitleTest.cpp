@@ -1,0 +1,36 @@
+#include "platform/ui/WindowTitle.h"
+#include "WaitFor.h"
+#include "platform/ui/Dialogs.h"
+
+#include <gtest/gtest.h>
+
+#include <QDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+
+// The toolkit's message boxes size themselves to their text; a short text under a long title
+// would leave the title cut by the window manager.
+TEST(WindowTitle, MessageBoxesAndTheLogInDialogAreAsWideAsTheirTitle)
+{
+    const QString titles[] = {"Message", "Search Engine File of the Search Bar and the Search Page",
+                              "JavaScript - http://127.0.0.1:40123"};
+    for (const QString& title : titles) {
+        int width = 0;
+        QWidget context;
+        answerWhenShown<QMessageBox>(&context, [&](QMessageBox& box) {
+            width = box.width();
+            box.accept();
+        });
+        ShowMessage(nullptr, QMessageBox::Information, title, "Ok.");
+        EXPECT_GE(width, WindowTitle::WholeTitleWidth(title)) << title.toStdString();
+
+        answerWhenShown<QDialog>(&context, [&](QDialog& dialog) {
+            width = dialog.width();
+            dialog.reject();
+        });
+        QString user, password;
+        Dialogs::current().logIn(nullptr, title, "Who?", user, password);
+        EXPECT_GE(width, WindowTitle::WholeTitleWidth(title)) << title.toStdString();
+    }
+    EXPECT_GT(WindowTitle::WholeTitleWidth("A longer title"), WindowTitle::WholeTitleWidth("Short"));
+}

@@ -112,6 +112,43 @@ TEST_F(UrlChecklistTest, ModeSevenHandsBackTheCheckedNumbersOrClearsTheReload)
     EXPECT_FALSE(handover.bReloadSession);
 }
 
+TEST_F(UrlChecklistTest, ListsOfWindowsAndSessionsShowAddressesAsPeopleReadThem)
+{
+    const struct
+    {
+        QString stored;
+        QString shown;
+    } cases[] = {
+        {"http://example.test/%E4%BD%A0%E5%A5%BD?q=%D0%BA%D0%BE%D1%82", "http://example.test/你好?q=кот"},
+        {"http://xn--bcher-kva.de/", "http://bücher.de/"},
+        {"https://user:secret@host.test/a%20b", "https://user@host.test/a b"},
+        {"about:blank", "about:blank"},
+        {"not an address", "not an address"},
+    };
+    QList<HistoryItem> entries;
+    QList<Row> windows;
+    for (const auto& c : cases) {
+        HistoryItem entry;
+        entry.setURL(c.stored);
+        entries << entry;
+        windows << Row{100 + windows.size(), "t", c.stored, false};
+    }
+    UrlListHandover handover;
+    handover.SessionItems = &entries;
+    UrlChecklist sessions(7);
+    sessions.Fill(handover, {});
+    UrlChecklist windowList(4);
+    windowList.FillWindowRows(windows, 0);
+    for (int row = 0; row < int(std::size(cases)); ++row) {
+        EXPECT_EQ(sessions.model().item(row, 2)->text(), cases[row].shown) << row;
+        EXPECT_EQ(windowList.model().item(row, 2)->text(), cases[row].shown) << row;
+    }
+    // What is reopened is the stored entry, untouched.
+    sessions.ApplyOk(handover);
+    EXPECT_EQ(handover.OpenCollection, (QList<int>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(entries[0].URL(), cases[0].stored);
+}
+
 TEST_F(UrlChecklistTest, InTheBookmarkModesTheFeedFlagClearsAndLocksTheBarFlags)
 {
     UniqSortStrCollection links;

@@ -9,13 +9,18 @@
 #include "app/settings/PreferExt.h"
 #include "history/CSessionManager.h"
 #include "history/SessionRestore.h"
+#include "platform/ui/WindowTitle.h"
 #include "platform/web/FakeWebBrowserControl.h"
 #include "ui/browser/frmBrowser.h"
 #include "ui/mainwindow/MDIForm1.h"
 
 #include <gtest/gtest.h>
 
+#include <QHeaderView>
 #include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <QTreeView>
 
 // The dialog shown modally by its openers, answered from the event loop as a person would.
 class frmBookmListTest : public AppFixture, protected MainWindowHarness
@@ -103,6 +108,37 @@ TEST_F(frmBookmListTest, TheCloseModesListAllOthersOrPopupsAndHandBackTheChecked
             frmBookmList::ChooseWindowsToClose(form.get(), c.mode, windows, three, 0);
         EXPECT_EQ(chosen, c.chosen) << c.mode;
         EXPECT_TRUE(AppInit::State().bAcceptInput);
+    }
+}
+
+TEST_F(frmBookmListTest, EveryHeaderIsWholeAndTheAddressesTakeWhatIsLeft)
+{
+    frmBrowser* window = open("http://1.test/");
+    QList<HistoryItem> entries(2);
+    entries[0].setURL("http://a.test/");
+    for (const int mode : {0, 4, 7}) {
+        UrlListHandover handover;
+        handover.nUrlListCommand = mode;
+        handover.Browser = {window};
+        handover.SessionItems = &entries;
+        frmBookmList dialog(handover, form.get());
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        const QHeaderView* header = dialog.ReportControl1()->header();
+        int sum = 0;
+        for (int section = 0; section < header->count(); ++section) {
+            const QString caption = dialog.Checklist().model().headerData(section, Qt::Horizontal).toString();
+            EXPECT_GT(header->sectionSize(section), header->fontMetrics().horizontalAdvance(caption))
+                << mode << " " << caption.toStdString();
+            sum += header->sectionSize(section);
+        }
+        // The columns fill the list, the addresses with room to be read.
+        EXPECT_EQ(sum, dialog.ReportControl1()->viewport()->width()) << mode;
+        EXPECT_GE(header->sectionSize(UrlChecklist::kAddressColumn),
+                  40 * dialog.ReportControl1()->fontMetrics().averageCharWidth())
+            << mode;
+        EXPECT_GE(dialog.width(), WindowTitle::WholeTitleWidth(dialog.windowTitle())) << mode;
+        EXPECT_LE(dialog.width(), dialog.screen()->availableGeometry().width()) << mode;
     }
 }
 

@@ -6,6 +6,7 @@
 #include "history/HistoryItem.h"
 
 #include <QScopedValueRollback>
+#include <QUrl>
 #include <algorithm>
 
 using AppInit::UIText;
@@ -24,6 +25,14 @@ QString withoutColon(const QString& text)
 bool isWindowMode(int mode)
 {
     return mode >= 4 && mode <= 6;
+}
+
+// An address as a person reads it, in rows that only show it: letters of any script instead
+// of their percent-encoding, and no password. The entry behind the row keeps it as stored.
+QString readableAddress(const QString& address)
+{
+    const QUrl url(address);
+    return url.isValid() && !url.scheme().isEmpty() ? url.toDisplayString() : address;
 }
 
 } // namespace
@@ -180,7 +189,7 @@ void UrlChecklist::FillWindowRows(const QList<WindowRow>& windows, qint64 active
             continue;
         if (m_mode == 6 && !window.isPopup)
             continue;
-        AddRow(static_cast<int>(i) + 1, {window.caption, window.address}, {window.isPopup});
+        AddRow(static_cast<int>(i) + 1, {window.caption, readableAddress(window.address)}, {window.isPopup});
     }
 }
 
@@ -189,7 +198,8 @@ void UrlChecklist::FillSessionRows(const QList<HistoryItem>& entries)
     Clear();
     for (qsizetype i = 0; i < entries.size(); ++i) {
         const HistoryItem& entry = entries.at(i);
-        AddRow(static_cast<int>(i) + 1, {entry.Title(), entry.URL()}, {entry.IsPopup(), entry.IsRSS()});
+        AddRow(static_cast<int>(i) + 1, {entry.Title(), readableAddress(entry.URL())},
+               {entry.IsPopup(), entry.IsRSS()});
     }
 }
 

@@ -43,6 +43,9 @@ public:
     // Column captions and initial widths (relative units) of the mode.
     QStringList ColumnCaptions() const;
     QList<int> ColumnWidths() const;
+    // The column of the addresses, and whether a column holds check boxes (a flag per row).
+    static constexpr int kAddressColumn = 2;
+    bool IsFlagColumn(int column) const { return column >= (AllowsEditing() ? 4 : 3); }
     // Whether the cells of columns 1 to 6 can be changed in place (modes 0 and 1).
     bool AllowsEditing() const { return m_mode == 0 || m_mode == 1; }
     // The background of cells that are not editable, as the list's paint settings give it.

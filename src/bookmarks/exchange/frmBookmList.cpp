@@ -4,6 +4,7 @@
 #include "app/UiText.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/VisualThemes.h"
+#include "platform/ui/WindowTitle.h"
 #include "ui/browser/frmBrowser.h"
 
 #include <QFrame>
@@ -18,6 +19,8 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using AppInit::UIText;
 
 namespace {
@@ -31,6 +34,10 @@ constexpr int kButtonGapTwips = 100;
 // The one visual style whose list is plain; every other style (and a number outside 0-7)
 // sets the rows apart with stripes.
 constexpr int kUnstripedVisualStyle = 4;
+// The characters of an address its column shows at least.
+constexpr int kReadableAddressChars = 40;
+// The sort indicator's room beside a header's caption.
+constexpr int kHeaderSlack = 12;
 
 QList<UrlChecklist::WindowRow> windowRows(const UrlListHandover& handover)
 {
@@ -140,6 +147,7 @@ void frmBookmList::Form_Load()
     m_checklist.setPaintBackground(m_list->palette().color(QPalette::Base));
     SetupColumns();
     setWindowTitle(m_checklist.Caption(m_handover.BkAddInto));
+    resize(std::max(width(), WindowTitle::WholeTitleWidth(windowTitle())), height());
     m_checklist.Fill(m_handover, windowRows(m_handover));
     m_cancel->setText(UIText(716));
     m_ok->setText(UIText(717));
@@ -161,24 +169,58 @@ void frmBookmList::SetupColumns()
 void frmBookmList::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    // The widths are shares of the list's width; the check column keeps its own.
-    const QList<int> widths = m_checklist.ColumnWidths();
+    SizeColumns();
+    // Centred on the screen, as the dialog is designed.
+    if (const QScreen* screen = this->screen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+int frmBookmList::HeaderWidth(int section) const
+{
+    const QHeaderView* header = m_list->header();
+    const QString caption = m_checklist.model().headerData(section, Qt::Horizontal).toString();
+    const int margins = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    return std::max(header->sectionSizeHint(section),
+                    header->fontMetrics().horizontalAdvance(caption) + margins + kHeaderSlack);
+}
+
+void frmBookmList::SizeColumns()
+{
+    const QList<int> shares = m_checklist.ColumnWidths();
     QHeaderView* header = m_list->header();
     const int checkWidth = m_list->style()->pixelMetric(QStyle::PM_IndicatorWidth) + 12;
     header->setSectionResizeMode(0, QHeaderView::Fixed);
     header->resizeSection(0, checkWidth);
-    int total = 0;
-    for (qsizetype i = 1; i < widths.size(); ++i)
-        total += widths.at(i);
-    const int room = qMax(0, m_list->viewport()->width() - checkWidth);
-    // Each column gets its share, but never less than its caption needs.
-    for (qsizetype i = 1; i < widths.size() && total > 0; ++i) {
+    int totalShare = 0;
+    for (qsizetype i = 1; i < shares.size(); ++i)
+        totalShare += shares.at(i);
+    if (totalShare <= 0)
+        return;
+    const int address = UrlChecklist::kAddressColumn;
+    int room = std::max(0, m_list->viewport()->width() - checkWidth);
+    QList<int> widths(shares.size(), 0);
+    int others = 0;
+    for (qsizetype i = 1; i < shares.size(); ++i) {
         const int section = static_cast<int>(i);
-        header->resizeSection(section, qMax(room * widths.at(i) / total, header->sectionSizeHint(section)));
+        widths[i] = section == address || m_checklist.IsFlagColumn(section)
+                        ? HeaderWidth(section)
+                        : std::max(room * shares.at(i) / totalShare, HeaderWidth(section));
+        if (section != address)
+            others += widths[i];
     }
-    // Centred on the screen, as the dialog is designed.
-    if (const QScreen* screen = this->screen())
-        move(screen->availableGeometry().center() - rect().center());
+    const int readable = m_list->fontMetrics().averageCharWidth() * kReadableAddressChars;
+    const int needed = others + std::max(readable, widths[address]);
+    if (needed > room) {
+        // Too narrow for the headers and an address: wider, as far as the screen allows.
+        const QScreen* screen = this->screen();
+        const int wanted = width() + needed - room;
+        resize(screen ? std::min(wanted, screen->availableGeometry().width()) : wanted, height());
+        layout()->activate();
+        room = std::max(0, m_list->viewport()->width() - checkWidth);
+    }
+    widths[address] = std::max(room - others, widths[address]);
+    for (qsizetype i = 1; i < shares.size(); ++i)
+        header->resizeSection(static_cast<int>(i), widths.at(i));
 }
 
 void frmBookmList::UpdateVisualStyle()

@@ -58,6 +58,10 @@ private:
     void Form_Load();
     void ApplyCaptionStyle();
     void SetupColumns();
+    // Every header whole, flags as wide as their headers, the other texts their share of the
+    // list, and the addresses what is left, widening the dialog when that is too little.
+    void SizeColumns();
+    int HeaderWidth(int section) const;
 
     UrlListHandover& m_handover;
     UrlChecklist m_checklist;

@@ -5,6 +5,7 @@
 #include "ui/toolpanel/ToolPanelLayout.h"
 
 #include <QCheckBox>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLayout>
 #include <QLineEdit>
@@ -18,6 +19,8 @@ using namespace ToolPanelLayout;
 
 namespace {
 
+constexpr int kOptionSpacing = 6;
+
 void setBackground(QWidget* widget, const QColor& colour)
 {
     QPalette palette = widget->palette();
@@ -30,8 +33,8 @@ void setBackground(QWidget* widget, const QColor& colour)
 
 SearchSplitPane::SearchSplitPane(const Names& names, QWidget* page)
     : QWidget(page), m_panel(new QWidget(this)), m_queryRow(new QWidget(m_panel)), m_text(new QLineEdit),
-      m_button(new QPushButton), m_hits(new ReportList(m_panel)), m_sizer(new QWidget(this)),
-      m_panelHeight(nSearchPanelHeight)
+      m_optionGrid(new QGridLayout), m_button(new QPushButton), m_hits(new ReportList(m_panel)),
+      m_sizer(new QWidget(this)), m_panelHeight(nSearchPanelHeight)
 {
     setObjectName(names.panel + QStringLiteral("Pane"));
     hide();
@@ -56,16 +59,17 @@ SearchSplitPane::SearchSplitPane(const Names& names, QWidget* page)
     query->addWidget(m_text, 1);
     query->addWidget(m_button);
     rows->addLayout(query);
-    auto* options = new QHBoxLayout;
-    options->setSpacing(6);
+    m_optionGrid->setHorizontalSpacing(kOptionSpacing);
+    m_optionGrid->setVerticalSpacing(1);
     for (const QString& name : names.options) {
         auto* option = new QCheckBox;
         option->setObjectName(name);
-        options->addWidget(option);
+        m_optionGrid->addWidget(option, 0, static_cast<int>(m_options.size()));
         m_options << option;
     }
-    options->addStretch(1);
-    rows->addLayout(options);
+    m_optionsPerRow = static_cast<int>(m_options.size());
+    m_optionGrid->setColumnStretch(m_optionsPerRow, 1);
+    rows->addLayout(m_optionGrid);
     m_panel->hide();
     m_sizer->hide();
 }
@@ -121,13 +125,14 @@ void SearchSplitPane::Arrange()
     m_sizer->setVisible(m_shown && m_expanded);
     int treeTop = 0;
     if (m_shown) {
-        const int panelHeight = pixels(m_panelHeight);
+        const int moreRows = PlaceOptions(width);
+        const int designHeight = pixels(m_panelHeight);
+        const int panelHeight = designHeight + moreRows;
         m_panel->setGeometry(0, 0, width, panelHeight);
-        m_queryRow->setGeometry(0, 0, width, std::min(pixels(nHitListTop), panelHeight));
+        m_queryRow->setGeometry(0, 0, width, std::min(pixels(nHitListTop), designHeight) + moreRows);
         const double innerWidth = twips(m_panel->width());
-        const double innerHeight = twips(m_panel->height());
-        m_hits->setGeometry(pixels(nHitListLeft), pixels(nHitListTop), pixels(HitListWidth(innerWidth)),
-                            pixels(HitListHeight(innerHeight)));
+        m_hits->setGeometry(pixels(nHitListLeft), pixels(nHitListTop) + moreRows,
+                            pixels(HitListWidth(innerWidth)), pixels(HitListHeight(twips(designHeight))));
         treeTop = panelHeight;
         if (m_expanded) {
             m_sizer->setGeometry(0, treeTop, width, pixels(nSizerHeight));
@@ -164,6 +169,40 @@ void SearchSplitPane::SizerMouseMove(Qt::MouseButtons buttons, int y)
         return;
     m_panelHeight = *height;
     Arrange();
+}
+
+int SearchSplitPane::PlaceOptions(int width)
+{
+    if (m_options.isEmpty())
+        return 0;
+    const QMargins margins = m_queryRow->layout()->contentsMargins();
+    const int room = width - margins.left() - margins.right();
+    int perRow = 0;
+    int used = 0;
+    for (const QCheckBox* option : std::as_const(m_options)) {
+        used += (perRow > 0 ? kOptionSpacing : 0) + option->sizeHint().width();
+        if (used > room)
+            break;
+        ++perRow;
+    }
+    perRow = std::max(perRow, 1);
+    if (perRow != m_optionsPerRow) {
+        m_optionsPerRow = perRow;
+        for (QCheckBox* option : std::as_const(m_options))
+            m_optionGrid->removeWidget(option);
+        for (qsizetype i = 0; i < m_options.size(); ++i)
+            m_optionGrid->addWidget(m_options.at(i), static_cast<int>(i) / perRow,
+                                    static_cast<int>(i) % perRow);
+        // What is left of a row stays empty after its options.
+        for (int column = 0; column < m_optionGrid->columnCount(); ++column)
+            m_optionGrid->setColumnStretch(column, 0);
+        m_optionGrid->setColumnStretch(perRow, 1);
+    }
+    const auto rows = static_cast<int>((m_options.size() + perRow - 1) / perRow);
+    int rowHeight = 0;
+    for (const QCheckBox* option : std::as_const(m_options))
+        rowHeight = std::max(rowHeight, option->sizeHint().height());
+    return (rows - 1) * (rowHeight + m_optionGrid->verticalSpacing());
 }
 
 int SearchSplitPane::pixels(double twips) const

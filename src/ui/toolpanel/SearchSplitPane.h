@@ -8,6 +8,7 @@
 #include <QWidget>
 
 class QCheckBox;
+class QGridLayout;
 class QLineEdit;
 class QPushButton;
 class ReportList;
@@ -17,7 +18,8 @@ class ReportList;
 // the tree. The page places its own tree in it. The panel is hidden (the tree fills the page),
 // collapsed (query row only, no splitter) or expanded (hit list and splitter shown, at least
 // nSearchPanelMinHeight high); the search code chooses, the pane keeps the heights for as long
-// as the panel lives. Heights are in twips.
+// as the panel lives. Heights are in twips. Options that do not fit beside each other in the
+// pane's width go on further rows, which the panel gains in height, so no caption is cut.
 class SearchSplitPane : public QWidget
 {
     Q_OBJECT
@@ -75,11 +77,15 @@ private:
     void SizerMouseMove(Qt::MouseButtons buttons, int y);
     int pixels(double twips) const;
     double twips(int pixels) const;
+    // Puts as many options on a row as the width holds; the pixels the further rows take.
+    int PlaceOptions(int width);
 
     QWidget* m_panel;
     QWidget* m_queryRow;
     QLineEdit* m_text;
     QList<QCheckBox*> m_options;
+    QGridLayout* m_optionGrid;
+    int m_optionsPerRow = 0;
     QPushButton* m_button;
     ReportList* m_hits;
     QWidget* m_sizer;

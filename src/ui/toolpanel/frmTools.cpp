@@ -162,8 +162,10 @@ void frmTools::CreateToolBars()
     CreateToolCommandBars();
     TabControl1 = new QTabWidget(this);
     TabControl1->setObjectName(QStringLiteral("TabControl1"));
-    // The pane is narrow: captions shorten before the row scrolls, and show in full as tips.
-    TabControl1->setElideMode(Qt::ElideRight);
+    // The pane is narrow: the row of whole captions scrolls. A bar that shortens captions cuts
+    // every one of them to a letter as soon as they do not all fit.
+    TabControl1->setElideMode(Qt::ElideNone);
+    TabControl1->setUsesScrollButtons(true);
     // The pages take what the bar leaves, down to nothing: the panel is never lower than its bar.
     TabControl1->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
     layout->addWidget(TabControl1, 1);
@@ -173,7 +175,8 @@ void frmTools::CreateToolBars()
     }
     TabControl2 = new QTabWidget(TabControlPage[5]);
     TabControl2->setObjectName(QStringLiteral("TabControl2"));
-    TabControl2->setElideMode(Qt::ElideRight);
+    TabControl2->setElideMode(Qt::ElideNone);
+    TabControl2->setUsesScrollButtons(true);
     TabControlPage[5]->layout()->addWidget(TabControl2);
     for (int sub = 0; sub < ToolPageTable::kMediaTabCount; ++sub) {
         TabWMP[sub] = makeContainer(QStringLiteral("TabWMP%1").arg(sub + 1));

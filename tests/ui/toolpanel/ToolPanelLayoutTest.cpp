@@ -11,9 +11,12 @@
 #include "ui/toolpanel/frmTools.h"
 
 #include <QCheckBox>
+#include <QDockWidget>
 #include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QToolBar>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -304,4 +307,41 @@ TEST_F(ToolPanelLayoutTest, TheSearchPanelsCarryTheirCaptions)
     EXPECT_EQ(panel()->BookmarkSearchPane->Options().size(), 4);
     EXPECT_EQ(panel()->MediaSearchPane->Options().size(), 5);
     EXPECT_EQ(panel()->MediaSearchPane->parentWidget(), panel()->TabWMP[0]);
+}
+
+// At the pane's first width and wider, every tab and search option shows its whole caption:
+// tabs that do not fit scroll, options that do not fit go on further rows.
+TEST_F(ToolPanelLayoutTest, EveryTabAndOptionCaptionIsWholeAtAnyWidth)
+{
+    makeForm(QSize(1400, 800));
+    form->Docking().ShowBookmarkTool();
+    QDockWidget* dock = form->Docking().ToolPane();
+    for (const int width : {ToolPaneDocking::kPaneWidth, 550, 900}) {
+        form->resizeDocks({dock}, {width}, Qt::Horizontal);
+        for (SearchSplitPane* pane : {panel()->BookmarkSearchPane, panel()->MediaSearchPane}) {
+            pane->SetShown(true);
+            pane->resize(dock->width(), 400);
+        }
+        settle();
+        SCOPED_TRACE(testing::Message() << "width " << width);
+        for (const QTabWidget* tabs : {panel()->TabControl1, panel()->TabControl2}) {
+            const QTabBar* bar = tabs->tabBar();
+            for (int tab = 0; tab < bar->count(); ++tab) {
+                if (!bar->isTabVisible(tab))
+                    continue;
+                EXPECT_GE(bar->tabRect(tab).width(),
+                          bar->fontMetrics().horizontalAdvance(bar->tabText(tab)) + bar->iconSize().width())
+                    << bar->tabText(tab).toStdString();
+            }
+        }
+        for (SearchSplitPane* pane : {panel()->BookmarkSearchPane, panel()->MediaSearchPane}) {
+            const QRect hits = pane->Hits()->geometry();
+            for (const QCheckBox* option : pane->Options()) {
+                const QRect place(option->mapTo(pane->Panel(), QPoint(0, 0)), option->size());
+                EXPECT_GE(option->width(), option->sizeHint().width()) << option->text().toStdString();
+                EXPECT_LE(place.right(), pane->Panel()->width()) << option->text().toStdString();
+                EXPECT_LE(place.bottom(), hits.top()) << option->text().toStdString();
+            }
+        }
+    }
 }

@@ -260,13 +260,29 @@ void BrowserCommandBars::StretchAddressBox()
     // A row of toolbars gives its spare width to the last bar; the address bar is first, so it
     // takes that width itself by asking for it.
     int others = 0;
-    for (const QToolBar* bar : {m_toolbar, m_anim}) {
-        if (!bar->isHidden())
-            others += bar->sizeHint().width() + kBarSlack;
+    QToolBar* firstOther = nullptr;
+    for (QToolBar* bar : {m_toolbar, m_anim}) {
+        if (bar->isHidden())
+            continue;
+        others += bar->sizeHint().width() + kBarSlack;
+        if (!firstOther)
+            firstOther = bar;
     }
     const int box = qMax(m_addressBox->sizeHint().width(), m_addressBox->minimumWidth());
     const int rest = m_adressbar->sizeHint().width() - box + kBarSlack;
-    m_addressBox->setMinimumWidth(qMax(kAddressBoxMinWidth, m_window->width() - others - rest));
+    const int readable = m_addressBox->fontMetrics().averageCharWidth() * kAddressBoxReadableChars;
+    const int shared = m_window->width() - others - rest;
+    const bool ownRow = firstOther && !m_adressbar->isHidden() && shared < readable;
+    for (QToolBar* bar : {m_toolbar, m_anim}) {
+        const bool breakHere = ownRow && bar == firstOther;
+        if (m_window->toolBarBreak(bar) != breakHere) {
+            if (breakHere)
+                m_window->insertToolBarBreak(bar);
+            else
+                m_window->removeToolBarBreak(bar);
+        }
+    }
+    m_addressBox->setMinimumWidth(qMax(kAddressBoxMinWidth, ownRow ? m_window->width() - rest : shared));
 }
 
 bool BrowserCommandBars::eventFilter(QObject* watched, QEvent* event)

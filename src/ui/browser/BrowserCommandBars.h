@@ -28,6 +28,9 @@ public:
     static constexpr int kIconSize = 19;
     // The address box is never narrower than this.
     static constexpr int kAddressBoxMinWidth = 150;
+    // The characters of an address the box shows at least: when the row leaves less room,
+    // the address bar takes a row of its own above the others.
+    static constexpr int kAddressBoxReadableChars = 48;
 
     BrowserCommandBars(QMainWindow* window, CommandBars* bars, QToolBar* toolbar, QToolBar* adressbar,
                        QToolBar* anim, QComboBox* addressBox);
@@ -42,7 +45,8 @@ public:
     void UpdateVisualStyle(const PreferExt* preferExt);
 
     // Places the three bars on their row: the address bar first, stretching over what the
-    // toolbar and the "Anim" bar at its end leave free.
+    // toolbar and the "Anim" bar at its end leave free, or over a row of its own when that is
+    // too little to read an address in.
     void ArrangeBars();
 
     QAction* btnMyComputer() const { return m_myComputer; }

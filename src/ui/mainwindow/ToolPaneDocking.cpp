@@ -62,18 +62,51 @@ void ToolPaneDocking::ShowToolPane()
     m_tools = tools;
     pane->setWidget(tools);
     ApplyLook(m_accent);
-    PlacePane(AreaOf(m_preferExt ? m_preferExt->ToolDockingPos() : 1));
+    if (m_lastPlacement) {
+        PlacePane(m_lastPlacement->area, m_lastPlacement->span);
+        if (m_lastPlacement->floating) {
+            pane->setFloating(true);
+            pane->setGeometry(m_lastPlacement->floatingGeometry);
+        }
+    } else {
+        PlaceAtSettingsSide();
+    }
     SelectPane();
     m_tabStrip.TabEnsureVisible();
 }
 
-void ToolPaneDocking::PlacePane(Qt::DockWidgetArea area)
+bool ToolPaneDocking::IsSideways(Qt::DockWidgetArea area)
 {
-    m_pane->resize(kPaneWidth, kPaneHeight);
+    return area == Qt::LeftDockWidgetArea || area == Qt::RightDockWidgetArea;
+}
+
+void ToolPaneDocking::PlacePane(Qt::DockWidgetArea area, int span)
+{
+    const bool sideways = IsSideways(area);
+    m_pane->resize(sideways ? span : kPaneWidth, sideways ? kPaneHeight : span);
     m_window.addDockWidget(area, m_pane);
-    const bool sideways = area == Qt::LeftDockWidgetArea || area == Qt::RightDockWidgetArea;
-    m_window.resizeDocks({m_pane.data()}, {sideways ? kPaneWidth : kPaneHeight},
-                         sideways ? Qt::Horizontal : Qt::Vertical);
+    m_window.resizeDocks({m_pane.data()}, {span}, sideways ? Qt::Horizontal : Qt::Vertical);
+}
+
+void ToolPaneDocking::PlaceAtSettingsSide()
+{
+    const Qt::DockWidgetArea area = AreaOf(m_preferExt ? m_preferExt->ToolDockingPos() : 1);
+    PlacePane(area, IsSideways(area) ? kPaneWidth : kPaneHeight);
+}
+
+void ToolPaneDocking::RememberPlacement()
+{
+    // A pane already hidden has lost nothing, but its size may no longer be its own.
+    if (!m_pane || !m_pane->isVisible())
+        return;
+    Placement placement;
+    placement.area = m_window.dockWidgetArea(m_pane);
+    if (placement.area == Qt::NoDockWidgetArea)
+        placement.area = AreaOf(m_preferExt ? m_preferExt->ToolDockingPos() : 1);
+    placement.span = IsSideways(placement.area) ? m_pane->width() : m_pane->height();
+    placement.floating = m_pane->isFloating();
+    placement.floatingGeometry = m_pane->geometry();
+    m_lastPlacement = placement;
 }
 
 void ToolPaneDocking::SelectPane()
@@ -99,6 +132,7 @@ void ToolPaneDocking::ShowTool(int tool, int page)
 
 void ToolPaneDocking::CloseDockingPane()
 {
+    RememberPlacement();
     UnloadPanel();
     if (QDockWidget* pane = m_pane) {
         m_pane = nullptr;
@@ -153,10 +187,12 @@ void ToolPaneDocking::RestoreFocus()
 
 void ToolPaneDocking::MoveToSettingsSide()
 {
+    // The side just confirmed in the settings holds for the next opening too.
+    m_lastPlacement.reset();
     if (!m_pane)
         return;
     m_window.removeDockWidget(m_pane);
-    PlacePane(AreaOf(m_preferExt ? m_preferExt->ToolDockingPos() : 1));
+    PlaceAtSettingsSide();
     SelectPane();
 }
 
@@ -174,6 +210,7 @@ void ToolPaneDocking::ApplyLook(const QColor& accent)
 bool ToolPaneDocking::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_pane && event->type() == QEvent::Close) {
+        RememberPlacement();
         // The pane goes once its close has been handled.
         QMetaObject::invokeMethod(
             this, [this] { DockingPane_Action(PaneClosed); }, Qt::QueuedConnection);

@@ -7,6 +7,9 @@
 #include <QDockWidget>
 #include <QObject>
 #include <QPointer>
+#include <QRect>
+
+#include <optional>
 
 class BrowserRegistry;
 class PreferExt;
@@ -17,7 +20,8 @@ class ToolPanelHost;
 
 // The docking pane that holds the tool panel: made with the first tool page asked for (id 1,
 // 220 by 400, at the side the settings name), reused by later pages, and closed with the panel
-// (its close button or Esc in the panel). It owns what the panel keeps for the run. Activating
+// (its close button or Esc in the panel). Opened again in the same run, it comes back where
+// and as large as it was when it closed. It owns what the panel keeps for the run. Activating
 // the pane hands the keyboard focus round the active browser window and the panel and back, as
 // the docked panel expects.
 class ToolPaneDocking : public QObject
@@ -69,7 +73,8 @@ public:
     void SelectPane();
     // Unloads the panel and leaves the pane (the main window's unload).
     void UnloadPanel();
-    // Docks an open pane at the side the settings name, at its first size, and selects it.
+    // Docks an open pane at the side the settings name, at its first size, and selects it; a
+    // closed one opens there next.
     void MoveToSettingsSide();
     // The docking look: an accent colour for the pane's title, or none.
     void ApplyLook(const QColor& accent);
@@ -78,7 +83,19 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void PlacePane(Qt::DockWidgetArea area);
+    // Where the pane was when it closed, for the next opening in this run.
+    struct Placement
+    {
+        Qt::DockWidgetArea area = Qt::RightDockWidgetArea;
+        int span = 0; // its width at a side, its height at the top or bottom
+        bool floating = false;
+        QRect floatingGeometry;
+    };
+
+    static bool IsSideways(Qt::DockWidgetArea area);
+    void PlacePane(Qt::DockWidgetArea area, int span);
+    void PlaceAtSettingsSide();
+    void RememberPlacement();
     void OnFocusChanged(QWidget* old, QWidget* now);
 
     QMainWindow& m_window;
@@ -91,5 +108,6 @@ private:
     QPointer<QDockWidget> m_pane;
     QPointer<frmTools> m_tools;
     QColor m_accent;
+    std::optional<Placement> m_lastPlacement;
     bool m_restoringFocus = false;
 };

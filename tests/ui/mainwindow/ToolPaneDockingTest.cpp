@@ -1,11 +1,13 @@
 #include "ui/mainwindow/ToolPaneDocking.h"
 #include "MainWindowFixture.h"
+#include "ui/browser/BrowserCommandBars.h"
 #include "ui/toolpanel/frmTools.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDockWidget>
 #include <QPointer>
+#include <QToolBar>
 
 class ToolPaneDockingTest : public MainWindowFixture
 {
@@ -89,10 +91,81 @@ TEST_F(ToolPaneDockingTest, EscAndTheCloseButtonEndInTheSameState)
         EXPECT_FALSE(form->Docking().IsToolsFormLoaded());
         EXPECT_FALSE(form->bIsOpenBook);
     }
-    // A later page gets a freshly loaded panel at the side set now.
-    preferExt->setToolDockingPos(3);
+    // A later page gets a freshly loaded panel.
     form->Docking().ShowHistoryTool();
-    EXPECT_EQ(form->dockWidgetArea(form->Docking().ToolPane()), Qt::BottomDockWidgetArea);
+    EXPECT_TRUE(form->Docking().IsToolsFormLoaded());
+}
+
+TEST_F(ToolPaneDockingTest, ThePaneComesBackWhereAndAsLargeAsItWasWhenItClosed)
+{
+    makeForm(QSize(1200, 800));
+    const struct
+    {
+        Qt::DockWidgetArea area;
+        int span;
+        bool byEsc;
+    } cases[] = {{Qt::LeftDockWidgetArea, 340, false},
+                 {Qt::BottomDockWidgetArea, 260, true},
+                 {Qt::RightDockWidgetArea, 300, false}};
+    const auto spanOf = [this](const QDockWidget* pane) {
+        const Qt::DockWidgetArea area = form->dockWidgetArea(const_cast<QDockWidget*>(pane));
+        return area == Qt::LeftDockWidgetArea || area == Qt::RightDockWidgetArea ? pane->width()
+                                                                                 : pane->height();
+    };
+    for (const auto& c : cases) {
+        form->Docking().ShowBookmarkTool();
+        QPointer<QDockWidget> pane = form->Docking().ToolPane();
+        ASSERT_TRUE(pane);
+        // Dragged to a side and by its edge, as the user does.
+        form->addDockWidget(c.area, pane);
+        const bool sideways = c.area == Qt::LeftDockWidgetArea || c.area == Qt::RightDockWidgetArea;
+        form->resizeDocks({pane.data()}, {c.span}, sideways ? Qt::Horizontal : Qt::Vertical);
+        settle();
+        ASSERT_EQ(spanOf(pane), c.span) << c.area;
+        if (c.byEsc)
+            QTest::keyClick(tools().data(), Qt::Key_Escape);
+        else
+            pane->close();
+        ASSERT_TRUE(waitFor([&] { return pane.isNull(); })) << c.area;
+
+        form->Docking().ShowHistoryTool();
+        settle();
+        pane = form->Docking().ToolPane();
+        ASSERT_TRUE(pane);
+        EXPECT_EQ(form->dockWidgetArea(pane), c.area);
+        EXPECT_EQ(spanOf(pane), c.span) << c.area;
+        pane->close();
+        ASSERT_TRUE(waitFor([&] { return pane.isNull(); })) << c.area;
+    }
+
+    // A side confirmed in the settings meanwhile holds for the next opening.
+    preferExt->setToolDockingPos(2);
+    form->Docking().MoveToSettingsSide();
+    form->Docking().ShowBookmarkTool();
+    settle();
+    EXPECT_EQ(form->dockWidgetArea(form->Docking().ToolPane()), Qt::TopDockWidgetArea);
+    EXPECT_EQ(form->Docking().ToolPane()->height(), ToolPaneDocking::kPaneHeight);
+}
+
+TEST_F(ToolPaneDockingTest, WithThePaneDockedTheAddressBoxStillShowsAnAddress)
+{
+    for (const int width : {2400, 1600, 1100}) {
+        makeForm(QSize(width, 900));
+        frmBrowser* window = open("http://x/");
+        window->parentWidget()->showMaximized();
+        form->Docking().ShowBookmarkTool();
+        settle();
+        const QComboBox* box = window->txtAdresstext;
+        const int readable =
+            box->fontMetrics().averageCharWidth() * BrowserCommandBars::kAddressBoxReadableChars;
+        EXPECT_GE(box->width(), readable) << width;
+        // Wholly inside the window, with the other bars still there.
+        EXPECT_LE(box->mapTo(window, QPoint(box->width(), 0)).x(), window->width()) << width;
+        EXPECT_TRUE(window->CMDToolbar->isVisible() && window->CMDAnim->isVisible()) << width;
+        for (const QToolBar* bar : {window->CMDToolbar, window->CMDAnim})
+            EXPECT_LE(bar->geometry().right(), window->width()) << width;
+        form.reset();
+    }
 }
 
 TEST_F(ToolPaneDockingTest, ABlankSearchEngineFileAsksForTheSettingsInstead)

@@ -247,6 +247,8 @@ void BrowserCommandBars::UpdateVisualStyle(const PreferExt* preferExt)
 
 void BrowserCommandBars::ArrangeBars()
 {
+    // Docked again, the three bars share one row.
+    m_breakBefore = nullptr;
     for (QToolBar* bar : {m_adressbar, m_toolbar, m_anim}) {
         const bool shown = !bar->isHidden();
         m_window->addToolBar(Qt::TopToolBarArea, bar);
@@ -273,14 +275,14 @@ void BrowserCommandBars::StretchAddressBox()
     const int readable = m_addressBox->fontMetrics().averageCharWidth() * kAddressBoxReadableChars;
     const int shared = m_window->width() - others - rest;
     const bool ownRow = firstOther && !m_adressbar->isHidden() && shared < readable;
-    for (QToolBar* bar : {m_toolbar, m_anim}) {
-        const bool breakHere = ownRow && bar == firstOther;
-        if (m_window->toolBarBreak(bar) != breakHere) {
-            if (breakHere)
-                m_window->insertToolBarBreak(bar);
-            else
-                m_window->removeToolBarBreak(bar);
-        }
+    // Bars that hide while their window closes leave the rows alone.
+    QToolBar* breakBefore = ownRow ? firstOther : nullptr;
+    if (m_window->isVisible() && breakBefore != m_breakBefore) {
+        if (m_breakBefore)
+            m_window->removeToolBarBreak(m_breakBefore);
+        if (breakBefore)
+            m_window->insertToolBarBreak(breakBefore);
+        m_breakBefore = breakBefore;
     }
     m_addressBox->setMinimumWidth(qMax(kAddressBoxMinWidth, ownRow ? m_window->width() - rest : shared));
 }

@@ -80,5 +80,7 @@ private:
     QToolBar* m_adressbar;
     QToolBar* m_anim;
     QComboBox* m_addressBox;
+    // The bar the address bar's own row ends before; none while the three share a row.
+    QToolBar* m_breakBefore = nullptr;
     QAction* m_myComputer = nullptr;
 };

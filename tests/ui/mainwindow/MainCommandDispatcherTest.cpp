@@ -311,8 +311,9 @@ TEST_F(MainCommandDispatcherTest, ASearchWithoutEnginesSaysWhyOnce)
         QTest::keyClick(box, Qt::Key_Return);
         settle();
         ASSERT_EQ(dialogs.shown().size() - before, c.said.isEmpty() ? 0 : 1) << c.engineFile.toStdString();
-        if (!c.said.isEmpty())
+        if (!c.said.isEmpty()) {
             EXPECT_EQ(dialogs.shown().last().text, c.said);
+        }
 
         // The engines' popup, empty, says the same.
         before = dialogs.shown().size();

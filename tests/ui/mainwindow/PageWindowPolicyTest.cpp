@@ -2,6 +2,8 @@
 #include "MainWindowFixture.h"
 #include "platform/ui/StatusBarPanes.h"
 
+#include <QLabel>
+
 class PageWindowPolicyTest : public MainWindowFixture
 {
 protected:

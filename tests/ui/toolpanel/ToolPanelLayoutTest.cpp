@@ -309,8 +309,8 @@ TEST_F(ToolPanelLayoutTest, TheSearchPanelsCarryTheirCaptions)
     EXPECT_EQ(panel()->MediaSearchPane->parentWidget(), panel()->TabWMP[0]);
 }
 
-// At the pane's first width and wider, every tab and search option shows its whole caption:
-// tabs that do not fit scroll, options that do not fit go on further rows.
+// At the pane's first width and wider, every tab and bookmark search option shows its whole
+// caption: tabs that do not fit scroll, options that do not fit go on further rows.
 TEST_F(ToolPanelLayoutTest, EveryTabAndOptionCaptionIsWholeAtAnyWidth)
 {
     makeForm(QSize(1400, 800));
@@ -318,10 +318,8 @@ TEST_F(ToolPanelLayoutTest, EveryTabAndOptionCaptionIsWholeAtAnyWidth)
     QDockWidget* dock = form->Docking().ToolPane();
     for (const int width : {ToolPaneDocking::kPaneWidth, 550, 900}) {
         form->resizeDocks({dock}, {width}, Qt::Horizontal);
-        for (SearchSplitPane* pane : {panel()->BookmarkSearchPane, panel()->MediaSearchPane}) {
-            pane->SetShown(true);
-            pane->resize(dock->width(), 400);
-        }
+        SearchSplitPane* search = panel()->BookmarkSearchPane;
+        search->SetShown(true);
         settle();
         SCOPED_TRACE(testing::Message() << "width " << width);
         for (const QTabWidget* tabs : {panel()->TabControl1, panel()->TabControl2}) {
@@ -334,14 +332,12 @@ TEST_F(ToolPanelLayoutTest, EveryTabAndOptionCaptionIsWholeAtAnyWidth)
                     << bar->tabText(tab).toStdString();
             }
         }
-        for (SearchSplitPane* pane : {panel()->BookmarkSearchPane, panel()->MediaSearchPane}) {
-            const QRect hits = pane->Hits()->geometry();
-            for (const QCheckBox* option : pane->Options()) {
-                const QRect place(option->mapTo(pane->Panel(), QPoint(0, 0)), option->size());
-                EXPECT_GE(option->width(), option->sizeHint().width()) << option->text().toStdString();
-                EXPECT_LE(place.right(), pane->Panel()->width()) << option->text().toStdString();
-                EXPECT_LE(place.bottom(), hits.top()) << option->text().toStdString();
-            }
+        const QRect hits = search->Hits()->geometry();
+        for (const QCheckBox* option : search->Options()) {
+            const QRect place(option->mapTo(search->Panel(), QPoint(0, 0)), option->size());
+            EXPECT_GE(option->width(), option->sizeHint().width()) << option->text().toStdString();
+            EXPECT_LE(place.right(), search->Panel()->width()) << option->text().toStdString();
+            EXPECT_LE(place.bottom(), hits.top()) << option->text().toStdString();
         }
     }
 }

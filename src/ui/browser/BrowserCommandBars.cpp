@@ -247,8 +247,6 @@ void BrowserCommandBars::UpdateVisualStyle(const PreferExt* preferExt)
 
 void BrowserCommandBars::ArrangeBars()
 {
-    // Docked again, the three bars share one row.
-    m_breakBefore = nullptr;
     for (QToolBar* bar : {m_adressbar, m_toolbar, m_anim}) {
         const bool shown = !bar->isHidden();
         m_window->addToolBar(Qt::TopToolBarArea, bar);
@@ -262,29 +260,13 @@ void BrowserCommandBars::StretchAddressBox()
     // A row of toolbars gives its spare width to the last bar; the address bar is first, so it
     // takes that width itself by asking for it.
     int others = 0;
-    QToolBar* firstOther = nullptr;
-    for (QToolBar* bar : {m_toolbar, m_anim}) {
-        if (bar->isHidden())
-            continue;
-        others += bar->sizeHint().width() + kBarSlack;
-        if (!firstOther)
-            firstOther = bar;
+    for (const QToolBar* bar : {m_toolbar, m_anim}) {
+        if (!bar->isHidden())
+            others += bar->sizeHint().width() + kBarSlack;
     }
     const int box = qMax(m_addressBox->sizeHint().width(), m_addressBox->minimumWidth());
     const int rest = m_adressbar->sizeHint().width() - box + kBarSlack;
-    const int readable = m_addressBox->fontMetrics().averageCharWidth() * kAddressBoxReadableChars;
-    const int shared = m_window->width() - others - rest;
-    const bool ownRow = firstOther && !m_adressbar->isHidden() && shared < readable;
-    // Bars that hide while their window closes leave the rows alone.
-    QToolBar* breakBefore = ownRow ? firstOther : nullptr;
-    if (m_window->isVisible() && breakBefore != m_breakBefore) {
-        if (m_breakBefore)
-            m_window->removeToolBarBreak(m_breakBefore);
-        if (breakBefore)
-            m_window->insertToolBarBreak(breakBefore);
-        m_breakBefore = breakBefore;
-    }
-    m_addressBox->setMinimumWidth(qMax(kAddressBoxMinWidth, ownRow ? m_window->width() - rest : shared));
+    m_addressBox->setMinimumWidth(qMax(kAddressBoxMinWidth, m_window->width() - others - rest));
 }
 
 bool BrowserCommandBars::eventFilter(QObject* watched, QEvent* event)

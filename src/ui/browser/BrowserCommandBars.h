@@ -28,9 +28,6 @@ public:
     static constexpr int kIconSize = 19;
     // The address box is never narrower than this.
     static constexpr int kAddressBoxMinWidth = 150;
-    // The characters of an address the box shows at least: when the row leaves less room,
-    // the address bar takes a row of its own above the others.
-    static constexpr int kAddressBoxReadableChars = 48;
 
     BrowserCommandBars(QMainWindow* window, CommandBars* bars, QToolBar* toolbar, QToolBar* adressbar,
                        QToolBar* anim, QComboBox* addressBox);
@@ -45,8 +42,7 @@ public:
     void UpdateVisualStyle(const PreferExt* preferExt);
 
     // Places the three bars on their row: the address bar first, stretching over what the
-    // toolbar and the "Anim" bar at its end leave free, or over a row of its own when that is
-    // too little to read an address in.
+    // toolbar and the "Anim" bar at its end leave free.
     void ArrangeBars();
 
     QAction* btnMyComputer() const { return m_myComputer; }
@@ -80,7 +76,5 @@ private:
     QToolBar* m_adressbar;
     QToolBar* m_anim;
     QComboBox* m_addressBox;
-    // The bar the address bar's own row ends before; none while the three share a row.
-    QToolBar* m_breakBefore = nullptr;
     QAction* m_myComputer = nullptr;
 };

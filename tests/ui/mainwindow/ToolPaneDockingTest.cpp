@@ -1,13 +1,11 @@
 #include "ui/mainwindow/ToolPaneDocking.h"
 #include "MainWindowFixture.h"
-#include "ui/browser/BrowserCommandBars.h"
 #include "ui/toolpanel/frmTools.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDockWidget>
 #include <QPointer>
-#include <QToolBar>
 
 class ToolPaneDockingTest : public MainWindowFixture
 {
@@ -145,27 +143,6 @@ TEST_F(ToolPaneDockingTest, ThePaneComesBackWhereAndAsLargeAsItWasWhenItClosed)
     settle();
     EXPECT_EQ(form->dockWidgetArea(form->Docking().ToolPane()), Qt::TopDockWidgetArea);
     EXPECT_EQ(form->Docking().ToolPane()->height(), ToolPaneDocking::kPaneHeight);
-}
-
-TEST_F(ToolPaneDockingTest, WithThePaneDockedTheAddressBoxStillShowsAnAddress)
-{
-    for (const int width : {2400, 1600, 1100}) {
-        makeForm(QSize(width, 900));
-        frmBrowser* window = open("http://x/");
-        window->parentWidget()->showMaximized();
-        form->Docking().ShowBookmarkTool();
-        settle();
-        const QComboBox* box = window->txtAdresstext;
-        const int readable =
-            box->fontMetrics().averageCharWidth() * BrowserCommandBars::kAddressBoxReadableChars;
-        EXPECT_GE(box->width(), readable) << width;
-        // Wholly inside the window, with the other bars still there.
-        EXPECT_LE(box->mapTo(window, QPoint(box->width(), 0)).x(), window->width()) << width;
-        EXPECT_TRUE(window->CMDToolbar->isVisible() && window->CMDAnim->isVisible()) << width;
-        for (const QToolBar* bar : {window->CMDToolbar, window->CMDAnim})
-            EXPECT_LE(bar->geometry().right(), window->width()) << width;
-        form.reset();
-    }
 }
 
 TEST_F(ToolPaneDockingTest, ABlankSearchEngineFileAsksForTheSettingsInstead)

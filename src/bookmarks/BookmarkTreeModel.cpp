@@ -109,25 +109,23 @@ void BookmarkTreeModel::ElementInserted(const pugi::xml_node& element)
     const QModelIndex parentIndex = IndexOf(parentElement);
     if (!parentIndex.isValid() || !IsTreeElement(element) || m_rows.count(node))
         return;
+    const Node parent = parentElement.internal_object();
+    // A sorted level shows the archive's order again, so that the new node stands where the
+    // file keeps it and the tree never shows an order that the next start does not.
+    if (m_sorted.contains(parent)) {
+        m_sorted.remove(parent);
+        Relist(parentIndex, node);
+    }
     // A level listed only now leaves the new node out, so that the view hears of its insertion.
-    Children(parentElement.internal_object(), node);
-    std::vector<Node>& level = m_children[parentElement.internal_object()];
+    Children(parent, node);
+    std::vector<Node>& level = m_children[parent];
     size_t row = 0;
-    if (m_sorted.contains(parentElement.internal_object())) {
-        const QString text = Text(node);
-        row = std::upper_bound(level.begin(), level.end(), text,
-                               [this](const QString& t, Node other) {
-                                   return t.compare(Text(other), Qt::CaseInsensitive) < 0;
-                               }) -
-              level.begin();
-    } else {
-        pugi::xml_node before = element.previous_sibling();
-        while (before && !IsTreeElement(before))
-            before = before.previous_sibling();
-        if (before) {
-            const auto found = m_rows.find(before.internal_object());
-            row = found == m_rows.end() ? level.size() : static_cast<size_t>(found->second) + 1;
-        }
+    pugi::xml_node before = element.previous_sibling();
+    while (before && !IsTreeElement(before))
+        before = before.previous_sibling();
+    if (before) {
+        const auto found = m_rows.find(before.internal_object());
+        row = found == m_rows.end() ? level.size() : static_cast<size_t>(found->second) + 1;
     }
     beginInsertRows(parentIndex, static_cast<int>(row), static_cast<int>(row));
     level.insert(level.begin() + static_cast<std::ptrdiff_t>(row), node);
@@ -221,14 +219,18 @@ bool BookmarkTreeModel::IsSorted(const QModelIndex& index) const
 
 void BookmarkTreeModel::SetSorted(const QModelIndex& index, bool sorted)
 {
-    if (!Mark(m_sorted, index, sorted))
-        return;
+    if (Mark(m_sorted, index, sorted))
+        Relist(index, nullptr);
+}
+
+void BookmarkTreeModel::Relist(const QModelIndex& index, Node leaveOut)
+{
     const auto node = static_cast<Node>(index.internalPointer());
     const auto listed = m_children.find(node);
     if (listed == m_children.end())
         return;
     Q_EMIT layoutAboutToBeChanged({QPersistentModelIndex(index)}, QAbstractItemModel::VerticalSortHint);
-    ListLevel(node, nullptr, listed->second);
+    ListLevel(node, leaveOut, listed->second);
     const QModelIndexList kept = persistentIndexList();
     for (const QModelIndex& old : kept) {
         const auto child = static_cast<Node>(old.internalPointer());

@@ -12,7 +12,8 @@
 // and item element below the root node, which stands for the document element. A node's
 // children are listed the first time they are asked for, so an archive of 100,000 entries
 // costs only the levels the user opens. The document order is the tree's order unless a
-// level is sorted; sorting never touches the document.
+// level is sorted; sorting never touches the document, and an insert into a sorted level shows
+// that level in the document's order again.
 //
 // Every node answers its key ("k" + idinfo), tag (the idinfo) and image key; the root node
 // has no key, an empty tag and the image "Archiv". The model never changes the document: the
@@ -76,6 +77,8 @@ private:
     void ListLevel(Node node, Node leaveOut, std::vector<Node>& level) const;
     void OrderLevel(std::vector<Node>& level) const;
     void RenumberRows(const std::vector<Node>& level, size_t from) const;
+    // Lists the node's level again (all but leaveOut) in its order, keeping the views' indexes.
+    void Relist(const QModelIndex& index, Node leaveOut);
     void Forget(Node node);
     QString Text(Node node) const;
     QString Key(Node node) const;

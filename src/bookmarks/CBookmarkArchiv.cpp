@@ -4,6 +4,7 @@
 #include "bookmarks/ArchiveLoadHost.h"
 #include "bookmarks/ArchiveXml.h"
 #include "bookmarks/BookmarkTree.h"
+#include "bookmarks/FollowedNode.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -60,6 +61,41 @@ struct CBookmarkArchiv::Placement
     QModelIndex intoFolder; // the folder node that receives the new node, expanded afterwards
 };
 
+// What makes a folder or item the same one in the file read again: its id there (ids change
+// only when the tree-building instance renumbers, after the reload) and its name, title and
+// link. The root element is always the root.
+struct CBookmarkArchiv::ElementIdentity
+{
+    bool root = false;
+    std::string id, name, title, link;
+
+    ElementIdentity(const pugi::xml_node& element, const pugi::xml_node& rootElement)
+        : root(element && element == rootElement), id(element.attribute("idinfo").value()),
+          name(element.name()), title(element.child("title").text().get()),
+          link(element.child("link").text().get())
+    {}
+
+    bool SameAs(const pugi::xml_node& element) const
+    {
+        return element && name == element.name() && title == element.child("title").text().get() &&
+               link == element.child("link").text().get();
+    }
+};
+
+FollowedNode::FollowedNode(CBookmarkArchiv& archive, const pugi::xml_node& element)
+    : m_archive(&archive), m_element(element)
+{
+    archive.m_followed.push_back(this);
+}
+
+FollowedNode::~FollowedNode()
+{
+    if (!m_archive)
+        return;
+    auto& followed = m_archive->m_followed;
+    followed.erase(std::remove(followed.begin(), followed.end(), this), followed.end());
+}
+
 CBookmarkArchiv::CBookmarkArchiv() : m_document(std::make_unique<pugi::xml_document>())
 {
     LiveArchives().push_back(this);
@@ -76,6 +112,10 @@ CBookmarkArchiv::CBookmarkArchiv(ArchiveLoadHost& host, const QString& sArchivFi
 
 CBookmarkArchiv::~CBookmarkArchiv()
 {
+    for (FollowedNode* node : m_followed) {
+        node->m_archive = nullptr;
+        node->m_element = {};
+    }
     auto& archives = LiveArchives();
     archives.erase(std::remove(archives.begin(), archives.end(), this), archives.end());
 }
@@ -114,13 +154,49 @@ bool CBookmarkArchiv::Load(const QString& sFile)
     // The tree points into the document that is about to go.
     if (m_tree)
         m_tree->Model().Reset({});
+    const std::vector<ElementIdentity> followed = FollowedIdentities();
     m_document = std::move(loaded);
     m_index.Clear();
     m_indexValid = false;
+    FollowIntoNewDocument(followed, ownFile);
     m_unreadable.clear();
     if (ownFile)
         m_changedElsewhere = false;
     return true;
+}
+
+std::vector<CBookmarkArchiv::ElementIdentity> CBookmarkArchiv::FollowedIdentities() const
+{
+    std::vector<ElementIdentity> identities;
+    identities.reserve(m_followed.size());
+    for (const FollowedNode* node : m_followed)
+        identities.emplace_back(node->m_element, m_document->document_element());
+    return identities;
+}
+
+void CBookmarkArchiv::FollowIntoNewDocument(const std::vector<ElementIdentity>& identities, bool sameFile)
+{
+    for (size_t i = 0; i < m_followed.size(); ++i) {
+        const ElementIdentity& was = identities[i];
+        pugi::xml_node now;
+        if (sameFile && was.root)
+            now = m_document->document_element();
+        else if (sameFile && !was.id.empty())
+            now = FindTreeElement(QString::fromUtf8(was.id));
+        m_followed[i]->m_element = was.root || was.SameAs(now) ? now : pugi::xml_node();
+    }
+}
+
+void CBookmarkArchiv::StopFollowing(const pugi::xml_node& element)
+{
+    for (FollowedNode* node : m_followed) {
+        for (pugi::xml_node above = node->m_element; above; above = above.parent()) {
+            if (above == element) {
+                node->m_element = {};
+                break;
+            }
+        }
+    }
 }
 
 bool CBookmarkArchiv::Save()
@@ -277,10 +353,12 @@ bool CBookmarkArchiv::ReloadIfChangedElsewhere()
     if (!m_changedElsewhere || !m_tree)
         return true;
     BookmarkTree& tree = *m_tree;
-    const QModelIndex selected = tree.SelectedItem();
-    const bool rootSelected = selected.isValid() && selected == tree.Root();
-    const QString selectedKey = tree.Key(selected);
-    const QStringList expanded = tree.Model().ExpandedKeys();
+    BookmarkTreeModel& model = tree.Model();
+    const FollowedNode selected(*this, model.Element(tree.SelectedItem()));
+    std::vector<std::unique_ptr<FollowedNode>> expanded;
+    for (const QString& key : model.ExpandedKeys())
+        expanded.push_back(std::make_unique<FollowedNode>(
+            *this, model.Element(key.isEmpty() ? tree.Root() : tree.Nodes(key))));
     if (!Load()) {
         if (m_host)
             m_host->ShowLoadFailure(m_unreadable);
@@ -288,12 +366,12 @@ bool CBookmarkArchiv::ReloadIfChangedElsewhere()
     }
     if (CreateBookTree(tree))
         Save();
-    for (const QString& key : expanded)
-        tree.Expand(key.isEmpty() ? tree.Root() : tree.Nodes(key));
-    if (rootSelected)
-        tree.Select(tree.Root());
-    else if (!selectedKey.isEmpty())
-        tree.Select(tree.Nodes(selectedKey));
+    for (const auto& folder : expanded) {
+        if (folder->Element())
+            tree.Expand(model.IndexOf(folder->Element()));
+    }
+    if (selected.Element())
+        tree.Select(model.IndexOf(selected.Element()));
     return true;
 }
 
@@ -374,9 +452,11 @@ bool CBookmarkArchiv::AddTreeFolder(BookmarkTree& oTree, const QString& title, b
 
 bool CBookmarkArchiv::UpdateItem(const Bookmark& xBkm, const QString& sKey)
 {
+    // The id names the item before a reload, which renumbers.
+    const FollowedNode target(*this, FindElement(sKey, "item"));
     if (!EditAllowed())
         return false;
-    pugi::xml_node item = GetXmlItemNode(sKey);
+    pugi::xml_node item = CompleteItem(target.Element());
     if (!item)
         return false;
     SetElementText(item.child("title"), xBkm.Titel);
@@ -403,6 +483,7 @@ bool CBookmarkArchiv::RemoveTreeItem(BookmarkTree& oTree)
     if (!element)
         return false;
     oTree.RemoveNode(element);
+    StopFollowing(element);
     m_index.Forget(element);
     ForEachTreeElement(element, [this](const pugi::xml_node& inside) { m_index.Forget(inside); });
     element.parent().remove_child(element);
@@ -469,7 +550,11 @@ pugi::xml_node CBookmarkArchiv::FindElement(const QString& sId, const char* name
 
 pugi::xml_node CBookmarkArchiv::GetXmlItemNode(const QString& sId)
 {
-    pugi::xml_node item = FindElement(sId, "item");
+    return CompleteItem(FindElement(sId, "item"));
+}
+
+pugi::xml_node CBookmarkArchiv::CompleteItem(pugi::xml_node item)
+{
     if (!item)
         return {};
     pugi::xml_node link = item.child("link");

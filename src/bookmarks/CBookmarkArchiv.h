@@ -13,6 +13,7 @@
 
 class ArchiveLoadHost;
 class BookmarkTree;
+class FollowedNode;
 
 // One bookmark archive file held in memory as an XML document: ids for every folder and item,
 // the bookmark tree built from it, the edits that change document and tree together, lookups
@@ -22,7 +23,8 @@ class BookmarkTree;
 // made with the page's load host and the archive's path. Other parts make short-lived readers
 // (no host) that load the file and never renumber. Every instance holds its own copy, so a
 // save tells every other instance of the same file; the tree-building one reads the file again
-// before its next edit, so it never writes older content back.
+// before its next edit, so it never writes older content back, and keeps every node it was
+// holding (the selection, the expanded folders, each FollowedNode) on the same folder or item.
 class CBookmarkArchiv
 {
 public:
@@ -81,6 +83,7 @@ public:
     // nothing.
     bool AddTreeUrl(BookmarkTree& oTree, const Bookmark& xBkm, bool binto, bool bNoSave);
     bool AddTreeFolder(BookmarkTree& oTree, const QString& title, bool binto);
+    // sKey is the item's id in the document as it is when the call is made.
     bool UpdateItem(const Bookmark& xBkm, const QString& sKey);
     bool RemoveTreeItem(BookmarkTree& oTree);
 
@@ -169,13 +172,18 @@ public:
     // True when the file parses, its root is vtx and the root holds a folder or an item.
     static bool IsArchiveFile(const QString& sFile);
     // Reads the file again when another instance saved it since, keeping the tree's selection
-    // and expanded folders. False when the edit that follows must be refused.
+    // and expanded folders on the same folders and items: an element is found again by the id
+    // the file still carries for it (other instances never renumber) and counts as the same
+    // when its name, title and link are unchanged; a selected node not found so leaves nothing
+    // selected. False when the edit that follows must be refused.
     bool ReloadIfChangedElsewhere();
     // True when another instance saved this instance's file since its last load of it.
     bool ChangedElsewhere() const { return m_changedElsewhere; }
 
 private:
+    friend class FollowedNode;
     struct Placement;
+    struct ElementIdentity;
 
     bool EditAllowed();
     std::optional<Placement> InsertionPlace(BookmarkTree& oTree, bool binto);
@@ -184,11 +192,20 @@ private:
     bool SetNodeId(pugi::xml_node element);
     bool NumberTree(const pugi::xml_node& parent);
     pugi::xml_node FindElement(const QString& sId, const char* name);
+    // The item with a link carrying toolbar, adressbar and type, and a descr; none for none.
+    static pugi::xml_node CompleteItem(pugi::xml_node item);
     void EnsureIndex() const;
     void SetMark(FolderMark mark, const pugi::xml_node& oF);
     void CreateFirstArchive();
     void Announce();
     void ReportSave();
+    // What identifies each followed node's element, taken before the document is replaced.
+    std::vector<ElementIdentity> FollowedIdentities() const;
+    // Moves each followed node to its element in the document that has just replaced the old
+    // one (none when the new document came from another file).
+    void FollowIntoNewDocument(const std::vector<ElementIdentity>& identities, bool sameFile);
+    // Empties every followed node at or below the element, which is about to leave the document.
+    void StopFollowing(const pugi::xml_node& element);
 
     ArchiveLoadHost* m_host = nullptr;
     QString m_archiveFile;
@@ -204,6 +221,8 @@ private:
     QString m_shownSaveError; // the failure the host has shown, until a save succeeds
     bool m_changedElsewhere = false;
     QPointer<BookmarkTree> m_tree;
+
+    std::vector<FollowedNode*> m_followed;
 
     mutable ArchiveIdIndex m_index;
     mutable bool m_indexValid = false;

@@ -1,6 +1,7 @@
 #include "ArchiveTestSupport.h"
 #include "TestFiles.h"
 #include "bookmarks/ArchiveXml.h"
+#include "bookmarks/FollowedNode.h"
 
 #include <QDir>
 #include <QFile>
@@ -127,6 +128,49 @@ TEST_F(ArchiveTest, AnotherInstancesSaveIsReadBeforeTheNextEdit)
               "<descr/></item></folder><folder idinfo=\"3\" quick=\"set\"><title>Other</title></folder>");
     EXPECT_EQ(tree.Image(tree.Nodes("k1")), "OpenDir");
     EXPECT_EQ(tree.Key(tree.SelectedItem()), "k4");
+}
+
+TEST_F(ArchiveTest, AReloadThatRenumbersKeepsEveryHeldNodeOnTheSameFolderOrItem)
+{
+    Open("<vtx><item><title>a</title><link>u</link></item>"
+         "<folder><title>B</title><item><title>in</title><link>u</link></item></folder>"
+         "<folder><title>C</title></folder><item><title>x</title><link>u</link></item></vtx>");
+    Select("k1");
+    ASSERT_TRUE(archive.RemoveTreeItem(tree)); // B 2, in 3, C 4, x 5 until the next load
+    tree.Expand(tree.Nodes("k2"));
+    Select("k5");
+    const FollowedNode heldFolder(archive, tree.Model().Element(tree.Nodes("k4")));
+    const FollowedNode heldRoot(archive, tree.Model().Element(tree.Root()));
+
+    CBookmarkArchiv dialog;
+    dialog.SetBookmFileName(file);
+    ASSERT_TRUE(dialog.Load());
+    ASSERT_TRUE(dialog.Save());
+
+    // The id as the caller read it, before the reload that this edit makes.
+    ASSERT_TRUE(archive.UpdateItem(MakeBookmark("x2", "http://x2/"), "5"));
+    EXPECT_EQ(SavedBody(),
+              "<folder idinfo=\"1\"><title>B</title><item idinfo=\"2\"><title>in</title><link>u</link>"
+              "</item></folder><folder idinfo=\"3\"><title>C</title></folder><item idinfo=\"4\">"
+              "<title>x2</title><link toolbar=\"0\" adressbar=\"0\" type=\"\">http://x2/</link>"
+              "<descr/></item>");
+    EXPECT_EQ(tree.Text(tree.SelectedItem()), "x2");
+    EXPECT_EQ(tree.Image(tree.Nodes("k1")), "OpenDir");
+    EXPECT_EQ(tree.Image(tree.Nodes("k3")), "Dir");
+    EXPECT_EQ(ArchiveXml::ChildText(heldFolder.Element(), "title"), "C");
+    EXPECT_EQ(heldRoot.Element(), archive.oDOMDoc().document_element());
+
+    // A node that another copy took away, or changed, is no longer held.
+    dialog.Load();
+    ArchiveXml::SetElementText(dialog.GetXmlFolderNode("3").child("title"), "C renamed");
+    ASSERT_TRUE(dialog.Save());
+    ASSERT_TRUE(archive.ReloadIfChangedElsewhere());
+    EXPECT_FALSE(heldFolder.Element());
+    EXPECT_EQ(tree.Text(tree.SelectedItem()), "x2");
+    Select("k4");
+    const FollowedNode removed(archive, tree.Model().Element(tree.SelectedItem()));
+    ASSERT_TRUE(archive.RemoveTreeItem(tree));
+    EXPECT_FALSE(removed.Element());
 }
 
 TEST_F(ArchiveTest, ReplacingTheArchiveKeepsTheOldFile)

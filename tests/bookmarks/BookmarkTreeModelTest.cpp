@@ -60,14 +60,19 @@ TEST_F(ArchiveTest, ASortedLevelNeverTouchesTheDocument)
     EXPECT_EQ(ChildKeys(tree.Root()), QStringList({"k3", "k1", "k2"}));
     EXPECT_EQ(b.row(), 1);
 
+    tree.SetSorted(tree.Root(), false);
+    EXPECT_EQ(ChildKeys(tree.Root()), QStringList({"k1", "k2", "k3"}));
+    EXPECT_EQ(b.row(), 0);
+
+    // An insert into a sorted level shows the level as the document keeps it, the new entry
+    // right after the selected one.
+    tree.SetSorted(tree.Root(), true);
     Select("k3");
     ASSERT_TRUE(archive.AddTreeUrl(tree, MakeBookmark("bb", "http://n/"), false, false));
-    EXPECT_EQ(ChildKeys(tree.Root()), QStringList({"k3", "k1", "k4", "k2"}));
-    // In the document the new entry follows the selected one.
-    EXPECT_TRUE(SavedBody().contains("<title>a</title><link>u</link></item><item idinfo=\"4\">"));
-
-    tree.SetSorted(tree.Root(), false);
+    EXPECT_FALSE(tree.Sorted(tree.Root()));
     EXPECT_EQ(ChildKeys(tree.Root()), QStringList({"k1", "k2", "k3", "k4"}));
+    EXPECT_TRUE(SavedBody().contains("<title>a</title><link>u</link></item><item idinfo=\"4\">"));
     EXPECT_EQ(b.row(), 0);
+    EXPECT_EQ(tree.Key(tree.SelectedItem()), "k4");
     EXPECT_TRUE(Saved().startsWith(saved.left(saved.indexOf("</vtx>"))));
 }

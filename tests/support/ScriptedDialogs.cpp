@@ -2,6 +2,8 @@
 
 #include <QPrinter>
 
+#include <utility>
+
 class ScriptedDialogsRecorder : public Dialogs
 {
 public:
@@ -12,6 +14,8 @@ public:
                                            QMessageBox::StandardButton defaultButton) override
     {
         m_script.m_shown.append({icon, title, text, buttons, defaultButton});
+        if (const std::function<void()> action = std::exchange(m_script.m_whileMessage, nullptr))
+            action();
         return m_script.m_messageAnswer;
     }
 

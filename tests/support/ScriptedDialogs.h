@@ -36,6 +36,8 @@ public:
     const QList<Shown>& shown() const { return m_shown; }
     // The button the next message boxes answer.
     void answerMessages(QMessageBox::StandardButton answer) { m_messageAnswer = answer; }
+    // Runs while a message box is "shown", before it answers (once: the action is dropped).
+    void whileMessageShown(std::function<void()> action) { m_whileMessage = std::move(action); }
 
     // The path the next open-file dialogs answer; "" is Cancel (the default).
     void answerOpenFile(const QString& path) { m_openFileAnswer = path; }
@@ -77,6 +79,7 @@ private:
 
     QList<Shown> m_shown;
     QMessageBox::StandardButton m_messageAnswer;
+    std::function<void()> m_whileMessage;
     QList<OpenFileAsked> m_openFileAsked;
     QString m_openFileAnswer;
     QString m_printAnswer;

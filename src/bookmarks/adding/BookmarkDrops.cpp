@@ -17,9 +17,13 @@ TreeDropData TreeDropData::Read(const QMimeData& data)
             drop.hasLink = true;
         }
     }
-    if (!drop.hasLink && data.hasFormat(QStringLiteral("text/x-moz-url"))) {
-        drop.link = BrowserClassifiers::LinkAddressOf(BrowserClassifiers::MozUrlText(data));
-        drop.hasLink = true;
+    if (data.hasFormat(QStringLiteral("text/x-moz-url"))) {
+        const QString mozUrl = BrowserClassifiers::MozUrlText(data);
+        drop.linkTitle = mozUrl.section(u'\n', 1, 1).section(QChar(0), 0, 0).trimmed();
+        if (!drop.hasLink) {
+            drop.link = BrowserClassifiers::LinkAddressOf(mozUrl);
+            drop.hasLink = true;
+        }
     }
     if (BrowserClassifiers::HasOwnText(data))
         drop.text = data.text();
@@ -47,6 +51,18 @@ void takeLastPart(const QString& text, QChar separator, QString& title)
     const qsizetype first = text.indexOf(separator);
     if (first >= 0 && first < text.size() - 1)
         title = text.mid(text.lastIndexOf(separator) + 1);
+}
+
+// The words of a dropped link, when it brought any besides its address; else the title the
+// address gives.
+QString linkTitle(const TreeDropData& drop, const QString& address)
+{
+    for (const QString& words : {drop.text.simplified(), drop.linkTitle.simplified()}) {
+        if (!words.isEmpty() && words != address && words != drop.link.trimmed())
+            return words;
+    }
+    const QString title = GetTitleForUrl(address);
+    return title.isEmpty() ? address : title;
 }
 
 } // namespace
@@ -81,14 +97,13 @@ DroppedBookmarks BookmarksOf(const TreeDropData& drop)
         return dropped;
     }
     const QString text = drop.text.trimmed();
-    if (!text.isEmpty()) {
-        const QString address = DroppedAddress(text);
-        dropped.bookmarks << droppedBookmark(GetTitleForUrl(address), address);
-    } else if (drop.hasLink && !drop.link.trimmed().isEmpty()) {
+    if (drop.hasLink && !drop.link.trimmed().isEmpty()) {
         const QString address =
             BrowserClassifiers::RewriteDroppedFtpLink(drop.link.trimmed(), Qt::CaseInsensitive);
-        const QString title = GetTitleForUrl(address);
-        dropped.bookmarks << droppedBookmark(title.isEmpty() ? address : title, address);
+        dropped.bookmarks << droppedBookmark(linkTitle(drop, address), address);
+    } else if (!text.isEmpty()) {
+        const QString address = DroppedAddress(text);
+        dropped.bookmarks << droppedBookmark(GetTitleForUrl(address), address);
     }
     return dropped;
 }

@@ -10,13 +10,14 @@ class QMimeData;
 
 // What a drop on the bookmark tree carries, read from the drag data of this desktop: the local
 // files of its address list, text of its own, and a link that is not a local file (from the
-// address list or a browser's link format).
+// address list or a browser's link format, whose second line is the link's title).
 struct TreeDropData
 {
     QStringList files;
     QString text;
     QString link;
     bool hasLink = false;
+    QString linkTitle;
 
     static TreeDropData Read(const QMimeData& data);
 };
@@ -38,7 +39,8 @@ QString GetTitleForUrl(const QString& sUrl);
 // A dropped file: address names a local file as its native path; anything else is kept.
 QString DroppedAddress(const QString& text);
 
-// Files win over text, and text over a link; nothing when the drop holds none of them.
+// Files win over a link, and a link over text: a link dragged from a page carries its words as
+// text, which become the bookmark's title. Nothing when the drop holds none of them.
 DroppedBookmarks BookmarksOf(const TreeDropData& drop);
 
 } // namespace BookmarkDrops

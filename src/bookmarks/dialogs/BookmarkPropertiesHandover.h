@@ -17,9 +17,6 @@ public:
     virtual void AddBkmToArchive(const Bookmark& record, bool bInto, bool bNoSave) = 0;
     // Writes an edited bookmark back to its tree node and item element.
     virtual void UpdateBookmark(const Bookmark& record) = 0;
-    // True for an address that opens in a media window (audio, video, playlist); an address
-    // holding "?" never does.
-    virtual bool IsWMPUrl(const QString& url) const = 0;
 };
 
 // Which bars of the main window's active browser window are showing.

@@ -1,6 +1,7 @@
 #include "bookmarks/dialogs/BookmarkPropertiesPresenter.h"
 
 #include "app/UiText.h"
+#include "bookmarks/ArchiveXml.h"
 #include "bookmarks/dialogs/BookmarkPropertiesHandover.h"
 
 using AppInit::UIText;
@@ -78,7 +79,7 @@ void BookmarkPropertiesPresenter::FeedRule()
 
 void BookmarkPropertiesPresenter::ApplyMediaRule()
 {
-    if (m_host.IsWMPUrl(m_address)) {
+    if (ArchiveXml::IsMediaUrl(m_address)) {
         m_adressbar = {false, false};
         m_toolbar = {false, false};
     } else if (!m_feed.ticked) {

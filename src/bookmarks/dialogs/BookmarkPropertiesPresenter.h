@@ -4,7 +4,6 @@
 
 #include <QString>
 
-class BookmarkPropertiesHost;
 struct BookmarkPropertiesHandover;
 
 // The rules of the bookmark properties dialog, kept apart from its window: what the three
@@ -28,9 +27,6 @@ public:
         Address
     };
 
-    // host answers which addresses are media addresses.
-    explicit BookmarkPropertiesPresenter(const BookmarkPropertiesHost& host) : m_host(host) {}
-
     // Opening a new bookmark: empty or prefilled from the hand-over.
     void LoadNew(const BookmarkPropertiesHandover& handover);
     // Opening an existing bookmark read from the archive.
@@ -45,7 +41,8 @@ public:
     // The description as the text box holds it: lines separated by bare line feeds.
     void SetDescription(const QString& text) { m_description = text; }
 
-    // A media address (audio, video, playlist) opens in a media window, which has no bars to
+    // A media address (audio, video, playlist, told by its ending alone, so the rule holds
+    // whether or not media windows can be opened) opens in a media window, which has no bars to
     // choose: both options are cleared and disabled. Otherwise, unless the bookmark is a feed,
     // both options can be changed again and keep their values.
     void ApplyMediaRule();
@@ -74,7 +71,6 @@ private:
     void FeedRule();
     void SetCaption(int modeTextId);
 
-    const BookmarkPropertiesHost& m_host;
     QString m_caption;
     QString m_title;
     QString m_address;

@@ -69,7 +69,7 @@ bool frmBMProperty::Show(QWidget* owner, BookmarkPropertiesHandover& handover, B
 frmBMProperty::frmBMProperty(BookmarkPropertiesHandover& handover, BookmarkPropertiesHost& host,
                              QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      m_handover(handover), m_host(host), m_presenter(host)
+      m_handover(handover), m_host(host)
 {
     setModal(true);
     setObjectName(QStringLiteral("frmBMProperty"));

@@ -8,6 +8,7 @@
 #include "app/settings/PreferExt.h"
 #include "bookmarks/ArchiveXml.h"
 #include "bookmarks/CBookmarkArchiv.h"
+#include "bookmarks/FollowedNode.h"
 #include "bookmarks/adding/BookmarkAdding.h"
 #include "bookmarks/adding/BookmarkPropertiesOpening.h"
 #include "bookmarks/adding/BookmarkTreeDrops.h"
@@ -44,6 +45,11 @@ constexpr int kFolderNotEmpty = 1037;
 constexpr int kStartFolderConflict = 1039; // joined with the second line by the text table
 constexpr int kQuickFolderConflict = 1084; // likewise
 constexpr int kDeleteBookmark = 1097;
+
+// Shown when another instance's save took away the node a command was chosen for.
+constexpr auto kChosenNodeGone =
+    "The chosen bookmark or folder is no longer in the bookmark archive: its file "
+    "was changed meanwhile. Nothing was changed.";
 
 int countDirectEntries(const pugi::xml_node& folder)
 {
@@ -211,33 +217,57 @@ int BookmarkPage::Ask(int textId, int icon, int buttons) const
                        UIText(textId), static_cast<QMessageBox::StandardButtons>(buttons));
 }
 
+pugi::xml_node BookmarkPage::StillThere(const FollowedNode& chosen)
+{
+    if (!Archive().ReloadIfChangedElsewhere())
+        return {};
+    if (!chosen.Element()) {
+        const AppInit::ExternalInputLock lock;
+        ShowMessage(&m_site.panel, QMessageBox::Information, UIText(kMessageTitle),
+                    QString::fromLatin1(kChosenNodeGone));
+    }
+    return chosen.Element();
+}
+
+bool BookmarkPage::SelectionStillThere()
+{
+    const QModelIndex selected = m_tree->SelectedItem();
+    // With nothing selected the edits do nothing of themselves.
+    if (!selected.isValid())
+        return true;
+    const FollowedNode chosen(Archive(), m_tree->Model().Element(selected));
+    return StillThere(chosen);
+}
+
 // ---------------------------------------------------------------- edits
 
 void BookmarkPage::AddBkmToArchive(const Bookmark& xBookm, bool binto, bool bNoSave)
 {
-    Archive().AddTreeUrl(*m_tree, xBookm, binto, bNoSave);
+    if (SelectionStillThere())
+        Archive().AddTreeUrl(*m_tree, xBookm, binto, bNoSave);
 }
 
 void BookmarkPage::AddDirToArchive(const QString& sTitel, bool binto)
 {
-    Archive().AddTreeFolder(*m_tree, sTitel, binto);
-}
-
-bool BookmarkPage::IsWMPUrl(const QString& url) const
-{
-    return m_site.host.IsWMPUrl(url, false, false, nullptr);
+    if (SelectionStillThere())
+        Archive().AddTreeFolder(*m_tree, sTitel, binto);
 }
 
 void BookmarkPage::UpdateBookmark(const Bookmark& xBkm)
 {
     const QModelIndex selected = m_tree->SelectedItem();
-    if (KindOf(selected) != NodeKind::Bookmark)
+    // The properties dialog edits the bookmark it was opened for, wherever a reload put it.
+    const FollowedNode selectedNow(Archive(), m_tree->Model().Element(selected));
+    const FollowedNode& edited = m_editedBookmark ? *m_editedBookmark : selectedNow;
+    if (!m_editedBookmark && KindOf(selected) != NodeKind::Bookmark)
         return;
-    const QString tag = m_tree->Tag(selected);
+    const pugi::xml_node item = StillThere(edited);
+    if (!item)
+        return;
     // The node's picture follows the element: "xml" for a feed, "wmp" for a media address.
-    if (!Archive().UpdateItem(xBkm, tag))
+    if (!Archive().UpdateItem(xBkm, ArchiveXml::Utf8(item.attribute("idinfo").value())))
         return;
-    const pugi::xml_node folder = Archive().GetXmlItemNode(tag).parent();
+    const pugi::xml_node folder = item.parent();
     if (ArchiveXml::IsTreeFolder(folder) &&
         Archive().IsQuickFolder(ArchiveXml::Utf8(folder.attribute("idinfo").value())))
         m_site.host.RebuildQuickMenu();
@@ -267,24 +297,25 @@ void BookmarkPage::StartRenameFolder()
 
 void BookmarkPage::DeleteBookmarkFolder()
 {
-    const QModelIndex selected = m_tree->SelectedItem();
-    if (KindOf(selected) != NodeKind::Folder)
+    if (KindOf(m_tree->SelectedItem()) != NodeKind::Folder)
         return;
-    const pugi::xml_node folder = ElementOf(selected);
+    // The marks that refuse a deletion are those of the file as it is now.
+    const FollowedNode chosen(Archive(), m_tree->Model().Element(m_tree->SelectedItem()));
+    const pugi::xml_node folder = StillThere(chosen);
     if (!folder)
         return;
     CBookmarkArchiv& archive = Archive();
-    const QString tag = m_tree->Tag(selected);
+    const QString tag = ArchiveXml::Utf8(folder.attribute("idinfo").value());
     using BookmarkPageRules::FolderDeletion;
     switch (BookmarkPageRules::DecideFolderDeletion(countDirectEntries(folder), archive.IsStartFolder(tag),
                                                     archive.IsQuickFolder(tag))) {
     case FolderDeletion::RemoveAtOnce:
-        archive.RemoveTreeItem(*m_tree);
+        RemoveChosen(chosen);
         return;
     case FolderDeletion::Ask:
         if (Ask(kFolderNotEmpty, QMessageBox::Question, QMessageBox::Ok | QMessageBox::Cancel) ==
             QMessageBox::Ok)
-            archive.RemoveTreeItem(*m_tree);
+            RemoveChosen(chosen);
         break;
     case FolderDeletion::RefusedStart:
         Ask(kStartFolderConflict, QMessageBox::Warning, QMessageBox::Ok);
@@ -298,14 +329,26 @@ void BookmarkPage::DeleteBookmarkFolder()
 
 void BookmarkPage::DeleteBookmark()
 {
-    if (!m_tree->SelectedItem().isValid())
+    const QModelIndex selected = m_tree->SelectedItem();
+    if (!selected.isValid())
         return;
+    // The question lets events run: a drag may select another node, a reload renumber them.
+    const bool bookmark = KindOf(selected) == NodeKind::Bookmark;
+    const FollowedNode chosen(Archive(), m_tree->Model().Element(selected));
     const bool ok =
         Ask(kDeleteBookmark, QMessageBox::Question, QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
-    // The answer applies to the node selected now: the question let events run.
-    if (ok && SelectedKind() == NodeKind::Bookmark)
-        Archive().RemoveTreeItem(*m_tree);
+    if (ok && bookmark)
+        RemoveChosen(chosen);
     m_site.panel.TakeBackFocus();
+}
+
+void BookmarkPage::RemoveChosen(const FollowedNode& chosen)
+{
+    const pugi::xml_node element = StillThere(chosen);
+    if (!element)
+        return;
+    m_tree->Select(m_tree->Model().IndexOf(element));
+    Archive().RemoveTreeItem(*m_tree);
 }
 
 void BookmarkPage::ShowBookmarkProperties()
@@ -314,8 +357,11 @@ void BookmarkPage::ShowBookmarkProperties()
     if (KindOf(selected) != NodeKind::Bookmark)
         return;
     m_propertiesHandover.selectedBookmark = BookmarkOf(selected);
+    const FollowedNode edited(Archive(), m_tree->Model().Element(selected));
+    m_editedBookmark = &edited;
     OpenBookmarkProperties(&m_site.panel, m_propertiesHandover, *this, m_site.state, false,
                            m_site.host.ActiveBrowser());
+    m_editedBookmark = nullptr;
 }
 
 void BookmarkPage::RepaintTree()
@@ -339,19 +385,19 @@ void BookmarkPage::AfterLabelEdit(const QModelIndex& node, const QString& text)
         TreeView1->RestartLabelEdit(node);
         return;
     }
-    const QPersistentModelIndex edited(node);
-    CBookmarkArchiv& archive = Archive();
-    // Another instance may have saved the file since: read it first, keeping the selection.
-    if (!archive.ReloadIfChangedElsewhere() || !edited.isValid())
+    if (KindOf(node) != NodeKind::Bookmark && KindOf(node) != NodeKind::Folder)
         return;
-    pugi::xml_node element = ElementOf(edited);
+    // Another instance may have saved the file since: it is read first, and the title goes to
+    // the folder or bookmark that was edited, wherever the reload put it.
+    const FollowedNode edited(Archive(), m_tree->Model().Element(node));
+    pugi::xml_node element = StillThere(edited);
     if (!element)
         return;
     pugi::xml_node title = element.child("title");
     if (!title)
         title = element.prepend_child("title");
     ArchiveXml::SetElementText(title, text);
-    archive.Save();
+    Archive().Save();
     m_tree->NodeChanged(element);
 }
 
@@ -618,11 +664,12 @@ void BookmarkPage::SetBookmarkAsHomePage()
 
 void BookmarkPage::ToggleQuickBookmarkFolder()
 {
-    const QModelIndex selected = m_tree->SelectedItem();
     PreferExt* ext = m_site.host.ExtSettings();
     QAction* entry = PopupEntry(FolderPopup, ToggleQuickFolder);
-    if (!selected.isValid() || !ext || !entry)
+    // The marks are saved with the whole document: another instance's save is read first.
+    if (!m_tree->SelectedItem().isValid() || !ext || !entry || !SelectionStillThere())
         return;
+    const QModelIndex selected = m_tree->SelectedItem();
     CBookmarkArchiv& archive = Archive();
     const bool wasQuick = entry->isChecked();
     if (wasQuick) {

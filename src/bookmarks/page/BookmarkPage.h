@@ -13,6 +13,7 @@
 #include <pugixml.hpp>
 
 class BookmarkAdding;
+class FollowedNode;
 class BookmarkSearchPanel;
 class BookmarkTreeView;
 class QAction;
@@ -57,7 +58,6 @@ public:
     void AddBkmToArchive(const Bookmark& xBookm, bool binto, bool bNoSave) override;
     void AddDirToArchive(const QString& sTitel, bool binto) override;
     void UpdateBookmark(const Bookmark& xBkm) override;
-    bool IsWMPUrl(const QString& url) const override;
     // A folder name no folder of the tree carries yet.
     QString GetNewFolderName() const;
     void NewBookmarkFolder();
@@ -85,7 +85,8 @@ public:
     void UpdateWplExportCommand();
 
     // --- the folder commands. A sort orders one level of the tree by its shown text; the
-    // archive and its file keep their order, and the next rebuild shows it again.
+    // archive and its file keep their order, and the next rebuild, or an insert into that
+    // level, shows it again.
     void SortBookmarks() { Sort(BookmarkPageRules::SortCommand::Bookmarks); }
     void SortArchiveCommand() { SortBookmarks(); }
     void SortBookmarkParent() { Sort(BookmarkPageRules::SortCommand::BookmarkParent); }
@@ -111,6 +112,14 @@ private:
     std::optional<Bookmark> BookmarkOf(const QModelIndex& node) const;
     // A question or warning box over the panel, with outside input locked.
     int Ask(int textId, int icon, int buttons) const;
+    // The node a command was chosen for, after the archive read its file again when another
+    // instance saved it since; none, after telling the user, when it went with that reload
+    // (or when the file could not be read, which the archive shows).
+    pugi::xml_node StillThere(const FollowedNode& chosen);
+    // False, after telling the user, when the selected node went with such a reload.
+    bool SelectionStillThere();
+    // Removes the chosen folder or bookmark, wherever a reload put it.
+    void RemoveChosen(const FollowedNode& chosen);
     void ConnectTree();
     void NodeClick(const QModelIndex& node);
     void PointerOver(const QModelIndex& node);
@@ -135,4 +144,6 @@ private:
     // The commands that add bookmarks from the browser windows and their pages.
     std::unique_ptr<BookmarkAdding> m_adding;
     BookmarkPropertiesHandover m_propertiesHandover;
+    // The bookmark the properties dialog edits, while it is open.
+    const FollowedNode* m_editedBookmark = nullptr;
 };

@@ -79,7 +79,8 @@ BookmarkTreeView::BookmarkTreeView(BookmarkTree& tree, QWidget* parent)
     setHeaderHidden(true);
     setUniformRowHeights(true);
     setMouseTracking(true);
-    setEditTriggers(QAbstractItemView::SelectedClicked);
+    // A slow second click or F2 renames the selected node, as the Rename command does.
+    setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
     setExpandsOnDoubleClick(true);
     connect(&tree, &BookmarkTree::expandRequested, this, &QTreeView::expand);
     connect(&tree, &BookmarkTree::collapseRequested, this, &QTreeView::collapse);

@@ -20,7 +20,6 @@ public:
             ++saves;
     }
     void UpdateBookmark(const Bookmark&) override {}
-    bool IsWMPUrl(const QString&) const override { return false; }
     BookmarkTree& Tree() override { return m_tree; }
     void RepaintTree() override { ++repaints; }
     void SaveArchive() override

@@ -64,23 +64,25 @@ TEST_F(BookmarkAddingTest, TheFrontWindowPrefillsTheDialogByItsKind)
         std::function<void(frmBrowser*)> arrange;
         QString address;
         bool feed;
+        bool media; // no bars to choose
     };
     const QString folder = home.path();
     const Case cases[] = {
-        {"a page gives its address", [](frmBrowser*) {}, "http://a.test/page", false},
+        {"a page gives its address", [](frmBrowser*) {}, "http://a.test/page", false, false},
         {"a feed window gives the feed with the feed box ticked",
-         [](frmBrowser* w) { w->sXmlFeedUrl = "http://a.test/feed.xml"; }, "http://a.test/feed.xml", true},
+         [](frmBrowser* w) { w->sXmlFeedUrl = "http://a.test/feed.xml"; }, "http://a.test/feed.xml", true,
+         false},
         {"a folder listing gives its path",
          [folder](frmBrowser* w) {
              fakeControl(w).locationUrl = QUrl::fromLocalFile(folder + "/").toString();
          },
-         folder, false},
+         folder, false, false},
         {"a media window gives what its player plays",
          [this](frmBrowser* w) {
              w->sVideoUrl = "http://a.test/song.mp3";
              recorder.isPlayer = [w](const frmBrowser* window) { return window == w; };
          },
-         "http://a.test/song.mp3", false},
+         "http://a.test/song.mp3", false, true},
     };
     for (const Case& c : cases) {
         recorder.isPlayer = [](const frmBrowser*) { return false; };
@@ -94,8 +96,9 @@ TEST_F(BookmarkAddingTest, TheFrontWindowPrefillsTheDialogByItsKind)
             EXPECT_EQ(dialog.Text2()->text(), c.address) << c.name;
             EXPECT_EQ(dialog.Check3()->isChecked(), c.feed) << c.name;
             if (!c.feed) {
-                EXPECT_TRUE(dialog.Check1()->isChecked()) << c.name;
+                EXPECT_EQ(dialog.Check1()->isChecked(), !c.media) << c.name;
                 EXPECT_FALSE(dialog.Check2()->isChecked()) << c.name;
+                EXPECT_EQ(dialog.Check1()->isEnabled(), !c.media) << c.name;
             }
             dialog.Cancel_Click();
         });

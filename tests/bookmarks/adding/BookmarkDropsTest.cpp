@@ -80,6 +80,7 @@ TEST(TreeDropData, ReadsFilesTextAndLinksOfThisDesktop)
         const TreeDropData drop = TreeDropData::Read(*data);
         EXPECT_TRUE(drop.hasLink);
         EXPECT_EQ(drop.link, "ftp://host/a.zip");
+        EXPECT_EQ(drop.linkTitle, "The title");
     }
     {
         auto data = std::make_unique<QMimeData>();
@@ -90,7 +91,7 @@ TEST(TreeDropData, ReadsFilesTextAndLinksOfThisDesktop)
     }
 }
 
-TEST(BookmarksOfDrop, FilesWinOverTextAndTextOverLinks)
+TEST(BookmarksOfDrop, FilesWinOverLinksAndLinksOverText)
 {
     struct Case
     {
@@ -101,33 +102,41 @@ TEST(BookmarksOfDrop, FilesWinOverTextAndTextOverLinks)
     };
     const Case cases[] = {
         {"a file: address as text becomes the native path",
-         {{}, "file:///docs/a.html", {}, false},
+         {{}, "file:///docs/a.html", {}, false, {}},
          false,
          {"a.html|/docs/a.html"}},
         {"an escaped file: address is decoded",
-         {{}, "file:///docs/a%20b.html", {}, false},
+         {{}, "file:///docs/a%20b.html", {}, false, {}},
          false,
          {"a b.html|/docs/a b.html"}},
-        {"text stays as it is", {{}, "http://host/dir/", {}, false}, false, {"dir|http://host/dir/"}},
+        {"text stays as it is", {{}, "http://host/dir/", {}, false, {}}, false, {"dir|http://host/dir/"}},
         {"files with text add the files only",
-         {{"/docs/one.html", "/docs/two.txt"}, "some words", {}, false},
+         {{"/docs/one.html", "/docs/two.txt"}, "some words", {}, false, {}},
          true,
          {"one.html|/docs/one.html", "two.txt|/docs/two.txt"}},
         {"a link to a file on an ftp server goes over http",
-         {{}, {}, "FTP://host/a.zip", true},
+         {{}, {}, "FTP://host/a.zip", true, {}},
          false,
          {"a.zip|http://host/a.zip"}},
-        {"an ftp folder link stays", {{}, {}, "ftp://host/pub/", true}, false, {"pub|ftp://host/pub/"}},
+        {"an ftp folder link stays", {{}, {}, "ftp://host/pub/", true, {}}, false, {"pub|ftp://host/pub/"}},
         {"only the leading scheme is rewritten",
-         {{}, {}, "ftp://host/get?from=ftp://other/x", true},
+         {{}, {}, "ftp://host/get?from=ftp://other/x", true, {}},
          false,
          {"x|http://host/get?from=ftp://other/x"}},
-        {"text wins over the link",
-         {{}, "http://words/", "http://link/", true},
+        {"a link dragged from a page wins over its words, which become its title",
+         {{}, "  next\n page ", "http://host/2.html", true, {}},
          false,
-         {"words|http://words/"}},
-        {"a link without a title part is its own title", {{}, {}, "/", true}, false, {"/|/"}},
-        {"an empty link adds nothing", {{}, {}, "", true}, false, {}},
+         {"next page|http://host/2.html"}},
+        {"words that are the address give the address's title",
+         {{}, "http://host/2.html", "http://host/2.html", true, {}},
+         false,
+         {"2.html|http://host/2.html"}},
+        {"without words the browser's link title counts",
+         {{}, {}, "http://host/2.html", true, "Page two"},
+         false,
+         {"Page two|http://host/2.html"}},
+        {"a link without a title part is its own title", {{}, {}, "/", true, {}}, false, {"/|/"}},
+        {"an empty link adds nothing", {{}, {}, "", true, {}}, false, {}},
         {"nothing at all adds nothing", {}, false, {}},
     };
     for (const Case& c : cases) {
@@ -202,8 +211,19 @@ TEST_F(BookmarkTreeDropsTest, FilesOntoAFolderBecomeItsFirstEntriesInOrderWithOn
 TEST_F(BookmarkTreeDropsTest, ALinkOntoABookmarkInAFolderFollowsIt)
 {
     dropOn("k2", mozLink("ftp://host/a.zip"));
-    EXPECT_EQ(target.Entries("k1"), QStringList({"in|http://in/", "a.zip|http://host/a.zip"}));
+    EXPECT_EQ(target.Entries("k1"), QStringList({"in|http://in/", "The title|http://host/a.zip"}));
     EXPECT_EQ(target.saves, 1);
+}
+
+TEST_F(BookmarkTreeDropsTest, ALinkDraggedFromAPageKeepsItsAddressAndTakesItsWordsAsTitle)
+{
+    // What the web view hands over for a link: its address list and its words as text.
+    auto* data = new QMimeData;
+    data->setUrls({QUrl("http://host/2.html")});
+    data->setText("next page");
+    data->setHtml("<a href=\"http://host/2.html\">next page</a>");
+    dropOn("k3", data);
+    EXPECT_EQ(target.Entries(""), QStringList({"F", "x|http://x/", "next page|http://host/2.html"}));
 }
 
 TEST_F(BookmarkTreeDropsTest, ADropOntoTheRootOrEmptySpaceAddsNothing)

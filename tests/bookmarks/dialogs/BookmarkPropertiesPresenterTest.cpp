@@ -1,6 +1,5 @@
 #include "bookmarks/dialogs/BookmarkPropertiesPresenter.h"
 #include "AppFixture.h"
-#include "RecordingPropertiesHost.h"
 #include "bookmarks/dialogs/BookmarkPropertiesHandover.h"
 
 #include <gtest/gtest.h>
@@ -67,8 +66,6 @@ Bookmark record(const QString& url, bool feed, bool adressbar, bool toolbar)
 
 class BookmarkPropertiesPresenterTest : public AppFixture
 {
-protected:
-    RecordingPropertiesHost host;
 };
 
 TEST_F(BookmarkPropertiesPresenterTest,
@@ -79,7 +76,7 @@ TEST_F(BookmarkPropertiesPresenterTest,
         handover.bNewBkm = true;
         handover.BkAddInto = addInto;
         handover.activeWindow = ActiveWindowBars{false, false};
-        Presenter presenter(host);
+        Presenter presenter;
         presenter.LoadNew(handover);
 
         EXPECT_EQ(presenter.Title(), QString());
@@ -106,7 +103,7 @@ TEST_F(BookmarkPropertiesPresenterTest, TheBoxesFollowModePrefillFeedAndMediaAdd
         {"a plain new one after a prefilled feed",
          [&](Presenter& p) {
              BookmarkPropertiesHandover handover = prefilled("Feed", "http://feed.test/rss", true);
-             Presenter(host).LoadNew(handover);
+             Presenter().LoadNew(handover);
              handover.bNewBkmFrom = false; // the panel's feed flag stays as it was
              p.LoadNew(handover);
          },
@@ -182,7 +179,7 @@ TEST_F(BookmarkPropertiesPresenterTest, TheBoxesFollowModePrefillFeedAndMediaAdd
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Presenter presenter(host);
+        Presenter presenter;
         c.open(presenter);
         EXPECT_EQ(boxes(presenter), c.expected);
     }
@@ -192,7 +189,7 @@ TEST_F(BookmarkPropertiesPresenterTest, EditModeShowsTheStoredRecordUnderTheProp
 {
     Bookmark stored = record("http://page.test/", false, true, true);
     stored.Info = QStringLiteral("one\ntwo\r\nthree");
-    Presenter presenter(host);
+    Presenter presenter;
     presenter.LoadEdit(stored);
 
     EXPECT_EQ(presenter.Caption(), QStringLiteral("Bookmark - [Properties]"));
@@ -216,7 +213,7 @@ TEST_F(BookmarkPropertiesPresenterTest, TheFieldCheckTakesOnlyTheEmptyTextAsMiss
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(QString(c.title + QStringLiteral(" / ") + c.address).toStdString());
-        Presenter presenter(host);
+        Presenter presenter;
         presenter.SetTitle(c.title);
         presenter.SetAddress(c.address);
         EXPECT_EQ(presenter.CheckFields(), c.missing);
@@ -227,7 +224,7 @@ TEST_F(BookmarkPropertiesPresenterTest, StoringSetsTheSixFieldsKeepsTheRestAndEn
 {
     Bookmark stored = record("http://feed.test/rss", true, true, true);
     stored.Info = QStringLiteral("first\nsecond");
-    Presenter presenter(host);
+    Presenter presenter;
     presenter.LoadEdit(stored);
     presenter.SetTitle(QStringLiteral("Renamed"));
     presenter.SetAddress(QStringLiteral("http://page.test/"));

@@ -86,6 +86,33 @@ protected:
             titles << tree().Text(tree().Model().index(row, 0, tree().Root()));
         return titles;
     }
+    QStringList childTitles(const QModelIndex& parent) const
+    {
+        QStringList titles;
+        for (int row = 0; row < tree().Model().rowCount(parent); ++row)
+            titles << tree().Text(tree().Model().index(row, 0, parent));
+        return titles;
+    }
+    // Every title of the archive file, in the file's order.
+    static QStringList fileTitles()
+    {
+        QStringList titles;
+        const QString file = QString::fromUtf8(archiveFile());
+        for (const QRegularExpressionMatch& title :
+             QRegularExpression("<title>([^<]*)</title>").globalMatch(file))
+            titles << title.captured(1);
+        return titles;
+    }
+    // Another copy of the archive (a folder dialog's) loads the file, changes it and saves.
+    static void anotherCopySaves(const std::function<void(CBookmarkArchiv&)>& change = {})
+    {
+        CBookmarkArchiv copy;
+        copy.SetBookmFileName(AppInit::State().sBookmarkFile);
+        ASSERT_TRUE(copy.Load());
+        if (change)
+            change(copy);
+        ASSERT_TRUE(copy.Save());
+    }
     QStringList messages() const
     {
         QStringList texts;
@@ -265,10 +292,23 @@ TEST_F(BookmarkPageTest, RenamingWritesTheTitleAsTypedAndRefusesOnlyAConfirmedEm
     EXPECT_EQ(tree().Text(node(15)), "Bars");
     EXPECT_FALSE(archiveFile().contains("Changed"));
 
+    // F2 renames the selected folder or bookmark as the Rename command does.
+    for (int id : {5, 17}) {
+        SCOPED_TRACE(id);
+        select(id);
+        QTest::keyClick(view, Qt::Key_F2);
+        ASSERT_TRUE(waitFor([&] { return editor() != nullptr; }));
+        type(QStringLiteral("Key %1").arg(id), Qt::Key_Return);
+        ASSERT_TRUE(waitFor([&] { return !editor(); }));
+        EXPECT_EQ(tree().Text(node(id)), QStringLiteral("Key %1").arg(id));
+        EXPECT_TRUE(archiveFile().contains(QStringLiteral("<title>Key %1</title>").arg(id).toUtf8()));
+    }
+
     // The root's label is not edited: the timer's tick passes and no editor opens.
     select(0);
     run(ToolCommand::RenameFolder);
     ASSERT_TRUE(waitFor([&] { return !form->Docking().State().bLabelEditPending; }));
+    QTest::keyClick(view, Qt::Key_F2);
     settle();
     EXPECT_FALSE(editor());
     view->collapse(tree().Root());
@@ -544,4 +584,133 @@ TEST_F(BookmarkPageTest, AnUnwritableArchiveSaysOnceWhyItsEditsAreNotSavedAndLog
         QString("The bookmarks could not be saved to \"" + QDir::toNativeSeparators(file) + "\": ")))
         << dialogs.shown()[0].text.toStdString();
     EXPECT_TRUE(readAll(AppInit::ErrorLogPath()).contains("[CBookmarkArchiv.Save()]"));
+}
+
+TEST_F(BookmarkPageTest, ThePropertiesDialogTellsAMediaAddressByItsEndingWhileMediaWindowsAreAStandIn)
+{
+    recorder.isMedia = [](const QString&) { return false; };
+    showPage(kArchive);
+    select(17);
+    bool barsOffered = true;
+    answerWhenShown<frmBMProperty>(form.get(), [&](frmBMProperty& dialog) {
+        barsOffered = dialog.Check1()->isEnabled() || dialog.Check2()->isEnabled();
+        dialog.Cancel_Click();
+    });
+    run(ToolCommand::BookmarkProperties);
+    EXPECT_FALSE(barsOffered);
+}
+
+TEST_F(BookmarkPageTest, AfterAnotherCopySavedACommandHitsTheNodeItWasChosenForOrSaysItIsGone)
+{
+    const auto editTitle = [this] {
+        answerWhenShown<frmBMProperty>(form.get(), [](frmBMProperty& dialog) {
+            dialog.Text1()->setText("C2");
+            dialog.Ok_Click();
+        });
+        run(ToolCommand::BookmarkProperties);
+    };
+    struct Command
+    {
+        const char* name;
+        std::function<void()> run;
+        QStringList titles; // afterwards, when the node is still there
+    };
+    const Command commands[] = {
+        {"properties", editTitle, {"F", "C2", "d"}},
+        {"rename", [this] { page()->AfterLabelEdit(node(3), "C2"); }, {"F", "C2", "d"}},
+        {"delete", [this] { run(ToolCommand::DeleteBookmark); }, {"F", "d"}},
+    };
+    for (const bool goneElsewhere : {false, true}) {
+        for (const Command& command : commands) {
+            SCOPED_TRACE(std::string(command.name) + (goneElsewhere ? ", gone elsewhere" : ""));
+            write(folder(1, "F", "") + item("b", "http://b.test/") + item("c", "http://c.test/") +
+                  item("d", "http://d.test/"));
+            if (form)
+                run(ToolCommand::ReloadArchive);
+            else
+                showPage();
+            select(2);
+            run(ToolCommand::DeleteBookmark); // the file keeps F 1, c 3, d 4
+            // The quick folder dialog's OK marks F; the next edit reads the file and renumbers.
+            anotherCopySaves([goneElsewhere](CBookmarkArchiv& copy) {
+                copy.SetAsQuickFolder(copy.GetXmlFolderNode("1"));
+                if (goneElsewhere) {
+                    const pugi::xml_node c = copy.GetXmlItemNode("3");
+                    c.parent().remove_child(c);
+                }
+            });
+            select(3);
+            const qsizetype before = dialogs.shown().size();
+            command.run();
+            const QStringList expected = goneElsewhere ? QStringList{"F", "d"} : command.titles;
+            EXPECT_EQ(topTitles(), expected);
+            EXPECT_EQ(fileTitles(), expected);
+            EXPECT_TRUE(archiveFile().contains("quick=\"set\""));
+            EXPECT_EQ(messages().mid(before).filter("no longer in the bookmark archive").size(),
+                      goneElsewhere ? 1 : 0);
+        }
+    }
+}
+
+TEST_F(BookmarkPageTest, ADeletionRemovesTheNodeChosenBeforeItsQuestion)
+{
+    struct Case
+    {
+        const char* name;
+        int id;
+        int command;
+        QStringList titles; // of the file afterwards
+    };
+    const Case cases[] = {
+        {"a bookmark", 4, ToolCommand::DeleteBookmark, {"G", "g", "d"}},
+        {"a folder with a bookmark", 1, ToolCommand::DeleteFolder, {"c", "d"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        write(folder(1, "G", item("g", "http://g.test/")) + item("b", "http://b.test/") +
+              item("c", "http://c.test/") + item("d", "http://d.test/"));
+        if (form)
+            run(ToolCommand::ReloadArchive);
+        else
+            showPage();
+        select(3);
+        run(ToolCommand::DeleteBookmark); // a gap: the next reload renumbers
+        select(c.id);
+        // While the question is open a drag selects d and another copy saves the file.
+        dialogs.whileMessageShown([this] {
+            select(5);
+            anotherCopySaves();
+        });
+        run(c.command);
+        EXPECT_EQ(fileTitles(), c.titles);
+        EXPECT_EQ(tree().Text(tree().Nodes("k4")), "d");
+    }
+}
+
+TEST_F(BookmarkPageTest, AnInsertIntoASortedLevelShowsTheLevelInTheFilesOrder)
+{
+    showPage(folder(1, "Zoo", item("zebra", "http://z.test/") + item("Ant", "http://a.test/")) +
+             folder(4, "apple", "") + folder(5, "Moon", ""));
+    select(1);
+    run(ToolCommand::SortFolder);
+    ASSERT_EQ(topTitles(), (QStringList{"apple", "Moon", "Zoo"}));
+    run(ToolCommand::AppendFolder);
+    EXPECT_EQ(topTitles(), (QStringList{"Zoo", "New Folder", "apple", "Moon"}));
+    EXPECT_EQ(tree().Text(tree().SelectedItem()), "New Folder");
+
+    // A drop onto a folder whose contents are sorted.
+    select(1);
+    run(ToolCommand::SortBookmarkParent);
+    ASSERT_EQ(childTitles(node(1)), (QStringList{"Ant", "zebra"}));
+    Bookmark dropped;
+    dropped.Titel = "Bee";
+    dropped.URL = "http://bee.test/";
+    page()->AddBkmToArchive(dropped, true, false);
+    EXPECT_EQ(childTitles(node(1)), (QStringList{"Bee", "zebra", "Ant"}));
+
+    const QStringList top = topTitles();
+    const QStringList zoo = childTitles(node(1));
+    run(ToolCommand::ReloadArchive);
+    EXPECT_EQ(topTitles(), top);
+    EXPECT_EQ(childTitles(node(1)), zoo);
 }

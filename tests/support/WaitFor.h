@@ -7,7 +7,9 @@
 // Runs the event loop (deferred deletions included) until the condition holds or the limit
 // has passed; the result is the condition's last answer. Limits are generous on purpose:
 // a busy machine is slow, and a test never measures time with them.
-bool waitFor(const std::function<bool()>& condition, int limitMs = 60000);
+// The shared limit: starting the web engine and loading a page can take long on a loaded machine.
+constexpr int kWaitMs = 60000;
+bool waitFor(const std::function<bool()>& condition, int limitMs = kWaitMs);
 
 // Lets pending events and deferred deletions run a few times.
 void settle();

@@ -15,9 +15,6 @@
 
 namespace {
 
-// Starting the engine and loading a page can take long on a loaded machine.
-constexpr int kWaitMs = 60000;
-
 TEST(GeneratedPageScheme, AnAddressNamesAResourceInsideItsHostsFolderOnly)
 {
     const std::pair<QString, QString> cases[] = {

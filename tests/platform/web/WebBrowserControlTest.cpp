@@ -17,9 +17,6 @@
 
 namespace {
 
-// Starting the engine and loading a page can take long on a loaded machine.
-constexpr int kWaitMs = 60000;
-
 std::string lines(const QStringList& list)
 {
     return list.join('\n').toStdString();

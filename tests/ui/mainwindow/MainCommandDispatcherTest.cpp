@@ -493,8 +493,6 @@ protected:
             waitFor([this] { return window->brwWebBrowser->LocationName() == "Saved Page"; }, kWaitMs));
     }
 
-    // Starting the engine and loading a page can take long on a loaded machine.
-    static constexpr int kWaitMs = 60000;
     LocalPageServer server;
     frmBrowser* window = nullptr;
 };

@@ -3,6 +3,7 @@
 #include "app/ErrorLog.h"
 #include "app/StartupTrace.h"
 #include "app/UiText.h"
+#include "app/UrlHelpers.h"
 #include "app/settings/PreferExt.h"
 #include "platform/ui/CommandBars.h"
 #include "platform/web/AbstractWebBrowserControl.h"
@@ -242,7 +243,7 @@ void PageLoadPoll::LoadFinished()
             }
 
             const PreferExt* ext = m_host.ExtSettings();
-            const QString server = ServerOf(w.LocationURL());
+            const QString server = AppInit::GetServerStr(w.LocationURL());
             if (ext && ext->TabIconVisible() != 0 && !server.isEmpty()) {
                 sDefaultIconUrl = server + QStringLiteral("/favicon.ico");
                 const bool useDefault =
@@ -314,13 +315,4 @@ bool PageLoadPoll::DescribesShownDocument(const PageSnapshot& page, const QStrin
         return QUrl(url).toString(QUrl::FullyEncoded | QUrl::RemoveFragment);
     };
     return page.valid && address(page.url) == address(locationUrl);
-}
-
-QString PageLoadPoll::ServerOf(const QString& url)
-{
-    const QUrl parsed(url);
-    if (parsed.host().isEmpty() || parsed.scheme().isEmpty())
-        return {};
-    return parsed.adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemoveUserInfo)
-        .toString(QUrl::StripTrailingSlash);
 }

@@ -33,9 +33,6 @@ public:
     // The class of a document's MIME type that the menus test ("ADOBE", "GIF", "JPG", "PNG",
     // "QUICKTIME", "XML" in the upper-cased text); a type without a class is kept as it is.
     static QString MimeClassOf(const QString& contentType);
-    // The scheme and host (with a port other than the scheme's) of an address, as
-    // "http://host:8080"; empty for an address without a host.
-    static QString ServerOf(const QString& url);
     // Whether the snapshot was taken of the document the control shows at that address.
     static bool DescribesShownDocument(const PageSnapshot& page, const QString& locationUrl);
 

@@ -509,7 +509,7 @@ TEST_F(BrowserLoadEventsTest, AFailureInTheLoadWorkIsLoggedAndStopsTheRefresh)
     EXPECT_FALSE(QFile::exists(window->SessionFilePath()));
 }
 
-TEST(PageLoadPoll, DocumentKindsAndServers)
+TEST(PageLoadPoll, DocumentKinds)
 {
     const std::pair<const char*, const char*> kinds[] = {
         {"text/html", "HTML Document"},
@@ -524,8 +524,4 @@ TEST(PageLoadPoll, DocumentKindsAndServers)
     };
     for (const auto& [type, kind] : kinds)
         EXPECT_EQ(PageLoadPoll::MimeClassOf(type), kind) << type;
-    EXPECT_EQ(PageLoadPoll::ServerOf("https://user:pw@host.test:8443/a/b?q#f"), "https://host.test:8443");
-    EXPECT_EQ(PageLoadPoll::ServerOf("http://host.test/"), "http://host.test");
-    EXPECT_EQ(PageLoadPoll::ServerOf("file:///tmp/a.html"), QString());
-    EXPECT_EQ(PageLoadPoll::ServerOf("about:blank"), QString());
 }

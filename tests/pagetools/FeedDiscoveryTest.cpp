@@ -1,0 +1,147 @@
+#include "pagetools/FeedDiscovery.h"
+
+#include <gtest/gtest.h>
+
+using namespace FeedDiscovery;
+
+namespace {
+
+HeadLink feedLink(const QString& href, const QString& title = QString())
+{
+    return {QString(), QStringLiteral("application/rss+xml"), href, title};
+}
+
+HeadLink iconLink(const QString& href, const QString& rel = QStringLiteral("icon"))
+{
+    return {rel, QString(), href, QString()};
+}
+
+Page pageAt(const QString& url, const QString& pathname, const QList<HeadLink>& links)
+{
+    return {links, url, pathname, false};
+}
+
+QStringList urlsOf(const Result& found)
+{
+    QStringList urls;
+    for (const FeedLink& feed : found.feeds)
+        urls << feed.Url;
+    return urls;
+}
+
+struct HrefCase
+{
+    const char* page;
+    const char* pathname;
+    const char* href;
+    const char* expected;
+};
+
+TEST(FeedDiscovery, HrefsAreMadeAbsoluteByThePagesServerAndDirectory)
+{
+    const HrefCase cases[] = {
+        {"https://host/a/b.html", "/a/b.html", "//other/feed", "https://other/feed"},
+        {"HTTP://host/a/b.html", "/a/b.html", "//other/feed", "http://other/feed"},
+        {"file:///a/b.html", "/a/b.html", "//other/feed", "other/feed"},
+        {"http://host/a/b.html", "/a/b.html", "/rss.xml", "http://host/rss.xml"},
+        {"http://host/a/b.html", "/a/b.html", "./rss.xml", "http://host/a/rss.xml"},
+        {"http://host/a/b.html", "/a/b.html", "rss.xml", "http://host/a/rss.xml"},
+        {"http://host/a/b.html", "/a/b.html", "../rss.xml", "http://host/a/../rss.xml"},
+        {"http://host/a/b.html", "/a/b.html", "sub/rss.xml", "http://host/a/sub/rss.xml"},
+        {"http://host/a/b.html", "/a/b.html", "https://other/x.xml", "https://other/x.xml"},
+        {"http://host/a/b.html", "/a/b.html", "ftp://h/f.xml", "http://host/a/ftp://h/f.xml"},
+        {"http://host:8080/a/b.html?q=1", "/a/b.html", "rss.xml", "http://host:8080/a/rss.xml"},
+        // A local page keeps a rooted path as it is.
+        {"file:///home/u/page.html", "/home/u/page.html", "/home/u/feed.xml", "/home/u/feed.xml"},
+        {"file:///home/u/page.html", "/home/u/page.html", "feed.xml", "file:///home/u/feed.xml"},
+    };
+    for (const HrefCase& c : cases)
+        EXPECT_EQ(AbsoluteHref(c.href, c.page, c.pathname), QString(c.expected)) << c.page << " + " << c.href;
+}
+
+TEST(FeedDiscovery, OnlyTheMediaPagesBareIconNameStaysAsItIs)
+{
+    Page page = pageAt("file:///tmp/7.htm", "/tmp/7.htm", {iconLink("wmp.ico")});
+    EXPECT_EQ(DiscoverFeeds(page).iconUrl, "file:///tmp/wmp.ico");
+    page.mediaPage = true;
+    EXPECT_EQ(DiscoverFeeds(page).iconUrl, "wmp.ico");
+    // Feeds on the media page follow the common rule.
+    page.headLinks = {feedLink("f.xml")};
+    EXPECT_EQ(urlsOf(DiscoverFeeds(page)), QStringList({"file:///tmp/f.xml"}));
+}
+
+TEST(FeedDiscovery, FeedTypesMatchInAnyCaseWithBlanksAround)
+{
+    const struct
+    {
+        const char* type;
+        bool feed;
+    } cases[] = {
+        {"application/rss+xml", true}, {" Application/RSS+XML ", true}, {"TEXT/XML", true},
+        {"application/atom+xml", false}, {"application/rss", false}, {"", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IsFeedType(c.type), c.feed) << c.type;
+}
+
+TEST(FeedDiscovery, IconRelsMatchInAnyCaseWhateverTheirBlanks)
+{
+    const struct
+    {
+        const char* rel;
+        bool icon;
+    } cases[] = {
+        {"icon", true}, {"shortcut icon", true}, {"Shortcut Icon", true}, {" ICON ", true},
+        {"apple-touch-icon", false}, {"stylesheet", false}, {"", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IsIconRel(c.rel), c.icon) << c.rel;
+}
+
+TEST(FeedDiscovery, FeedsKeepDocumentOrderTitlesAndDuplicates)
+{
+    const Page page = pageAt("http://host/a/b.html", "/a/b.html",
+                             {feedLink("/one.xml", "One & Two"), iconLink("/i.ico"), feedLink("/one.xml"),
+                              {QString(), QStringLiteral("application/atom+xml"), "/atom.xml", "Atom"},
+                              {QStringLiteral("alternate"), QStringLiteral("text/xml"), "two.xml", "Two"}});
+    const Result found = DiscoverFeeds(page);
+    ASSERT_EQ(found.feeds.size(), 3);
+    EXPECT_EQ(found.feeds[0].Title, "One & Two");
+    EXPECT_EQ(found.feeds[1].Title, "");
+    EXPECT_EQ(found.feeds[2].Title, "Two");
+    EXPECT_EQ(urlsOf(found), QStringList({"http://host/one.xml", "http://host/one.xml", "http://host/a/two.xml"}));
+}
+
+TEST(FeedDiscovery, TheFirstIconLinkWinsAndAFeedLinkMayBeItToo)
+{
+    const Page page = pageAt("http://host/a/b.html", "/a/b.html",
+                             {{QStringLiteral("icon"), QStringLiteral("text/xml"), "first.xml", "F"},
+                              iconLink("/second.ico", "shortcut icon")});
+    const Result found = DiscoverFeeds(page);
+    EXPECT_EQ(urlsOf(found), QStringList({"http://host/a/first.xml"}));
+    EXPECT_EQ(found.iconUrl, "http://host/a/first.xml");
+}
+
+TEST(FeedDiscovery, OnlyTheFirstFiftyLinksOfTheHeadAreLookedAt)
+{
+    QList<HeadLink> links;
+    for (int i = 1; i <= 60; ++i)
+        links << HeadLink{QStringLiteral("stylesheet"), QStringLiteral("text/css"), "s.css", QString()};
+    links[54] = feedLink("/late.xml", "Late");
+    links[50] = iconLink("/late.ico");
+    const Result late = DiscoverFeeds(pageAt("http://host/", "/", links));
+    EXPECT_TRUE(late.feeds.isEmpty());
+    EXPECT_TRUE(late.iconUrl.isEmpty());
+
+    links[49] = feedLink("/last.xml", "Last");
+    EXPECT_EQ(urlsOf(DiscoverFeeds(pageAt("http://host/", "/", links))), QStringList({"http://host/last.xml"}));
+}
+
+TEST(FeedDiscovery, APageWithoutFeedsOrIconFindsNothing)
+{
+    const Result found = DiscoverFeeds(pageAt("http://host/", "/", {}));
+    EXPECT_TRUE(found.feeds.isEmpty());
+    EXPECT_TRUE(found.iconUrl.isEmpty());
+}
+
+} // namespace

@@ -4,7 +4,8 @@ namespace AppInit {
 
 QString GetServerStr(const QString& url)
 {
-    for (const QLatin1String prefix : {QLatin1String("http://"), QLatin1String("https://"), QLatin1String("file://")}) {
+    for (const QLatin1String prefix :
+         {QLatin1String("http://"), QLatin1String("https://"), QLatin1String("file://")}) {
         if (!url.startsWith(prefix, Qt::CaseInsensitive))
             continue;
         const QString rest = url.mid(prefix.size());

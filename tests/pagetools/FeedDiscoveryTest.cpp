@@ -77,8 +77,8 @@ TEST(FeedDiscovery, FeedTypesMatchInAnyCaseWithBlanksAround)
         const char* type;
         bool feed;
     } cases[] = {
-        {"application/rss+xml", true}, {" Application/RSS+XML ", true}, {"TEXT/XML", true},
-        {"application/atom+xml", false}, {"application/rss", false}, {"", false},
+        {"application/rss+xml", true},   {" Application/RSS+XML ", true}, {"TEXT/XML", true},
+        {"application/atom+xml", false}, {"application/rss", false},      {"", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(IsFeedType(c.type), c.feed) << c.type;
@@ -91,8 +91,9 @@ TEST(FeedDiscovery, IconRelsMatchInAnyCaseWhateverTheirBlanks)
         const char* rel;
         bool icon;
     } cases[] = {
-        {"icon", true}, {"shortcut icon", true}, {"Shortcut Icon", true}, {" ICON ", true},
-        {"apple-touch-icon", false}, {"stylesheet", false}, {"", false},
+        {"icon", true},   {"shortcut icon", true},     {"Shortcut Icon", true},
+        {" ICON ", true}, {"apple-touch-icon", false}, {"stylesheet", false},
+        {"", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(IsIconRel(c.rel), c.icon) << c.rel;
@@ -101,7 +102,9 @@ TEST(FeedDiscovery, IconRelsMatchInAnyCaseWhateverTheirBlanks)
 TEST(FeedDiscovery, FeedsKeepDocumentOrderTitlesAndDuplicates)
 {
     const Page page = pageAt("http://host/a/b.html", "/a/b.html",
-                             {feedLink("/one.xml", "One & Two"), iconLink("/i.ico"), feedLink("/one.xml"),
+                             {feedLink("/one.xml", "One & Two"),
+                              iconLink("/i.ico"),
+                              feedLink("/one.xml"),
                               {QString(), QStringLiteral("application/atom+xml"), "/atom.xml", "Atom"},
                               {QStringLiteral("alternate"), QStringLiteral("text/xml"), "two.xml", "Two"}});
     const Result found = DiscoverFeeds(page);
@@ -109,7 +112,8 @@ TEST(FeedDiscovery, FeedsKeepDocumentOrderTitlesAndDuplicates)
     EXPECT_EQ(found.feeds[0].Title, "One & Two");
     EXPECT_EQ(found.feeds[1].Title, "");
     EXPECT_EQ(found.feeds[2].Title, "Two");
-    EXPECT_EQ(urlsOf(found), QStringList({"http://host/one.xml", "http://host/one.xml", "http://host/a/two.xml"}));
+    EXPECT_EQ(urlsOf(found),
+              QStringList({"http://host/one.xml", "http://host/one.xml", "http://host/a/two.xml"}));
 }
 
 TEST(FeedDiscovery, TheFirstIconLinkWinsAndAFeedLinkMayBeItToo)
@@ -134,7 +138,8 @@ TEST(FeedDiscovery, OnlyTheFirstFiftyLinksOfTheHeadAreLookedAt)
     EXPECT_TRUE(late.iconUrl.isEmpty());
 
     links[49] = feedLink("/last.xml", "Last");
-    EXPECT_EQ(urlsOf(DiscoverFeeds(pageAt("http://host/", "/", links))), QStringList({"http://host/last.xml"}));
+    EXPECT_EQ(urlsOf(DiscoverFeeds(pageAt("http://host/", "/", links))),
+              QStringList({"http://host/last.xml"}));
 }
 
 TEST(FeedDiscovery, APageWithoutFeedsOrIconFindsNothing)

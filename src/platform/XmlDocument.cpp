@@ -1,0 +1,257 @@
+#include "platform/XmlDocument.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QScopeGuard>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr unsigned kXmlDocumentParseOptions = pugi::parse_default | pugi::parse_ws_pcdata |
+                                              pugi::parse_comments | pugi::parse_pi |
+                                              pugi::parse_declaration | pugi::parse_doctype;
+
+class XmlByteWriter : public pugi::xml_writer
+{
+public:
+    void write(const void* data, size_t size) override
+    {
+        bytes.append(static_cast<const char*>(data), static_cast<qsizetype>(size));
+    }
+    QByteArray bytes;
+};
+
+QString documentText(const char* text)
+{
+    return QString::fromUtf8(text);
+}
+
+} // namespace
+
+bool XmlDocument::load(const QString& path)
+{
+    m_document.reset();
+    // Not blocking, so that a pipe at the path cannot hold the program until a writer comes.
+    const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0) {
+        const int error = errno;
+        if (error == ENOENT)
+            return fail(QStringLiteral("The file \"%1\" does not exist.").arg(path));
+        return fail(
+            QStringLiteral("The file \"%1\" cannot be opened: %2.").arg(path, qt_error_string(error)));
+    }
+    const auto closeDescriptor = qScopeGuard([descriptor] { ::close(descriptor); });
+    struct stat info = {};
+    if (::fstat(descriptor, &info) != 0)
+        return fail(QStringLiteral("The file \"%1\" cannot be read: %2.").arg(path, qt_error_string(errno)));
+    if (S_ISDIR(info.st_mode))
+        return fail(QStringLiteral("\"%1\" is a folder, not a file.").arg(path));
+    // A device or a pipe would feed the parser without end.
+    if (!S_ISREG(info.st_mode))
+        return fail(QStringLiteral("\"%1\" is not a regular file.").arg(path));
+    if (info.st_size > kLargestFile)
+        return fail(
+            QStringLiteral("The file \"%1\" is larger than %2 MiB.").arg(path).arg(kLargestFile >> 20));
+    QByteArray bytes(static_cast<qsizetype>(info.st_size), Qt::Uninitialized);
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t got = ::read(descriptor, bytes.data() + done, static_cast<size_t>(bytes.size() - done));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return fail(
+                QStringLiteral("The file \"%1\" cannot be read: %2.").arg(path, qt_error_string(errno)));
+        if (got == 0)
+            break; // cut short meanwhile: what is there is parsed
+        done += got;
+    }
+    bytes.truncate(done);
+    return parse(bytes, pugi::encoding_auto);
+}
+
+bool XmlDocument::loadBytes(const QByteArray& bytes)
+{
+    return parse(bytes, pugi::encoding_auto);
+}
+
+bool XmlDocument::loadXML(const QString& text)
+{
+    return parse(text.toUtf8(), pugi::encoding_utf8);
+}
+
+bool XmlDocument::parse(const QByteArray& bytes, pugi::xml_encoding encoding)
+{
+    m_document.reset();
+    const pugi::xml_parse_result result = m_document.load_buffer(
+        bytes.constData(), static_cast<size_t>(bytes.size()), kXmlDocumentParseOptions, encoding);
+    if (!result) {
+        m_document.reset();
+        // The offset counts the parser's characters; for UTF-8 input (nearly every file) those
+        // are the bytes, so line and column are exact there and close elsewhere.
+        const QByteArray before = bytes.left(qMax<qsizetype>(0, result.offset));
+        const qsizetype lineStart = before.lastIndexOf('\n') + 1;
+        return fail(documentText(result.description()), static_cast<int>(before.count('\n') + 1),
+                    static_cast<int>(QString::fromUtf8(before.mid(lineStart)).size() + 1));
+    }
+    m_parseError = {};
+    declarationToInstruction();
+    return true;
+}
+
+bool XmlDocument::fail(const QString& reason, int line, int column)
+{
+    m_parseError = {reason, line, column};
+    return false;
+}
+
+void XmlDocument::declarationToInstruction()
+{
+    // A declaration can only be the first node.
+    const pugi::xml_node declaration = m_document.first_child();
+    if (declaration.type() != pugi::node_declaration)
+        return;
+    QString data;
+    for (const pugi::xml_attribute& attribute : declaration.attributes()) {
+        if (qstricmp(attribute.name(), "encoding") == 0)
+            continue;
+        if (!data.isEmpty())
+            data += ' ';
+        data += documentText(attribute.name()) + "='" + documentText(attribute.value()) + "'";
+    }
+    pugi::xml_node instruction = m_document.insert_child_before(pugi::node_pi, declaration);
+    instruction.set_name("xml");
+    instruction.set_value(data.toUtf8().constData());
+    m_document.remove_child(declaration);
+}
+
+QByteArray XmlDocument::bytes() const
+{
+    XmlByteWriter writer;
+    for (pugi::xml_node node = m_document.first_child(); node; node = node.next_sibling()) {
+        node.print(writer, "", pugi::format_raw, pugi::encoding_utf8);
+        if (node.next_sibling())
+            writer.bytes.append('\n');
+    }
+    return writer.bytes;
+}
+
+QString XmlDocument::save(const QString& path) const
+{
+    const QByteArray content = bytes();
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return file.errorString();
+    if (file.write(content) != content.size()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        return reason;
+    }
+    if (!file.commit())
+        return file.errorString();
+    return {};
+}
+
+pugi::xml_node XmlDocument::prependProcessingInstruction(const char* name, const QString& data)
+{
+    pugi::xml_node instruction = m_document.prepend_child(pugi::node_pi);
+    instruction.set_name(name);
+    instruction.set_value(data.toUtf8().constData());
+    return instruction;
+}
+
+pugi::xml_node XmlDocument::prependDeclaration()
+{
+    return prependProcessingInstruction("xml", QString::fromLatin1(kDeclarationData));
+}
+
+QList<pugi::xml_node> XmlDocument::selectNodes(const QString& xpath, const pugi::xml_node& context) const
+{
+    QList<pugi::xml_node> nodes;
+    const pugi::xml_node from = context ? context : pugi::xml_node(m_document);
+    try {
+        const pugi::xpath_query query(xpath.toUtf8().constData());
+        for (const pugi::xpath_node& selected : query.evaluate_node_set(from)) {
+            if (selected.node())
+                nodes.append(selected.node());
+        }
+    } catch (const pugi::xpath_exception&) {
+        nodes.clear();
+    }
+    return nodes;
+}
+
+pugi::xml_node XmlDocument::selectSingleNode(const QString& xpath, const pugi::xml_node& context) const
+{
+    const pugi::xml_node from = context ? context : pugi::xml_node(m_document);
+    try {
+        const pugi::xpath_query query(xpath.toUtf8().constData());
+        // The first in document order, as the set would list it; pugixml's own first pick does
+        // not promise that order.
+        const pugi::xpath_node_set selected = query.evaluate_node_set(from);
+        for (const pugi::xpath_node& each : selected) {
+            if (each.node())
+                return each.node();
+        }
+    } catch (const pugi::xpath_exception&) {
+    }
+    return {};
+}
+
+QString XmlDocument::text(const pugi::xml_node& node)
+{
+    switch (node.type()) {
+    case pugi::node_element:
+    case pugi::node_document:
+        break;
+    case pugi::node_null:
+        return {};
+    default:
+        return documentText(node.value());
+    }
+    // Most elements hold one piece of text: it needs no collecting.
+    const pugi::xml_node first = node.first_child();
+    if (!first.next_sibling() && (first.type() == pugi::node_pcdata || first.type() == pugi::node_cdata))
+        return documentText(first.value());
+    // Walked without recursion, so a document of any depth is read.
+    QByteArray collected;
+    pugi::xml_node current = node.first_child();
+    while (current) {
+        if (current.type() == pugi::node_pcdata || current.type() == pugi::node_cdata)
+            collected += current.value();
+        if (current.type() == pugi::node_element && current.first_child()) {
+            current = current.first_child();
+            continue;
+        }
+        while (!current.next_sibling()) {
+            current = current.parent();
+            if (current == node)
+                return QString::fromUtf8(collected);
+        }
+        current = current.next_sibling();
+    }
+    return QString::fromUtf8(collected);
+}
+
+void XmlDocument::setText(pugi::xml_node element, const QString& text)
+{
+    while (element.first_child())
+        element.remove_child(element.first_child());
+    if (!text.isEmpty())
+        element.append_child(pugi::node_pcdata).set_value(text.toUtf8().constData());
+}
+
+QString XmlDocument::attribute(const pugi::xml_node& element, const char* name)
+{
+    return documentText(element.attribute(name).value());
+}
+
+void XmlDocument::setAttribute(pugi::xml_node element, const char* name, const QString& value)
+{
+    pugi::xml_attribute attribute = element.attribute(name);
+    if (!attribute)
+        attribute = element.append_attribute(name);
+    attribute.set_value(value.toUtf8().constData());
+}

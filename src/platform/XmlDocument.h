@@ -1,0 +1,98 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <pugixml.hpp>
+
+// Where and why a document did not load: the parser's reason, or what is wrong with the file;
+// the line and column (both from 1) where the parser stopped, 0 when it never started.
+struct XmlParseError
+{
+    QString reason;
+    int line = 0;
+    int column = 0;
+
+    bool isEmpty() const { return reason.isEmpty(); }
+};
+
+// An XML document held in memory: what the program loads, queries with XPath, changes and
+// saves. Nodes are pugixml's own (document(), documentElement(), the selections), so callers
+// build and walk a document with pugixml; the texts that go in and out are UTF-8.
+//
+// What a load keeps: white space between elements, comments, processing instructions and the
+// document type. The XML declaration becomes an ordinary processing instruction named "xml"
+// with its pseudo-attributes in single quotes and without the encoding (a saved document is
+// always UTF-8), so "<?xml version='1.0'?>" is read and written unchanged. Entities declared in
+// a document type are never expanded and nothing is ever fetched: "&name;" of such an entity
+// stays as that text. Only the five predefined entities and character references are replaced.
+class XmlDocument
+{
+public:
+    // The largest file load() reads; a larger one, a folder or a device is refused unread.
+    static constexpr qint64 kLargestFile = qint64(256) * 1024 * 1024;
+    // The declaration every file of the program begins with: no encoding, UTF-8.
+    static constexpr auto kDeclarationData = "version='1.0'";
+
+    XmlDocument() = default;
+    XmlDocument(const XmlDocument&) = delete;
+    XmlDocument& operator=(const XmlDocument&) = delete;
+
+    // Replaces the content by the file's. False when the file cannot be read or does not parse:
+    // the document is then empty (no document element) and parseError() says why. The encoding
+    // comes from a byte-order mark or the declaration, UTF-8 when neither names one.
+    bool load(const QString& path);
+    // The same from the bytes of a file.
+    bool loadBytes(const QByteArray& bytes);
+    // The same from a text; any encoding its declaration names is not applied.
+    bool loadXML(const QString& text);
+    // Why the last load failed; empty after a successful one.
+    const XmlParseError& parseError() const { return m_parseError; }
+
+    // Writes the document as UTF-8 without byte-order mark, each node of the top level on a line
+    // of its own and nothing added inside the document element. The file is replaced only once
+    // the whole new content is written, so a crash leaves the old file or the new one. Empty on
+    // success, otherwise why it failed.
+    QString save(const QString& path) const;
+    // The document as save() writes it.
+    QByteArray bytes() const;
+
+    // Empties the document.
+    void clear() { m_document.reset(); }
+
+    pugi::xml_document& document() { return m_document; }
+    const pugi::xml_document& document() const { return m_document; }
+    // The first element at the top level; a null node when there is none.
+    pugi::xml_node documentElement() const { return m_document.document_element(); }
+
+    // Puts a processing instruction in front of the document's first node (or makes it the only
+    // node) and returns it.
+    pugi::xml_node prependProcessingInstruction(const char* name, const QString& data);
+    // prependProcessingInstruction("xml", kDeclarationData).
+    pugi::xml_node prependDeclaration();
+
+    // The nodes an XPath 1.0 query selects below the context node (the document when null), in
+    // document order. A query that does not compile selects nothing. Attributes are not nodes
+    // here: a query that selects attributes gives nothing for them.
+    QList<pugi::xml_node> selectNodes(const QString& xpath, const pugi::xml_node& context = {}) const;
+    // The first of them; a null node when none.
+    pugi::xml_node selectSingleNode(const QString& xpath, const pugi::xml_node& context = {}) const;
+
+    // The text of a node: for an element or the document all the text below it, in document
+    // order; for a text node, comment or processing instruction its own.
+    static QString text(const pugi::xml_node& node);
+    // Replaces everything inside the element by the text.
+    static void setText(pugi::xml_node element, const QString& text);
+    // The attribute's value; empty when the element has no such attribute.
+    static QString attribute(const pugi::xml_node& element, const char* name);
+    // Sets the attribute, adding it after the existing ones when it is missing.
+    static void setAttribute(pugi::xml_node element, const char* name, const QString& value);
+
+private:
+    bool parse(const QByteArray& bytes, pugi::xml_encoding encoding);
+    bool fail(const QString& reason, int line = 0, int column = 0);
+    void declarationToInstruction();
+
+    pugi::xml_document m_document;
+    XmlParseError m_parseError;
+};

@@ -1,0 +1,208 @@
+#include "platform/XmlDocument.h"
+
+#include "TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <sys/stat.h>
+
+namespace {
+
+QString expectedText(const char* text)
+{
+    return QString::fromUtf8(text);
+}
+
+} // namespace
+
+TEST(XmlDocument, AProgramFileComesBackByteForByte)
+{
+    // The history and archive shape: the declaration in single quotes, no white space added.
+    const QByteArray file = "<?xml version='1.0'?>\n<vtx version=\"1.0\"><item><title>A &amp; B</title>"
+                            "<link urlkey=\"k\" urltime=\"14:05:03\" toolbar=\"1\" adressbar=\"0\" type=\"\">"
+                            "http://a/b c</link></item></vtx>";
+    XmlDocument document;
+    ASSERT_TRUE(document.loadBytes(file));
+    EXPECT_EQ(document.bytes(), file);
+}
+
+TEST(XmlDocument, TheDeclarationIsAnInstructionWithoutEncoding)
+{
+    const std::pair<QByteArray, QByteArray> cases[] = {
+        {"<?xml version=\"1.0\" encoding=\"UTF-8\"?><a/>", "<?xml version='1.0'?>\n<a/>"},
+        {"<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"yes\"?><a/>",
+         "<?xml version='1.0' standalone='yes'?>\n<a/>"},
+        {"<a/>", "<a/>"},
+    };
+    for (const auto& [in, out] : cases) {
+        XmlDocument document;
+        ASSERT_TRUE(document.loadBytes(in)) << in.toStdString();
+        EXPECT_EQ(document.bytes(), out) << in.toStdString();
+        EXPECT_EQ(document.document().first_child().type(),
+                  in.startsWith("<?") ? pugi::node_pi : pugi::node_element);
+    }
+}
+
+TEST(XmlDocument, TheEncodingOfFileBytesIsHonouredAndATextIsTakenAsItIs)
+{
+    // A feed in Latin-1: its bytes are decoded by the declaration; saved, it is UTF-8.
+    XmlDocument latin;
+    ASSERT_TRUE(latin.loadBytes("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><t>caf\xe9</t>"));
+    EXPECT_EQ(XmlDocument::text(latin.documentElement()), expectedText("café"));
+    EXPECT_EQ(latin.bytes(), QByteArray("<?xml version='1.0'?>\n<t>caf\xc3\xa9</t>"));
+
+    // A text is already characters: a declaration naming another encoding changes nothing.
+    XmlDocument text;
+    ASSERT_TRUE(text.loadXML(expectedText("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><t>café €</t>")));
+    EXPECT_EQ(XmlDocument::text(text.documentElement()), expectedText("café €"));
+}
+
+TEST(XmlDocument, CommentsInstructionsAndWhiteSpaceAreKept)
+{
+    const QByteArray in = "<?xml version='1.0'?>\n<!--Vantrel-->\n<?wpl version='1.0'?>\n"
+                          "<r>\n  <a> x </a>\n  <!--c--><![CDATA[<raw>]]></r>";
+    XmlDocument document;
+    ASSERT_TRUE(document.loadBytes(in));
+    EXPECT_EQ(document.bytes(), in);
+    EXPECT_EQ(XmlDocument::text(document.documentElement()), expectedText("\n   x \n  <raw>"));
+}
+
+TEST(XmlDocument, AParseErrorTellsTheReasonLineAndColumn)
+{
+    XmlDocument document;
+    EXPECT_FALSE(document.loadBytes("<?xml version='1.0'?>\n<vtx>\n  <item></itme>\n</vtx>"));
+    EXPECT_FALSE(document.parseError().isEmpty());
+    EXPECT_EQ(document.parseError().line, 3);
+    EXPECT_EQ(document.parseError().column, 11);
+    EXPECT_FALSE(document.documentElement());
+
+    // A failed load empties what was there; a good one clears the error.
+    ASSERT_TRUE(document.loadBytes("<a/>"));
+    EXPECT_TRUE(document.parseError().isEmpty());
+    EXPECT_FALSE(document.loadBytes(""));
+    EXPECT_FALSE(document.documentElement());
+    EXPECT_FALSE(document.parseError().isEmpty());
+}
+
+TEST(XmlDocument, EntitiesOfADocumentTypeAreNeverExpanded)
+{
+    // Nine levels of ten references each would be a thousand million copies if expanded.
+    QByteArray bomb = "<!DOCTYPE r [<!ENTITY e0 \"lol\">";
+    for (int level = 1; level < 10; ++level) {
+        bomb += "<!ENTITY e" + QByteArray::number(level) + " \"";
+        for (int copy = 0; copy < 10; ++copy)
+            bomb += "&e" + QByteArray::number(level - 1) + ";";
+        bomb += "\">";
+    }
+    bomb += "]><r>&e9;</r>";
+    XmlDocument document;
+    ASSERT_TRUE(document.loadBytes(bomb));
+    EXPECT_EQ(XmlDocument::text(document.documentElement()), expectedText("&e9;"));
+
+    // An external entity is not fetched either.
+    ASSERT_TRUE(document.loadBytes("<!DOCTYPE r [<!ENTITY x SYSTEM \"file:///etc/passwd\">]><r>&x;</r>"));
+    EXPECT_EQ(XmlDocument::text(document.documentElement()), expectedText("&x;"));
+    ASSERT_TRUE(document.loadBytes("<r>&lt;&amp;&#65;&#x42;</r>"));
+    EXPECT_EQ(XmlDocument::text(document.documentElement()), expectedText("<&AB"));
+}
+
+TEST(XmlDocument, AFileIsLoadedAndWhatIsNoFileIsRefusedUnread)
+{
+    QTemporaryDir dir;
+    const QString good = dir.filePath("good.xml");
+    writeFile(good, "<r>x</r>");
+    const QString fifo = dir.filePath("pipe.xml");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+
+    XmlDocument document;
+    EXPECT_TRUE(document.load(good));
+    EXPECT_EQ(XmlDocument::text(document.documentElement()), expectedText("x"));
+    for (const QString& path : {dir.filePath("missing.xml"), dir.path(), fifo}) {
+        EXPECT_FALSE(document.load(path)) << path.toStdString();
+        EXPECT_FALSE(document.parseError().isEmpty());
+        EXPECT_FALSE(document.documentElement());
+    }
+}
+
+TEST(XmlDocument, SaveReplacesTheFileWholeOrReportsWhy)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("out.xml");
+    writeFile(path, "old content");
+    XmlDocument document;
+    document.document().append_child("vtx").append_attribute("version") = "1.0";
+    document.prependDeclaration();
+    document.document()
+        .insert_child_after(pugi::node_comment, document.document().first_child())
+        .set_value("c");
+
+    EXPECT_EQ(document.save(path), QString());
+    EXPECT_EQ(readAll(path), QByteArray("<?xml version='1.0'?>\n<!--c-->\n<vtx version=\"1.0\"/>"));
+    EXPECT_FALSE(document.save(dir.filePath("no/such/folder/out.xml")).isEmpty());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"out.xml"});
+}
+
+TEST(XmlDocument, TextsAndAttributesGoInEscapedAndComeBackUnchanged)
+{
+    const QString value = expectedText("a & b < c > \"d\" 'e' é €");
+    XmlDocument document;
+    pugi::xml_node root = document.document().append_child("r");
+    root.append_attribute("first") = "1";
+    XmlDocument::setAttribute(root, "first", value);
+    XmlDocument::setAttribute(root, "second", "2");
+    pugi::xml_node child = root.append_child("c");
+    child.append_child("old");
+    XmlDocument::setText(child, value);
+
+    XmlDocument reread;
+    ASSERT_TRUE(reread.loadBytes(document.bytes()));
+    const pugi::xml_node again = reread.documentElement();
+    EXPECT_STREQ(again.first_attribute().name(), "first");
+    EXPECT_EQ(XmlDocument::attribute(again, "first"), value);
+    EXPECT_EQ(XmlDocument::attribute(again, "second"), expectedText("2"));
+    EXPECT_EQ(XmlDocument::attribute(again, "none"), QString());
+    EXPECT_EQ(XmlDocument::text(again.child("c")), value);
+    EXPECT_FALSE(again.child("c").child("old"));
+}
+
+TEST(XmlDocument, QueriesSelectInDocumentOrderFromTheirContext)
+{
+    XmlDocument document;
+    ASSERT_TRUE(document.loadBytes("<vtx><item idinfo=\"2\"><link urlkey=\"b\">B</link></item>"
+                                   "<folder><item idinfo=\"1\"><link urlkey=\"a\">A</link></item></folder>"
+                                   "<item idinfo=\"3\"><link urlkey=\"a\">C</link></item></vtx>"));
+    const auto texts = [](const QList<pugi::xml_node>& nodes) {
+        QStringList found;
+        for (const pugi::xml_node& node : nodes)
+            found << XmlDocument::text(node);
+        return found;
+    };
+    EXPECT_EQ(texts(document.selectNodes("//item/link[@urlkey = 'a']")), (QStringList{"A", "C"}));
+    EXPECT_EQ(texts(document.selectNodes("//item")), (QStringList{"B", "A", "C"}));
+    EXPECT_EQ(texts(document.selectNodes("item", document.documentElement())), (QStringList{"B", "C"}));
+    EXPECT_EQ(XmlDocument::text(document.selectSingleNode("//item[@idinfo='3']")), expectedText("C"));
+    EXPECT_EQ(XmlDocument::text(document.selectSingleNode("//link[@urlkey='a']")), expectedText("A"));
+    EXPECT_FALSE(document.selectSingleNode("//item[@idinfo='9']"));
+
+    // A query that does not compile, or that selects attributes, gives nothing.
+    EXPECT_TRUE(document.selectNodes("//item[").isEmpty());
+    EXPECT_FALSE(document.selectSingleNode("//item["));
+    EXPECT_TRUE(document.selectNodes("//@urlkey").isEmpty());
+}
+
+TEST(XmlDocument, TheTextOfADeepDocumentIsReadWithoutRecursion)
+{
+    constexpr int depth = 200000;
+    QByteArray deep;
+    for (int level = 0; level < depth; ++level)
+        deep += "<a>";
+    deep += "x";
+    for (int level = 0; level < depth; ++level)
+        deep += "</a>";
+    XmlDocument document;
+    ASSERT_TRUE(document.loadBytes(deep));
+    EXPECT_EQ(XmlDocument::text(document.document()), expectedText("x"));
+}

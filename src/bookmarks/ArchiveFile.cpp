@@ -124,6 +124,33 @@ QString Commit(QSaveFile& file)
     return file.commit() ? QString() : file.errorString();
 }
 
+// Replaces the file by what fill writes into the save file (false when a write failed),
+// keeping the file's permissions. A file its owner may not write is left as it is.
+template <typename Fill> QString WriteWhole(const QString& path, Fill&& fill)
+{
+    struct stat present = {};
+    const bool exists = ::stat(QFile::encodeName(path).constData(), &present) == 0;
+    // The owner's write permission decides, also for a user (root) whom the system lets
+    // write anyway: a file made read-only stays as it is.
+    if (exists && S_ISREG(present.st_mode) && !(present.st_mode & S_IWUSR))
+        return QStringLiteral("The file is read-only.");
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return file.errorString();
+    // The new file takes the old one's permissions exactly; the save file's own copy of them
+    // also grants what the present user may do.
+    if (exists && ::fchmod(file.handle(), present.st_mode & 07777) != 0) {
+        const QString reason = SystemReason(errno);
+        file.cancelWriting();
+        return reason;
+    }
+    if (!fill(file)) {
+        file.cancelWriting();
+        return file.errorString();
+    }
+    return Commit(file);
+}
+
 } // namespace
 
 QString Unreadable(const QString& path, const QString& reason)
@@ -148,30 +175,18 @@ QString Load(const QString& path, pugi::xml_document& document, bool keepWhitesp
 
 QString Write(const QString& path, const pugi::xml_document& document)
 {
-    struct stat present = {};
-    const bool exists = ::stat(QFile::encodeName(path).constData(), &present) == 0;
-    // The owner's write permission decides, also for a user (root) whom the system lets
-    // write anyway: a file made read-only stays as it is.
-    if (exists && S_ISREG(present.st_mode) && !(present.st_mode & S_IWUSR))
-        return QStringLiteral("The file is read-only.");
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return file.errorString();
-    // The new file takes the old one's permissions exactly; the save file's own copy of them
-    // also grants what the present user may do.
-    if (exists && ::fchmod(file.handle(), present.st_mode & 07777) != 0) {
-        const QString reason = SystemReason(errno);
-        file.cancelWriting();
-        return reason;
-    }
-    file.write("<?xml version='1.0'?>\n");
-    DeviceWriter writer(file);
-    document.save(writer, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
-    if (writer.failed()) {
-        file.cancelWriting();
-        return file.errorString();
-    }
-    return Commit(file);
+    return WriteWhole(path, [&document](QSaveFile& file) {
+        if (file.write("<?xml version='1.0'?>\n") < 0)
+            return false;
+        DeviceWriter writer(file);
+        document.save(writer, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
+        return !writer.failed();
+    });
+}
+
+QString WriteBytes(const QString& path, const QByteArray& content)
+{
+    return WriteWhole(path, [&content](QSaveFile& file) { return file.write(content) == content.size(); });
 }
 
 QString KeepBackup(const QString& path)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 namespace pugi {
@@ -27,6 +28,9 @@ QString Unreadable(const QString& path, const QString& reason);
 // Writes the document to the file, keeping the file's permissions. A file its owner may not
 // write is left as it is. Empty on success, otherwise why it failed.
 QString Write(const QString& path, const pugi::xml_document& document);
+
+// Writes the bytes as the whole file by the same rules (an export of the archive).
+QString WriteBytes(const QString& path, const QByteArray& content);
 
 // Keeps the file's present content as path + ".bak" before the whole file is replaced; a
 // missing file needs no copy. Empty on success, otherwise why it failed.

@@ -62,7 +62,12 @@ std::optional<qint64> CanonicalId(const char* text)
     return ParseCanonicalId(text, static_cast<qsizetype>(std::strlen(text)));
 }
 
-bool IsMediaUrl(const QString& url)
+bool IsFeedType(const char* type)
+{
+    return strcasecmp(type, kFeedType) == 0;
+}
+
+bool IsMediaUrl(const QString& url, MediaPictures pictures)
 {
     static const QLatin1StringView kMediaExtensions[] = {
         QLatin1StringView(".WPL"),  QLatin1StringView(".AVI"), QLatin1StringView(".WMV"),
@@ -72,6 +77,9 @@ bool IsMediaUrl(const QString& url)
         QLatin1StringView(".MP2"),  QLatin1StringView(".AIF"), QLatin1StringView(".AIFC"),
         QLatin1StringView(".AIFF"), QLatin1StringView(".AU"),  QLatin1StringView(".SND"),
         QLatin1StringView(".RMI")};
+    // The pictures a media window shows; other picture kinds open as pages.
+    static const QLatin1StringView kPlayedPictureExtensions[] = {
+        QLatin1StringView(".JPG"), QLatin1StringView(".JPEG"), QLatin1StringView(".PNG")};
     if (url.contains(u'?'))
         return false;
     QString unquoted = url;
@@ -87,6 +95,12 @@ bool IsMediaUrl(const QString& url)
     for (const QLatin1StringView known : kMediaExtensions) {
         if (extension == known)
             return true;
+    }
+    if (pictures == MediaPictures::Taken) {
+        for (const QLatin1StringView known : kPlayedPictureExtensions) {
+            if (extension == known)
+                return true;
+        }
     }
     return false;
 }

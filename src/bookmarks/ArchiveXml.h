@@ -18,6 +18,10 @@ inline constexpr auto kImageFeed = "xml";
 
 inline constexpr auto kFeedType = "application/rss+xml";
 
+// True when a link's type names a feed, in any letter case (the readers of one bookmark and the
+// exports; the tree's image takes the lower-case type only).
+bool IsFeedType(const char* type);
+
 // The tree shows folders and items whatever the letter case of their names; lookups by id and
 // the readers of one bookmark take the lower-case names only.
 bool IsFolderName(const char* name);
@@ -54,8 +58,13 @@ std::optional<qint64> CanonicalId(QStringView text);
 std::optional<qint64> CanonicalId(const char* text);
 
 // True when the URL names a media file by its extension (".mp3", ".avi", ...); a URL with a
-// query never does.
-bool IsMediaUrl(const QString& url);
+// query never does. Pictures: JPEG and PNG pictures count too (GIF, BMP and TIFF never do).
+enum class MediaPictures
+{
+    Left,
+    Taken,
+};
+bool IsMediaUrl(const QString& url, MediaPictures pictures = MediaPictures::Left);
 
 // The image of an item's node: a feed wins over a media URL, which wins over a page.
 const char* ItemImage(const pugi::xml_node& item);

@@ -506,7 +506,7 @@ std::optional<Bookmark> CBookmarkArchiv::GetUrlFromXml(const pugi::xml_node& xNo
     if (const pugi::xml_attribute adressbar = link.attribute("adressbar"))
         bookmark.Adresszeile = std::strcmp(adressbar.value(), "1") == 0;
     if (const pugi::xml_attribute type = link.attribute("type"))
-        bookmark.IsFeed = Utf8(type.value()).compare(QLatin1String(kFeedType), Qt::CaseInsensitive) == 0;
+        bookmark.IsFeed = IsFeedType(type.value());
     bookmark.Info = ChildText(xNode, "descr");
     bookmark.URL = Utf8(link.text().get());
     bookmark.Titel = Utf8(title.text().get());

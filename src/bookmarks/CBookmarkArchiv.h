@@ -2,6 +2,8 @@
 
 #include "bookmarks/ArchiveIdIndex.h"
 #include "bookmarks/Bookmark.h"
+#include "bookmarks/ExportFile.h"
+#include "platform/WallClock.h"
 
 #include <QModelIndex>
 #include <QPointer>
@@ -162,6 +164,24 @@ public:
         QString setting; // the id the setting must hold from now on
     };
     MarkedFolder FollowMark(FolderMark mark, const QString& setting);
+
+    // --- exports in the archive's own format and as the bookmark file web browsers import.
+    // Each replaces the file whole and says why when it could not.
+    //
+    // The whole document as it is held, with its ids and marks.
+    ExportResult SaveBookArchivToFile(const QString& sFile) const;
+    // A new archive file (vtx root) holding copies of the folder's folders and items with
+    // everything inside them, ids and marks included.
+    static ExportResult CreateBookmarkFileFromNode(const pugi::xml_node& oFolder, const QString& sFile);
+    // The "NETSCAPE-Bookmark-file-1" list of the folder's content, or of the whole archive when
+    // oFolder is none: Windows-1252 with CR LF, the folder's own title left out. Every date in it
+    // is the moment of the export, in local time.
+    ExportResult WriteNetscapeHtml(const QString& sFile, const pugi::xml_node& oFolder = {},
+                                   const WallClock& clock = WallClock()) const;
+    // One folder block with everything below it (walked without a call per level), and one
+    // bookmark's line (two with its description); timestamp goes into every date attribute.
+    static void WriteNetscapeFolder(const pugi::xml_node& oFolder, qint64 timestamp, AnsiLines& file);
+    static void WriteNetscapeItem(const pugi::xml_node& oItem, qint64 timestamp, AnsiLines& file);
 
     // The bookmark page's loading: the archive file into the tree, created on the first run.
     void ReloadBookmarkTree(BookmarkTree& oTree);

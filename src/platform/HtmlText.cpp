@@ -3,14 +3,23 @@
 namespace HtmlText {
 namespace {
 
-QString escapeHtmlCharacters(const QString& text, bool apostrophe)
+struct EscapedQuotes
+{
+    bool quotationMark = false;
+    bool apostrophe = false;
+};
+
+QString escapeHtmlCharacters(const QString& text, EscapedQuotes quotes)
 {
     QString out;
     out.reserve(text.size() + text.size() / 8);
     for (const QChar c : text) {
         switch (c.unicode()) {
         case '"':
-            out += QStringLiteral("&quot;");
+            if (quotes.quotationMark)
+                out += QStringLiteral("&quot;");
+            else
+                out += c;
             break;
         case '&':
             out += QStringLiteral("&amp;");
@@ -22,11 +31,10 @@ QString escapeHtmlCharacters(const QString& text, bool apostrophe)
             out += QStringLiteral("&gt;");
             break;
         case '\'':
-            if (apostrophe) {
+            if (quotes.apostrophe)
                 out += QStringLiteral("&#39;");
-                break;
-            }
-            out += c;
+            else
+                out += c;
             break;
         default:
             out += c;
@@ -39,12 +47,17 @@ QString escapeHtmlCharacters(const QString& text, bool apostrophe)
 
 QString EscapeText(const QString& text)
 {
-    return escapeHtmlCharacters(text, false);
+    return escapeHtmlCharacters(text, {.quotationMark = true});
 }
 
 QString EscapeAttribute(const QString& value)
 {
-    return escapeHtmlCharacters(value, true);
+    return escapeHtmlCharacters(value, {.quotationMark = true, .apostrophe = true});
+}
+
+QString EscapeMarkup(const QString& text, QChar quote)
+{
+    return escapeHtmlCharacters(text, {.quotationMark = quote == u'"', .apostrophe = quote == u'\''});
 }
 
 } // namespace HtmlText

@@ -226,17 +226,36 @@ TEST_F(ArchiveTest, ArchiveFileTest)
 
 TEST(ArchiveMediaUrl, TellsMediaFilesByTheirExtension)
 {
+    using ArchiveXml::MediaPictures;
     struct Case
     {
         const char* url;
         bool media;
+        bool withPictures; // JPEG and PNG pictures taken too
     };
     const Case cases[] = {
-        {"http://h/a.mp3", true},   {"http://h/a.MPEG", true},    {"http://h/a.au", true},
-        {"http://h/a.mp.3", true},  {"\"http://h/a.wav\"", true}, {"http://h/a.avi?x=1", false},
-        {"http://h/a.html", false}, {"http://h/abc.d", false},    {"mp3", false},
-        {"http://h/a.aiff", true},  {"http://h/mid", false},      {"http://h/x.midi", true},
+        {"http://h/a.mp3", true, true},
+        {"http://h/a.MPEG", true, true},
+        {"http://h/a.au", true, true},
+        {"http://h/a.mp.3", true, true},
+        {"\"http://h/a.wav\"", true, true},
+        {"http://h/a.avi?x=1", false, false},
+        {"http://h/a.html", false, false},
+        {"http://h/abc.d", false, false},
+        {"mp3", false, false},
+        {"http://h/a.aiff", true, true},
+        {"http://h/mid", false, false},
+        {"http://h/x.midi", true, true},
+        {"http://h/a.jpg", false, true},
+        {"http://h/a.JPEG", false, true},
+        {"http://h/a.png", false, true},
+        {"http://h/a.gif", false, false},
+        {"http://h/a.bmp", false, false},
+        {"http://h/a.tif", false, false},
+        {"http://h/a.jpg?size=2", false, false},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(CBookmarkArchiv::IsMediaUrl(c.url), c.media) << c.url;
+        EXPECT_EQ(ArchiveXml::IsMediaUrl(c.url, MediaPictures::Taken), c.withPictures) << c.url;
+    }
 }

@@ -1,8 +1,12 @@
 #include "AppFixture.h"
 #include "ArchiveTestSupport.h"
 #include "TestFiles.h"
+#include "app/AppState.h"
+#include "app/TextHelpers.h"
+#include "app/UiText.h"
 #include "bookmarks/CBookmarkArchiv.h"
 #include "bookmarks/exchange/BookmarkLineExport.h"
+#include "bookmarks/exchange/BookmarkXmlExport.h"
 #include "platform/WallClock.h"
 
 #include <QDir>
@@ -41,6 +45,31 @@ QByteArray ExpectedExport(const QString& name)
 
 using ExportWriter = std::function<ExportResult(const QString& target)>;
 
+// The document as the parser sees it, without the white space between elements: instructions,
+// comments, elements, attributes and texts (carriage returns kept).
+std::string XmlStructure(const QByteArray& bytes)
+{
+    pugi::xml_document document;
+    const unsigned options = (pugi::parse_default & ~pugi::parse_eol) | pugi::parse_comments |
+                             pugi::parse_pi | pugi::parse_declaration;
+    const pugi::xml_parse_result parsed =
+        document.load_buffer(bytes.constData(), size_t(bytes.size()), options);
+    if (!parsed)
+        return std::string("does not parse: ") + parsed.description();
+    std::ostringstream out;
+    document.save(out, "", pugi::format_raw | pugi::format_no_declaration);
+    return out.str();
+}
+
+const RssChannel kChannelWithImage = {
+    .title = QStringLiteral("Channel & <co>"),
+    .link = QStringLiteral("http://example.com/channel"),
+    .description = QStringLiteral("Everything"),
+    .imageUrl = QStringLiteral("http://example.com/logo.png"),
+    .imageTitle = QStringLiteral("Logo"),
+    .imageLink = QStringLiteral("http://example.com/"),
+};
+
 } // namespace
 
 // The archive of tests/bookmarks/export/archive-fixture.xml, read as the exports read it, with
@@ -51,6 +80,9 @@ protected:
     void SetUp() override
     {
         AppFixture::SetUp();
+        // What start-up keeps for the run.
+        AppInit::State().sProductName = AppInit::ProductDisplayName();
+        AppInit::State().sProductUrl = AppInit::UIText(104);
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         writeFile(archiveFile, ExpectedExport(QStringLiteral("archive-fixture.xml")));
         ASSERT_TRUE(archive.Load(archiveFile)) << archive.ParseError().toStdString();
@@ -87,7 +119,40 @@ protected:
              [this](const QString& target) { return archive.WriteNetscapeHtml(target, News(), clock); }},
         };
     }
+    // Each XML writer, named by the file whose structure its output must have.
+    std::vector<NamedWriter> XmlWriters()
+    {
+        RssChannel withoutImage = kChannelWithImage;
+        withoutImage.imageUrl.clear();
+        return {
+            {"archive.xml", [this](const QString& target) { return WriteArchiveXml(target, archive); }},
+            {"folder.xml", [this](const QString& target) { return WriteFolderXml(target, News()); }},
+            {"archive-rss.xml",
+             [this](const QString& target) {
+                 return WriteArchiveRss(target, archive, kChannelWithImage, clock);
+             }},
+            {"folder-rss.xml",
+             [this, withoutImage](const QString& target) {
+                 return WriteFolderRss(target, News(), withoutImage, clock);
+             }},
+            {"folder.wpl",
+             [this](const QString& target) {
+                 return WriteFolderWpl(target, FolderTitled("Café ✓"), QStringLiteral("Café ✓"));
+             }},
+        };
+    }
     QString Target(const QString& name) const { return outFolder + '/' + name; }
+
+    // Runs the writer over a longer file of its name, which it must replace whole; the bytes it
+    // wrote.
+    QByteArray WrittenOverALongerFile(const NamedWriter& writer)
+    {
+        const QString target = Target(writer.expected);
+        writeFile(target, QByteArray(64 * 1024, 'x'));
+        const ExportResult result = writer.write(target);
+        EXPECT_TRUE(result.ok()) << result.error.toStdString();
+        return readAll(target);
+    }
 
     const QLocale startLocale;
     QString archiveFile = home.path() + QStringLiteral("/archive.xml");
@@ -100,13 +165,71 @@ TEST_F(BookmarkExportTest, LineFilesReplaceWhatWasThereWithTheirExpectedBytes)
 {
     for (const NamedWriter& c : ByteExactWriters()) {
         SCOPED_TRACE(c.expected);
-        const QString target = Target(c.expected);
-        // A longer file of the name is replaced whole.
-        writeFile(target, QByteArray(64 * 1024, 'x'));
-        const ExportResult result = c.write(target);
-        ASSERT_TRUE(result.ok()) << result.error.toStdString();
-        EXPECT_EQ(readAll(target), ExpectedExport(c.expected));
+        EXPECT_EQ(WrittenOverALongerFile(c), ExpectedExport(c.expected));
     }
+}
+
+// The archive XML cuts the feed marker off a title (unless nothing follows it), the other XML
+// exports keep it; a missing description is an empty element; an image needs its address.
+TEST_F(BookmarkExportTest, XmlFilesHaveTheStructureOfTheirExpectedFiles)
+{
+    for (const NamedWriter& c : XmlWriters()) {
+        SCOPED_TRACE(c.expected);
+        const QByteArray written = WrittenOverALongerFile(c);
+        EXPECT_EQ(XmlStructure(written), XmlStructure(ExpectedExport(c.expected)));
+        const QByteArray instruction = QByteArray(c.expected).endsWith(".wpl") ? "wpl" : "xml";
+        EXPECT_TRUE(written.startsWith(QByteArray("<?" + instruction + " version='1.0'?>\n")))
+            << written.left(40).toStdString();
+    }
+}
+
+TEST_F(BookmarkExportTest, ThePlaylistTakesSoundVideoJpegAndPngButNoAddressWithAQuery)
+{
+    const struct
+    {
+        std::vector<const char*> addresses;
+        std::vector<const char*> played;
+    } cases[] = {
+        {{"http://h/page.html", "http://h/a.mp3", "http://h/b.JPG", "http://h/c.jpeg", "http://h/d.png",
+          "http://h/e.gif", "http://h/f.mp3?x=1", "http://h/g.bmp", "http://h/h.wmv", "http://h/i.tif"},
+         {"http://h/a.mp3", "http://h/b.JPG", "http://h/c.jpeg", "http://h/d.png", "http://h/h.wmv"}},
+        {{"http://h/1.gif", "http://h/2.GIF"}, {}},
+        {{}, {}},
+    };
+    for (const auto& c : cases) {
+        QByteArray folder = "<vtx version=\"1.0\"><folder idinfo=\"1\"><title>Media</title>";
+        for (const char* address : c.addresses)
+            folder += QByteArray("<item><title>t</title><link>") + address + "</link></item>";
+        writeFile(archiveFile, folder + "</folder></vtx>");
+        ASSERT_TRUE(archive.Load(archiveFile));
+        ASSERT_TRUE(WriteFolderWpl(Target("media.wpl"), FolderTitled("Media"), QStringLiteral("Media")).ok());
+        pugi::xml_document written;
+        ASSERT_TRUE(written.load_string(readAll(Target("media.wpl")).constData()));
+        const pugi::xml_node sequence = written.select_node("/smil/body/seq").node();
+        ASSERT_TRUE(sequence);
+        std::vector<std::string> played;
+        for (const pugi::xml_node& media : sequence.children())
+            played.emplace_back(media.attribute("src").value());
+        EXPECT_EQ(played, std::vector<std::string>(c.played.begin(), c.played.end()));
+    }
+}
+
+// lastBuildDate is universal time, whatever the zone the clock shows.
+TEST_F(BookmarkExportTest, TheChannelsBuildDateIsUniversalTime)
+{
+    const struct
+    {
+        QDateTime moment;
+        const char* expected;
+    } cases[] = {
+        {FixedWallClock(3600).Now(), "05 Mar 2010 09:04:07 GMT"},
+        {FixedWallClock(0).Now(), "05 Mar 2010 10:04:07 GMT"},
+        {FixedWallClock(-5 * 3600).Now(), "05 Mar 2010 15:04:07 GMT"},
+        {FixedWallClock(13 * 3600).Now(), "04 Mar 2010 21:04:07 GMT"},
+        {QDateTime(QDate(2009, 12, 31), QTime(23, 59, 59), QTimeZone(-3600)), "01 Jan 2010 00:59:59 GMT"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(RssBuildDate(c.moment), c.expected) << c.moment.toString(Qt::ISODate).toStdString();
 }
 
 TEST_F(BookmarkExportTest, AFolderWithoutBookmarksOfItsOwnGivesItsHeadingAndEmptyLines)
@@ -206,6 +329,8 @@ TEST_F(BookmarkExportTest, ArchiveFilesCarryTheirElementsWithIdsAndMarks)
 TEST_F(BookmarkExportTest, AFolderThatCannotBeWrittenFailsWithTheSystemsReasonAndLeavesNoFile)
 {
     std::vector<NamedWriter> writers = ByteExactWriters();
+    for (NamedWriter& writer : XmlWriters())
+        writers.push_back(std::move(writer));
     writers.push_back(
         {"archive file", [this](const QString& target) { return archive.SaveBookArchivToFile(target); }});
     writers.push_back({"folder archive file", [this](const QString& target) {

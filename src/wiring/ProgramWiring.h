@@ -1,6 +1,7 @@
 #pragma once
 
 #include "bookmarks/page/BookmarkPageMaker.h"
+#include "history/BrowsingHistoryStore.h"
 #include "ui/services/Services.h"
 #include "ui/toolpanel/ToolPanelPages.h"
 
@@ -33,7 +34,7 @@ private:
     NullMediaWindows m_media;
     NullFeeds m_feeds;
     NullSiteIcons m_siteIcons;
-    NullBrowsingHistory m_history;
+    BrowsingHistoryStore m_history;
     NullWindowLayouts m_layouts;
     NullWebSearch m_search;
     NullPageTools m_pageTools;

@@ -21,7 +21,6 @@ const QMap<QString, QString> kAwaitedSubsystems = {
     {"Feeds", "Page tools and news feeds"},
     {"SiteIcons", "Page tools and news feeds: window icons from site icons"},
     {"PageTools", "Page tools and news feeds"},
-    {"BrowsingHistory", "History, sessions and web search: the history"},
     {"WebSearch", "History, sessions and web search: the search engines"},
     {"WindowLayouts", "Window layouts and link library"},
     {"InfoDialogs", "Settings dialog, security report and information dialogs"},

@@ -1,0 +1,87 @@
+#include "history/BrowsingHistoryStore.h"
+
+#include "app/AppState.h"
+#include "app/CommandLine.h"
+#include "app/ErrorLog.h"
+#include "history/HistoryDate.h"
+#include "history/HistoryItem.h"
+
+BrowsingHistoryStore::BrowsingHistoryStore() : BrowsingHistoryStore(m_systemClock) {}
+
+BrowsingHistoryStore::BrowsingHistoryStore(const HistoryClock& clock) : m_clock(clock)
+{
+    m_saveTimer.setSingleShot(true);
+    m_saveTimer.setInterval(kSaveDelayMs);
+    m_saveTimer.callOnTimeout([this] {
+        AppInit::RunLogged(QStringLiteral("CHistoryManager.SaveHistory()"), [this] {
+            if (m_manager)
+                m_manager->SaveHistory();
+        });
+    });
+}
+
+BrowsingHistoryStore::~BrowsingHistoryStore() = default;
+
+bool BrowsingHistoryStore::IsHistoryUrl(const QString& url)
+{
+    if (url.left(11).toUpper() == QLatin1String("JAVASCRIPT:") ||
+        url.left(6).toUpper() == QLatin1String("ABOUT:"))
+        return false;
+    // Only blanks are trimmed; a shell folder's path begins with a colon.
+    const QString trimmed = AppInit::TrimBlanks(url);
+    if (trimmed.startsWith(':') || trimmed.isEmpty())
+        return false;
+    const QString bare = QString(url).remove('/').toLower();
+    return bare != QLatin1String("http:") && bare != QLatin1String("https:") &&
+           bare != QLatin1String("ftp:") && bare != QLatin1String("file:");
+}
+
+void BrowsingHistoryStore::AddToHistory(const QString& url, const QString& title, bool toolbar,
+                                        bool adressbar, bool rss)
+{
+    AppInit::RunLogged(QStringLiteral("MDIForm.AddToHistory"), [&] {
+        if (!IsHistoryUrl(url) || !m_manager)
+            return;
+        // A visit is stamped to the second, as its urltime shows it.
+        QDateTime now = m_clock.Now();
+        now.setTime(QTime(now.time().hour(), now.time().minute(), now.time().second()));
+        HistoryItem entry;
+        entry.SetItem(url, title, HistoryDate::ToUrlDate(now), toolbar, adressbar, rss);
+        m_manager->FindAndRemove(HistoryDate::DayName(now.date()), entry.URL());
+        m_manager->AddHistoryItem(entry);
+        SaveSoon();
+    });
+}
+
+void BrowsingHistoryStore::SaveSoon()
+{
+    // Started by the first unsaved visit, not postponed by later ones: a steady stream of
+    // visits is still written every few seconds.
+    if (m_manager->IsEdit() && !m_saveTimer.isActive())
+        m_saveTimer.start();
+}
+
+void BrowsingHistoryStore::LoadHistoryAndSearchTerms()
+{
+    m_manager = std::make_unique<CHistoryManager>(m_clock);
+    m_manager->InitHistory(AppInit::State().sHistFolder);
+}
+
+void BrowsingHistoryStore::SaveHistoryAndSearchTerms()
+{
+    m_saveTimer.stop();
+    if (m_manager)
+        m_manager->SaveHistory();
+}
+
+void BrowsingHistoryStore::DeleteHistoryFiles()
+{
+    CHistoryManager sweeper(m_clock);
+    sweeper.EnumHistoryFiles(AppInit::State().sHistFolder);
+    // Only day-named files, each by the name rebuilt from its day.
+    for (const QString& dayName : sweeper.HistoryFiles())
+        AppInit::KillFile(sweeper.HistoryFolder() + '/' + dayName + QStringLiteral(".xml"));
+    // The file of this run's visits went too: the unload's save writes it again.
+    if (m_manager && m_manager->DayDocument().documentElement().first_child())
+        m_manager->setIsEdit(true);
+}

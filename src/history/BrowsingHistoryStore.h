@@ -1,0 +1,50 @@
+#pragma once
+
+#include "history/CHistoryManager.h"
+#include "history/HistoryClock.h"
+#include "ui/services/BrowsingHistory.h"
+
+#include <QTimer>
+#include <memory>
+
+// The program's history: every page, feed and media address a window finishes showing goes
+// into the day's file, at most once per address and day, at the place of its latest visit.
+// The main window's load opens today's file and its unload writes it; in between a visit
+// reaches the disk a moment after it was recorded, so a crash loses no day.
+class BrowsingHistoryStore : public BrowsingHistory
+{
+public:
+    // How long after a visit the day is written; later visits meanwhile go with it.
+    static constexpr int kSaveDelayMs = 2000;
+
+    BrowsingHistoryStore();
+    // With a clock of the test's; it must outlive the store.
+    explicit BrowsingHistoryStore(const HistoryClock& clock);
+    ~BrowsingHistoryStore() override;
+    BrowsingHistoryStore(const BrowsingHistoryStore&) = delete;
+    BrowsingHistoryStore& operator=(const BrowsingHistoryStore&) = delete;
+
+    void AddToHistory(const QString& url, const QString& title, bool toolbar, bool adressbar,
+                      bool rss) override;
+    // Opens today's file in <data>/HIST (the search terms come with the search).
+    void LoadHistoryAndSearchTerms() override;
+    // Writes today's file when it holds visits not yet written.
+    void SaveHistoryAndSearchTerms() override;
+    // Deletes every day file of <data>/HIST; this run's visits are written again by the save.
+    void DeleteHistoryFiles() override;
+
+    // Whether an address belongs in the history: no script, about: page, shell folder, blank
+    // address or bare scheme.
+    static bool IsHistoryUrl(const QString& url);
+
+    // The run's history manager; none before the load.
+    CHistoryManager* oHistoryManager() const { return m_manager.get(); }
+
+private:
+    void SaveSoon();
+
+    HistoryClock m_systemClock;
+    const HistoryClock& m_clock;
+    std::unique_ptr<CHistoryManager> m_manager;
+    QTimer m_saveTimer;
+};

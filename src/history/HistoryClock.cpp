@@ -1,0 +1,6 @@
+#include "history/HistoryClock.h"
+
+QDateTime HistoryClock::Now() const
+{
+    return QDateTime::currentDateTime();
+}

@@ -1,0 +1,106 @@
+#include "history/BrowsingHistoryStore.h"
+#include "AppFixture.h"
+#include "HistoryTestSupport.h"
+#include "TestFiles.h"
+#include "WaitFor.h"
+#include "app/AppState.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+class BrowsingHistoryStoreTest : public AppFixture
+{
+protected:
+    QString file(const QString& dayName) const
+    {
+        return AppInit::State().sHistFolder + '/' + dayName + ".xml";
+    }
+
+    FakeHistoryClock clock;
+    BrowsingHistoryStore history{clock};
+};
+
+TEST(BrowsingHistoryStoreUrls, ScriptsAboutPagesShellFoldersBlanksAndBareSchemesAreNotRecorded)
+{
+    const std::pair<QString, bool> cases[] = {
+        {"about:blank", false},
+        {"ABOUT:home", false},
+        {"JAVASCRIPT:x", false},
+        {"javascript:void(0)", false},
+        {"", false},
+        {"   ", false},
+        {"::{20D04FE0-3AEA-1069-A2D8-08002B30309D}", false},
+        {"  :folder", false},
+        {"http://", false},
+        {"HTTPS://", false},
+        {"ftp:/", false},
+        {"file:///", false},
+        {"http://a", true},
+        {"\t", true}, // only blanks are trimmed
+        {" javascript:x", true},
+        {"https://127.0.0.1/page", true},
+        {"/home/user/page.html", true},
+    };
+    for (const auto& [url, recorded] : cases)
+        EXPECT_EQ(BrowsingHistoryStore::IsHistoryUrl(url), recorded) << url.toStdString();
+}
+
+TEST_F(BrowsingHistoryStoreTest, AVisitReachesTheDayFileWithinSecondsWithoutAnUnload)
+{
+    history.LoadHistoryAndSearchTerms();
+    history.AddToHistory("http://127.0.0.1/a%20b", "A", true, false, false);
+    history.AddToHistory("about:blank", "blank", true, true, false);
+    history.AddToHistory("http://127.0.0.1/b", "B", false, true, false);
+    clock.now = clock.now.addSecs(2);
+    history.AddToHistory("http://127.0.0.1/a%20b", "A again", true, true, false);
+    const QStringList expected{"B|http://127.0.0.1/b|14:05:03|0|1|",
+                               "A again|http://127.0.0.1/a b|14:05:05|1|1|"};
+    EXPECT_TRUE(waitFor([&] { return historyItemsOf(file("13.12.2025")) == expected; }))
+        << historyItemsOf(file("13.12.2025")).join('\n').toStdString();
+    EXPECT_FALSE(history.oHistoryManager()->IsEdit());
+}
+
+TEST_F(BrowsingHistoryStoreTest, VisitsStampedToTheSecondAndKeptAcrossARestart)
+{
+    clock.now.setTime(QTime(9, 4, 7, 999));
+    history.LoadHistoryAndSearchTerms();
+    history.AddToHistory("http://a/", "A", true, true, false);
+    history.SaveHistoryAndSearchTerms();
+
+    BrowsingHistoryStore later(clock);
+    later.LoadHistoryAndSearchTerms();
+    later.AddToHistory("http://b/", "B", true, true, true);
+    later.SaveHistoryAndSearchTerms();
+    EXPECT_EQ(historyItemsOf(file("13.12.2025")),
+              (QStringList{"A|http://a/|09:04:07|1|1|", "B|http://b/|09:04:07|1|1|application/rss+xml"}));
+}
+
+TEST_F(BrowsingHistoryStoreTest, AVisitBeforeTheLoadIsNotRecorded)
+{
+    history.AddToHistory("http://a/", "A", true, true, false);
+    history.SaveHistoryAndSearchTerms();
+    EXPECT_FALSE(QFile::exists(file("13.12.2025")));
+}
+
+TEST_F(BrowsingHistoryStoreTest, DeletingOnExitRemovesEarlierDaysAndKeepsThisRunsVisitsUntilTheNextStart)
+{
+    for (const char* name : {"01.12.2025.xml", "12.12.2025.xml", "12.12.2025 (2).xml", "notes.xml"})
+        writeFile(AppInit::State().sHistFolder + '/' + name, "<vtx version=\"1.0\"/>");
+
+    // The load: the earlier days go before today's file is opened.
+    history.DeleteHistoryFiles();
+    history.LoadHistoryAndSearchTerms();
+    EXPECT_FALSE(QFile::exists(file("01.12.2025")));
+    EXPECT_FALSE(QFile::exists(file("12.12.2025")));
+    EXPECT_TRUE(QFile::exists(file("12.12.2025 (2)"))); // not a day file by its own name
+    EXPECT_TRUE(QFile::exists(file("notes")));
+
+    history.AddToHistory("http://a/", "A", true, true, false);
+    ASSERT_TRUE(waitFor([&] { return !history.oHistoryManager()->IsEdit(); }));
+    // The unload: every day file goes, then the save writes this run's visits again.
+    history.DeleteHistoryFiles();
+    EXPECT_FALSE(QFile::exists(file("13.12.2025")));
+    history.SaveHistoryAndSearchTerms();
+    EXPECT_EQ(historyItemsOf(file("13.12.2025")), QStringList{"A|http://a/|14:05:03|1|1|"});
+}

@@ -1,0 +1,284 @@
+#include "history/CHistoryManager.h"
+#include "AppFixture.h"
+#include "HistoryTestSupport.h"
+#include "TestFiles.h"
+#include "app/AppState.h"
+#include "app/ErrorLog.h"
+#include "history/CHASHA1.h"
+#include "history/HistoryDate.h"
+#include "history/HistoryItem.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+
+namespace {
+
+HistoryItem visitAt(const QDateTime& when, const QString& url, const QString& title = QStringLiteral("T"),
+                    bool toolbar = true, bool adressbar = true, bool rss = false)
+{
+    HistoryItem entry;
+    entry.SetItem(url, title, HistoryDate::ToUrlDate(when), toolbar, adressbar, rss);
+    return entry;
+}
+
+} // namespace
+
+class CHistoryManagerTest : public AppFixture
+{
+protected:
+    void SetUp() override
+    {
+        AppFixture::SetUp();
+        folder = AppInit::State().sHistFolder;
+    }
+    QString file(const QString& dayName) const { return folder + '/' + dayName + ".xml"; }
+    // A visit now, as the main window records it: earlier entries of the day go first.
+    void visit(const QString& url, const QString& title = QStringLiteral("T"))
+    {
+        manager.FindAndRemove(HistoryDate::DayName(clock.now.date()), url);
+        manager.AddHistoryItem(visitAt(clock.now, url, title));
+    }
+    QStringList linksOf(const QString& dayName) const
+    {
+        QStringList links;
+        for (const QString& item : historyItemsOf(file(dayName)))
+            links << item.section('|', 1, 1);
+        return links;
+    }
+
+    QString folder;
+    FakeHistoryClock clock;
+    CHistoryManager manager{clock};
+};
+
+TEST(CHistoryManagerDayName, TakesNumbersWhereDayMonthAndYearStand)
+{
+    const std::pair<const char*, bool> cases[] = {
+        {"13.12.2025", true},  {"31.02.2025", true},      // carries into March
+        {"00.00.2025", true},                             // carries back into November 2024
+        {"13-12-2025", true},                             // the separators are not looked at
+        {" 1.12.2025", true},  {"13.12.2025 (2)", false}, // a listing passes the first ten characters only
+        {"13.12.99", true},    {"ab.01.2025", false},     {"1x.12.2025", false},
+        {"13.12.20a5", false}, {"13.12.", false},         {"", false},
+        {"99.99.9999", false}, // beyond the last year a date may have
+    };
+    for (const auto& [name, passes] : cases)
+        EXPECT_EQ(CHistoryManager::ParseHistoryFileDate(QString::fromLatin1(name)), passes) << name;
+}
+
+TEST_F(CHistoryManagerTest, ListsTheDayFilesOfTheFolderOnly)
+{
+    for (const char* name : {"13.12.2025.xml", "31.02.2025.xml", "13.12.2025 (2).xml", "ab.cd.efgh.xml",
+                             "01.01.2025.txt", "notes.xml"})
+        writeFile(folder + '/' + name, "<vtx/>");
+    QDir(folder).mkdir("02.01.2025.xml");
+
+    manager.EnumHistoryFiles(folder);
+    QStringList listed = manager.HistoryFiles();
+    listed.sort();
+    EXPECT_EQ(listed, (QStringList{"13.12.2025", "13.12.2025", "31.02.2025"}));
+    EXPECT_EQ(manager.HistoryFolder(), folder);
+
+    manager.EnumHistoryFiles(folder + "/missing");
+    EXPECT_TRUE(manager.HistoryFiles().isEmpty());
+    EXPECT_EQ(manager.HistoryFolder(), folder);
+}
+
+TEST_F(CHistoryManagerTest, InitHistoryMakesTodaysFileOrReadsIt)
+{
+    manager.InitHistory(folder);
+    EXPECT_EQ(manager.DayFile(), "13.12.2025.xml");
+    EXPECT_EQ(readAll(file("13.12.2025")), QByteArray("<?xml version='1.0'?>\n<vtx version=\"1.0\"/>"));
+    EXPECT_EQ(manager.HistoryFiles(), QStringList{"13.12.2025"});
+
+    visit("http://a/");
+    manager.SaveHistory();
+    CHistoryManager later(clock);
+    later.InitHistory(folder);
+    EXPECT_EQ(later.DayDocument().selectNodes("//item").size(), 1);
+}
+
+TEST_F(CHistoryManagerTest, AVisitIsWrittenInTheDayFilesShape)
+{
+    manager.InitHistory(folder);
+    manager.AddHistoryItem(visitAt(clock.now, "http://127.0.0.1/a%20b%20c", "A & <B>", true, false, true));
+    EXPECT_TRUE(manager.IsEdit());
+    // Only today's document changed; the file follows at the save.
+    EXPECT_TRUE(historyItemsOf(file("13.12.2025")).isEmpty());
+    manager.SaveHistory();
+    EXPECT_FALSE(manager.IsEdit());
+    EXPECT_EQ(
+        readAll(file("13.12.2025")),
+        "<?xml version='1.0'?>\n<vtx version=\"1.0\"><item><title>A &amp; &lt;B&gt;</title><link urlkey=\"" +
+            CHASHA1::MD5("http://127.0.0.1/a%20b%20c").toLatin1() +
+            "\" urltime=\"14:05:03\" toolbar=\"1\" adressbar=\"0\" type=\"application/rss+xml\">"
+            "http://127.0.0.1/a b c</link></item></vtx>");
+}
+
+TEST_F(CHistoryManagerTest, ASecondVisitLeavesOneEntryTheLaterAtTheEnd)
+{
+    manager.InitHistory(folder);
+    visit("http://a/%20x", "first");
+    visit("http://b/");
+    clock.now = clock.now.addSecs(60);
+    EXPECT_TRUE(manager.FindAndRemove("13.12.2025", "http://a/%20x"));
+    manager.AddHistoryItem(visitAt(clock.now, "http://a/%20x", "second", false, true));
+    EXPECT_FALSE(manager.FindAndRemove("12.12.2025", "http://b/")); // not the day in memory
+    EXPECT_FALSE(manager.FindAndRemove("13.12.2025", "http://c/"));
+    manager.SaveHistory();
+    EXPECT_EQ(historyItemsOf(file("13.12.2025")),
+              (QStringList{"T|http://b/|14:05:03|1|1|", "second|http://a/ x|14:06:03|0|1|"}));
+}
+
+TEST_F(CHistoryManagerTest, VisitsAfterMidnightGoToTheNewDaysFile)
+{
+    manager.InitHistory(folder);
+    visit("http://before/");
+    clock.now = QDateTime(QDate(2025, 12, 14), QTime(0, 0, 5));
+
+    // The first two visits of the new day go straight to its file; the second moves the
+    // manager on, writing the old day.
+    visit("http://same/");
+    EXPECT_EQ(manager.DayFile(), "13.12.2025.xml");
+    visit("http://same/");
+    EXPECT_EQ(manager.DayFile(), "14.12.2025.xml");
+    EXPECT_EQ(linksOf("14.12.2025"), (QStringList{"http://same/", "http://same/"}));
+    EXPECT_EQ(linksOf("13.12.2025"), QStringList{"http://before/"});
+
+    // From now on the day is in memory and its next visit replaces both.
+    visit("http://same/");
+    manager.SaveHistory();
+    EXPECT_EQ(linksOf("14.12.2025"), QStringList{"http://same/"});
+}
+
+TEST_F(CHistoryManagerTest, AVisitStampedBeforeMidnightLeavesTheNewDayUsable)
+{
+    manager.InitHistory(folder);
+    // Stamped at 23:59:59 and stored after midnight.
+    const QDateTime stamped(QDate(2025, 12, 13), QTime(23, 59, 59));
+    clock.now = QDateTime(QDate(2025, 12, 14), QTime(0, 0, 0));
+    manager.AddHistoryItem(visitAt(stamped, "http://late/"));
+    EXPECT_EQ(manager.DayFile(), "14.12.2025.xml");
+    visit("http://a/");
+    visit("http://b/");
+    visit("http://c/");
+    manager.SaveHistory();
+    EXPECT_EQ(linksOf("13.12.2025"), QStringList{"http://late/"});
+    EXPECT_EQ(linksOf("14.12.2025"), (QStringList{"http://a/", "http://b/", "http://c/"}));
+}
+
+TEST_F(CHistoryManagerTest, AMalformedTodayFileIsRecreatedAndOnlyOneVisitLost)
+{
+    writeFile(file("13.12.2025"), "<vtx version=\"1.0\"><item>");
+    manager.InitHistory(folder);
+    EXPECT_FALSE(manager.AddHistoryItem(visitAt(clock.now, "http://lost/")));
+    EXPECT_EQ(readAll(file("13.12.2025")), QByteArray("<?xml version='1.0'?>\n<vtx version=\"1.0\"/>"));
+    EXPECT_TRUE(manager.AddHistoryItem(visitAt(clock.now, "http://kept/")));
+    manager.SaveHistory();
+    EXPECT_EQ(linksOf("13.12.2025"), QStringList{"http://kept/"});
+    EXPECT_TRUE(readAll(AppInit::ErrorLogPath()).contains("[CHistoryManager.AddXItem()]"));
+}
+
+TEST_F(CHistoryManagerTest, AVisitOfAnotherDayIsWrittenToItsFileAtOnce)
+{
+    manager.InitHistory(folder);
+    writeFile(file("12.12.2025"), "<?xml version='1.0'?>\n<vtx version=\"1.0\"><item><title>old</title>"
+                                  "<link>http://old/</link></item></vtx>");
+    EXPECT_TRUE(manager.AddHistoryItem(visitAt(clock.now.addDays(-1), "http://yesterday/")));
+    EXPECT_EQ(linksOf("12.12.2025"), (QStringList{"http://old/", "http://yesterday/"}));
+
+    // A file that does not parse is left as it is.
+    writeFile(file("11.12.2025"), "<vtx><item>");
+    EXPECT_FALSE(manager.AddHistoryItem(visitAt(clock.now.addDays(-2), "http://x/")));
+    EXPECT_EQ(readAll(file("11.12.2025")), QByteArray("<vtx><item>"));
+}
+
+TEST_F(CHistoryManagerTest, FlagsAreFoundByNumberOrByAddressAndNeverFromAnotherEntry)
+{
+    manager.InitHistory(folder);
+    const QString a = CHASHA1::MD5("http://a/");
+    const QString b = CHASHA1::MD5("http://b/");
+    writeFile(file("12.12.2025"),
+              ("<vtx version=\"1.0\">"
+               "<item idinfo=\"1\"><title/><link urlkey=\"" +
+               a +
+               "\" toolbar=\"0\" adressbar=\"1\" type=\"\">http://a/</link></item>"
+               "<item idinfo=\"2\"><title/><link urlkey=\"" +
+               b +
+               "\" toolbar=\"1\" adressbar=\"0\" type=\"application/rss+xml\">http://b/</link></item>"
+               "<item><title/><link urlkey=\"" +
+               CHASHA1::MD5("http://c/") +
+               "\">http://c/</link></item>"
+               "</vtx>")
+                  .toUtf8());
+    const auto info = [&](int number, const QString& url, bool start) {
+        bool toolbar = start, adressbar = start, rss = start;
+        manager.GetHItemInfo("12.12.2025", number, toolbar, adressbar, rss, url);
+        return QString("%1%2%3").arg(int(toolbar)).arg(int(adressbar)).arg(int(rss));
+    };
+    EXPECT_EQ(info(1, "", false), "010");
+    EXPECT_EQ(info(2, "", false), "101");
+    EXPECT_EQ(info(2, "http://b/", false), "101");
+    // A number that now belongs to another address: the address decides.
+    EXPECT_EQ(info(2, "http://a/", true), "010");
+    EXPECT_EQ(info(9, "http://b/", false), "101");
+    // No number, no address, or attributes missing: the caller's values stay.
+    EXPECT_EQ(info(9, "", true), "111");
+    EXPECT_EQ(info(9, "http://none/", true), "111");
+    EXPECT_EQ(info(0, "http://c/", true), "111");
+    EXPECT_EQ(info(1, "", true), "010");
+    bool toolbar = true, adressbar = true, rss = true;
+    manager.GetHItemInfo("ab.12.2025", 1, toolbar, adressbar, rss, "http://a/");
+    manager.GetHItemInfo("10.12.2025", 1, toolbar, adressbar, rss, "http://a/");
+    EXPECT_TRUE(toolbar && adressbar && rss);
+}
+
+TEST_F(CHistoryManagerTest, DeletingTodayEmptiesItsFileAndAnotherDayGoes)
+{
+    manager.InitHistory(folder);
+    visit("http://a/");
+    writeFile(file("12.12.2025"), "<vtx version=\"1.0\"/>");
+    manager.DelHistoryFile("12.12.2025");
+    EXPECT_FALSE(QFile::exists(file("12.12.2025")));
+    manager.DelHistoryFile("13.12.2025");
+    EXPECT_FALSE(manager.IsEdit());
+    EXPECT_EQ(readAll(file("13.12.2025")), QByteArray("<?xml version='1.0'?>\n<vtx version=\"1.0\"/>"));
+}
+
+TEST_F(CHistoryManagerTest, ABatchWritesEachDayAsItMovesOn)
+{
+    manager.InitHistory(folder);
+    const auto numbered = [](const QStringList& urls) {
+        QByteArray xml = "<?xml version='1.0'?>\n<vtx version=\"1.0\">";
+        for (int i = 0; i < urls.size(); ++i)
+            xml += "<item idinfo=\"" + QByteArray::number(i + 1) + "\"><title/><link urlkey=\"" +
+                   CHASHA1::MD5(urls[i]).toLatin1() + "\">" + urls[i].toLatin1() + "</link></item>";
+        return xml + "</vtx>";
+    };
+    writeFile(file("12.12.2025"), numbered({"http://a/", "http://b/", "http://c/"}));
+    writeFile(file("13.12.2025"), numbered({"http://d/", "http://e/"}));
+    manager.InitHistory(folder); // today's numbered file in memory
+
+    manager.TSDelHistoryItem("12.12.2025", 1);
+    manager.TSDelHistoryItem("12.12.2025", 3, "http://c/");
+    manager.TSDelHistoryItem("12.12.2025", 2, "http://other/"); // a stale number: kept
+    EXPECT_EQ(linksOf("12.12.2025"), (QStringList{"http://a/", "http://b/", "http://c/"}));
+    manager.TSDelHistoryItem("13.12.2025", 2);
+    EXPECT_EQ(linksOf("12.12.2025"), QStringList{"http://b/"});
+    EXPECT_EQ(linksOf("13.12.2025"), (QStringList{"http://d/", "http://e/"}));
+    EXPECT_TRUE(manager.IsEdit());
+    manager.TSDelCommit();
+    EXPECT_EQ(linksOf("13.12.2025"), QStringList{"http://d/"});
+    // Today's document was read again from the file.
+    EXPECT_EQ(manager.DayDocument().selectNodes("//item").size(), 1);
+}
+
+TEST_F(CHistoryManagerTest, ABatchOnAMalformedDayDeletesNothingAndKeepsTheFile)
+{
+    manager.InitHistory(folder);
+    writeFile(file("12.12.2025"), "<vtx><item idinfo=\"1\">");
+    manager.TSDelHistoryItem("12.12.2025", 1);
+    manager.TSDelCommit();
+    EXPECT_EQ(readAll(file("12.12.2025")), QByteArray("<vtx><item idinfo=\"1\">"));
+}

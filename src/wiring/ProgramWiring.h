@@ -2,6 +2,8 @@
 
 #include "bookmarks/page/BookmarkPageMaker.h"
 #include "history/BrowsingHistoryStore.h"
+#include "ui/pagetools/PageFeeds.h"
+#include "ui/pagetools/WindowSiteIcons.h"
 #include "ui/services/Services.h"
 #include "ui/toolpanel/ToolPanelPages.h"
 
@@ -32,8 +34,8 @@ private:
     // The one link to the main window, which attaches itself once it is made.
     MainWindowLink m_mainWindow;
     NullMediaWindows m_media;
-    NullFeeds m_feeds;
-    NullSiteIcons m_siteIcons;
+    PageFeeds m_feeds{m_mainWindow};
+    WindowSiteIcons m_siteIcons;
     BrowsingHistoryStore m_history;
     NullWindowLayouts m_layouts;
     NullWebSearch m_search;

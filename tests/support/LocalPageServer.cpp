@@ -32,6 +32,11 @@ QByteArray headerValue(const QByteArray& request, const QByteArray& name)
 
 } // namespace
 
+QByteArray LocalPageServer::requestHeader(const QString& path, const QByteArray& name) const
+{
+    return headerValue(m_lastRequests.value(path), name);
+}
+
 QByteArray LocalPageServer::titledPage(const QByteArray& title, const QByteArray& body)
 {
     return "<html><head><title>" + title + "</title></head><body>" + body + "</body></html>";
@@ -121,6 +126,7 @@ void LocalPageServer::answer(QTcpSocket* socket, const QByteArray& request)
 {
     const QString path = QString::fromLatin1(request.split(' ').value(1)).section(QLatin1Char('?'), 0, 0);
     m_requests.append(path);
+    m_lastRequests.insert(path, request);
     Answer answer{"404 Not Found", "text/html; charset=utf-8", QByteArray(), "not here"};
     const auto guard = m_guards.constFind(path);
     if (guard != m_guards.cend() && headerValue(request, "Authorization") != guard->credentials)

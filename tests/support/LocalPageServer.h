@@ -41,6 +41,8 @@ public:
     QString url(const QString& path) const;
     // The paths asked for, in order.
     QStringList requests() const { return m_requests; }
+    // The value of a header of the last request for the path; empty when none came or it had none.
+    QByteArray requestHeader(const QString& path, const QByteArray& name) const;
 
 private:
     struct Answer
@@ -66,4 +68,5 @@ private:
     QHash<QString, Answer> m_answers;
     QHash<QString, Guard> m_guards;
     QStringList m_requests;
+    QHash<QString, QByteArray> m_lastRequests; // by path
 };

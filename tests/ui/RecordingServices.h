@@ -117,7 +117,7 @@ private:
     {
         RecordingServices& r;
         explicit FeedsRecorder(RecordingServices& owner) : r(owner) {}
-        DiscoveredFeeds DiscoverFeeds(const PageSnapshot& snapshot) override
+        DiscoveredFeeds DiscoverFeeds(const frmBrowser&, const PageSnapshot& snapshot) override
         {
             return r.discoveredFeeds ? r.discoveredFeeds(snapshot) : DiscoveredFeeds{};
         }

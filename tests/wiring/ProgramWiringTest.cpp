@@ -18,8 +18,7 @@ namespace {
 // stand-in means the list was not kept.
 const QMap<QString, QString> kAwaitedSubsystems = {
     {"MediaWindows", "Media library and media windows"},
-    {"Feeds", "Page tools and news feeds"},
-    {"SiteIcons", "Page tools and news feeds: window icons from site icons"},
+    {"Feeds", "Page tools and news feeds: loading a feed"},
     {"PageTools", "Page tools and news feeds"},
     {"WebSearch", "History, sessions and web search: the search engines"},
     {"WindowLayouts", "Window layouts and link library"},

@@ -6,6 +6,7 @@
 
 #include <functional>
 
+class AbstractDownloadControl;
 class QNetworkCookie;
 class QPrinter;
 class QUrl;
@@ -90,6 +91,11 @@ public:
     // The cookies the control's profile sends to the address, for a download the program makes
     // itself on behalf of the page (a site icon, a feed).
     virtual QList<QNetworkCookie> Cookies(const QUrl& url) const = 0;
+    // A download control, owned by parent, for what the program fetches on the page's behalf
+    // (its site icon): its requests carry the cookies Cookies() tells, its files go into folder,
+    // and a body larger than maxBytes fails. The fake control's downloads fetch nothing.
+    virtual AbstractDownloadControl* NewDownloadControl(const QString& folder, qint64 maxBytes,
+                                                        QObject* parent) = 0;
     // Starts the engine's side of the page (its process) before the first Navigate, so that
     // the first load begins sooner; a control without an engine has nothing to start. Only for
     // a control whose page will not be taken over by a window a page opens.

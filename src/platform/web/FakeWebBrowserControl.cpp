@@ -82,3 +82,11 @@ QList<QNetworkCookie> FakeWebBrowserControl::Cookies(const QUrl& /*url*/) const
 {
     return cookies;
 }
+
+AbstractDownloadControl* FakeWebBrowserControl::NewDownloadControl(const QString& /*folder*/,
+                                                                   qint64 /*maxBytes*/, QObject* parent)
+{
+    auto* download = new FakeDownloadControl(parent);
+    downloads << download;
+    return download;
+}

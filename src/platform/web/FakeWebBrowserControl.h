@@ -1,8 +1,10 @@
 #pragma once
 
 #include "AbstractWebBrowserControl.h"
+#include "FakeDownloadControl.h"
 
 #include <QNetworkCookie>
+#include <QPointer>
 #include <QStringList>
 
 // A web-browser control without an engine, for tests of the windows that hold one: it
@@ -41,6 +43,9 @@ public:
 
     // The cookies a test set, whatever the address.
     QList<QNetworkCookie> Cookies(const QUrl& url) const override;
+    // A FakeDownloadControl, listed in downloads.
+    AbstractDownloadControl* NewDownloadControl(const QString& folder, qint64 maxBytes,
+                                                QObject* parent) override;
 
     // BeforeNavigate2 for the url; true when a receiver cancelled it.
     bool raiseBeforeNavigate2(const QString& url, bool isMainFrame = true, bool isUserTyped = false);
@@ -57,4 +62,6 @@ public:
     bool saveSucceeds = true;
     QStringList scripts;
     QList<QNetworkCookie> cookies;
+    // The download controls made for the window, in order.
+    QList<QPointer<FakeDownloadControl>> downloads;
 };

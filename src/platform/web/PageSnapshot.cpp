@@ -53,6 +53,7 @@ PageSnapshot PageSnapshot::fromScriptResult(const QVariant& result)
         return snapshot;
     snapshot.valid = true;
     snapshot.url = text(map, "url");
+    snapshot.pathname = text(map, "pathname");
     snapshot.title = text(map, "title");
     snapshot.contentType = text(map, "contentType");
     snapshot.links = readList<Link>(map, "links", [](const QVariantMap& m) {
@@ -68,7 +69,8 @@ PageSnapshot PageSnapshot::fromScriptResult(const QVariant& result)
         return Image{text(m, "src"), text(m, "alt"), number(m, "width"), number(m, "height")};
     });
     snapshot.headLinks = readList<HeadLink>(map, "headLinks", [](const QVariantMap& m) {
-        return HeadLink{text(m, "rel"), text(m, "type"), text(m, "href"), text(m, "title")};
+        return HeadLink{text(m, "rel"), text(m, "type"), text(m, "href"), text(m, "title"),
+                        text(m, "hrefAsWritten")};
     });
     snapshot.frames = readList<Frame>(map, "frames", [](const QVariantMap& m) {
         return Frame{text(m, "name"), text(m, "src")};

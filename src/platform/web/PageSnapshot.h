@@ -31,6 +31,7 @@ struct PageSnapshot
         QString type;
         QString href; // absolute
         QString title;
+        QString hrefAsWritten; // the attribute as the page wrote it
     };
     struct Frame
     {
@@ -46,6 +47,7 @@ struct PageSnapshot
 
     bool valid = false;
     QString url;         // the document's address
+    QString pathname;    // location.pathname
     QString title;       // document.title
     QString contentType; // document.contentType, lower case ("text/html", "application/pdf")
     QList<Link> links;

@@ -1,5 +1,7 @@
 #include "WebBrowserControl.h"
 
+#include "platform/DownloadControl.h"
+
 #include "WebBrowserPage.h"
 #include "WebCookies.h"
 #include "WebPageQuestions.h"
@@ -7,6 +9,7 @@
 #include <QAction>
 #include <QDir>
 #include <QNetworkCookie>
+#include <QPointer>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QWebEngineDownloadRequest>
@@ -129,6 +132,18 @@ void WebBrowserControl::RunScript(const QString& script, ScriptAnswer answer)
 QList<QNetworkCookie> WebBrowserControl::Cookies(const QUrl& url) const
 {
     return WebCookies::of(m_page->profile())->cookiesForUrl(url);
+}
+
+AbstractDownloadControl* WebBrowserControl::NewDownloadControl(const QString& folder, qint64 maxBytes,
+                                                               QObject* parent)
+{
+    auto* download = new DownloadControl(folder, maxBytes, parent);
+    // The jar lives as long as the profile, which may go before the download control.
+    const QPointer<WebCookies> cookies = WebCookies::of(m_page->profile());
+    download->SetCookieSource([cookies](const QUrl& url) {
+        return cookies ? cookies->cookiesForUrl(url) : QList<QNetworkCookie>();
+    });
+    return download;
 }
 
 void WebBrowserControl::StartEngine()

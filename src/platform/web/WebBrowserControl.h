@@ -42,6 +42,8 @@ public:
     void SetDefaultFontSize(int pixels) override;
     void RunScript(const QString& script, ScriptAnswer answer) override;
     QList<QNetworkCookie> Cookies(const QUrl& url) const override;
+    AbstractDownloadControl* NewDownloadControl(const QString& folder, qint64 maxBytes,
+                                                QObject* parent) override;
 
     // For the web layer's own parts and the engine's tests.
     QWebEnginePage* page() const;

@@ -35,6 +35,8 @@ QWebEngineProfile* WebProfileFactory::sharedProfile(const QString& storagePath)
     // PDF documents show in the page, as they did in the platform's own browser control.
     s_profile->settings()->setAttribute(QWebEngineSettings::PluginsEnabled, true);
     s_profile->settings()->setAttribute(QWebEngineSettings::PdfViewerEnabled, true);
+    // The program fetches a page's icon itself, as the window's icon; the engine asks for none.
+    s_profile->settings()->setAttribute(QWebEngineSettings::AutoLoadIconsForPage, false);
     WebDownloads::watch(s_profile);
     s_profile->installUrlSchemeHandler(GeneratedPageScheme::kScheme, new GeneratedPageScheme(s_profile));
     // Its cookies are followed from the start, so a download of the program's has them all.

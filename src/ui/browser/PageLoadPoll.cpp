@@ -180,7 +180,7 @@ void PageLoadPoll::LoadFinished()
             pos = 2;
             QString sessionUrl;
             if (html) {
-                const Feeds::DiscoveredFeeds found = services.feeds().DiscoverFeeds(page);
+                const Feeds::DiscoveredFeeds found = services.feeds().DiscoverFeeds(w, page);
                 m_feedList = {{QString(), QString()}};
                 m_feedList.append(found.feeds);
                 sIconLinkUrl = found.iconLink;

@@ -289,6 +289,7 @@ void frmBrowser::Form_Unload()
     m_unloaded = true;
     unloadStep([this] { m_pageWindows->RemoveUnloadScript(); });
     unloadStep([this] { DisableAllTimers(); });
+    unloadStep([this] { services().siteIcons().CancelIconDownload(*this); });
     unloadStep([this] { m_host.BrowserUnloaded(this, m_counted); });
     unloadStep([this] { m_host.SetAnimButtonIcon(BrowserIcon::Idle); });
     unloadStep([this] { DisconnectEventForwarder(); });

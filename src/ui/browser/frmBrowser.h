@@ -225,6 +225,9 @@ public:
     bool bPageDone = false;
     // The feeds the last HTML page announced, {title, address}, from index 1.
     const QList<QPair<QString, QString>>& FeedList() const;
+    // The page-load poll, with the site icon's state it leaves (the page's icon link, the
+    // site's icon and whether the one fallback to it is spent).
+    PageLoadPoll& LoadPoll() const { return *m_poll; }
 
     // ================================================================ automatic refresh
 

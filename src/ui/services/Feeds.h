@@ -21,8 +21,8 @@ public:
         QList<QPair<QString, QString>> feeds;
         QString iconLink;
     };
-    // Read from the snapshot of a page whose load finished.
-    virtual DiscoveredFeeds DiscoverFeeds(const PageSnapshot& snapshot) = 0;
+    // Read from the snapshot of a page whose load finished in the window.
+    virtual DiscoveredFeeds DiscoverFeeds(const frmBrowser& window, const PageSnapshot& snapshot) = 0;
     // Rebuilds a browser window's feeds menus for its feed list (count feeds from index 1).
     virtual void CreateFeedsMenu(int count, frmBrowser& window) = 0;
     // The window's feeds button follows its feed list.
@@ -44,7 +44,7 @@ public:
 class NullFeeds : public Feeds, public NullService
 {
 public:
-    DiscoveredFeeds DiscoverFeeds(const PageSnapshot&) override { return {}; }
+    DiscoveredFeeds DiscoverFeeds(const frmBrowser&, const PageSnapshot&) override { return {}; }
     void CreateFeedsMenu(int, frmBrowser&) override {}
     void UpdateFeedsButton(frmBrowser&) override {}
     void CollectXmlFeed(frmBrowser&, const QString&) override {}

@@ -17,7 +17,7 @@ namespace {
 
 const QByteArray kRichPage = "<html><head><title>Rich &amp; Page</title>"
                              "<link rel='alternate' type='application/rss+xml' title='News' href='/feed.xml'>"
-                             "<link rel='icon' href='/icon.png'></head><body>"
+                             "<link rel='icon' href='icon.png'></head><body>"
                              "<a href='/one'>One</a> <a href='two?x=1'> Two </a> <a name='top'></a>"
                              "<img src='/pic.png' alt='Pic'>"
                              "<iframe name='side' src='/framed'></iframe>"
@@ -98,6 +98,7 @@ TEST_F(PageSnapshotWebTest, ASnapshotHoldsWhatThePageShows)
     EXPECT_EQ(snapshot.contentType, "text/html");
     EXPECT_TRUE(snapshot.isHtml());
     EXPECT_EQ(snapshot.url, server.url("/rich"));
+    EXPECT_EQ(snapshot.pathname, "/rich");
     ASSERT_EQ(snapshot.links.size(), 2);
     EXPECT_EQ(snapshot.links[0].href, server.url("/one"));
     EXPECT_EQ(snapshot.links[1].href, server.url("/two?x=1"));
@@ -108,7 +109,10 @@ TEST_F(PageSnapshotWebTest, ASnapshotHoldsWhatThePageShows)
     ASSERT_EQ(snapshot.headLinks.size(), 2);
     EXPECT_EQ(snapshot.headLinks[0].type, "application/rss+xml");
     EXPECT_EQ(snapshot.headLinks[0].href, server.url("/feed.xml"));
+    EXPECT_EQ(snapshot.headLinks[0].hrefAsWritten, "/feed.xml");
     EXPECT_EQ(snapshot.headLinks[1].rel, "icon");
+    EXPECT_EQ(snapshot.headLinks[1].href, server.url("/icon.png"));
+    EXPECT_EQ(snapshot.headLinks[1].hrefAsWritten, "icon.png");
     ASSERT_EQ(snapshot.frames.size(), 1);
     EXPECT_EQ(snapshot.frames[0].name, "side");
     ASSERT_EQ(snapshot.forms.size(), 1);

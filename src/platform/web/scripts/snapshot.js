@@ -14,6 +14,7 @@
   return {
     snapshot: 1,
     url: String(d.URL || ''),
+    pathname: String((d.location && d.location.pathname) || ''),
     title: String(d.title || ''),
     contentType: String(d.contentType || '').toLowerCase(),
     links: take(d.links || [], function (a) { return { href: String(a.href || ''), text: String(a.textContent || '').trim() }; }),
@@ -22,7 +23,10 @@
       return { src: String(i.src || ''), alt: String(i.alt || ''), width: i.naturalWidth || 0, height: i.naturalHeight || 0 };
     }),
     headLinks: take(d.head ? d.head.getElementsByTagName('link') : [], function (l) {
-      return { rel: String(l.rel || ''), type: String(l.type || ''), href: String(l.href || ''), title: String(l.title || '') };
+      return {
+        rel: String(l.rel || ''), type: String(l.type || ''), href: String(l.href || ''), title: String(l.title || ''),
+        hrefAsWritten: String(l.getAttribute('href') || '')
+      };
     }),
     frames: take(d.querySelectorAll ? d.querySelectorAll('frame, iframe') : [], function (f) {
       return { name: String(f.name || ''), src: String(f.src || '') };

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "ui/services/Feeds.h"
+
+class CommandBars;
+class MainWindowLink;
+class QMenu;
+
+// The Feeds service: the feeds a page announces (FeedDiscovery over the page's snapshot), the
+// News Feeds popups of the main window (1261) and of a browser window (4000) built from a
+// window's feed list, and the feed chosen from them opened in a feed window.
+//
+// Still marked as a stand-in: loading and aborting a feed (CollectXmlFeed, AbortXMLFeedDoc) do
+// nothing yet.
+class PageFeeds : public Feeds, public NullService
+{
+public:
+    explicit PageFeeds(MainWindowLink& mainWindow) : m_mainWindow(mainWindow) {}
+
+    DiscoveredFeeds DiscoverFeeds(const frmBrowser& window, const PageSnapshot& snapshot) override;
+    void CreateFeedsMenu(int count, frmBrowser& window) override;
+    void UpdateFeedsButton(frmBrowser& window) override;
+    void CollectXmlFeed(frmBrowser&, const QString&) override {}
+    void AbortXMLFeedDoc(frmBrowser&) override {}
+    int GetFeedCount(const frmBrowser* window) override;
+    void CreateMainFeedsMenu(int count) override;
+    void OpenFeedItem(int feed) override;
+    void SetFeedIconUrl(frmBrowser* window, const QString& feedUrl) override;
+
+    // The caption of a feed's entry: its title with every "&" doubled, so it shows as itself.
+    static QString EntryCaption(const QString& title);
+
+private:
+    // Empties the popup, then gives it one entry for each of the window's first count feeds, ids
+    // from firstId on, each after a separator line.
+    static void FillPopup(CommandBars& bars, QMenu* popup, int firstId, int count, const frmBrowser& window);
+
+    MainWindowLink& m_mainWindow;
+};

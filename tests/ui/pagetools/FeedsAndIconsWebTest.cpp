@@ -1,0 +1,171 @@
+#include "../WebMainWindowFixture.h"
+#include "app/settings/PreferExt.h"
+#include "platform/ui/CommandBars.h"
+#include "platform/ui/TabWorkspace.h"
+#include "ui/browser/BrowserCommandIds.h"
+#include "ui/mainwindow/BrowserRegistry.h"
+#include "ui/mainwindow/MainCommandIds.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QImage>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QTabBar>
+
+namespace {
+
+// A picture of one colour as a site would serve it for its icon.
+QByteArray iconBytes(Qt::GlobalColor colour)
+{
+    QImage picture(16, 16, QImage::Format_ARGB32);
+    picture.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    return bytes;
+}
+
+QByteArray pageWithHead(const QByteArray& head)
+{
+    return "<html><head><title>Page</title>" + head + "</head><body>Page</body></html>";
+}
+
+class FeedsAndIconsWebTest : public WebMainWindowFixture
+{
+protected:
+    void TearDown() override
+    {
+        form.reset();
+        settle();
+    }
+
+    static bool hasOwnIcon(const frmBrowser* window) { return window->testAttribute(Qt::WA_SetWindowIcon); }
+
+    // The colour in the middle of the window's tab icon; invalid without one.
+    QColor tabColour(const frmBrowser* window) const
+    {
+        const TabWorkspace* tabs = form->Workspace();
+        const QIcon icon =
+            tabs->tabBar()->tabIcon(tabs->indexOf(qobject_cast<const QMdiSubWindow*>(window->Frame())));
+        return icon.isNull() ? QColor() : icon.pixmap(16, 16).toImage().pixelColor(8, 8);
+    }
+
+    // The icon files that downloads left in TMP.
+    static QStringList iconFilesLeft()
+    {
+        return QDir(AppInit::State().sTmpFolder).entryList({"favicon-*"}, QDir::Files);
+    }
+
+    void activate(const frmBrowser* window)
+    {
+        form->Workspace()->mdiArea()->setActiveSubWindow(
+            qobject_cast<QMdiSubWindow*>(const_cast<frmBrowser*>(window)->Frame()));
+    }
+
+    // The entries of a popup as "id caption", each of which must stand after a separator line.
+    static QStringList entries(const QMenu* popup)
+    {
+        QStringList found;
+        const QList<QAction*> actions = popup->actions();
+        for (qsizetype i = 0; i < actions.size(); ++i) {
+            if (actions[i]->isSeparator())
+                continue;
+            EXPECT_TRUE(i > 0 && actions[i - 1]->isSeparator() && actions[i - 1]->isVisible());
+            found << QString::number(CommandBars::idOf(actions[i])) + ' ' + actions[i]->text();
+        }
+        return found;
+    }
+};
+
+TEST_F(FeedsAndIconsWebTest, ThreeFeedsFillBothPopupsAndTheSecondOpensInAFeedWindow)
+{
+    server.setPage(
+        "/news/index.html",
+        pageWithHead("<link rel='alternate' type='application/rss+xml' title='First' href='one.xml'>"
+                     "<link rel='alternate' type=' Application/RSS+XML ' title='A&amp;B' href='/two.xml'>"
+                     "<link rel='alternate' type='application/atom+xml' title='Atom' href='a.xml'>"
+                     "<link rel='alternate' type='text/xml' title='Third' href='./three.xml'>"));
+    const QString address = server.url("/news/index.html");
+    frmBrowser* window = open(address);
+    ASSERT_TRUE(loaded(window, address));
+
+    QAction* button = CommandBars::FindControlIn(window->CMDAnim, BrowserCommand::NewsFeeds);
+    EXPECT_TRUE(button->isEnabled());
+    QMenu* mainPopup = form->MDICommandBars()->popup(MainCommand::NewsFeedsMenu);
+    EXPECT_EQ(entries(mainPopup), QStringList({"1262 First", "1263 A&&B", "1264 Third"}));
+    EXPECT_EQ(entries(button->menu()), QStringList({"4001 First", "4002 A&&B", "4003 Third"}));
+
+    const BrowserRegistry& registry = form->Registry();
+    CommandBars::FindControlIn(mainPopup, MainCommand::FirstFeed + 1)->trigger();
+    ASSERT_EQ(registry.Browser.Count(), 2);
+    EXPECT_EQ(registry.Browser.Item(2)->sXmlFeedUrl, server.url("/two.xml"));
+
+    activate(window);
+    CommandBars::FindControlIn(button->menu(), BrowserCommand::FirstFeed + 1)->trigger();
+    ASSERT_EQ(registry.Browser.Count(), 3);
+    EXPECT_EQ(registry.Browser.Item(3)->sXmlFeedUrl, server.url("/two.xml"));
+}
+
+TEST_F(FeedsAndIconsWebTest, AnIconLinkThatIsNotFoundFallsBackToTheSiteIcon)
+{
+    server.setPage("/page", pageWithHead("<link rel='shortcut icon' href='/missing.ico'>"));
+    server.setFile("/favicon.ico", iconBytes(Qt::red), "image/x-icon");
+    frmBrowser* window = open(server.url("/page"));
+    ASSERT_TRUE(waitFor([&] { return hasOwnIcon(window); }));
+    EXPECT_EQ(tabColour(window), QColor(Qt::red));
+    EXPECT_EQ(server.requests().filter(".ico"), QStringList({"/missing.ico", "/favicon.ico"}));
+    EXPECT_TRUE(iconFilesLeft().isEmpty());
+}
+
+TEST_F(FeedsAndIconsWebTest, APageWhoseSiteIconFailsShowsNoneAndAsksOnce)
+{
+    server.setPage("/page", pageWithHead(QByteArray()));
+    frmBrowser* window = open(server.url("/page"));
+    ASSERT_TRUE(loaded(window, server.url("/page")));
+    ASSERT_TRUE(waitFor([&] { return server.requests().contains("/favicon.ico"); }));
+    // A second page load would ask again; none comes, and no retry either.
+    server.setPage("/other", pageWithHead(QByteArray()));
+    frmBrowser* other = open(server.url("/other"));
+    ASSERT_TRUE(loaded(other, server.url("/other")));
+    ASSERT_TRUE(waitFor([&] { return server.requests().count("/favicon.ico") == 2; }));
+    settle();
+    EXPECT_EQ(server.requests().count("/favicon.ico"), 2);
+    EXPECT_FALSE(hasOwnIcon(window));
+    EXPECT_TRUE(iconFilesLeft().isEmpty());
+}
+
+TEST_F(FeedsAndIconsWebTest, TwoWindowsLoadingAtOnceShowTheirOwnIcons)
+{
+    server.setPage("/red", pageWithHead("<link rel='icon' href='/red.ico'>"));
+    server.setPage("/blue", pageWithHead("<link rel='icon' href='/blue.ico'>"));
+    server.setFile("/red.ico", iconBytes(Qt::red), "image/x-icon");
+    server.setFile("/blue.ico", iconBytes(Qt::blue), "image/x-icon");
+    frmBrowser* red = open(server.url("/red"));
+    frmBrowser* blue = open(server.url("/blue"));
+    ASSERT_TRUE(waitFor([&] { return hasOwnIcon(red) && hasOwnIcon(blue); }));
+    EXPECT_EQ(tabColour(red), QColor(Qt::red));
+    EXPECT_EQ(tabColour(blue), QColor(Qt::blue));
+    EXPECT_TRUE(iconFilesLeft().isEmpty());
+}
+
+class FeedsAndIconsWithoutTabIconsWebTest : public FeedsAndIconsWebTest
+{
+protected:
+    void AdjustSettings() override { preferExt->setTabIconVisible(0); }
+};
+
+TEST_F(FeedsAndIconsWithoutTabIconsWebTest, NothingIsAsked)
+{
+    server.setPage("/page", pageWithHead("<link rel='icon' href='/own.ico'>"));
+    server.setFile("/own.ico", iconBytes(Qt::red), "image/x-icon");
+    frmBrowser* window = open(server.url("/page"));
+    ASSERT_TRUE(loaded(window, server.url("/page")));
+    settle();
+    EXPECT_TRUE(server.requests().filter(".ico").isEmpty());
+    EXPECT_FALSE(hasOwnIcon(window));
+}
+
+} // namespace

@@ -1,0 +1,139 @@
+#include "PageFeedsFixture.h"
+#include "platform/ui/TabWorkspace.h"
+#include "ui/browser/BrowserCommandIds.h"
+#include "ui/mainwindow/PopupMenuState.h"
+#include "ui/services/Services.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+
+namespace {
+
+const QString kFeedsPage = "http://127.0.0.1:8080/news/index.html";
+
+class PageFeedsTest : public PageFeedsFixture
+{
+protected:
+    QMenu* mainPopup() const { return form->MDICommandBars()->popup(MainCommand::NewsFeedsMenu); }
+    static QMenu* windowPopup(const frmBrowser* window)
+    {
+        return CommandBars::FindControlIn(window->CMDAnim, BrowserCommand::NewsFeeds)->menu();
+    }
+    static QAction* feedsButton(const frmBrowser* window)
+    {
+        return CommandBars::FindControlIn(window->CMDAnim, BrowserCommand::NewsFeeds);
+    }
+
+    // Each entry of the popup as "id caption", after checking that a separator line stands before
+    // it and that it shows the feed picture with its caption.
+    static QStringList entries(const QMenu* popup)
+    {
+        QStringList found;
+        const QList<QAction*> actions = popup->actions();
+        for (qsizetype i = 0; i < actions.size(); ++i) {
+            if (actions[i]->isSeparator())
+                continue;
+            EXPECT_TRUE(i > 0 && actions[i - 1]->isSeparator()) << actions[i]->text().toStdString();
+            EXPECT_TRUE(CommandBars::beginGroup(actions[i]));
+            EXPECT_EQ(CommandBars::iconIdOf(actions[i]), 426);
+            EXPECT_EQ(CommandBars::displayStyleOf(actions[i]), CommandBars::DisplayIconAndCaption);
+            found << QString::number(CommandBars::idOf(actions[i])) + ' ' + actions[i]->text();
+        }
+        return found;
+    }
+
+    frmBrowser* openThreeFeeds()
+    {
+        return openPage(htmlPage(kFeedsPage, {feed("one.xml", "One"), icon("/i.ico"), feed("/two.xml", "A&B"),
+                                              feed("http://other.example/three.xml", "Three")}));
+    }
+
+    Feeds& feeds() { return wiring.services().feeds(); }
+};
+
+TEST_F(PageFeedsTest, APageWithThreeFeedsFillsBothPopupsAndEnablesTheButton)
+{
+    frmBrowser* window = openThreeFeeds();
+    EXPECT_EQ(entries(mainPopup()), QStringList({"1262 One", "1263 A&&B", "1264 Three"}));
+    EXPECT_EQ(entries(windowPopup(window)), QStringList({"4001 One", "4002 A&&B", "4003 Three"}));
+    EXPECT_TRUE(feedsButton(window)->isEnabled());
+    EXPECT_EQ(window->FeedList().value(1).second, "http://127.0.0.1:8080/news/one.xml");
+    EXPECT_EQ(window->FeedList().value(2).second, "http://127.0.0.1:8080/two.xml");
+    EXPECT_EQ(window->FeedList().value(3).second, "http://other.example/three.xml");
+
+    // The View menu offers them while the page is not loading.
+    form->PopupMenus().mn_Ansicht_Click();
+    EXPECT_TRUE(find(MainCommand::NewsFeedsMenu)->isVisible());
+    EXPECT_EQ(feeds().GetFeedCount(window), 3);
+    fakeControl(window).busy = true;
+    EXPECT_EQ(feeds().GetFeedCount(window), 0);
+    form->PopupMenus().mn_Ansicht_Click();
+    EXPECT_FALSE(find(MainCommand::NewsFeedsMenu)->isVisible());
+}
+
+TEST_F(PageFeedsTest, ChoosingTheSecondEntryOfEitherPopupOpensThatFeedInAFeedWindow)
+{
+    frmBrowser* window = openThreeFeeds();
+    const auto choose = [&](QMenu* popup, int id) {
+        CommandBars::FindControlIn(popup, id)->trigger();
+        frmBrowser* opened = form->Registry().Browser.Item(form->Registry().Browser.Count());
+        EXPECT_NE(opened, window);
+        return opened;
+    };
+
+    frmBrowser* fromMain = choose(mainPopup(), MainCommand::FirstFeed + 1);
+    EXPECT_EQ(fromMain->sXmlFeedUrl, "http://127.0.0.1:8080/two.xml");
+    EXPECT_EQ(navigatedTo(fromMain), "about:blank");
+    EXPECT_FALSE(shown(fromMain, fromMain->CMDToolbar));
+
+    form->Workspace()->mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(window->Frame()));
+    window->sXmlFeedUrl = "http://127.0.0.1:8080/earlier.xml";
+    frmBrowser* fromWindow = choose(windowPopup(window), BrowserCommand::FirstFeed + 1);
+    EXPECT_EQ(fromWindow->sXmlFeedUrl, "http://127.0.0.1:8080/two.xml");
+    // The window that offered the feed leaves its own feed state.
+    EXPECT_EQ(window->sXmlFeedUrl, "");
+    EXPECT_EQ(form->Registry().Browser.Count(), 3);
+}
+
+TEST_F(PageFeedsTest, TheMainPopupFollowsTheLastLoadUntilTheViewMenuOpensForTheActiveWindow)
+{
+    frmBrowser* background = open("http://127.0.0.1:8080/b.html");
+    frmBrowser* active = openThreeFeeds();
+    ASSERT_EQ(form->Registry().Active(), active);
+    finishLoad(background, htmlPage("http://127.0.0.1:8080/b.html", {feed("b.xml", "Bee")}));
+    EXPECT_EQ(entries(mainPopup()), QStringList({"1262 Bee"}));
+    EXPECT_EQ(entries(windowPopup(background)), QStringList({"4001 Bee"}));
+    EXPECT_EQ(entries(windowPopup(active)).size(), 3);
+
+    form->PopupMenus().mn_Ansicht_Click();
+    EXPECT_EQ(entries(mainPopup()), QStringList({"1262 One", "1263 A&&B", "1264 Three"}));
+}
+
+TEST_F(PageFeedsTest, APageWithoutFeedsDisablesTheButtonAndLeavesThePopups)
+{
+    frmBrowser* window = openThreeFeeds();
+    finishLoad(window, htmlPage("http://127.0.0.1:8080/plain.html", {icon("/i.ico")}));
+    EXPECT_FALSE(feedsButton(window)->isEnabled());
+    EXPECT_EQ(feeds().GetFeedCount(window), 0);
+    EXPECT_EQ(entries(mainPopup()).size(), 3);
+    EXPECT_EQ(entries(windowPopup(window)).size(), 3);
+
+    // Bars shown again follow the page's list.
+    window->SetToolVisible(false);
+    feedsButton(window)->setEnabled(true);
+    window->SetToolVisible(true);
+    EXPECT_FALSE(feedsButton(window)->isEnabled());
+}
+
+TEST_F(PageFeedsTest, OnlyAnHtmlPageCountsItsFeeds)
+{
+    frmBrowser* window = openThreeFeeds();
+    PageSnapshot picture = htmlPage("http://127.0.0.1:8080/p.png");
+    picture.contentType = "image/png";
+    finishLoad(window, picture);
+    EXPECT_EQ(feeds().GetFeedCount(window), 0);
+    EXPECT_EQ(feeds().GetFeedCount(nullptr), 0);
+}
+
+} // namespace

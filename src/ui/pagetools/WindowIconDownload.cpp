@@ -9,6 +9,8 @@
 #include "ui/browser/PageLoadPoll.h"
 #include "ui/browser/frmBrowser.h"
 
+#include <QIcon>
+
 namespace {
 
 const QString kIconFileName = QStringLiteral("favicon.ico");
@@ -54,7 +56,11 @@ void WindowIconDownload::Cancel()
 
 bool WindowIconDownload::SetWindowIcon(frmBrowser& window, const QString& iconPath)
 {
-    return AppInit::SetSmallIconFromFile(&window, iconPath);
+    const bool loaded = AppInit::SetSmallIconFromFile(&window, iconPath);
+    // The tab follows the window's icon; the sub-window's caption shows its own.
+    if (QWidget* frame = window.Frame(); frame != &window)
+        frame->setWindowIcon(loaded ? window.windowIcon() : QIcon());
+    return loaded;
 }
 
 void WindowIconDownload::LoadIconFile(const QString& iconUrl)

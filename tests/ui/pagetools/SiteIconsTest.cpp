@@ -32,7 +32,13 @@ protected:
         return path;
     }
 
-    static bool hasOwnIcon(const frmBrowser* window) { return window->testAttribute(Qt::WA_SetWindowIcon); }
+    // The window and its sub-window's caption show an icon of their own.
+    static bool hasOwnIcon(const frmBrowser* window)
+    {
+        const bool own = window->testAttribute(Qt::WA_SetWindowIcon);
+        EXPECT_EQ(window->Frame()->testAttribute(Qt::WA_SetWindowIcon), own);
+        return own;
+    }
 
     // The colour in the middle of the window's tab icon; invalid without one.
     QColor tabColour(const frmBrowser* window) const

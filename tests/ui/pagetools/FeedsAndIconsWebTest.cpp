@@ -1,4 +1,5 @@
 #include "../WebMainWindowFixture.h"
+#include "WindowProbes.h"
 #include "app/settings/PreferExt.h"
 #include "platform/ui/CommandBars.h"
 #include "platform/ui/TabWorkspace.h"
@@ -14,19 +15,9 @@
 #include <QMenu>
 #include <QTabBar>
 
-namespace {
+using namespace WindowProbes;
 
-// A picture of one colour as a site would serve it for its icon.
-QByteArray iconBytes(Qt::GlobalColor colour)
-{
-    QImage picture(16, 16, QImage::Format_ARGB32);
-    picture.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    picture.save(&buffer, "PNG");
-    return bytes;
-}
+namespace {
 
 QByteArray pageWithHead(const QByteArray& head)
 {
@@ -42,41 +33,10 @@ protected:
         settle();
     }
 
-    static bool hasOwnIcon(const frmBrowser* window) { return window->testAttribute(Qt::WA_SetWindowIcon); }
-
-    // The colour in the middle of the window's tab icon; invalid without one.
-    QColor tabColour(const frmBrowser* window) const
-    {
-        const TabWorkspace* tabs = form->Workspace();
-        const QIcon icon =
-            tabs->tabBar()->tabIcon(tabs->indexOf(qobject_cast<const QMdiSubWindow*>(window->Frame())));
-        return icon.isNull() ? QColor() : icon.pixmap(16, 16).toImage().pixelColor(8, 8);
-    }
-
     // The icon files that downloads left in TMP.
     static QStringList iconFilesLeft()
     {
         return QDir(AppInit::State().sTmpFolder).entryList({"favicon-*"}, QDir::Files);
-    }
-
-    void activate(const frmBrowser* window)
-    {
-        form->Workspace()->mdiArea()->setActiveSubWindow(
-            qobject_cast<QMdiSubWindow*>(const_cast<frmBrowser*>(window)->Frame()));
-    }
-
-    // The entries of a popup as "id caption", each of which must stand after a separator line.
-    static QStringList entries(const QMenu* popup)
-    {
-        QStringList found;
-        const QList<QAction*> actions = popup->actions();
-        for (qsizetype i = 0; i < actions.size(); ++i) {
-            if (actions[i]->isSeparator())
-                continue;
-            EXPECT_TRUE(i > 0 && actions[i - 1]->isSeparator() && actions[i - 1]->isVisible());
-            found << QString::number(CommandBars::idOf(actions[i])) + ' ' + actions[i]->text();
-        }
-        return found;
     }
 };
 
@@ -95,15 +55,15 @@ TEST_F(FeedsAndIconsWebTest, ThreeFeedsFillBothPopupsAndTheSecondOpensInAFeedWin
     QAction* button = CommandBars::FindControlIn(window->CMDAnim, BrowserCommand::NewsFeeds);
     EXPECT_TRUE(button->isEnabled());
     QMenu* mainPopup = form->MDICommandBars()->popup(MainCommand::NewsFeedsMenu);
-    EXPECT_EQ(entries(mainPopup), QStringList({"1262 First", "1263 A&&B", "1264 Third"}));
-    EXPECT_EQ(entries(button->menu()), QStringList({"4001 First", "4002 A&&B", "4003 Third"}));
+    EXPECT_EQ(feedEntries(mainPopup), QStringList({"1262 First", "1263 A&&B", "1264 Third"}));
+    EXPECT_EQ(feedEntries(button->menu()), QStringList({"4001 First", "4002 A&&B", "4003 Third"}));
 
     const BrowserRegistry& registry = form->Registry();
     CommandBars::FindControlIn(mainPopup, MainCommand::FirstFeed + 1)->trigger();
     ASSERT_EQ(registry.Browser.Count(), 2);
     EXPECT_EQ(registry.Browser.Item(2)->sXmlFeedUrl, server.url("/two.xml"));
 
-    activate(window);
+    activate(*form, window);
     CommandBars::FindControlIn(button->menu(), BrowserCommand::FirstFeed + 1)->trigger();
     ASSERT_EQ(registry.Browser.Count(), 3);
     EXPECT_EQ(registry.Browser.Item(3)->sXmlFeedUrl, server.url("/two.xml"));
@@ -112,10 +72,10 @@ TEST_F(FeedsAndIconsWebTest, ThreeFeedsFillBothPopupsAndTheSecondOpensInAFeedWin
 TEST_F(FeedsAndIconsWebTest, AnIconLinkThatIsNotFoundFallsBackToTheSiteIcon)
 {
     server.setPage("/page", pageWithHead("<link rel='shortcut icon' href='/missing.ico'>"));
-    server.setFile("/favicon.ico", iconBytes(Qt::red), "image/x-icon");
+    server.setFile("/favicon.ico", pictureBytes(Qt::red), "image/x-icon");
     frmBrowser* window = open(server.url("/page"));
     ASSERT_TRUE(waitFor([&] { return hasOwnIcon(window); }));
-    EXPECT_EQ(tabColour(window), QColor(Qt::red));
+    EXPECT_EQ(tabColour(*form, window), QColor(Qt::red));
     EXPECT_EQ(server.requests().filter(".ico"), QStringList({"/missing.ico", "/favicon.ico"}));
     EXPECT_TRUE(iconFilesLeft().isEmpty());
 }
@@ -141,13 +101,13 @@ TEST_F(FeedsAndIconsWebTest, TwoWindowsLoadingAtOnceShowTheirOwnIcons)
 {
     server.setPage("/red", pageWithHead("<link rel='icon' href='/red.ico'>"));
     server.setPage("/blue", pageWithHead("<link rel='icon' href='/blue.ico'>"));
-    server.setFile("/red.ico", iconBytes(Qt::red), "image/x-icon");
-    server.setFile("/blue.ico", iconBytes(Qt::blue), "image/x-icon");
+    server.setFile("/red.ico", pictureBytes(Qt::red), "image/x-icon");
+    server.setFile("/blue.ico", pictureBytes(Qt::blue), "image/x-icon");
     frmBrowser* red = open(server.url("/red"));
     frmBrowser* blue = open(server.url("/blue"));
     ASSERT_TRUE(waitFor([&] { return hasOwnIcon(red) && hasOwnIcon(blue); }));
-    EXPECT_EQ(tabColour(red), QColor(Qt::red));
-    EXPECT_EQ(tabColour(blue), QColor(Qt::blue));
+    EXPECT_EQ(tabColour(*form, red), QColor(Qt::red));
+    EXPECT_EQ(tabColour(*form, blue), QColor(Qt::blue));
     EXPECT_TRUE(iconFilesLeft().isEmpty());
 }
 
@@ -160,7 +120,7 @@ protected:
 TEST_F(FeedsAndIconsWithoutTabIconsWebTest, NothingIsAsked)
 {
     server.setPage("/page", pageWithHead("<link rel='icon' href='/own.ico'>"));
-    server.setFile("/own.ico", iconBytes(Qt::red), "image/x-icon");
+    server.setFile("/own.ico", pictureBytes(Qt::red), "image/x-icon");
     frmBrowser* window = open(server.url("/page"));
     ASSERT_TRUE(loaded(window, server.url("/page")));
     settle();

@@ -1,4 +1,5 @@
 #include "PageFeedsFixture.h"
+#include "WindowProbes.h"
 #include "platform/ui/TabWorkspace.h"
 #include "ui/browser/BrowserCommandIds.h"
 #include "ui/mainwindow/PopupMenuState.h"
@@ -7,6 +8,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+
+using namespace WindowProbes;
 
 namespace {
 
@@ -25,24 +28,6 @@ protected:
         return CommandBars::FindControlIn(window->CMDAnim, BrowserCommand::NewsFeeds);
     }
 
-    // Each entry of the popup as "id caption", after checking that a separator line stands before
-    // it and that it shows the feed picture with its caption.
-    static QStringList entries(const QMenu* popup)
-    {
-        QStringList found;
-        const QList<QAction*> actions = popup->actions();
-        for (qsizetype i = 0; i < actions.size(); ++i) {
-            if (actions[i]->isSeparator())
-                continue;
-            EXPECT_TRUE(i > 0 && actions[i - 1]->isSeparator()) << actions[i]->text().toStdString();
-            EXPECT_TRUE(CommandBars::beginGroup(actions[i]));
-            EXPECT_EQ(CommandBars::iconIdOf(actions[i]), 426);
-            EXPECT_EQ(CommandBars::displayStyleOf(actions[i]), CommandBars::DisplayIconAndCaption);
-            found << QString::number(CommandBars::idOf(actions[i])) + ' ' + actions[i]->text();
-        }
-        return found;
-    }
-
     frmBrowser* openThreeFeeds()
     {
         return openPage(htmlPage(kFeedsPage, {feed("one.xml", "One"), icon("/i.ico"), feed("/two.xml", "A&B"),
@@ -55,8 +40,8 @@ protected:
 TEST_F(PageFeedsTest, APageWithThreeFeedsFillsBothPopupsAndEnablesTheButton)
 {
     frmBrowser* window = openThreeFeeds();
-    EXPECT_EQ(entries(mainPopup()), QStringList({"1262 One", "1263 A&&B", "1264 Three"}));
-    EXPECT_EQ(entries(windowPopup(window)), QStringList({"4001 One", "4002 A&&B", "4003 Three"}));
+    EXPECT_EQ(feedEntries(mainPopup()), QStringList({"1262 One", "1263 A&&B", "1264 Three"}));
+    EXPECT_EQ(feedEntries(windowPopup(window)), QStringList({"4001 One", "4002 A&&B", "4003 Three"}));
     EXPECT_TRUE(feedsButton(window)->isEnabled());
     EXPECT_EQ(window->FeedList().value(1).second, "http://127.0.0.1:8080/news/one.xml");
     EXPECT_EQ(window->FeedList().value(2).second, "http://127.0.0.1:8080/two.xml");
@@ -87,7 +72,7 @@ TEST_F(PageFeedsTest, ChoosingTheSecondEntryOfEitherPopupOpensThatFeedInAFeedWin
     EXPECT_EQ(navigatedTo(fromMain), "about:blank");
     EXPECT_FALSE(shown(fromMain, fromMain->CMDToolbar));
 
-    form->Workspace()->mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(window->Frame()));
+    activate(*form, window);
     window->sXmlFeedUrl = "http://127.0.0.1:8080/earlier.xml";
     frmBrowser* fromWindow = choose(windowPopup(window), BrowserCommand::FirstFeed + 1);
     EXPECT_EQ(fromWindow->sXmlFeedUrl, "http://127.0.0.1:8080/two.xml");
@@ -102,12 +87,12 @@ TEST_F(PageFeedsTest, TheMainPopupFollowsTheLastLoadUntilTheViewMenuOpensForTheA
     frmBrowser* active = openThreeFeeds();
     ASSERT_EQ(form->Registry().Active(), active);
     finishLoad(background, htmlPage("http://127.0.0.1:8080/b.html", {feed("b.xml", "Bee")}));
-    EXPECT_EQ(entries(mainPopup()), QStringList({"1262 Bee"}));
-    EXPECT_EQ(entries(windowPopup(background)), QStringList({"4001 Bee"}));
-    EXPECT_EQ(entries(windowPopup(active)).size(), 3);
+    EXPECT_EQ(feedEntries(mainPopup()), QStringList({"1262 Bee"}));
+    EXPECT_EQ(feedEntries(windowPopup(background)), QStringList({"4001 Bee"}));
+    EXPECT_EQ(feedEntries(windowPopup(active)).size(), 3);
 
     form->PopupMenus().mn_Ansicht_Click();
-    EXPECT_EQ(entries(mainPopup()), QStringList({"1262 One", "1263 A&&B", "1264 Three"}));
+    EXPECT_EQ(feedEntries(mainPopup()), QStringList({"1262 One", "1263 A&&B", "1264 Three"}));
 }
 
 TEST_F(PageFeedsTest, APageWithoutFeedsDisablesTheButtonAndLeavesThePopups)
@@ -116,8 +101,8 @@ TEST_F(PageFeedsTest, APageWithoutFeedsDisablesTheButtonAndLeavesThePopups)
     finishLoad(window, htmlPage("http://127.0.0.1:8080/plain.html", {icon("/i.ico")}));
     EXPECT_FALSE(feedsButton(window)->isEnabled());
     EXPECT_EQ(feeds().GetFeedCount(window), 0);
-    EXPECT_EQ(entries(mainPopup()).size(), 3);
-    EXPECT_EQ(entries(windowPopup(window)).size(), 3);
+    EXPECT_EQ(feedEntries(mainPopup()).size(), 3);
+    EXPECT_EQ(feedEntries(windowPopup(window)).size(), 3);
 
     // Bars shown again follow the page's list.
     window->SetToolVisible(false);

@@ -1,5 +1,6 @@
 #include "PageFeedsFixture.h"
 #include "TestFiles.h"
+#include "WindowProbes.h"
 #include "app/settings/PreferExt.h"
 #include "platform/ui/TabWorkspace.h"
 #include "ui/mainwindow/WindowCommands.h"
@@ -8,6 +9,8 @@
 #include <QImage>
 #include <QMdiSubWindow>
 #include <QTabBar>
+
+using namespace WindowProbes;
 
 namespace {
 
@@ -20,33 +23,10 @@ protected:
     // A picture file of one colour in TMP, as a finished icon download leaves it.
     static QString iconFile(Qt::GlobalColor colour, const char* format = "PNG")
     {
-        QImage picture(16, 16, QImage::Format_ARGB32);
-        picture.fill(colour);
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        picture.save(&buffer, format);
         const QString path =
             AppInit::State().sTmpFolder + "/favicon-test" + QString::number(++s_files) + ".ico";
-        writeFile(path, bytes);
+        writeFile(path, pictureBytes(colour, format));
         return path;
-    }
-
-    // The window and its sub-window's caption show an icon of their own.
-    static bool hasOwnIcon(const frmBrowser* window)
-    {
-        const bool own = window->testAttribute(Qt::WA_SetWindowIcon);
-        EXPECT_EQ(window->Frame()->testAttribute(Qt::WA_SetWindowIcon), own);
-        return own;
-    }
-
-    // The colour in the middle of the window's tab icon; invalid without one.
-    QColor tabColour(const frmBrowser* window) const
-    {
-        const TabWorkspace* tabs = form->Workspace();
-        const QIcon icon =
-            tabs->tabBar()->tabIcon(tabs->indexOf(qobject_cast<const QMdiSubWindow*>(window->Frame())));
-        return icon.isNull() ? QColor() : icon.pixmap(16, 16).toImage().pixelColor(8, 8);
     }
 
     static int s_files;
@@ -89,7 +69,7 @@ TEST_F(SiteIconsTest, AFinishedIconShowsOnTheWindowAndItsTabAndItsFileGoes)
         const QString file = iconFile(Qt::red, format);
         iconDownload(window)->complete(file);
         EXPECT_TRUE(hasOwnIcon(window)) << format;
-        EXPECT_EQ(tabColour(window), QColor(Qt::red)) << format;
+        EXPECT_EQ(tabColour(*form, window), QColor(Qt::red)) << format;
         EXPECT_FALSE(QFile::exists(file)) << format;
     }
 
@@ -167,8 +147,8 @@ TEST_F(SiteIconsTest, EachWindowFetchesAndShowsItsOwnIcon)
     ASSERT_NE(iconDownload(first), iconDownload(second));
     iconDownload(second)->complete(iconFile(Qt::blue));
     iconDownload(first)->complete(iconFile(Qt::red));
-    EXPECT_EQ(tabColour(first), QColor(Qt::red));
-    EXPECT_EQ(tabColour(second), QColor(Qt::blue));
+    EXPECT_EQ(tabColour(*form, first), QColor(Qt::red));
+    EXPECT_EQ(tabColour(*form, second), QColor(Qt::blue));
 }
 
 TEST_F(SiteIconsTest, AFeedWindowAsksForTheSiteIconOfItsFeed)

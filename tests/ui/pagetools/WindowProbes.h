@@ -51,7 +51,8 @@ inline bool hasOwnIcon(const frmBrowser* window)
 inline QColor tabColour(const MDIForm1& form, const frmBrowser* window)
 {
     const TabWorkspace* tabs = form.Workspace();
-    const QIcon icon = tabs->tabBar()->tabIcon(tabs->indexOf(qobject_cast<const QMdiSubWindow*>(window->Frame())));
+    const QIcon icon =
+        tabs->tabBar()->tabIcon(tabs->indexOf(qobject_cast<const QMdiSubWindow*>(window->Frame())));
     return icon.isNull() ? QColor() : icon.pixmap(16, 16).toImage().pixelColor(8, 8);
 }
 

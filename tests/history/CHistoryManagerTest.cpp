@@ -249,7 +249,7 @@ TEST_F(CHistoryManagerTest, DeletingTodayEmptiesItsFileAndAnotherDayGoes)
 TEST_F(CHistoryManagerTest, ABatchWritesEachDayAsItMovesOn)
 {
     manager.InitHistory(folder);
-    const auto numbered = [](const QStringList& urls) {
+    const auto numbered = [](const QStringList& urls) -> QByteArray {
         QByteArray xml = "<?xml version='1.0'?>\n<vtx version=\"1.0\">";
         for (int i = 0; i < urls.size(); ++i)
             xml += "<item idinfo=\"" + QByteArray::number(i + 1) + "\"><title/><link urlkey=\"" +
@@ -281,4 +281,33 @@ TEST_F(CHistoryManagerTest, ABatchOnAMalformedDayDeletesNothingAndKeepsTheFile)
     manager.TSDelHistoryItem("12.12.2025", 1);
     manager.TSDelCommit();
     EXPECT_EQ(readAll(file("12.12.2025")), QByteArray("<vtx><item idinfo=\"1\">"));
+}
+
+TEST(CHistoryManagerRead, AnItemIsReadAsThePageListsIt)
+{
+    XmlDocument day;
+    ASSERT_TRUE(
+        day.loadBytes("<vtx version=\"1.0\">"
+                      "<item><title>A &amp; B</title><link urlkey=\"k\" urltime=\"18:00:30\" toolbar=\"0\""
+                      " adressbar=\"1\" type=\"application/rss+xml\">http://a/b c</link></item>"
+                      "<item><title/><link urltime=\"7:5\">http://old/</link></item></vtx>"));
+    const QList<pugi::xml_node> items = day.selectNodes("//item");
+    HistoryItem entry;
+    entry.setToolbar(true);
+    entry.setAdressbar(false);
+    CHistoryManager::ReadHistoryItem(items[0], entry);
+    EXPECT_EQ(entry.URL(), "http://a/b c");
+    EXPECT_EQ(entry.Title(), "A & B");
+    EXPECT_EQ(HistoryDate::FromUrlDate(entry.UrlDate()).time(), QTime(18, 0, 30));
+    EXPECT_FALSE(entry.Toolbar());
+    EXPECT_TRUE(entry.Adressbar());
+    EXPECT_TRUE(entry.IsRSS());
+
+    // Missing flags keep the record's values; a time of another form reads as midnight.
+    CHistoryManager::ReadHistoryItem(items[1], entry);
+    EXPECT_EQ(entry.URL(), "http://old/");
+    EXPECT_EQ(entry.UrlDate(), 0.0);
+    EXPECT_FALSE(entry.Toolbar());
+    EXPECT_TRUE(entry.Adressbar());
+    EXPECT_FALSE(entry.IsRSS());
 }

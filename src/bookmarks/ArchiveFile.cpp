@@ -203,4 +203,19 @@ QString KeepBackup(const QString& path)
     return Commit(backup);
 }
 
+QString Install(const QString& path, const QString& prepared)
+{
+    struct stat present = {};
+    const bool exists = ::stat(QFile::encodeName(path).constData(), &present) == 0;
+    if (exists && S_ISREG(present.st_mode) && !(present.st_mode & S_IWUSR))
+        return QStringLiteral("The file is read-only.");
+    if (exists && ::chmod(QFile::encodeName(prepared).constData(), present.st_mode & 07777) != 0)
+        return SystemReason(errno);
+    if (const QString failure = KeepBackup(path); !failure.isEmpty())
+        return failure;
+    if (::rename(QFile::encodeName(prepared).constData(), QFile::encodeName(path).constData()) != 0)
+        return SystemReason(errno);
+    return {};
+}
+
 } // namespace ArchiveFile

@@ -36,4 +36,10 @@ QString WriteBytes(const QString& path, const QByteArray& content);
 // missing file needs no copy. Empty on success, otherwise why it failed.
 QString KeepBackup(const QString& path);
 
+// Makes the prepared file (written beside path, on the same file system) the file at path in
+// one step, with the old file's permissions, after keeping the old content as path + ".bak".
+// A file its owner may not write is left as it is. Empty on success, otherwise why it failed;
+// the file at path is then as it was.
+QString Install(const QString& path, const QString& prepared);
+
 } // namespace ArchiveFile

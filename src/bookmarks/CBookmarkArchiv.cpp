@@ -264,6 +264,17 @@ bool CBookmarkArchiv::ReplaceArchiveFile(const pugi::xml_document& document)
     return true;
 }
 
+QString CBookmarkArchiv::InstallArchiveFile(const QString& sArchivFile, const QString& sPreparedFile)
+{
+    if (const QString failure = ArchiveFile::Install(sArchivFile, sPreparedFile); !failure.isEmpty())
+        return failure;
+    for (CBookmarkArchiv* archive : LiveArchives()) {
+        if (archive->m_fileKey == FileKey(sArchivFile))
+            archive->m_changedElsewhere = true;
+    }
+    return {};
+}
+
 bool CBookmarkArchiv::SetNodeId(pugi::xml_node element)
 {
     ++m_nodeCounter;

@@ -66,6 +66,10 @@ public:
     // Replaces the whole archive file by another document (an importer's), keeping the old
     // file as bookmarks.xml.bak; this instance reads the new file before its next edit.
     bool ReplaceArchiveFile(const pugi::xml_document& document);
+    // Makes an importer's prepared file (beside the archive file, checked to load) the archive
+    // file, keeping the old one as bookmarks.xml.bak; every instance of the archive file reads
+    // it before its next edit. Empty on success, otherwise why (the archive file is as it was).
+    static QString InstallArchiveFile(const QString& sArchivFile, const QString& sPreparedFile);
 
     void ResetNodeCounter() { m_nodeCounter = 0; }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "bookmarks/exchange/BookmarkFileExchange.h"
 #include "bookmarks/page/BookmarkPageMaker.h"
 #include "history/BrowsingHistoryStore.h"
 #include "ui/pagetools/PageFeeds.h"
@@ -42,7 +43,7 @@ private:
     NullPageTools m_pageTools;
     NullInfoDialogs m_dialogs;
     WindowChecklist m_closeChecklist;
-    NullBookmarkExchange m_bookmarkExchange;
+    BookmarkFileExchange m_bookmarkExchange{m_mainWindow};
     // The tool panel's pages: each subsystem's page maker is installed here when it lands.
     ToolPanelPages m_toolPages;
     BookmarkPageMaker m_bookmarkPage;

@@ -287,6 +287,7 @@ private:
             r.record("ImportBookmarks " + QString::number(static_cast<int>(kind)));
             return false;
         }
+        void WhenArchiveReplaced(QObject*, std::function<void()>) override {}
     };
 
 public:

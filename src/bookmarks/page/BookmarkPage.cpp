@@ -92,6 +92,9 @@ void BookmarkPage::Load()
     ConnectTree();
     // Files, text and links dropped from outside become bookmarks; the view owns the catcher.
     new BookmarkTreeDrops(*TreeView1, *this);
+    // An import that ends after its command has returned replaced the file the tree shows.
+    m_site.host.services().bookmarkExchange().WhenArchiveReplaced(
+        this, [this] { Run("frmTools.WebBrowser1_DocumentComplete()", [this] { ReloadBookmarkTree(); }); });
 }
 
 void BookmarkPage::ConnectTree()

@@ -4,7 +4,10 @@
 
 #include <QString>
 
+#include <functional>
+
 class BookmarkTree;
+class QObject;
 class CBookmarkArchiv;
 class QModelIndex;
 class QWidget;
@@ -48,9 +51,13 @@ public:
         BookmarkFileToFolder,  // an archive file into the folder node
     };
     // Asks for the file over owner and imports it; true when the archive changed and the tree
-    // must be built again.
+    // must be built again. An import that goes on after the call answered (a bookmark HTML
+    // file, read on another thread) tells the receivers of WhenArchiveReplaced instead.
     virtual bool ImportBookmarks(QWidget* owner, CBookmarkArchiv& archive, BookmarkTree& tree,
                                  ImportKind kind, const QModelIndex& folder) = 0;
+    // The way back of such an import: once it has replaced the archive file, rebuild is called
+    // on the user-interface thread for as long as receiver lives.
+    virtual void WhenArchiveReplaced(QObject* receiver, std::function<void()> rebuild) = 0;
 };
 
 class NullBookmarkExchange : public BookmarkExchange, public NullService
@@ -64,4 +71,5 @@ public:
     {
         return false;
     }
+    void WhenArchiveReplaced(QObject*, std::function<void()>) override {}
 };

@@ -2,6 +2,7 @@
 
 #include "app/AppState.h"
 #include "app/ErrorLog.h"
+#include "app/ProgramFiles.h"
 #include "app/UiText.h"
 #include "bookmarks/CBookmarkArchiv.h"
 #include "platform/ui/Dialogs.h"
@@ -21,7 +22,7 @@ CBookmarkArchiv& ToolPanelState::LoadArchive()
     const AppInit::ModuleState& app = AppInit::State();
     if (!m_archive) {
         ArchiveLoadHost& loadHost = *this;
-        const QString samplePage = app.sMiscFolder + QStringLiteral("/vtbooksamples.html");
+        const QString samplePage = AppInit::ProgramFiles::BookmarkSamplePage();
         m_archive = std::make_unique<CBookmarkArchiv>(loadHost, app.sBookmarkFile, samplePage);
     }
     m_archive->SetBookmFileName(app.sBookmarkFile);

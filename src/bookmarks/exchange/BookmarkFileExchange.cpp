@@ -1,0 +1,185 @@
+#include "bookmarks/exchange/BookmarkFileExchange.h"
+
+#include "app/AppState.h"
+#include "app/ErrorLog.h"
+#include "app/UiText.h"
+#include "app/settings/Prefer.h"
+#include "app/settings/PreferExt.h"
+#include "bookmarks/CBookmarkArchiv.h"
+#include "bookmarks/exchange/NetscapeBookmarkFile.h"
+#include "bookmarks/exchange/frmProgress.h"
+#include "platform/ui/Dialogs.h"
+#include "ui/services/MainWindow.h"
+#include "ui/services/MainWindowLink.h"
+
+#include <QFile>
+#include <QMetaObject>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <atomic>
+#include <memory>
+
+using AppInit::UIText;
+
+namespace {
+
+// The new archive is written beside the archive file, so that it takes its place in one step.
+QString PreparedFileOf(const QString& archiveFile)
+{
+    return archiveFile + QStringLiteral(".import");
+}
+
+// The progress bar moves in at most this many steps, so that a large file does not flood the
+// user-interface thread with updates.
+constexpr int kProgressSteps = 500;
+
+} // namespace
+
+BookmarkFileExchange::BookmarkFileExchange(MainWindowLink& mainWindow) : m_mainWindow(mainWindow)
+{
+    connect(&m_watcher, &QFutureWatcher<QString>::finished, this, [this] {
+        AppInit::RunLogged(QStringLiteral("frmTools.WebBrowser1_DocumentComplete()"),
+                           [this] { FinishNetscapeImport(); });
+    });
+}
+
+BookmarkFileExchange::~BookmarkFileExchange()
+{
+    // The walk reports to this object: it must have ended before the object goes.
+    m_watcher.waitForFinished();
+    delete m_progress;
+}
+
+bool BookmarkFileExchange::ImportBookmarkPage(CBookmarkArchiv& archive, const QString& pagePath)
+{
+    const QString archiveFile = archive.sBookmFileName();
+    const QString prepared = PreparedFileOf(archiveFile);
+    QString failure = NetscapeBookmarkFile::PrepareArchiveFile(pagePath, prepared);
+    if (failure.isEmpty())
+        failure = CBookmarkArchiv::InstallArchiveFile(archiveFile, prepared);
+    if (failure.isEmpty())
+        return true;
+    QFile::remove(prepared);
+    AppInit::LogError(failure, 0, QStringLiteral("CBookmarkArchiv.CreateXMLBookmarkFile()"));
+    return false;
+}
+
+bool BookmarkFileExchange::ImportBookmarks(QWidget* owner, CBookmarkArchiv& archive, BookmarkTree&,
+                                           ImportKind kind, const QModelIndex&)
+{
+    if (kind != ImportKind::NetscapeFile)
+        return false;
+    if (ImportRunning()) {
+        // One import at a time: the running one's window comes to the front instead.
+        if (m_progress) {
+            m_progress->raise();
+            m_progress->activateWindow();
+        }
+        return false;
+    }
+    QString pagePath;
+    {
+        const AppInit::ExternalInputLock lock;
+        pagePath = ShowOpenFile(owner, UIText(1005), AppInit::State().sDocumentsFolder,
+                                UIText(1009) + QStringLiteral(" (*.htm;*.html)|*.htm;*.html"), 1);
+    }
+    if (!pagePath.isEmpty())
+        StartNetscapeImport(pagePath, archive.sBookmFileName());
+    return false;
+}
+
+void BookmarkFileExchange::WhenArchiveReplaced(QObject* receiver, std::function<void()> rebuild)
+{
+    std::erase_if(m_receivers, [](const Receiver& r) { return !r.receiver; });
+    m_receivers.push_back({receiver, std::move(rebuild)});
+}
+
+void BookmarkFileExchange::StartNetscapeImport(const QString& pagePath, const QString& archiveFile)
+{
+    m_archiveFile = archiveFile;
+    m_preparedFile = PreparedFileOf(archiveFile);
+    QWidget* owner = m_mainWindow.Ask("frmTools.ImportBookmarkFile()", static_cast<QWidget*>(nullptr),
+                                      [](MainWindow& w) { return w.DialogOwner(); });
+    m_progress = new frmProgress(owner, frmProgress::kCallerBookmarkImport);
+    m_progress->setAttribute(Qt::WA_DeleteOnClose, false);
+    m_progress->show();
+
+    // The walk runs on another thread; what it tells reaches the window through this object's
+    // queue, which Qt empties when the object goes.
+    const auto toUserInterface = [this](auto&& call) {
+        QMetaObject::invokeMethod(this, std::forward<decltype(call)>(call), Qt::QueuedConnection);
+    };
+    auto step = std::make_shared<std::atomic<int>>(1);
+    const auto maximum = [toUserInterface, step, this](int anchors) {
+        step->store(std::max(1, anchors / kProgressSteps));
+        toUserInterface([this, anchors] {
+            if (m_progress)
+                m_progress->SetMaximum(anchors);
+        });
+    };
+    auto created = std::make_shared<std::atomic<int>>(0);
+    const auto progress = [toUserInterface, step, created, this](int nC) {
+        created->store(nC);
+        if (nC % step->load() == 0)
+            toUserInterface([this, nC] { ShowImportProgress(nC); });
+    };
+    const auto finalCount = [toUserInterface, created, this] {
+        const int nC = created->load();
+        toUserInterface([this, nC] { ShowImportProgress(nC); });
+    };
+    m_watcher.setFuture(QtConcurrent::run([pagePath, prepared = m_preparedFile, maximum, progress, finalCount] {
+        QString failure = NetscapeBookmarkFile::PrepareArchiveFile(pagePath, prepared, maximum, progress);
+        finalCount();
+        return failure;
+    }));
+}
+
+void BookmarkFileExchange::ShowImportProgress(int nC)
+{
+    if (m_progress)
+        m_progress->SetDone(nC);
+}
+
+void BookmarkFileExchange::FinishNetscapeImport()
+{
+    QString failure = m_watcher.future().result();
+    // The window closes and the import ends on every path, whatever page the panel shows.
+    delete m_progress;
+    if (failure.isEmpty())
+        failure = CBookmarkArchiv::InstallArchiveFile(m_archiveFile, m_preparedFile);
+    if (!failure.isEmpty()) {
+        QFile::remove(m_preparedFile);
+        AppInit::LogError(failure, 0, QStringLiteral("CBookmarkArchiv.CreateXMLBookmarkFile()"));
+        QWidget* owner = m_mainWindow.Ask("frmTools.WebBrowser1_DocumentComplete()", static_cast<QWidget*>(nullptr),
+                                          [](MainWindow& w) { return w.DialogOwner(); });
+        const AppInit::ExternalInputLock lock;
+        ShowMessage(owner, QMessageBox::Information, UIText(1113), UIText(1076));
+        return;
+    }
+    TellArchiveReplaced();
+    m_mainWindow.Do("frmTools.ResetQuickUrlFolder()", [](MainWindow& w) {
+        if (w.Settings() && w.ExtSettings())
+            // An HTML import makes no quick folder.
+            ResetQuickUrlFolder(*w.Settings(), *w.ExtSettings(), QString());
+    });
+}
+
+void BookmarkFileExchange::TellArchiveReplaced()
+{
+    std::erase_if(m_receivers, [](const Receiver& r) { return !r.receiver; });
+    const std::vector<Receiver> receivers = m_receivers;
+    for (const Receiver& r : receivers) {
+        if (r.receiver)
+            r.rebuild();
+    }
+}
+
+void BookmarkFileExchange::ResetQuickUrlFolder(Prefer& prefer, PreferExt& preferExt, const QString& quickFolderId)
+{
+    preferExt.setQuickUrlFolder(quickFolderId);
+    prefer.setLoadOption(0);
+    prefer.setGroup(QString());
+    prefer.setGroupFile(QString());
+    prefer.SavePref();
+    preferExt.SavePrefExt();
+}

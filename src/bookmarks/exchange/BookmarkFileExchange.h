@@ -1,0 +1,64 @@
+#pragma once
+
+#include "bookmarks/exchange/frmProgress.h"
+#include "ui/services/BookmarkExchange.h"
+
+#include <QFutureWatcher>
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+#include <vector>
+
+class MainWindowLink;
+class Prefer;
+class PreferExt;
+
+// The program's bookmark exchange: bookmark HTML files (a browser's export, the sample page of
+// the first run) read into the archive. A file chosen by the user is parsed and walked off the
+// user-interface thread while frmProgress follows; the new archive is written beside the old
+// one, checked to load, and only then takes its place (the old one kept as bookmarks.xml.bak).
+class BookmarkFileExchange : public QObject, public BookmarkExchange
+{
+    Q_OBJECT
+
+public:
+    explicit BookmarkFileExchange(MainWindowLink& mainWindow);
+    ~BookmarkFileExchange() override;
+
+    bool ImportFavorites(CBookmarkArchiv&) override { return false; }
+    // The first run's sample page, read at once: no progress window, no message.
+    bool ImportBookmarkPage(CBookmarkArchiv& archive, const QString& pagePath) override;
+    void ExportArchive(QWidget*, CBookmarkArchiv&, ExportFormat) override {}
+    void ExportFolder(QWidget*, CBookmarkArchiv&, const QString&, ExportFormat) override {}
+    // A bookmark HTML file goes on after this answers (false); the receivers of
+    // WhenArchiveReplaced are called once it has replaced the archive.
+    bool ImportBookmarks(QWidget* owner, CBookmarkArchiv& archive, BookmarkTree& tree, ImportKind kind,
+                         const QModelIndex& folder) override;
+    void WhenArchiveReplaced(QObject* receiver, std::function<void()> rebuild) override;
+
+    // True from the file's choice until its import has ended, on whatever path.
+    bool ImportRunning() const { return m_watcher.isRunning() || m_progress; }
+
+    // After an import replaced the archive: the quick folder is the new archive's (its id, ""
+    // for none) and the start option is off, both stores saved.
+    static void ResetQuickUrlFolder(Prefer& prefer, PreferExt& preferExt, const QString& quickFolderId);
+
+private:
+    void StartNetscapeImport(const QString& pagePath, const QString& archiveFile);
+    void ShowImportProgress(int nC);
+    void FinishNetscapeImport();
+    void TellArchiveReplaced();
+
+    MainWindowLink& m_mainWindow;
+    QFutureWatcher<QString> m_watcher;
+    QPointer<frmProgress> m_progress;
+    QString m_archiveFile;
+    QString m_preparedFile;
+    struct Receiver
+    {
+        QPointer<QObject> receiver;
+        std::function<void()> rebuild;
+    };
+    std::vector<Receiver> m_receivers;
+};

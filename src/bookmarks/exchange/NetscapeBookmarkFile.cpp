@@ -1,0 +1,279 @@
+#include "bookmarks/exchange/NetscapeBookmarkFile.h"
+
+#include "bookmarks/ArchiveFile.h"
+#include "bookmarks/ArchiveXml.h"
+#include "bookmarks/CBookmarkArchiv.h"
+#include "platform/AnsiCodec.h"
+#include "platform/HtmlDocument.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QStringDecoder>
+
+#include <vector>
+
+namespace NetscapeBookmarkFile {
+
+namespace {
+
+// Browsers look for a META charset in the first 1024 bytes; exports put it in their first lines.
+constexpr qsizetype kCharsetPrescanBytes = 1024;
+
+// The labels that name Windows-1252 as browsers read them (ISO-8859-1 and ASCII included).
+bool NamesWindows1252(const QByteArray& label)
+{
+    static const char* const labels[] = {"windows-1252", "cp1252", "x-cp1252", "iso-8859-1", "iso8859-1",
+                                         "latin1",       "l1",     "us-ascii", "ascii"};
+    for (const char* known : labels) {
+        if (label.compare(known, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+// The charset a META element near the top names ("charset=UTF-8" in its CONTENT or its own
+// charset attribute); empty when there is none.
+QByteArray MetaCharset(const QByteArray& bytes)
+{
+    const QByteArray head = bytes.left(kCharsetPrescanBytes).toLower();
+    for (qsizetype meta = head.indexOf("<meta"); meta >= 0; meta = head.indexOf("<meta", meta + 5)) {
+        const qsizetype end = head.indexOf('>', meta);
+        const QByteArray tag = head.mid(meta, end < 0 ? -1 : end - meta);
+        qsizetype at = tag.indexOf("charset");
+        if (at < 0)
+            continue;
+        at += 7;
+        while (at < tag.size() && (tag.at(at) == ' ' || tag.at(at) == '=' || tag.at(at) == '"' || tag.at(at) == '\''))
+            ++at;
+        qsizetype stop = at;
+        while (stop < tag.size() && !QByteArrayView(" \"';>/").contains(tag.at(stop)))
+            ++stop;
+        if (stop > at)
+            return tag.mid(at, stop - at);
+    }
+    return {};
+}
+
+std::optional<QString> DecodeAs(const QByteArray& bytes, QStringConverter::Encoding encoding, qsizetype skip)
+{
+    // Stateless: a sequence cut off at the end is an error, not something to wait for.
+    QStringDecoder decoder(encoding, QStringDecoder::Flag::Stateless);
+    QString text = decoder(QByteArrayView(bytes).sliced(skip));
+    if (decoder.hasError())
+        return std::nullopt;
+    return text;
+}
+
+QString DecodeDeclared(const QByteArray& bytes, const QByteArray& label)
+{
+    if (NamesWindows1252(label))
+        return AnsiCodec::toUnicode(bytes);
+    // A page that declares UTF-16 without a byte-order mark is read as UTF-8, as browsers do.
+    const std::optional<QStringConverter::Encoding> builtIn = QStringConverter::encodingForName(label.constData());
+    if (builtIn && (*builtIn == QStringConverter::Utf16 || *builtIn == QStringConverter::Utf16LE ||
+                    *builtIn == QStringConverter::Utf16BE))
+        return QString::fromUtf8(bytes);
+    QStringDecoder decoder(label.constData(), QStringDecoder::Flag::Stateless);
+    if (!decoder.isValid())
+        return {};
+    return decoder(bytes);
+}
+
+bool IsHeading(const HtmlNode& node)
+{
+    static const QStringView headings[] = {u"H1", u"H2", u"H3", u"H4", u"H5", u"H6"};
+    for (const QStringView heading : headings) {
+        if (node.isElement(heading))
+            return true;
+    }
+    return false;
+}
+
+const HtmlNode* FirstElementChild(const HtmlNode& node)
+{
+    const HtmlNode* child = node.firstChild();
+    return child && !child->isElement() ? child->NextElementSibling() : child;
+}
+
+// The first element of the tag below scope, in document order.
+const HtmlNode* FirstDescendant(const HtmlNode& scope, QStringView upperTagName)
+{
+    for (const HtmlNode* node = scope.nextInDocumentOrder(&scope); node; node = node->nextInDocumentOrder(&scope)) {
+        if (node->isElement(upperTagName))
+            return node;
+    }
+    return nullptr;
+}
+
+// The list a folder's heading introduces: right after the heading in its DT, or inside a DD
+// that follows the DT (the DD's own text, a folder description, is not kept).
+const HtmlNode* FolderContent(const HtmlNode& term, const HtmlNode& heading)
+{
+    const HtmlNode* afterHeading = heading.NextSiblingNode();
+    if (afterHeading && afterHeading->isElement(u"DL"))
+        return afterHeading;
+    const HtmlNode* afterTerm = term.NextSiblingNode();
+    if (afterTerm && afterTerm->isElement(u"DD"))
+        return FirstDescendant(*afterTerm, u"DL");
+    return nullptr;
+}
+
+// An anchor's address as a browser resolves it: relative ones against the file, absolute
+// ones as written.
+QString ResolvedAddress(const QUrl& base, const HtmlNode& anchor)
+{
+    const QString written = anchor.attribute(u"HREF").trimmed();
+    const QUrl address(written);
+    if (base.isEmpty() || !address.isRelative())
+        return written;
+    return base.resolved(address).toString();
+}
+
+} // namespace
+
+QString DecodeBookmarkPage(const QByteArray& bytes)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return QString::fromUtf8(QByteArrayView(bytes).sliced(3));
+    if (bytes.startsWith("\xFF\xFE"))
+        return DecodeAs(bytes, QStringConverter::Utf16LE, 2).value_or(QString());
+    if (bytes.startsWith("\xFE\xFF"))
+        return DecodeAs(bytes, QStringConverter::Utf16BE, 2).value_or(QString());
+    if (const QByteArray declared = MetaCharset(bytes); !declared.isEmpty()) {
+        if (QString text = DecodeDeclared(bytes, declared); !text.isNull())
+            return text;
+    }
+    if (std::optional<QString> text = DecodeAs(bytes, QStringConverter::Utf8, 0))
+        return *text;
+    return AnsiCodec::toUnicode(bytes);
+}
+
+std::optional<HtmlDocument> ReadBookmarkPage(const QString& path, QString* failure)
+{
+    const auto fail = [failure](const QString& why) -> std::optional<HtmlDocument> {
+        if (failure)
+            *failure = why;
+        return std::nullopt;
+    };
+    const QFileInfo info(path);
+    if (!info.isFile())
+        return fail(QStringLiteral("%1 is no file").arg(path));
+    if (info.size() > kLargestFile)
+        return fail(QStringLiteral("%1 is larger than %2 bytes").arg(path).arg(kLargestFile));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return fail(file.errorString());
+    const QByteArray bytes = file.read(kLargestFile + 1);
+    if (bytes.size() > kLargestFile)
+        return fail(QStringLiteral("%1 is larger than %2 bytes").arg(path).arg(kLargestFile));
+    std::optional<HtmlDocument> page = HtmlDocument::Parse(DecodeBookmarkPage(bytes));
+    if (!page)
+        return fail(QStringLiteral("%1 could not be parsed as HTML").arg(path));
+    return page;
+}
+
+int CountAnchors(const HtmlDocument& page)
+{
+    const HtmlNode* body = page.body();
+    if (!body)
+        return 0;
+    int count = 0;
+    for (const HtmlNode* node = body->nextInDocumentOrder(body); node; node = node->nextInDocumentOrder(body)) {
+        if (node->isElement(u"A"))
+            ++count;
+    }
+    return count;
+}
+
+int CreateXChilds(pugi::xml_document& document, pugi::xml_node parent, const HtmlNode& list, const QUrl& base,
+                  const Progress& progress)
+{
+    // The lists still being walked, innermost last: no nesting depth can exhaust the stack.
+    struct OpenList
+    {
+        const HtmlNode* next;
+        pugi::xml_node parent;
+    };
+    std::vector<OpenList> open{{FirstElementChild(list), parent}};
+    int created = 0;
+    while (!open.empty()) {
+        const HtmlNode* term = open.back().next;
+        if (!term) {
+            open.pop_back();
+            continue;
+        }
+        open.back().next = term->NextElementSibling();
+        const pugi::xml_node into = open.back().parent;
+        if (!term->isElement(u"DT"))
+            continue;
+        const HtmlNode* first = term->FirstChildNode();
+        if (!first)
+            continue;
+        if (IsHeading(*first)) {
+            if (const HtmlNode* content = FolderContent(*term, *first)) {
+                const pugi::xml_node folder =
+                    CBookmarkArchiv::CreateXmlFolder(document, into, first->RenderedText(), {}, false);
+                open.push_back({FirstElementChild(*content), folder});
+            }
+            continue;
+        }
+        if (!first->isElement(u"A"))
+            continue;
+        const HtmlNode* marker = first->FirstChildNode();
+        const bool feed = marker && marker->isElement(u"FEED");
+        const HtmlNode* definition = term->NextSiblingNode();
+        const QString description =
+            definition && definition->isElement(u"DD") ? definition->RenderedText() : QString();
+        CBookmarkArchiv::CreateXmlItem(document, into, first->RenderedText(), ResolvedAddress(base, *first),
+                                       description, feed ? QString::fromLatin1(ArchiveXml::kFeedType) : QString(),
+                                       {}, false, !feed, !feed);
+        ++created;
+        if (progress)
+            progress(created);
+    }
+    return created;
+}
+
+bool CreateXMLBookmarkDocument(const HtmlDocument& page, const QUrl& base, pugi::xml_document& document,
+                               const Progress& progress)
+{
+    document.reset();
+    pugi::xml_node root = document.append_child("vtx");
+    root.append_attribute("version").set_value("1.0");
+    const HtmlNode* body = page.body();
+    if (!body)
+        return false;
+    if (const HtmlNode* list = FirstDescendant(*body, u"DL"))
+        CreateXChilds(document, root, *list, base, progress);
+    return root.child("folder") || root.child("item");
+}
+
+QString PrepareArchiveFile(const QString& pagePath, const QString& preparedFile,
+                           const std::function<void(int maximum)>& maximum, const Progress& progress)
+{
+    const auto fail = [&preparedFile](const QString& why) {
+        QFile::remove(preparedFile);
+        return why;
+    };
+    QString failure;
+    std::optional<HtmlDocument> page = ReadBookmarkPage(pagePath, &failure);
+    if (!page)
+        return fail(failure);
+    if (maximum)
+        maximum(CountAnchors(*page));
+    pugi::xml_document document;
+    const bool built = CreateXMLBookmarkDocument(*page, QUrl::fromLocalFile(QFileInfo(pagePath).absoluteFilePath()),
+                                                 document, progress);
+    page.reset();
+    if (!built)
+        return fail(QStringLiteral("%1 holds no bookmark list with a folder or bookmark").arg(pagePath));
+    QFile::remove(preparedFile); // a leftover of an import that never ended
+    if (failure = ArchiveFile::Write(preparedFile, document); !failure.isEmpty())
+        return fail(failure);
+    document.reset();
+    if (!CBookmarkArchiv::IsArchiveFile(preparedFile))
+        return fail(QStringLiteral("%1 did not load back as a bookmark archive").arg(preparedFile));
+    return {};
+}
+
+} // namespace NetscapeBookmarkFile

@@ -1,0 +1,212 @@
+#include "../../ui/mainwindow/MainWindowFixture.h"
+#include "../../ui/mainwindow/QuickFolderArchive.h"
+#include "TestFiles.h"
+#include "WaitFor.h"
+#include "app/UiText.h"
+#include "app/settings/Prefer.h"
+#include "app/settings/PreferExt.h"
+#include "bookmarks/exchange/BookmarkFileExchange.h"
+#include "bookmarks/exchange/frmProgress.h"
+#include "bookmarks/page/BookmarkPage.h"
+#include "ui/mainwindow/ToolPaneDocking.h"
+#include "ui/toolpanel/ToolPanelCommandIds.h"
+#include "ui/toolpanel/frmTools.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QProgressBar>
+
+using AppInit::UIText;
+using namespace QuickFolderArchive;
+
+namespace {
+
+// A browser's export with a folder, a described bookmark, a feed and a bookmark at the top.
+constexpr char kExportPage[] = R"(<!DOCTYPE NETSCAPE-Bookmark-file-1>
+<META HTTP-EQUIV="Content-Type" CONTENT="text/html; charset=UTF-8">
+<TITLE>Bookmarks</TITLE>
+<H1>Bookmarks</H1>
+<DL><p>
+    <DT><H3 ADD_DATE="1700000000">Imported</H3>
+    <DL><p>
+        <DT><A HREF="https://one.example/" ADD_DATE="1700000000">One</A>
+        <DD>Described
+        <DT><A HREF="https://feed.example/rss"><FEED />Feed</A>
+    </DL><p>
+    <DT><A HREF="https://top.example/">Top</A>
+</DL><p>
+)";
+
+} // namespace
+
+class NetscapeImportCommandTest : public MainWindowFixture
+{
+protected:
+    void SetUp() override
+    {
+        MainWindowFixture::SetUp();
+        write(folder(1, "Old", item("o", "http://old.test/"), " quick=\"set\" start=\"set\""));
+        prefer->setLoadOption(2);
+        prefer->setGroup(QStringLiteral("Old"));
+        prefer->setGroupFile(QStringLiteral("1"));
+        preferExt->setQuickUrlFolder(QStringLiteral("1"));
+        makeForm();
+        form->Docking().ShowBookmarkTool();
+        ASSERT_NE(page(), nullptr);
+    }
+
+    frmTools* panel() const { return form->Docking().Tools(); }
+    BookmarkPage* page() const { return dynamic_cast<BookmarkPage*>(panel()->Page(0)); }
+    BookmarkFileExchange& exchange()
+    {
+        return dynamic_cast<BookmarkFileExchange&>(wiring.services().bookmarkExchange());
+    }
+    QStringList topTitles() const
+    {
+        QStringList titles;
+        BookmarkTree& tree = page()->Tree();
+        for (int row = 0; row < tree.Model().rowCount(tree.Root()); ++row)
+            titles << tree.Text(tree.Model().index(row, 0, tree.Root()));
+        return titles;
+    }
+    static QString archivePath() { return AppInit::State().sBookmarkFile; }
+    QString pageFile(const QByteArray& content)
+    {
+        const QString path = QDir(AppInit::State().sDocumentsFolder).filePath(QStringLiteral("export.html"));
+        writeFile(path, content);
+        return path;
+    }
+    // Runs command 224 on the file and waits for the import to end.
+    void import(const QString& path, const std::function<void()>& meanwhile = {})
+    {
+        dialogs.answerOpenFile(path);
+        panel()->CommandTBars_Execute(ToolCommand::ImportNetscapeFile);
+        if (meanwhile)
+            meanwhile();
+        ASSERT_TRUE(waitFor([&] { return !exchange().ImportRunning(); }));
+        settle();
+    }
+    static frmProgress* progressWindow()
+    {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* progress = qobject_cast<frmProgress*>(widget))
+                return progress;
+        }
+        return nullptr;
+    }
+};
+
+TEST_F(NetscapeImportCommandTest, TheChosenFileBecomesTheArchiveAndTheFolderSettingsAreReset)
+{
+    const QByteArray before = readAll(archivePath());
+    const QString path = pageFile(kExportPage);
+    // The panel shows another page by the time the import ends: the tree follows all the same.
+    import(path, [this] {
+        ASSERT_NE(progressWindow(), nullptr);
+        EXPECT_EQ(progressWindow()->windowTitle(), UIText(1017));
+        form->Docking().ShowHistoryTool();
+    });
+
+    ASSERT_EQ(dialogs.openFileAsked().size(), 1);
+    const ScriptedDialogs::OpenFileAsked& asked = dialogs.openFileAsked().first();
+    EXPECT_EQ(asked.title, UIText(1005));
+    EXPECT_EQ(asked.folder, AppInit::State().sDocumentsFolder);
+    EXPECT_EQ(asked.filter, UIText(1009) + " (*.htm;*.html)|*.htm;*.html");
+    EXPECT_TRUE(AppInit::State().bAcceptInput) << "external input is accepted again";
+
+    EXPECT_EQ(progressWindow(), nullptr);
+    EXPECT_TRUE(dialogs.shown().isEmpty());
+    EXPECT_EQ(topTitles(), (QStringList{"Imported", "Top"}));
+    const QByteArray archive = readAll(archivePath());
+    EXPECT_TRUE(archive.contains("<folder idinfo=\"1\"><title>Imported</title><item idinfo=\"2\">"));
+    EXPECT_TRUE(archive.contains(
+        "<link toolbar=\"0\" adressbar=\"0\" type=\"application/rss+xml\">https://feed.example/rss</link>"));
+    EXPECT_FALSE(archive.contains("quick=") || archive.contains("start="));
+    EXPECT_EQ(readAll(archivePath() + ".bak"), before);
+    EXPECT_FALSE(QFile::exists(archivePath() + ".import"));
+
+    // Both stores were written with the folder settings off.
+    Prefer savedPrefer;
+    savedPrefer.LoadPref();
+    PreferExt savedExt(savedPrefer);
+    savedExt.LoadPrefExt();
+    EXPECT_EQ(savedExt.QuickUrlFolder(), "");
+    EXPECT_EQ(savedPrefer.LoadOption(), 0);
+    EXPECT_EQ(savedPrefer.Group().trimmed(), "");
+    EXPECT_EQ(savedPrefer.GroupFile().trimmed(), "");
+}
+
+TEST_F(NetscapeImportCommandTest, AFileWithoutBookmarksLeavesTheArchiveByteForByte)
+{
+    const QByteArray before = readAll(archivePath());
+    const QByteArray pages[] = {
+        "<!DOCTYPE NETSCAPE-Bookmark-file-1><H1>Bookmarks</H1><p>no list",
+        "<DL><p><p></DL><p>",
+        QByteArray("\xFF\xFE<\0D\0L\0>\0", 10), // a list without bookmarks, in UTF-16
+    };
+    for (const QByteArray& content : pages) {
+        SCOPED_TRACE(content.constData());
+        const qsizetype shownBefore = dialogs.shown().size();
+        import(pageFile(content));
+        ASSERT_EQ(dialogs.shown().size(), shownBefore + 1);
+        EXPECT_EQ(dialogs.shown().last().text, UIText(1076));
+        EXPECT_EQ(dialogs.shown().last().title, UIText(1113));
+        EXPECT_EQ(dialogs.shown().last().icon, QMessageBox::Information);
+        EXPECT_EQ(progressWindow(), nullptr);
+        EXPECT_EQ(readAll(archivePath()), before);
+        EXPECT_FALSE(QFile::exists(archivePath() + ".bak"));
+        EXPECT_FALSE(QFile::exists(archivePath() + ".import"));
+        EXPECT_EQ(topTitles(), (QStringList{"Old"}));
+    }
+    EXPECT_EQ(prefer->LoadOption(), 2);
+}
+
+TEST_F(NetscapeImportCommandTest, CancellingTheDialogChangesNothing)
+{
+    const QByteArray before = readAll(archivePath());
+    import(QString());
+    EXPECT_FALSE(exchange().ImportRunning());
+    EXPECT_EQ(progressWindow(), nullptr);
+    EXPECT_EQ(readAll(archivePath()), before);
+    EXPECT_TRUE(dialogs.shown().isEmpty());
+}
+
+TEST_F(NetscapeImportCommandTest, TheProgressBarCountsAnchorsAndEndsAtTheBookmarksMade)
+{
+    QByteArray html = "<DL>";
+    for (int i = 0; i < 3000; ++i)
+        html += "<DT><A HREF=\"https://n" + QByteArray::number(i) + ".example/\">n</A>\n";
+    html += "</DL><p><A HREF=\"https://outside.example/\">outside the list</A>";
+    dialogs.answerOpenFile(pageFile(html));
+    panel()->CommandTBars_Execute(ToolCommand::ImportNetscapeFile);
+    QPointer<frmProgress> progress = progressWindow();
+    ASSERT_NE(progress, nullptr);
+    int maximum = 0;
+    int value = 0;
+    QObject::connect(progress->ProgressBar1, &QProgressBar::rangeChanged, [&](int, int max) { maximum = max; });
+    QObject::connect(progress->ProgressBar1, &QProgressBar::valueChanged, [&](int now) { value = now; });
+    ASSERT_TRUE(waitFor([&] { return !exchange().ImportRunning(); }));
+    EXPECT_EQ(maximum, 3001);
+    EXPECT_EQ(value, 3000);
+    EXPECT_TRUE(progress.isNull());
+}
+
+TEST_F(NetscapeImportCommandTest, TheFirstStartWithoutArchiveImportsTheSamplePageOnNo)
+{
+    form->Docking().ShowHistoryTool();
+    QFile::remove(archivePath());
+    dialogs.answerMessages(QMessageBox::No);
+    // The page loads its tree afresh at its next showing.
+    form.reset();
+    settle();
+    makeForm();
+    form->Docking().ShowBookmarkTool();
+    ASSERT_NE(page(), nullptr);
+    EXPECT_EQ(dialogs.shown().size(), 1) << "the Favorites question alone";
+    EXPECT_EQ(topTitles(), (QStringList{"Vantrel", "Getting Started", "Vantrel Search"}));
+    const QByteArray archive = readAll(archivePath());
+    EXPECT_TRUE(archive.contains(
+        "<link toolbar=\"0\" adressbar=\"0\" type=\"application/rss+xml\">https://vantrel.example.org/news/rss.xml"));
+    EXPECT_TRUE(archive.contains("<descr>The browser's home page</descr>"));
+}

@@ -1,5 +1,6 @@
 #include "TempHome.h"
 #include "TestFiles.h"
+#include "bookmarks/CBookmarkArchiv.h"
 #include "bookmarks/exchange/NetscapeBookmarkFile.h"
 #include "platform/HtmlDocument.h"
 
@@ -7,6 +8,7 @@
 #include <QUrl>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <string_view>
 
 using namespace NetscapeBookmarkFile;
 
@@ -202,4 +204,68 @@ TEST(NetscapeImportTest, ReadingRefusesWhatIsNoReadableFile)
     EXPECT_EQ(QString::fromUtf8(document.select_node("//title").node().text().get()), QStringLiteral("\u00E9t\u00E9"));
     EXPECT_EQ(QString::fromUtf8(document.select_node("//link").node().text().get()),
               QUrl::fromLocalFile(home.path() + QStringLiteral("/x.html")).toString());
+}
+
+namespace {
+
+// Every folder and item of the archive in document order with its depth, as the exchange keeps
+// them: titles, addresses, feed marks and descriptions (ids and dates are the archive's own).
+QStringList ArchiveOutline(const pugi::xml_document& document)
+{
+    QStringList outline;
+    pugi::xpath_node_set nodes = document.select_nodes("//folder | //item");
+    nodes.sort();
+    for (const pugi::xpath_node& entry : nodes) {
+        const pugi::xml_node node = entry.node();
+        int depth = 0;
+        for (pugi::xml_node parent = node.parent(); std::string_view(parent.name()) == "folder";
+             parent = parent.parent())
+            ++depth;
+        QString line = QString(depth * 2, u' ') + QString::fromUtf8(node.name()) + ' ' +
+                       QString::fromUtf8(node.child("title").text().get());
+        if (std::string_view(node.name()) == "item") {
+            const pugi::xml_node link = node.child("link");
+            line += " | " + QString::fromUtf8(link.text().get()) + " | " +
+                    QString::fromUtf8(link.attribute("type").value()) + " | " +
+                    QString::fromUtf8(node.child("descr").text().get());
+        }
+        outline << line;
+    }
+    return outline;
+}
+
+} // namespace
+
+TEST(NetscapeImportTest, OurOwnNetscapeExportImportsBack)
+{
+    TempHome home;
+    const QString archiveFile = home.path() + QStringLiteral("/archive.xml");
+    writeFile(archiveFile,
+              "<?xml version='1.0'?>\n<vtx version=\"1.0\">"
+              "<folder idinfo=\"1\" quick=\"set\"><title>Caf\xC3\xA9 &amp; M\xC3\xBCsli</title>"
+              "<item idinfo=\"2\"><title>A &lt;b&gt; page</title>"
+              "<link toolbar=\"1\" adressbar=\"1\">https://example.org/find?a=1&amp;b=\"2\"</link>"
+              "<descr>First line\nsecond line</descr></item>"
+              "<folder idinfo=\"3\"><title>Empty</title></folder>"
+              "<item idinfo=\"4\"><title>News</title>"
+              "<link toolbar=\"0\" adressbar=\"0\" type=\"application/rss+xml\">http://news.example/rss</link>"
+              "<descr></descr></item>"
+              "</folder>"
+              "<item idinfo=\"5\"><title>\xC3\x80 la carte</title>"
+              "<link toolbar=\"1\" adressbar=\"1\">ftp://files.example/</link><descr>Only one line</descr></item>"
+              "</vtx>");
+    CBookmarkArchiv archive;
+    archive.SetBookmFileName(archiveFile);
+    ASSERT_TRUE(archive.Load());
+    const QString exported = home.path() + QStringLiteral("/exported.htm");
+    ASSERT_TRUE(archive.WriteNetscapeHtml(exported).ok());
+    // The export is Windows-1252: the accented titles are single bytes there.
+    EXPECT_TRUE(readAll(exported).contains("Caf\xE9 &amp; M\xFCsli"));
+
+    const std::optional<HtmlDocument> page = ReadBookmarkPage(exported);
+    ASSERT_TRUE(page);
+    pugi::xml_document imported;
+    ASSERT_TRUE(CreateXMLBookmarkDocument(*page, QUrl::fromLocalFile(exported), imported));
+    EXPECT_EQ(ArchiveOutline(imported), ArchiveOutline(archive.oDOMDoc()));
+    EXPECT_EQ(ArchiveOutline(imported).size(), 5);
 }

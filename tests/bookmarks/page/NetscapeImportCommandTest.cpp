@@ -184,8 +184,11 @@ TEST_F(NetscapeImportCommandTest, TheProgressBarCountsAnchorsAndEndsAtTheBookmar
     ASSERT_NE(progress, nullptr);
     int maximum = 0;
     int value = 0;
-    QObject::connect(progress->ProgressBar1, &QProgressBar::rangeChanged, [&](int, int max) { maximum = max; });
-    QObject::connect(progress->ProgressBar1, &QProgressBar::valueChanged, [&](int now) { value = now; });
+    QProgressBar* bar = progress->ProgressBar1;
+    QObject::connect(bar, &QProgressBar::valueChanged, [&, bar](int now) {
+        value = now;
+        maximum = bar->maximum();
+    });
     ASSERT_TRUE(waitFor([&] { return !exchange().ImportRunning(); }));
     EXPECT_EQ(maximum, 3001);
     EXPECT_EQ(value, 3000);

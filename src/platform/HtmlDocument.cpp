@@ -84,12 +84,13 @@ GumboOutput* parseWithinBudget(const GumboOptions* options, const QByteArray& ut
     return gumbo_parse_with_options(options, utf8.constData(), static_cast<std::size_t>(utf8.size()));
 }
 
-int countStartTags(const QString& html)
+// Counted in the UTF-8 text: "<" and the letters are single bytes there.
+int countStartTags(const QByteArray& utf8)
 {
     int count = 0;
-    for (qsizetype i = 0; i + 1 < html.size(); ++i) {
-        const char16_t next = html.at(i + 1).unicode();
-        if (html.at(i) == u'<' && ((next >= u'a' && next <= u'z') || (next >= u'A' && next <= u'Z')))
+    for (qsizetype i = 0; i + 1 < utf8.size(); ++i) {
+        const char next = utf8.at(i + 1);
+        if (utf8.at(i) == '<' && ((next >= 'a' && next <= 'z') || (next >= 'A' && next <= 'Z')))
             ++count;
     }
     return count;
@@ -489,21 +490,25 @@ HtmlNode* HtmlDocument::body() const
 
 std::optional<HtmlDocument> HtmlDocument::Parse(const QString& html, const HtmlParseLimits& limits)
 {
-    return parse(html, limits, false);
+    return parse(html.toUtf8(), limits, false);
+}
+
+std::optional<HtmlDocument> HtmlDocument::ParseUtf8(const QByteArray& utf8, const HtmlParseLimits& limits)
+{
+    return parse(utf8, limits, false);
 }
 
 std::optional<HtmlDocument> HtmlDocument::ParseFragment(const QString& html, const HtmlParseLimits& limits)
 {
-    return parse(html, limits, true);
+    return parse(html.toUtf8(), limits, true);
 }
 
-std::optional<HtmlDocument> HtmlDocument::parse(const QString& html, const HtmlParseLimits& limits,
+std::optional<HtmlDocument> HtmlDocument::parse(const QByteArray& utf8, const HtmlParseLimits& limits,
                                                 bool fragment)
 {
-    const QByteArray utf8 = html.toUtf8();
     if (limits.maxUtf8Bytes >= 0 && utf8.size() > limits.maxUtf8Bytes)
         return std::nullopt;
-    if (limits.maxStartTags >= 0 && HtmlDocumentParsing::countStartTags(html) > limits.maxStartTags)
+    if (limits.maxStartTags >= 0 && HtmlDocumentParsing::countStartTags(utf8) > limits.maxStartTags)
         return std::nullopt;
 
     HtmlDocumentParsing::WorkBudget budget;

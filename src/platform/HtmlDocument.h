@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringView>
 
@@ -109,6 +110,8 @@ class HtmlDocument
 public:
     // A whole document: the root node holds the HTML element, which holds HEAD and BODY.
     static std::optional<HtmlDocument> Parse(const QString& html, const HtmlParseLimits& limits = {});
+    // The same for a text that is UTF-8 already (a file's bytes), without a copy of it.
+    static std::optional<HtmlDocument> ParseUtf8(const QByteArray& utf8, const HtmlParseLimits& limits = {});
     // A piece of a page's body (a description, a cell): the root holds one BODY element with the
     // piece's nodes as its children.
     static std::optional<HtmlDocument> ParseFragment(const QString& html, const HtmlParseLimits& limits = {});
@@ -124,7 +127,7 @@ public:
 private:
     struct Tree;
     explicit HtmlDocument(std::unique_ptr<Tree> tree);
-    static std::optional<HtmlDocument> parse(const QString& html, const HtmlParseLimits& limits,
+    static std::optional<HtmlDocument> parse(const QByteArray& utf8, const HtmlParseLimits& limits,
                                              bool fragment);
 
     std::unique_ptr<Tree> m_tree;

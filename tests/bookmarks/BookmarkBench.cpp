@@ -6,6 +6,7 @@
 // nested 2,500 to 200,000 deep: the page's load (refused beyond the depth it shows) and the
 // folder chooser's filling, beside the same figures of the flat archive.
 #include "ArchiveGenerator.h"
+#include "BenchChild.h"
 #include "app/AppState.h"
 #include "app/settings/Prefer.h"
 #include "bookmarks/ArchiveFile.h"
@@ -20,7 +21,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QTreeWidget>
@@ -171,39 +171,13 @@ int Chooser(int argc, char** argv, const QString& file)
     return 0;
 }
 
-QMap<QString, double> RunChild(const QStringList& arguments)
-{
-    QProcess child;
-    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.start(QCoreApplication::applicationFilePath(), arguments);
-    child.waitForFinished(-1);
-    QMap<QString, double> figures;
-    for (const QByteArray& line : child.readAllStandardOutput().split('\n')) {
-        const QList<QByteArray> parts = line.split(' ');
-        if (parts.size() == 2)
-            figures[QString::fromLatin1(parts[0])] = parts[1].toDouble();
-    }
-    if (child.exitCode() != 0)
-        std::fprintf(stderr, "%s failed\n", qPrintable(arguments.join(' ')));
-    return figures;
-}
-
-double Median(QList<double> values)
-{
-    if (values.isEmpty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const qsizetype n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
 QString Summary(QList<double> values, const char* format)
 {
     if (values.isEmpty())
         return QStringLiteral("n/a");
     std::sort(values.begin(), values.end());
     return QStringLiteral("min %1  median %2  max %3")
-        .arg(QString::asprintf(format, values.first()), QString::asprintf(format, Median(values)),
+        .arg(QString::asprintf(format, values.first()), QString::asprintf(format, BenchChild::Median(values)),
              QString::asprintf(format, values.last()));
 }
 
@@ -231,9 +205,9 @@ void MeasureFlat(int runs, const QString& canonical, const QString& scrambled, c
 
     QList<double> parse, painted, ratio, renumber, insert, held, heldRatio;
     for (int run = 1; run <= runs; ++run) {
-        const auto bare = RunChild({QStringLiteral("--parse"), canonical});
-        const auto page = RunChild({QStringLiteral("--paint"), canonical});
-        const auto renumberedLoad = RunChild({QStringLiteral("--renumber"), scrambled, renumbered});
+        const auto bare = BenchChild::Run({QStringLiteral("--parse"), canonical});
+        const auto page = BenchChild::Run({QStringLiteral("--paint"), canonical});
+        const auto renumberedLoad = BenchChild::Run({QStringLiteral("--renumber"), scrambled, renumbered});
         parse << bare.value("parse_ms");
         painted << page.value("painted_ms");
         ratio << painted.last() / parse.last();
@@ -261,7 +235,7 @@ void MeasureLarge(int runs, const QString& large)
     const double fileKb = FileKb(large);
     QList<double> painted, held, heldRatio;
     for (int run = 1; run <= runs; ++run) {
-        const auto page = RunChild({QStringLiteral("--paint"), large});
+        const auto page = BenchChild::Run({QStringLiteral("--paint"), large});
         painted << page.value("painted_ms");
         held << page.value("held_kb");
         heldRatio << held.last() / fileKb;
@@ -291,8 +265,8 @@ void MeasureDeep(int runs, const QTemporaryDir& work, const QString& flat)
         double refused = 0;
         double rows = 0;
         for (int run = 1; run <= runs; ++run) {
-            const auto page = RunChild({QStringLiteral("--load"), path});
-            const auto dialog = RunChild({QStringLiteral("--chooser"), path});
+            const auto page = BenchChild::Run({QStringLiteral("--load"), path});
+            const auto dialog = BenchChild::Run({QStringLiteral("--chooser"), path});
             load << page.value("load_ms");
             chooser << dialog.value("chooser_ms");
             refused = page.value("refused");
@@ -301,8 +275,8 @@ void MeasureDeep(int runs, const QTemporaryDir& work, const QString& flat)
         std::sort(load.begin(), load.end());
         std::sort(chooser.begin(), chooser.end());
         const auto cell = [](const QList<double>& values, bool note) {
-            return QString::asprintf("%.1f (%.1f - %.1f)%s", Median(values), values.first(), values.last(),
-                                     note ? " refused" : "");
+            return QString::asprintf("%.1f (%.1f - %.1f)%s", BenchChild::Median(values), values.first(),
+                                     values.last(), note ? " refused" : "");
         };
         std::printf("%-22s %9.0f %26s %26s %8.0f\n", qPrintable(name), FileKb(path),
                     qPrintable(cell(load, refused > 0)), qPrintable(cell(chooser, false)), rows);

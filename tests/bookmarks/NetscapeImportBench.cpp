@@ -3,6 +3,7 @@
 // single folder, then measures in processes of their own, several runs over: the import's
 // phases (read, decode, parse, walk, save with its load check), the whole import as the
 // program runs it, and the HTML parser's bare parse of the same text, the reference.
+#include "BenchChild.h"
 #include "bookmarks/ArchiveFile.h"
 #include "bookmarks/CBookmarkArchiv.h"
 #include "bookmarks/exchange/NetscapeBookmarkFile.h"
@@ -13,7 +14,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <algorithm>
@@ -43,8 +43,10 @@ QByteArray BookmarkLine(int n)
                       QByteArray::number(n) + "/page.html?from=bookmarks\" ADD_DATE=\"1700000000\" " +
                       "LAST_MODIFIED=\"1700000100\"";
     if (n % 10 == 0)
-        line += " ICON=\"data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAABAAAAAQCAYAAAAf8/9hAAAAR0lEQVQ4jWNgGAWDHzAy"
-                "MjL+p0QzEwMDA8N/SgxgYmBgYPhPiQFMDAwMDP8pMYCJgYGB4T8lBjAxMDAw/KfEAAYGBgYGAIT7Bw3WOV6yAAAAAElFTkSuQmCC\"";
+        line += " ICON=\"data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAABAAAAAQCAYAAAAf8/"
+                "9hAAAAR0lEQVQ4jWNgGAWDHzAy"
+                "MjL+p0QzEwMDA8N/SgxgYmBgYPhPiQFMDAwMDP8pMYCJgYGB4T8lBjAxMDAw/"
+                "KfEAAYGBgYGAIT7Bw3WOV6yAAAAAElFTkSuQmCC\"";
     line += '>';
     if (n % 20 == 0)
         line += "<FEED />";
@@ -104,9 +106,9 @@ int Phases(const QString& page, const QString& prepared)
         return 1;
     const QByteArray bytes = file.readAll();
     Print("read_ms", Ms(timer));
-    const QString text = NetscapeBookmarkFile::DecodeBookmarkPage(bytes);
+    const QByteArray text = NetscapeBookmarkFile::BookmarkPageUtf8(bytes);
     Print("decode_ms", Ms(timer));
-    const std::optional<HtmlDocument> parsed = HtmlDocument::Parse(text);
+    const std::optional<HtmlDocument> parsed = HtmlDocument::ParseUtf8(text);
     Print("parse_ms", Ms(timer));
     if (!parsed)
         return 1;
@@ -136,38 +138,12 @@ int BareParse(const QString& page)
     QFile file(page);
     if (!file.open(QIODevice::ReadOnly))
         return 1;
-    const QString text = NetscapeBookmarkFile::DecodeBookmarkPage(file.readAll());
+    const QByteArray text = NetscapeBookmarkFile::BookmarkPageUtf8(file.readAll());
     QElapsedTimer timer;
     timer.start();
-    const std::optional<HtmlDocument> parsed = HtmlDocument::Parse(text);
+    const std::optional<HtmlDocument> parsed = HtmlDocument::ParseUtf8(text);
     Print("bare_parse_ms", Ms(timer));
     return parsed ? 0 : 1;
-}
-
-QMap<QString, double> RunChild(const QStringList& arguments)
-{
-    QProcess child;
-    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.start(QCoreApplication::applicationFilePath(), arguments);
-    child.waitForFinished(-1);
-    QMap<QString, double> figures;
-    for (const QByteArray& line : child.readAllStandardOutput().split('\n')) {
-        const QList<QByteArray> parts = line.split(' ');
-        if (parts.size() == 2)
-            figures[QString::fromLatin1(parts[0])] = parts[1].toDouble();
-    }
-    if (child.exitCode() != 0)
-        std::fprintf(stderr, "%s failed\n", qPrintable(arguments.join(' ')));
-    return figures;
-}
-
-double Median(QList<double> values)
-{
-    if (values.isEmpty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const qsizetype n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 void Report(const char* title, const QString& page, const QString& prepared, int runs)
@@ -179,15 +155,16 @@ void Report(const char* title, const QString& page, const QString& prepared, int
     for (int run = 0; run < runs; ++run) {
         for (const QStringList& arguments : {QStringList{"bare", page}, QStringList{"total", page, prepared},
                                              QStringList{"phases", page, prepared}}) {
-            const QMap<QString, double> one = RunChild(arguments);
+            const QMap<QString, double> one = BenchChild::Run(arguments);
             for (auto it = one.begin(); it != one.end(); ++it)
                 figures[it.key()] << it.value();
         }
     }
     for (const char* name : {"read_ms", "decode_ms", "parse_ms", "walk_ms", "save_ms"})
-        std::printf("  %-14s median %9.1f\n", name, Median(figures.value(QString::fromLatin1(name))));
-    const double total = Median(figures.value(QStringLiteral("total_ms")));
-    const double bare = Median(figures.value(QStringLiteral("bare_parse_ms")));
+        std::printf("  %-14s median %9.1f\n", name,
+                    BenchChild::Median(figures.value(QString::fromLatin1(name))));
+    const double total = BenchChild::Median(figures.value(QStringLiteral("total_ms")));
+    const double bare = BenchChild::Median(figures.value(QStringLiteral("bare_parse_ms")));
     std::printf("  %-14s median %9.1f\n", "total_ms", total);
     std::printf("  %-14s median %9.1f\n", "bare_parse_ms", bare);
     std::printf("  ratio total / bare parse: %.2f\n", bare > 0 ? total / bare : 0.0);

@@ -92,8 +92,9 @@ ImportOutcome ImportText(const QByteArray& html)
     if (!page)
         return outcome;
     pugi::xml_document document;
-    outcome.built = CreateXMLBookmarkDocument(*page, QUrl::fromLocalFile(QStringLiteral("/export/bookmarks.html")),
-                                              document, [&](int nC) { outcome.progress << nC; });
+    outcome.built =
+        CreateXMLBookmarkDocument(*page, QUrl::fromLocalFile(QStringLiteral("/export/bookmarks.html")),
+                                  document, [&](int nC) { outcome.progress << nC; });
     outcome.archive = RawXml(document);
     outcome.anchors = CountAnchors(*page);
     return outcome;
@@ -172,18 +173,22 @@ TEST(NetscapeImportTest, TextIsDecodedByMarkThenDeclarationThenContent)
          QStringLiteral("<meta charset=\"windows-1252\">\u00C3\u00A9")},
         {"declared ISO-8859-1 read as Windows-1252",
          QByteArray("<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=ISO-8859-1\">\x80"),
-         QStringLiteral("<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=ISO-8859-1\">") + euro},
+         QStringLiteral("<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=ISO-8859-1\">") +
+             euro},
         {"declared UTF-8", QByteArray("<META CONTENT=\"text/html; charset=UTF-8\">\xE2\x82\xAC"),
          QStringLiteral("<META CONTENT=\"text/html; charset=UTF-8\">") + euro},
         {"undeclared valid UTF-8", QByteArray("<p>\xC3\xA9t\xC3\xA9"), QStringLiteral("<p>") + e + "t" + e},
         {"undeclared invalid UTF-8 is Windows-1252", QByteArray("<p>\xE9t\xE9 \x80"),
          QStringLiteral("<p>") + e + "t" + e + " " + euro},
+        {"overlong and cut-off sequences are no UTF-8", QByteArray("<p>\xC0\xAF\xE2\x82"),
+         QStringLiteral("<p>\u00C0\u00AF\u00E2\u201A")},
         {"unknown declaration falls back", QByteArray("<meta charset=\"no-such-set\">\xE9"),
          QStringLiteral("<meta charset=\"no-such-set\">") + e},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(DecodeBookmarkPage(c.bytes), c.text);
+        EXPECT_EQ(BookmarkPageUtf8(c.bytes), c.text.toUtf8());
     }
 }
 
@@ -201,7 +206,8 @@ TEST(NetscapeImportTest, ReadingRefusesWhatIsNoReadableFile)
     ASSERT_TRUE(read);
     pugi::xml_document document;
     ASSERT_TRUE(CreateXMLBookmarkDocument(*read, QUrl::fromLocalFile(page), document));
-    EXPECT_EQ(QString::fromUtf8(document.select_node("//title").node().text().get()), QStringLiteral("\u00E9t\u00E9"));
+    EXPECT_EQ(QString::fromUtf8(document.select_node("//title").node().text().get()),
+              QStringLiteral("\u00E9t\u00E9"));
     EXPECT_EQ(QString::fromUtf8(document.select_node("//link").node().text().get()),
               QUrl::fromLocalFile(home.path() + QStringLiteral("/x.html")).toString());
 }
@@ -240,20 +246,21 @@ TEST(NetscapeImportTest, OurOwnNetscapeExportImportsBack)
 {
     TempHome home;
     const QString archiveFile = home.path() + QStringLiteral("/archive.xml");
-    writeFile(archiveFile,
-              "<?xml version='1.0'?>\n<vtx version=\"1.0\">"
-              "<folder idinfo=\"1\" quick=\"set\"><title>Caf\xC3\xA9 &amp; M\xC3\xBCsli</title>"
-              "<item idinfo=\"2\"><title>A &lt;b&gt; page</title>"
-              "<link toolbar=\"1\" adressbar=\"1\">https://example.org/find?a=1&amp;b=\"2\"</link>"
-              "<descr>First line\nsecond line</descr></item>"
-              "<folder idinfo=\"3\"><title>Empty</title></folder>"
-              "<item idinfo=\"4\"><title>News</title>"
-              "<link toolbar=\"0\" adressbar=\"0\" type=\"application/rss+xml\">http://news.example/rss</link>"
-              "<descr></descr></item>"
-              "</folder>"
-              "<item idinfo=\"5\"><title>\xC3\x80 la carte</title>"
-              "<link toolbar=\"1\" adressbar=\"1\">ftp://files.example/</link><descr>Only one line</descr></item>"
-              "</vtx>");
+    writeFile(
+        archiveFile,
+        "<?xml version='1.0'?>\n<vtx version=\"1.0\">"
+        "<folder idinfo=\"1\" quick=\"set\"><title>Caf\xC3\xA9 &amp; M\xC3\xBCsli</title>"
+        "<item idinfo=\"2\"><title>A &lt;b&gt; page</title>"
+        "<link toolbar=\"1\" adressbar=\"1\">https://example.org/find?a=1&amp;b=\"2\"</link>"
+        "<descr>First line\nsecond line</descr></item>"
+        "<folder idinfo=\"3\"><title>Empty</title></folder>"
+        "<item idinfo=\"4\"><title>News</title>"
+        "<link toolbar=\"0\" adressbar=\"0\" type=\"application/rss+xml\">http://news.example/rss</link>"
+        "<descr></descr></item>"
+        "</folder>"
+        "<item idinfo=\"5\"><title>\xC3\x80 la carte</title>"
+        "<link toolbar=\"1\" adressbar=\"1\">ftp://files.example/</link><descr>Only one line</descr></item>"
+        "</vtx>");
     CBookmarkArchiv archive;
     archive.SetBookmFileName(archiveFile);
     ASSERT_TRUE(archive.Load());

@@ -127,11 +127,12 @@ void BookmarkFileExchange::StartNetscapeImport(const QString& pagePath, const QS
         const int nC = created->load();
         toUserInterface([this, nC] { ShowImportProgress(nC); });
     };
-    m_watcher.setFuture(QtConcurrent::run([pagePath, prepared = m_preparedFile, maximum, progress, finalCount] {
-        QString failure = NetscapeBookmarkFile::PrepareArchiveFile(pagePath, prepared, maximum, progress);
-        finalCount();
-        return failure;
-    }));
+    m_watcher.setFuture(
+        QtConcurrent::run([pagePath, prepared = m_preparedFile, maximum, progress, finalCount] {
+            QString failure = NetscapeBookmarkFile::PrepareArchiveFile(pagePath, prepared, maximum, progress);
+            finalCount();
+            return failure;
+        }));
 }
 
 void BookmarkFileExchange::ShowImportProgress(int nC)
@@ -150,8 +151,9 @@ void BookmarkFileExchange::FinishNetscapeImport()
     if (!failure.isEmpty()) {
         QFile::remove(m_preparedFile);
         AppInit::LogError(failure, 0, QStringLiteral("CBookmarkArchiv.CreateXMLBookmarkFile()"));
-        QWidget* owner = m_mainWindow.Ask("frmTools.WebBrowser1_DocumentComplete()", static_cast<QWidget*>(nullptr),
-                                          [](MainWindow& w) { return w.DialogOwner(); });
+        QWidget* owner =
+            m_mainWindow.Ask("frmTools.WebBrowser1_DocumentComplete()", static_cast<QWidget*>(nullptr),
+                             [](MainWindow& w) { return w.DialogOwner(); });
         const AppInit::ExternalInputLock lock;
         ShowMessage(owner, QMessageBox::Information, UIText(1113), UIText(1076));
         return;
@@ -174,7 +176,8 @@ void BookmarkFileExchange::TellArchiveReplaced()
     }
 }
 
-void BookmarkFileExchange::ResetQuickUrlFolder(Prefer& prefer, PreferExt& preferExt, const QString& quickFolderId)
+void BookmarkFileExchange::ResetQuickUrlFolder(Prefer& prefer, PreferExt& preferExt,
+                                               const QString& quickFolderId)
 {
     preferExt.setQuickUrlFolder(quickFolderId);
     prefer.setLoadOption(0);

@@ -18,7 +18,9 @@ class PreferExt;
 // the first run) read into the archive. A file chosen by the user is parsed and walked off the
 // user-interface thread while frmProgress follows; the new archive is written beside the old
 // one, checked to load, and only then takes its place (the old one kept as bookmarks.xml.bak).
-class BookmarkFileExchange : public QObject, public BookmarkExchange
+// The exports and the imports of archive files and of the Favorites still answer as the
+// stand-in does, so it is still listed as one.
+class BookmarkFileExchange : public QObject, public BookmarkExchange, public NullService
 {
     Q_OBJECT
 

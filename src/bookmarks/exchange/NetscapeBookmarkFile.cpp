@@ -43,7 +43,8 @@ QByteArray MetaCharset(const QByteArray& bytes)
         if (at < 0)
             continue;
         at += 7;
-        while (at < tag.size() && (tag.at(at) == ' ' || tag.at(at) == '=' || tag.at(at) == '"' || tag.at(at) == '\''))
+        while (at < tag.size() &&
+               (tag.at(at) == ' ' || tag.at(at) == '=' || tag.at(at) == '"' || tag.at(at) == '\''))
             ++at;
         qsizetype stop = at;
         while (stop < tag.size() && !QByteArrayView(" \"';>/").contains(tag.at(stop)))
@@ -54,29 +55,83 @@ QByteArray MetaCharset(const QByteArray& bytes)
     return {};
 }
 
-std::optional<QString> DecodeAs(const QByteArray& bytes, QStringConverter::Encoding encoding, qsizetype skip)
+// How a page's bytes become text, decided once for both forms of the text.
+struct PageEncoding
 {
-    // Stateless: a sequence cut off at the end is an error, not something to wait for.
-    QStringDecoder decoder(encoding, QStringDecoder::Flag::Stateless);
-    QString text = decoder(QByteArrayView(bytes).sliced(skip));
-    if (decoder.hasError())
-        return std::nullopt;
-    return text;
+    enum Kind
+    {
+        Utf8,
+        Utf16LE,
+        Utf16BE,
+        Windows1252,
+        Declared, // another charset the META names, decoded by that name
+    };
+    Kind kind = Utf8;
+    qsizetype skip = 0; // the byte-order mark
+    QByteArray label;
+};
+
+bool IsValidUtf8(QByteArrayView bytes)
+{
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    const qsizetype size = bytes.size();
+    for (qsizetype i = 0; i < size;) {
+        const unsigned lead = data[i];
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        }
+        int length = 0;
+        char32_t least = 0;
+        if ((lead & 0xE0) == 0xC0) {
+            length = 2;
+            least = 0x80;
+        } else if ((lead & 0xF0) == 0xE0) {
+            length = 3;
+            least = 0x800;
+        } else if ((lead & 0xF8) == 0xF0) {
+            length = 4;
+            least = 0x10000;
+        } else {
+            return false;
+        }
+        if (i + length > size)
+            return false;
+        char32_t code = lead & (0x7F >> length);
+        for (int k = 1; k < length; ++k) {
+            const unsigned next = data[i + k];
+            if ((next & 0xC0) != 0x80)
+                return false;
+            code = (code << 6) | (next & 0x3F);
+        }
+        if (code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+            return false;
+        i += length;
+    }
+    return true;
 }
 
-QString DecodeDeclared(const QByteArray& bytes, const QByteArray& label)
+PageEncoding EncodingOf(const QByteArray& bytes)
 {
-    if (NamesWindows1252(label))
-        return AnsiCodec::toUnicode(bytes);
-    // A page that declares UTF-16 without a byte-order mark is read as UTF-8, as browsers do.
-    const std::optional<QStringConverter::Encoding> builtIn = QStringConverter::encodingForName(label.constData());
-    if (builtIn && (*builtIn == QStringConverter::Utf16 || *builtIn == QStringConverter::Utf16LE ||
-                    *builtIn == QStringConverter::Utf16BE))
-        return QString::fromUtf8(bytes);
-    QStringDecoder decoder(label.constData(), QStringDecoder::Flag::Stateless);
-    if (!decoder.isValid())
-        return {};
-    return decoder(bytes);
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return {PageEncoding::Utf8, 3, {}};
+    if (bytes.startsWith("\xFF\xFE"))
+        return {PageEncoding::Utf16LE, 2, {}};
+    if (bytes.startsWith("\xFE\xFF"))
+        return {PageEncoding::Utf16BE, 2, {}};
+    if (const QByteArray declared = MetaCharset(bytes); !declared.isEmpty()) {
+        if (NamesWindows1252(declared))
+            return {PageEncoding::Windows1252, 0, {}};
+        // A page that declares UTF-16 without a byte-order mark is read as UTF-8, as browsers do.
+        const std::optional<QStringConverter::Encoding> builtIn =
+            QStringConverter::encodingForName(declared.constData());
+        if (builtIn && (*builtIn == QStringConverter::Utf8 || *builtIn == QStringConverter::Utf16 ||
+                        *builtIn == QStringConverter::Utf16LE || *builtIn == QStringConverter::Utf16BE))
+            return {PageEncoding::Utf8, 0, {}};
+        if (QStringDecoder(declared.constData()).isValid())
+            return {PageEncoding::Declared, 0, declared};
+    }
+    return {IsValidUtf8(bytes) ? PageEncoding::Utf8 : PageEncoding::Windows1252, 0, {}};
 }
 
 bool IsHeading(const HtmlNode& node)
@@ -98,7 +153,8 @@ const HtmlNode* FirstElementChild(const HtmlNode& node)
 // The first element of the tag below scope, in document order.
 const HtmlNode* FirstDescendant(const HtmlNode& scope, QStringView upperTagName)
 {
-    for (const HtmlNode* node = scope.nextInDocumentOrder(&scope); node; node = node->nextInDocumentOrder(&scope)) {
+    for (const HtmlNode* node = scope.nextInDocumentOrder(&scope); node;
+         node = node->nextInDocumentOrder(&scope)) {
         if (node->isElement(upperTagName))
             return node;
     }
@@ -133,19 +189,29 @@ QString ResolvedAddress(const QUrl& base, const HtmlNode& anchor)
 
 QString DecodeBookmarkPage(const QByteArray& bytes)
 {
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        return QString::fromUtf8(QByteArrayView(bytes).sliced(3));
-    if (bytes.startsWith("\xFF\xFE"))
-        return DecodeAs(bytes, QStringConverter::Utf16LE, 2).value_or(QString());
-    if (bytes.startsWith("\xFE\xFF"))
-        return DecodeAs(bytes, QStringConverter::Utf16BE, 2).value_or(QString());
-    if (const QByteArray declared = MetaCharset(bytes); !declared.isEmpty()) {
-        if (QString text = DecodeDeclared(bytes, declared); !text.isNull())
-            return text;
+    const PageEncoding encoding = EncodingOf(bytes);
+    const QByteArrayView text = QByteArrayView(bytes).sliced(encoding.skip);
+    switch (encoding.kind) {
+    case PageEncoding::Utf8:
+        return QString::fromUtf8(text);
+    case PageEncoding::Utf16LE:
+        return QStringDecoder(QStringConverter::Utf16LE)(text);
+    case PageEncoding::Utf16BE:
+        return QStringDecoder(QStringConverter::Utf16BE)(text);
+    case PageEncoding::Windows1252:
+        return AnsiCodec::toUnicode(text.data(), text.size());
+    case PageEncoding::Declared:
+        return QStringDecoder(encoding.label.constData())(text);
     }
-    if (std::optional<QString> text = DecodeAs(bytes, QStringConverter::Utf8, 0))
-        return *text;
-    return AnsiCodec::toUnicode(bytes);
+    return {};
+}
+
+QByteArray BookmarkPageUtf8(const QByteArray& bytes)
+{
+    const PageEncoding encoding = EncodingOf(bytes);
+    if (encoding.kind == PageEncoding::Utf8)
+        return encoding.skip ? bytes.sliced(encoding.skip) : bytes;
+    return DecodeBookmarkPage(bytes).toUtf8();
 }
 
 std::optional<HtmlDocument> ReadBookmarkPage(const QString& path, QString* failure)
@@ -166,7 +232,7 @@ std::optional<HtmlDocument> ReadBookmarkPage(const QString& path, QString* failu
     const QByteArray bytes = file.read(kLargestFile + 1);
     if (bytes.size() > kLargestFile)
         return fail(QStringLiteral("%1 is larger than %2 bytes").arg(path).arg(kLargestFile));
-    std::optional<HtmlDocument> page = HtmlDocument::Parse(DecodeBookmarkPage(bytes));
+    std::optional<HtmlDocument> page = HtmlDocument::ParseUtf8(BookmarkPageUtf8(bytes));
     if (!page)
         return fail(QStringLiteral("%1 could not be parsed as HTML").arg(path));
     return page;
@@ -178,7 +244,8 @@ int CountAnchors(const HtmlDocument& page)
     if (!body)
         return 0;
     int count = 0;
-    for (const HtmlNode* node = body->nextInDocumentOrder(body); node; node = node->nextInDocumentOrder(body)) {
+    for (const HtmlNode* node = body->nextInDocumentOrder(body); node;
+         node = node->nextInDocumentOrder(body)) {
         if (node->isElement(u"A"))
             ++count;
     }
@@ -224,9 +291,9 @@ int CreateXChilds(pugi::xml_document& document, pugi::xml_node parent, const Htm
         const HtmlNode* definition = term->NextSiblingNode();
         const QString description =
             definition && definition->isElement(u"DD") ? definition->RenderedText() : QString();
-        CBookmarkArchiv::CreateXmlItem(document, into, first->RenderedText(), ResolvedAddress(base, *first),
-                                       description, feed ? QString::fromLatin1(ArchiveXml::kFeedType) : QString(),
-                                       {}, false, !feed, !feed);
+        CBookmarkArchiv::CreateXmlItem(
+            document, into, first->RenderedText(), ResolvedAddress(base, *first), description,
+            feed ? QString::fromLatin1(ArchiveXml::kFeedType) : QString(), {}, false, !feed, !feed);
         ++created;
         if (progress)
             progress(created);
@@ -262,8 +329,8 @@ QString PrepareArchiveFile(const QString& pagePath, const QString& preparedFile,
     if (maximum)
         maximum(CountAnchors(*page));
     pugi::xml_document document;
-    const bool built = CreateXMLBookmarkDocument(*page, QUrl::fromLocalFile(QFileInfo(pagePath).absoluteFilePath()),
-                                                 document, progress);
+    const bool built = CreateXMLBookmarkDocument(
+        *page, QUrl::fromLocalFile(QFileInfo(pagePath).absoluteFilePath()), document, progress);
     page.reset();
     if (!built)
         return fail(QStringLiteral("%1 holds no bookmark list with a folder or bookmark").arg(pagePath));

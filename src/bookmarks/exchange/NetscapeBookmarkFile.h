@@ -23,6 +23,9 @@ inline constexpr qint64 kLargestFile = qint64(256) * 1024 * 1024;
 // The file's text: a byte-order mark decides, else a META charset near the top, else UTF-8
 // when the bytes are valid UTF-8, else Windows-1252 (what this program's own export writes).
 QString DecodeBookmarkPage(const QByteArray& bytes);
+// The same text as UTF-8, the form the parser reads: the bytes themselves when they are UTF-8
+// already, so that a large file is not copied twice over.
+QByteArray BookmarkPageUtf8(const QByteArray& bytes);
 
 // Reads and parses the file; none when it cannot be read, is larger than kLargestFile, or the
 // parser refuses it. failure (when given) then says why.
@@ -53,6 +56,7 @@ bool CreateXMLBookmarkDocument(const HtmlDocument& page, const QUrl& base, pugi:
 // (when given) is told the number of anchors before the walk begins. Empty on success,
 // otherwise why nothing usable was written (preparedFile is then removed).
 QString PrepareArchiveFile(const QString& pagePath, const QString& preparedFile,
-                           const std::function<void(int maximum)>& maximum = {}, const Progress& progress = {});
+                           const std::function<void(int maximum)>& maximum = {},
+                           const Progress& progress = {});
 
 } // namespace NetscapeBookmarkFile

@@ -104,45 +104,44 @@ TEST_F(NetscapeImportCommandTest, TheChosenFileBecomesTheArchiveAndTheFolderSett
     // The panel shows another page by the time the import ends: the tree follows all the same.
     import(path, [this] {
         ASSERT_NE(progressWindow(), nullptr);
-        EXPECT_EQ(progressWindow()->windowTitle(), UIText(1017));
-        form->Docking().ShowHistoryTool();
-    });
+    EXPECT_EQ(progressWindow()->windowTitle(), UIText(1017));
+    form->Docking().ShowHistoryTool();
+});
 
-    ASSERT_EQ(dialogs.openFileAsked().size(), 1);
-    const ScriptedDialogs::OpenFileAsked& asked = dialogs.openFileAsked().first();
-    EXPECT_EQ(asked.title, UIText(1005));
-    EXPECT_EQ(asked.folder, AppInit::State().sDocumentsFolder);
-    EXPECT_EQ(asked.filter, UIText(1009) + " (*.htm;*.html)|*.htm;*.html");
-    EXPECT_TRUE(AppInit::State().bAcceptInput) << "external input is accepted again";
+ASSERT_EQ(dialogs.openFileAsked().size(), 1);
+const ScriptedDialogs::OpenFileAsked& asked = dialogs.openFileAsked().first();
+EXPECT_EQ(asked.title, UIText(1005));
+EXPECT_EQ(asked.folder, AppInit::State().sDocumentsFolder);
+EXPECT_EQ(asked.filter, UIText(1009) + " (*.htm;*.html)|*.htm;*.html");
+EXPECT_TRUE(AppInit::State().bAcceptInput) << "external input is accepted again";
 
-    EXPECT_EQ(progressWindow(), nullptr);
-    EXPECT_TRUE(dialogs.shown().isEmpty());
-    EXPECT_EQ(topTitles(), (QStringList{"Imported", "Top"}));
-    const QByteArray archive = readAll(archivePath());
-    EXPECT_TRUE(archive.contains("<folder idinfo=\"1\"><title>Imported</title><item idinfo=\"2\">"));
-    EXPECT_TRUE(archive.contains(
-        "<link toolbar=\"0\" adressbar=\"0\" type=\"application/rss+xml\">https://feed.example/rss</link>"));
-    EXPECT_FALSE(archive.contains("quick=") || archive.contains("start="));
-    EXPECT_EQ(readAll(archivePath() + ".bak"), before);
-    EXPECT_FALSE(QFile::exists(archivePath() + ".import"));
+EXPECT_EQ(progressWindow(), nullptr);
+EXPECT_TRUE(dialogs.shown().isEmpty());
+EXPECT_EQ(topTitles(), (QStringList{"Imported", "Top"}));
+const QByteArray archive = readAll(archivePath());
+EXPECT_TRUE(archive.contains("<folder idinfo=\"1\"><title>Imported</title><item idinfo=\"2\">"));
+EXPECT_TRUE(archive.contains(
+    "<link toolbar=\"0\" adressbar=\"0\" type=\"application/rss+xml\">https://feed.example/rss</link>"));
+EXPECT_FALSE(archive.contains("quick=") || archive.contains("start="));
+EXPECT_EQ(readAll(archivePath() + ".bak"), before);
+EXPECT_FALSE(QFile::exists(archivePath() + ".import"));
 
-    // Both stores were written with the folder settings off.
-    Prefer savedPrefer;
-    savedPrefer.LoadPref();
-    PreferExt savedExt(savedPrefer);
-    savedExt.LoadPrefExt();
-    EXPECT_EQ(savedExt.QuickUrlFolder(), "");
-    EXPECT_EQ(savedPrefer.LoadOption(), 0);
-    EXPECT_EQ(savedPrefer.Group().trimmed(), "");
-    EXPECT_EQ(savedPrefer.GroupFile().trimmed(), "");
+// Both stores were written with the folder settings off.
+Prefer savedPrefer;
+savedPrefer.LoadPref();
+PreferExt savedExt(savedPrefer);
+savedExt.LoadPrefExt();
+EXPECT_EQ(savedExt.QuickUrlFolder(), "");
+EXPECT_EQ(savedPrefer.LoadOption(), 0);
+EXPECT_EQ(savedPrefer.Group().trimmed(), "");
+EXPECT_EQ(savedPrefer.GroupFile().trimmed(), "");
 }
 
 TEST_F(NetscapeImportCommandTest, AFileWithoutBookmarksLeavesTheArchiveByteForByte)
 {
     const QByteArray before = readAll(archivePath());
     const QByteArray pages[] = {
-        "<!DOCTYPE NETSCAPE-Bookmark-file-1><H1>Bookmarks</H1><p>no list",
-        "<DL><p><p></DL><p>",
+        "<!DOCTYPE NETSCAPE-Bookmark-file-1><H1>Bookmarks</H1><p>no list", "<DL><p><p></DL><p>",
         QByteArray("\xFF\xFE<\0D\0L\0>\0", 10), // a list without bookmarks, in UTF-16
     };
     for (const QByteArray& content : pages) {
@@ -209,7 +208,7 @@ TEST_F(NetscapeImportCommandTest, TheFirstStartWithoutArchiveImportsTheSamplePag
     EXPECT_EQ(dialogs.shown().size(), 1) << "the Favorites question alone";
     EXPECT_EQ(topTitles(), (QStringList{"Vantrel", "Getting Started", "Vantrel Search"}));
     const QByteArray archive = readAll(archivePath());
-    EXPECT_TRUE(archive.contains(
-        "<link toolbar=\"0\" adressbar=\"0\" type=\"application/rss+xml\">https://vantrel.example.org/news/rss.xml"));
+    EXPECT_TRUE(archive.contains("<link toolbar=\"0\" adressbar=\"0\" "
+                                 "type=\"application/rss+xml\">https://vantrel.example.org/news/rss.xml"));
     EXPECT_TRUE(archive.contains("<descr>The browser's home page</descr>"));
 }

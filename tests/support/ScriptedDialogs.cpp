@@ -40,7 +40,6 @@ public:
     QString saveFileName(QWidget*, const QString& title, const QString& path, const QString& filter,
                          Overwrite overwrite) override
     {
-        m_script.m_saveFileAsked.append(path);
         m_script.m_saveFileDialogs.append({title, path, filter, overwrite});
         return m_script.m_saveFileAnswer;
     }

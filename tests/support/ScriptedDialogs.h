@@ -50,7 +50,6 @@ public:
     // The path the next save-file dialogs answer; "" is Cancel (the default). The proposed
     // paths are recorded, and each dialog with its filters and overwrite question.
     void answerSaveFile(const QString& path) { m_saveFileAnswer = path; }
-    const QStringList& saveFileAsked() const { return m_saveFileAsked; }
     struct SaveFileAsked
     {
         QString title;
@@ -59,6 +58,14 @@ public:
         Dialogs::Overwrite overwrite;
     };
     const QList<SaveFileAsked>& saveFileDialogs() const { return m_saveFileDialogs; }
+    // The proposed paths alone, in order.
+    QStringList saveFileAsked() const
+    {
+        QStringList paths;
+        for (const SaveFileAsked& asked : m_saveFileDialogs)
+            paths.append(asked.path);
+        return paths;
+    }
 
     // The folder the next folder dialogs answer; "" is Cancel (the default). The title and the
     // start folder of each are recorded as "title|folder".
@@ -85,7 +92,6 @@ private:
     QString m_printAnswer;
     std::function<void()> m_whileOpenFile;
     QString m_saveFileAnswer;
-    QStringList m_saveFileAsked;
     QList<SaveFileAsked> m_saveFileDialogs;
     QString m_folderAnswer;
     QStringList m_folderAsked;

@@ -1,4 +1,9 @@
-# Shared settings for every Vantrel target: warnings, precompiled headers, test entries.
+# Shared settings for every Vantrel target: warnings, unity batches, test entries.
+#
+# No precompiled headers: measured on a cold two-core build, loading them (137 and 235 MB) in
+# every translation unit cost more processor time than the headers they save, doubled the
+# system time (memory touched for the first time is slow on our machines) and kept ccache from
+# answering across clones.
 
 # Unity builds: a target's .cpp files are compiled in batches, one compiler run reading the
 # headers once for the whole batch. A batch is one translation unit, so the file-local names
@@ -29,29 +34,6 @@ if(TARGET Qt6::Test)
   set_property(TARGET Qt6::Test PROPERTY INTERFACE_COMPILE_DEFINITIONS QT_TESTLIB_LIB)
 endif()
 
-# vantrel_precompiled_headers(<name> LIBS ... HEADERS ...)
-# An object library that only makes a precompiled header, for targets to share with
-# REUSE_FROM: built once instead of once per target. GCC takes a precompiled header only under
-# the flags it was made with, so every user of it must link at least LIBS and nothing that
-# changes a macro the headers look at.
-function(vantrel_precompiled_headers name)
-  cmake_parse_arguments(ARG "" "" "LIBS;HEADERS" ${ARGN})
-  set(anchor "${CMAKE_CURRENT_BINARY_DIR}/${name}.cpp")
-  file(CONFIGURE OUTPUT "${anchor}" CONTENT "// Gives the precompiled header a target to be built for.\n")
-  add_library(${name} OBJECT "${anchor}")
-  set_target_properties(${name} PROPERTIES AUTOMOC OFF)
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS})
-  target_precompile_headers(${name} PRIVATE ${ARG_HEADERS})
-  vantrel_target_defaults(${name})
-endfunction()
-
-vantrel_precompiled_headers(vantrel_library_pch
-  LIBS Qt6::Core
-  HEADERS <QtCore/QString> <QtCore/QStringList> <QtCore/QByteArray> <QtCore/QList> <QtCore/QHash>
-          <QtCore/QMap> <QtCore/QVariant> <QtCore/QObject> <QtCore/QPointer> <QtCore/QTimer>
-          <QtCore/QUrl> <QtCore/QDateTime> <QtCore/QDir> <QtCore/QFile> <QtCore/QFileInfo>
-          <functional> <memory>)
-
 # vantrel_add_library(<name> SOURCES ... [PUBLIC_LIBS ...] [PRIVATE_LIBS ...])
 # One static library per src/ folder; its folder is the include root of its headers
 # so that users include "AnsiCodec.h", "app/ErrorLog.h" and so on from src/.
@@ -60,7 +42,6 @@ function(vantrel_add_library name)
   add_library(${name} STATIC ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
-  target_precompile_headers(${name} REUSE_FROM vantrel_library_pch)
   vantrel_target_defaults(${name})
 endfunction()
 
@@ -68,24 +49,14 @@ endfunction()
 set(VANTREL_TEST_TIMEOUT 900 CACHE STRING "Seconds one test executable may run")
 
 # vantrel_add_test_support(<name> SOURCES ... LIBS ...)
-# The shared test helpers. They bring the test precompiled header, which adds the widgets,
-# Qt's test library and GoogleTest to the libraries' one, and the libraries every test needs.
+# The shared test helpers, and the libraries every test needs (the widgets, Qt's test library
+# and GoogleTest).
 function(vantrel_add_test_support name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   set(test_libs Qt6::Widgets Qt6::Network Qt6::Test GTest::gtest GTest::gmock)
-  vantrel_precompiled_headers(vantrel_test_pch
-    LIBS ${test_libs}
-    HEADERS <gtest/gtest.h> <gmock/gmock.h> <QtTest/QTest> <QtTest/QSignalSpy>
-            <QtCore/QString> <QtCore/QStringList> <QtCore/QByteArray> <QtCore/QList> <QtCore/QHash>
-            <QtCore/QMap> <QtCore/QVariant> <QtCore/QObject> <QtCore/QPointer> <QtCore/QTimer>
-            <QtCore/QUrl> <QtCore/QDateTime> <QtCore/QDir> <QtCore/QFile> <QtCore/QFileInfo>
-            <QtWidgets/QApplication> <QtWidgets/QWidget> <QtGui/QAction> <QtWidgets/QMenu>
-            <QtWidgets/QToolBar> <QtWidgets/QMainWindow> <QtWidgets/QDialog> <QtWidgets/QMessageBox>
-            <QtWidgets/QComboBox> <QtWidgets/QLineEdit> <functional> <memory>)
   add_library(${name} STATIC ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_LIBS} ${test_libs})
-  target_precompile_headers(${name} REUSE_FROM vantrel_test_pch)
   vantrel_target_defaults(${name})
 endfunction()
 
@@ -100,7 +71,6 @@ function(vantrel_add_test name)
   cmake_parse_arguments(ARG "WEB_ENGINE" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} vantrel_testsupport)
-  target_precompile_headers(${name} REUSE_FROM vantrel_test_pch)
   vantrel_target_defaults(${name})
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES TIMEOUT ${VANTREL_TEST_TIMEOUT})

@@ -17,6 +17,7 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QToolBar>
 
 // The adding commands against a main window with engine-less windows and a real archive.
 class BookmarkAddingTest : public AppFixture, protected MainWindowHarness

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QUrl>
+
 // Collecting the links of pages served on 127.0.0.1 in the real engine.
 class PageLinksWebTest : public WebMainWindowFixture
 {

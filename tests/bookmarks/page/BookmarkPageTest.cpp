@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QTest>
+#include <QToolBar>
 #include <sys/stat.h>
 
 using AppInit::UIText;

@@ -8,7 +8,7 @@
 
 BrowsingHistoryStore::BrowsingHistoryStore() : BrowsingHistoryStore(m_systemClock) {}
 
-BrowsingHistoryStore::BrowsingHistoryStore(const HistoryClock& clock) : m_clock(clock)
+BrowsingHistoryStore::BrowsingHistoryStore(const WallClock& clock) : m_clock(clock)
 {
     m_saveTimer.setSingleShot(true);
     m_saveTimer.setInterval(kSaveDelayMs);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "history/CHistoryManager.h"
-#include "history/HistoryClock.h"
+#include "platform/WallClock.h"
 #include "ui/services/BrowsingHistory.h"
 
 #include <QTimer>
@@ -19,7 +19,7 @@ public:
 
     BrowsingHistoryStore();
     // With a clock of the test's; it must outlive the store.
-    explicit BrowsingHistoryStore(const HistoryClock& clock);
+    explicit BrowsingHistoryStore(const WallClock& clock);
     ~BrowsingHistoryStore() override;
     BrowsingHistoryStore(const BrowsingHistoryStore&) = delete;
     BrowsingHistoryStore& operator=(const BrowsingHistoryStore&) = delete;
@@ -43,8 +43,8 @@ public:
 private:
     void SaveSoon();
 
-    HistoryClock m_systemClock;
-    const HistoryClock& m_clock;
+    WallClock m_systemClock;
+    const WallClock& m_clock;
     std::unique_ptr<CHistoryManager> m_manager;
     QTimer m_saveTimer;
 };

@@ -3,9 +3,9 @@
 #include "app/AppError.h"
 #include "app/ErrorLog.h"
 #include "history/CHASHA1.h"
-#include "history/HistoryClock.h"
 #include "history/HistoryDate.h"
 #include "history/HistoryItem.h"
+#include "platform/WallClock.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -61,7 +61,7 @@ bool hasUrlKey(const pugi::xml_node& item, const QString& key)
 
 } // namespace
 
-CHistoryManager::CHistoryManager(const HistoryClock& clock) : m_clock(clock) {}
+CHistoryManager::CHistoryManager(const WallClock& clock) : m_clock(clock) {}
 
 CHistoryManager::~CHistoryManager() = default;
 

@@ -6,7 +6,7 @@
 #include <QStringList>
 #include <memory>
 
-class HistoryClock;
+class WallClock;
 class HistoryItem;
 
 // The browsing history as one XML file per calendar day, "<HistoryFolder>/DD.MM.YYYY.xml":
@@ -18,7 +18,7 @@ class CHistoryManager
 {
 public:
     // The clock names today's file; it must outlive the manager.
-    explicit CHistoryManager(const HistoryClock& clock);
+    explicit CHistoryManager(const WallClock& clock);
     ~CHistoryManager();
     CHistoryManager(const CHistoryManager&) = delete;
     CHistoryManager& operator=(const CHistoryManager&) = delete;
@@ -92,7 +92,7 @@ private:
     QString TodaysFile() const;
     void SaveDocument(const XmlDocument& document, const QString& fileName) const;
 
-    const HistoryClock& m_clock;
+    const WallClock& m_clock;
     QString m_historyFolder;
     QStringList m_historyFiles;
     XmlDocument m_dayDoc;

@@ -17,7 +17,7 @@ protected:
         return AppInit::State().sHistFolder + '/' + dayName + ".xml";
     }
 
-    FakeHistoryClock clock;
+    FakeWallClock clock;
     BrowsingHistoryStore history{clock};
 };
 

@@ -48,7 +48,7 @@ protected:
     }
 
     QString folder;
-    FakeHistoryClock clock;
+    FakeWallClock clock;
     CHistoryManager manager{clock};
 };
 

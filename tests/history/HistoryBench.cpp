@@ -5,9 +5,9 @@
 // a record; no widgets) and the search of one address in every day by its key. Each figure is
 // printed beside the reference and as its ratio to it.
 #include "history/CHistoryManager.h"
-#include "history/HistoryClock.h"
 #include "history/HistoryDate.h"
 #include "history/HistoryItem.h"
+#include "platform/WallClock.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -22,7 +22,7 @@ namespace {
 constexpr int kDays = 365;
 constexpr int kVisitsPerDay = 100;
 
-class SettableClock : public HistoryClock
+class SettableClock : public WallClock
 {
 public:
     QDateTime Now() const override { return now; }
@@ -84,7 +84,7 @@ qint64 ReadBytes(const QString& folder)
 }
 
 // The history page's reading of the year: every entry of every day into a record.
-qint64 ReadYear(const QString& folder, const HistoryClock& clock)
+qint64 ReadYear(const QString& folder, const WallClock& clock)
 {
     CHistoryManager manager(clock);
     manager.EnumHistoryFiles(folder);
@@ -104,7 +104,7 @@ qint64 ReadYear(const QString& folder, const HistoryClock& clock)
 }
 
 // One address looked up in every day by its key (the page's lookup of a window's bars).
-int FindEverywhere(const QString& folder, const HistoryClock& clock)
+int FindEverywhere(const QString& folder, const WallClock& clock)
 {
     CHistoryManager manager(clock);
     manager.EnumHistoryFiles(folder);

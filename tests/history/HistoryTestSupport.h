@@ -1,13 +1,13 @@
 #pragma once
 
-#include "history/HistoryClock.h"
+#include "platform/WallClock.h"
 #include "platform/XmlDocument.h"
 
 #include <QDateTime>
 #include <QStringList>
 
 // A clock the test sets.
-class FakeHistoryClock : public HistoryClock
+class FakeWallClock : public WallClock
 {
 public:
     QDateTime Now() const override { return now; }

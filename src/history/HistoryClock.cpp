@@ -1,6 +1,0 @@
-#include "history/HistoryClock.h"
-
-QDateTime HistoryClock::Now() const
-{
-    return QDateTime::currentDateTime();
-}

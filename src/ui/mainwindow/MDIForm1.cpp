@@ -1,6 +1,7 @@
 #include "ui/mainwindow/MDIForm1.h"
 
 #include "app/AppState.h"
+#include "app/DefaultBrowserRegistration.h"
 #include "app/ErrorLog.h"
 #include "app/ProgramFiles.h"
 #include "app/ShellHelpers.h"
@@ -21,7 +22,6 @@
 #include "platform/ui/WindowStateKeeper.h"
 #include "ui/browser/frmBrowser.h"
 #include "ui/mainwindow/BarToggles.h"
-#include "ui/mainwindow/DefaultBrowserRegistration.h"
 #include "ui/mainwindow/FullScreenController.h"
 #include "ui/mainwindow/MailNotify.h"
 #include "ui/mainwindow/MailProgram.h"

@@ -1,4 +1,4 @@
-#include "ui/mainwindow/DefaultBrowserRegistration.h"
+#include "app/DefaultBrowserRegistration.h"
 
 #include "app/AppState.h"
 #include "app/Probes.h"

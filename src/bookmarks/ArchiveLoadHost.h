@@ -4,6 +4,14 @@
 
 class CBookmarkArchiv;
 
+// How an import that asks the user for its source ended.
+enum class ImportAnswer
+{
+    Replaced,  // a new archive file was written
+    Failed,    // nothing was written; the caller says so
+    Cancelled, // the user chose no source; nothing to say
+};
+
 // What the bookmark archive asks of the page that shows it while it loads the archive file or
 // creates it on the first run, and when a save fails: the message boxes and the two first-run
 // imports.
@@ -22,8 +30,8 @@ public:
     // "Bookmarks import failure !"
     virtual void ShowImportFailure() = 0;
 
-    // Writes a new archive file from the user's Favorites; false when nothing was written.
-    virtual bool ImportFavorites(CBookmarkArchiv& archive) = 0;
+    // Asks for the user's Favorites folder and writes a new archive file from it.
+    virtual ImportAnswer ImportFavorites(CBookmarkArchiv& archive) = 0;
     // Writes a new archive file from the bookmark lists of the sample page; false when nothing
     // was written.
     virtual bool ImportSamplePage(CBookmarkArchiv& archive, const QString& samplePage) = 0;

@@ -679,8 +679,11 @@ bool CBookmarkArchiv::IsMediaUrl(const QString& url)
 bool CBookmarkArchiv::IsArchiveFile(const QString& sFile)
 {
     pugi::xml_document document;
-    if (!ArchiveFile::Load(sFile, document, false).isEmpty())
-        return false;
+    return ArchiveFile::Load(sFile, document, false).isEmpty() && IsArchiveDocument(document);
+}
+
+bool CBookmarkArchiv::IsArchiveDocument(const pugi::xml_document& document)
+{
     const pugi::xml_node root = document.document_element();
     return IsNamed(root, "vtx") && (root.child("folder") || root.child("item"));
 }
@@ -722,9 +725,13 @@ void CBookmarkArchiv::CreateFirstArchive()
     SetBookmFileName(m_archiveFile);
     const auto written = [this] { return QFileInfo::exists(m_archiveFile); };
     bool failureShown = false;
-    if (m_host->AskFavoritesImport() && (!m_host->ImportFavorites(*this) || !written())) {
-        m_host->ShowImportFailure();
-        failureShown = true;
+    if (m_host->AskFavoritesImport()) {
+        // No folder chosen is as good as No: the sample page follows without a word.
+        const ImportAnswer answer = m_host->ImportFavorites(*this);
+        if (answer == ImportAnswer::Failed || (answer == ImportAnswer::Replaced && !written())) {
+            m_host->ShowImportFailure();
+            failureShown = true;
+        }
     }
     if (!written()) {
         ResetNodeCounter();

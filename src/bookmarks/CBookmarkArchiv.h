@@ -195,6 +195,7 @@ public:
     bool LoadArchiveFile(BookmarkTree& oTree, const QString& sFile);
     // True when the file parses, its root is vtx and the root holds a folder or an item.
     static bool IsArchiveFile(const QString& sFile);
+    static bool IsArchiveDocument(const pugi::xml_document& document);
     // Reads the file again when another instance saved it since, keeping the tree's selection
     // and expanded folders on the same folders and items: an element is found again by the id
     // the file still carries for it (other instances never renumber) and counts as the same

@@ -23,16 +23,18 @@ TEST_F(ArchiveTest, TheFirstRunAsksOnceAndAlwaysLeavesAnArchive)
     {
         const char* name;
         bool answerYes;
+        bool cancelFolder;             // no Favorites folder chosen
         QByteArray favorites, samples; // what each import writes; empty: it fails
         int favoritesImports, sampleImports, failureBoxes;
         QStringList titles; // of the root node's children afterwards
     };
     const Case cases[] = {
-        {"declined", false, kFavorites, kSamples, 0, 1, 0, {"Samples", "s"}},
-        {"favorites", true, kFavorites, kSamples, 1, 0, 0, {"Favorites"}},
-        {"favorites fail", true, {}, kSamples, 1, 1, 1, {"Samples", "s"}},
-        {"both fail", true, {}, {}, 1, 1, 1, {}},
-        {"declined, samples fail", false, kFavorites, {}, 0, 1, 1, {}},
+        {"declined", false, false, kFavorites, kSamples, 0, 1, 0, {"Samples", "s"}},
+        {"favorites", true, false, kFavorites, kSamples, 1, 0, 0, {"Favorites"}},
+        {"favorites fail", true, false, {}, kSamples, 1, 1, 1, {"Samples", "s"}},
+        {"no favorites folder chosen", true, true, kFavorites, kSamples, 1, 1, 0, {"Samples", "s"}},
+        {"both fail", true, false, {}, {}, 1, 1, 1, {}},
+        {"declined, samples fail", false, false, kFavorites, {}, 0, 1, 1, {}},
     };
     QDir().mkpath(QFileInfo(file).path());
     for (const Case& c : cases) {
@@ -40,6 +42,7 @@ TEST_F(ArchiveTest, TheFirstRunAsksOnceAndAlwaysLeavesAnArchive)
         QFile::remove(file);
         RecordingLoadHost firstRun;
         firstRun.answerYes = c.answerYes;
+        firstRun.cancelFavoritesFolder = c.cancelFolder;
         firstRun.favoritesArchive = c.favorites;
         firstRun.sampleArchive = c.samples;
         const QString samplePage = home.path() + "/vtbooksamples.html";

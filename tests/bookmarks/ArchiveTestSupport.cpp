@@ -20,10 +20,12 @@ bool WriteImported(CBookmarkArchiv& archive, const QByteArray& xml)
 
 } // namespace
 
-bool RecordingLoadHost::ImportFavorites(CBookmarkArchiv& archive)
+ImportAnswer RecordingLoadHost::ImportFavorites(CBookmarkArchiv& archive)
 {
     ++favoritesImports;
-    return WriteImported(archive, favoritesArchive);
+    if (cancelFavoritesFolder)
+        return ImportAnswer::Cancelled;
+    return WriteImported(archive, favoritesArchive) ? ImportAnswer::Replaced : ImportAnswer::Failed;
 }
 
 bool RecordingLoadHost::ImportSamplePage(CBookmarkArchiv& archive, const QString& samplePage)

@@ -29,10 +29,11 @@ public:
     void ShowLoadFailure(const QString& reason) override { loadFailures << reason; }
     void ShowSaveFailure(const QString& reason) override { saveFailures << reason; }
     void ShowImportFailure() override { ++importFailures; }
-    bool ImportFavorites(CBookmarkArchiv& archive) override;
+    ImportAnswer ImportFavorites(CBookmarkArchiv& archive) override;
     bool ImportSamplePage(CBookmarkArchiv& archive, const QString& samplePage) override;
 
     bool answerYes = false;
+    bool cancelFavoritesFolder = false;
     QByteArray favoritesArchive;
     QByteArray sampleArchive;
 

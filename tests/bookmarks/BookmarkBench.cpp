@@ -40,7 +40,7 @@ public:
     void ShowLoadFailure(const QString& reason) override { std::fprintf(stderr, "%s\n", qPrintable(reason)); }
     void ShowSaveFailure(const QString& reason) override { std::fprintf(stderr, "%s\n", qPrintable(reason)); }
     void ShowImportFailure() override {}
-    bool ImportFavorites(CBookmarkArchiv&) override { return false; }
+    ImportAnswer ImportFavorites(CBookmarkArchiv&) override { return ImportAnswer::Failed; }
     bool ImportSamplePage(CBookmarkArchiv&, const QString&) override { return false; }
 };
 

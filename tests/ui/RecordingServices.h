@@ -263,10 +263,10 @@ private:
     {
         RecordingServices& r;
         explicit Exchange(RecordingServices& owner) : r(owner) {}
-        bool ImportFavorites(CBookmarkArchiv&) override
+        ImportAnswer ImportFavorites(QWidget*, CBookmarkArchiv&) override
         {
             r.record("ImportFavorites");
-            return false;
+            return ImportAnswer::Failed;
         }
         bool ImportBookmarkPage(CBookmarkArchiv&, const QString& pagePath) override
         {
@@ -281,11 +281,10 @@ private:
         {
             r.record("ExportFolder " + folderTag + ' ' + QString::number(static_cast<int>(format)));
         }
-        bool ImportBookmarks(QWidget*, CBookmarkArchiv&, BookmarkTree&, ImportKind kind,
+        void ImportBookmarks(QWidget*, CBookmarkArchiv&, BookmarkTree&, ImportKind kind,
                              const QModelIndex&) override
         {
             r.record("ImportBookmarks " + QString::number(static_cast<int>(kind)));
-            return false;
         }
         void WhenArchiveReplaced(QObject*, std::function<void()>) override {}
     };

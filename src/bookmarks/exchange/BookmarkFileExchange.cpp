@@ -5,7 +5,11 @@
 #include "app/UiText.h"
 #include "app/settings/Prefer.h"
 #include "app/settings/PreferExt.h"
+#include "bookmarks/BookmarkTree.h"
 #include "bookmarks/CBookmarkArchiv.h"
+#include "bookmarks/FollowedNode.h"
+#include "bookmarks/exchange/ArchiveFileImport.h"
+#include "bookmarks/exchange/FavoritesImport.h"
 #include "bookmarks/exchange/NetscapeBookmarkFile.h"
 #include "bookmarks/exchange/frmProgress.h"
 #include "platform/ui/Dialogs.h"
@@ -32,6 +36,13 @@ QString PreparedFileOf(const QString& archiveFile)
 // The progress bar moves in at most this many steps, so that a large file does not flood the
 // user-interface thread with updates.
 constexpr int kProgressSteps = 500;
+
+// "Bookmarks import failure !"
+void ShowImportFailure(QWidget* owner)
+{
+    const AppInit::ExternalInputLock lock;
+    ShowMessage(owner, QMessageBox::Information, UIText(1113), UIText(1076));
+}
 
 } // namespace
 
@@ -64,18 +75,42 @@ bool BookmarkFileExchange::ImportBookmarkPage(CBookmarkArchiv& archive, const QS
     return false;
 }
 
-bool BookmarkFileExchange::ImportBookmarks(QWidget* owner, CBookmarkArchiv& archive, BookmarkTree&,
-                                           ImportKind kind, const QModelIndex&)
+ImportAnswer BookmarkFileExchange::ImportFavorites(QWidget* owner, CBookmarkArchiv& archive)
 {
-    if (kind != ImportKind::NetscapeFile)
-        return false;
+    QString folder;
+    {
+        const AppInit::ExternalInputLock lock;
+        folder = ShowFolderChooser(owner, UIText(1616), FavoritesImport::ProposedFolder());
+    }
+    if (folder.isEmpty())
+        return ImportAnswer::Cancelled;
+    pugi::xml_document favorites;
+    QString failure = FavoritesImport::LoadIEFavorites(folder, favorites);
+    if (failure.isEmpty() && !archive.ReplaceArchiveFile(favorites))
+        failure = archive.SaveError();
+    if (!failure.isEmpty()) {
+        AppInit::LogError(failure, 0, QStringLiteral("CBookmarkArchiv.LoadIEFavorites()"));
+        return ImportAnswer::Failed;
+    }
+    // Shortcuts bring no quick folder; the settings must not name folders of the old archive.
+    ResetFolderSettings(QString());
+    return ImportAnswer::Replaced;
+}
+
+void BookmarkFileExchange::ImportBookmarks(QWidget* owner, CBookmarkArchiv& archive, BookmarkTree& tree,
+                                           ImportKind kind, const QModelIndex& folder)
+{
+    if (kind != ImportKind::NetscapeFile) {
+        ImportArchiveFile(owner, archive, tree, kind, folder);
+        return;
+    }
     if (ImportRunning()) {
         // One import at a time: the running one's window comes to the front instead.
         if (m_progress) {
             m_progress->raise();
             m_progress->activateWindow();
         }
-        return false;
+        return;
     }
     QString pagePath;
     {
@@ -85,7 +120,35 @@ bool BookmarkFileExchange::ImportBookmarks(QWidget* owner, CBookmarkArchiv& arch
     }
     if (!pagePath.isEmpty())
         StartNetscapeImport(pagePath, archive.sBookmFileName());
-    return false;
+}
+
+void BookmarkFileExchange::ImportArchiveFile(QWidget* owner, CBookmarkArchiv& archive, BookmarkTree& tree,
+                                             ImportKind kind, const QModelIndex& folder)
+{
+    // The folder is held by its element: while the dialog is open the archive may be read
+    // again, which renumbers.
+    const FollowedNode target(archive, tree.Model().Element(folder));
+    const QString file = ArchiveFileImport::ChooseFile(owner);
+    if (file.isEmpty())
+        return;
+    if (kind == ImportKind::BookmarkFileToFolder) {
+        if (!ArchiveFileImport::MergeIntoFolder(archive, tree, target, file))
+            ShowImportFailure(owner);
+        return;
+    }
+    if (!ArchiveFileImport::ReplaceArchive(archive, tree, file)) {
+        ShowImportFailure(owner);
+        return;
+    }
+    ResetFolderSettings(QString::fromUtf8(archive.FindQuickFld().attribute("idinfo").value()));
+}
+
+void BookmarkFileExchange::ResetFolderSettings(const QString& quickFolderId)
+{
+    m_mainWindow.Do("frmTools.ResetQuickUrlFolder()", [&quickFolderId](MainWindow& w) {
+        if (w.Settings() && w.ExtSettings())
+            ResetQuickUrlFolder(*w.Settings(), *w.ExtSettings(), quickFolderId);
+    });
 }
 
 void BookmarkFileExchange::WhenArchiveReplaced(QObject* receiver, std::function<void()> rebuild)
@@ -151,19 +214,14 @@ void BookmarkFileExchange::FinishNetscapeImport()
     if (!failure.isEmpty()) {
         QFile::remove(m_preparedFile);
         AppInit::LogError(failure, 0, QStringLiteral("CBookmarkArchiv.CreateXMLBookmarkFile()"));
-        QWidget* owner =
-            m_mainWindow.Ask("frmTools.WebBrowser1_DocumentComplete()", static_cast<QWidget*>(nullptr),
-                             [](MainWindow& w) { return w.DialogOwner(); });
-        const AppInit::ExternalInputLock lock;
-        ShowMessage(owner, QMessageBox::Information, UIText(1113), UIText(1076));
+        ShowImportFailure(m_mainWindow.Ask("frmTools.WebBrowser1_DocumentComplete()",
+                                           static_cast<QWidget*>(nullptr),
+                                           [](MainWindow& w) { return w.DialogOwner(); }));
         return;
     }
     TellArchiveReplaced();
-    m_mainWindow.Do("frmTools.ResetQuickUrlFolder()", [](MainWindow& w) {
-        if (w.Settings() && w.ExtSettings())
-            // An HTML import makes no quick folder.
-            ResetQuickUrlFolder(*w.Settings(), *w.ExtSettings(), QString());
-    });
+    // An HTML import makes no quick folder.
+    ResetFolderSettings(QString());
 }
 
 void BookmarkFileExchange::TellArchiveReplaced()

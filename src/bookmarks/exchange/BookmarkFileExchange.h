@@ -15,11 +15,12 @@ class Prefer;
 class PreferExt;
 
 // The program's bookmark exchange: bookmark HTML files (a browser's export, the sample page of
-// the first run) read into the archive. A file chosen by the user is parsed and walked off the
+// the first run), files in the archive's own format and a folder of Internet shortcuts read
+// into the archive. A bookmark HTML file chosen by the user is parsed and walked off the
 // user-interface thread while frmProgress follows; the new archive is written beside the old
-// one, checked to load, and only then takes its place (the old one kept as bookmarks.xml.bak).
-// The exports and the imports of archive files and of the Favorites still answer as the
-// stand-in does, so it is still listed as one.
+// one, checked to load, and only then takes its place. Every import that replaces the archive
+// keeps the old file as bookmarks.xml.bak and leaves it as it was when it fails.
+// The exports still answer as the stand-in does, so it is still listed as one.
 class BookmarkFileExchange : public QObject, public BookmarkExchange, public NullService
 {
     Q_OBJECT
@@ -28,14 +29,15 @@ public:
     explicit BookmarkFileExchange(MainWindowLink& mainWindow);
     ~BookmarkFileExchange() override;
 
-    bool ImportFavorites(CBookmarkArchiv&) override { return false; }
+    // A folder the user chooses (the home's Favorites proposed) becomes the archive.
+    ImportAnswer ImportFavorites(QWidget* owner, CBookmarkArchiv& archive) override;
     // The first run's sample page, read at once: no progress window, no message.
     bool ImportBookmarkPage(CBookmarkArchiv& archive, const QString& pagePath) override;
     void ExportArchive(QWidget*, CBookmarkArchiv&, ExportFormat) override {}
     void ExportFolder(QWidget*, CBookmarkArchiv&, const QString&, ExportFormat) override {}
-    // A bookmark HTML file goes on after this answers (false); the receivers of
-    // WhenArchiveReplaced are called once it has replaced the archive.
-    bool ImportBookmarks(QWidget* owner, CBookmarkArchiv& archive, BookmarkTree& tree, ImportKind kind,
+    // A bookmark HTML file goes on after this returns; the receivers of WhenArchiveReplaced are
+    // called once it has replaced the archive. An archive file is read at once.
+    void ImportBookmarks(QWidget* owner, CBookmarkArchiv& archive, BookmarkTree& tree, ImportKind kind,
                          const QModelIndex& folder) override;
     void WhenArchiveReplaced(QObject* receiver, std::function<void()> rebuild) override;
 
@@ -47,6 +49,10 @@ public:
     static void ResetQuickUrlFolder(Prefer& prefer, PreferExt& preferExt, const QString& quickFolderId);
 
 private:
+    void ImportArchiveFile(QWidget* owner, CBookmarkArchiv& archive, BookmarkTree& tree, ImportKind kind,
+                           const QModelIndex& folder);
+    // ResetQuickUrlFolder on the main window's settings.
+    void ResetFolderSettings(const QString& quickFolderId);
     void StartNetscapeImport(const QString& pagePath, const QString& archiveFile);
     void ShowImportProgress(int nC);
     void FinishNetscapeImport();

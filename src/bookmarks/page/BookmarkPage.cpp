@@ -840,11 +840,11 @@ void BookmarkPage::RunImport(int id)
     const Kind kind = id == ImportNetscapeFile ? Kind::NetscapeFile
                       : id == ImportBookmFile  ? Kind::BookmarkFileToArchive
                                                : Kind::BookmarkFileToFolder;
-    const QModelIndex folder = GetInsertFolderNode(m_tree->SelectedItem());
-    if (kind == Kind::BookmarkFileToFolder && !folder.isValid())
-        return;
-    if (m_site.host.services().bookmarkExchange().ImportBookmarks(&m_site.panel, Archive(), *m_tree, kind,
-                                                                  folder) &&
-        kind != Kind::BookmarkFileToFolder)
-        ReloadBookmarkTree();
+    QModelIndex folder = GetInsertFolderNode(m_tree->SelectedItem());
+    // With nothing selected a file is merged into the top level, never over the whole archive.
+    if (!folder.isValid())
+        folder = m_tree->Root();
+    m_site.host.services().bookmarkExchange().ImportBookmarks(&m_site.panel, Archive(), *m_tree, kind,
+                                                              folder);
+    m_site.panel.TakeBackFocus();
 }

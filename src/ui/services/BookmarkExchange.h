@@ -1,5 +1,6 @@
 #pragma once
 
+#include "bookmarks/ArchiveLoadHost.h"
 #include "ui/services/NullService.h"
 
 #include <QString>
@@ -19,9 +20,10 @@ class BookmarkExchange
 public:
     virtual ~BookmarkExchange() = default;
 
-    // Writes a new archive file from the user's Favorites in place of the archive's file (the
-    // archive's own document is left alone; the caller reloads). False when nothing was written.
-    virtual bool ImportFavorites(CBookmarkArchiv& archive) = 0;
+    // Asks over owner for the user's Favorites folder and writes a new archive file from it in
+    // place of the archive's file (the archive's own document is left alone; the caller
+    // reloads). Cancelled when no folder was chosen.
+    virtual ImportAnswer ImportFavorites(QWidget* owner, CBookmarkArchiv& archive) = 0;
     // Writes a new archive file from the bookmark lists of a bookmark HTML page, read as a
     // document and never run. False when the page gave no folder or bookmark.
     virtual bool ImportBookmarkPage(CBookmarkArchiv& archive, const QString& pagePath) = 0;
@@ -50,10 +52,10 @@ public:
         BookmarkFileToArchive, // an archive file that replaces the archive
         BookmarkFileToFolder,  // an archive file into the folder node
     };
-    // Asks for the file over owner and imports it; true when the archive changed and the tree
-    // must be built again. An import that goes on after the call answered (a bookmark HTML
-    // file, read on another thread) tells the receivers of WhenArchiveReplaced instead.
-    virtual bool ImportBookmarks(QWidget* owner, CBookmarkArchiv& archive, BookmarkTree& tree,
+    // Asks for the file over owner and imports it, the tree following the archive (folder is
+    // the folder node a merge goes into). An import that goes on after the call returned (a
+    // bookmark HTML file, read on another thread) tells the receivers of WhenArchiveReplaced.
+    virtual void ImportBookmarks(QWidget* owner, CBookmarkArchiv& archive, BookmarkTree& tree,
                                  ImportKind kind, const QModelIndex& folder) = 0;
     // The way back of such an import: once it has replaced the archive file, rebuild is called
     // on the user-interface thread for as long as receiver lives.
@@ -63,13 +65,11 @@ public:
 class NullBookmarkExchange : public BookmarkExchange, public NullService
 {
 public:
-    bool ImportFavorites(CBookmarkArchiv&) override { return false; }
+    ImportAnswer ImportFavorites(QWidget*, CBookmarkArchiv&) override { return ImportAnswer::Failed; }
     bool ImportBookmarkPage(CBookmarkArchiv&, const QString&) override { return false; }
     void ExportArchive(QWidget*, CBookmarkArchiv&, ExportFormat) override {}
     void ExportFolder(QWidget*, CBookmarkArchiv&, const QString&, ExportFormat) override {}
-    bool ImportBookmarks(QWidget*, CBookmarkArchiv&, BookmarkTree&, ImportKind, const QModelIndex&) override
-    {
-        return false;
-    }
+    void ImportBookmarks(QWidget*, CBookmarkArchiv&, BookmarkTree&, ImportKind, const QModelIndex&) override
+    {}
     void WhenArchiveReplaced(QObject*, std::function<void()>) override {}
 };

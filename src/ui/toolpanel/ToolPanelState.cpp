@@ -55,9 +55,9 @@ void ToolPanelState::ShowImportFailure()
     ShowMessage(m_boxOwner, QMessageBox::Information, UIText(1113), UIText(1076));
 }
 
-bool ToolPanelState::ImportFavorites(CBookmarkArchiv& archive)
+ImportAnswer ToolPanelState::ImportFavorites(CBookmarkArchiv& archive)
 {
-    return m_host.services().bookmarkExchange().ImportFavorites(archive);
+    return m_host.services().bookmarkExchange().ImportFavorites(m_boxOwner, archive);
 }
 
 bool ToolPanelState::ImportSamplePage(CBookmarkArchiv& archive, const QString& samplePage)

@@ -64,9 +64,9 @@ public:
     // The window that owns the boxes of the archive's loading (the loaded panel).
     void SetBoxOwner(QWidget* owner) { m_boxOwner = owner; }
 
-    // Replaces the archive file with the user's Favorites through the bookmark exchange;
-    // false when nothing was written.
-    bool ImportFavorites(CBookmarkArchiv& archive) override;
+    // Replaces the archive file with a Favorites folder the user chooses, through the
+    // bookmark exchange.
+    ImportAnswer ImportFavorites(CBookmarkArchiv& archive) override;
     // The box that says an import brought nothing.
     void ShowImportFailure() override;
 

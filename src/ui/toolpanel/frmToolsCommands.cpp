@@ -104,12 +104,12 @@ void frmTools::ImportFavoritesCommand()
 {
     if (confirmed(this, 1616, 1617)) {
         setCursor(Qt::WaitCursor);
-        const bool replaced = m_state.ImportFavorites(m_state.LoadArchive());
+        const ImportAnswer answer = m_state.ImportFavorites(m_state.LoadArchive());
         unsetCursor();
         // An import that brought nothing leaves the archive as it is, and says so.
-        if (replaced)
+        if (answer == ImportAnswer::Replaced)
             m_pages[kBookmarkTab]->Execute(ToolCommand::ReloadArchive);
-        else
+        else if (answer == ImportAnswer::Failed)
             m_state.ShowImportFailure();
     }
     TakeBackFocus();

@@ -1,16 +1,8 @@
-#include "../../ui/mainwindow/MainWindowFixture.h"
-#include "../../ui/mainwindow/QuickFolderArchive.h"
-#include "TestFiles.h"
+#include "ImportCommandFixture.h"
 #include "WaitFor.h"
 #include "app/UiText.h"
-#include "app/settings/Prefer.h"
-#include "app/settings/PreferExt.h"
-#include "bookmarks/exchange/BookmarkFileExchange.h"
 #include "bookmarks/exchange/frmProgress.h"
-#include "bookmarks/page/BookmarkPage.h"
-#include "ui/mainwindow/ToolPaneDocking.h"
 #include "ui/toolpanel/ToolPanelCommandIds.h"
-#include "ui/toolpanel/frmTools.h"
 
 #include <QApplication>
 #include <QDir>
@@ -18,8 +10,6 @@
 #include <QProgressBar>
 
 using AppInit::UIText;
-using namespace QuickFolderArchive;
-
 namespace {
 
 // A browser's export with a folder, a described bookmark, a feed and a bookmark at the top.
@@ -40,37 +30,9 @@ constexpr char kExportPage[] = R"(<!DOCTYPE NETSCAPE-Bookmark-file-1>
 
 } // namespace
 
-class NetscapeImportCommandTest : public MainWindowFixture
+class NetscapeImportCommandTest : public ImportCommandFixture
 {
 protected:
-    void SetUp() override
-    {
-        MainWindowFixture::SetUp();
-        write(folder(1, "Old", item("o", "http://old.test/"), " quick=\"set\" start=\"set\""));
-        prefer->setLoadOption(2);
-        prefer->setGroup(QStringLiteral("Old"));
-        prefer->setGroupFile(QStringLiteral("1"));
-        preferExt->setQuickUrlFolder(QStringLiteral("1"));
-        makeForm();
-        form->Docking().ShowBookmarkTool();
-        ASSERT_NE(page(), nullptr);
-    }
-
-    frmTools* panel() const { return form->Docking().Tools(); }
-    BookmarkPage* page() const { return dynamic_cast<BookmarkPage*>(panel()->Page(0)); }
-    BookmarkFileExchange& exchange()
-    {
-        return dynamic_cast<BookmarkFileExchange&>(wiring.services().bookmarkExchange());
-    }
-    QStringList topTitles() const
-    {
-        QStringList titles;
-        BookmarkTree& tree = page()->Tree();
-        for (int row = 0; row < tree.Model().rowCount(tree.Root()); ++row)
-            titles << tree.Text(tree.Model().index(row, 0, tree.Root()));
-        return titles;
-    }
-    static QString archivePath() { return AppInit::State().sBookmarkFile; }
     QString pageFile(const QByteArray& content)
     {
         const QString path = QDir(AppInit::State().sDocumentsFolder).filePath(QStringLiteral("export.html"));
@@ -127,14 +89,7 @@ EXPECT_EQ(readAll(archivePath() + ".bak"), before);
 EXPECT_FALSE(QFile::exists(archivePath() + ".import"));
 
 // Both stores were written with the folder settings off.
-Prefer savedPrefer;
-savedPrefer.LoadPref();
-PreferExt savedExt(savedPrefer);
-savedExt.LoadPrefExt();
-EXPECT_EQ(savedExt.QuickUrlFolder(), "");
-EXPECT_EQ(savedPrefer.LoadOption(), 0);
-EXPECT_EQ(savedPrefer.Group().trimmed(), "");
-EXPECT_EQ(savedPrefer.GroupFile().trimmed(), "");
+EXPECT_EQ(savedFolderSettings(), (QStringList{"", "0", "", ""}));
 }
 
 TEST_F(NetscapeImportCommandTest, AFileWithoutBookmarksLeavesTheArchiveByteForByte)

@@ -1,7 +1,7 @@
+#include "bookmarks/exchange/FavoritesImport.h"
 #include "ArchiveTestSupport.h"
 #include "TempHome.h"
 #include "TestFiles.h"
-#include "bookmarks/exchange/FavoritesImport.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,7 +13,8 @@ namespace {
 
 QByteArray Shortcut(const QByteArray& url)
 {
-    return "[DEFAULT]\r\nBASEURL=http://base.test/\r\n[InternetShortcut]\r\nURL=" + url + "\r\nIconIndex=0\r\n";
+    return "[DEFAULT]\r\nBASEURL=http://base.test/\r\n[InternetShortcut]\r\nURL=" + url +
+           "\r\nIconIndex=0\r\n";
 }
 
 // Every folder and bookmark of the document as "path/title" (a bookmark with its address), in
@@ -103,7 +104,8 @@ TEST_F(FavoritesImportTest, EntriesFollowTheFileSystemsListingNotASortedOne)
     QStringList listed;
     for (const auto& entry : std::filesystem::directory_iterator(favorites.toStdString())) {
         const QString name = QString::fromStdString(entry.path().filename().string());
-        listed << (entry.is_directory() ? QString(name + '/') : QString(name.chopped(4) + " -> http://order.test/"));
+        listed << (entry.is_directory() ? QString(name + '/')
+                                        : QString(name.chopped(4) + " -> http://order.test/"));
     }
     EXPECT_EQ(Outline(document.document_element()), listed);
 }
@@ -123,8 +125,8 @@ TEST_F(FavoritesImportTest, NothingIsBuiltFromAMissingOrEmptyFolder)
     writeFile(home.path() + "/file.url", Shortcut("http://file.test/"));
     QDir().mkpath(home.path() + "/Nothing here");
     writeFile(home.path() + "/Only others/desktop.ini", "[.ShellClassInfo]\r\n");
-    const QString folders[] = {favorites + "/missing", home.path() + "/file.url", home.path() + "/Nothing here",
-                               home.path() + "/Only others"};
+    const QString folders[] = {favorites + "/missing", home.path() + "/file.url",
+                               home.path() + "/Nothing here", home.path() + "/Only others"};
     for (const QString& folder : folders) {
         SCOPED_TRACE(folder.toStdString());
         EXPECT_NE(FavoritesImport::LoadIEFavorites(folder, document), "");

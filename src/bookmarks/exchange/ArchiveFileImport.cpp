@@ -24,7 +24,8 @@ bool ReplaceArchive(CBookmarkArchiv& archive, BookmarkTree& tree, const QString&
     return CBookmarkArchiv::IsArchiveFile(file) && archive.LoadArchiveFile(tree, file);
 }
 
-bool MergeIntoFolder(CBookmarkArchiv& archive, BookmarkTree& tree, const FollowedNode& folder, const QString& file)
+bool MergeIntoFolder(CBookmarkArchiv& archive, BookmarkTree& tree, const FollowedNode& folder,
+                     const QString& file)
 {
     pugi::xml_document imported;
     if (!ArchiveFile::Load(file, imported, false).isEmpty() || !CBookmarkArchiv::IsArchiveDocument(imported))

@@ -25,6 +25,7 @@ bool ReplaceArchive(CBookmarkArchiv& archive, BookmarkTree& tree, const QString&
 // to the folder (a folder or the archive's root) with ids above every id given so far and no
 // quick or start mark; the archive is saved once. False also when the folder went while the
 // file was chosen.
-bool MergeIntoFolder(CBookmarkArchiv& archive, BookmarkTree& tree, const FollowedNode& folder, const QString& file);
+bool MergeIntoFolder(CBookmarkArchiv& archive, BookmarkTree& tree, const FollowedNode& folder,
+                     const QString& file);
 
 } // namespace ArchiveFileImport

@@ -32,7 +32,8 @@ std::optional<Shortcut> ImportFavoritesFile(const QString& path)
     // Only a regular file is read: a pipe or a device among the shortcuts would never end.
     if (!name.endsWith(kShortcutSuffix, Qt::CaseInsensitive) || !file.isFile())
         return std::nullopt;
-    QString url = AppInit::ReadIniString(QStringLiteral("InternetShortcut"), QStringLiteral("URL"), QString(), path);
+    QString url =
+        AppInit::ReadIniString(QStringLiteral("InternetShortcut"), QStringLiteral("URL"), QString(), path);
     if (url.isEmpty())
         return std::nullopt;
     return Shortcut{name.chopped(kShortcutSuffix.size()), std::move(url)};
@@ -70,15 +71,17 @@ QString LoadIEFavorites(const QString& folder, pugi::xml_document& document)
         std::vector<FolderToRead> subFolders;
         // Every entry as the file system lists it, hidden ones included; none for a folder
         // that cannot be listed.
-        QDirIterator entries(current.path, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+        QDirIterator entries(current.path,
+                             QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
         while (entries.hasNext()) {
             const QFileInfo entry = entries.nextFileInfo();
             if (entry.isDir()) {
-                subFolders.push_back({entry.filePath(), CBookmarkArchiv::CreateXmlFolder(
-                                                            document, current.element, entry.fileName(), {}, false)});
+                subFolders.push_back(
+                    {entry.filePath(), CBookmarkArchiv::CreateXmlFolder(document, current.element,
+                                                                        entry.fileName(), {}, false)});
             } else if (const std::optional<Shortcut> shortcut = ImportFavoritesFile(entry.filePath())) {
-                CBookmarkArchiv::CreateXmlItem(document, current.element, shortcut->title, shortcut->url, QString(),
-                                               QString(), {}, false, true, true);
+                CBookmarkArchiv::CreateXmlItem(document, current.element, shortcut->title, shortcut->url,
+                                               QString(), QString(), {}, false, true, true);
             }
         }
         // The first sub-folder is read next, as a walk that calls itself per folder would.

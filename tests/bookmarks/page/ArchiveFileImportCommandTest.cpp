@@ -18,7 +18,8 @@ constexpr char kSourceArchive[] =
     "<folder idinfo=\"40\"><title>News</title><item idinfo=\"41\"><title>n</title>"
     "<link toolbar=\"1\" adressbar=\"1\">http://n.test/</link><descr>d</descr></item></folder>"
     "<folder idinfo=\"42\" quick=\"set\" start=\"set\"><title>Quick</title></folder>"
-    "<item idinfo=\"43\"><title>t</title><link toolbar=\"0\" adressbar=\"1\">http://t.test/</link><descr/></item>"
+    "<item idinfo=\"43\"><title>t</title><link toolbar=\"0\" "
+    "adressbar=\"1\">http://t.test/</link><descr/></item>"
     "</vtx>";
 
 } // namespace
@@ -31,7 +32,8 @@ protected:
     void openMergeArchive()
     {
         write(folder(1, "Old", item("o", "http://old.test/"), " quick=\"set\" start=\"set\"") +
-              folder(3, "Target", "<item idinfo=\"4\"><title>t</title><link>http://t.test/</link><descr/></item>") +
+              folder(3, "Target",
+                     "<item idinfo=\"4\"><title>t</title><link>http://t.test/</link><descr/></item>") +
               "<item idinfo=\"5\"><title>top</title><link>http://top.test/</link><descr/></item>");
         page()->ReloadBookmarkTree();
     }
@@ -81,7 +83,8 @@ TEST_F(ArchiveFileImportCommandTest, AnArchiveExportReplacesTheArchiveRenumbered
     EXPECT_TRUE(dialogs.shown().isEmpty());
 
     QByteArray renumbered = readAll(exported);
-    const char* const ids[][2] = {{"\"40\"", "\"1\""}, {"\"41\"", "\"2\""}, {"\"42\"", "\"3\""}, {"\"43\"", "\"4\""}};
+    const char* const ids[][2] = {
+        {"\"40\"", "\"1\""}, {"\"41\"", "\"2\""}, {"\"42\"", "\"3\""}, {"\"43\"", "\"4\""}};
     for (const auto& [from, to] : ids)
         renumbered.replace(from, to);
     EXPECT_EQ(readAll(archivePath()), renumbered);

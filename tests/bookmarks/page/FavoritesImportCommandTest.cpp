@@ -58,8 +58,9 @@ TEST_F(FavoritesImportCommandTest, TheChosenFolderBecomesTheArchive)
     QStringList titles = topTitles();
     titles.sort();
     EXPECT_EQ(titles, (QStringList{"Home", "Tools"}));
-    EXPECT_TRUE(readAll(archivePath())
-                    .contains("<title>Search</title><link toolbar=\"1\" adressbar=\"1\">http://search.test/</link>"));
+    EXPECT_TRUE(
+        readAll(archivePath())
+            .contains("<title>Search</title><link toolbar=\"1\" adressbar=\"1\">http://search.test/</link>"));
     EXPECT_EQ(readAll(archivePath() + ".bak"), before);
     // The old archive's quick and start folders are gone: the settings name none.
     EXPECT_EQ(savedFolderSettings(), (QStringList{"", "0", "", ""}));

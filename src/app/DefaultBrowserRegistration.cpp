@@ -9,23 +9,20 @@
 
 namespace {
 
-// The program file's fixed name, whatever name it was started under.
-constexpr auto kProgramFileName = "vantrel";
-
-struct ClassKey
+struct BrowserClassKey
 {
     const char* key;
     bool picture;
     QStringList subkeysToDelete; // innermost first: a key with subkeys cannot be deleted
 };
 
-const QList<ClassKey>& classKeys()
+const QList<BrowserClassKey>& browserClassKeys()
 {
     static const QStringList pictureSubkeys{R"(ddeexec\Application)", R"(ddeexec\Topic)", "ddeexec",
                                             R"(DropTarget\Clsid)", "DropTarget"};
     static const QStringList ddeSubkeys{R"(ddeexec\Application)", R"(ddeexec\Topic)", "ddeexec"};
     static const QStringList lowerDdeSubkeys{R"(ddeexec\application)", R"(ddeexec\topic)", "ddeexec"};
-    static const QList<ClassKey> keys{
+    static const QList<BrowserClassKey> keys{
         {R"(jpegfile\shell\open)", true, pictureSubkeys},
         {R"(giffile\shell\open)", true, pictureSubkeys},
         {R"(pngfile\shell\open)", true, pictureSubkeys},
@@ -47,13 +44,18 @@ const QList<ClassKey>& classKeys()
 
 } // namespace
 
-DefaultBrowserRegistration::DefaultBrowserRegistration(DesktopIntegration desktop)
-    : m_desktop(std::move(desktop))
+DefaultBrowserRegistration::DefaultBrowserRegistration(QString programFileName, DesktopIntegration desktop)
+    : m_programFileName(std::move(programFileName)), m_desktop(std::move(desktop))
 {}
 
-QString DefaultBrowserRegistration::OpenCommand()
+QString DefaultBrowserRegistration::ProgramPath() const
 {
-    return '"' + AppInit::State().sAppFolder + '/' + kProgramFileName + "\" %1";
+    return AppInit::State().sAppFolder + '/' + m_programFileName;
+}
+
+QString DefaultBrowserRegistration::OpenCommand() const
+{
+    return '"' + ProgramPath() + R"(" "%1")";
 }
 
 QStringList DefaultBrowserRegistration::MimeTypes(bool bPicViewer)
@@ -70,7 +72,7 @@ QStringList DefaultBrowserRegistration::MimeTypes(bool bPicViewer)
 QString DefaultBrowserRegistration::RegisterAsDefaultBrowser(bool bPicViewer) const
 {
     const QString command = OpenCommand();
-    for (const ClassKey& entry : classKeys()) {
+    for (const BrowserClassKey& entry : browserClassKeys()) {
         if (entry.picture && !bPicViewer)
             continue;
         const QString key = QString::fromLatin1(entry.key);
@@ -82,19 +84,16 @@ QString DefaultBrowserRegistration::RegisterAsDefaultBrowser(bool bPicViewer) co
     if (!AppInit::IsWinXPOrLater())
         return {};
     AppInit::WriteRegValue(RegistryStore::HKEY_CURRENT_USER, R"(SOFTWARE\Clients\StartMenuInternet)",
-                           QString(), QString::fromLatin1(kProgramFileName), RegistryStore::REG_SZ);
+                           QString(), m_programFileName, RegistryStore::REG_SZ);
     return RegisterWithDesktop(bPicViewer);
 }
 
 QString DefaultBrowserRegistration::RegisterWithDesktop(bool bPicViewer) const
 {
     const QStringList types = MimeTypes(bPicViewer);
-    const DesktopIntegration::Launcher launcher{kLauncherFileName,
-                                                AppInit::ProductDisplayName(),
-                                                AppInit::State().sAppFolder + '/' + kProgramFileName,
-                                                types,
-                                                {"Network", "WebBrowser"},
-                                                AppInit::ProgramFiles::IconSvg()};
+    const DesktopIntegration::Launcher launcher{
+        kLauncherFileName,         AppInit::ProductDisplayName(),   ProgramPath(), types,
+        {"Network", "WebBrowser"}, AppInit::ProgramFiles::IconSvg()};
     QString failure = m_desktop.installLauncher(launcher);
     if (failure.isEmpty())
         failure = m_desktop.setDefaultWebBrowser(kLauncherFileName);

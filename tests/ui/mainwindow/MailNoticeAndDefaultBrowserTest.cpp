@@ -5,6 +5,7 @@
 
 #include "../MainWindowHarness.h"
 #include "AppFixture.h"
+#include "FakeDesktopTools.h"
 #include "FakePop3Server.h"
 #include "ScriptedDialogs.h"
 #include "app/AppState.h"
@@ -81,30 +82,6 @@ protected:
         });
     }
 
-    // Puts fake xdg-settings and xdg-mime first on the PATH; each logs its arguments and ends
-    // with the given exit code.
-    void installFakeTools(int settingsExit = 0, int mimeExit = 0)
-    {
-        const QString bin = home.path() + "/bin";
-        QDir().mkpath(bin);
-        toolLog = home.path() + "/tools.log";
-        for (const auto& [tool, code] :
-             {std::pair{"xdg-settings", settingsExit}, std::pair{"xdg-mime", mimeExit}}) {
-            const QString path = bin + '/' + tool;
-            writeFile(path, "#!/bin/sh\necho \"$(basename \"$0\") $*\" >> '" + toolLog.toUtf8() + "'\n" +
-                                (code ? "echo 'no desktop found' >&2\n" : "") + "exit " +
-                                QByteArray::number(code) + "\n");
-            QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        }
-        savedPath = qgetenv("PATH");
-        qputenv("PATH", QFile::encodeName(bin) + ':' + savedPath);
-    }
-
-    QStringList toolCalls() const
-    {
-        return QString::fromUtf8(readAll(toolLog)).split('\n', Qt::SkipEmptyParts);
-    }
-
     // The classes the system has: each with its command key and its DDE subkeys.
     void createClassKeys()
     {
@@ -122,15 +99,7 @@ protected:
         store.createKey(HKCU, R"(SOFTWARE\Clients\StartMenuInternet)");
     }
 
-    void restorePath()
-    {
-        if (!savedPath.isNull())
-            qputenv("PATH", savedPath);
-    }
-
     ScriptedDialogs dialogs;
-    QString toolLog;
-    QByteArray savedPath;
     QString noticeTitle;
     QStringList noticeTexts;
 };
@@ -211,33 +180,31 @@ TEST_F(MainWindowMailAndRegistrationTest, ClosingTheMainWindowEndsAMailWait)
 TEST_F(MainWindowMailAndRegistrationTest, CancelRegistersNothing)
 {
     createClassKeys();
-    installFakeTools();
+    FakeDesktopTools tools(home.path());
     answerNotice(false, true);
     form->MDICommandBars_Execute(MainCommand::DefaultBrowser);
-    restorePath();
     EXPECT_TRUE(form->bHinweisCancel);
     EXPECT_EQ(noticeTitle, "Vantrel as Default Browser...");
     EXPECT_EQ(noticeTexts, QStringList({"Set Vantrel as Default Browser ?",
                                         "Vantrel is Viewer for JPEG, GIF, PNG.", "OK", "Cancel"}));
     EXPECT_EQ(defaultValue(HKCR, R"(htmlfile\shell\open\command)"), "");
     EXPECT_TRUE(RegistryStore().keyExists(HKCR, R"(http\shell\open\ddeexec)"));
-    EXPECT_TRUE(toolCalls().isEmpty());
+    EXPECT_TRUE(tools.calls().isEmpty());
     EXPECT_FALSE(QFile::exists(home.path() + "/.local/share/applications/vantrel.desktop"));
 }
 
 TEST_F(MainWindowMailAndRegistrationTest, OkRegistersTheWebClassesAndTheDesktopLauncher)
 {
     createClassKeys();
-    installFakeTools();
+    FakeDesktopTools tools(home.path());
     for (int run = 0; run < 2; ++run) { // a second run leaves the same state
         answerNotice(true, false);
         form->MDICommandBars_Execute(MainCommand::DefaultBrowser);
     }
-    restorePath();
     EXPECT_FALSE(form->bHinweisCancel);
     EXPECT_FALSE(form->bPicViewer);
 
-    const QString command = '"' + AppInit::State().sAppFolder + "/vantrel\" %1";
+    const QString command = '"' + AppInit::State().sAppFolder + "/vantrel\" \"%1\"";
     RegistryStore store;
     for (const char* key :
          {R"(htmlfile\shell\open)", R"(htmlfile\shell\opennew)", R"(http\shell\open)", R"(https\shell\open)",
@@ -254,7 +221,7 @@ TEST_F(MainWindowMailAndRegistrationTest, OkRegistersTheWebClassesAndTheDesktopL
     const QString webTypes = "text/html application/xhtml+xml x-scheme-handler/http x-scheme-handler/https";
     const QString once[] = {"xdg-settings set default-web-browser vantrel.desktop",
                             "xdg-mime default vantrel.desktop " + webTypes};
-    EXPECT_EQ(toolCalls(), QStringList({once[0], once[1], once[0], once[1]}));
+    EXPECT_EQ(tools.calls(), QStringList({once[0], once[1], once[0], once[1]}));
     const QByteArray launcher = readAll(home.path() + "/.local/share/applications/vantrel.desktop");
     EXPECT_TRUE(launcher.contains(
         QByteArray("Exec=\"" + QFile::encodeName(AppInit::State().sAppFolder) + "/vantrel\" %u\n")));
@@ -268,30 +235,28 @@ TEST_F(MainWindowMailAndRegistrationTest, OkRegistersTheWebClassesAndTheDesktopL
 TEST_F(MainWindowMailAndRegistrationTest, TickedPicturesAreRegisteredToo)
 {
     createClassKeys();
-    installFakeTools();
+    FakeDesktopTools tools(home.path());
     answerNotice(true, true);
     form->MDICommandBars_Execute(MainCommand::DefaultBrowser);
-    restorePath();
     EXPECT_TRUE(form->bPicViewer);
     RegistryStore store;
     for (const char* key : {"jpegfile", "giffile", "pngfile"}) {
         const QString open = QString(key) + R"(\shell\open)";
         EXPECT_EQ(defaultValue(HKCR, open + R"(\command)"),
-                  '"' + AppInit::State().sAppFolder + "/vantrel\" %1");
+                  '"' + AppInit::State().sAppFolder + "/vantrel\" \"%1\"");
         EXPECT_FALSE(store.keyExists(HKCR, open + R"(\ddeexec)"));
         EXPECT_FALSE(store.keyExists(HKCR, open + R"(\DropTarget)"));
     }
-    EXPECT_TRUE(toolCalls().value(1).endsWith("x-scheme-handler/https image/jpeg image/gif image/png"));
+    EXPECT_TRUE(tools.calls().value(1).endsWith("x-scheme-handler/https image/jpeg image/gif image/png"));
 }
 
 TEST_F(MainWindowMailAndRegistrationTest, AFailingToolShowsAMessage)
 {
     createClassKeys();
-    installFakeTools(2, 0);
+    FakeDesktopTools tools(home.path(), 2, 0);
     answerNotice(true, false);
     form->MDICommandBars_Execute(MainCommand::DefaultBrowser);
-    restorePath();
-    EXPECT_EQ(toolCalls(), QStringList({"xdg-settings set default-web-browser vantrel.desktop"}));
+    EXPECT_EQ(tools.calls(), QStringList({"xdg-settings set default-web-browser vantrel.desktop"}));
     ASSERT_EQ(dialogs.shown().size(), 1);
     EXPECT_EQ(dialogs.shown()[0].title, UIText(1114));
     EXPECT_EQ(dialogs.shown()[0].text,

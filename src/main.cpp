@@ -1,4 +1,5 @@
 #include "app/StartupTrace.h"
+#include "platform/web/WebProfileFactory.h"
 #include "startup/StartupSequence.h"
 #include "wiring/ProgramWiring.h"
 
@@ -10,6 +11,8 @@ int main(int argc, char* argv[])
     // The web engine shares its rendering contexts with the widgets; this must precede the
     // application object.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // The program's own pages' scheme is known to the engine before anything can load.
+    WebProfileFactory::registerSchemes();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vantrel"));
     AppInit::StartupTrace::Mark("application object made");

@@ -96,6 +96,16 @@ public:
     // and a body larger than maxBytes fails. The fake control's downloads fetch nothing.
     virtual AbstractDownloadControl* NewDownloadControl(const QString& folder, qint64 maxBytes,
                                                         QObject* parent) = 0;
+    // Shows html (a whole document) as the page, as a write into a blank page would: it is
+    // served from memory, of any size, under an address of the program's own scheme that no
+    // other page can guess; no event is raised for its load (no BeforeNavigate2,
+    // NavigateComplete2, DocumentComplete, DownloadComplete, TitleChange, ProgressChange or
+    // SetSecureLockIcon), the control is not Busy with it, and LocationURL stays what it was
+    // while it shows. The page chooses what may run in it by its own Content-Security-Policy
+    // <meta>. worldScript, when given, runs in the program's own script world each time the
+    // page's document is ready: the page can neither see nor replace it. Navigating on from
+    // the page raises the events as from any other.
+    virtual void WritePage(const QString& html, const QString& worldScript) = 0;
     // Starts the engine's side of the page (its process) before the first Navigate, so that
     // the first load begins sooner; a control without an engine has nothing to start. Only for
     // a control whose page will not be taken over by a window a page opens.

@@ -61,6 +61,11 @@ void FakeWebBrowserControl::RunScript(const QString& script, ScriptAnswer answer
         QTimer::singleShot(0, [answer] { answer(QVariant()); });
 }
 
+void FakeWebBrowserControl::WritePage(const QString& html, const QString& worldScript)
+{
+    writtenPages.append({html, worldScript});
+}
+
 bool FakeWebBrowserControl::raiseBeforeNavigate2(const QString& url, bool isMainFrame, bool isUserTyped)
 {
     bool cancel = false;

@@ -43,6 +43,9 @@ public:
 
     // The cookies a test set, whatever the address.
     QList<QNetworkCookie> Cookies(const QUrl& url) const override;
+    // Appends the page to writtenPages; raises nothing, and LocationURL stays.
+    void WritePage(const QString& html, const QString& worldScript) override;
+
     // A FakeDownloadControl, listed in downloads.
     AbstractDownloadControl* NewDownloadControl(const QString& folder, qint64 maxBytes,
                                                 QObject* parent) override;
@@ -61,6 +64,13 @@ public:
     bool printSucceeds = true;
     bool saveSucceeds = true;
     QStringList scripts;
+    struct WrittenPage
+    {
+        QString html;
+        QString worldScript;
+    };
+    // The pages written into the control, in order.
+    QList<WrittenPage> writtenPages;
     QList<QNetworkCookie> cookies;
     // The download controls made for the window, in order.
     QList<QPointer<FakeDownloadControl>> downloads;

@@ -1,5 +1,8 @@
 #include "GeneratedPageScheme.h"
 
+#include "GeneratedPageStore.h"
+
+#include <QBuffer>
 #include <QFile>
 #include <QMimeDatabase>
 #include <QUrl>
@@ -8,11 +11,15 @@
 
 void GeneratedPageScheme::registerScheme()
 {
+    static bool registered = false;
+    if (registered)
+        return;
+    registered = true;
     QWebEngineUrlScheme scheme(kScheme);
     scheme.setSyntax(QWebEngineUrlScheme::Syntax::Host);
-    // Local: network pages cannot reach it; local access: its pages play and show local files.
-    scheme.setFlags(QWebEngineUrlScheme::SecureScheme | QWebEngineUrlScheme::LocalScheme |
-                    QWebEngineUrlScheme::LocalAccessAllowed);
+    // Local: network pages can neither open nor embed it. Without local access its pages reach
+    // no local file; not secure, so the pictures of a feed's http addresses still show in them.
+    scheme.setFlags(QWebEngineUrlScheme::LocalScheme);
     QWebEngineUrlScheme::registerScheme(scheme);
 }
 
@@ -34,7 +41,16 @@ void GeneratedPageScheme::requestStarted(QWebEngineUrlRequestJob* job)
         job->fail(QWebEngineUrlRequestJob::RequestDenied);
         return;
     }
-    const QString path = ResourcePath(job->requestUrl());
+    const QUrl url = job->requestUrl();
+    if (const std::optional<QByteArray> page = GeneratedPageStore::Find(url)) {
+        auto* buffer = new QBuffer(job);
+        buffer->setData(*page);
+        job->reply(QByteArrayLiteral("text/html;charset=utf-8"), buffer);
+        return;
+    }
+    QString path = GeneratedPageStore::FolderFile(url);
+    if (path.isEmpty())
+        path = ResourcePath(url);
     auto* file = new QFile(path, job);
     if (path.isEmpty() || !file->open(QIODevice::ReadOnly)) {
         job->fail(QWebEngineUrlRequestJob::UrlNotFound);

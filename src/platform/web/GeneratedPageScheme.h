@@ -5,11 +5,13 @@
 
 class QUrl;
 
-// The scheme of the pages the program writes itself (the feed page, the media page, the
-// document structure): "vantrel://<host>/<path>" serves the resource ":/vantrel/pages/<host>/<path>",
-// so a subsystem keeps its page's HTML, scripts and styles as resource files beside its code,
-// under the prefix "/vantrel/pages/<host>". Only the program navigates there: pages from the
-// network can neither open nor embed these pages.
+// The scheme of the pages the program makes itself. "vantrel://<host>/<path>" serves, in this
+// order: a page the program wrote (GeneratedPageStore, host "written"), a file of a folder the
+// program named (GeneratedPageStore::ServeFolder, the pictures of its pages), or the resource
+// ":/vantrel/pages/<host>/<path>", so a subsystem may keep a page's HTML, scripts and styles as
+// resource files beside its code, under the prefix "/vantrel/pages/<host>". Only the program
+// navigates there: pages from the network can neither open nor embed these pages, and these
+// pages reach no local file.
 class GeneratedPageScheme : public QWebEngineUrlSchemeHandler
 {
     Q_OBJECT
@@ -17,7 +19,8 @@ class GeneratedPageScheme : public QWebEngineUrlSchemeHandler
 public:
     static constexpr const char* kScheme = "vantrel";
 
-    // Makes the scheme known to the engine; must run before the engine's first profile is made.
+    // Makes the scheme known to the engine; must run before the engine's first profile is made,
+    // and the program does so before its application object. Later calls do nothing.
     static void registerScheme();
 
     // The resource behind an address of the scheme; "" for another scheme, a missing host, or

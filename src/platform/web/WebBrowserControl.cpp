@@ -2,12 +2,15 @@
 
 #include "platform/DownloadControl.h"
 
+#include "GeneratedPageStore.h"
 #include "WebBrowserPage.h"
 #include "WebCookies.h"
 #include "WebPageQuestions.h"
 
 #include <QAction>
 #include <QDir>
+#include <QJsonDocument>
+#include <QJsonValue>
 #include <QNetworkCookie>
 #include <QPointer>
 #include <QUrl>
@@ -17,8 +20,31 @@
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
+#include <QWebEngineUrlRequestInfo>
+#include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineView>
+
+namespace {
+
+// The engine lets pages of a local scheme show local files; the program's own pages must reach
+// none, whatever they name.
+class ProgramPageFileGuard : public QWebEngineUrlRequestInterceptor
+{
+public:
+    using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
+
+    void interceptRequest(QWebEngineUrlRequestInfo& info) override
+    {
+        const auto isProgramPage = [](const QUrl& url) { return url.scheme() == QLatin1String("vantrel"); };
+        if (info.requestUrl().isLocalFile() &&
+            (isProgramPage(info.firstPartyUrl()) || isProgramPage(info.initiator())))
+            info.block(true);
+    }
+};
+
+} // namespace
 
 WebBrowserControl::WebBrowserControl(QWebEngineProfile* profile, QWidget* parent)
     : AbstractWebBrowserControl(parent), m_view(new QWebEngineView(this)),
@@ -28,11 +54,18 @@ WebBrowserControl::WebBrowserControl(QWebEngineProfile* profile, QWidget* parent
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_view);
     m_view->setPage(m_page);
+    m_page->setUrlRequestInterceptor(new ProgramPageFileGuard(m_page));
 
     connect(m_page, &QWebEnginePage::loadingChanged, this, &WebBrowserControl::onLoadingChanged);
-    connect(m_page, &QWebEnginePage::loadProgress, this,
-            [this](int progress) { Q_EMIT ProgressChange(progress, 100); });
-    connect(m_page, &QWebEnginePage::titleChanged, this, [this] { Q_EMIT TitleChange(LocationName()); });
+    // A page the program wrote is shown as written: its load and its title report nothing.
+    connect(m_page, &QWebEnginePage::loadProgress, this, [this](int progress) {
+        if (!m_writtenPageLoading)
+            Q_EMIT ProgressChange(progress, 100);
+    });
+    connect(m_page, &QWebEnginePage::titleChanged, this, [this] {
+        if (!m_writtenPageLoading && !showsWrittenPage())
+            Q_EMIT TitleChange(LocationName());
+    });
     connect(m_page, &QWebEnginePage::linkHovered, this, &WebBrowserControl::StatusTextChange);
     connect(m_page, &QWebEnginePage::windowCloseRequested, this, &WebBrowserControl::WindowClosing);
     connect(m_page, &QWebEnginePage::geometryChangeRequested, this, [this](const QRect& geometry) {
@@ -53,6 +86,11 @@ WebBrowserControl::WebBrowserControl(QWebEngineProfile* profile, QWidget* parent
             });
     watchCommandState(QWebEnginePage::Back, CSC_NAVIGATEBACK);
     watchCommandState(QWebEnginePage::Forward, CSC_NAVIGATEFORWARD);
+}
+
+WebBrowserControl::~WebBrowserControl()
+{
+    GeneratedPageStore::Remove(m_writtenPage);
 }
 
 void WebBrowserControl::Navigate(const QString& url)
@@ -85,19 +123,64 @@ void WebBrowserControl::Refresh(bool completely)
 
 bool WebBrowserControl::Busy() const
 {
-    return m_page->isLoading();
+    return m_page->isLoading() && !m_writtenPageLoading;
 }
 
 QString WebBrowserControl::LocationURL() const
 {
-    return m_page->url().toString();
+    return showsWrittenPage() ? m_locationBeforeWrite : m_page->url().toString();
 }
 
 QString WebBrowserControl::LocationName() const
 {
     // The engine's error page names only the host: the address that failed is what the user
     // needs to see and reload.
-    return m_showsErrorPage ? LocationURL() : m_page->title();
+    if (m_showsErrorPage)
+        return LocationURL();
+    // The engine names an untitled page by its address, which is no name for a written page.
+    const QString title = m_page->title();
+    if (showsWrittenPage() && title.contains(m_writtenPage.path().mid(1)))
+        return QString();
+    return title;
+}
+
+void WebBrowserControl::WritePage(const QString& html, const QString& worldScript)
+{
+    if (!showsWrittenPage())
+        m_locationBeforeWrite = LocationURL();
+    GeneratedPageStore::Remove(m_writtenPage);
+    m_writtenPage = GeneratedPageStore::Put(html.toUtf8());
+
+    static const QString scriptName = QStringLiteral("vantrel-written-page");
+    QWebEngineScriptCollection& scripts = m_page->scripts();
+    for (const QWebEngineScript& old : scripts.find(scriptName))
+        scripts.remove(old);
+    if (!worldScript.isEmpty()) {
+        // Bound to this page's address, so the pages navigated to from it never run it.
+        const QString address =
+            QString::fromUtf8(QJsonDocument::fromVariant(QVariantList{m_writtenPage.toString()})
+                                  .toJson(QJsonDocument::Compact));
+        QWebEngineScript script;
+        script.setName(scriptName);
+        script.setWorldId(QWebEngineScript::ApplicationWorld);
+        script.setInjectionPoint(QWebEngineScript::DocumentReady);
+        script.setRunsOnSubFrames(false);
+        script.setSourceCode(
+            QStringLiteral("if (location.href === %1[0]) {\n%2\n}").arg(address, worldScript));
+        scripts.insert(script);
+    }
+    m_writtenPageLoading = true;
+    m_page->load(m_writtenPage);
+}
+
+bool WebBrowserControl::isWrittenPage(const QUrl& url) const
+{
+    return !m_writtenPage.isEmpty() && url == m_writtenPage;
+}
+
+bool WebBrowserControl::showsWrittenPage() const
+{
+    return isWrittenPage(m_page->url());
 }
 
 void WebBrowserControl::FindText(const QString& text, bool backward)
@@ -161,6 +244,9 @@ QWebEnginePage* WebBrowserControl::page() const
 bool WebBrowserControl::acceptNavigation(const QUrl& url, QWebEnginePage::NavigationType type,
                                          bool isMainFrame)
 {
+    // The program's own write is no navigation of the page's.
+    if (isMainFrame && isWrittenPage(url) && type == QWebEnginePage::NavigationTypeTyped)
+        return true;
     // A reload and a server redirect continue a navigation that was already let through.
     if (type == QWebEnginePage::NavigationTypeReload || type == QWebEnginePage::NavigationTypeRedirect)
         return true;
@@ -194,6 +280,13 @@ void WebBrowserControl::onLoadingChanged(const QWebEngineLoadingInfo& info)
     // A load that another navigation took over reports the address it started with; the
     // page's own address is the one that was reached.
     const QString url = m_page->url().toString();
+    if (isWrittenPage(info.url())) {
+        m_showsErrorPage = false;
+        m_writtenPageLoading = info.status() == QWebEngineLoadingInfo::LoadStartedStatus;
+        return;
+    }
+    if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus)
+        m_writtenPageLoading = false;
     switch (info.status()) {
     case QWebEngineLoadingInfo::LoadStartedStatus:
         m_navigationPending = false;

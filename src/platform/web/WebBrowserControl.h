@@ -22,6 +22,7 @@ class WebBrowserControl : public AbstractWebBrowserControl
 
 public:
     explicit WebBrowserControl(QWebEngineProfile* profile, QWidget* parent = nullptr);
+    ~WebBrowserControl() override;
 
     void Navigate(const QString& url) override;
     void GoBack() override;
@@ -35,6 +36,7 @@ public:
     bool Silent() const override { return m_silent; }
     void setSilent(bool silent) override { m_silent = silent; }
     void StartEngine() override;
+    void WritePage(const QString& html, const QString& worldScript) override;
 
     void FindText(const QString& text, bool backward) override;
     void Print(QPrinter* printer) override;
@@ -55,6 +57,9 @@ private:
     bool acceptNavigation(const QUrl& url, QWebEnginePage::NavigationType type, bool isMainFrame);
     // The user chose to stay on the page rather than leave it for the address asked for.
     void pageRefusedToLeave();
+    // The page the program wrote last is the one shown (loaded or loading).
+    bool showsWrittenPage() const;
+    bool isWrittenPage(const QUrl& url) const;
     QWebEnginePage* pageForNewWindow();
 
     void onLoadingChanged(const QWebEngineLoadingInfo& info);
@@ -67,4 +72,9 @@ private:
     bool m_silent = false;
     bool m_navigationPending = false; // asked for by Navigate, not started yet
     bool m_showsErrorPage = false;    // the last load failed; the engine shows why
+    // The page the program wrote last, kept in memory while the control lives or until the
+    // next write; whether its load is under way; the address the control showed before it.
+    QUrl m_writtenPage;
+    bool m_writtenPageLoading = false;
+    QString m_locationBeforeWrite;
 };

@@ -22,11 +22,16 @@ void deleteSharedProfile()
 
 } // namespace
 
+void WebProfileFactory::registerSchemes()
+{
+    GeneratedPageScheme::registerScheme();
+}
+
 QWebEngineProfile* WebProfileFactory::sharedProfile(const QString& storagePath)
 {
     if (s_profile)
         return s_profile;
-    GeneratedPageScheme::registerScheme();
+    registerSchemes();
     s_profile = new QWebEngineProfile(QStringLiteral("Vantrel"));
     s_profile->setPersistentStoragePath(storagePath);
     s_profile->setCachePath(storagePath + QStringLiteral("/Cache"));

@@ -14,4 +14,7 @@ public:
     // and its cache below it in "Cache"; later calls return that profile whatever path they
     // give. The profile lives until the application object ends.
     static QWebEngineProfile* sharedProfile(const QString& storagePath);
+    // Makes the program's own scheme ("vantrel:") known to the engine. The program calls it
+    // before its application object; the first profile made calls it too.
+    static void registerSchemes();
 };

@@ -330,6 +330,11 @@ QString frmBrowser::LocationURL() const
     return brwWebBrowser->LocationURL();
 }
 
+void frmBrowser::WriteGeneratedPage(const QString& html, const QString& worldScript)
+{
+    brwWebBrowser->WritePage(html, worldScript);
+}
+
 void frmBrowser::AddSessionItem(const QString& title, const QString& url, bool bRss, bool bPopup)
 {
     if (CSessionManager* sessions = m_host.SessionManager())

@@ -158,6 +158,11 @@ public:
     // Something was dropped on the window: text, a file list, or a link.
     void Form_OLEDragDrop(const QMimeData* data);
     static QString TrimChars(const QString& text);
+    // Shows a page the program made (a whole HTML document) as a write into the window's blank
+    // page: no session or history entry, page-load poll or feed discovery follows, and
+    // LocationURL stays. The page says in its own Content-Security-Policy <meta> what may run
+    // in it; worldScript runs in the program's own script world once its document is ready.
+    void WriteGeneratedPage(const QString& html, const QString& worldScript = QString());
     // The address the last navigation let through went to (its untitled history entries).
     QString sNavigateUrl;
 

@@ -1,11 +1,16 @@
 #include "LocalPageServer.h"
 #include "TempHome.h"
+#include "TestFiles.h"
 #include "WaitFor.h"
 #include "platform/web/GeneratedPageScheme.h"
+#include "platform/web/GeneratedPageStore.h"
 #include "platform/web/WebBrowserControl.h"
 #include "platform/web/WebControlFactory.h"
 #include "platform/web/WebProfileFactory.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
 #include <QNetworkCookie>
 #include <QSignalSpy>
 #include <QUrl>
@@ -33,6 +38,48 @@ TEST(GeneratedPageScheme, AnAddressNamesAResourceInsideItsHostsFolderOnly)
         EXPECT_EQ(GeneratedPageScheme::ResourcePath(QUrl(url)), path) << url.toStdString();
 }
 
+TEST(GeneratedPageStore, AServedFolderGivesItsOwnPlainFilesOnly)
+{
+    TempHome home;
+    const QString folder = home.path() + "/misc";
+    ASSERT_TRUE(QDir().mkpath(folder + "/sub"));
+    for (const char* name : {"/lo.gif", "/sub/inner.gif", "/../outside.gif"})
+        writeFile(folder + name, "GIF89a");
+    GeneratedPageStore::ServeFolder("Misc", folder);
+    const std::pair<QString, QString> cases[] = {
+        {"vantrel://misc/lo.gif", folder + "/lo.gif"},
+        {"vantrel://MISC/lo.gif?x#y", folder + "/lo.gif"},
+        {"vantrel://misc/missing.gif", ""},
+        {"vantrel://misc/sub", ""},
+        {"vantrel://misc/sub/inner.gif", ""},
+        {"vantrel://misc/..%2Foutside.gif", ""},
+        {"vantrel://misc/..%5Coutside.gif", ""},
+        {"vantrel://misc/../outside.gif", ""},
+        {"vantrel://misc/", ""},
+        {"vantrel://other/lo.gif", ""},
+        {"file://misc/lo.gif", ""},
+    };
+    for (const auto& [url, path] : cases)
+        EXPECT_EQ(GeneratedPageStore::FolderFile(QUrl(url)), path) << url.toStdString();
+}
+
+TEST(GeneratedPageStore, AWrittenPageIsFoundUnderItsOwnAddressUntilRemoved)
+{
+    const QUrl first = GeneratedPageStore::Put("<p>first</p>");
+    const QUrl second = GeneratedPageStore::Put("<p>second</p>");
+    EXPECT_NE(first, second);
+    EXPECT_EQ(first.scheme(), "vantrel");
+    EXPECT_EQ(first.host(), "written");
+    EXPECT_EQ(GeneratedPageStore::Find(first), QByteArray("<p>first</p>"));
+    GeneratedPageStore::Remove(first);
+    EXPECT_FALSE(GeneratedPageStore::Find(first));
+    EXPECT_EQ(GeneratedPageStore::Find(second), QByteArray("<p>second</p>"));
+    QUrl elsewhere = second;
+    elsewhere.setHost("misc");
+    EXPECT_FALSE(GeneratedPageStore::Find(elsewhere));
+    GeneratedPageStore::Remove(second);
+}
+
 class GeneratedPagesTest : public ::testing::Test
 {
 protected:
@@ -51,11 +98,146 @@ protected:
                complete.last().at(0).toString() == url;
     }
 
+    // A script's value in the program's own script world of the control's page.
+    QVariant valueOf(const QString& script)
+    {
+        QVariant result;
+        bool answered = false;
+        control->RunScript(script, [&](const QVariant& value) {
+            result = value;
+            answered = true;
+        });
+        EXPECT_TRUE(waitFor([&] { return answered; }, kWaitMs)) << script.toStdString();
+        return result;
+    }
+
+    // Writes the page and waits until its document has loaded in place of the one before.
+    bool write(const QString& html, const QString& worldScript = QString())
+    {
+        const QString before = valueOf("location.href").toString();
+        control->WritePage(html, worldScript);
+        return waitFor(
+            [&] {
+                return valueOf("location.href !== '" + QString(before).remove('\'') + "'" +
+                               " && location.href.startsWith('vantrel://written/') && "
+                               "document.readyState === 'complete'")
+                    .toBool();
+            },
+            kWaitMs);
+    }
+
+    // A picture file in the test's folder.
+    QString pictureFile(const QString& name)
+    {
+        QImage picture(4, 4, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        const QString path = home.path() + "/pictures/" + name;
+        QDir().mkpath(home.path() + "/pictures");
+        EXPECT_TRUE(picture.save(path));
+        return path;
+    }
+
     TempHome home;
     LocalPageServer server;
     std::unique_ptr<AbstractWebBrowserControl> control{
         WebControlFactory::make(home.path() + "/web", nullptr)};
 };
+
+// A write shows its page as the document of the page before, not as a navigation: nothing is
+// reported, and the address stays.
+TEST_F(GeneratedPagesTest, AWrittenPageOfAnySizeShowsWithoutAnyNavigationReport)
+{
+    server.setPage("/before.html", LocalPageServer::titledPage("Before", "Before"));
+    const QString before = server.url("/before.html");
+    ASSERT_TRUE(load(before));
+    QStringList reports;
+    using C = AbstractWebBrowserControl;
+    QObject::connect(control.get(), &C::BeforeNavigate2,
+                     [&](const QString& url, bool, bool, bool&) { reports << "BeforeNavigate2 " + url; });
+    QObject::connect(control.get(), &C::NavigateComplete2,
+                     [&](const QString& url) { reports << "Nav " + url; });
+    QObject::connect(control.get(), &C::DocumentComplete,
+                     [&](const QString& url) { reports << "Doc " + url; });
+    QObject::connect(control.get(), &C::DownloadComplete, [&] { reports << "DownloadComplete"; });
+    QObject::connect(control.get(), &C::TitleChange,
+                     [&](const QString& title) { reports << "Title " + title; });
+    QObject::connect(control.get(), &C::ProgressChange,
+                     [&](int progress, int) { reports << "Progress " + QString::number(progress); });
+    QObject::connect(control.get(), &C::SetSecureLockIcon, [&](int) { reports << "Lock"; });
+
+    // Over the 2 MB a page set from memory by the engine may hold, and not only ASCII.
+    const QString body = QString("Grüße ").repeated(400'000);
+    ASSERT_TRUE(write("<html><head><meta charset='utf-8'><title>Written</title></head><body>" + body +
+                      "</body></html>"));
+    EXPECT_EQ(valueOf("document.title").toString(), "Written");
+    EXPECT_EQ(valueOf("document.body.textContent.length").toInt(), body.size());
+    EXPECT_TRUE(valueOf("document.body.textContent.startsWith('Grüße Grüße')").toBool());
+    settle();
+    EXPECT_EQ(reports, QStringList()) << reports.join('\n').toStdString();
+    EXPECT_EQ(control->LocationURL(), before);
+    EXPECT_EQ(control->LocationName(), "Written");
+    EXPECT_FALSE(control->Busy());
+
+    // A second write replaces the first and still keeps the address of the page before.
+    ASSERT_TRUE(write("<html><body>Second</body></html>"));
+    EXPECT_EQ(valueOf("document.body.textContent").toString(), "Second");
+    EXPECT_EQ(control->LocationURL(), before);
+    EXPECT_EQ(control->LocationName(), "");
+
+    // Leaving it is a navigation like any other.
+    server.setPage("/after.html", LocalPageServer::titledPage("After", "After"));
+    ASSERT_TRUE(load(server.url("/after.html")));
+    EXPECT_EQ(control->LocationURL(), server.url("/after.html"));
+    EXPECT_TRUE(reports.contains("BeforeNavigate2 " + server.url("/after.html")))
+        << reports.join('\n').toStdString();
+}
+
+// The page's own policy keeps its scripts from running, inline or as attributes; the program's
+// script still runs beside it, out of the page's sight.
+TEST_F(GeneratedPagesTest, APageThatForbidsScriptRunsNoneOfItsOwnButTheProgramsWorldScript)
+{
+    const QString policy = "<meta http-equiv=\"Content-Security-Policy\" content=\"script-src 'none'; "
+                           "object-src 'none'; frame-src 'none'; base-uri 'none'; form-action 'none'\">";
+    ASSERT_TRUE(write("<html><head>" + policy +
+                          "</head><body><p id='target' onclick=\"document.body.dataset.clicked = 1\">x</p>"
+                          "<script>document.body.dataset.ran = 1; window.pageFunction = 1;</script>"
+                          "<img src='vantrel://nothing/x.gif' onerror=\"document.body.dataset.ran = 1\">"
+                          "</body></html>",
+                      "document.body.dataset.world = typeof window.pageFunction;"
+                      "window.programFunction = 1;"));
+    EXPECT_TRUE(waitFor([&] { return valueOf("document.body.dataset.world").toString() == "undefined"; }));
+    valueOf("document.getElementById('target').click()");
+    settle();
+    EXPECT_EQ(valueOf("JSON.stringify(document.body.dataset)").toString(), R"({"world":"undefined"})");
+}
+
+// Network pages cannot reach the program's pages or pictures; the program's pages reach no
+// local file.
+TEST_F(GeneratedPagesTest, NeitherDoNetworkPagesReachTheSchemeNorItsPagesLocalFiles)
+{
+    GeneratedPageStore::ServeFolder("misc", QFileInfo(pictureFile("dot.png")).absolutePath());
+    const QString local = QUrl::fromLocalFile(pictureFile("local.png")).toString();
+    const QString probe = "<img id='%1' src='%2' onload=\"this.dataset.state = 'loaded'\" "
+                          "onerror=\"this.dataset.state = 'refused'\">";
+    const auto stateOf = [&](const QString& id) {
+        QString state;
+        waitFor([&] {
+            state = valueOf("document.getElementById('" + id + "').dataset.state || ''").toString();
+            return !state.isEmpty();
+        });
+        return state;
+    };
+
+    server.setPage("/network.html",
+                   "<html><body>" + probe.arg("misc", "vantrel://misc/dot.png").toUtf8() + "</body></html>");
+    ASSERT_TRUE(load(server.url("/network.html")));
+    EXPECT_EQ(stateOf("misc"), "refused");
+
+    ASSERT_TRUE(write("<html><body>" + probe.arg("misc", "vantrel://misc/dot.png") +
+                      probe.arg("local", local) + "</body></html>"));
+    EXPECT_EQ(stateOf("misc"), "loaded");
+    EXPECT_EQ(stateOf("local"), "refused");
+}
 
 TEST_F(GeneratedPagesTest, TheProgramsOwnPageComesWithItsScriptAndStyleFromItsResources)
 {

@@ -307,3 +307,19 @@ TEST_F(frmBrowserTest, AfterAVisibilityChangeTheVisibleBarsStandFromTheLeftUnles
     EXPECT_TRUE(oneRow(*window));
     EXPECT_EQ(window->CMDToolbar->x(), 0);
 }
+
+TEST_F(frmBrowserTest, AGeneratedPageIsWrittenIntoTheControlWithoutANavigationOfTheWindow)
+{
+    control().locationUrl = "about:blank";
+    window->SetFormCaption("Blank");
+    window->WriteGeneratedPage("<html><body>Made</body></html>", "world();");
+    ASSERT_EQ(control().writtenPages.size(), 1);
+    EXPECT_EQ(control().writtenPages[0].html, "<html><body>Made</body></html>");
+    EXPECT_EQ(control().writtenPages[0].worldScript, "world();");
+    EXPECT_EQ(control().calls, QStringList());
+    EXPECT_EQ(window->LocationURL(), "about:blank");
+    EXPECT_EQ(window->sFormCaption, "Blank");
+    EXPECT_FALSE(window->timTimer.isActive());
+    EXPECT_FALSE(QFile::exists(window->SessionFilePath()));
+    EXPECT_EQ(recorder.calls, QStringList());
+}

@@ -4,12 +4,12 @@
 #include "app/settings/Prefer.h"
 #include "app/settings/PreferExt.h"
 #include "platform/ui/CommandBars.h"
+#include "ui/browser/AddressBox.h"
 #include "ui/browser/BrowserCommandDispatch.h"
 #include "ui/browser/BrowserCommandIds.h"
 #include "ui/browser/ZoomSteps.h"
 
 #include <QAction>
-#include <QComboBox>
 #include <QEvent>
 #include <QLabel>
 #include <QMainWindow>
@@ -50,7 +50,7 @@ QString captionOf(int id)
 } // namespace
 
 BrowserCommandBars::BrowserCommandBars(QMainWindow* window, CommandBars* bars, QToolBar* toolbar,
-                                       QToolBar* adressbar, QToolBar* anim, QComboBox* addressBox)
+                                       QToolBar* adressbar, QToolBar* anim, AddressBox* addressBox)
     : QObject(window), m_window(window), m_bars(bars), m_toolbar(toolbar), m_adressbar(adressbar),
       m_anim(anim), m_addressBox(addressBox)
 {}
@@ -257,16 +257,20 @@ void BrowserCommandBars::ArrangeBars()
 
 void BrowserCommandBars::StretchAddressBox()
 {
-    // A row of toolbars gives its spare width to the last bar; the address bar is first, so it
-    // takes that width itself by asking for it.
+    // A row of toolbars gives its spare width to the last bar; the address bar is first, so the
+    // box asks for that width itself. Its minimum is only what shows an address: when the row
+    // is short of room, the toolbar after it folds its last buttons instead of the box.
+    const int readable = qMin(kAddressBoxReadableChars * m_addressBox->fontMetrics().averageCharWidth(),
+                              m_window->width() / 2);
+    m_addressBox->setMinimumWidth(qMax(kAddressBoxMinWidth, readable));
+
     int others = 0;
     for (const QToolBar* bar : {m_toolbar, m_anim}) {
         if (!bar->isHidden())
             others += bar->sizeHint().width() + kBarSlack;
     }
-    const int box = qMax(m_addressBox->sizeHint().width(), m_addressBox->minimumWidth());
-    const int rest = m_adressbar->sizeHint().width() - box + kBarSlack;
-    m_addressBox->setMinimumWidth(qMax(kAddressBoxMinWidth, m_window->width() - others - rest));
+    const int rest = m_adressbar->sizeHint().width() - m_addressBox->sizeHint().width() + kBarSlack;
+    m_addressBox->setPreferredWidth(m_window->width() - others - rest);
 }
 
 bool BrowserCommandBars::eventFilter(QObject* watched, QEvent* event)

@@ -4,12 +4,12 @@
 
 #include <QObject>
 
+class AddressBox;
 class CommandBars;
 class ImageManager;
 class Prefer;
 class PreferExt;
 class QAction;
-class QComboBox;
 class QMainWindow;
 class QMenu;
 class QToolBar;
@@ -26,11 +26,14 @@ class BrowserCommandBars : public QObject
 public:
     // Icons are 19 by 19 pixels on the bars and in the menus of 103, 105, 106, 300 and 4000.
     static constexpr int kIconSize = 19;
-    // The address box is never narrower than this.
+    // The address box is never narrower than this,
     static constexpr int kAddressBoxMinWidth = 150;
+    // and while the window allows it (up to half its width) it keeps room for an address of
+    // this many average characters, for which the toolbar folds its last buttons away.
+    static constexpr int kAddressBoxReadableChars = 48;
 
     BrowserCommandBars(QMainWindow* window, CommandBars* bars, QToolBar* toolbar, QToolBar* adressbar,
-                       QToolBar* anim, QComboBox* addressBox);
+                       QToolBar* anim, AddressBox* addressBox);
 
     // Builds the bars and their controls with the main window's pictures. The captions and
     // tooltips of 104 and 105 keep the home page and search engine of this moment.
@@ -75,6 +78,6 @@ private:
     QToolBar* m_toolbar;
     QToolBar* m_adressbar;
     QToolBar* m_anim;
-    QComboBox* m_addressBox;
+    AddressBox* m_addressBox;
     QAction* m_myComputer = nullptr;
 };

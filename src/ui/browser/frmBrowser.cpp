@@ -119,7 +119,7 @@ void frmBrowser::PrepareControl(QWidget* owner)
 frmBrowser::frmBrowser(BrowserHost* host, const Services& services, QWidget* parent)
     : QMainWindow(parent), CMDToolbar(new QToolBar(QStringLiteral("Toolbar"), this)),
       CMDAdressbar(new QToolBar(QStringLiteral("Adressbar"), this)),
-      CMDAnim(new QToolBar(QStringLiteral("Anim"), this)), txtAdresstext(new QComboBox(this)),
+      CMDAnim(new QToolBar(QStringLiteral("Anim"), this)), txtAdresstext(new AddressBox(this)),
       brwWebBrowser(takeControl(this)), m_host(*host), m_services(services), m_handle(nextWindowHandle())
 {
     setAcceptDrops(true);

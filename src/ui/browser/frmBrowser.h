@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/web/PageSnapshot.h"
+#include "ui/browser/AddressBox.h"
 
 #include <QDateTime>
 #include <QList>
@@ -107,7 +108,7 @@ public:
     QToolBar* CMDToolbar;
     QToolBar* CMDAdressbar;
     QToolBar* CMDAnim;
-    QComboBox* txtAdresstext;
+    AddressBox* txtAdresstext;
     AbstractWebBrowserControl* brwWebBrowser;
 
     QTimer timTimer;     // page-load poll (PageLoadPoll drives it)

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QDockWidget>
 #include <QPointer>
+#include <QToolBar>
 
 class ToolPaneDockingTest : public MainWindowFixture
 {
@@ -143,6 +144,51 @@ TEST_F(ToolPaneDockingTest, ThePaneComesBackWhereAndAsLargeAsItWasWhenItClosed)
     settle();
     EXPECT_EQ(form->dockWidgetArea(form->Docking().ToolPane()), Qt::TopDockWidgetArea);
     EXPECT_EQ(form->Docking().ToolPane()->height(), ToolPaneDocking::kPaneHeight);
+}
+
+TEST_F(ToolPaneDockingTest, WithThePaneDockedTheAddressBoxStillShowsAnAddress)
+{
+    // Docking the pane narrows every browser window. The address box keeps room for an address
+    // (about 48 average characters, never more than half the window), the toolbar folds its
+    // last buttons only when the row is short of room, and every bar stays inside its window.
+    const struct
+    {
+        int width;
+        bool wholeToolbar;
+    } cases[] = {{2400, true}, {1600, true}, {1100, false}};
+    for (const auto& c : cases) {
+        makeForm(QSize(c.width, 800));
+        frmBrowser* window = open();
+        form->Docking().ShowBookmarkTool();
+        ASSERT_NE(form->Docking().ToolPane(), nullptr);
+        const QComboBox* box = window->txtAdresstext;
+        const auto readable = [&] {
+            return qMin(48 * box->fontMetrics().averageCharWidth(), window->width() / 2);
+        };
+        const auto barsInside = [&] {
+            for (const QToolBar* bar : {window->CMDToolbar, window->CMDAdressbar, window->CMDAnim}) {
+                if (bar->geometry().right() >= window->width())
+                    return false;
+            }
+            return true;
+        };
+        const auto toolbarWhole = [&] {
+            for (QAction* action : window->CMDToolbar->actions()) {
+                const QWidget* button = window->CMDToolbar->widgetForAction(action);
+                if (button && !button->isVisible())
+                    return false;
+            }
+            return true;
+        };
+        EXPECT_TRUE(waitFor([&] {
+            return box->isVisible() && box->width() >= readable() && barsInside() &&
+                   (!c.wholeToolbar || toolbarWhole());
+        })) << "main window "
+            << c.width << ": window " << window->width() << ", box " << box->width() << ", toolbar "
+            << window->CMDToolbar->width();
+        form.reset();
+        settle();
+    }
 }
 
 TEST_F(ToolPaneDockingTest, ABlankSearchEngineFileAsksForTheSettingsInstead)

@@ -8,6 +8,11 @@
 
 BrowsingHistoryStore::BrowsingHistoryStore() : BrowsingHistoryStore(m_systemClock) {}
 
+BrowsingHistoryStore::BrowsingHistoryStore(SearchTermSteps& searchTerms) : BrowsingHistoryStore(m_systemClock)
+{
+    m_searchTerms = &searchTerms;
+}
+
 BrowsingHistoryStore::BrowsingHistoryStore(const WallClock& clock) : m_clock(clock)
 {
     m_saveTimer.setSingleShot(true);
@@ -65,6 +70,8 @@ void BrowsingHistoryStore::LoadHistoryAndSearchTerms()
 {
     m_manager = std::make_unique<CHistoryManager>(m_clock);
     m_manager->InitHistory(AppInit::State().sHistFolder);
+    if (m_searchTerms)
+        m_searchTerms->LoadSearchTerms();
 }
 
 void BrowsingHistoryStore::SaveHistoryAndSearchTerms()
@@ -72,6 +79,8 @@ void BrowsingHistoryStore::SaveHistoryAndSearchTerms()
     m_saveTimer.stop();
     if (m_manager)
         m_manager->SaveHistory();
+    if (m_searchTerms)
+        m_searchTerms->SaveSearchTerms();
 }
 
 void BrowsingHistoryStore::DeleteHistoryFiles()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "history/CHistoryManager.h"
+#include "history/SearchTermSteps.h"
 #include "platform/WallClock.h"
 #include "ui/services/BrowsingHistory.h"
 
@@ -18,6 +19,9 @@ public:
     static constexpr int kSaveDelayMs = 2000;
 
     BrowsingHistoryStore();
+    // With the search terms' steps, run with the history's load and save; they must outlive
+    // the store.
+    explicit BrowsingHistoryStore(SearchTermSteps& searchTerms);
     // With a clock of the test's; it must outlive the store.
     explicit BrowsingHistoryStore(const WallClock& clock);
     ~BrowsingHistoryStore() override;
@@ -26,9 +30,9 @@ public:
 
     void AddToHistory(const QString& url, const QString& title, bool toolbar, bool adressbar,
                       bool rss) override;
-    // Opens today's file in <data>/HIST (the search terms come with the search).
+    // Opens today's file in <data>/HIST, then reads the search terms.
     void LoadHistoryAndSearchTerms() override;
-    // Writes today's file when it holds visits not yet written.
+    // Writes today's file when it holds visits not yet written, then the search terms.
     void SaveHistoryAndSearchTerms() override;
     // Deletes every day file of <data>/HIST; this run's visits are written again by the save.
     void DeleteHistoryFiles() override;
@@ -47,4 +51,5 @@ private:
     const WallClock& m_clock;
     std::unique_ptr<CHistoryManager> m_manager;
     QTimer m_saveTimer;
+    SearchTermSteps* m_searchTerms = nullptr;
 };

@@ -3,6 +3,7 @@
 #include "bookmarks/exchange/BookmarkFileExchange.h"
 #include "bookmarks/page/BookmarkPageMaker.h"
 #include "history/BrowsingHistoryStore.h"
+#include "history/search/WebSearchBar.h"
 #include "ui/pagetools/PageFeeds.h"
 #include "ui/pagetools/WindowSiteIcons.h"
 #include "ui/services/Services.h"
@@ -37,9 +38,9 @@ private:
     NullMediaWindows m_media;
     PageFeeds m_feeds{m_mainWindow};
     WindowSiteIcons m_siteIcons;
-    BrowsingHistoryStore m_history;
+    WebSearchBar m_search{m_mainWindow};
+    BrowsingHistoryStore m_history{m_search};
     NullWindowLayouts m_layouts;
-    NullWebSearch m_search;
     NullPageTools m_pageTools;
     NullInfoDialogs m_dialogs;
     WindowChecklist m_closeChecklist;

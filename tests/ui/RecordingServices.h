@@ -196,6 +196,7 @@ private:
         void LoadSearchEngineIcon() override { r.record("LoadSearchEngineIcon"); }
         void RunSearch() override { r.record("RunSearch"); }
         int SearchHistoryCount() override { return r.searchTerms; }
+        const SearchEngineDocument* EngineDocument() const override { return nullptr; }
         void ClearSearchHistory() override
         {
             r.record("ClearSearchHistory");

@@ -28,6 +28,8 @@ namespace {
 constexpr auto kIdProperty = "commandId";
 constexpr auto kTypeProperty = "controlType";
 constexpr auto kIconIdProperty = "iconId";
+// The picture a combo box shows at the left of its field.
+constexpr auto kFieldIconName = "fieldIcon";
 constexpr auto kBeginGroupProperty = "beginGroup";
 constexpr auto kSeparatorProperty = "separatorBefore";
 constexpr auto kIsSeparatorProperty = "isGroupSeparator";
@@ -301,8 +303,37 @@ void CommandBars::setImageManager(const ImageManager* images)
 void CommandBars::applyIcon(QAction* control) const
 {
     const int iconId = iconIdOf(control);
+    if (QComboBox* combo = comboBoxOf(control)) {
+        showInField(*combo, m_images && iconId > 0 ? m_images->icon(iconId, m_fadedIcons) : QIcon());
+        return;
+    }
     if (m_images && iconId > 0)
         control->setIcon(m_images->icon(iconId, m_fadedIcons));
+}
+
+void CommandBars::showInField(QComboBox& combo, const QIcon& icon)
+{
+    QLineEdit* field = combo.lineEdit();
+    if (!field)
+        return;
+    QAction* shown =
+        field->findChild<QAction*>(QString::fromLatin1(kFieldIconName), Qt::FindDirectChildrenOnly);
+    if (icon.isNull()) {
+        delete shown;
+        return;
+    }
+    if (!shown) {
+        shown = field->addAction(icon, QLineEdit::LeadingPosition);
+        shown->setObjectName(QString::fromLatin1(kFieldIconName));
+    }
+    shown->setIcon(icon);
+}
+
+QComboBox* CommandBars::comboBoxOf(const QAction* control)
+{
+    const auto* holder = qobject_cast<const QWidgetAction*>(control);
+    return holder && typeOf(control) == ComboBox ? qobject_cast<QComboBox*>(holder->defaultWidget())
+                                                 : nullptr;
 }
 
 void CommandBars::setIconId(QAction* control, int iconId)

@@ -9,6 +9,7 @@
 class ImageManager;
 class QAction;
 class QComboBox;
+class QIcon;
 class QKeySequence;
 class QMdiArea;
 class QMenu;
@@ -120,9 +121,11 @@ public:
 
     static int idOf(const QAction* control);
     static ControlType typeOf(const QAction* control);
+    // The combo box of a combo box control; none for other controls.
+    static QComboBox* comboBoxOf(const QAction* control);
 
     // The picture of an icon id from the image manager (the bars share the manager; it must
-    // outlive them).
+    // outlive them). A combo box shows it at the left of its field; 0 shows none there.
     void setImageManager(const ImageManager* images);
     void setIconId(QAction* control, int iconId);
     static int iconIdOf(const QAction* control);
@@ -176,6 +179,7 @@ private:
     QAction* newControl(QAction* control, QWidget* barOrMenu, int id, ControlType type);
     QMenu* newMenu(const QString& caption, QWidget* parent);
     void applyIcon(QAction* control) const;
+    static void showInField(QComboBox& combo, const QIcon& icon);
     void showKeyOn(QAction* control) const;
     void fillWindowList(QMenu* menu) const;
     QWidget* keyWindow() const;

@@ -32,6 +32,11 @@ QPixmap ImageManager::pixmap(int iconId) const
     return picture;
 }
 
+void ImageManager::AddIcon(int iconId, const QPixmap& picture)
+{
+    m_cache.insert(iconId, picture);
+}
+
 bool ImageManager::contains(int iconId) const
 {
     return !pixmap(iconId).isNull();

@@ -480,6 +480,11 @@ const ImageManager* MDIForm1::IconManager() const
     return MainBars ? &MainBars->GlobalIconManager : nullptr;
 }
 
+ImageManager* MDIForm1::GlobalIconManager()
+{
+    return MainBars ? &MainBars->GlobalIconManager : nullptr;
+}
+
 void MDIForm1::mn_Browser_Click(const QString& url)
 {
     if (frmBrowser* window = CreateBrowser(QStringLiteral("MDI"), false, url))
@@ -900,6 +905,17 @@ ToolPage* MDIForm1::LoadedToolPage(int tab) const
 {
     const frmTools* tools = m_docking->Tools();
     return tools ? tools->Page(tab) : nullptr;
+}
+
+int MDIForm1::CurrentTool() const
+{
+    return m_docking->Tools() ? m_docking->State().nCurrentTool : 0;
+}
+
+void MDIForm1::AddToolPanelSearchTerm(const QString& text)
+{
+    if (frmTools* tools = m_docking->Tools())
+        tools->UpdateSearchlistItem(text);
 }
 
 bool MDIForm1::ShowMediaLib() const

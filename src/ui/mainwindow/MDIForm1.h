@@ -225,6 +225,8 @@ public:
     void ShowSearchTool() override;
     void ShowToolPage(int tool) override;
     ToolPage* LoadedToolPage(int tab) const override;
+    int CurrentTool() const override;
+    void AddToolPanelSearchTerm(const QString& text) override;
     void BrowserSearch() override { ShowSearchTool(); }
     // What the tool panel asks of the main window (ToolPanelHost).
     bool ToolWinBusy() const override;
@@ -317,6 +319,7 @@ private:
     CSessionManager* SessionManager() const override { return m_sessions; }
     CommandBars* MainWindowBars() const override { return m_commandBars; }
     const ImageManager* IconManager() const override;
+    ImageManager* GlobalIconManager() override;
     void NewBrowserAt(const QString& url) override;
     bool PagesMayOpenWindows() const override { return m_pageWindows->current().mayOpenWindows; }
     bool PageWindowsBehind() const override { return m_pageWindows->current().openBehind; }

@@ -4,6 +4,7 @@
 #include <QString>
 
 class CommandBars;
+class ImageManager;
 class Prefer;
 class PreferExt;
 class QWidget;
@@ -51,6 +52,9 @@ public:
     // The main window's command bars, whose popups the services fill (the news feeds, the search
     // engines).
     virtual CommandBars* MainWindowBars() const = 0;
+    // The pictures behind the icon ids of those bars; a service adds its own (the search
+    // engine's icon).
+    virtual ImageManager* GlobalIconManager() = 0;
     // The widget that owns the services' dialogs.
     virtual QWidget* DialogOwner() = 0;
 
@@ -64,6 +68,10 @@ public:
     // subsystem refreshes it after a change; none while the panel is closed (the page loads
     // afresh when it opens).
     virtual ToolPage* LoadedToolPage(int tab) const = 0;
+    // The tool number of the page the panel shows; 0 while the panel is closed.
+    virtual int CurrentTool() const = 0;
+    // A searched text for the list of the panel's search box, while the panel is loaded.
+    virtual void AddToolPanelSearchTerm(const QString& text) = 0;
 
     // --- settings
     virtual Prefer* Settings() const = 0;

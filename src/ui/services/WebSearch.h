@@ -3,6 +3,7 @@
 #include "ui/services/NullService.h"
 
 class QAction;
+class SearchEngineDocument;
 
 // Web search: the search-engine file, its engines in the main window's popup, the search box.
 class WebSearch
@@ -28,6 +29,9 @@ public:
     virtual int SearchHistoryCount() = 0;
     // Empties the search-term history and saves it empty.
     virtual void ClearSearchHistory() = 0;
+    // The search-engine file as read for the run (the tool panel's search page lists its
+    // engines); none while no file was read.
+    virtual const SearchEngineDocument* EngineDocument() const = 0;
 };
 
 class NullWebSearch : public WebSearch, public NullService
@@ -42,4 +46,5 @@ public:
     void RunSearch() override {}
     int SearchHistoryCount() override { return 0; }
     void ClearSearchHistory() override {}
+    const SearchEngineDocument* EngineDocument() const override { return nullptr; }
 };

@@ -101,6 +101,9 @@ public:
     int GetCommandBarHeight() const;
     // Starts the one-shot timer.
     void ArmCommandTimer();
+    // A searched text goes into the search box's sorted list (in place of one equal in upper
+    // case), and "Reset List" is enabled; blanks only change nothing.
+    void UpdateSearchlistItem(const QString& text);
     // Lays the current page out again.
     void NudgeFormHeight();
     // The panel's relayout: the search panes placed for their state, and, once the panel is

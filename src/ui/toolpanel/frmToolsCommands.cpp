@@ -7,6 +7,7 @@
 #include "app/UiText.h"
 #include "platform/ui/CommandBars.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/SortedComboList.h"
 #include "ui/services/Services.h"
 #include "ui/toolpanel/ToolPanelCommandIds.h"
 #include "ui/toolpanel/ToolPanelCommands.h"
@@ -124,6 +125,16 @@ void frmTools::ResetSearchListCommand()
         m_host.ClearMainSearchTerms();
     }
     TakeBackFocus();
+}
+
+void frmTools::UpdateSearchlistItem(const QString& text)
+{
+    if (text.trimmed().isEmpty())
+        return;
+    AppInit::RunLogged(QStringLiteral("frmTools_UpdateSearchlistItem()"), [&] {
+        SortedComboList::Insert(*txtSearchText, text);
+        CommandTBars().FindControl(ToolCommand::ResetSearchList)->setEnabled(true);
+    });
 }
 
 void frmTools::StartMediaLibraryProgram()

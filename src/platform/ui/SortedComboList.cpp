@@ -1,0 +1,31 @@
+#include "platform/ui/SortedComboList.h"
+
+#include <QComboBox>
+#include <QSignalBlocker>
+
+namespace SortedComboList {
+
+int Place(const QComboBox& box, const QString& text)
+{
+    const QString upper = text.toUpper();
+    int place = 0;
+    while (place < box.count() && box.itemText(place).toUpper() < upper)
+        ++place;
+    return place;
+}
+
+void Insert(QComboBox& box, const QString& text)
+{
+    const QString field = box.currentText();
+    // The list changes, not the choice: no signal tells of a choice nobody made.
+    const QSignalBlocker quiet(box);
+    const int place = Place(box, text);
+    if (place < box.count() && box.itemText(place).toUpper() == text.toUpper())
+        box.removeItem(place);
+    if (!text.isEmpty())
+        box.insertItem(place, text);
+    box.setCurrentIndex(-1);
+    box.setEditText(field);
+}
+
+} // namespace SortedComboList

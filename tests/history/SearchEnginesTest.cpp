@@ -1,0 +1,237 @@
+#include "AppFixture.h"
+#include "LocalPageServer.h"
+#include "TestFiles.h"
+#include "WaitFor.h"
+#include "app/AppState.h"
+#include "history/CSearchHistItems.h"
+#include "history/SearchEngineDocument.h"
+#include "history/SearchEngineFileLoader.h"
+#include "history/SearchEngineSelection.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QSignalSpy>
+
+namespace {
+
+QList<QStringList> namesAndGroups(const QList<SearchEngRec>& engines)
+{
+    QList<QStringList> out;
+    for (const SearchEngRec& engine : engines)
+        out.append({engine.Nr, engine.Name, engine.Group});
+    return out;
+}
+
+const QByteArray kFourEngines = R"(<html><body>
+<h1 id=" Web "> Alpha  </h1>
+<form action="https://alpha.test/find?x=1" method="get"><input name="q" value="%Vantrel%"></form>
+<h2 id="News">Web &lt;b&gt;Beta</h2>
+<form action="http://beta.test:8080/s" icon="http://icons.test/beta.ico"><input name="q" value=%Vantrel%></form>
+<h1>Tom &amp; Jerry</h1>
+<form action="/relative"></form>
+<h1 id="Web">  Web  </h1>
+<form action="ftp://gamma.test/"><input name="q"></form>
+</body></html>)";
+
+} // namespace
+
+TEST(SearchEngineDocument, HeadersOfAnyLevelPairWithTheFormsByIndex)
+{
+    const SearchEngineDocument document = SearchEngineDocument::FromBytes(kFourEngines);
+    ASSERT_TRUE(document.HasPage());
+    EXPECT_EQ(document.FormCount(), 4);
+    EXPECT_EQ(
+        namesAndGroups(document.Engines()),
+        (QList<QStringList>{
+            {"1", "Alpha", "Web"}, {"2", "<b>Beta", "News"}, {"3", "Tom & Jerry", ""}, {"4", "Web", "Web"}}));
+    // The search page counts the H1 headers alone.
+    EXPECT_EQ(namesAndGroups(document.H1Engines()),
+              (QList<QStringList>{{"1", "Alpha", "Web"}, {"2", "Tom & Jerry", ""}, {"3", "Web", "Web"}}));
+    // The parser writes every value quoted, the placeholder included.
+    EXPECT_EQ(document.FormOuterHtml(1),
+              "<form action=\"http://beta.test:8080/s\" icon=\"http://icons.test/beta.ico\">"
+              "<input name=\"q\" value=\"%Vantrel%\"></form>");
+    EXPECT_EQ(document.FormOuterHtml(4), "");
+    EXPECT_EQ(document.FormOuterHtml(-1), "");
+}
+
+TEST(SearchEngineDocument, TheIconIsTheFormsOwnElseItsServersFavicon)
+{
+    const SearchEngineDocument document = SearchEngineDocument::FromBytes(kFourEngines);
+    const struct
+    {
+        int index;
+        QString icon;
+    } cases[] = {
+        {0, "https://alpha.test/favicon.ico"},
+        {1, "http://icons.test/beta.ico"},
+        {2, "/favicon.ico"}, // a relative action names no server
+        {3, "/favicon.ico"}, // nor does an address that is not http, https or file
+        {4, " "},
+        {-1, " "},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(document.FormIconUrl(c.index), c.icon) << c.index;
+}
+
+TEST(SearchEngineDocument, WithoutHeadersOrWithoutFormsThereIsNoEngine)
+{
+    const struct
+    {
+        const char* name;
+        QByteArray page;
+    } cases[] = {
+        {"headers without forms", "<h1>One</h1><h2>Two</h2>"},
+        {"forms without headers", "<form action='http://a.test/'></form>"},
+        {"the blank page", ""},
+        {"no HTML at all", "\x01\x02 plain"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_TRUE(SearchEngineDocument::FromBytes(c.page).Engines().isEmpty()) << c.name;
+        EXPECT_TRUE(SearchEngineDocument::FromBytes(c.page).H1Engines().isEmpty()) << c.name;
+    }
+    EXPECT_TRUE(SearchEngineDocument().Engines().isEmpty());
+    EXPECT_EQ(SearchEngineDocument().FormIconUrl(0), " ");
+}
+
+TEST(SearchEngineDocument, ReadsUtf8AndWindows1252Files)
+{
+    const QString expected = QString::fromUtf8("Wörterbuch");
+    for (const QByteArray& bytes : {QByteArray("\xEF\xBB\xBF<h1>W\xC3\xB6rterbuch</h1><form></form>"),
+                                    QByteArray("<h1>W\xC3\xB6rterbuch</h1><form></form>"),
+                                    QByteArray("<h1>W\xF6rterbuch</h1><form></form>")}) {
+        const QList<SearchEngRec> engines = SearchEngineDocument::FromBytes(bytes).Engines();
+        ASSERT_EQ(engines.size(), 1);
+        EXPECT_EQ(engines[0].Name, expected);
+    }
+}
+
+TEST(SearchEngineDocument, AScriptOfTheFileStaysText)
+{
+    const SearchEngineDocument document = SearchEngineDocument::FromBytes(
+        "<h1 onclick='x()'>A<script>document.write('<h1>B</h1>')</script></h1><form "
+        "action='http://a.test/'></form>");
+    EXPECT_EQ(namesAndGroups(document.Engines()), (QList<QStringList>{{"1", "A", ""}}));
+}
+
+TEST(SearchEngineSelection, TheTextNamesTheCheckedEnginesWithCommasBeforeTheLast)
+{
+    const struct
+    {
+        QList<bool> checked;
+        QString text;
+    } cases[] = {
+        {{true, false, true, false, false}, "1,3,"}, {{false, true, false, false, true}, "2,5"},
+        {{false, false, false, false, true}, "5"},   {{true, false, false, false, false}, "1,"},
+        {{false, false, false, false, false}, ""},   {{}, ""},
+    };
+    for (const auto& c : cases) {
+        const QString text = SearchEngineSelection::SelectionText(c.checked);
+        EXPECT_EQ(text, c.text);
+        // Each text reads back as the engines it was made of.
+        for (int n = 1; n <= c.checked.size(); ++n)
+            EXPECT_EQ(SearchEngineSelection::IsSelected(text, n), c.checked[n - 1])
+                << text.toStdString() << n;
+    }
+    EXPECT_FALSE(SearchEngineSelection::IsSelected("1,3,", 0));
+    EXPECT_FALSE(SearchEngineSelection::IsSelected("x,,", 0));
+}
+
+TEST(SearchEngineSelection, TheIconBelongsToExactlyOneCheckedEngine)
+{
+    const struct
+    {
+        QString selection;
+        int engine;
+    } cases[] = {{"4,", 4}, {"5", 5}, {"1", 1}, {"1,3,", 0}, {"2,5", 0}, {"", 0}, {"1,2,3", 0}, {"x", 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(SearchEngineSelection::IconEngine(c.selection), c.engine) << c.selection.toStdString();
+}
+
+class SearchTermFileTest : public AppFixture
+{
+protected:
+    QString path() const { return AppInit::State().sSysFolder + "/SHistIt.vtp"; }
+};
+
+TEST_F(SearchTermFileTest, TermsKeepTheirFirstOrderCaseAndEmptyLines)
+{
+    CSearchHistItems terms(path());
+    for (const QString& text :
+         QStringList{"tea", "Tea", "tea", QString::fromUtf8("Crème"), QString::fromUtf8("日本")})
+        terms.AddToSearchHistory(text);
+    terms.SaveItems();
+    EXPECT_EQ(readAll(path()), QByteArray("tea\r\nTea\r\nCr\xE8me\r\n??\r\n"));
+
+    writeFile(path(), "beta\r\n\r\n  Alpha \r\ngamma");
+    CSearchHistItems read(path());
+    read.LoadItems();
+    EXPECT_EQ(read.SearchHistory(), (QStringList{"beta", "", "  Alpha ", "gamma"}));
+    read.SaveItems();
+    EXPECT_EQ(readAll(path()), QByteArray("beta\r\n\r\n  Alpha \r\ngamma\r\n"));
+
+    read.ClearItems();
+    EXPECT_TRUE(read.SearchHistory().isEmpty());
+    EXPECT_EQ(readAll(path()), QByteArray());
+
+    CSearchHistItems missing(path() + ".gone");
+    missing.LoadItems();
+    EXPECT_TRUE(missing.SearchHistory().isEmpty());
+}
+
+class SearchEngineFileLoaderTest : public AppFixture
+{
+protected:
+    // The engines' names the loader read from the setting, or "failed".
+    QStringList load(const QString& file)
+    {
+        SearchEngineFileLoader loader;
+        QSignalSpy loaded(&loader, &SearchEngineFileLoader::Loaded);
+        QSignalSpy failed(&loader, &SearchEngineFileLoader::Failed);
+        loader.Load(file);
+        // The end of a load always comes from the event loop.
+        EXPECT_TRUE(loaded.isEmpty() && failed.isEmpty());
+        EXPECT_TRUE(waitFor([&] { return !loaded.isEmpty() || !failed.isEmpty(); }));
+        if (!failed.isEmpty())
+            return {"failed"};
+        QStringList names;
+        for (const SearchEngRec& engine : loaded.first().first().value<SearchEngineDocument>().Engines())
+            names << engine.Name;
+        return names;
+    }
+};
+
+TEST_F(SearchEngineFileLoaderTest, LocalFilesLoadAndMissingOnesLoadTheBlankPage)
+{
+    const QString file = home.path() + "/engines.html";
+    writeFile(file, "<h1>One</h1><form></form>");
+    EXPECT_EQ(load(file), QStringList{"One"});
+    EXPECT_EQ(load(home.path() + "/gone.html"), QStringList{});
+    EXPECT_EQ(load(""), QStringList{});
+    EXPECT_EQ(load(home.path()), QStringList{});
+
+    writeFile(file, QByteArray(SearchEngineDocument::kMaxFileBytes + 1, ' '));
+    EXPECT_EQ(load(file), QStringList{"failed"});
+}
+
+TEST(SearchEngineFileLoaderNames, AddressesAreHttpAndHttpsInAnyCase)
+{
+    for (const char* address : {"http://a.test/s.html", "HTTPS://a.test/", "Http:x"})
+        EXPECT_TRUE(SearchEngineFileLoader::IsAddress(address)) << address;
+    for (const char* path :
+         {"/usr/share/search.html", "file:///x.html", "ftp://a.test/", "", "C:\\search.html"})
+        EXPECT_FALSE(SearchEngineFileLoader::IsAddress(path)) << path;
+    EXPECT_EQ(SearchEngineFileLoader::LoadWarning(""), "Search Engine File: ''  can't be loaded.");
+}
+
+TEST_F(SearchEngineFileLoaderTest, AnAddressIsDownloadedAndItsFileRemoved)
+{
+    LocalPageServer server;
+    ASSERT_TRUE(server.listen());
+    server.setPage("/engines.html", "<h1>Served</h1><form action='http://127.0.0.1/'></form>");
+    server.setStatus("/gone.html", "404 Not Found");
+    EXPECT_EQ(load(server.url("/engines.html")), QStringList{"Served"});
+    EXPECT_EQ(load(server.url("/gone.html")), QStringList{"failed"});
+    EXPECT_TRUE(QDir(AppInit::State().sTmpFolder).entryList(QDir::Files).isEmpty());
+}

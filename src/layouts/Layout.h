@@ -1,0 +1,87 @@
+#pragma once
+
+#include "platform/XmlDocument.h"
+
+#include <QList>
+#include <QString>
+#include <QtGlobal>
+
+// One window as a layout file holds it. The two texts are always full: a shorter text is
+// padded with blanks, a longer one cut.
+struct LayoutFileWindow
+{
+    static constexpr int kUrlWidth = 1024;
+    static constexpr int kCaptionWidth = 516;
+
+    LayoutFileWindow();
+
+    qint16 nr = 0;
+    // Geometry in twips.
+    qint16 left = 0;
+    qint16 top = 0;
+    qint16 width = 0;
+    qint16 height = 0;
+    bool toolb = false;
+    bool addressb = false;
+    // 0 normal, 1 minimised, 2 maximised.
+    qint16 windowstate = 0;
+
+    const QString& url() const { return m_url; }
+    const QString& caption() const { return m_caption; }
+    void setUrl(const QString& url) { m_url = Full(url, kUrlWidth); }
+    void setCaption(const QString& caption) { m_caption = Full(caption, kCaptionWidth); }
+
+    static QString Full(const QString& text, int width);
+
+private:
+    QString m_url;
+    QString m_caption;
+};
+
+// Where the reader opens the windows of a layout file: the main window's side.
+class LayoutWindowOpener
+{
+public:
+    virtual ~LayoutWindowOpener() = default;
+
+    // While set, a window made with none active opens in the normal state.
+    virtual void SetNormalWinState(bool normal) = 0;
+    // Opens one window of a layout. sTit only tells whether it is a feed window; bNoPlay keeps a
+    // media window from starting.
+    virtual void OpenLayoutItem(const QString& sUrl, bool bAdress, bool bToolb, qint16 nLeft, qint16 nTop,
+                                qint16 nWidth, qint16 nHeight, qint16 nState, const QString& sTit,
+                                bool bNoPlay) = 0;
+};
+
+// A window layout file (*.vtlt): the open windows with their addresses, captions, geometry,
+// states and bars, as an XML document with the root "vtxlayout". One Layout serves one save or
+// one load.
+class Layout
+{
+public:
+    // What a load ended with: nothing wrong, a document that is no layout file, or another
+    // failure with its description. Windows opened before a failure stay open.
+    struct LoadResult
+    {
+        enum Kind
+        {
+            Loaded,
+            WrongRoot,
+            Failed
+        };
+        Kind kind = Loaded;
+        QString description;
+    };
+
+    // Writes the windows, in order, as the layout file sDatei (replacing it). Empty on success,
+    // else the reason, which is logged as "Layout.SaveLayout()".
+    QString SaveLayout(const QString& sDatei, const QList<LayoutFileWindow>& windows);
+    // Reads the layout file and opens its windows through the opener, one after the other, until
+    // the end or the first failure, which is logged as "Layout.LoadLayout()".
+    LoadResult LoadLayout(const QString& sDatei, LayoutWindowOpener& opener);
+    // Appends one window element to the layout element.
+    static void AddLayoutToDoc(const LayoutFileWindow& window, pugi::xml_node layout);
+
+private:
+    XmlDocument m_document;
+};

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "layouts/LayoutItem.h"
+
+#include <QList>
+#include <QString>
+#include <QtGlobal>
+
+// The layout archive: the named layouts in the index file WLBook.vtp of its folder (the data
+// folder's WLT), each layout's windows in a window file of its own (LayoutItem).
+//
+// Every file is replaced at once when written, never deleted first, so a crash leaves the old
+// file or the new one. An index that could not be read to its end is never written over from
+// the part that was read: the archive then stays read-only for this book's life, and nothing is
+// written, added to its files or deleted through it.
+class LayoutBook
+{
+public:
+    // The archive in its folder (AppInit's WLT folder in the program).
+    explicit LayoutBook(QString folder);
+
+    // True when no layout is held.
+    bool IsEmpty() const { return colLayout.isEmpty(); }
+    // Gives the layout its number, name, description and file name and puts it after the layout
+    // at position nKey (from 1), or last when nKey is 0 or less or beyond the last; writes
+    // nothing. Returns the layout's position.
+    int AddLayout(LayoutItem oL, const QString& sName, const QString& sInfo, qint32 nKey);
+    // Rewrites the index file.
+    void UpdateAllLayouts();
+    // Rewrites the index file and the window file of every layout whose IsEdit is set.
+    void SaveAllLayouts();
+    // Reads the archive; true when at least one layout was read. A missing index is made empty.
+    bool LoadAllLayouts();
+    // The next layout number, which becomes SequenzMax.
+    qint32 GetNewKey() { return ++SequenzMax; }
+    // Deletes the layout at the position (from 1) with its window file, and rewrites the index.
+    void DeleteLayout(qint16 position);
+
+    // The highest layout number in use.
+    qint32 SequenzMax = 0;
+    // The number of layouts after the last LoadAllLayouts.
+    qint16 ItCounter = 0;
+    // The layouts in archive order.
+    QList<LayoutItem> colLayout;
+    // The archive's change flag; every rewrite of the index clears it.
+    bool IsEdit = false;
+
+    // Whether the files may be written (the index was read whole, or not at all yet).
+    bool IsWritable() const { return m_writable; }
+    QString Folder() const { return m_folder; }
+    QString IndexPath() const;
+
+    // The size of one layout's record in the index.
+    static constexpr int kRecordSize = 3370;
+
+private:
+    // Writes the index from colLayout; false (logged under tag) when it could not.
+    bool WriteIndex(const QString& tag);
+
+    QString m_folder;
+    bool m_writable = true;
+};

@@ -1,0 +1,90 @@
+#include "layouts/LayoutItem.h"
+
+#include "layouts/LayoutRecord.h"
+
+#include <QDir>
+#include <QRegularExpression>
+
+namespace {
+
+namespace WindowField {
+constexpr int Nr = 0;
+constexpr int X = 2;
+constexpr int Y = 4;
+constexpr int Breite = 6;
+constexpr int Hoehe = 8;
+constexpr int Url = 10;
+constexpr int UrlWidth = 2083;
+constexpr int Titel = 2093;
+constexpr int TitelWidth = 516;
+constexpr int ToolbarVisible = 2609;
+constexpr int AdressbarVisible = 2611;
+constexpr int WindowState = 2613;
+} // namespace WindowField
+
+} // namespace
+
+LayoutItem::LayoutItem(QString folder) : m_folder(std::move(folder)) {}
+
+QString LayoutItem::FilenameOf(qint32 sequenz)
+{
+    return QStringLiteral("WL") + QString::number(sequenz) + QStringLiteral(".vtw");
+}
+
+bool LayoutItem::IsWindowFilename(const QString& name)
+{
+    static const QRegularExpression windowFile(QStringLiteral("^WL[0-9]+\\.vtw$"));
+    return windowFile.match(name.trimmed()).hasMatch();
+}
+
+void LayoutItem::SetFilename(const QString& name)
+{
+    m_filename = IsWindowFilename(name) ? name.trimmed() : QString();
+}
+
+QString LayoutItem::SaveAllFensterInfos()
+{
+    SetFilename(FilenameOf(Sequenz));
+    if (m_filename.isEmpty())
+        return QStringLiteral("No window file for layout number %1").arg(Sequenz);
+    QList<LayoutRecord> records;
+    qint16 nr = 0;
+    for (const FensterInfo& window : colFensterInfo) {
+        LayoutRecord record(kRecordSize);
+        record.putInt16(WindowField::Nr, ++nr);
+        record.putInt16(WindowField::X, ClampToInt16(window.x));
+        record.putInt16(WindowField::Y, ClampToInt16(window.y));
+        record.putInt16(WindowField::Breite, ClampToInt16(window.Breite));
+        record.putInt16(WindowField::Hoehe, ClampToInt16(window.Hoehe));
+        record.putAddress(WindowField::Url, WindowField::UrlWidth, window.URL);
+        record.putText(WindowField::Titel, WindowField::TitelWidth, window.Titel);
+        record.putBool(WindowField::ToolbarVisible, window.ToolbarVisible);
+        record.putBool(WindowField::AdressbarVisible, window.AdressbarVisible);
+        record.putInt16(WindowField::WindowState, window.WindowState);
+        records.append(record);
+    }
+    return LayoutRecordFile::Write(QDir(m_folder).filePath(m_filename), records);
+}
+
+void LayoutItem::LoadAllFensterInfos()
+{
+    if (!m_filename.isEmpty()) {
+        const LayoutRecordFile::Records read =
+            LayoutRecordFile::Read(QDir(m_folder).filePath(m_filename), kRecordSize);
+        for (const LayoutRecord& record : read.records) {
+            FensterInfo window;
+            window.Nr = record.int16(WindowField::Nr);
+            window.x = record.int16(WindowField::X);
+            window.y = record.int16(WindowField::Y);
+            window.Breite = record.int16(WindowField::Breite);
+            window.Hoehe = record.int16(WindowField::Hoehe);
+            window.URL = record.text(WindowField::Url, WindowField::UrlWidth);
+            window.Titel = record.text(WindowField::Titel, WindowField::TitelWidth);
+            window.ToolbarVisible = record.boolean(WindowField::ToolbarVisible);
+            window.AdressbarVisible = record.boolean(WindowField::AdressbarVisible);
+            window.WindowState = record.int16(WindowField::WindowState);
+            colFensterInfo.append(window);
+        }
+    }
+    ItCounter = static_cast<qint16>(qMin<qsizetype>(colFensterInfo.size(), 32767));
+}

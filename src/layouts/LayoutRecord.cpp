@@ -1,0 +1,118 @@
+#include "layouts/LayoutRecord.h"
+
+#include "platform/AnsiCodec.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QtEndian>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+LayoutRecord::LayoutRecord(int size) : m_bytes(size, ' ') {}
+
+void LayoutRecord::putInt16(int offset, qint16 value)
+{
+    qToLittleEndian<qint16>(value, m_bytes.data() + offset);
+}
+
+void LayoutRecord::putInt32(int offset, qint32 value)
+{
+    qToLittleEndian<qint32>(value, m_bytes.data() + offset);
+}
+
+void LayoutRecord::putBool(int offset, bool value)
+{
+    putInt16(offset, value ? -1 : 0);
+}
+
+void LayoutRecord::putText(int offset, int width, const QString& text)
+{
+    const QByteArray bytes = AnsiCodec::fromUnicode(text).left(width);
+    std::copy(bytes.cbegin(), bytes.cend(), m_bytes.begin() + offset);
+    std::fill(m_bytes.begin() + offset + bytes.size(), m_bytes.begin() + offset + width, ' ');
+}
+
+void LayoutRecord::putAddress(int offset, int width, const QString& address)
+{
+    putText(offset, width, AnsiCodec::addressText(address));
+}
+
+qint16 LayoutRecord::int16(int offset) const
+{
+    return qFromLittleEndian<qint16>(m_bytes.constData() + offset);
+}
+
+qint32 LayoutRecord::int32(int offset) const
+{
+    return qFromLittleEndian<qint32>(m_bytes.constData() + offset);
+}
+
+QString LayoutRecord::text(int offset, int width) const
+{
+    const QString stored = AnsiCodec::toUnicode(m_bytes.constData() + offset, width);
+    qsizetype begin = 0;
+    qsizetype end = stored.size();
+    // Bytes a foreign writer left as zeros are padding as much as blanks are.
+    const auto isPad = [](QChar c) { return c == u' ' || c == u'\0'; };
+    while (begin < end && isPad(stored[begin]))
+        ++begin;
+    while (end > begin && isPad(stored[end - 1]))
+        --end;
+    return stored.mid(begin, end - begin);
+}
+
+namespace LayoutRecordFile {
+
+Records Read(const QString& path, int recordSize)
+{
+    Records read;
+    QFile file(path);
+    if (!file.exists()) {
+        // The first use of the archive: the file is there from now on, empty.
+        if (!file.open(QIODevice::WriteOnly))
+            read.complete = false;
+        return read;
+    }
+    if (!file.open(QIODevice::ReadOnly)) {
+        read.complete = false;
+        return read;
+    }
+    while (true) {
+        const QByteArray bytes = file.read(recordSize);
+        if (bytes.size() < recordSize) {
+            // A short piece at the end is no record; a failing read ends what could be taken.
+            if (file.error() != QFileDevice::NoError)
+                read.complete = false;
+            break;
+        }
+        read.records.append(LayoutRecord(bytes));
+    }
+    return read;
+}
+
+QString Write(const QString& path, const QList<LayoutRecord>& records)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return file.errorString();
+    for (const LayoutRecord& record : records) {
+        if (file.write(record.bytes()) != record.bytes().size())
+            return file.errorString();
+    }
+    if (!file.commit())
+        return file.errorString();
+    return {};
+}
+
+} // namespace LayoutRecordFile
+
+qint16 ClampToInt16(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    const double rounded = std::nearbyint(value);
+    return static_cast<qint16>(std::clamp(rounded, double(std::numeric_limits<qint16>::min()),
+                                          double(std::numeric_limits<qint16>::max())));
+}

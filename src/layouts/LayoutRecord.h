@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QtGlobal>
+
+// One fixed-length record of the layout archive's files: fields packed without gaps,
+// integers little-endian, booleans 16-bit -1/0, texts in Windows-1252 padded with blanks and
+// cut at their width. A record made for writing starts blank; one read keeps its bytes.
+class LayoutRecord
+{
+public:
+    explicit LayoutRecord(int size);
+    explicit LayoutRecord(QByteArray bytes) : m_bytes(std::move(bytes)) {}
+
+    void putInt16(int offset, qint16 value);
+    void putInt32(int offset, qint32 value);
+    void putBool(int offset, bool value);
+    // A caption, name or description: a character the code page lacks becomes "?".
+    void putText(int offset, int width, const QString& text);
+    // An address: one the code page cannot hold is stored in its percent-encoded form, which
+    // opens the same page.
+    void putAddress(int offset, int width, const QString& address);
+
+    qint16 int16(int offset) const;
+    qint32 int32(int offset) const;
+    bool boolean(int offset) const { return int16(offset) != 0; }
+    // The text without its leading and trailing blanks.
+    QString text(int offset, int width) const;
+
+    const QByteArray& bytes() const { return m_bytes; }
+
+private:
+    QByteArray m_bytes;
+};
+
+// Reading and writing whole files of records.
+namespace LayoutRecordFile {
+
+// What a read found: the whole records in order (a partial record at the end is left out), and
+// whether the file could be read to its end. A missing file is made empty and reads as none.
+struct Records
+{
+    QList<LayoutRecord> records;
+    bool complete = true;
+};
+Records Read(const QString& path, int recordSize);
+
+// Replaces the file by the records at once, so that a crash leaves the old file or the new one.
+// Empty on success, else why it failed.
+QString Write(const QString& path, const QList<LayoutRecord>& records);
+
+} // namespace LayoutRecordFile
+
+// Window geometry is stored as 16-bit twips: the value rounded to the nearest integer (halves to
+// even) and held to -32768..32767, so a window on a wide or second screen is kept at the edge
+// of what the field holds instead of failing.
+qint16 ClampToInt16(double value);

@@ -1,0 +1,296 @@
+#include "layouts/LayoutBook.h"
+#include "layouts/LayoutRecord.h"
+
+#include "AppFixture.h"
+#include "TestFiles.h"
+#include "WaitFor.h"
+#include "app/AppState.h"
+#include "app/ErrorLog.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QUrl>
+
+#include <cstdio>
+
+namespace {
+
+FensterInfo fensterInfo(float x, float y, float breite, float hoehe, const QString& url, const QString& titel,
+                        bool toolbar, bool adressbar, qint16 state)
+{
+    FensterInfo window;
+    window.x = x;
+    window.y = y;
+    window.Breite = breite;
+    window.Hoehe = hoehe;
+    window.URL = url;
+    window.Titel = titel;
+    window.ToolbarVisible = toolbar;
+    window.AdressbarVisible = adressbar;
+    window.WindowState = state;
+    return window;
+}
+
+class LayoutBookTest : public AppFixture
+{
+protected:
+    QString folder() const { return AppInit::State().sWltFolder; }
+    QString file(const QString& name) const { return QDir(folder()).filePath(name); }
+
+    // The book of the golden files: layout 1 without windows, layout 2 with two, only layout 2
+    // marked as edited. Its second window is out of the 16-bit range both ways.
+    void addGoldenLayouts(LayoutBook& book) const
+    {
+        book.AddLayout(LayoutItem(folder()), "Morning", "Mail and news", 0);
+        LayoutItem second(folder());
+        second.colFensterInfo = {
+            fensterInfo(1500, -300, 40000, -50000, "http://127.0.0.1:8080/a.html", "Page A", true, false, 2),
+            fensterInfo(0, 0, 0, 0, "http://127.0.0.1:8080/feed.xml", QString::fromUtf8("<FEED />News €"),
+                        false, true, 0)};
+        second.IsEdit = true;
+        book.AddLayout(second, QString::fromUtf8("Wörk ") + QString(300, 'n'), "", 0);
+    }
+
+    QStringList names(const LayoutBook& book) const
+    {
+        QStringList list;
+        for (const LayoutItem& layout : book.colLayout)
+            list << layout.LayoutName;
+        return list;
+    }
+};
+
+TEST_F(LayoutBookTest, TheFilesWrittenAreTheGoldenBytes)
+{
+    LayoutBook book(folder());
+    addGoldenLayouts(book);
+    book.IsEdit = true;
+    book.SaveAllLayouts();
+
+    EXPECT_EQ(readAll(file("WLBook.vtp")), readAll(":/golden/WLBook.vtp"));
+    EXPECT_EQ(readAll(file("WL2.vtw")), readAll(":/golden/WL2.vtw"));
+    EXPECT_FALSE(QFile::exists(file("WL1.vtw"))) << "only edited layouts write their windows";
+    EXPECT_FALSE(book.IsEdit);
+    EXPECT_FALSE(book.colLayout[1].IsEdit);
+}
+
+TEST_F(LayoutBookTest, TheGoldenFilesReadBackTrimmedAndAPartialRecordIsIgnored)
+{
+    QByteArray index = readAll(":/golden/WLBook.vtp");
+    index.append(QByteArray(100, 'z'));
+    writeFile(file("WLBook.vtp"), index);
+    writeFile(file("WL2.vtw"), readAll(":/golden/WL2.vtw"));
+
+    LayoutBook book(folder());
+    ASSERT_TRUE(book.LoadAllLayouts());
+    EXPECT_EQ(book.ItCounter, 2);
+    EXPECT_EQ(book.SequenzMax, 2);
+    EXPECT_EQ(names(book), (QStringList{"Morning", QString::fromUtf8("Wörk ") + QString(250, 'n')}));
+    EXPECT_EQ(book.colLayout[0].Info, "Mail and news");
+    EXPECT_EQ(book.colLayout[0].Filename(), "WL1.vtw");
+    EXPECT_EQ(book.colLayout[0].colFensterInfo.size(), 0);
+    EXPECT_TRUE(QFile::exists(file("WL1.vtw"))) << "a missing window file is left behind empty";
+
+    const LayoutItem& second = book.colLayout[1];
+    EXPECT_FALSE(second.IsEdit);
+    ASSERT_EQ(second.ItCounter, 2);
+    const FensterInfo& page = second.colFensterInfo[0];
+    EXPECT_EQ(page.Nr, 1);
+    EXPECT_EQ(page.x, 1500);
+    EXPECT_EQ(page.y, -300);
+    EXPECT_EQ(page.Breite, 32767);
+    EXPECT_EQ(page.Hoehe, -32768);
+    EXPECT_EQ(page.URL, "http://127.0.0.1:8080/a.html");
+    EXPECT_EQ(page.Titel, "Page A");
+    EXPECT_TRUE(page.ToolbarVisible);
+    EXPECT_FALSE(page.AdressbarVisible);
+    EXPECT_EQ(page.WindowState, 2);
+    EXPECT_EQ(second.colFensterInfo[1].Titel, QString::fromUtf8("<FEED />News €"));
+}
+
+TEST_F(LayoutBookTest, AnAddressTheCodePageCannotHoldReadsBackAsTheSameAddress)
+{
+    LayoutItem layout(folder());
+    layout.Sequenz = 4;
+    layout.colFensterInfo = {fensterInfo(0, 0, 0, 0, QString::fromUtf8("http://127.0.0.1/стр?q=日本"),
+                                         QString::fromUtf8("日本 page"), false, false, 0)};
+    ASSERT_EQ(layout.SaveAllFensterInfos(), QString());
+
+    LayoutItem read(folder());
+    read.SetFilename("WL4.vtw");
+    read.LoadAllFensterInfos();
+    ASSERT_EQ(read.colFensterInfo.size(), 1);
+    EXPECT_EQ(QUrl(read.colFensterInfo[0].URL), QUrl(QString::fromUtf8("http://127.0.0.1/стр?q=日本")));
+    EXPECT_EQ(read.colFensterInfo[0].Titel, "?? page");
+}
+
+TEST_F(LayoutBookTest, ANewLayoutGoesAfterThePositionGivenOrLast)
+{
+    struct Case
+    {
+        qint32 nKey;
+        QStringList order;
+    };
+    const QList<Case> cases = {{2, {"A", "B", "new", "C"}},  {0, {"A", "B", "C", "new"}},
+                               {-1, {"A", "B", "C", "new"}}, {3, {"A", "B", "C", "new"}},
+                               {9, {"A", "B", "C", "new"}},  {1, {"A", "new", "B", "C"}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nKey);
+        LayoutBook book(folder());
+        for (const char* name : {"A", "B", "C"})
+            book.AddLayout(LayoutItem(folder()), name, "", 0);
+        const int position = book.AddLayout(LayoutItem(folder()), "new", "", c.nKey);
+        EXPECT_EQ(names(book), c.order);
+        EXPECT_EQ(book.colLayout[position - 1].LayoutName, "new");
+        EXPECT_EQ(book.colLayout[position - 1].Sequenz, 4);
+        EXPECT_EQ(book.colLayout[position - 1].Filename(), "WL4.vtw");
+    }
+}
+
+TEST_F(LayoutBookTest, TheFirstLayoutOfAnEmptyArchiveIsNumberOne)
+{
+    LayoutBook book(folder());
+    EXPECT_FALSE(book.LoadAllLayouts());
+    EXPECT_TRUE(QFile::exists(file("WLBook.vtp"))) << "the index is made empty";
+    EXPECT_TRUE(book.IsEmpty());
+    book.AddLayout(LayoutItem(folder()), "First", "", 0);
+    book.colLayout[0].IsEdit = true;
+    book.SaveAllLayouts();
+    EXPECT_EQ(book.colLayout[0].Filename(), "WL1.vtw");
+    EXPECT_TRUE(QFile::exists(file("WL1.vtw")));
+    EXPECT_EQ(readAll(file("WLBook.vtp")).size(), LayoutBook::kRecordSize);
+}
+
+TEST_F(LayoutBookTest, DeletingRemovesTheWindowFileAndTheRecordAndTheNumberComesBack)
+{
+    {
+        LayoutBook book(folder());
+        addGoldenLayouts(book);
+        book.SaveAllLayouts();
+        ASSERT_TRUE(QFile::exists(file("WL2.vtw")));
+        book.DeleteLayout(2);
+        EXPECT_EQ(names(book), QStringList{"Morning"});
+        EXPECT_FALSE(QFile::exists(file("WL2.vtw")));
+        EXPECT_EQ(readAll(file("WLBook.vtp")), readAll(":/golden/WLBook.vtp").left(LayoutBook::kRecordSize));
+        EXPECT_EQ(book.GetNewKey(), 3) << "numbers are not reused while the book lives";
+    }
+    LayoutBook book(folder());
+    book.LoadAllLayouts();
+    EXPECT_EQ(book.GetNewKey(), 2);
+}
+
+TEST_F(LayoutBookTest, AnIndexNamingAFileOutsideTheArchiveTouchesNothingThere)
+{
+    const QString outside = QDir(AppInit::State().sDataFolder).filePath("x.vtw");
+    writeFile(outside, QByteArray(LayoutItem::kRecordSize, 'o'));
+    LayoutRecord record(LayoutBook::kRecordSize);
+    record.putInt32(0, 7);
+    record.putInt32(4, 1);
+    record.putText(8, 255, "Escaping");
+    record.putText(263, 2083, "../x.vtw");
+    record.putText(2346, 1024, "");
+    ASSERT_EQ(LayoutRecordFile::Write(file("WLBook.vtp"), {record}), QString());
+
+    LayoutBook book(folder());
+    ASSERT_TRUE(book.LoadAllLayouts());
+    EXPECT_EQ(book.colLayout[0].Filename(), "WL7.vtw");
+    EXPECT_TRUE(book.colLayout[0].colFensterInfo.isEmpty());
+    book.DeleteLayout(1);
+    EXPECT_EQ(readAll(outside), QByteArray(LayoutItem::kRecordSize, 'o'));
+
+    LayoutItem direct(folder());
+    direct.SetFilename("../x.vtw");
+    EXPECT_EQ(direct.Filename(), QString());
+    direct.LoadAllFensterInfos();
+    EXPECT_TRUE(direct.colFensterInfo.isEmpty());
+    EXPECT_EQ(readAll(outside), QByteArray(LayoutItem::kRecordSize, 'o'));
+}
+
+TEST_F(LayoutBookTest, AnIndexThatCannotBeReadIsNeverWrittenOver)
+{
+    // A folder where the index should be: it cannot be opened as a file.
+    ASSERT_TRUE(QDir(folder()).mkpath("WLBook.vtp"));
+    writeFile(file("WL1.vtw"), readAll(":/golden/WL2.vtw"));
+    LayoutBook book(folder());
+    EXPECT_FALSE(book.LoadAllLayouts());
+    EXPECT_FALSE(book.IsWritable());
+    LayoutItem edited(folder());
+    edited.IsEdit = true;
+    book.AddLayout(edited, "New", "", 0);
+    book.SaveAllLayouts();
+    book.DeleteLayout(1);
+    EXPECT_TRUE(QFileInfo(file("WLBook.vtp")).isDir());
+    EXPECT_EQ(readAll(file("WL1.vtw")), readAll(":/golden/WL2.vtw"))
+        << "no window file is written or deleted";
+    EXPECT_TRUE(readAll(AppInit::ErrorLogPath()).contains("[LayoutBook.LoadAllLayouts()]"));
+}
+
+TEST_F(LayoutBookTest, GeometryIsRoundedHalvesToEvenAndHeldToSixteenBits)
+{
+    struct Case
+    {
+        double value;
+        qint16 stored;
+    };
+    for (const Case& c : QList<Case>{{0.5, 0},
+                                     {1.5, 2},
+                                     {2.5, 2},
+                                     {-1.5, -2},
+                                     {32767.4, 32767},
+                                     {32768, 32767},
+                                     {45000, 32767},
+                                     {-32769, -32768},
+                                     {-1e9, -32768}})
+        EXPECT_EQ(ClampToInt16(c.value), c.stored) << c.value;
+}
+
+// The writer of the crash test: saves two versions of the archive in turn, for ever, saying
+// "saved" after each, until the test kills it. Runs only as that test's child (hence disabled).
+TEST(LayoutArchiveCrashChild, DISABLED_SavesOverAndOver)
+{
+    const QString folder = qEnvironmentVariable("VANTREL_LAYOUT_SAVE_LOOP");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "runs only as the child of the crash test, which names its folder";
+    LayoutBook small(folder);
+    small.AddLayout(LayoutItem(folder), "Small", "", 0);
+    LayoutBook large(folder);
+    for (int i = 0; i < 200; ++i)
+        large.AddLayout(LayoutItem(folder), QStringLiteral("Large %1").arg(i), QString(1000, 'i'), 0);
+    for (int round = 0;; ++round) {
+        (round % 2 ? large : small).UpdateAllLayouts();
+        std::fputs("saved\n", stdout);
+        std::fflush(stdout);
+    }
+}
+
+TEST_F(LayoutBookTest, AWriterKilledWhileSavingLeavesTheOldOrTheNewIndex)
+{
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("VANTREL_LAYOUT_SAVE_LOOP", folder());
+    child.setProcessEnvironment(environment);
+    child.start(QCoreApplication::applicationFilePath(),
+                {"--gtest_also_run_disabled_tests", "--gtest_filter=LayoutArchiveCrashChild.*"});
+    ASSERT_TRUE(child.waitForStarted());
+    QByteArray output;
+    ASSERT_TRUE(waitFor([&] {
+        output += child.readAllStandardOutput();
+        return output.count("saved") >= 50;
+    }));
+    child.kill();
+    child.waitForFinished();
+
+    const qsizetype size = readAll(file("WLBook.vtp")).size();
+    EXPECT_TRUE(size == LayoutBook::kRecordSize || size == 200 * LayoutBook::kRecordSize) << size;
+    LayoutBook book(folder());
+    book.LoadAllLayouts();
+    EXPECT_TRUE(book.IsWritable());
+    EXPECT_TRUE(book.ItCounter == 1 || book.ItCounter == 200) << book.ItCounter;
+}
+
+} // namespace

@@ -1,0 +1,229 @@
+#include "layouts/Layout.h"
+
+#include "AppFixture.h"
+#include "TestFiles.h"
+#include "app/AppState.h"
+#include "app/ErrorLog.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QStringList>
+
+namespace {
+
+// Records each window the reader opens as one line, and the normal-state flag around them.
+class RecordingLayoutOpener : public LayoutWindowOpener
+{
+public:
+    void SetNormalWinState(bool normal) override { normalStates << normal; }
+    void OpenLayoutItem(const QString& sUrl, bool bAdress, bool bToolb, qint16 nLeft, qint16 nTop,
+                        qint16 nWidth, qint16 nHeight, qint16 nState, const QString& sTit,
+                        bool bNoPlay) override
+    {
+        opened << QStringLiteral("%1|a%2|t%3|%4,%5,%6,%7|s%8|%9|%10")
+                      .arg(sUrl)
+                      .arg(bAdress)
+                      .arg(bToolb)
+                      .arg(nLeft)
+                      .arg(nTop)
+                      .arg(nWidth)
+                      .arg(nHeight)
+                      .arg(nState)
+                      .arg(sTit.trimmed())
+                      .arg(bNoPlay ? "noplay" : "play");
+        captionWidths << sTit.size();
+    }
+
+    QStringList opened;
+    QList<bool> normalStates;
+    QList<qsizetype> captionWidths;
+};
+
+LayoutFileWindow layoutWindow(qint16 nr, qint16 left, qint16 top, qint16 width, qint16 height, qint16 state,
+                              bool toolb, bool addressb, const QString& caption, const QString& url)
+{
+    LayoutFileWindow window;
+    window.nr = nr;
+    window.left = left;
+    window.top = top;
+    window.width = width;
+    window.height = height;
+    window.windowstate = state;
+    window.toolb = toolb;
+    window.addressb = addressb;
+    window.setCaption(caption);
+    window.setUrl(url);
+    return window;
+}
+
+// The three windows of the golden file: a page with both bars, a minimised page whose caption
+// and address are longer than their fields, and a feed window.
+QList<LayoutFileWindow> threeWindows()
+{
+    return {
+        layoutWindow(1, 150, 300, 6000, 4500, 0, true, true, "Page one", "http://127.0.0.1:8080/one.html"),
+        layoutWindow(2, -32768, 0, 32767, 1000, 1, false, true,
+                     QString::fromUtf8("Ünïcode ") + QString(600, 'x'),
+                     "http://127.0.0.1:8080/long?" + QString(1100, 'q')),
+        layoutWindow(3, 0, 0, 5830, 3000, 0, false, false, "<FEED />Daily news",
+                     "http://127.0.0.1:8080/feed.xml")};
+}
+
+class LayoutFileTest : public AppFixture
+{
+protected:
+    QString path(const QString& name) const { return QDir(home.path()).filePath(name); }
+
+    // Writes the text as a layout file and reads it.
+    Layout::LoadResult load(const QByteArray& xml)
+    {
+        writeFile(path("test.vtlt"), xml);
+        return Layout().LoadLayout(path("test.vtlt"), opener);
+    }
+
+    RecordingLayoutOpener opener;
+};
+
+TEST_F(LayoutFileTest, TheWriterGivesTheGoldenFile)
+{
+    ASSERT_EQ(Layout().SaveLayout(path("three.vtlt"), threeWindows()), QString());
+    EXPECT_EQ(readAll(path("three.vtlt")), readAll(":/golden/three-windows.vtlt"));
+}
+
+TEST_F(LayoutFileTest, TheGoldenFileOpensItsWindowsInOrderWithOnlyTheFirstPlaying)
+{
+    const Layout::LoadResult result = load(readAll(":/golden/three-windows.vtlt"));
+    EXPECT_EQ(result.kind, Layout::LoadResult::Loaded);
+    EXPECT_EQ(opener.opened,
+              (QStringList{
+                  "http://127.0.0.1:8080/one.html|a1|t1|150,300,6000,4500|s0|Page one|play",
+                  "http://127.0.0.1:8080/long?" + QString(1024 - 27, 'q') + "|a1|t0|-32768,0,32767,1000|s1|" +
+                      QString::fromUtf8("Ünïcode ") + QString(516 - 8, 'x') + "|noplay",
+                  "http://127.0.0.1:8080/feed.xml|a0|t0|0,0,5830,3000|s0|<FEED />Daily news|noplay",
+              }));
+    EXPECT_EQ(opener.captionWidths, (QList<qsizetype>{516, 516, 516}));
+    EXPECT_EQ(opener.normalStates, (QList<bool>{true, true, true, false}));
+}
+
+TEST_F(LayoutFileTest, NoWindowsGiveAnEmptyLayoutThatOpensNothing)
+{
+    ASSERT_EQ(Layout().SaveLayout(path("empty.vtlt"), {}), QString());
+    EXPECT_EQ(readAll(path("empty.vtlt")),
+              "<?xml version='1.0'?>\n<vtxlayout version=\"1.0\"><layout state=\"0\"/></vtxlayout>");
+    EXPECT_EQ(Layout().LoadLayout(path("empty.vtlt"), opener).kind, Layout::LoadResult::Loaded);
+    EXPECT_TRUE(opener.opened.isEmpty());
+}
+
+TEST_F(LayoutFileTest, OneMaximisedWindowMaximisesEveryWindowOnReading)
+{
+    QList<LayoutFileWindow> windows = threeWindows();
+    windows[1].windowstate = 2;
+    ASSERT_EQ(Layout().SaveLayout(path("max.vtlt"), windows), QString());
+    EXPECT_TRUE(readAll(path("max.vtlt")).contains("<layout state=\"2\">"));
+
+    Layout().LoadLayout(path("max.vtlt"), opener);
+    ASSERT_EQ(opener.opened.size(), 3);
+    for (const QString& line : opener.opened)
+        EXPECT_TRUE(line.contains("|s2|")) << line.toStdString();
+    EXPECT_EQ(opener.normalStates, (QList<bool>{false, false, false, false}));
+}
+
+TEST_F(LayoutFileTest, TheReaderTakesWhatTheFormatAllowsAndStopsAtTheFirstBadWindow)
+{
+    struct Case
+    {
+        const char* name;
+        QByteArray xml;
+        Layout::LoadResult::Kind kind;
+        QStringList opened;  // the addresses opened, in order
+        QString description; // a part of the failure's description
+    };
+    const QByteArray head = "<?xml version='1.0'?>\n";
+    const QList<Case> cases = {
+        {"root in capitals",
+         head + "<VTXLAYOUT><layout><window url='a'/></layout></VTXLAYOUT>",
+         Layout::LoadResult::Loaded,
+         {"a"},
+         {}},
+        {"wrong root", head + "<layout><window url='a'/></layout>", Layout::LoadResult::WrongRoot, {}, {}},
+        {"window names in any case, other elements skipped",
+         head + "<vtxlayout>\n  <layout>\n    <Window url='a'/>\n    <item url='x'/>\n    <WINDOW url='b'/>\n"
+                "  </layout>\n</vtxlayout>",
+         Layout::LoadResult::Loaded,
+         {"a", "b"},
+         {}},
+        {"a position outside 16 bits",
+         head + "<vtxlayout><layout><window url='a' left='32767'/><window url='b' left='40000'/>"
+                "<window url='c'/></layout></vtxlayout>",
+         Layout::LoadResult::Failed,
+         {"a"},
+         "Overflow"},
+        {"a bar flag that is a word",
+         head + "<vtxlayout><layout><window url='a'/><window url='b' toolb='yes'/>"
+                "</layout></vtxlayout>",
+         Layout::LoadResult::Failed,
+         {"a"},
+         "Type mismatch"},
+        {"a state that is no number",
+         head + "<vtxlayout><layout state='x'><window url='a'/></layout></vtxlayout>",
+         Layout::LoadResult::Failed,
+         {},
+         "Type mismatch"},
+        {"no layout element", head + "<vtxlayout/>", Layout::LoadResult::Failed, {}, "no layout"},
+        {"not well formed", head + "<vtxlayout><layout></vtxlayout>", Layout::LoadResult::Failed, {}, "line"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        opener = RecordingLayoutOpener();
+        const Layout::LoadResult result = load(c.xml);
+        EXPECT_EQ(result.kind, c.kind);
+        QStringList addresses;
+        for (const QString& line : opener.opened)
+            addresses << line.section('|', 0, 0);
+        EXPECT_EQ(addresses, c.opened);
+        EXPECT_TRUE(result.description.contains(c.description)) << result.description.toStdString();
+        EXPECT_FALSE(opener.normalStates.isEmpty() || opener.normalStates.last())
+            << "the flag is cleared at the end";
+    }
+}
+
+TEST_F(LayoutFileTest, BooleansAreNumbersOrTheWordsTrueAndFalse)
+{
+    load("<vtxlayout><layout><window toolb='true' addressb='FALSE'/><window toolb='0' addressb='-1'/>"
+         "<window toolb=' 2 ' addressb='0.0'/></layout></vtxlayout>");
+    ASSERT_EQ(opener.opened.size(), 3);
+    EXPECT_TRUE(opener.opened[0].contains("|a0|t1|"));
+    EXPECT_TRUE(opener.opened[1].contains("|a1|t0|"));
+    EXPECT_TRUE(opener.opened[2].contains("|a0|t1|"));
+}
+
+TEST_F(LayoutFileTest, AnAttributeLeftOutTakesItsDefaultNotThePreviousWindowsValue)
+{
+    load("<vtxlayout><layout><window url='http://a/' left='100' toolb='1' windowstate='2' caption='<FEED "
+         "/>x'/>"
+         "<window/></layout></vtxlayout>");
+    ASSERT_EQ(opener.opened.size(), 2);
+    EXPECT_EQ(opener.opened[1], "|a0|t0|0,0,0,0|s0||noplay");
+}
+
+TEST_F(LayoutFileTest, AFileThatCannotBeReadOrWrittenSaysWhy)
+{
+    const Layout::LoadResult missing = Layout().LoadLayout(path("none.vtlt"), opener);
+    EXPECT_EQ(missing.kind, Layout::LoadResult::Failed);
+    EXPECT_FALSE(missing.description.isEmpty());
+
+    const QString reason = Layout().SaveLayout(path("no/such/folder/x.vtlt"), threeWindows());
+    EXPECT_FALSE(reason.isEmpty());
+    EXPECT_TRUE(readAll(AppInit::ErrorLogPath()).contains("[Layout.SaveLayout()]"));
+    EXPECT_TRUE(readAll(AppInit::ErrorLogPath()).contains("[Layout.LoadLayout()]"));
+}
+
+TEST_F(LayoutFileTest, TheWrongRootIsLoggedInTheFormatsOwnWords)
+{
+    EXPECT_EQ(load("<layout/>").kind, Layout::LoadResult::WrongRoot);
+    EXPECT_TRUE(
+        readAll(AppInit::ErrorLogPath()).contains("[Fehler in Layout-Datei !] [1] [Layout.LoadLayout()]"));
+}
+
+} // namespace

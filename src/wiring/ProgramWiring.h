@@ -4,6 +4,7 @@
 #include "bookmarks/page/BookmarkPageMaker.h"
 #include "history/BrowsingHistoryStore.h"
 #include "history/search/WebSearchBar.h"
+#include "ui/mainwindow/LayoutCommands.h"
 #include "ui/pagetools/PageFeeds.h"
 #include "ui/pagetools/WindowSiteIcons.h"
 #include "ui/services/Services.h"
@@ -40,7 +41,7 @@ private:
     WindowSiteIcons m_siteIcons;
     WebSearchBar m_search{m_mainWindow};
     BrowsingHistoryStore m_history{m_search};
-    NullWindowLayouts m_layouts;
+    LayoutCommands m_layouts{m_mainWindow};
     NullPageTools m_pageTools;
     NullInfoDialogs m_dialogs;
     WindowChecklist m_closeChecklist;

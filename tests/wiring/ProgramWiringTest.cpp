@@ -21,7 +21,6 @@ const QMap<QString, QString> kAwaitedSubsystems = {
     {"Feeds", "Page tools and news feeds: loading a feed"},
     {"PageTools", "Page tools and news feeds"},
     {"WebSearch", "History, sessions and web search: the search engines"},
-    {"WindowLayouts", "Window layouts and link library"},
     {"InfoDialogs", "Settings dialog, security report and information dialogs"},
     {"BookmarkExchange", "Bookmark import, export and URL lists"},
 };

@@ -347,6 +347,12 @@ void MDIForm1::StartWaitMethod(int nMethod, int nWait)
     TimerWait.start(nWait);
 }
 
+void MDIForm1::StartWaitMethod(int nMethod, int nWait, const QString& file)
+{
+    sWaitFile = file;
+    StartWaitMethod(nMethod, nWait);
+}
+
 void MDIForm1::TimerWait_Timer()
 {
     TimerWait.stop();

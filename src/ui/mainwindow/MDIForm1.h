@@ -98,6 +98,8 @@ public:
     int MaxBrowser() const override { return m_registry.MaxBrowser; }
     bool ExitLoop() const override { return m_registry.bExitloop; }
     void SetExitLoop(bool exitLoop) override { m_registry.bExitloop = exitLoop; }
+    void SetLastWindowState(int state) override { m_registry.LastWindowState = state; }
+    void SetNormalWinState(bool normal) override { m_registry.bNormalWinState = normal; }
     QWidget* DialogOwner() override { return this; }
 
     // The addresses handed to the program, opened one window at a time.
@@ -122,6 +124,9 @@ public:
     QTimer TimerPOP3;
 
     void StartWaitMethod(int nMethod, int nWait);
+    // The same with the file the action loads (sWaitFile: a layout file for action 1, an
+    // archived layout's window file for action 5).
+    void StartWaitMethod(int nMethod, int nWait, const QString& file) override;
     void StopAllBrowserTimers();
     void ClearBrowserCollections();
     void LoadAppIcons();
@@ -325,6 +330,10 @@ private:
     bool PageWindowsBehind() const override { return m_pageWindows->current().openBehind; }
     bool PagesMayResizeWindows() const override { return m_pageWindows->current().mayResize; }
     frmBrowser* CreateBrowserWindow() override { return CreateBrowser(QStringLiteral("MDIChild"), false); }
+    frmBrowser* CreateBrowserWindowAt(const QString& startingAddress) override
+    {
+        return CreateBrowser(QStringLiteral("MDIChild"), false, startingAddress);
+    }
     void PageWindowOpened(frmBrowser* opener, frmBrowser* window, bool behind) override;
     QSize ClientAreaSize() const override;
     void SetMainControlEnabled(int id, bool enabled) override;

@@ -8,6 +8,7 @@ class ImageManager;
 class Prefer;
 class PreferExt;
 class QWidget;
+class Services;
 class ToolPage;
 class frmBrowser;
 
@@ -31,6 +32,8 @@ public:
     // --- making browser windows; each makes none at the window limit (and says so)
     // A new window as the main window's view settings make it, not navigated.
     virtual frmBrowser* CreateBrowserWindow() = 0;
+    // The same window starting at the address (the home page when it is empty), not navigated.
+    virtual frmBrowser* CreateBrowserWindowAt(const QString& startingAddress) = 0;
     // A new window navigated to the address, or to its starting address when it is empty.
     virtual void NewBrowser(const QString& url) = 0;
     // A window on the address with or without its address bar and toolbar.
@@ -43,6 +46,14 @@ public:
     // clears it before it starts.
     virtual bool ExitLoop() const = 0;
     virtual void SetExitLoop(bool exitLoop) = 0;
+    // The state a window made while none is active takes: the state of the window closed last
+    // (which each closing window sets), or the normal state while bNormalWinState is set.
+    virtual void SetLastWindowState(int state) = 0;
+    virtual void SetNormalWinState(bool bNormalWinState) = 0;
+
+    // --- closing windows
+    // Closes every browser window; bShowlist offers the checklist of windows to close instead.
+    virtual void CloseAllBrowser(bool bShowlist) = 0;
 
     // --- the main window's own parts
     // The text of a status-bar pane (0 the message pane); "" empties it.
@@ -57,6 +68,9 @@ public:
     virtual ImageManager* GlobalIconManager() = 0;
     // The widget that owns the services' dialogs.
     virtual QWidget* DialogOwner() = 0;
+    // Runs the main window's deferred action nMethod with the file after nWait milliseconds; the
+    // window keeps one pending action, so a later call replaces both.
+    virtual void StartWaitMethod(int nMethod, int nWait, const QString& sWaitFile) = 0;
 
     // --- the tool panel
     // Opens the tool panel on the page of the tool number (1 bookmarks, 2 history, 3 web search,
@@ -76,4 +90,7 @@ public:
     // --- settings
     virtual Prefer* Settings() const = 0;
     virtual PreferExt* ExtSettings() const = 0;
+
+    // --- the services the main window and its windows call
+    virtual const Services& services() const = 0;
 };

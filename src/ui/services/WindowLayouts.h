@@ -4,7 +4,8 @@
 
 #include <QString>
 
-// Window layouts: the open windows saved to a layout file and opened again from one.
+// Window layouts: the open windows saved to a layout file and opened again from one or from
+// the layout archive.
 class WindowLayouts
 {
 public:
@@ -14,6 +15,9 @@ public:
     virtual void LoadLayout(const QString& file) = 0;
     // Closes every browser window and loads the layout file shortly after.
     virtual void LoadWindowLayout(const QString& file) = 0;
+    // Closes every browser window and opens the archived layout of the window file (a name
+    // inside the archive's folder) shortly after.
+    virtual void ArchivAnordnungLaden(const QString& file) = 0;
     // The main window's deferred loads: a layout file, an archived layout.
     virtual void LoadLayoutFile(const QString& file) = 0;
     virtual void LoadArchiveLayout(const QString& file) = 0;
@@ -27,6 +31,7 @@ class NullWindowLayouts : public WindowLayouts, public NullService
 public:
     void LoadLayout(const QString&) override {}
     void LoadWindowLayout(const QString&) override {}
+    void ArchivAnordnungLaden(const QString&) override {}
     void LoadLayoutFile(const QString&) override {}
     void LoadArchiveLayout(const QString&) override {}
     void SaveWindowLayout() override {}

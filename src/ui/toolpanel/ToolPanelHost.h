@@ -7,8 +7,6 @@
 #include <QString>
 #include <QStringList>
 
-class Services;
-
 // The one way the tool panel and its pages reach the main window: what the services reach
 // (MainWindow: the browser windows and their making, the status bar and pointer, the bars,
 // the settings ...) and the panel's own: its flags, the media windows, the quick folder menu,
@@ -53,7 +51,4 @@ public:
     virtual QColor WorkspaceColour(int entry) const = 0;
     // The name of the desktop's appearance scheme; empty when none is recorded.
     virtual QString AppearanceScheme() const = 0;
-
-    // --- services
-    virtual const Services& services() const = 0;
 };

@@ -1,0 +1,305 @@
+#include "ui/mainwindow/LayoutCommands.h"
+
+#include "app/AppError.h"
+#include "app/AppState.h"
+#include "app/ErrorLog.h"
+#include "app/UiText.h"
+#include "layouts/LayoutItem.h"
+#include "layouts/LayoutRecord.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Twips.h"
+#include "platform/web/AbstractWebBrowserControl.h"
+#include "ui/browser/frmBrowser.h"
+#include "ui/mainwindow/BrowserRegistry.h"
+#include "ui/services/MainWindow.h"
+#include "ui/services/MainWindowLink.h"
+#include "ui/services/Services.h"
+
+#include <QMdiSubWindow>
+#include <QToolBar>
+
+using AppInit::UIText;
+
+namespace {
+
+const QString kFeedMarker = QStringLiteral("<FEED />");
+
+// What the layout file and the archive take of a window's geometry: its sub-window's place in
+// the workspace, in twips, held to 16 bits.
+QRect LayoutGeometryOf(const QMdiSubWindow& frame)
+{
+    const QRect pixels = frame.geometry();
+    return {ClampToInt16(PixelsToTwips(pixels.x(), &frame)), ClampToInt16(PixelsToTwips(pixels.y(), &frame)),
+            ClampToInt16(PixelsToTwips(pixels.width(), &frame)),
+            ClampToInt16(PixelsToTwips(pixels.height(), &frame))};
+}
+
+void ApplyLayoutWindowState(QMdiSubWindow& frame, int state)
+{
+    if (state == 1)
+        frame.showMinimized();
+    else if (state == 2)
+        frame.showMaximized();
+    else
+        frame.showNormal();
+}
+
+} // namespace
+
+QString LayoutCommands::LayoutFileFilter()
+{
+    return UIText(1126) + QStringLiteral(" (*.vtlt)|*.vtlt");
+}
+
+bool LayoutCommands::IsFeedCaption(const QString& caption)
+{
+    return caption.startsWith(kFeedMarker) && caption != kFeedMarker;
+}
+
+bool LayoutCommands::IsRefusedLayoutAddress(const QString& url)
+{
+    const QString address = url.trimmed().toLower();
+    return address.startsWith(QStringLiteral("javascript:")) ||
+           address.startsWith(QStringLiteral("vbscript:")) || address.startsWith(QStringLiteral("data:")) ||
+           address.startsWith(QStringLiteral("::"));
+}
+
+// ---------------------------------------------------------------- saving
+
+LayoutFileWindow LayoutCommands::CaptureWindow(frmBrowser& window, qint16 nr)
+{
+    LayoutFileWindow captured;
+    captured.nr = nr;
+    if (!window.sXmlFeedUrl.isEmpty()) {
+        captured.setUrl(window.sXmlFeedUrl);
+        captured.setCaption(kFeedMarker + window.sFormCaption);
+    } else if (window.bIsVideoWindow) {
+        captured.setUrl(window.sVideoUrl);
+        captured.setCaption(window.sFormCaption);
+    } else {
+        captured.setUrl(window.IsFolder() ? window.GetFolderUrl() : window.LocationURL());
+        captured.setCaption(window.sFormCaption);
+    }
+    captured.toolb = window.CMDToolbar->isVisibleTo(&window);
+    captured.addressb = window.CMDAdressbar->isVisibleTo(&window);
+    captured.windowstate = static_cast<qint16>(window.WindowState());
+    if (QMdiSubWindow* frame = BrowserRegistry::SubWindowOf(&window)) {
+        const bool minimised = captured.windowstate == 1;
+        if (minimised)
+            frame->showNormal();
+        const QRect twips = LayoutGeometryOf(*frame);
+        if (minimised)
+            frame->showMinimized();
+        captured.left = static_cast<qint16>(twips.x());
+        captured.top = static_cast<qint16>(twips.y());
+        captured.width = static_cast<qint16>(twips.width());
+        captured.height = static_cast<qint16>(twips.height());
+    }
+    return captured;
+}
+
+void LayoutCommands::SaveWindowLayout()
+{
+    m_mainWindow.Do(QStringLiteral("MDIForm1.SaveWindowLayout()"), [&](MainWindow& w) {
+        AppInit::LockExternalInput(true);
+        const QString file =
+            ShowSaveFile(w.DialogOwner(), UIText(1125), AppInit::State().sDocumentsFolder + "/",
+                         LayoutFileFilter(), Dialogs::Overwrite::Silently);
+        AppInit::LockExternalInput(false);
+        if (file.isEmpty())
+            return;
+        w.SetWaitPointer(true);
+        QList<LayoutFileWindow> windows;
+        qint16 nr = 0;
+        for (frmBrowser* window : w.BrowserWindows())
+            windows << CaptureWindow(*window, ++nr);
+        const QString failure = Layout().SaveLayout(file, windows);
+        w.SetWaitPointer(false);
+        if (!failure.isEmpty())
+            ShowLayoutError(w, failure + " (" + file + ")");
+    });
+}
+
+// ---------------------------------------------------------------- load requests
+
+void LayoutCommands::ChooseWindowLayout()
+{
+    LoadWindowLayout(SelectLayoutFile());
+}
+
+QString LayoutCommands::SelectLayoutFile()
+{
+    return m_mainWindow.Ask(QStringLiteral("MDIForm1.SelectLayoutFile()"), QString(), [](MainWindow& w) {
+        AppInit::LockExternalInput(true);
+        const QString file = ShowOpenFile(w.DialogOwner(), UIText(1124), AppInit::State().sDocumentsFolder,
+                                          LayoutFileFilter(), 1);
+        // A chosen file keeps outside input refused until its deferred load; nothing follows a
+        // cancel, so it gives it back now.
+        if (file.isEmpty())
+            AppInit::LockExternalInput(false);
+        return file;
+    });
+}
+
+void LayoutCommands::CloseForLoad(MainWindow& w, bool resetState)
+{
+    if (frmBrowser* active = w.ActiveBrowser()) {
+        BrowserRegistry::SetWindowState(active, 0);
+        // Each closing window leaves its own state for the next one.
+        w.CloseAllBrowser(false);
+    } else if (resetState) {
+        w.SetLastWindowState(0);
+    }
+}
+
+void LayoutCommands::LoadWindowLayout(const QString& sF)
+{
+    m_mainWindow.Do(QStringLiteral("MDIForm1.LoadWindowLayout()"), [&](MainWindow& w) {
+        if (sF.isEmpty())
+            return;
+        CloseForLoad(w, true);
+        w.StartWaitMethod(kLoadFileAction, kLoadDelayMs, sF);
+    });
+}
+
+void LayoutCommands::ArchivAnordnungLaden(const QString& sFile)
+{
+    m_mainWindow.Do(QStringLiteral("MDIForm1.ArchivAnordnungLaden()"), [&](MainWindow& w) {
+        if (sFile.isEmpty())
+            return;
+        CloseForLoad(w, false);
+        w.StartWaitMethod(kLoadArchiveAction, kLoadDelayMs, sFile);
+    });
+}
+
+// ---------------------------------------------------------------- loading
+
+void LayoutCommands::LoadLayout(const QString& file)
+{
+    m_mainWindow.Do(QStringLiteral("Layout.LoadLayout()"), [&](MainWindow& w) {
+        w.SetWaitPointer(true);
+        const Layout::LoadResult result = Layout().LoadLayout(file, *this);
+        w.SetWaitPointer(false);
+        if (result.kind == Layout::LoadResult::WrongRoot)
+            ShowLayoutError(w, UIText(1110));
+        else if (result.kind == Layout::LoadResult::Failed)
+            ShowLayoutError(w, result.description);
+    });
+}
+
+void LayoutCommands::LoadLayoutFile(const QString& file)
+{
+    AppInit::LockExternalInput(false);
+    if (file.isEmpty())
+        return;
+    m_mainWindow.Do(QStringLiteral("MDIForm1.LoadLayoutFile()"),
+                    [](MainWindow& w) { w.DialogOwner()->activateWindow(); });
+    LoadLayout(file);
+}
+
+void LayoutCommands::LoadArchiveLayout(const QString& file)
+{
+    AppInit::LockExternalInput(false);
+    if (file.isEmpty())
+        return;
+    m_mainWindow.Do(QStringLiteral("MDIForm1.LoadArchiveLayout()"), [&](MainWindow& w) {
+        w.SetWaitPointer(true);
+        w.DialogOwner()->activateWindow();
+        LayoutItem layout(AppInit::State().sWltFolder);
+        layout.SetFilename(file);
+        layout.LoadAllFensterInfos();
+        if (!layout.colFensterInfo.isEmpty()) {
+            w.SetNormalWinState(true);
+            bool bNoPlay = false;
+            for (const FensterInfo& window : layout.colFensterInfo) {
+                const QString url = window.URL.trimmed();
+                OpenLayoutItem(url, window.AdressbarVisible, window.ToolbarVisible, ClampToInt16(window.x),
+                               ClampToInt16(window.y), ClampToInt16(window.Breite),
+                               ClampToInt16(window.Hoehe), window.WindowState, window.Titel, bNoPlay);
+                // Only the first media window of an archived layout starts playing.
+                if (w.services().media().IsWMPUrlWithOptions(url, false, false))
+                    bNoPlay = true;
+            }
+            w.SetNormalWinState(false);
+        }
+        w.SetWaitPointer(false);
+    });
+}
+
+void LayoutCommands::SetNormalWinState(bool normal)
+{
+    m_mainWindow.Do(QStringLiteral("MDIForm1.bNormalWinState"),
+                    [&](MainWindow& w) { w.SetNormalWinState(normal); });
+}
+
+// ---------------------------------------------------------------- one window
+
+void LayoutCommands::OpenLayoutItem(const QString& sUrl, bool bAdress, bool bToolb, qint16 nLeft, qint16 nTop,
+                                    qint16 nWidth, qint16 nHeight, qint16 nState, const QString& sTit,
+                                    bool bNoPlay)
+{
+    const QString tag = QStringLiteral("MDIForm1.OpenLayoutItem()");
+    if (IsRefusedLayoutAddress(sUrl)) {
+        AppInit::LogError(QStringLiteral("A layout's address that is not opened: ") + sUrl.left(80), 0, tag);
+        return;
+    }
+    m_mainWindow.Do(tag, [&](MainWindow& w) {
+        frmBrowser* previousActive = w.ActiveBrowser();
+        const bool feed = IsFeedCaption(sTit);
+        frmBrowser* window = w.CreateBrowserWindowAt(feed ? QStringLiteral("about:blank") : sUrl);
+        if (!window)
+            return; // the window limit, which the main window has shown; the next window meets it too
+        MediaWindows& media = w.services().media();
+        if (media.IsWMPUrlWithOptions(sUrl, false, false)) {
+            const QString page = media.CreateLocalWMPFile(sUrl, window->WindowHandle(), bNoPlay);
+            window->sVideoUrl = sUrl;
+            window->bWMAutoStart = false;
+            window->bIsVideoWindow = true;
+            if (!page.isEmpty())
+                window->brwWebBrowser->Navigate(page);
+        } else {
+            if (feed)
+                window->sXmlFeedUrl = sUrl;
+            window->Navigate(QString());
+        }
+        if (nWidth > 0)
+            PlaceLayoutWindow(w, window, previousActive, bAdress, bToolb, nLeft, nTop, nWidth, nHeight,
+                              nState);
+    });
+}
+
+void LayoutCommands::PlaceLayoutWindow(MainWindow& w, frmBrowser* window, frmBrowser* previousActive,
+                                       bool bAdress, bool bToolb, qint16 nLeft, qint16 nTop, qint16 nWidth,
+                                       qint16 nHeight, qint16 nState)
+{
+    QMdiSubWindow* frame = BrowserRegistry::SubWindowOf(window);
+    try {
+        // The window keeps the state creation gave it when it or the window before it is not
+        // normal: a maximised layout stays maximised.
+        const bool previousNormal = !previousActive || previousActive->WindowState() == 0;
+        if (frame && window->WindowState() == 0 && previousNormal) {
+            if (nHeight < 0)
+                throw AppError(QStringLiteral("A window of the layout has the height %1").arg(nHeight),
+                               ErrorNumber::InvalidProcedureCall);
+            frame->setGeometry(TwipsToPixels(nLeft, frame), TwipsToPixels(nTop, frame),
+                               TwipsToPixels(nWidth, frame), TwipsToPixels(nHeight, frame));
+            ApplyLayoutWindowState(*frame, nState);
+        }
+        const bool anyBar = bToolb || bAdress;
+        window->CMDAnim->setVisible(anyBar);
+        window->CMDToolbar->setVisible(bToolb);
+        window->CMDAdressbar->setVisible(bAdress);
+        window->SetBarPosLeft();
+    } catch (const AppError& error) {
+        AppInit::LogError(error.description(), error.number(), QStringLiteral("MDIForm1.OpenLayoutItem()"));
+        ShowLayoutError(w, error.description());
+        if (frame)
+            frame->close();
+    }
+}
+
+void LayoutCommands::ShowLayoutError(MainWindow& w, const QString& text)
+{
+    const AppInit::ExternalInputLock lock;
+    ShowMessage(w.DialogOwner(), QMessageBox::Warning, UIText(1114), text);
+}

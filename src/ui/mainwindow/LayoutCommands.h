@@ -1,0 +1,78 @@
+#pragma once
+
+#include "layouts/Layout.h"
+#include "ui/services/WindowLayouts.h"
+
+#include <QList>
+#include <QString>
+
+class MainWindow;
+class MainWindowLink;
+class frmBrowser;
+
+// The main window's side of window layouts, the WindowLayouts service: the commands that save
+// the open windows as a layout file and load one, the requests that close every window and
+// load a layout file or an archived layout 150 ms later (the main window's deferred actions 1
+// and 5), and the opening of one window of a layout with its address, geometry, state and bars.
+// Made by the wiring before the main window exists; it asks the link for the main window at
+// each call.
+class LayoutCommands : public WindowLayouts, private LayoutWindowOpener
+{
+public:
+    // The main window's deferred actions that load a layout, and how long they wait.
+    static constexpr int kLoadFileAction = 1;
+    static constexpr int kLoadArchiveAction = 5;
+    static constexpr int kLoadDelayMs = 150;
+
+    explicit LayoutCommands(MainWindowLink& mainWindow) : m_mainWindow(mainWindow) {}
+
+    // --- the service
+    // Opens the windows of a layout file at once (the start-up's layout).
+    void LoadLayout(const QString& file) override;
+    // Closes every window and loads the layout file after the delay; nothing for "".
+    void LoadWindowLayout(const QString& sF) override;
+    // Closes every window and opens the archived layout of the window file after the delay.
+    void ArchivAnordnungLaden(const QString& sFile) override;
+    // The deferred actions: they release the input lock the load dialog took, then load.
+    void LoadLayoutFile(const QString& file) override;
+    void LoadArchiveLayout(const QString& file) override;
+    // Command 1004: the save dialog, then the open windows written to the file chosen.
+    void SaveWindowLayout() override;
+    // Command 1005: the load dialog, then LoadWindowLayout with the file chosen.
+    void LoadWindowLayoutCmd() override { ChooseWindowLayout(); }
+
+    // --- the commands' steps
+    void ChooseWindowLayout();
+    // The load dialog's file, "" when cancelled. Outside input stays refused after a choice,
+    // until the deferred load starts; a cancel accepts it again at once.
+    QString SelectLayoutFile();
+    // Opens one window of a layout (see LayoutWindowOpener). Addresses that would run script
+    // (javascript:, vbscript:, data:) or name a shell namespace ("::") are not opened.
+    void OpenLayoutItem(const QString& sUrl, bool bAdress, bool bToolb, qint16 nLeft, qint16 nTop,
+                        qint16 nWidth, qint16 nHeight, qint16 nState, const QString& sTit,
+                        bool bNoPlay) override;
+
+    // The layout dialogs' one filter, in the common dialog's form.
+    static QString LayoutFileFilter();
+    // A window as a layout file holds it: its address by kind (feed, media, folder, page), its
+    // caption (feed windows marked), bars, state and its sub-window's geometry in twips. A
+    // minimised window is measured in the normal state.
+    static LayoutFileWindow CaptureWindow(frmBrowser& window, qint16 nr);
+    // Whether a layout's address is refused.
+    static bool IsRefusedLayoutAddress(const QString& url);
+    // The caption marks a feed window: it begins with "<FEED />" and holds more than that.
+    static bool IsFeedCaption(const QString& caption);
+
+private:
+    void SetNormalWinState(bool normal) override;
+    // Closes every window for a load request; with none active, the next window's state is
+    // set to normal when resetState says so.
+    static void CloseForLoad(MainWindow& w, bool resetState);
+    static void ShowLayoutError(MainWindow& w, const QString& text);
+    // Places the new window and sets its bars; a window that refuses is closed after a message.
+    static void PlaceLayoutWindow(MainWindow& w, frmBrowser* window, frmBrowser* previousActive, bool bAdress,
+                                  bool bToolb, qint16 nLeft, qint16 nTop, qint16 nWidth, qint16 nHeight,
+                                  qint16 nState);
+
+    MainWindowLink& m_mainWindow;
+};

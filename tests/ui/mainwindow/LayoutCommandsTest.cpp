@@ -1,0 +1,332 @@
+#include "ui/mainwindow/LayoutCommands.h"
+
+#include "MainWindowFixture.h"
+#include "TestFiles.h"
+#include "WaitFor.h"
+#include "app/AppState.h"
+#include "app/ErrorLog.h"
+#include "layouts/LayoutItem.h"
+#include "platform/XmlDocument.h"
+#include "platform/ui/Twips.h"
+#include "ui/mainwindow/BrowserRegistry.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QToolBar>
+
+namespace {
+
+class LayoutCommandsTest : public MainWindowFixture
+{
+protected:
+    void SetUp() override
+    {
+        MainWindowFixture::SetUp();
+        makeForm(QSize(1400, 900));
+    }
+
+    QString file(const QString& name) const { return QDir(home.path()).filePath(name); }
+    QList<frmBrowser*> windows() const { return form->Registry().Windows(); }
+    static QMdiSubWindow* frameOf(const frmBrowser* window) { return BrowserRegistry::SubWindowOf(window); }
+
+    frmBrowser* openPage(const QString& url, const QString& caption)
+    {
+        frmBrowser* window = open(url);
+        fakeControl(window).locationUrl = url;
+        window->SetFormCaption(caption);
+        return window;
+    }
+
+    // The geometry a window's frame has, as the layout stores it (twips).
+    static QRect twipsOf(const QRect& pixels, const QWidget* widget)
+    {
+        return {PixelsToTwips(pixels.x(), widget), PixelsToTwips(pixels.y(), widget),
+                PixelsToTwips(pixels.width(), widget), PixelsToTwips(pixels.height(), widget)};
+    }
+
+    void saveAs(const QString& path)
+    {
+        dialogs.answerSaveFile(path);
+        form->MDICommandBars_Execute(MainCommand::SaveLayout);
+    }
+
+    // The load command with the file chosen; waits until the layout's windows are open.
+    void loadLayoutFile(const QString& path, int windowsExpected)
+    {
+        dialogs.answerOpenFile(path);
+        form->MDICommandBars_Execute(MainCommand::LoadLayout);
+        ASSERT_TRUE(
+            waitFor([&] { return windows().size() == windowsExpected && !form->TimerWait.isActive(); }));
+    }
+
+    // The window elements of a layout file, each attribute by name.
+    static QList<QMap<QString, QString>> windowElementsOf(const QString& path)
+    {
+        XmlDocument document;
+        EXPECT_TRUE(document.load(path));
+        QList<QMap<QString, QString>> elements;
+        for (const pugi::xml_node& element : document.selectNodes("/vtxlayout/layout/window")) {
+            QMap<QString, QString> attributes;
+            for (const pugi::xml_attribute& attribute : element.attributes())
+                attributes[attribute.name()] = QString::fromUtf8(attribute.value());
+            elements << attributes;
+        }
+        return elements;
+    }
+
+    static QString layoutStateOf(const QString& path)
+    {
+        XmlDocument document;
+        document.load(path);
+        return XmlDocument::attribute(document.selectSingleNode("/vtxlayout/layout"), "state");
+    }
+
+    void writeLayoutFile(const QString& path, const QByteArray& windowElements, const QByteArray& state = "0")
+    {
+        writeFile(path, "<?xml version='1.0'?>\n<vtxlayout version=\"1.0\"><layout state=\"" + state + "\">" +
+                            windowElements + "</layout></vtxlayout>");
+    }
+};
+
+TEST_F(LayoutCommandsTest, ThreeWindowsAreSavedAndComeBackWithAddressesBarsGeometryAndFeedMode)
+{
+    QPointer<frmBrowser> page = openPage("http://127.0.0.1:8080/page.html", "Page");
+    frameOf(page)->setGeometry(10, 20, 400, 300);
+    const QRect pageTwips = twipsOf(frameOf(page)->geometry(), page);
+
+    form->OpenXmlFeedBkm("http://127.0.0.1:8080/feed.xml");
+    frmBrowser* feed = windows().last();
+    feed->SetFormCaption("Daily news");
+    frameOf(feed)->setGeometry(420, 20, 350, 280);
+    const QRect feedTwips = twipsOf(frameOf(feed)->geometry(), feed);
+
+    frmBrowser* minimised = openPage("http://127.0.0.1:8080/min.html", "Minimised");
+    minimised->CMDToolbar->setVisible(false);
+    frameOf(minimised)->setGeometry(50, 360, 300, 200);
+    const QRect minimisedTwips = twipsOf(frameOf(minimised)->geometry(), minimised);
+    frameOf(minimised)->showMinimized();
+
+    const QString path = file("three.vtlt");
+    saveAs(path);
+    ASSERT_EQ(dialogs.saveFileDialogs().size(), 1);
+    EXPECT_EQ(dialogs.saveFileDialogs()[0].title, "Save Window Layout");
+    EXPECT_EQ(dialogs.saveFileDialogs()[0].filter, "Window Layout File (*.vtlt)|*.vtlt");
+    EXPECT_EQ(QFileInfo(dialogs.saveFileDialogs()[0].path).path(), AppInit::State().sDocumentsFolder);
+    EXPECT_TRUE(AppInit::State().bAcceptInput);
+    EXPECT_TRUE(frameOf(minimised)->isMinimized()) << "measured in the normal state, then minimised again";
+
+    const auto elements = windowElementsOf(path);
+    ASSERT_EQ(elements.size(), 3);
+    EXPECT_EQ(layoutStateOf(path), "0");
+    EXPECT_EQ(elements[0]["url"].trimmed(), "http://127.0.0.1:8080/page.html");
+    EXPECT_EQ(elements[0]["caption"].trimmed(), "Page");
+    EXPECT_EQ(elements[0]["url"].size(), 1024);
+    EXPECT_EQ(elements[0]["caption"].size(), 516);
+    EXPECT_EQ(elements[1]["caption"].trimmed(), "<FEED />Daily news");
+    EXPECT_EQ(elements[1]["url"].trimmed(), "http://127.0.0.1:8080/feed.xml");
+    EXPECT_EQ(elements[2]["windowstate"], "1");
+    EXPECT_EQ(elements[2]["toolb"], "0");
+    EXPECT_EQ(elements[2]["addressb"], "1");
+    EXPECT_EQ(elements[2]["left"], QString::number(minimisedTwips.x()));
+    EXPECT_EQ(elements[2]["width"], QString::number(minimisedTwips.width()));
+
+    loadLayoutFile(path, 3);
+    const QList<frmBrowser*> loaded = windows();
+    EXPECT_TRUE(page.isNull()) << "the windows open before the load were closed";
+    EXPECT_EQ(loaded[0]->StartingAddress, "http://127.0.0.1:8080/page.html");
+    EXPECT_TRUE(shown(loaded[0], loaded[0]->CMDToolbar));
+    EXPECT_TRUE(shown(loaded[0], loaded[0]->CMDAdressbar));
+    EXPECT_EQ(twipsOf(frameOf(loaded[0])->geometry(), loaded[0]), pageTwips);
+
+    EXPECT_EQ(loaded[1]->sXmlFeedUrl, "http://127.0.0.1:8080/feed.xml");
+    EXPECT_EQ(loaded[1]->StartingAddress, "about:blank");
+    EXPECT_FALSE(shown(loaded[1], loaded[1]->CMDToolbar));
+    EXPECT_FALSE(shown(loaded[1], loaded[1]->CMDAnim));
+    EXPECT_EQ(twipsOf(frameOf(loaded[1])->geometry(), loaded[1]), feedTwips);
+
+    EXPECT_EQ(loaded[2]->StartingAddress, "http://127.0.0.1:8080/min.html");
+    EXPECT_FALSE(shown(loaded[2], loaded[2]->CMDToolbar));
+    EXPECT_TRUE(shown(loaded[2], loaded[2]->CMDAdressbar));
+    EXPECT_TRUE(frameOf(loaded[2])->isMinimized());
+    frameOf(loaded[2])->showNormal();
+    EXPECT_EQ(twipsOf(frameOf(loaded[2])->geometry(), loaded[2]), minimisedTwips);
+    EXPECT_TRUE(AppInit::State().bAcceptInput);
+}
+
+TEST_F(LayoutCommandsTest, OneMaximisedWindowBringsEveryWindowBackMaximised)
+{
+    openPage("http://127.0.0.1:8080/a.html", "A");
+    frmBrowser* second = openPage("http://127.0.0.1:8080/b.html", "B");
+    BrowserRegistry::SetWindowState(second, 2);
+    const QString path = file("max.vtlt");
+    saveAs(path);
+    EXPECT_EQ(layoutStateOf(path), "2");
+
+    loadLayoutFile(path, 2);
+    // As in any multiple-document frame, the active window shows maximised and hands that on to
+    // the window activated next.
+    for (frmBrowser* window : windows()) {
+        form->Registry().BringToFront(window);
+        EXPECT_EQ(window->WindowState(), 2) << window->StartingAddress.toStdString();
+    }
+}
+
+TEST_F(LayoutCommandsTest, AWindowBeyondTheFieldsRangeIsSavedAtItsEdge)
+{
+    frmBrowser* window = openPage("http://127.0.0.1:8080/far.html", "Far");
+    frameOf(window)->setGeometry(3000, 10, 300, 200);
+    const QString path = file("far.vtlt");
+    saveAs(path);
+    ASSERT_GT(PixelsToTwips(frameOf(window)->x(), window), 32767);
+    ASSERT_EQ(windowElementsOf(path).size(), 1);
+    EXPECT_EQ(windowElementsOf(path)[0]["left"], "32767");
+}
+
+TEST_F(LayoutCommandsTest, LoadingClosesEveryWindowAndOpensTheLayoutAfterTheDelay)
+{
+    openPage("http://127.0.0.1:8080/old.html", "Old");
+    const QString path = file("one.vtlt");
+    writeLayoutFile(path, "<window width=\"6000\" height=\"4000\" url=\"http://127.0.0.1:8080/new.html\"/>");
+    dialogs.answerOpenFile(path);
+    form->MDICommandBars_Execute(MainCommand::LoadLayout);
+
+    EXPECT_EQ(dialogs.openFileAsked().size(), 1);
+    EXPECT_EQ(dialogs.openFileAsked()[0].title, "Load Window Layout");
+    EXPECT_EQ(dialogs.openFileAsked()[0].filter, "Window Layout File (*.vtlt)|*.vtlt");
+    EXPECT_EQ(dialogs.openFileAsked()[0].folder, AppInit::State().sDocumentsFolder);
+    EXPECT_TRUE(form->TimerWait.isActive());
+    EXPECT_EQ(form->TimerWait.interval(), LayoutCommands::kLoadDelayMs);
+    EXPECT_EQ(form->sWaitFile, path);
+    EXPECT_FALSE(AppInit::State().bAcceptInput) << "input stays refused until the deferred load";
+    ASSERT_TRUE(waitFor([&] { return windows().isEmpty(); }));
+
+    ASSERT_TRUE(waitFor([&] { return windows().size() == 1; }));
+    EXPECT_EQ(windows()[0]->StartingAddress, "http://127.0.0.1:8080/new.html");
+    EXPECT_TRUE(AppInit::State().bAcceptInput);
+    EXPECT_TRUE(form->sWaitFile.isEmpty());
+}
+
+TEST_F(LayoutCommandsTest, ACancelledLoadDialogChangesNothingAndTakesInputAgainAtOnce)
+{
+    frmBrowser* window = openPage("http://127.0.0.1:8080/stay.html", "Stay");
+    dialogs.answerOpenFile(QString());
+    form->MDICommandBars_Execute(MainCommand::LoadLayout);
+    EXPECT_TRUE(AppInit::State().bAcceptInput);
+    EXPECT_FALSE(form->TimerWait.isActive());
+    EXPECT_EQ(windows(), QList<frmBrowser*>{window});
+
+    dialogs.answerSaveFile(QString());
+    form->MDICommandBars_Execute(MainCommand::SaveLayout);
+    EXPECT_TRUE(AppInit::State().bAcceptInput);
+}
+
+TEST_F(LayoutCommandsTest, AWindowSavedWithoutWidthOpensAsANewWindowDoes)
+{
+    const QString path = file("nowidth.vtlt");
+    writeLayoutFile(
+        path, "<window left=\"1500\" top=\"1500\" width=\"0\" height=\"3000\" toolb=\"0\" addressb=\"0\" "
+              "url=\"http://127.0.0.1:8080/p.html\"/>");
+    loadLayoutFile(path, 1);
+    frmBrowser* window = windows()[0];
+    EXPECT_TRUE(shown(window, window->CMDToolbar)) << "the bars of a new window";
+    EXPECT_TRUE(shown(window, window->CMDAdressbar));
+    EXPECT_NE(frameOf(window)->geometry().topLeft(),
+              QPoint(TwipsToPixels(1500, window), TwipsToPixels(1500, window)));
+}
+
+TEST_F(LayoutCommandsTest, AddressesThatWouldRunScriptAreNotOpenedAndTheOthersAre)
+{
+    const QString path = file("script.vtlt");
+    writeLayoutFile(
+        path, "<window url=\"javascript:alert(1)\"/><window url=\" VBScript:x\"/>"
+              "<window url=\"data:text/html,x\"/><window url=\"::{20D04FE0-3AEA-1069-A2D8-08002B30309D}\"/>"
+              "<window url=\"http://127.0.0.1:8080/ok.html\"/>");
+    loadLayoutFile(path, 1);
+    EXPECT_EQ(windows()[0]->StartingAddress, "http://127.0.0.1:8080/ok.html");
+    EXPECT_EQ(readAll(AppInit::ErrorLogPath()).count("[MDIForm1.OpenLayoutItem()]"), 4);
+}
+
+TEST_F(LayoutCommandsTest, AFileThatIsNoLayoutSaysSoAndABrokenOneGivesTheReadersReason)
+{
+    struct Case
+    {
+        QByteArray content;
+        QString message;
+    };
+    for (const Case& c :
+         QList<Case>{{"<layout><window url='http://a/'/></layout>", "Error while loading the File !"},
+                     {"<vtxlayout><layout><window left='40000'/></layout></vtxlayout>", "Overflow"}}) {
+        const QString path = file("bad.vtlt");
+        writeFile(path, c.content);
+        dialogs.answerOpenFile(path);
+        const qsizetype shownBefore = dialogs.shown().size();
+        form->MDICommandBars_Execute(MainCommand::LoadLayout);
+        ASSERT_TRUE(waitFor([&] { return dialogs.shown().size() > shownBefore; }));
+        EXPECT_EQ(dialogs.shown().last().title, "Error message");
+        EXPECT_EQ(dialogs.shown().last().icon, QMessageBox::Warning);
+        EXPECT_TRUE(dialogs.shown().last().text.contains(c.message))
+            << dialogs.shown().last().text.toStdString();
+        EXPECT_TRUE(windows().isEmpty());
+    }
+}
+
+TEST_F(LayoutCommandsTest, ALayoutFileThatCannotBeWrittenSaysWhy)
+{
+    openPage("http://127.0.0.1:8080/a.html", "A");
+    saveAs(file("no/such/folder/x.vtlt"));
+    ASSERT_EQ(dialogs.shown().size(), 1);
+    EXPECT_EQ(dialogs.shown()[0].title, "Error message");
+    EXPECT_TRUE(readAll(AppInit::ErrorLogPath()).contains("[Layout.SaveLayout()]"));
+}
+
+TEST_F(LayoutCommandsTest, OnlyTheFirstMediaWindowOfAnArchivedLayoutPlays)
+{
+    QList<bool> noAutoStart;
+    recorder.isMedia = [](const QString& url) { return url.endsWith(".mp3"); };
+    recorder.mediaPage = [&](const QString&, qint64, bool noAutoStartGiven) {
+        noAutoStart << noAutoStartGiven;
+        return QString();
+    };
+    wiring.services().Use(recorder.media);
+
+    LayoutItem archived(AppInit::State().sWltFolder);
+    archived.Sequenz = 3;
+    for (const char* url :
+         {"http://127.0.0.1:8080/page.html", "http://127.0.0.1:8080/a.mp3", "http://127.0.0.1:8080/b.mp3"}) {
+        FensterInfo window;
+        window.URL = url;
+        window.Titel = "<FEED />"; // a feed window without a caption: opens as a page
+        archived.colFensterInfo << window;
+    }
+    ASSERT_EQ(archived.SaveAllFensterInfos(), QString());
+
+    form->services().layouts().ArchivAnordnungLaden("WL3.vtw");
+    EXPECT_EQ(form->TimerWait.interval(), LayoutCommands::kLoadDelayMs);
+    ASSERT_TRUE(waitFor([&] { return windows().size() == 3 && !form->TimerWait.isActive(); }));
+    EXPECT_EQ(noAutoStart, (QList<bool>{false, true}));
+    EXPECT_TRUE(windows()[0]->sXmlFeedUrl.isEmpty());
+    EXPECT_TRUE(windows()[1]->bIsVideoWindow);
+    EXPECT_EQ(windows()[1]->sVideoUrl, "http://127.0.0.1:8080/a.mp3");
+
+    // The same windows from a layout file: none plays, since only the first window may.
+    noAutoStart.clear();
+    const QString path = file("media.vtlt");
+    writeLayoutFile(
+        path, "<window url=\"http://127.0.0.1:8080/page.html\"/><window url=\"http://127.0.0.1:8080/a.mp3\"/>"
+              "<window url=\"http://127.0.0.1:8080/b.mp3\"/>");
+    loadLayoutFile(path, 3);
+    EXPECT_EQ(noAutoStart, (QList<bool>{true, true}));
+}
+
+TEST_F(LayoutCommandsTest, AnArchivedLayoutOutsideTheArchiveIsNotRead)
+{
+    writeFile(QDir(AppInit::State().sDataFolder).filePath("x.vtw"), QByteArray(LayoutItem::kRecordSize, ' '));
+    form->services().layouts().ArchivAnordnungLaden("../x.vtw");
+    ASSERT_TRUE(waitFor([&] { return !form->TimerWait.isActive(); }));
+    EXPECT_TRUE(windows().isEmpty());
+}
+
+} // namespace

@@ -2,6 +2,7 @@
 
 #include "app/AppError.h"
 #include "app/ErrorLog.h"
+#include "layouts/LayoutRecord.h"
 
 #include <QFileInfo>
 
@@ -135,6 +136,22 @@ LayoutFileWindow::LayoutFileWindow() : m_url(kUrlWidth, u' '), m_caption(kCaptio
 QString LayoutFileWindow::Full(const QString& text, int width)
 {
     return text.left(width).leftJustified(width, u' ');
+}
+
+LayoutFileWindow LayoutFileWindow::Of(const FensterInfo& window)
+{
+    LayoutFileWindow record;
+    record.nr = window.Nr;
+    record.left = ClampToInt16(window.x);
+    record.top = ClampToInt16(window.y);
+    record.width = ClampToInt16(window.Breite);
+    record.height = ClampToInt16(window.Hoehe);
+    record.toolb = window.ToolbarVisible;
+    record.addressb = window.AdressbarVisible;
+    record.windowstate = window.WindowState;
+    record.setCaption(window.Titel);
+    record.setUrl(window.URL);
+    return record;
 }
 
 QString Layout::SaveLayout(const QString& sDatei, const QList<LayoutFileWindow>& windows)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "layouts/LayoutItem.h"
 #include "platform/XmlDocument.h"
 
 #include <QList>
@@ -32,6 +33,8 @@ struct LayoutFileWindow
     void setCaption(const QString& caption) { m_caption = Full(caption, kCaptionWidth); }
 
     static QString Full(const QString& text, int width);
+    // The window as an archived layout holds it, geometry held to 16 bits.
+    static LayoutFileWindow Of(const FensterInfo& window);
 
 private:
     QString m_url;

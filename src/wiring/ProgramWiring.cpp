@@ -7,6 +7,7 @@ ProgramWiring::ProgramWiring()
                  m_closeChecklist, m_bookmarkExchange, m_toolPages, m_mainWindow)
 {
     m_toolPages.Install(0, m_bookmarkPage);
+    m_toolPages.Install(1, m_layoutPage);
 }
 
 QList<frmBrowser*> ProgramWiring::WindowChecklist::ChooseWindowsToClose(QWidget* owner, int mode,

@@ -4,6 +4,7 @@
 #include "bookmarks/page/BookmarkPageMaker.h"
 #include "history/BrowsingHistoryStore.h"
 #include "history/search/WebSearchBar.h"
+#include "layouts/page/LayoutPage.h"
 #include "ui/mainwindow/LayoutCommands.h"
 #include "ui/pagetools/PageFeeds.h"
 #include "ui/pagetools/WindowSiteIcons.h"
@@ -49,5 +50,6 @@ private:
     // The tool panel's pages: each subsystem's page maker is installed here when it lands.
     ToolPanelPages m_toolPages;
     BookmarkPageMaker m_bookmarkPage;
+    LayoutPageMaker m_layoutPage;
     Services m_services;
 };

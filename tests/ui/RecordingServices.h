@@ -180,6 +180,11 @@ private:
         void LoadArchiveLayout(const QString& file) override { r.record("LoadArchiveLayout " + file); }
         void SaveWindowLayout() override { r.record("SaveWindowLayout"); }
         void LoadWindowLayoutCmd() override { r.record("LoadWindowLayoutCmd"); }
+        QList<FensterInfo> CaptureOpenWindows() override
+        {
+            r.record("CaptureOpenWindows");
+            return {};
+        }
     };
 
     struct Search : WebSearch

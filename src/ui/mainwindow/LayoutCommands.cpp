@@ -66,36 +66,47 @@ bool LayoutCommands::IsRefusedLayoutAddress(const QString& url)
 
 // ---------------------------------------------------------------- saving
 
-LayoutFileWindow LayoutCommands::CaptureWindow(frmBrowser& window, qint16 nr)
+FensterInfo LayoutCommands::CaptureWindow(frmBrowser& window, qint16 nr)
 {
-    LayoutFileWindow captured;
-    captured.nr = nr;
+    FensterInfo captured;
+    captured.Nr = nr;
+    captured.Titel = window.sFormCaption;
     if (!window.sXmlFeedUrl.isEmpty()) {
-        captured.setUrl(window.sXmlFeedUrl);
-        captured.setCaption(kFeedMarker + window.sFormCaption);
+        captured.URL = window.sXmlFeedUrl;
+        captured.Titel = kFeedMarker + window.sFormCaption;
     } else if (window.bIsVideoWindow) {
-        captured.setUrl(window.sVideoUrl);
-        captured.setCaption(window.sFormCaption);
+        captured.URL = window.sVideoUrl;
     } else {
-        captured.setUrl(window.IsFolder() ? window.GetFolderUrl() : window.LocationURL());
-        captured.setCaption(window.sFormCaption);
+        captured.URL = window.IsFolder() ? window.GetFolderUrl() : window.LocationURL();
     }
-    captured.toolb = window.CMDToolbar->isVisibleTo(&window);
-    captured.addressb = window.CMDAdressbar->isVisibleTo(&window);
-    captured.windowstate = static_cast<qint16>(window.WindowState());
+    captured.ToolbarVisible = window.CMDToolbar->isVisibleTo(&window);
+    captured.AdressbarVisible = window.CMDAdressbar->isVisibleTo(&window);
+    captured.WindowState = static_cast<qint16>(window.WindowState());
     if (QMdiSubWindow* frame = BrowserRegistry::SubWindowOf(&window)) {
-        const bool minimised = captured.windowstate == 1;
+        const bool minimised = captured.WindowState == 1;
         if (minimised)
             frame->showNormal();
         const QRect twips = LayoutGeometryOf(*frame);
         if (minimised)
             frame->showMinimized();
-        captured.left = static_cast<qint16>(twips.x());
-        captured.top = static_cast<qint16>(twips.y());
-        captured.width = static_cast<qint16>(twips.width());
-        captured.height = static_cast<qint16>(twips.height());
+        captured.x = float(twips.x());
+        captured.y = float(twips.y());
+        captured.Breite = float(twips.width());
+        captured.Hoehe = float(twips.height());
     }
     return captured;
+}
+
+QList<FensterInfo> LayoutCommands::CaptureOpenWindows()
+{
+    return m_mainWindow.Ask(QStringLiteral("LayoutCommands.CaptureOpenWindows()"), QList<FensterInfo>(),
+                            [](MainWindow& w) {
+                                QList<FensterInfo> windows;
+                                qint16 nr = 0;
+                                for (frmBrowser* window : w.BrowserWindows())
+                                    windows << CaptureWindow(*window, ++nr);
+                                return windows;
+                            });
 }
 
 void LayoutCommands::SaveWindowLayout()
@@ -110,9 +121,8 @@ void LayoutCommands::SaveWindowLayout()
             return;
         w.SetWaitPointer(true);
         QList<LayoutFileWindow> windows;
-        qint16 nr = 0;
-        for (frmBrowser* window : w.BrowserWindows())
-            windows << CaptureWindow(*window, ++nr);
+        for (const FensterInfo& window : CaptureOpenWindows())
+            windows << LayoutFileWindow::Of(window);
         const QString failure = Layout().SaveLayout(file, windows);
         w.SetWaitPointer(false);
         if (!failure.isEmpty())

@@ -40,6 +40,7 @@ public:
     void SaveWindowLayout() override;
     // Command 1005: the load dialog, then LoadWindowLayout with the file chosen.
     void LoadWindowLayoutCmd() override { ChooseWindowLayout(); }
+    QList<FensterInfo> CaptureOpenWindows() override;
 
     // --- the commands' steps
     void ChooseWindowLayout();
@@ -54,10 +55,11 @@ public:
 
     // The layout dialogs' one filter, in the common dialog's form.
     static QString LayoutFileFilter();
-    // A window as a layout file holds it: its address by kind (feed, media, folder, page), its
-    // caption (feed windows marked), bars, state and its sub-window's geometry in twips. A
-    // minimised window is measured in the normal state.
-    static LayoutFileWindow CaptureWindow(frmBrowser& window, qint16 nr);
+    // A window as a layout holds it (the layout file and the archive alike): its address by kind
+    // (feed, media, folder, page), its caption (feed windows marked), bars, state and its
+    // sub-window's geometry in twips, held to 16 bits. A minimised window is measured in the
+    // normal state and minimised again.
+    static FensterInfo CaptureWindow(frmBrowser& window, qint16 nr);
     // Whether a layout's address is refused.
     static bool IsRefusedLayoutAddress(const QString& url);
     // The caption marks a feed window: it begins with "<FEED />" and holds more than that.

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "layouts/LayoutItem.h"
 #include "ui/services/NullService.h"
 
+#include <QList>
 #include <QString>
 
 // Window layouts: the open windows saved to a layout file and opened again from one or from
@@ -24,6 +26,8 @@ public:
     // The commands: save the open windows as a layout; choose a layout file and open it.
     virtual void SaveWindowLayout() = 0;
     virtual void LoadWindowLayoutCmd() = 0;
+    // The open browser windows in the order they were made, as a layout holds them.
+    virtual QList<FensterInfo> CaptureOpenWindows() = 0;
 };
 
 class NullWindowLayouts : public WindowLayouts, public NullService
@@ -36,4 +40,5 @@ public:
     void LoadArchiveLayout(const QString&) override {}
     void SaveWindowLayout() override {}
     void LoadWindowLayoutCmd() override {}
+    QList<FensterInfo> CaptureOpenWindows() override { return {}; }
 };

@@ -1,0 +1,405 @@
+#include "layouts/page/LayoutPage.h"
+
+#include "../../ui/mainwindow/MainWindowFixture.h"
+#include "TestFiles.h"
+#include "WaitFor.h"
+#include "app/AppState.h"
+#include "layouts/LayoutBook.h"
+#include "layouts/page/frmWLProperty.h"
+#include "platform/ui/StatusBarPanes.h"
+#include "platform/ui/Twips.h"
+#include "ui/mainwindow/BrowserRegistry.h"
+#include "ui/mainwindow/MainCommandBars.h"
+#include "ui/mainwindow/ToolPaneDocking.h"
+#include "ui/toolpanel/ToolPanelCommandIds.h"
+#include "ui/toolpanel/frmTools.h"
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStandardItem>
+
+using namespace ToolCommand;
+
+namespace {
+
+FensterInfo archivedWindow(qint16 nr, const QString& url, const QString& titel, float x = 0)
+{
+    FensterInfo window;
+    window.Nr = nr;
+    window.URL = url;
+    window.Titel = titel;
+    window.x = x;
+    window.y = 300;
+    window.Breite = 6000;
+    window.Hoehe = 4500;
+    window.ToolbarVisible = true;
+    return window;
+}
+
+class LayoutPageTest : public MainWindowFixture
+{
+protected:
+    QString folder() const { return AppInit::State().sWltFolder; }
+
+    // Writes the archive: each layout with its number and windows, in this order.
+    void writeArchive(const QList<std::pair<qint32, QList<FensterInfo>>>& layouts, const QStringList& names)
+    {
+        LayoutBook book(folder());
+        for (qsizetype i = 0; i < layouts.size(); ++i) {
+            LayoutItem layout(folder());
+            layout.colFensterInfo = layouts[i].second;
+            layout.IsEdit = true;
+            book.SequenzMax = layouts[i].first - 1;
+            book.AddLayout(layout, names[i], "About " + names[i], 0);
+        }
+        book.SaveAllLayouts();
+    }
+
+    // The archive of the cases: layout 12 "Work" with a page, a caption-less feed window and a
+    // feed window, layout 4 "alpha" and layout 7 "Beta" with one window each.
+    void writeStandardArchive()
+    {
+        writeArchive({{12,
+                       {archivedWindow(1, "http://127.0.0.1:8080/z.html", "zeta", 1500),
+                        archivedWindow(2, "http://127.0.0.1:8080/plain.html", "<FEED />"),
+                        archivedWindow(3, "http://127.0.0.1:8080/feed.xml", "<FEED />Daily news")}},
+                      {4, {archivedWindow(1, "http://127.0.0.1:8080/a.html", "A")}},
+                      {7, {archivedWindow(1, "http://127.0.0.1:8080/b.html", "B")}}},
+                     {"Work", "alpha", "Beta"});
+    }
+
+    void showPage()
+    {
+        makeForm(QSize(1200, 800));
+        form->Docking().ShowLayoutTool();
+        ASSERT_NE(page(), nullptr);
+    }
+
+    frmTools* panel() const { return form->Docking().Tools(); }
+    LayoutPage* page() const { return dynamic_cast<LayoutPage*>(panel()->Page(1)); }
+    QStandardItemModel& model() const { return page()->Tree().Model(); }
+    void run(int command) { panel()->CommandTBars_Execute(command); }
+    QAction* control(int id) const { return panel()->CommandTBars().FindControl(id); }
+    QString statusText() const { return form->MainBars->StatusPanes->FindPane(0)->text(); }
+
+    QStandardItem* node(const QString& key) const
+    {
+        std::function<QStandardItem*(QStandardItem*)> find = [&](QStandardItem* parent) -> QStandardItem* {
+            for (int row = 0; row < parent->rowCount(); ++row) {
+                QStandardItem* child = parent->child(row);
+                if (LayoutTree::KeyOf(child) == key)
+                    return child;
+                if (QStandardItem* found = find(child))
+                    return found;
+            }
+            return nullptr;
+        };
+        return find(model().invisibleRootItem());
+    }
+    QStringList texts(const QStandardItem* parent) const
+    {
+        QStringList list;
+        const QStandardItem* level = parent ? parent : model().invisibleRootItem();
+        for (int row = 0; row < level->rowCount(); ++row)
+            list << level->child(row)->text();
+        return list;
+    }
+    QStringList archiveNames() const
+    {
+        LayoutBook book(folder());
+        book.LoadAllLayouts();
+        QStringList names;
+        for (const LayoutItem& layout : book.colLayout)
+            names << layout.LayoutName;
+        return names;
+    }
+
+    // Runs a command that opens the property dialog and answers the dialog with answer.
+    void withPropertyDialog(int command, const std::function<void(frmWLProperty&)>& answer)
+    {
+        bool shown = false;
+        answerWhenShown<frmWLProperty>(form.get(), [&](frmWLProperty& dialog) {
+            shown = true;
+            answer(dialog);
+            if (dialog.isVisible())
+                dialog.reject();
+        });
+        run(command);
+        EXPECT_TRUE(shown);
+    }
+};
+
+TEST_F(LayoutPageTest, TheArchiveShowsAsLayoutsWindowsAndDetailLines)
+{
+    writeStandardArchive();
+    showPage();
+    EXPECT_EQ(texts(nullptr), (QStringList{"Work", "alpha", "Beta"}));
+    QStandardItem* work = node("@12");
+    ASSERT_NE(work, nullptr);
+    EXPECT_EQ(page()->SelectedNode(), work) << "the first layout is selected";
+    EXPECT_EQ(texts(work), (QStringList{"zeta", "<FEED />", "Daily news"}));
+    ASSERT_NE(node("12@3"), nullptr);
+    EXPECT_EQ(node("12@3")->text(), "Daily news");
+    ASSERT_EQ(page()->TreeView2->logicalDpiX(), 96);
+    EXPECT_EQ(texts(node("12@1")),
+              (QStringList{"URL: http://127.0.0.1:8080/z.html", "Address Bar: No", "Toolbar: Yes",
+                           "X-Position: 100", "Y-Position: 20", "Width: 400", "Height: 300"}));
+    EXPECT_EQ(LayoutTree::KindOf(node("12@1")->child(0)), LayoutTree::NodeKind::Info);
+}
+
+TEST_F(LayoutPageTest, AWindowNodeOpensAsFeedPageOrLayoutAsTheArchiveSays)
+{
+    writeStandardArchive();
+    recorder.isMedia = [](const QString& url) { return url.endsWith(".mp3"); };
+    wiring.services().Use(recorder.layouts);
+    showPage();
+
+    page()->Select(node("12@3"));
+    run(OpenLayout);
+    ASSERT_EQ(form->Registry().Windows().size(), 1);
+    EXPECT_EQ(form->Registry().Windows()[0]->sXmlFeedUrl, "http://127.0.0.1:8080/feed.xml");
+
+    page()->Select(node("12@2"));
+    run(OpenLayoutEntry);
+    ASSERT_EQ(form->Registry().Windows().size(), 2);
+    EXPECT_TRUE(form->Registry().Windows()[1]->sXmlFeedUrl.isEmpty()) << "exactly the marker is no feed";
+    EXPECT_EQ(form->Registry().Windows()[1]->StartingAddress, "http://127.0.0.1:8080/plain.html");
+
+    page()->Select(node("@7"));
+    page()->KeyAction(ToolKey::Save);
+    EXPECT_EQ(recorder.callsStartingWith("ArchivAnordnungLaden"),
+              QStringList{"ArchivAnordnungLaden WL7.vtw"});
+
+    page()->Select(node("12@1")->child(0));
+    run(OpenLayout);
+    EXPECT_EQ(form->Registry().Windows().size(), 2) << "a detail line opens nothing";
+}
+
+TEST_F(LayoutPageTest, TheCommandsFollowTheSelection)
+{
+    writeStandardArchive();
+    showPage();
+    struct Case
+    {
+        const char* name;
+        QString key;    // "" for nothing selected
+        int detailLine; // below the window node of key, or -1
+        bool add, remove, properties, openEntry, openEntryShown, openButton;
+        QString caption; // of the Open entry, when shown
+        QString status;
+    };
+    const QList<Case> cases = {
+        {"layout", "@12", -1, true, true, true, true, true, true, "Open Layout", ""},
+        {"window", "12@1", -1, true, false, false, true, true, true, "Open Window",
+         "http://127.0.0.1:8080/z.html"},
+        {"detail line", "12@1", 0, true, false, false, false, false, false, "", ""},
+        {"nothing", "", -1, true, false, false, false, false, false, "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        form->SetStatusbarText("before");
+        QStandardItem* selected = c.key.isEmpty() ? nullptr : node(c.key);
+        if (selected && c.detailLine >= 0)
+            selected = selected->child(c.detailLine);
+        page()->Select(selected);
+        page()->UpdateLayoutCommands();
+        EXPECT_EQ(control(NewLayout)->isEnabled(), c.add);
+        EXPECT_EQ(control(DeleteLayout)->isEnabled(), c.remove);
+        EXPECT_EQ(control(LayoutProperties)->isEnabled(), c.properties);
+        EXPECT_EQ(control(OpenLayoutEntry)->isEnabled(), c.openEntry);
+        EXPECT_EQ(control(OpenLayoutEntry)->isVisible(), c.openEntryShown);
+        EXPECT_EQ(control(OpenLayout)->isEnabled(), c.openButton);
+        if (c.openEntryShown) {
+            EXPECT_EQ(control(OpenLayoutEntry)->text(), c.caption);
+            EXPECT_EQ(control(OpenLayout)->toolTip(), c.caption);
+        }
+        // Nothing selected leaves the status bar as it was.
+        EXPECT_EQ(statusText(), c.key.isEmpty() ? QString("before") : c.status);
+    }
+}
+
+TEST_F(LayoutPageTest, SortingOrdersTheViewOnlyAndKeepsNewNodesInOrder)
+{
+    writeStandardArchive();
+    showPage();
+    page()->Select(node("12@2")->child(3));
+    run(SortLayouts);
+    EXPECT_EQ(texts(nullptr), (QStringList{"Work", "alpha", "Beta"})) << "a detail line sorts nothing";
+    EXPECT_EQ(texts(node("@12")), (QStringList{"zeta", "<FEED />", "Daily news"}));
+
+    page()->Select(node("12@1"));
+    run(SortLayouts);
+    EXPECT_EQ(texts(node("@12")), (QStringList{"<FEED />", "Daily news", "zeta"}));
+    EXPECT_EQ(texts(nullptr), (QStringList{"Work", "alpha", "Beta"})) << "only that layout's windows";
+
+    page()->Select(node("@7"));
+    run(SortLayouts);
+    EXPECT_EQ(texts(nullptr), (QStringList{"alpha", "Beta", "Work"}));
+    EXPECT_EQ(page()->SelectedNode(), node("@7"));
+
+    // Opening and deleting still find the selected layout's record.
+    wiring.services().Use(recorder.layouts);
+    run(OpenLayout);
+    EXPECT_EQ(recorder.callsStartingWith("ArchivAnordnungLaden"),
+              QStringList{"ArchivAnordnungLaden WL7.vtw"});
+    dialogs.answerMessages(QMessageBox::Ok);
+    run(DeleteLayout);
+    EXPECT_EQ(archiveNames(), (QStringList{"Work", "alpha"}));
+    EXPECT_EQ(texts(nullptr), (QStringList{"alpha", "Work"}));
+
+    // A layout added later takes its place in the sorted level; the next load shows the archive.
+    page()->Select(nullptr);
+    withPropertyDialog(NewLayout, [](frmWLProperty& dialog) {
+        dialog.Text1->setText("Middle");
+        dialog.OkSteps();
+    });
+    EXPECT_EQ(texts(nullptr), (QStringList{"alpha", "Middle", "Work"}));
+    form->Docking().CloseDockingPane();
+    form->Docking().ShowLayoutTool();
+    EXPECT_EQ(texts(nullptr), (QStringList{"Work", "alpha", "Middle"}));
+}
+
+TEST_F(LayoutPageTest, AddingCapturesTheOpenWindowsAfterTheSelectedLayout)
+{
+    writeStandardArchive();
+    makeForm(QSize(1200, 800));
+    frmBrowser* page1 = open("http://127.0.0.1:8080/one.html");
+    fakeControl(page1).locationUrl = "http://127.0.0.1:8080/one.html";
+    frmBrowser* minimised = open("http://127.0.0.1:8080/two.html");
+    fakeControl(minimised).locationUrl = "http://127.0.0.1:8080/two.html";
+    QMdiSubWindow* frame = BrowserRegistry::SubWindowOf(minimised);
+    frame->setGeometry(30, 40, 300, 200);
+    frame->showMinimized();
+    form->Docking().ShowLayoutTool();
+
+    page()->Select(node("@12"));
+    withPropertyDialog(NewLayout, [](frmWLProperty& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), "Layout - [Append]");
+        dialog.Text1->setText("Evening");
+        dialog.Text2->setPlainText("Two pages");
+        dialog.OkSteps();
+    });
+    EXPECT_EQ(texts(nullptr), (QStringList{"Work", "Evening", "alpha", "Beta"}));
+    EXPECT_EQ(archiveNames(), (QStringList{"Work", "Evening", "alpha", "Beta"}));
+    QStandardItem* added = node("@13");
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(page()->SelectedNode(), added);
+    EXPECT_TRUE(page()->TreeView2->isExpanded(added->index()));
+
+    LayoutBook book(folder());
+    book.LoadAllLayouts();
+    const LayoutItem& stored = book.colLayout[1];
+    EXPECT_EQ(stored.Info, "Two pages");
+    ASSERT_EQ(stored.colFensterInfo.size(), 2);
+    const FensterInfo& second = stored.colFensterInfo[1];
+    EXPECT_EQ(second.URL, "http://127.0.0.1:8080/two.html");
+    EXPECT_EQ(second.WindowState, 1);
+    EXPECT_EQ(second.x, PixelsToTwips(30, minimised));
+    EXPECT_EQ(second.Breite, PixelsToTwips(300, minimised));
+    EXPECT_TRUE(frame->isMinimized());
+
+    page()->Select(nullptr);
+    withPropertyDialog(NewLayout, [](frmWLProperty& dialog) {
+        dialog.Text1->setText("Last");
+        dialog.OkSteps();
+    });
+    EXPECT_EQ(archiveNames().last(), "Last");
+}
+
+TEST_F(LayoutPageTest, TheDialogAsksForANameAndAboutAUsedOne)
+{
+    writeStandardArchive();
+    showPage();
+    page()->Select(nullptr); // new layouts go last
+    const qsizetype layouts = archiveNames().size();
+
+    withPropertyDialog(NewLayout, [&](frmWLProperty& dialog) {
+        dialog.OkSteps();
+        EXPECT_TRUE(dialog.isVisible());
+        ASSERT_FALSE(dialogs.shown().isEmpty());
+        EXPECT_EQ(dialogs.shown().last().text, "Field is required.");
+        EXPECT_EQ(dialogs.shown().last().icon, QMessageBox::Critical);
+
+        dialog.Text1->setText("Work");
+        dialogs.answerMessages(QMessageBox::No);
+        dialog.OkSteps();
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(dialogs.shown().last().text, "The name already exsist, do you want to continue ?");
+        EXPECT_EQ(dialog.Text1->text(), "Work");
+    });
+    EXPECT_EQ(archiveNames().size(), layouts);
+
+    withPropertyDialog(NewLayout, [](frmWLProperty& dialog) {
+        dialog.Text1->setText("   ");
+        dialog.Ok->setFocus();
+        QTest::keyClick(dialog.Ok, Qt::Key_Return);
+    });
+    EXPECT_EQ(archiveNames().size(), layouts + 1) << "Enter on OK adds exactly one layout";
+    EXPECT_EQ(archiveNames().last(), "") << "a name of blanks is a name, read back trimmed";
+
+    withPropertyDialog(NewLayout, [](frmWLProperty& dialog) {
+        dialog.Text1->setText("WORK");
+        QTest::keyClick(dialog.Text1, Qt::Key_Return);
+    });
+    EXPECT_EQ(archiveNames().size(), layouts + 2) << "another case is another name";
+}
+
+TEST_F(LayoutPageTest, EditingRenamesAndEscLeavesTheArchiveAsItWas)
+{
+    writeArchive({{3, {}}}, {"  Padded  "});
+    showPage();
+    const QByteArray index = readAll(QDir(folder()).filePath("WLBook.vtp"));
+    page()->Select(node("@3"));
+    withPropertyDialog(LayoutProperties, [](frmWLProperty& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), "Layout - [Properties]");
+        EXPECT_EQ(dialog.Text1->text(), "Padded");
+        dialog.Text1->setText("Changed");
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+    });
+    EXPECT_EQ(readAll(QDir(folder()).filePath("WLBook.vtp")), index);
+    EXPECT_EQ(node("@3")->text(), "Padded");
+
+    withPropertyDialog(LayoutProperties, [](frmWLProperty& dialog) {
+        dialog.Text1->setText("Renamed");
+        dialog.Text2->setPlainText("New words");
+        dialog.OkSteps();
+    });
+    EXPECT_EQ(node("@3")->text(), "Renamed");
+    EXPECT_EQ(archiveNames(), QStringList{"Renamed"});
+}
+
+TEST_F(LayoutPageTest, DeletingTheLastLayoutEmptiesTheTreeAndDisablesOpening)
+{
+    writeArchive({{5, {archivedWindow(1, "http://127.0.0.1:8080/a.html", "A")}}}, {"Only"});
+    showPage();
+    page()->Select(node("@5"));
+    page()->UpdateLayoutCommands();
+    ASSERT_TRUE(control(OpenLayout)->isEnabled());
+
+    dialogs.answerMessages(QMessageBox::Cancel);
+    run(DeleteLayout);
+    EXPECT_EQ(archiveNames(), QStringList{"Only"});
+    EXPECT_EQ(dialogs.shown().last().text, "Delete Layout, do you want to continue ?");
+
+    dialogs.answerMessages(QMessageBox::Ok);
+    run(DeleteLayout);
+    EXPECT_EQ(model().rowCount(), 0);
+    EXPECT_TRUE(archiveNames().isEmpty());
+    EXPECT_FALSE(QFile::exists(QDir(folder()).filePath("WL5.vtw")));
+    EXPECT_FALSE(control(OpenLayout)->isEnabled());
+}
+
+TEST_F(LayoutPageTest, AKeyOfNoLayoutLeadsNowhere)
+{
+    writeStandardArchive();
+    showPage();
+    EXPECT_EQ(page()->GetLayoutIdx("@7"), 3);
+    EXPECT_EQ(page()->GetLayoutIdx("@99"), 0);
+}
+
+} // namespace

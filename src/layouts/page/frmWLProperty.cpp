@@ -34,8 +34,8 @@ QLabel* BoldLayoutLabel(const QString& text, QWidget* parent)
 
 frmWLProperty::frmWLProperty(LayoutArchiveEditor& editor, bool newLayout, const QString& title,
                              const QString& description, QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                         Qt::WindowCloseButtonHint),
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::MSWindowsFixedSizeDialogHint |
+                         Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       bNewWL(newLayout), m_editor(editor)
 {
     setWindowTitle(UIText(1561) + " - [" + UIText(bNewWL ? 1089 : 1028) + "]");

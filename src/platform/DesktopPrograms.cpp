@@ -13,8 +13,18 @@ constexpr int kQueryTimeoutMs = 5000;
 
 QString DesktopPrograms::MailtoHandler() const
 {
+    return DefaultHandlerOf(QStringLiteral("x-scheme-handler/mailto"));
+}
+
+QString DesktopPrograms::TextViewer() const
+{
+    return DefaultHandlerOf(QStringLiteral("text/plain"));
+}
+
+QString DesktopPrograms::DefaultHandlerOf(const QString& mimeType)
+{
     QProcess query;
-    query.start(QStringLiteral("xdg-mime"), {"query", "default", "x-scheme-handler/mailto"});
+    query.start(QStringLiteral("xdg-mime"), {"query", "default", mimeType});
     if (!query.waitForFinished(kQueryTimeoutMs) || query.exitCode() != 0)
         return {};
     const QString launcher = QString::fromUtf8(query.readAllStandardOutput()).trimmed();

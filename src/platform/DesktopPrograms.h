@@ -3,9 +3,9 @@
 #include <QString>
 #include <QStringList>
 
-// Other programs of the desktop: the user's mailto: handler as a command line (asked of
-// xdg-mime, read from its launcher), and starting a program detached from this one with an
-// argument list, never through a shell. Tests derive from it to answer for the desktop.
+// Other programs of the desktop: the user's mailto: handler and text viewer as command lines
+// (asked of xdg-mime, read from their launchers), and starting a program detached from this one
+// with an argument list, never through a shell. Tests derive from it to answer for the desktop.
 class DesktopPrograms
 {
 public:
@@ -13,9 +13,15 @@ public:
 
     // The desktop's mailto: handler as a command line; "" when there is none.
     virtual QString MailtoHandler() const;
+    // The desktop's program for plain text (text/plain) as a command line; "" when there is none.
+    virtual QString TextViewer() const;
     // False when the program could not be started.
     virtual bool StartDetached(const QString& program, const QStringList& arguments) const;
 
     // The command line of a launcher's Exec entry without its field codes (%u, %U, %f, ...).
     static QString ExecCommandOf(const QString& desktopFileContent);
+
+private:
+    // The command line of the launcher xdg-mime names as the default for the MIME type.
+    static QString DefaultHandlerOf(const QString& mimeType);
 };

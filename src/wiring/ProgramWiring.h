@@ -7,6 +7,7 @@
 #include "layouts/page/LayoutPage.h"
 #include "ui/mainwindow/LayoutCommands.h"
 #include "ui/pagetools/PageFeeds.h"
+#include "ui/pagetools/WindowPageTools.h"
 #include "ui/pagetools/WindowSiteIcons.h"
 #include "ui/services/Services.h"
 #include "ui/toolpanel/ToolPanelPages.h"
@@ -43,7 +44,7 @@ private:
     WebSearchBar m_search{m_mainWindow};
     BrowsingHistoryStore m_history{m_search};
     LayoutCommands m_layouts{m_mainWindow};
-    NullPageTools m_pageTools;
+    WindowPageTools m_pageTools{m_mainWindow};
     NullInfoDialogs m_dialogs;
     WindowChecklist m_closeChecklist;
     BookmarkFileExchange m_bookmarkExchange{m_mainWindow};

@@ -334,6 +334,10 @@ private:
     {
         return CreateBrowser(QStringLiteral("MDIChild"), false, startingAddress);
     }
+    frmBrowser* CreateBarlessBrowser(const QString& startingAddress) override
+    {
+        return CreateBrowser(QStringLiteral("test"), true, startingAddress);
+    }
     void PageWindowOpened(frmBrowser* opener, frmBrowser* window, bool behind) override;
     QSize ClientAreaSize() const override;
     void SetMainControlEnabled(int id, bool enabled) override;

@@ -12,6 +12,7 @@
 #include "ui/mainwindow/SettingsCommand.h"
 #include "ui/mainwindow/WebMailWindows.h"
 
+#include <QDesktopServices>
 #include <QProcess>
 #include <QUrl>
 
@@ -74,33 +75,26 @@ bool MailProgram::ExecuteMailCommand(const QString& command) const
     return m_desktop.StartDetached(program, arguments);
 }
 
-QString MailProgram::MailtoLink(const QString& title, const QString& url)
-{
-    const auto encode = [](const QString& text) {
-        return QString::fromLatin1(QUrl::toPercentEncoding(text));
-    };
-    return QStringLiteral("mailto:?subject=") + encode(title) + QStringLiteral("&body=") + encode(url);
-}
-
 void MailProgram::SendLinkByMail(const frmBrowser* window) const
 {
     AppInit::RunLogged(QStringLiteral("SendLinkByMail()"), [&] {
         if (!PageCommands::HasDocument(window))
             return;
-        const AbstractWebBrowserControl* control = window->brwWebBrowser;
-        const QString link = MailtoLink(control->LocationName(), control->LocationURL());
-        QString command = m_prefer ? m_prefer->MailClient() : QString();
-        if (command.trimmed().isEmpty() || IsWebAddress(command))
-            command = GetDefaultMailClient();
-        QStringList arguments = QProcess::splitCommand(command);
-        if (arguments.isEmpty()) {
-            ShowMessage(m_owner, QMessageBox::Information, UIText(1113),
-                        QStringLiteral("No e-mail program is chosen, and the desktop has none for e-mail "
-                                       "links (mailto:)."));
+        const bool html = window->Snapshot.valid && window->Snapshot.isHtml() && !window->IsFolder();
+        const QString link =
+            PageCommands::MailtoLink(window->brwWebBrowser->LocationURL(), html, window->Snapshot.title);
+        const QString chosen = m_prefer ? m_prefer->MailClient().trimmed() : QString();
+        // Web mail cannot take a link: the desktop's mail program does.
+        if (chosen.isEmpty() || IsWebAddress(chosen)) {
+            if (!QDesktopServices::openUrl(QUrl(link, QUrl::StrictMode)))
+                ShowMessage(m_owner, QMessageBox::Information, UIText(1113),
+                            QStringLiteral("No e-mail program is chosen, and the desktop has none for e-mail "
+                                           "links (mailto:)."));
             return;
         }
+        QStringList arguments = QProcess::splitCommand(chosen);
         const QString program = arguments.takeFirst();
         if (!m_desktop.StartDetached(program, arguments << link))
-            ShowMessage(m_owner, QMessageBox::Warning, UIText(1113), UIText(1127) + command + UIText(1128));
+            ShowMessage(m_owner, QMessageBox::Warning, UIText(1113), UIText(1127) + chosen + UIText(1128));
     });
 }

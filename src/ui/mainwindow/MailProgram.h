@@ -13,8 +13,8 @@ class frmBrowser;
 // handler (taken over into the settings once), else it asks the user to choose one in the
 // settings. A web address opens in a browser window; any other command is split into a
 // program and its arguments and started directly, never through a shell. A link to a page
-// goes to the chosen program as a mailto: address, or to the desktop's handler when no
-// program is chosen (web mail cannot take one).
+// goes to the chosen program as a mailto: address, or to the desktop's mail program
+// (QDesktopServices) when no program is chosen (web mail cannot take one).
 class MailProgram
 {
 public:
@@ -27,10 +27,6 @@ public:
     bool ExecuteMailCommand(const QString& command) const;
     // Nothing for a window without a document; one message when no program takes the link.
     void SendLinkByMail(const frmBrowser* window) const;
-
-    // A mailto: address with the title as subject and the address as body, both
-    // percent-encoded so that the title cannot add header fields of its own.
-    static QString MailtoLink(const QString& title, const QString& url);
 
     // Whether the command names a web address rather than a program.
     static bool IsWebAddress(const QString& command);

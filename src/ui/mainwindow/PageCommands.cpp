@@ -12,6 +12,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QRegularExpression>
+#include <QUrl>
 
 namespace {
 
@@ -132,4 +133,15 @@ void PageCommands::PageSetupActive(frmBrowser* window) const
         QPageSetupDialog dialog(&sharedPrinter(), window);
         dialog.exec();
     });
+}
+
+QString PageCommands::MailtoLink(const QString& url, bool html, const QString& title)
+{
+    const auto encoded = [](const QString& text) {
+        return QString::fromLatin1(QUrl::toPercentEncoding(text));
+    };
+    if (!html)
+        return "mailto:?body=" + encoded(url);
+    const QString subject = title.trimmed().isEmpty() ? QStringLiteral(" ") : title;
+    return "mailto:?subject=" + encoded(subject) + "&body=" + encoded(url);
 }

@@ -16,6 +16,10 @@ public:
     void PrintActive(frmBrowser* window) const;
     void PrintPreviewActive(frmBrowser* window) const;
     void PageSetupActive(frmBrowser* window) const;
+    // The mailto: address of a link: for an HTML document the title as subject (a blank for an
+    // empty one) and the address as body, else the body alone; both percent-encoded, so that
+    // neither can add fields of its own.
+    static QString MailtoLink(const QString& url, bool html, const QString& title);
 
     static bool HasDocument(const frmBrowser* window);
 };

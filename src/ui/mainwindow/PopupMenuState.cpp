@@ -128,10 +128,7 @@ void PopupMenuState::UpdateActionsMenu()
 
 bool PopupMenuState::IsCloneable(const frmBrowser& window)
 {
-    if (window.brwWebBrowser->LocationURL().toUpper() != QLatin1String("HTTP:///"))
-        return true;
-    const QString title = window.Snapshot.title;
-    return title != AppInit::UIText(1140) && title != AppInit::UIText(1134);
+    return !window.bIsDocStruct && !window.bIsPicList;
 }
 
 void PopupMenuState::mn_Ansicht_Click()

@@ -34,6 +34,9 @@ public:
     virtual frmBrowser* CreateBrowserWindow() = 0;
     // The same window starting at the address (the home page when it is empty), not navigated.
     virtual frmBrowser* CreateBrowserWindowAt(const QString& startingAddress) = 0;
+    // A new window without toolbar and address bar for a page the program writes, starting at
+    // the address, not navigated.
+    virtual frmBrowser* CreateBarlessBrowser(const QString& startingAddress) = 0;
     // A new window navigated to the address, or to its starting address when it is empty.
     virtual void NewBrowser(const QString& url) = 0;
     // A window on the address with or without its address bar and toolbar.

@@ -15,6 +15,7 @@
 #include "ui/mainwindow/SettingsCommand.h"
 
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
@@ -28,6 +29,18 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+// Receives the addresses handed to the desktop for one scheme.
+class UrlReceiver : public QObject
+{
+    Q_OBJECT
+
+public:
+    QList<QUrl> opened;
+
+public Q_SLOTS:
+    void open(const QUrl& url) { opened << url; }
+};
 
 class MainCommandDispatcherTest : public MainWindowFixture
 {
@@ -363,13 +376,33 @@ TEST_F(MainCommandDispatcherTest, DefaultMailClientIsTakenOverOnceOrTheSettingsA
     EXPECT_EQ(dialogs.shown()[0].text, "Please choose your E-mail Application.");
 }
 
-TEST(MailProgramTest, MailtoLinkKeepsTitleAndAddressInTheirFields)
+TEST(PageCommandsTest, AMailedLinkKeepsTitleAndAddressInTheirFields)
 {
-    const QString link = MailProgram::MailtoLink("Tom & Jerry?cc=x@y", "https://a.example/?a=1&b=2");
-    const QUrlQuery query(QUrl(link).query());
-    EXPECT_EQ(query.queryItemValue("subject", QUrl::FullyDecoded), "Tom & Jerry?cc=x@y");
-    EXPECT_EQ(query.queryItemValue("body", QUrl::FullyDecoded), "https://a.example/?a=1&b=2");
-    EXPECT_FALSE(query.hasQueryItem("cc"));
+    const QString url = "https://a.example/?a=1&b=2";
+    const struct
+    {
+        bool html;
+        const char* title;
+        const char* subject; // nullptr: no subject at all
+    } cases[] = {
+        {true, "Tom & Jerry?cc=x@y", "Tom & Jerry?cc=x@y"},
+        {true, " A&B ", " A&B "},
+        {true, "", " "},
+        {true, "   ", " "},
+        {false, "Picture", nullptr},
+    };
+    for (const auto& c : cases) {
+        const QUrl link(PageCommands::MailtoLink(url, c.html, c.title), QUrl::StrictMode);
+        ASSERT_TRUE(link.isValid()) << c.title;
+        const QUrlQuery query(link.query());
+        EXPECT_EQ(query.hasQueryItem("subject"), c.subject != nullptr) << c.title;
+        if (c.subject) {
+            EXPECT_EQ(query.queryItemValue("subject", QUrl::FullyDecoded), c.subject) << c.title;
+        }
+        EXPECT_EQ(query.queryItemValue("body", QUrl::FullyDecoded), url) << c.title;
+        EXPECT_FALSE(query.hasQueryItem("cc")) << c.title;
+        EXPECT_FALSE(query.hasQueryItem("b")) << c.title;
+    }
 }
 
 // The save dialog proposes the page's title, made a file name, in the Downloads folder (never
@@ -401,23 +434,16 @@ TEST_F(MainCommandDispatcherTest, SaveWebPageProposesTheTitleInTheDownloadsFolde
     EXPECT_TRUE(fakeControl(window).calls.filter(QRegularExpression("^SaveAs")).isEmpty());
 }
 
-// The desktop as the running program meets it: xdg-mime names the mailto: handler's launcher,
-// and the mail programs write what they were given into a file of the test.
+// A chosen mail program gets the link as its last argument and writes what it was given into a
+// file of the test; without one (or with web mail) the desktop's mail program gets it.
 TEST_F(MainCommandDispatcherTest, SendLinkHandsTheEncodedMailtoToTheChosenProgramOrTheDesktops)
 {
     const QString bin = QDir::home().filePath("bin");
     const QString got = QDir::home().filePath("got.txt");
-    const auto script = [&](const QString& name, const QByteArray& body) {
-        writeFile(bin + "/" + name, "#!/bin/sh\n" + body);
-        QFile::setPermissions(bin + "/" + name, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    };
-    script("xdg-mime", "[ \"$3\" = x-scheme-handler/mailto ] && echo mailer.desktop\n");
-    script("mailer", "echo \"$0 $*\" > \"" + QFile::encodeName(got) + ".part\"; mv \"" +
-                         QFile::encodeName(got) + ".part\" \"" + QFile::encodeName(got) + "\"\n");
-    const QByteArray path = qgetenv("PATH");
-    qputenv("PATH", QFile::encodeName(bin) + ":" + path);
-    const auto restorePath = qScopeGuard([&path] { qputenv("PATH", path); });
-    const QString launcher = QDir::home().filePath(".local/share/applications/mailer.desktop");
+    writeFile(bin + "/mailer", "#!/bin/sh\necho \"$0 $*\" > \"" + QFile::encodeName(got) + ".part\"; mv \"" +
+                                   QFile::encodeName(got) + ".part\" \"" + QFile::encodeName(got) + "\"\n");
+    QFile::setPermissions(bin + "/mailer", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    UrlReceiver desktopMail;
     const QString link = "mailto:?subject=A%20%26%20B&body=https%3A%2F%2Fa.example%2F";
     const QString noProgram =
         "No e-mail program is chosen, and the desktop has none for e-mail links (mailto:).";
@@ -428,7 +454,9 @@ TEST_F(MainCommandDispatcherTest, SendLinkHandsTheEncodedMailtoToTheChosenProgra
     form->MDICommandBars_Execute(MainCommand::SendLink);
     EXPECT_TRUE(dialogs.shown().isEmpty()); // no document: nothing to send
     fakeControl(window).locationUrl = "https://a.example/";
-    fakeControl(window).locationName = "A & B";
+    window->Snapshot.valid = true;
+    window->Snapshot.contentType = "text/html";
+    window->Snapshot.title = "A & B";
     fakeControl(window).calls.clear();
 
     const struct
@@ -436,29 +464,34 @@ TEST_F(MainCommandDispatcherTest, SendLinkHandsTheEncodedMailtoToTheChosenProgra
         const char* name;
         QString chosen;
         bool desktopHandler;
-        QString started; // "" when nothing starts
+        QString started; // "" when no program starts
+        QString handed;  // what the desktop's mail program gets; "" when nothing
     } cases[] = {
-        {"chosen program", bin + "/mailer --compose", true, bin + "/mailer --compose " + link},
-        {"none chosen", "", true, bin + "/mailer -new " + link},
-        {"web mail chosen", "https://mail.test/", true, bin + "/mailer -new " + link},
-        {"none anywhere", "", false, ""},
+        {"chosen program", bin + "/mailer --compose", true, bin + "/mailer --compose " + link, ""},
+        {"none chosen", "", true, "", link},
+        {"web mail chosen", "https://mail.test/", true, "", link},
+        {"none anywhere", "", false, "", ""},
     };
     for (const auto& c : cases) {
         prefer->setMailClient(c.chosen);
-        QFile::remove(launcher);
         if (c.desktopHandler)
-            writeFile(launcher, "[Desktop Entry]\nType=Application\nExec=" + QFile::encodeName(bin) +
-                                    "/mailer -new %u\n");
+            QDesktopServices::setUrlHandler("mailto", &desktopMail, "open");
+        const auto unset = qScopeGuard([] { QDesktopServices::unsetUrlHandler("mailto"); });
+        desktopMail.opened.clear();
         QFile::remove(got);
         const qsizetype before = dialogs.shown().size();
         const qsizetype windows = form->Registry().Browser.Count();
         form->MDICommandBars_Execute(MainCommand::SendLink);
-        if (c.started.isEmpty()) {
+        if (!c.started.isEmpty()) {
+            ASSERT_TRUE(waitFor([&] { return QFile::exists(got); })) << c.name;
+            EXPECT_EQ(QString::fromUtf8(readAll(got)).trimmed(), c.started) << c.name;
+        }
+        EXPECT_EQ(desktopMail.opened, c.handed.isEmpty() ? QList<QUrl>() : QList<QUrl>({QUrl(c.handed)}))
+            << c.name;
+        if (c.started.isEmpty() && c.handed.isEmpty()) {
             ASSERT_EQ(dialogs.shown().size() - before, 1) << c.name;
             EXPECT_EQ(dialogs.shown().last().text, noProgram) << c.name;
         } else {
-            ASSERT_TRUE(waitFor([&] { return QFile::exists(got); })) << c.name;
-            EXPECT_EQ(QString::fromUtf8(readAll(got)).trimmed(), c.started) << c.name;
             EXPECT_EQ(dialogs.shown().size(), before) << c.name;
         }
         // The page stays where it is, and web mail opens no window for a link.
@@ -551,3 +584,5 @@ TEST_F(PageCommandsEngineTest, PrintPreviewOpens)
 }
 
 } // namespace
+
+#include "MainCommandDispatcherTest.moc"

@@ -235,23 +235,20 @@ TEST_F(MenuStateTest, GeneratedStructureAndPictureListPagesAreNotCloned)
 {
     makeForm();
     frmBrowser* window = openNormal();
+    // Known by the window's flags, whatever its address and title say.
     const struct
     {
-        const char* url;
-        QString title;
+        bool structure;
+        bool pictures;
         bool cloneable;
-    } cases[] = {
-        {"http:///", AppInit::UIText(1140), false},           {"HTTP:///", AppInit::UIText(1134), false},
-        {"http:///", AppInit::UIText(1134).toUpper(), true},  {"http:///", QStringLiteral("Other"), true},
-        {"http://example.org/", AppInit::UIText(1140), true},
-    };
-    for (const auto& c : cases) {
-        fakeControl(window).locationUrl = c.url;
-        window->Snapshot.title = c.title;
-        EXPECT_EQ(form->IsCloneable(window), c.cloneable) << c.url << " " << c.title.toStdString();
-    }
+    } cases[] = {{false, false, true}, {true, false, false}, {false, true, false}};
     fakeControl(window).locationUrl = "http:///";
     window->Snapshot.title = AppInit::UIText(1134);
+    for (const auto& c : cases) {
+        window->bIsDocStruct = c.structure;
+        window->bIsPicList = c.pictures;
+        EXPECT_EQ(form->IsCloneable(window), c.cloneable) << c.structure << c.pictures;
+    }
     form->PopupMenus().UpdateActionsMenu();
     EXPECT_FALSE(menuBarButton(MainCommand::Clone)->isEnabled());
     EXPECT_TRUE(menuBarButton(MainCommand::RefreshInterval)->isEnabled());

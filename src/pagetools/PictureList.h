@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+// One picture a page uses, in document order: an image's source (as the engine resolved it) or
+// a background attribute of the body, a table or a table cell (as written).
+struct PictureUse
+{
+    bool background = false;
+    QString value;
+};
+
+// What the picture list is made from: the listed document (the page, or its focused frame).
+struct PicturePage
+{
+    QString address;
+    // An HTML document; of any other only the address is listed.
+    bool html = false;
+    // The document location's protocol ("http:", "file:") and path.
+    QString protocol;
+    QString pathname;
+    QList<PictureUse> uses;
+};
+
+// The picture list page: the count, the pictures numbered in the order they are first used with
+// previews, and the same as links sorted by their entry text (backgrounds before images). Each
+// entry text is listed once. The page runs no script; every value from the page is escaped.
+namespace PictureList {
+
+// A background as the list links it: on a local page beside the page's file (a drive path
+// stays); elsewhere from the site's root unless it has a scheme and host of its own.
+QString ResolveBackground(const QString& value, const PicturePage& page);
+
+// The whole page, written into a blank window in one go.
+QString BuildPage(const PicturePage& page);
+
+} // namespace PictureList

@@ -1,0 +1,239 @@
+#include "../WebMainWindowFixture.h"
+#include "TestFiles.h"
+#include "app/ErrorLog.h"
+#include "app/settings/Prefer.h"
+#include "platform/ui/CommandBars.h"
+#include "ui/browser/BrowserCommandIds.h"
+#include "ui/mainwindow/BrowserRegistry.h"
+#include "ui/mainwindow/MainCommandIds.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QScopeGuard>
+#include <QToolBar>
+#include <QUrlQuery>
+
+namespace {
+
+// Receives the addresses handed to the desktop for one scheme.
+class UrlReceiver : public QObject
+{
+    Q_OBJECT
+
+public:
+    QList<QUrl> opened;
+
+public Q_SLOTS:
+    void open(const QUrl& url) { opened << url; }
+};
+
+class PageToolsWebTest : public WebMainWindowFixture
+{
+protected:
+    void TearDown() override
+    {
+        form.reset();
+        settle();
+    }
+
+    // A value of the window's page, read in the program's own script world; invalid until the
+    // page answers.
+    static QVariant pageValue(frmBrowser* window, const QString& script)
+    {
+        QVariant result;
+        bool answered = false;
+        PageSnapshotRunner::query(window->brwWebBrowser, script, window, [&](const QVariant& value) {
+            result = value;
+            answered = true;
+        });
+        waitFor([&] { return answered; });
+        return result;
+    }
+
+    // The picture list window the command made, once its page is written: what it shows.
+    QVariantMap pictureList()
+    {
+        const BrowserRegistry& registry = form->Registry();
+        if (!waitFor([&] { return registry.Browser.Count() == 2; }))
+            return {};
+        frmBrowser* list = registry.Browser.Item(2);
+        QVariantMap shown;
+        waitFor([&] {
+            shown = pageValue(list, "location.protocol === 'vantrel:' && document.readyState === 'complete' && "
+                                    "({title: document.title, text: document.body.innerText, "
+                                    "previews: Array.from(document.querySelectorAll('ol img')).map(i => i.src), "
+                                    "sorted: Array.from(document.querySelectorAll('ul a')).map(a => a.href)})")
+                        .toMap();
+            return !shown.isEmpty();
+        });
+        return shown;
+    }
+
+    frmBrowser* openLoaded(const QString& path)
+    {
+        frmBrowser* window = open(server.url(path));
+        return loaded(window, server.url(path)) ? window : nullptr;
+    }
+};
+
+TEST_F(PageToolsWebTest, ThePictureListShowsEachPictureOnceInFirstUseAndSortedOrder)
+{
+    server.setPage("/dir/page.html",
+                   "<html><head><title>Pics</title></head><body background='bg.gif'>"
+                   "<img src='b.png'><table background='/t.gif'><tr><td><img src='a.png'></td></tr></table>"
+                   "<img src='b.png'><div background='no.gif'></div></body></html>");
+    frmBrowser* window = openLoaded("/dir/page.html");
+    ASSERT_TRUE(window);
+    form->MDICommandBars_Execute(MainCommand::PictureList);
+    const QVariantMap shown = pictureList();
+    ASSERT_FALSE(shown.isEmpty());
+
+    frmBrowser* list = form->Registry().Browser.Item(2);
+    EXPECT_EQ(shown["title"].toString(), "Picture List");
+    EXPECT_TRUE(shown["text"].toString().contains("Picture count:\t4")) << shown["text"].toString().toStdString();
+    const QString root = server.url("/");
+    EXPECT_EQ(shown["previews"].toStringList(),
+              QStringList({root + "bg.gif", root + "dir/b.png", root + "t.gif", root + "dir/a.png"}));
+    EXPECT_EQ(shown["sorted"].toStringList(),
+              QStringList({root + "t.gif", root + "bg.gif", root + "dir/a.png", root + "dir/b.png"}));
+    EXPECT_TRUE(list->bIsPicList);
+    EXPECT_EQ(list->sPicListUrl, server.url("/dir/page.html"));
+    EXPECT_FALSE(list->CMDToolbar->isVisibleTo(list));
+    EXPECT_FALSE(form->IsCloneable(list));
+    EXPECT_TRUE(form->IsCloneable(window));
+}
+
+TEST_F(PageToolsWebTest, APageWithoutPicturesListsNone)
+{
+    server.setPage("/plain", LocalPageServer::titledPage("Plain", "Nothing to see"));
+    ASSERT_TRUE(openLoaded("/plain"));
+    form->MDICommandBars_Execute(MainCommand::PictureList);
+    const QVariantMap shown = pictureList();
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_TRUE(shown["text"].toString().contains("Picture count:\t0"));
+    EXPECT_TRUE(shown["previews"].toStringList().isEmpty());
+    EXPECT_TRUE(shown["sorted"].toStringList().isEmpty());
+}
+
+TEST_F(PageToolsWebTest, AFocusedFrameOfAnotherOriginLeavesTheListBlankAndIsLogged)
+{
+    LocalPageServer other;
+    ASSERT_TRUE(other.listen());
+    other.setPage("/inner", LocalPageServer::titledPage("Inner", "<img src='x.png'>"));
+    // The same server under another host name is another origin.
+    const QString inner = other.url("/inner").replace("127.0.0.1", "localhost");
+    server.setPage("/frames", "<html><frameset cols='50%,50%'><frame src='" + inner.toUtf8() +
+                                  "'><frame src='/x'></frameset></html>");
+    frmBrowser* window = openLoaded("/frames");
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(waitFor([&] { return other.requests().contains("/inner"); }));
+    ASSERT_TRUE(waitFor([&] {
+        runInPage(window, "window.frames[0].focus()");
+        return pageValue(window, "document.activeElement && document.activeElement.tagName").toString() == "FRAME";
+    }));
+
+    form->MDICommandBars_Execute(MainCommand::PictureList);
+    ASSERT_TRUE(waitFor([&] { return QFile::exists(AppInit::ErrorLogPath()); }));
+    const QList<QByteArray> lines = readAll(AppInit::ErrorLogPath()).trimmed().split('\n');
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(lines[0].startsWith("[Permission denied - Pos: 5]] [70] [frmBrowser_CollectPicSrc()]"))
+        << lines[0].toStdString();
+    frmBrowser* list = form->Registry().Browser.Item(2);
+    EXPECT_TRUE(list->bIsPicList);
+    EXPECT_NE(pageValue(list, "location.protocol").toString(), "vantrel:");
+}
+
+TEST_F(PageToolsWebTest, TheSourceOpensInTheDesktopsTextViewerAndIsListedForDeletion)
+{
+    // The desktop as the program meets it: xdg-mime names the viewer's launcher, which writes
+    // the arguments it was given into a file.
+    const QString bin = QDir(home.path()).filePath("bin");
+    const QString argumentsFile = QDir(home.path()).filePath("viewer-arguments");
+    writeFile(bin + "/xdg-mime", "#!/bin/sh\n[ \"$3\" = text/plain ] && echo viewer.desktop\n");
+    writeFile(bin + "/viewer", "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"" + argumentsFile.toUtf8() + ".part\" && mv \"" +
+                                   argumentsFile.toUtf8() + ".part\" \"" + argumentsFile.toUtf8() + "\"\n");
+    for (const char* tool : {"/xdg-mime", "/viewer"})
+        QFile::setPermissions(bin + tool, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    writeFile(QDir(home.path()).filePath(".local/share/applications/viewer.desktop"),
+              "[Desktop Entry]\nType=Application\nExec=" + bin.toUtf8() + "/viewer %f\n");
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(bin) + ":" + path);
+    const auto restorePath = qScopeGuard([&] { qputenv("PATH", path); });
+
+    const QByteArray source = "<html><head><title>Src</title></head><body>The source</body></html>";
+    server.setPage("/dir/page.php", source);
+    ASSERT_TRUE(openLoaded("/dir/page.php?id=1"));
+    form->MDICommandBars_Execute(MainCommand::Source);
+
+    ASSERT_TRUE(waitFor([&] { return QFile::exists(argumentsFile); }));
+    const QList<QByteArray> arguments = readAll(argumentsFile).trimmed().split('\n');
+    ASSERT_EQ(arguments.size(), 1);
+    const QString file = QString::fromUtf8(arguments[0]);
+    EXPECT_EQ(QFileInfo(file).absolutePath(), QFileInfo(AppInit::State().sTmpFolder).absoluteFilePath());
+    EXPECT_TRUE(QFileInfo(file).fileName().startsWith("page-")) << file.toStdString();
+    EXPECT_EQ(readAll(file), source);
+    EXPECT_EQ(readAll(AppInit::DownloadTempListPath()), file.toUtf8() + "\r\n");
+    EXPECT_TRUE(dialogs.shown().isEmpty());
+
+    // The next start deletes the file and the list.
+    AppInit::CleanupDownloadTempFiles();
+    EXPECT_FALSE(QFile::exists(file));
+    EXPECT_FALSE(QFile::exists(AppInit::DownloadTempListPath()));
+}
+
+TEST_F(PageToolsWebTest, AMailedLinkKeepsTitleAndAddressIntactAndAPictureSendsItsBodyOnly)
+{
+    UrlReceiver mail;
+    QDesktopServices::setUrlHandler("mailto", &mail, "open");
+    const auto unset = qScopeGuard([] { QDesktopServices::unsetUrlHandler("mailto"); });
+    server.setPage("/p", LocalPageServer::titledPage("A&amp;B", "Page"));
+    server.setFile("/pic.png", QByteArray::fromBase64("iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8"
+                                                      "BQDwAEhQGAhKmMIQAAAABJRU5ErkJggg=="),
+                   "image/png");
+    const QString page = server.url("/p?a=1&b=2");
+    frmBrowser* window = open(page);
+    ASSERT_TRUE(loaded(window, page));
+    form->MDICommandBars_Execute(MainCommand::SendLink);
+    frmBrowser* picture = open(server.url("/pic.png"));
+    ASSERT_TRUE(loaded(picture, server.url("/pic.png")));
+    picture->CommandBars_Execute(BrowserCommand::SendLink);
+
+    ASSERT_EQ(mail.opened.size(), 2);
+    const QUrlQuery pageMail(mail.opened[0]);
+    EXPECT_EQ(pageMail.queryItemValue("subject", QUrl::FullyDecoded), "A&B");
+    EXPECT_EQ(pageMail.queryItemValue("body", QUrl::FullyDecoded), page);
+    const QUrlQuery pictureMail(mail.opened[1]);
+    EXPECT_FALSE(pictureMail.hasQueryItem("subject"));
+    EXPECT_EQ(pictureMail.queryItemValue("body", QUrl::FullyDecoded), server.url("/pic.png"));
+}
+
+TEST_F(PageToolsWebTest, SetAsHomePageStoresAFeedWithItsMarkerAndAnyOtherPageAsItIs)
+{
+    server.setPage("/news", LocalPageServer::titledPage("News", "News"));
+    frmBrowser* window = openLoaded("/news");
+    ASSERT_TRUE(window);
+    window->sXmlFeedUrl = server.url("/feed.xml");
+    window->CommandBars_Execute(BrowserCommand::SetAsHome);
+    EXPECT_EQ(prefer->HomeUrl(), server.url("/feed.xml"));
+    EXPECT_EQ(prefer->HomeTitle(), "<FEED />" + server.url("/news"));
+    EXPECT_EQ(CommandBars::FindControlIn(window->CMDToolbar, BrowserCommand::Home)->toolTip(), server.url("/feed.xml"));
+    Prefer stored;
+    stored.LoadPref();
+    EXPECT_EQ(stored.HomeUrl(), server.url("/feed.xml"));
+
+    window->sXmlFeedUrl.clear();
+    form->MDICommandBars_Execute(MainCommand::SetAsHome);
+    EXPECT_EQ(prefer->HomeUrl(), server.url("/news"));
+    EXPECT_EQ(prefer->HomeTitle(), "");
+
+    window->sXmlFeedUrl = server.url("/feed.xml");
+    window->CommandBars_Execute(BrowserCommand::SetAsHome);
+    recorder.install(wiring.services());
+    window->GoToHome();
+    EXPECT_EQ(recorder.callsStartingWith("CollectXmlFeed"), QStringList({"CollectXmlFeed " + server.url("/feed.xml")}));
+}
+
+} // namespace
+
+#include "PageToolsWebTest.moc"

@@ -54,15 +54,17 @@ TEST_F(PictureListTest, PicturesAreNumberedByFirstUseAndSortedWithBackgroundsFir
         {false, "http://host/b.png"},
         {true, "tile.gif"},
         {false, "http://host/a.png"},
-        {false, "http://host/b.png"},       // used again: listed once
-        {false, " http://host/dir/ "},      // no usable source
-        {true, "http://host/a.png"},        // the same picture as a background counts apart
+        {false, "http://host/b.png"},  // used again: listed once
+        {false, " http://host/dir/ "}, // no usable source
+        {true, "http://host/a.png"},   // the same picture as a background counts apart
         {false, "  "},
     }));
 
-    EXPECT_TRUE(html.contains("<B>Picture count:</B></td><td nowrap=true align=left>4</td></tr></table>\r\n"));
-    EXPECT_EQ(links(html, "newform"), QStringList({"newform1 http://host/b.png", "newform2 http://host/tile.gif",
-                                                   "newform3 http://host/a.png", "newform4 http://host/a.png"}));
+    EXPECT_TRUE(
+        html.contains("<B>Picture count:</B></td><td nowrap=true align=left>4</td></tr></table>\r\n"));
+    EXPECT_EQ(links(html, "newform"),
+              QStringList({"newform1 http://host/b.png", "newform2 http://host/tile.gif",
+                           "newform3 http://host/a.png", "newform4 http://host/a.png"}));
     EXPECT_EQ(links(html, "newfrm"), QStringList({"newfrm1 http://host/a.png", "newfrm2 http://host/tile.gif",
                                                   "newfrm3 http://host/a.png", "newfrm4 http://host/b.png"}));
     // The entry as found in the page under each preview, the background's link text unresolved.
@@ -75,8 +77,9 @@ TEST_F(PictureListTest, PicturesAreNumberedByFirstUseAndSortedWithBackgroundsFir
 TEST_F(PictureListTest, APageWithoutPicturesHasTheCountAndTheEmptySortedListOnly)
 {
     const QString html = PictureList::BuildPage(webPage({}));
-    EXPECT_TRUE(html.contains("align=left>0</td></tr></table>\r\n<table border=0><tr><td align='top'><B>Sorted "
-                              "URL-List:</B></td></tr>\r\n<tr><td nowrap=true><ul></ul></td></tr></table></body></HTML>"))
+    EXPECT_TRUE(html.contains(
+        "align=left>0</td></tr></table>\r\n<table border=0><tr><td align='top'><B>Sorted "
+        "URL-List:</B></td></tr>\r\n<tr><td nowrap=true><ul></ul></td></tr></table></body></HTML>"))
         << html.toStdString();
     EXPECT_FALSE(html.contains("<ol"));
 }
@@ -87,15 +90,15 @@ TEST_F(PictureListTest, ADocumentThatIsNotHtmlListsItsAddressOnly)
     picture.html = false;
     const QString html = PictureList::BuildPage(picture);
     EXPECT_TRUE(html.startsWith("<HTML><HEAD>"));
-    EXPECT_TRUE(html.endsWith("<a href='http://host/dir/page.html'>http://host/dir/page.html</a></td></tr>\r\n"
-                              "</body></HTML>"));
+    EXPECT_TRUE(
+        html.endsWith("<a href='http://host/dir/page.html'>http://host/dir/page.html</a></td></tr>\r\n"
+                      "</body></HTML>"));
     EXPECT_FALSE(html.contains("Picture count"));
 }
 
 TEST_F(PictureListTest, EveryValueFromThePageIsEscapedAndNothingOfItRuns)
 {
-    PicturePage page = webPage({{false, "http://host/x.png'onerror='alert(1)"},
-                                {true, "a\"<script>&b"}});
+    PicturePage page = webPage({{false, "http://host/x.png'onerror='alert(1)"}, {true, "a\"<script>&b"}});
     page.address = "http://host/p?'><script>";
     const QString html = PictureList::BuildPage(page);
     EXPECT_FALSE(html.contains("<script>"));

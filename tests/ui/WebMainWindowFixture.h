@@ -46,6 +46,20 @@ protected:
         PageSnapshotRunner::run(window->brwWebBrowser, script);
     }
 
+    // A value of the window's page, read in the program's own script world; invalid until the
+    // page answers.
+    static QVariant pageValue(frmBrowser* window, const QString& script)
+    {
+        QVariant result;
+        bool answered = false;
+        PageSnapshotRunner::query(window->brwWebBrowser, script, window, [&](const QVariant& value) {
+            result = value;
+            answered = true;
+        });
+        waitFor([&] { return answered; });
+        return result;
+    }
+
     // The window's page at url has loaded and its load-finished work is done. A test clears
     // bPageDone before it starts the next load in the same window: the address changes before
     // that load has even started.

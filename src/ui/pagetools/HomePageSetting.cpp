@@ -18,7 +18,9 @@ void HomePageSetting::SetHomepage(frmBrowser& window, Prefer& prefer)
         home = window.sXmlFeedUrl;
     } else {
         prefer.setHomeTitle(QString());
-        home = window.IsFolder() ? window.GetFolderUrl() : window.bIsVideoWindow ? window.sVideoUrl : location;
+        home = window.IsFolder()       ? window.GetFolderUrl()
+               : window.bIsVideoWindow ? window.sVideoUrl
+                                       : location;
     }
     prefer.setHomeUrl(home);
     prefer.SavePref();

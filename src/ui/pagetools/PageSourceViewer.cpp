@@ -47,14 +47,15 @@ void PageSourceViewer::FetchSource(frmBrowser& window, const QVariant& answer)
     }
     if (!page.value("html").toBool())
         return;
-    const QString address = PageSourceRules::SourceAddress(window.brwWebBrowser->LocationURL(),
-                                                           page.value("frame").toBool(), page.value("src").toString());
+    const QString address = PageSourceRules::SourceAddress(
+        window.brwWebBrowser->LocationURL(), page.value("frame").toBool(), page.value("src").toString());
     if (address.isEmpty())
         return;
     if (!m_download) {
         // The main window's: its download ends with it.
         QObject* holder = m_owner ? static_cast<QObject*>(m_owner) : this;
-        m_download = window.brwWebBrowser->NewDownloadControl(AppInit::State().sTmpFolder, kMaxSourceBytes, holder);
+        m_download =
+            window.brwWebBrowser->NewDownloadControl(AppInit::State().sTmpFolder, kMaxSourceBytes, holder);
         connect(m_download, &AbstractDownloadControl::LoadComplete, this, &PageSourceViewer::SourceLoaded);
     }
     if (m_download->Busy() != 0)

@@ -58,8 +58,11 @@ void PictureListWindow::CollectPicSrc(frmBrowser& window, const QVariant& answer
         return;
     }
 
-    PicturePage pictures{page.value("address").toString(), page.value("html").toBool(),
-                         page.value("protocol").toString(), page.value("pathname").toString(), {}};
+    PicturePage pictures{page.value("address").toString(),
+                         page.value("html").toBool(),
+                         page.value("protocol").toString(),
+                         page.value("pathname").toString(),
+                         {}};
     for (const QVariant& use : page.value("uses").toList()) {
         const QVariantList pair = use.toList();
         if (pair.size() == 2)

@@ -7,12 +7,14 @@
 
 void WindowPageTools::ShowHtmlCode()
 {
-    m_mainWindow.Do(QStringLiteral("mn_HTMLCode_Click()"), [&](MainWindow& w) { m_sourceViewer.ShowHtmlCode(w); });
+    m_mainWindow.Do(QStringLiteral("mn_HTMLCode_Click()"),
+                    [&](MainWindow& w) { m_sourceViewer.ShowHtmlCode(w); });
 }
 
 void WindowPageTools::ShowPictureList()
 {
-    m_mainWindow.Do(QStringLiteral("ShowPictureList()"), [](MainWindow& w) { PictureListWindow::ShowPictureList(w); });
+    m_mainWindow.Do(QStringLiteral("ShowPictureList()"),
+                    [](MainWindow& w) { PictureListWindow::ShowPictureList(w); });
 }
 
 void WindowPageTools::SetActiveAsHomepage()

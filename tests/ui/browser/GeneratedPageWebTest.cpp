@@ -16,20 +16,6 @@ namespace {
 class GeneratedPageWebTest : public WebMainWindowFixture
 {
 protected:
-    // A value of the window's page, read in the program's own script world; invalid until the
-    // page answers.
-    static QVariant pageValue(frmBrowser* window, const QString& script)
-    {
-        QVariant result;
-        bool answered = false;
-        PageSnapshotRunner::query(window->brwWebBrowser, script, window, [&](const QVariant& value) {
-            result = value;
-            answered = true;
-        });
-        waitFor([&] { return answered; });
-        return result;
-    }
-
     static bool showsWrittenPage(frmBrowser* window, const QString& title)
     {
         return waitFor([&] {

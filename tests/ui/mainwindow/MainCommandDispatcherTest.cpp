@@ -2,6 +2,7 @@
 #include "MainWindowFixture.h"
 #include "QuickFolderArchive.h"
 #include "TestFiles.h"
+#include "UrlReceiver.h"
 #include "ui/browser/BrowserCommandIds.h"
 
 #include "app/AppError.h"
@@ -29,18 +30,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// Receives the addresses handed to the desktop for one scheme.
-class UrlReceiver : public QObject
-{
-    Q_OBJECT
-
-public:
-    QList<QUrl> opened;
-
-public Q_SLOTS:
-    void open(const QUrl& url) { opened << url; }
-};
 
 class MainCommandDispatcherTest : public MainWindowFixture
 {
@@ -584,5 +573,3 @@ TEST_F(PageCommandsEngineTest, PrintPreviewOpens)
 }
 
 } // namespace
-
-#include "MainCommandDispatcherTest.moc"

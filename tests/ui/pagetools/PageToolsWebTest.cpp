@@ -1,5 +1,6 @@
 #include "../WebMainWindowFixture.h"
 #include "TestFiles.h"
+#include "UrlReceiver.h"
 #include "app/ErrorLog.h"
 #include "app/settings/Prefer.h"
 #include "platform/ui/CommandBars.h"
@@ -16,18 +17,6 @@
 
 namespace {
 
-// Receives the addresses handed to the desktop for one scheme.
-class UrlReceiver : public QObject
-{
-    Q_OBJECT
-
-public:
-    QList<QUrl> opened;
-
-public Q_SLOTS:
-    void open(const QUrl& url) { opened << url; }
-};
-
 class PageToolsWebTest : public WebMainWindowFixture
 {
 protected:
@@ -35,20 +24,6 @@ protected:
     {
         form.reset();
         settle();
-    }
-
-    // A value of the window's page, read in the program's own script world; invalid until the
-    // page answers.
-    static QVariant pageValue(frmBrowser* window, const QString& script)
-    {
-        QVariant result;
-        bool answered = false;
-        PageSnapshotRunner::query(window->brwWebBrowser, script, window, [&](const QVariant& value) {
-            result = value;
-            answered = true;
-        });
-        waitFor([&] { return answered; });
-        return result;
     }
 
     // The picture list window the command made, once its page is written: what it shows.
@@ -60,11 +35,12 @@ protected:
         frmBrowser* list = registry.Browser.Item(2);
         QVariantMap shown;
         waitFor([&] {
-            shown = pageValue(list, "location.protocol === 'vantrel:' && document.readyState === 'complete' && "
-                                    "({title: document.title, text: document.body.innerText, "
-                                    "previews: Array.from(document.querySelectorAll('ol img')).map(i => i.src), "
-                                    "sorted: Array.from(document.querySelectorAll('ul a')).map(a => a.href)})")
-                        .toMap();
+            shown =
+                pageValue(list, "location.protocol === 'vantrel:' && document.readyState === 'complete' && "
+                                "({title: document.title, text: document.body.innerText, "
+                                "previews: Array.from(document.querySelectorAll('ol img')).map(i => i.src), "
+                                "sorted: Array.from(document.querySelectorAll('ul a')).map(a => a.href)})")
+                    .toMap();
             return !shown.isEmpty();
         });
         return shown;
@@ -91,7 +67,8 @@ TEST_F(PageToolsWebTest, ThePictureListShowsEachPictureOnceInFirstUseAndSortedOr
 
     frmBrowser* list = form->Registry().Browser.Item(2);
     EXPECT_EQ(shown["title"].toString(), "Picture List");
-    EXPECT_TRUE(shown["text"].toString().contains("Picture count:\t4")) << shown["text"].toString().toStdString();
+    EXPECT_TRUE(shown["text"].toString().contains("Picture count:\t4"))
+        << shown["text"].toString().toStdString();
     const QString root = server.url("/");
     EXPECT_EQ(shown["previews"].toStringList(),
               QStringList({root + "bg.gif", root + "dir/b.png", root + "t.gif", root + "dir/a.png"}));
@@ -130,7 +107,8 @@ TEST_F(PageToolsWebTest, AFocusedFrameOfAnotherOriginLeavesTheListBlankAndIsLogg
     ASSERT_TRUE(waitFor([&] { return other.requests().contains("/inner"); }));
     ASSERT_TRUE(waitFor([&] {
         runInPage(window, "window.frames[0].focus()");
-        return pageValue(window, "document.activeElement && document.activeElement.tagName").toString() == "FRAME";
+        return pageValue(window, "document.activeElement && document.activeElement.tagName").toString() ==
+               "FRAME";
     }));
 
     form->MDICommandBars_Execute(MainCommand::PictureList);
@@ -151,8 +129,9 @@ TEST_F(PageToolsWebTest, TheSourceOpensInTheDesktopsTextViewerAndIsListedForDele
     const QString bin = QDir(home.path()).filePath("bin");
     const QString argumentsFile = QDir(home.path()).filePath("viewer-arguments");
     writeFile(bin + "/xdg-mime", "#!/bin/sh\n[ \"$3\" = text/plain ] && echo viewer.desktop\n");
-    writeFile(bin + "/viewer", "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"" + argumentsFile.toUtf8() + ".part\" && mv \"" +
-                                   argumentsFile.toUtf8() + ".part\" \"" + argumentsFile.toUtf8() + "\"\n");
+    writeFile(bin + "/viewer", "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"" + argumentsFile.toUtf8() +
+                                   ".part\" && mv \"" + argumentsFile.toUtf8() + ".part\" \"" +
+                                   argumentsFile.toUtf8() + "\"\n");
     for (const char* tool : {"/xdg-mime", "/viewer"})
         QFile::setPermissions(bin + tool, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     writeFile(QDir(home.path()).filePath(".local/share/applications/viewer.desktop"),
@@ -188,8 +167,9 @@ TEST_F(PageToolsWebTest, AMailedLinkKeepsTitleAndAddressIntactAndAPictureSendsIt
     QDesktopServices::setUrlHandler("mailto", &mail, "open");
     const auto unset = qScopeGuard([] { QDesktopServices::unsetUrlHandler("mailto"); });
     server.setPage("/p", LocalPageServer::titledPage("A&amp;B", "Page"));
-    server.setFile("/pic.png", QByteArray::fromBase64("iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8"
-                                                      "BQDwAEhQGAhKmMIQAAAABJRU5ErkJggg=="),
+    server.setFile("/pic.png",
+                   QByteArray::fromBase64("iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8"
+                                          "BQDwAEhQGAhKmMIQAAAABJRU5ErkJggg=="),
                    "image/png");
     const QString page = server.url("/p?a=1&b=2");
     frmBrowser* window = open(page);
@@ -217,7 +197,8 @@ TEST_F(PageToolsWebTest, SetAsHomePageStoresAFeedWithItsMarkerAndAnyOtherPageAsI
     window->CommandBars_Execute(BrowserCommand::SetAsHome);
     EXPECT_EQ(prefer->HomeUrl(), server.url("/feed.xml"));
     EXPECT_EQ(prefer->HomeTitle(), "<FEED />" + server.url("/news"));
-    EXPECT_EQ(CommandBars::FindControlIn(window->CMDToolbar, BrowserCommand::Home)->toolTip(), server.url("/feed.xml"));
+    EXPECT_EQ(CommandBars::FindControlIn(window->CMDToolbar, BrowserCommand::Home)->toolTip(),
+              server.url("/feed.xml"));
     Prefer stored;
     stored.LoadPref();
     EXPECT_EQ(stored.HomeUrl(), server.url("/feed.xml"));
@@ -231,9 +212,8 @@ TEST_F(PageToolsWebTest, SetAsHomePageStoresAFeedWithItsMarkerAndAnyOtherPageAsI
     window->CommandBars_Execute(BrowserCommand::SetAsHome);
     recorder.install(wiring.services());
     window->GoToHome();
-    EXPECT_EQ(recorder.callsStartingWith("CollectXmlFeed"), QStringList({"CollectXmlFeed " + server.url("/feed.xml")}));
+    EXPECT_EQ(recorder.callsStartingWith("CollectXmlFeed"),
+              QStringList({"CollectXmlFeed " + server.url("/feed.xml")}));
 }
 
 } // namespace
-
-#include "PageToolsWebTest.moc"

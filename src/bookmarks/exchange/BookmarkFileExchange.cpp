@@ -77,6 +77,8 @@ bool BookmarkFileExchange::ImportBookmarkPage(CBookmarkArchiv& archive, const QS
 
 ImportAnswer BookmarkFileExchange::ImportFavorites(QWidget* owner, CBookmarkArchiv& archive)
 {
+    if (ShowRunningImport())
+        return ImportAnswer::Cancelled;
     QString folder;
     {
         const AppInit::ExternalInputLock lock;
@@ -100,16 +102,10 @@ ImportAnswer BookmarkFileExchange::ImportFavorites(QWidget* owner, CBookmarkArch
 void BookmarkFileExchange::ImportBookmarks(QWidget* owner, CBookmarkArchiv& archive, BookmarkTree& tree,
                                            ImportKind kind, const QModelIndex& folder)
 {
+    if (ShowRunningImport())
+        return;
     if (kind != ImportKind::NetscapeFile) {
         ImportArchiveFile(owner, archive, tree, kind, folder);
-        return;
-    }
-    if (ImportRunning()) {
-        // One import at a time: the running one's window comes to the front instead.
-        if (m_progress) {
-            m_progress->raise();
-            m_progress->activateWindow();
-        }
         return;
     }
     QString pagePath;
@@ -120,6 +116,19 @@ void BookmarkFileExchange::ImportBookmarks(QWidget* owner, CBookmarkArchiv& arch
     }
     if (!pagePath.isEmpty())
         StartNetscapeImport(pagePath, archive.sBookmFileName());
+}
+
+bool BookmarkFileExchange::ShowRunningImport()
+{
+    if (!ImportRunning())
+        return false;
+    // One import at a time: the archive a bookmark HTML file makes would replace whatever
+    // another import wrote meanwhile. The running one's window comes to the front instead.
+    if (m_progress) {
+        m_progress->raise();
+        m_progress->activateWindow();
+    }
+    return true;
 }
 
 void BookmarkFileExchange::ImportArchiveFile(QWidget* owner, CBookmarkArchiv& archive, BookmarkTree& tree,

@@ -49,6 +49,8 @@ public:
     static void ResetQuickUrlFolder(Prefer& prefer, PreferExt& preferExt, const QString& quickFolderId);
 
 private:
+    // True, with the running import's window brought to the front, while an import runs.
+    bool ShowRunningImport();
     void ImportArchiveFile(QWidget* owner, CBookmarkArchiv& archive, BookmarkTree& tree, ImportKind kind,
                            const QModelIndex& folder);
     // ResetQuickUrlFolder on the main window's settings.

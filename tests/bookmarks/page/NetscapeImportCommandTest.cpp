@@ -167,3 +167,28 @@ TEST_F(NetscapeImportCommandTest, TheFirstStartWithoutArchiveImportsTheSamplePag
                                  "type=\"application/rss+xml\">https://vantrel.example.org/news/rss.xml"));
     EXPECT_TRUE(archive.contains("<descr>The browser's home page</descr>"));
 }
+
+TEST_F(NetscapeImportCommandTest, NoOtherImportStartsWhileOneRuns)
+{
+    const QString path = pageFile(kExportPage);
+    writeFile(QDir(AppInit::State().sDocumentsFolder).filePath("archive.xml"),
+              "<vtx version=\"1.0\"><folder><title>Other</title></folder></vtx>");
+    dialogs.answerOpenFile(path);
+    panel()->CommandTBars_Execute(ToolCommand::ImportNetscapeFile);
+    // Its end is an event: until the loop runs again the import is still running.
+    ASSERT_TRUE(exchange().ImportRunning());
+    dialogs.answerOpenFile(QDir(AppInit::State().sDocumentsFolder).filePath("archive.xml"));
+    dialogs.answerFolder(AppInit::State().sDocumentsFolder);
+    dialogs.answerMessages(QMessageBox::Ok);
+    for (const int command : {ToolCommand::ImportNetscapeFile, ToolCommand::ImportBookmFile,
+                              ToolCommand::ImportBookmFileToFolder, ToolCommand::ImportFavorites})
+        panel()->CommandTBars_Execute(command);
+    EXPECT_EQ(dialogs.openFileAsked().size(), 1);
+    EXPECT_TRUE(dialogs.folderAsked().isEmpty());
+    ASSERT_TRUE(waitFor([&] { return !exchange().ImportRunning(); }));
+    settle();
+    EXPECT_EQ(topTitles(), (QStringList{"Imported", "Top"}));
+    // The Favorites question was the one box: a refused import says nothing more.
+    ASSERT_EQ(dialogs.shown().size(), 1);
+    EXPECT_EQ(dialogs.shown().first().text, UIText(1617));
+}

@@ -123,7 +123,7 @@ TEST_F(ArchiveFileImportCommandTest, AFolderExportIsMergedAtTheEndOfTheInsertion
 
         EXPECT_TRUE(dialogs.shown().isEmpty());
         const QModelIndex target = *c.targetKey ? tree().Nodes(c.targetKey) : tree().Root();
-        EXPECT_EQ(titlesBelow(target), c.titlesThere);
+        EXPECT_EQ(childTitles(target), c.titlesThere);
         // The folder export's folder itself is not imported, its content is, with ids above
         // every one given before (the archive had 5) and without the marks it carried.
         const QByteArray archive = readAll(archivePath());

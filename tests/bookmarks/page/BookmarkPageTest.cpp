@@ -1,7 +1,7 @@
 #include "bookmarks/page/BookmarkPage.h"
-#include "../../ui/mainwindow/MainWindowFixture.h"
 #include "../../ui/mainwindow/QuickFolderArchive.h"
 #include "ArchiveGenerator.h"
+#include "BookmarkPageFixture.h"
 #include "TestFiles.h"
 #include "app/ErrorLog.h"
 #include "app/UiText.h"
@@ -50,50 +50,27 @@ const QByteArray kArchive =
 
 } // namespace
 
-class BookmarkPageTest : public MainWindowFixture
+class BookmarkPageTest : public BookmarkPageFixture
 {
 protected:
     void SetUp() override
     {
-        MainWindowFixture::SetUp();
+        BookmarkPageFixture::SetUp();
         recorder.isMedia = [](const QString& url) { return url.endsWith(".mp3"); };
         recorder.install(wiring.services());
     }
 
+    using BookmarkPageFixture::showPage;
     void showPage(const QByteArray& body)
     {
         write(body);
         showPage();
     }
-    void showPage()
-    {
-        makeForm();
-        form->Docking().ShowBookmarkTool();
-        ASSERT_NE(page(), nullptr);
-    }
 
-    frmTools* panel() const { return form->Docking().Tools(); }
-    BookmarkPage* page() const { return dynamic_cast<BookmarkPage*>(panel()->Page(0)); }
-    BookmarkTree& tree() const { return page()->Tree(); }
     QModelIndex node(int id) const { return tree().Nodes(QStringLiteral("k%1").arg(id)); }
     void select(int id) { tree().Select(id ? node(id) : tree().Root()); }
     void run(int command) { panel()->CommandTBars_Execute(command); }
     static QByteArray archiveFile() { return readAll(AppInit::State().sBookmarkFile); }
-    // The titles of the root's children as the tree lists them.
-    QStringList topTitles() const
-    {
-        QStringList titles;
-        for (int row = 0; row < tree().Model().rowCount(tree().Root()); ++row)
-            titles << tree().Text(tree().Model().index(row, 0, tree().Root()));
-        return titles;
-    }
-    QStringList childTitles(const QModelIndex& parent) const
-    {
-        QStringList titles;
-        for (int row = 0; row < tree().Model().rowCount(parent); ++row)
-            titles << tree().Text(tree().Model().index(row, 0, parent));
-        return titles;
-    }
     // Every title of the archive file, in the file's order.
     static QStringList fileTitles()
     {

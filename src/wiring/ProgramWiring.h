@@ -47,7 +47,8 @@ private:
     WindowPageTools m_pageTools{m_mainWindow};
     NullInfoDialogs m_dialogs;
     WindowChecklist m_closeChecklist;
-    BookmarkFileExchange m_bookmarkExchange{m_mainWindow};
+    // Reads the set below only when called, after it is made.
+    BookmarkFileExchange m_bookmarkExchange{m_mainWindow, m_services};
     // The tool panel's pages: each subsystem's page maker is installed here when it lands.
     ToolPanelPages m_toolPages;
     BookmarkPageMaker m_bookmarkPage;

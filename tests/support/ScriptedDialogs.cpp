@@ -41,6 +41,8 @@ public:
                          Overwrite overwrite) override
     {
         m_script.m_saveFileDialogs.append({title, path, filter, overwrite});
+        if (m_script.m_whileSaveFile)
+            m_script.m_whileSaveFile();
         return m_script.m_saveFileAnswer;
     }
 

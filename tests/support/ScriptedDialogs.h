@@ -50,6 +50,8 @@ public:
     // The path the next save-file dialogs answer; "" is Cancel (the default). The proposed
     // paths are recorded, and each dialog with its filters and overwrite question.
     void answerSaveFile(const QString& path) { m_saveFileAnswer = path; }
+    // Runs while a save-file dialog is "shown", before it answers.
+    void whileSaveFileShown(std::function<void()> action) { m_whileSaveFile = std::move(action); }
     struct SaveFileAsked
     {
         QString title;
@@ -93,6 +95,7 @@ private:
     std::function<void()> m_whileOpenFile;
     QString m_saveFileAnswer;
     QList<SaveFileAsked> m_saveFileDialogs;
+    std::function<void()> m_whileSaveFile;
     QString m_folderAnswer;
     QStringList m_folderAsked;
     QStringList m_logInAnswer;

@@ -280,13 +280,18 @@ private:
             r.record("ImportBookmarkPage " + pagePath);
             return false;
         }
-        void ExportArchive(QWidget*, CBookmarkArchiv&, ExportFormat format) override
+        void ExportArchive(QWidget*, CBookmarkArchiv&, ExportFormat format, RssChannelHandover&) override
         {
             r.record("ExportArchive " + QString::number(static_cast<int>(format)));
         }
-        void ExportFolder(QWidget*, CBookmarkArchiv&, const QString& folderTag, ExportFormat format) override
+        void ExportFolder(QWidget*, CBookmarkArchiv&, const QString& folderTag, ExportFormat format,
+                          RssChannelHandover&, const std::optional<MediaLibraryNode>&) override
         {
             r.record("ExportFolder " + folderTag + ' ' + QString::number(static_cast<int>(format)));
+        }
+        void ExportMediaNode(QWidget*, const MediaLibraryNode& node) override
+        {
+            r.record("ExportMediaNode " + node.fullPath);
         }
         void ImportBookmarks(QWidget*, CBookmarkArchiv&, BookmarkTree&, ImportKind kind,
                              const QModelIndex&) override

@@ -46,7 +46,8 @@ void ShowImportFailure(QWidget* owner)
 
 } // namespace
 
-BookmarkFileExchange::BookmarkFileExchange(MainWindowLink& mainWindow) : m_mainWindow(mainWindow)
+BookmarkFileExchange::BookmarkFileExchange(MainWindowLink& mainWindow, const Services& services)
+    : m_mainWindow(mainWindow), m_exports(mainWindow, services)
 {
     connect(&m_watcher, &QFutureWatcher<QString>::finished, this, [this] {
         AppInit::RunLogged(QStringLiteral("frmTools.WebBrowser1_DocumentComplete()"),
@@ -59,6 +60,24 @@ BookmarkFileExchange::~BookmarkFileExchange()
     // The walk reports to this object: it must have ended before the object goes.
     m_watcher.waitForFinished();
     delete m_progress;
+}
+
+void BookmarkFileExchange::ExportArchive(QWidget* owner, CBookmarkArchiv& archive, ExportFormat format,
+                                         RssChannelHandover& rss)
+{
+    m_exports.ExportArchive(owner, archive, format, rss);
+}
+
+void BookmarkFileExchange::ExportFolder(QWidget* owner, CBookmarkArchiv& archive, const QString& folderTag,
+                                        ExportFormat format, RssChannelHandover& rss,
+                                        const std::optional<MediaLibraryNode>& currentMediaNode)
+{
+    m_exports.ExportFolder(owner, archive, folderTag, format, rss, currentMediaNode);
+}
+
+void BookmarkFileExchange::ExportMediaNode(QWidget* owner, const MediaLibraryNode& node)
+{
+    m_exports.ExportMediaNode(owner, node);
 }
 
 bool BookmarkFileExchange::ImportBookmarkPage(CBookmarkArchiv& archive, const QString& pagePath)

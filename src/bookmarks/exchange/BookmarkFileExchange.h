@@ -1,5 +1,6 @@
 #pragma once
 
+#include "bookmarks/exchange/ExportCommands.h"
 #include "bookmarks/exchange/frmProgress.h"
 #include "ui/services/BookmarkExchange.h"
 
@@ -13,6 +14,7 @@
 class MainWindowLink;
 class Prefer;
 class PreferExt;
+class Services;
 
 // The program's bookmark exchange: bookmark HTML files (a browser's export, the sample page of
 // the first run), files in the archive's own format and a folder of Internet shortcuts read
@@ -20,21 +22,27 @@ class PreferExt;
 // user-interface thread while frmProgress follows; the new archive is written beside the old
 // one, checked to load, and only then takes its place. Every import that replaces the archive
 // keeps the old file as bookmarks.xml.bak and leaves it as it was when it fails.
-// The exports still answer as the stand-in does, so it is still listed as one.
+// The exports go through ExportCommands; its RSS exports do nothing yet, so it is still listed
+// as a stand-in.
 class BookmarkFileExchange : public QObject, public BookmarkExchange, public NullService
 {
     Q_OBJECT
 
 public:
-    explicit BookmarkFileExchange(MainWindowLink& mainWindow);
+    // The services are the set this one belongs to, read at each call.
+    BookmarkFileExchange(MainWindowLink& mainWindow, const Services& services);
     ~BookmarkFileExchange() override;
 
     // A folder the user chooses (the home's Favorites proposed) becomes the archive.
     ImportAnswer ImportFavorites(QWidget* owner, CBookmarkArchiv& archive) override;
     // The first run's sample page, read at once: no progress window, no message.
     bool ImportBookmarkPage(CBookmarkArchiv& archive, const QString& pagePath) override;
-    void ExportArchive(QWidget*, CBookmarkArchiv&, ExportFormat) override {}
-    void ExportFolder(QWidget*, CBookmarkArchiv&, const QString&, ExportFormat) override {}
+    void ExportArchive(QWidget* owner, CBookmarkArchiv& archive, ExportFormat format,
+                       RssChannelHandover& rss) override;
+    void ExportFolder(QWidget* owner, CBookmarkArchiv& archive, const QString& folderTag, ExportFormat format,
+                      RssChannelHandover& rss,
+                      const std::optional<MediaLibraryNode>& currentMediaNode) override;
+    void ExportMediaNode(QWidget* owner, const MediaLibraryNode& node) override;
     // A bookmark HTML file goes on after this returns; the receivers of WhenArchiveReplaced are
     // called once it has replaced the archive. An archive file is read at once.
     void ImportBookmarks(QWidget* owner, CBookmarkArchiv& archive, BookmarkTree& tree, ImportKind kind,
@@ -61,6 +69,7 @@ private:
     void TellArchiveReplaced();
 
     MainWindowLink& m_mainWindow;
+    ExportCommands m_exports;
     QFutureWatcher<QString> m_watcher;
     QPointer<frmProgress> m_progress;
     QString m_archiveFile;

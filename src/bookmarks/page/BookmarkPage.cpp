@@ -824,12 +824,15 @@ void BookmarkPage::RunExport(int id)
         if (entry.id != id)
             continue;
         if (!entry.folder) {
-            exchange.ExportArchive(&m_site.panel, Archive(), entry.format);
-            return;
+            exchange.ExportArchive(&m_site.panel, Archive(), entry.format, m_site.state.rss);
+        } else {
+            const QModelIndex selected = m_tree->SelectedItem();
+            if (KindOf(selected) != NodeKind::Folder || !ElementOf(selected))
+                return;
+            exchange.ExportFolder(&m_site.panel, Archive(), m_tree->Tag(selected), entry.format,
+                                  m_site.state.rss, m_site.panel.CurrentMediaNode());
         }
-        const QModelIndex selected = m_tree->SelectedItem();
-        if (KindOf(selected) == NodeKind::Folder && ElementOf(selected))
-            exchange.ExportFolder(&m_site.panel, Archive(), m_tree->Tag(selected), entry.format);
+        m_site.panel.TakeBackFocus();
         return;
     }
 }

@@ -1,11 +1,14 @@
 #pragma once
 
 #include "bookmarks/ArchiveLoadHost.h"
+#include "ui/services/MediaLibraryNode.h"
 #include "ui/services/NullService.h"
+#include "ui/services/RssChannelHandover.h"
 
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class BookmarkTree;
 class QObject;
@@ -40,10 +43,18 @@ public:
         BookmarkFile,
     };
     // Asks for the target file over owner and writes the whole archive, or the folder with the
-    // id, in the format; nothing when the user cancels.
-    virtual void ExportArchive(QWidget* owner, CBookmarkArchiv& archive, ExportFormat format) = 0;
+    // id, in the format; nothing when the user cancels. Then it offers to open the file, or for
+    // RSS asks for the channel head first (through rss, the panel's hand-over) and opens the
+    // file as the channel dialog says. A playlist export starts in the folder of the tool
+    // panel's current media library node when there is one.
+    virtual void ExportArchive(QWidget* owner, CBookmarkArchiv& archive, ExportFormat format,
+                               RssChannelHandover& rss) = 0;
     virtual void ExportFolder(QWidget* owner, CBookmarkArchiv& archive, const QString& folderTag,
-                              ExportFormat format) = 0;
+                              ExportFormat format, RssChannelHandover& rss,
+                              const std::optional<MediaLibraryNode>& currentMediaNode) = 0;
+    // The media library node as a playlist, asked for over owner; nothing for a node without
+    // child nodes.
+    virtual void ExportMediaNode(QWidget* owner, const MediaLibraryNode& node) = 0;
 
     // What a bookmark file import brings in.
     enum class ImportKind
@@ -67,8 +78,11 @@ class NullBookmarkExchange : public BookmarkExchange, public NullService
 public:
     ImportAnswer ImportFavorites(QWidget*, CBookmarkArchiv&) override { return ImportAnswer::Failed; }
     bool ImportBookmarkPage(CBookmarkArchiv&, const QString&) override { return false; }
-    void ExportArchive(QWidget*, CBookmarkArchiv&, ExportFormat) override {}
-    void ExportFolder(QWidget*, CBookmarkArchiv&, const QString&, ExportFormat) override {}
+    void ExportArchive(QWidget*, CBookmarkArchiv&, ExportFormat, RssChannelHandover&) override {}
+    void ExportFolder(QWidget*, CBookmarkArchiv&, const QString&, ExportFormat, RssChannelHandover&,
+                      const std::optional<MediaLibraryNode>&) override
+    {}
+    void ExportMediaNode(QWidget*, const MediaLibraryNode&) override {}
     void ImportBookmarks(QWidget*, CBookmarkArchiv&, BookmarkTree&, ImportKind, const QModelIndex&) override
     {}
     void WhenArchiveReplaced(QObject*, std::function<void()>) override {}

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "ui/services/MediaLibraryNode.h"
+
 #include <QList>
 #include <QString>
 #include <QtGlobal>
 
 #include <memory>
+#include <optional>
 
 class QTreeView;
 class QWidget;
@@ -81,6 +84,9 @@ public:
     virtual void Unload() {}
     // The media page: whether its library handles pictures.
     virtual bool SupportPhotos() const { return false; }
+    // The media page: the library node its commands act on; none while no such node is
+    // selected.
+    virtual std::optional<MediaLibraryNode> CurrentMediaNode() const { return std::nullopt; }
 };
 
 // A tab whose subsystem has not given a page: an empty container.

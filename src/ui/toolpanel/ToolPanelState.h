@@ -2,6 +2,7 @@
 
 #include "app/UniqSortStrCollection.h"
 #include "bookmarks/ArchiveLoadHost.h"
+#include "ui/services/RssChannelHandover.h"
 
 #include <QPointer>
 #include <QString>
@@ -47,15 +48,7 @@ public:
 
     // The channel header and the target file of an RSS export, what happens to the file
     // afterwards, and whether the header dialog was confirmed.
-    QString rssTitle;
-    QString rssLink;
-    QString rssDescr;
-    QString rssImgUrl;
-    QString rssImgTitle;
-    QString rssImgLink;
-    QString rssFilename;
-    int rssnOpen = 0;
-    bool rssbCreate = false;
+    RssChannelHandover rss;
 
     // Renaming the selected bookmark node starts at the panel's next timer tick that finds
     // the bookmark page shown.

@@ -466,6 +466,11 @@ bool frmTools::SupportPhotos() const
     return m_pages[5] && m_pages[5]->SupportPhotos();
 }
 
+std::optional<MediaLibraryNode> frmTools::CurrentMediaNode() const
+{
+    return m_pages[5] ? m_pages[5]->CurrentMediaNode() : std::nullopt;
+}
+
 // ---------------------------------------------------------------- timer, layout, look, keys
 
 void frmTools::ArmCommandTimer()

@@ -124,6 +124,8 @@ public:
     const TabControlLook& TabControl2Look() const { return m_tab2Look; }
     // Whether the media library handles pictures (asked of the media page).
     bool SupportPhotos() const;
+    // The panel's current media library node (asked of the media page); none without.
+    std::optional<MediaLibraryNode> CurrentMediaNode() const;
 
     // After a question of the panel: once the running command has returned, the pane is
     // active again and the panel focused (nothing when the panel has gone by then).

@@ -1,0 +1,239 @@
+#include "bookmarks/exchange/ExportCommands.h"
+
+#include "app/AppState.h"
+#include "app/UiText.h"
+#include "bookmarks/CBookmarkArchiv.h"
+#include "bookmarks/exchange/BookmarkLineExport.h"
+#include "bookmarks/exchange/BookmarkXmlExport.h"
+#include "bookmarks/exchange/ExportSource.h"
+#include "platform/ui/Dialogs.h"
+#include "ui/services/MainWindow.h"
+#include "ui/services/MainWindowLink.h"
+#include "ui/services/Services.h"
+
+#include <QPointer>
+#include <QWidget>
+
+using AppInit::UIText;
+using Format = BookmarkExchange::ExportFormat;
+
+namespace {
+
+enum class ExportFilter
+{
+    Text,
+    Html,
+    Xml,
+    Playlist,
+    BookmarkFile,
+};
+
+// One row per format: the save dialog's title for the archive and for a folder (0 when that
+// scope has no such export), its filter, and whether the hourglass goes before the closing
+// question (the pages and listings) or after it.
+struct ExportFormatRow
+{
+    Format format;
+    int archiveTitle;
+    int folderTitle;
+    ExportFilter filter;
+    bool pointerBackBeforeQuestion;
+};
+
+constexpr ExportFormatRow kExportFormats[] = {
+    {Format::Text, 1004, 1008, ExportFilter::Text, true},
+    {Format::Html, 1003, 1007, ExportFilter::Html, true},
+    {Format::Xml, 1052, 1053, ExportFilter::Xml, false},
+    {Format::Rss, 1057, 1058, ExportFilter::Xml, false},
+    {Format::Netscape, 1002, 1006, ExportFilter::Html, true},
+    {Format::MediaPlaylist, 0, 1073, ExportFilter::Playlist, false},
+    {Format::BookmarkFile, 1088, 1183, ExportFilter::BookmarkFile, false},
+};
+
+// The title of the save dialog of a media library node's playlist.
+constexpr int kMediaNodeTitle = 1192;
+
+const ExportFormatRow& RowOf(Format format)
+{
+    for (const ExportFormatRow& row : kExportFormats) {
+        if (row.format == format)
+            return row;
+    }
+    return kExportFormats[0];
+}
+
+// The panel's hourglass for as long as the export writes; gone with the panel when that goes.
+class ExportPointer
+{
+public:
+    explicit ExportPointer(QWidget* owner) : m_owner(owner)
+    {
+        if (m_owner)
+            m_owner->setCursor(Qt::WaitCursor);
+    }
+    ~ExportPointer() { Release(); }
+    ExportPointer(const ExportPointer&) = delete;
+    ExportPointer& operator=(const ExportPointer&) = delete;
+
+    void Release()
+    {
+        if (m_owner)
+            m_owner->unsetCursor();
+        m_owner = nullptr;
+    }
+
+private:
+    QPointer<QWidget> m_owner;
+};
+
+} // namespace
+
+ExportCommands::ExportCommands(MainWindowLink& mainWindow, const Services& services)
+    : m_mainWindow(mainWindow), m_services(services)
+{}
+
+int ExportCommands::DialogTitleOf(bool folder, Format format)
+{
+    const ExportFormatRow& row = RowOf(format);
+    return folder ? row.folderTitle : row.archiveTitle;
+}
+
+QString ExportCommands::FilterOf(Format format)
+{
+    switch (RowOf(format).filter) {
+    case ExportFilter::Text:
+        return UIText(1010) + QStringLiteral(" (*.txt)|*.txt");
+    case ExportFilter::Html:
+        return UIText(1009) + QStringLiteral(" (*.htm;*.html)|*.htm;*.html");
+    case ExportFilter::Xml:
+        return UIText(1054) + QStringLiteral(" (*.xml)|*.xml");
+    case ExportFilter::Playlist:
+        return UIText(1072) + QStringLiteral(" (*.wpl)|*.wpl");
+    case ExportFilter::BookmarkFile:
+        return UIText(1086) + QStringLiteral(" (*.xml)|*.xml");
+    }
+    return {};
+}
+
+QString ExportCommands::StartFolderOf(Format format, const std::optional<MediaLibraryNode>& currentMediaNode)
+{
+    const AppInit::ModuleState& state = AppInit::State();
+    if (format != Format::MediaPlaylist || !currentMediaNode)
+        return state.sDocumentsFolder;
+    return currentMediaNode->fullPath.startsWith(UIText(1187)) ? state.sPicturesFolder : state.sMusicFolder;
+}
+
+void ExportCommands::ExportArchive(QWidget* owner, CBookmarkArchiv& archive, Format format,
+                                   RssChannelHandover& rss)
+{
+    Q_UNUSED(rss);
+    const int title = DialogTitleOf(false, format);
+    if (title == 0 || format == Format::Rss)
+        return;
+    const auto writer = [owner, &archive, format](const QString& file) {
+        switch (format) {
+        case Format::Text:
+            return Written(owner, BookmarkExport::WriteArchiveText(file, archive));
+        case Format::Html:
+            return Written(owner, BookmarkExport::WriteArchiveHtml(file, archive));
+        case Format::Xml:
+            return Written(owner, BookmarkExport::WriteArchiveXml(file, archive));
+        case Format::Netscape:
+            return Written(owner, archive.WriteNetscapeHtml(file));
+        case Format::BookmarkFile:
+            return Written(owner, archive.SaveBookArchivToFile(file));
+        default:
+            return false;
+        }
+    };
+    Run(owner, title, format, StartFolderOf(format, std::nullopt), writer);
+}
+
+void ExportCommands::ExportFolder(QWidget* owner, CBookmarkArchiv& archive, const QString& folderTag,
+                                  Format format, RssChannelHandover& rss,
+                                  const std::optional<MediaLibraryNode>& currentMediaNode)
+{
+    Q_UNUSED(rss);
+    if (format == Format::Rss)
+        return;
+    // The folder is looked up once the file is chosen, as the archive stands then.
+    const auto writer = [owner, &archive, folderTag, format](const QString& file) {
+        const pugi::xml_node folder = archive.GetXmlFolderNode(folderTag);
+        if (!folder)
+            return false;
+        switch (format) {
+        case Format::Text:
+            return Written(owner, BookmarkExport::WriteFolderText(file, folder));
+        case Format::Html:
+            return Written(owner, BookmarkExport::WriteFolderHtml(file, folder));
+        case Format::Xml:
+            return Written(owner, BookmarkExport::WriteFolderXml(file, folder));
+        case Format::Netscape:
+            return Written(owner, archive.WriteNetscapeHtml(file, folder));
+        case Format::MediaPlaylist:
+            return Written(owner,
+                           BookmarkExport::WriteFolderWpl(file, folder, BookmarkExport::FolderName(folder)));
+        case Format::BookmarkFile:
+            return Written(owner, CBookmarkArchiv::CreateBookmarkFileFromNode(folder, file));
+        default:
+            return false;
+        }
+    };
+    Run(owner, DialogTitleOf(true, format), format, StartFolderOf(format, currentMediaNode), writer);
+}
+
+void ExportCommands::ExportMediaNode(QWidget* owner, const MediaLibraryNode& node)
+{
+    // A node without children gives no playlist: not even the dialog opens.
+    if (!node.hasChild || !node.writePlaylist)
+        return;
+    Run(owner, kMediaNodeTitle, Format::MediaPlaylist, StartFolderOf(Format::MediaPlaylist, node),
+        node.writePlaylist);
+}
+
+void ExportCommands::AskOpenExportedFile(QWidget* owner, const QString& sFile)
+{
+    const AppInit::ExternalInputLock lock;
+    if (ShowMessage(owner, QMessageBox::Information, UIText(1113), UIText(1040) + sFile + UIText(1041),
+                    QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+        return;
+    MediaWindows& media = m_services.media();
+    if (media.IsWMPUrlWithOptions(sFile, false, false)) {
+        media.PauseMediaPlaying(false);
+        media.OpenWMPWindowWithOptions(sFile, false, true);
+        return;
+    }
+    m_mainWindow.Do(QStringLiteral("frmTools.AskOpenExportedFile()"),
+                    [&sFile](MainWindow& w) { w.VisitUrl(sFile, true, true); });
+}
+
+QString ExportCommands::AskTargetFile(QWidget* owner, int titleId, const QString& filter,
+                                      const QString& folder)
+{
+    const AppInit::ExternalInputLock lock;
+    // The folder alone: no name is proposed.
+    return ShowSaveFile(owner, UIText(titleId), folder + QLatin1Char('/'), filter,
+                        Dialogs::Overwrite::Silently);
+}
+
+void ExportCommands::Run(QWidget* owner, int titleId, Format format, const QString& folder,
+                         const Writer& writer)
+{
+    const QString file = AskTargetFile(owner, titleId, FilterOf(format), folder);
+    if (file.isEmpty())
+        return;
+    ExportPointer pointer(owner);
+    if (!writer(file))
+        return;
+    if (RowOf(format).pointerBackBeforeQuestion)
+        pointer.Release();
+    AskOpenExportedFile(owner, file);
+}
+
+bool ExportCommands::Written(QWidget* owner, const ExportResult& result)
+{
+    if (result.ok())
+        return true;
+    ShowMessage(owner, QMessageBox::Warning, UIText(1113), result.error);
+    return false;
+}

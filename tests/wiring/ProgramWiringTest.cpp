@@ -22,7 +22,6 @@ const QMap<QString, QString> kAwaitedSubsystems = {
     {"PageTools", "Page tools and news feeds"},
     {"WebSearch", "History, sessions and web search: the search engines"},
     {"InfoDialogs", "Settings dialog, security report and information dialogs"},
-    {"BookmarkExchange", "Bookmark import, export and URL lists"},
 };
 
 // The tool panel's tabs whose page the program may still leave empty, each with the work that

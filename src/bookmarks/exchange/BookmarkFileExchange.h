@@ -22,9 +22,8 @@ class Services;
 // user-interface thread while frmProgress follows; the new archive is written beside the old
 // one, checked to load, and only then takes its place. Every import that replaces the archive
 // keeps the old file as bookmarks.xml.bak and leaves it as it was when it fails.
-// The exports go through ExportCommands; its RSS exports do nothing yet, so it is still listed
-// as a stand-in.
-class BookmarkFileExchange : public QObject, public BookmarkExchange, public NullService
+// The exports go through ExportCommands.
+class BookmarkFileExchange : public QObject, public BookmarkExchange
 {
     Q_OBJECT
 

@@ -6,6 +6,7 @@
 #include "bookmarks/exchange/BookmarkLineExport.h"
 #include "bookmarks/exchange/BookmarkXmlExport.h"
 #include "bookmarks/exchange/ExportSource.h"
+#include "bookmarks/exchange/frmRSSHeader.h"
 #include "platform/ui/Dialogs.h"
 #include "ui/services/MainWindow.h"
 #include "ui/services/MainWindowLink.h"
@@ -15,7 +16,7 @@
 #include <QWidget>
 
 using AppInit::UIText;
-using Format = BookmarkExchange::ExportFormat;
+using ExportCommandsFormat = BookmarkExchange::ExportFormat;
 
 namespace {
 
@@ -33,7 +34,7 @@ enum class ExportFilter
 // question (the pages and listings) or after it.
 struct ExportFormatRow
 {
-    Format format;
+    ExportCommandsFormat format;
     int archiveTitle;
     int folderTitle;
     ExportFilter filter;
@@ -41,19 +42,19 @@ struct ExportFormatRow
 };
 
 constexpr ExportFormatRow kExportFormats[] = {
-    {Format::Text, 1004, 1008, ExportFilter::Text, true},
-    {Format::Html, 1003, 1007, ExportFilter::Html, true},
-    {Format::Xml, 1052, 1053, ExportFilter::Xml, false},
-    {Format::Rss, 1057, 1058, ExportFilter::Xml, false},
-    {Format::Netscape, 1002, 1006, ExportFilter::Html, true},
-    {Format::MediaPlaylist, 0, 1073, ExportFilter::Playlist, false},
-    {Format::BookmarkFile, 1088, 1183, ExportFilter::BookmarkFile, false},
+    {ExportCommandsFormat::Text, 1004, 1008, ExportFilter::Text, true},
+    {ExportCommandsFormat::Html, 1003, 1007, ExportFilter::Html, true},
+    {ExportCommandsFormat::Xml, 1052, 1053, ExportFilter::Xml, false},
+    {ExportCommandsFormat::Rss, 1057, 1058, ExportFilter::Xml, false},
+    {ExportCommandsFormat::Netscape, 1002, 1006, ExportFilter::Html, true},
+    {ExportCommandsFormat::MediaPlaylist, 0, 1073, ExportFilter::Playlist, false},
+    {ExportCommandsFormat::BookmarkFile, 1088, 1183, ExportFilter::BookmarkFile, false},
 };
 
 // The title of the save dialog of a media library node's playlist.
 constexpr int kMediaNodeTitle = 1192;
 
-const ExportFormatRow& RowOf(Format format)
+const ExportFormatRow& RowOf(ExportCommandsFormat format)
 {
     for (const ExportFormatRow& row : kExportFormats) {
         if (row.format == format)
@@ -92,13 +93,13 @@ ExportCommands::ExportCommands(MainWindowLink& mainWindow, const Services& servi
     : m_mainWindow(mainWindow), m_services(services)
 {}
 
-int ExportCommands::DialogTitleOf(bool folder, Format format)
+int ExportCommands::DialogTitleOf(bool folder, ExportCommandsFormat format)
 {
     const ExportFormatRow& row = RowOf(format);
     return folder ? row.folderTitle : row.archiveTitle;
 }
 
-QString ExportCommands::FilterOf(Format format)
+QString ExportCommands::FilterOf(ExportCommandsFormat format)
 {
     switch (RowOf(format).filter) {
     case ExportFilter::Text:
@@ -115,32 +116,40 @@ QString ExportCommands::FilterOf(Format format)
     return {};
 }
 
-QString ExportCommands::StartFolderOf(Format format, const std::optional<MediaLibraryNode>& currentMediaNode)
+QString ExportCommands::StartFolderOf(ExportCommandsFormat format,
+                                      const std::optional<MediaLibraryNode>& currentMediaNode)
 {
     const AppInit::ModuleState& state = AppInit::State();
-    if (format != Format::MediaPlaylist || !currentMediaNode)
+    if (format != ExportCommandsFormat::MediaPlaylist || !currentMediaNode)
         return state.sDocumentsFolder;
     return currentMediaNode->fullPath.startsWith(UIText(1187)) ? state.sPicturesFolder : state.sMusicFolder;
 }
 
-void ExportCommands::ExportArchive(QWidget* owner, CBookmarkArchiv& archive, Format format,
+void ExportCommands::ExportArchive(QWidget* owner, CBookmarkArchiv& archive, ExportCommandsFormat format,
                                    RssChannelHandover& rss)
 {
-    Q_UNUSED(rss);
     const int title = DialogTitleOf(false, format);
-    if (title == 0 || format == Format::Rss)
+    if (title == 0)
         return;
+    if (format == ExportCommandsFormat::Rss) {
+        RunRss(
+            owner, title, rss, [] { return std::optional<QString>(QString()); },
+            [owner, &archive](const QString& file, const BookmarkExport::RssChannel& channel) {
+                return Written(owner, BookmarkExport::WriteArchiveRss(file, archive, channel));
+            });
+        return;
+    }
     const auto writer = [owner, &archive, format](const QString& file) {
         switch (format) {
-        case Format::Text:
+        case ExportCommandsFormat::Text:
             return Written(owner, BookmarkExport::WriteArchiveText(file, archive));
-        case Format::Html:
+        case ExportCommandsFormat::Html:
             return Written(owner, BookmarkExport::WriteArchiveHtml(file, archive));
-        case Format::Xml:
+        case ExportCommandsFormat::Xml:
             return Written(owner, BookmarkExport::WriteArchiveXml(file, archive));
-        case Format::Netscape:
+        case ExportCommandsFormat::Netscape:
             return Written(owner, archive.WriteNetscapeHtml(file));
-        case Format::BookmarkFile:
+        case ExportCommandsFormat::BookmarkFile:
             return Written(owner, archive.SaveBookArchivToFile(file));
         default:
             return false;
@@ -150,30 +159,39 @@ void ExportCommands::ExportArchive(QWidget* owner, CBookmarkArchiv& archive, For
 }
 
 void ExportCommands::ExportFolder(QWidget* owner, CBookmarkArchiv& archive, const QString& folderTag,
-                                  Format format, RssChannelHandover& rss,
+                                  ExportCommandsFormat format, RssChannelHandover& rss,
                                   const std::optional<MediaLibraryNode>& currentMediaNode)
 {
-    Q_UNUSED(rss);
-    if (format == Format::Rss)
+    if (format == ExportCommandsFormat::Rss) {
+        const auto folderTitle = [&archive, folderTag]() -> std::optional<QString> {
+            const pugi::xml_node folder = archive.GetXmlFolderNode(folderTag);
+            return folder ? std::optional(BookmarkExport::FolderName(folder)) : std::nullopt;
+        };
+        RunRss(owner, DialogTitleOf(true, format), rss, folderTitle,
+               [owner, &archive, folderTag](const QString& file, const BookmarkExport::RssChannel& channel) {
+                   const pugi::xml_node folder = archive.GetXmlFolderNode(folderTag);
+                   return folder && Written(owner, BookmarkExport::WriteFolderRss(file, folder, channel));
+               });
         return;
+    }
     // The folder is looked up once the file is chosen, as the archive stands then.
     const auto writer = [owner, &archive, folderTag, format](const QString& file) {
         const pugi::xml_node folder = archive.GetXmlFolderNode(folderTag);
         if (!folder)
             return false;
         switch (format) {
-        case Format::Text:
+        case ExportCommandsFormat::Text:
             return Written(owner, BookmarkExport::WriteFolderText(file, folder));
-        case Format::Html:
+        case ExportCommandsFormat::Html:
             return Written(owner, BookmarkExport::WriteFolderHtml(file, folder));
-        case Format::Xml:
+        case ExportCommandsFormat::Xml:
             return Written(owner, BookmarkExport::WriteFolderXml(file, folder));
-        case Format::Netscape:
+        case ExportCommandsFormat::Netscape:
             return Written(owner, archive.WriteNetscapeHtml(file, folder));
-        case Format::MediaPlaylist:
+        case ExportCommandsFormat::MediaPlaylist:
             return Written(owner,
                            BookmarkExport::WriteFolderWpl(file, folder, BookmarkExport::FolderName(folder)));
-        case Format::BookmarkFile:
+        case ExportCommandsFormat::BookmarkFile:
             return Written(owner, CBookmarkArchiv::CreateBookmarkFileFromNode(folder, file));
         default:
             return false;
@@ -187,8 +205,8 @@ void ExportCommands::ExportMediaNode(QWidget* owner, const MediaLibraryNode& nod
     // A node without children gives no playlist: not even the dialog opens.
     if (!node.hasChild || !node.writePlaylist)
         return;
-    Run(owner, kMediaNodeTitle, Format::MediaPlaylist, StartFolderOf(Format::MediaPlaylist, node),
-        node.writePlaylist);
+    Run(owner, kMediaNodeTitle, ExportCommandsFormat::MediaPlaylist,
+        StartFolderOf(ExportCommandsFormat::MediaPlaylist, node), node.writePlaylist);
 }
 
 void ExportCommands::AskOpenExportedFile(QWidget* owner, const QString& sFile)
@@ -216,7 +234,7 @@ QString ExportCommands::AskTargetFile(QWidget* owner, int titleId, const QString
                         Dialogs::Overwrite::Silently);
 }
 
-void ExportCommands::Run(QWidget* owner, int titleId, Format format, const QString& folder,
+void ExportCommands::Run(QWidget* owner, int titleId, ExportCommandsFormat format, const QString& folder,
                          const Writer& writer)
 {
     const QString file = AskTargetFile(owner, titleId, FilterOf(format), folder);
@@ -228,6 +246,48 @@ void ExportCommands::Run(QWidget* owner, int titleId, Format format, const QStri
     if (RowOf(format).pointerBackBeforeQuestion)
         pointer.Release();
     AskOpenExportedFile(owner, file);
+}
+
+void ExportCommands::RunRss(QWidget* owner, int titleId, RssChannelHandover& rss,
+                            const std::function<std::optional<QString>()>& startTitle,
+                            const RssWriter& writer)
+{
+    const QString file = AskTargetFile(owner, titleId, FilterOf(ExportCommandsFormat::Rss),
+                                       StartFolderOf(ExportCommandsFormat::Rss, {}));
+    if (file.isEmpty())
+        return;
+    // The hourglass stays over the panel while the channel dialog is open.
+    ExportPointer pointer(owner);
+    const std::optional<QString> title = startTitle();
+    if (!title)
+        return;
+    rss.rssTitle = *title;
+    rss.rssLink.clear();
+    rss.rssDescr.clear();
+    rss.rssImgTitle.clear();
+    rss.rssImgUrl.clear();
+    rss.rssImgLink.clear();
+    rss.rssnOpen = 2;
+    rss.rssFilename = file;
+    {
+        // Deleted here, or with the panel should that go first.
+        QPointer<frmRSSHeader> header = new frmRSSHeader(rss, owner);
+        header->exec();
+        delete header;
+    }
+    if (!rss.rssbCreate)
+        return;
+    const BookmarkExport::RssChannel channel{rss.rssTitle,  rss.rssLink,     rss.rssDescr,
+                                             rss.rssImgUrl, rss.rssImgTitle, rss.rssImgLink};
+    if (!writer(rss.rssFilename, channel))
+        return;
+    const QString written = rss.rssFilename;
+    if (rss.rssnOpen == 1)
+        m_mainWindow.Do(QStringLiteral("frmTools.ExportRss()"),
+                        [&written](MainWindow& w) { w.OpenXmlFeedBkm(written); });
+    else if (rss.rssnOpen == 2)
+        m_mainWindow.Do(QStringLiteral("frmTools.ExportRss()"),
+                        [&written](MainWindow& w) { w.VisitUrl(written, true, true); });
 }
 
 bool ExportCommands::Written(QWidget* owner, const ExportResult& result)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "bookmarks/ExportFile.h"
+#include "bookmarks/exchange/BookmarkXmlExport.h"
 #include "ui/services/BookmarkExchange.h"
 
 #include <QString>
@@ -14,8 +15,9 @@ class Services;
 // The tool panel's export commands: each asks for the target file in a save dialog (its own
 // title and filter, no name proposed, an existing file replaced without a question, outside
 // input refused meanwhile), writes the archive, a folder or a media library node in its
-// format with the panel's hourglass, then offers to open the written file. A writer that fails
-// shows why, and nothing follows.
+// format with the panel's hourglass, then offers to open the written file. An RSS export asks
+// for the channel head in frmRSSHeader instead and opens the file as that dialog says. A
+// writer that fails shows why, and nothing follows.
 class ExportCommands
 {
 public:
@@ -54,6 +56,13 @@ private:
     // Asks for the file, writes it under the hourglass and, when written, asks the closing
     // question; the hourglass goes before the question or after it.
     void Run(QWidget* owner, int titleId, ExportFormat format, const QString& folder, const Writer& writer);
+    // Writes the RSS file with the channel head the dialog left; false as Writer.
+    using RssWriter = std::function<bool(const QString& file, const BookmarkExport::RssChannel& channel)>;
+    // Asks for the file, then, under the hourglass, for the channel head starting from the title;
+    // once confirmed writes the file and opens it as the dialog says. The title is asked for
+    // after the file: none when the folder went meanwhile, which ends the export.
+    void RunRss(QWidget* owner, int titleId, RssChannelHandover& rss,
+                const std::function<std::optional<QString>()>& startTitle, const RssWriter& writer);
     // A writer's failure in a message box; true when it wrote.
     static bool Written(QWidget* owner, const ExportResult& result);
 

@@ -42,6 +42,9 @@ public:
                                            QMessageBox::StandardButton defaultButton) override
     {
         QMessageBox box(icon, title, text, buttons, parent);
+        // Messages are plain text: a path, a reason or a field named "<link>" is shown as written,
+        // never taken for markup.
+        box.setTextFormat(Qt::PlainText);
         WindowTitle::KeepTitleWhole(box);
         if (defaultButton != QMessageBox::NoButton)
             box.setDefaultButton(defaultButton);

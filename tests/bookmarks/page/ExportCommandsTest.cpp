@@ -3,13 +3,18 @@
 #include "TestFiles.h"
 #include "app/AppState.h"
 #include "app/UiText.h"
+#include "bookmarks/exchange/frmRSSHeader.h"
 #include "bookmarks/page/BookmarkPage.h"
 #include "ui/mainwindow/ToolPaneDocking.h"
 #include "ui/toolpanel/ToolPanelCommandIds.h"
 #include "ui/toolpanel/frmTools.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
 
 using AppInit::UIText;
 using namespace QuickFolderArchive;
@@ -309,4 +314,109 @@ TEST_F(ExportCommandsTest, AMediaNodeIsExportedByItsOwnWriterOnlyWhenItHasChildr
     node.writePlaylist = [](const QString&) { return false; };
     exchange.ExportMediaNode(panel(), node);
     EXPECT_EQ(dialogs.shown().size(), 1);
+}
+
+TEST_F(ExportCommandsTest, AnRssExportAsksForTheChannelHeadAndOpensTheFileAsChosenWithoutTheQuestion)
+{
+    showPanel();
+    struct Case
+    {
+        int command;
+        const char* startTitle;
+        bool openBox;
+        bool asFeed;
+    };
+    const Case cases[] = {
+        {ExportFolderRss, "Media", true, true},
+        {ExportArchiveRss, "", true, false},
+        {ExportFolderRss, "Media", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        const QString target = documents(QStringLiteral("feed-%1").arg(c.command));
+        dialogs.answerSaveFile(target);
+        bool accepting = false;
+        Qt::CursorShape pointer = Qt::ArrowCursor;
+        QString startTitle;
+        QString shownFile;
+        answerWhenShown<frmRSSHeader>(panel(), [&](frmRSSHeader& header) {
+            accepting = AppInit::State().bAcceptInput;
+            pointer = panel()->cursor().shape();
+            startTitle = header.Text1->text();
+            shownFile = header.Text7->text();
+            header.Text1->setText(QStringLiteral("Channel"));
+            header.Text3->setText(QStringLiteral("http://channel.test/"));
+            header.Check1->setChecked(c.openBox);
+            (c.asFeed ? header.Option1 : header.Option2)->setChecked(true);
+            header.Ok->click();
+        });
+        const int before = windowCount();
+        run(c.command);
+
+        EXPECT_EQ(dialogs.saveFileDialogs().last().title, UIText(c.command == ExportFolderRss ? 1058 : 1057));
+        EXPECT_EQ(dialogs.saveFileDialogs().last().filter, "XML File (*.xml)|*.xml");
+        EXPECT_EQ(startTitle, QString::fromLatin1(c.startTitle));
+        EXPECT_EQ(shownFile, target);
+        EXPECT_TRUE(accepting) << "the channel dialog leaves outside input alone";
+        EXPECT_EQ(pointer, Qt::WaitCursor);
+        EXPECT_FALSE(panel()->testAttribute(Qt::WA_SetCursor)) << "the hourglass has gone";
+
+        const QByteArray written = readAll(target);
+        EXPECT_TRUE(written.contains("<rss version=\"2.0\">"));
+        EXPECT_TRUE(written.contains("<title>Channel</title>"));
+        EXPECT_TRUE(written.contains("<link>http://channel.test/</link>"));
+        EXPECT_EQ(written.contains("http://other.test/"), c.command == ExportArchiveRss);
+        EXPECT_TRUE(dialogs.shown().isEmpty()) << "no question after an RSS export";
+
+        if (!c.openBox) {
+            EXPECT_EQ(windowCount(), before);
+            continue;
+        }
+        ASSERT_EQ(windowCount(), before + 1);
+        frmBrowser* window = form->Registry().Browser.Item(windowCount());
+        if (c.asFeed) {
+            EXPECT_EQ(window->sXmlFeedUrl, target);
+        } else {
+            EXPECT_EQ(navigatedTo(window), target);
+            EXPECT_TRUE(shown(window, window->CMDToolbar));
+            EXPECT_TRUE(shown(window, window->CMDAdressbar));
+        }
+    }
+}
+
+TEST_F(ExportCommandsTest, ACancelledChannelDialogWritesNothing)
+{
+    showPanel();
+    const QString target = documents(QStringLiteral("feed.xml"));
+    dialogs.answerSaveFile(target);
+    answerWhenShown<frmRSSHeader>(panel(), [](frmRSSHeader& header) { header.Cancel->click(); });
+    run(ExportFolderRss);
+
+    EXPECT_FALSE(QFile::exists(target));
+    EXPECT_TRUE(dialogs.shown().isEmpty());
+    EXPECT_EQ(windowCount(), 0);
+    EXPECT_FALSE(panel()->testAttribute(Qt::WA_SetCursor));
+}
+
+TEST_F(ExportCommandsTest, AnRssWriterThatFailsSaysWhyAndOpensNothing)
+{
+    showPanel();
+    const QString notAFolder = documents(QStringLiteral("plain-file"));
+    writeFile(notAFolder, "x");
+    for (const int command : {ExportArchiveRss, ExportFolderRss}) {
+        SCOPED_TRACE(command);
+        dialogs.answerSaveFile(notAFolder + "/feed.xml");
+        answerWhenShown<frmRSSHeader>(panel(), [](frmRSSHeader& header) {
+            header.Text1->setText(QStringLiteral("Channel"));
+            header.Text3->setText(QStringLiteral("http://channel.test/"));
+            header.Ok->click();
+        });
+        const qsizetype boxes = dialogs.shown().size();
+        run(command);
+
+        ASSERT_EQ(dialogs.shown().size(), boxes + 1);
+        EXPECT_EQ(dialogs.shown().last().icon, QMessageBox::Warning);
+        EXPECT_EQ(dialogs.shown().last().title, UIText(1113));
+    }
+    EXPECT_EQ(windowCount(), 0);
 }

@@ -53,10 +53,29 @@ QString BookmarkSamplePage()
     return inMisc(QStringLiteral("vtbooksamples.html"));
 }
 
+QStringList FeedFramePictures()
+{
+    QStringList files;
+    for (const char* name : {"lo", "mo", "ro", "lr", "rr", "lu", "mu", "ru"})
+        files << inMisc(QLatin1String(name) + QStringLiteral(".gif"));
+    return files;
+}
+
+QString FeedToggleOpen()
+{
+    return inMisc(QStringLiteral("minus.gif"));
+}
+
+QString FeedToggleClosed()
+{
+    return inMisc(QStringLiteral("plus.gif"));
+}
+
 QStringList All()
 {
     return QStringList{IconSvg()} + IconPngs() +
-           QStringList{NotifySound(), DefaultSearchEngineFile(), BookmarkSamplePage()};
+           QStringList{NotifySound(), DefaultSearchEngineFile(), BookmarkSamplePage()} + FeedFramePictures() +
+           QStringList{FeedToggleOpen(), FeedToggleClosed()};
 }
 
 QIcon ProgramIcon()

@@ -16,6 +16,9 @@ QStringList IconPngs();            // the same icon as pictures, smallest first
 QString NotifySound();             // the mail notice's sound
 QString DefaultSearchEngineFile(); // the search engines offered until the user chooses a file
 QString BookmarkSamplePage();      // the bookmarks a first run's archive starts from
+QStringList FeedFramePictures();   // the feed page's card frame (drawn by scripts/make-feed-pictures)
+QString FeedToggleOpen();          // the feed page's toggle of an open description
+QString FeedToggleClosed();        // the feed page's toggle of a folded description
 
 // The search-engine file a settings record names. The default is stored as a full path, so a
 // record written by the program in another folder (moved, or another copy) names a file that

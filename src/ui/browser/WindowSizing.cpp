@@ -75,7 +75,13 @@ void WindowSizing::RefitMediaPage()
 
 void WindowSizing::KeepFeedWindowSize()
 {
-    if (m_window.sXmlFeedUrl.isEmpty() || m_window.WindowState() != 0)
+    if (!m_window.sXmlFeedUrl.isEmpty())
+        FitFeedWindow();
+}
+
+void WindowSizing::FitFeedWindow()
+{
+    if (m_window.WindowState() != 0)
         return;
     QWidget* frame = m_window.parentWidget();
     if (!frame)

@@ -32,6 +32,9 @@ public:
     {}
 
     void ControlResize();
+    // A window in the normal state takes the feed width and at least half the main window's
+    // height.
+    void FitFeedWindow();
     // Fits the window to the page of the finished load (its snapshot).
     void ResizeHtmlDocument();
 

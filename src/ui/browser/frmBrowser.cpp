@@ -3,6 +3,7 @@
 #include "app/AppState.h"
 #include "app/ErrorLog.h"
 #include "app/Probes.h"
+#include "app/ProgramFiles.h"
 #include "app/ShellHelpers.h"
 #include "app/StartupTrace.h"
 #include "app/TextHelpers.h"
@@ -144,6 +145,8 @@ QString frmBrowser::SessionFilePath() const
 void frmBrowser::Form_Load()
 {
     bIsVideoWindow = bIsDocStruct = bIsPicList = bRoundtripRunning = false;
+    bToggleImages = QFileInfo::exists(AppInit::ProgramFiles::FeedToggleOpen()) &&
+                    QFileInfo::exists(AppInit::ProgramFiles::FeedToggleClosed());
     sFavIconPath.clear();
     bRefuseNextPopup = false;
 
@@ -634,6 +637,11 @@ void frmBrowser::ControlResize()
     // Resizes during the load come before the sizing part exists.
     if (m_sizing)
         m_sizing->ControlResize();
+}
+
+void frmBrowser::FitFeedWindow()
+{
+    m_sizing->FitFeedWindow();
 }
 
 void frmBrowser::PubResize()

@@ -91,6 +91,9 @@ public:
     QVariant nTextSize;
     QString sXmlFeedUrl;
     bool bIsXmlFeed = false;
+    // The feed page's toggles are pictures: both of them were in the program's folder when the
+    // window loaded.
+    bool bToggleImages = false;
     QString sVideoUrl;
     bool bIsVideoWindow = false;
     bool bWMAutoStart = false;
@@ -250,6 +253,8 @@ public:
     // Runs on every resize: keeps a feed window at its fixed width and its minimum height and
     // lets a media page that asks for it refit its window.
     void ControlResize();
+    // A window in the normal state takes a feed window's width and at least its height.
+    void FitFeedWindow();
     // Lays the window out again after its bars changed.
     void PubResize();
 

@@ -10,6 +10,7 @@
 #include "ui/browser/PageLoadPoll.h"
 #include "ui/browser/frmBrowser.h"
 #include "ui/mainwindow/MainCommandIds.h"
+#include "ui/pagetools/FeedPageWriter.h"
 #include "ui/services/MainWindow.h"
 #include "ui/services/MainWindowLink.h"
 #include "ui/services/Services.h"
@@ -88,6 +89,14 @@ void PageFeeds::CreateMainFeedsMenu(int count)
                                           [](MainWindow& main) { return main.ActiveBrowser(); });
     if (active)
         CreateFeedsMenu(count, *active);
+}
+
+void PageFeeds::WriteXmlFeed(frmBrowser& window, const XmlDocument& document)
+{
+    const PreferExt* settings =
+        m_mainWindow.Ask(QStringLiteral("frmBrowser.WriteXmlFeed()"), static_cast<PreferExt*>(nullptr),
+                         [](MainWindow& main) { return main.ExtSettings(); });
+    FeedPageWriter::WriteXmlFeed(window, document, settings);
 }
 
 void PageFeeds::UpdateFeedsButton(frmBrowser& window)

@@ -10,6 +10,7 @@ class QMenu;
 // News Feeds popups of the main window (1261) and of a browser window (4000) built from a
 // window's feed list, and the feed chosen from them opened in a feed window.
 //
+// A fetched feed document becomes the window's feed page (WriteXmlFeed, FeedPageWriter).
 // Still marked as a stand-in: loading and aborting a feed (CollectXmlFeed, AbortXMLFeedDoc) do
 // nothing yet.
 class PageFeeds : public Feeds, public NullService
@@ -22,6 +23,7 @@ public:
     void UpdateFeedsButton(frmBrowser& window) override;
     void CollectXmlFeed(frmBrowser&, const QString&) override {}
     void AbortXMLFeedDoc(frmBrowser&) override {}
+    void WriteXmlFeed(frmBrowser& window, const XmlDocument& document) override;
     int GetFeedCount(const frmBrowser* window) override;
     void CreateMainFeedsMenu(int count) override;
     void OpenFeedItem(int feed) override;

@@ -6,6 +6,7 @@
 #include <QPair>
 #include <QString>
 
+class XmlDocument;
 class frmBrowser;
 struct PageSnapshot;
 
@@ -30,6 +31,9 @@ public:
     // Loads the feed and shows it rendered as the window's page; ends a load still running.
     virtual void CollectXmlFeed(frmBrowser& window, const QString& url) = 0;
     virtual void AbortXMLFeedDoc(frmBrowser& window) = 0;
+    // Shows a fetched feed document as the window's page, with the feed's caption, address,
+    // session and history entries (the window's sXmlFeedUrl names the feed).
+    virtual void WriteXmlFeed(frmBrowser& window, const XmlDocument& document) = 0;
 
     // How many feeds a window's page announced, and filling the main window's News Feeds
     // popups with that many entries from the active window's feed list.
@@ -49,6 +53,7 @@ public:
     void UpdateFeedsButton(frmBrowser&) override {}
     void CollectXmlFeed(frmBrowser&, const QString&) override {}
     void AbortXMLFeedDoc(frmBrowser&) override {}
+    void WriteXmlFeed(frmBrowser&, const XmlDocument&) override {}
     int GetFeedCount(const frmBrowser*) override { return 0; }
     void CreateMainFeedsMenu(int) override {}
     void OpenFeedItem(int) override {}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "pagetools/FeedItemCleaning.h"
+
+#include <QString>
+
+struct FeedContent;
+
+// How a window shows its feed pages.
+struct FeedPageLook
+{
+    bool toggleImages = false;    // the toggles are pictures (both minus.gif and plus.gif exist)
+    bool showChannelImage = true; // PreferExt.ActiveRSSTitleImage
+    qint64 windowNumber = 0;      // names the window each item's links open in
+    QString pictureBase;          // the address the page's pictures are below ("vantrel://misc/")
+    FeedItemSwitches cleaning;    // what the items' descriptions keep
+};
+
+// The feed page: a card 350 pixels wide with a framed header (channel title, picture, dates)
+// and one framed block per item (title, link, date, cleaned description) whose description a
+// toggle folds. The page runs no script of its own: its policy forbids all, and its toggles
+// are worked by the program's script beside it (FeedPageScript).
+namespace FeedPageBuilder {
+
+// The policy that opens every feed page's head: nothing in it may run, embed, frame, submit or
+// move its base.
+inline constexpr const char* kContentSecurityPolicy =
+    "<meta http-equiv=\"Content-Security-Policy\" content=\"script-src 'none'; object-src 'none'; "
+    "frame-src 'none'; base-uri 'none'; form-action 'none'\">";
+
+// The whole page for a read feed: the card for a feed, the unknown-type or parse-error page,
+// or an empty page.
+QString BuildPage(const FeedContent& feed, const FeedPageLook& look);
+
+// The title the window takes for the page: the feed's title, the parse-error heading for a
+// document that did not parse, empty otherwise.
+QString PageTitle(const FeedContent& feed);
+
+// The header block; it leaves open the elements the item blocks go into.
+QString BuildFeedHeaderHtml(const QString& title, const QString& imageUrl, const QString& toggleImage,
+                            const QString& publicationDate, const QString& modifiedDate,
+                            const FeedPageLook& look);
+
+// The block of item n (from 1).
+QString BuildFeedItemHtml(int n, const QString& title, const QString& link, const QString& toggleImage,
+                          const QString& linkText, const QString& description, const QString& date,
+                          const FeedPageLook& look);
+
+// Text from the feed as page text: " & < > escaped.
+QString HtmlEncode(const QString& text);
+
+} // namespace FeedPageBuilder

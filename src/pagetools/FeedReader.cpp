@@ -1,0 +1,88 @@
+#include "pagetools/FeedReader.h"
+
+#include "platform/XmlDocument.h"
+
+namespace {
+
+// The text of the first child element of that name; empty when there is none.
+QString feedChildText(const pugi::xml_node& parent, const char* name)
+{
+    return XmlDocument::text(parent.child(name));
+}
+
+FeedItem feedItemOf(const pugi::xml_node& item, const char* descriptionName)
+{
+    return {
+        feedChildText(item, "title"), feedChildText(item, "link"), feedChildText(item, descriptionName), {}};
+}
+
+void readRss(const pugi::xml_node& root, FeedContent& feed)
+{
+    const pugi::xml_node channel = root.child("channel");
+    if (!channel)
+        return;
+    feed.title = feedChildText(channel, "title");
+    feed.modifiedDate = feedChildText(channel, "lastBuildDate");
+    feed.publicationDate = feedChildText(channel, "pubDate");
+    // Only RSS 0.91 feeds give their date in Dublin Core's element instead.
+    if (feed.publicationDate.isEmpty() && XmlDocument::attribute(root, "version") == QLatin1String("0.91"))
+        feed.publicationDate = feedChildText(channel, "dc:date");
+    feed.imageUrl = feedChildText(channel.child("image"), "url");
+    for (const pugi::xml_node& item : channel.children("item")) {
+        FeedItem read = feedItemOf(item, "description");
+        read.date = feedChildText(item, "pubDate");
+        feed.items.append(read);
+    }
+}
+
+void readRdf(const pugi::xml_node& root, FeedContent& feed)
+{
+    const pugi::xml_node channel = root.child("channel");
+    feed.title = feedChildText(channel, "title");
+    feed.imageUrl = XmlDocument::attribute(channel.child("image"), "rdf:resource");
+    // RSS 1.0 puts its items beside the channel, not inside it.
+    for (const pugi::xml_node& item : root.children("item"))
+        feed.items.append(feedItemOf(item, "description"));
+}
+
+void readAtom(const pugi::xml_node& root, FeedContent& feed)
+{
+    feed.title = feedChildText(root, "title");
+    feed.modifiedDate = feedChildText(root, "modified");
+    for (const pugi::xml_node& entry : root.children("entry")) {
+        FeedItem read = feedItemOf(entry, "content");
+        read.link = XmlDocument::attribute(entry.child("link"), "href");
+        feed.items.append(read);
+    }
+}
+
+} // namespace
+
+FeedContent FeedReader::Read(const XmlDocument& document, const QString& address)
+{
+    FeedContent feed;
+    const pugi::xml_node root = document.documentElement();
+    if (!root) {
+        if (!document.parseError().isEmpty()) {
+            feed.kind = FeedContent::Kind::ParseError;
+            feed.errorReason = document.parseError().reason;
+            feed.errorLine = document.parseError().line;
+            feed.errorUrl = address;
+        }
+        return feed;
+    }
+    const QString name = QString::fromUtf8(root.name());
+    if (name == QLatin1String("rss")) {
+        feed.kind = FeedContent::Kind::Rss;
+        readRss(root, feed);
+    } else if (name == QLatin1String("rdf:RDF")) {
+        feed.kind = FeedContent::Kind::Rdf;
+        readRdf(root, feed);
+    } else if (name == QLatin1String("feed")) {
+        feed.kind = FeedContent::Kind::Atom;
+        readAtom(root, feed);
+    } else {
+        feed.kind = FeedContent::Kind::UnknownType;
+    }
+    return feed;
+}

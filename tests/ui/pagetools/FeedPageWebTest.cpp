@@ -1,0 +1,205 @@
+#include "../WebMainWindowFixture.h"
+#include "TestFiles.h"
+#include "app/UiText.h"
+#include "platform/XmlDocument.h"
+#include "platform/ui/TabWorkspace.h"
+#include "platform/ui/Twips.h"
+#include "platform/web/AbstractWebBrowserControl.h"
+#include "ui/browser/WindowSizing.h"
+#include "ui/mainwindow/BrowserRegistry.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QMdiSubWindow>
+#include <QTabBar>
+#include <QTest>
+
+namespace {
+
+const QString kFeedDocument = "<rss version='2.0'><channel><title>A &amp; B</title>"
+                              "<item><title>First</title><link>http://127.0.0.1:9/first</link>"
+                              "<description>&lt;p&gt;First text&lt;/p&gt;&lt;script&gt;document.title = "
+                              "'ran'&lt;/script&gt;</description></item>"
+                              "<item><title>Second</title><description>Second text</description></item>"
+                              "<item><title>Third</title><description>Third text</description></item>"
+                              "</channel></rss>";
+
+class FeedPageWebTest : public WebMainWindowFixture
+{
+protected:
+    // A new feed window on its blank page, as the main window opens one for the feed's address.
+    frmBrowser* openFeedWindow()
+    {
+        feedUrl = server.url("/feed.xml");
+        form->OpenXmlFeedBkm(feedUrl);
+        frmBrowser* window = form->Registry().Browser.Item(form->Registry().Browser.Count());
+        EXPECT_TRUE(waitFor([&] {
+            return window->LocationURL() == "about:blank" && !window->brwWebBrowser->Busy() &&
+                   !window->timTimer.isActive();
+        })) << window->LocationURL().toStdString()
+            << window->timTimer.isActive();
+        return window;
+    }
+
+    void writeFeed(frmBrowser* window, const QString& xml)
+    {
+        XmlDocument document;
+        document.loadXML(xml);
+        wiring.services().feeds().WriteXmlFeed(*window, document);
+    }
+
+    // A value of the window's page, read in the program's own script world.
+    static QVariant pageValue(frmBrowser* window, const QString& script)
+    {
+        QVariant result;
+        bool answered = false;
+        PageSnapshotRunner::query(window->brwWebBrowser, script, window, [&](const QVariant& value) {
+            result = value;
+            answered = true;
+        });
+        waitFor([&] { return answered; });
+        return result;
+    }
+
+    static bool showsFeedPage(frmBrowser* window)
+    {
+        return waitFor([&] {
+            return pageValue(window,
+                             "location.protocol === 'vantrel:' && document.readyState === 'complete' && "
+                             "document.querySelectorAll('[id^=di]').length > 0")
+                .toBool();
+        });
+    }
+
+    // Which descriptions show, "1" for each shown and "0" for each folded, and the toggles'
+    // pictures or markers, "-" open and "+" folded; the collapse-all toggle first.
+    static QString foldState(frmBrowser* window)
+    {
+        return pageValue(
+                   window,
+                   "var marks = Array.from(document.querySelectorAll('img, div.toggle'))"
+                   "  .filter(function (e) { return e.tagName === 'DIV' || "
+                   "/(minus|plus)\\.gif$/.test(e.src); })"
+                   "  .map(function (e) { return e.tagName === 'DIV' ? e.innerText : (/minus/.test(e.src) ? "
+                   "'-' : '+'); }).join('');"
+                   "var shown = Array.from(document.querySelectorAll('tr[id^=dr]'))"
+                   "  .map(function (r) { return r.offsetHeight > 0 ? '1' : '0'; }).join('');"
+                   "marks + ' ' + shown")
+            .toString();
+    }
+
+    // Clicks the element the selector finds as the user would, with the mouse on the page.
+    static void click(frmBrowser* window, const QString& selector)
+    {
+        const QVariantList centre =
+            pageValue(window, "var r = document.querySelector('" + selector +
+                                  "').getBoundingClientRect(); [r.left + r.width / 2, r.top + r.height / 2]")
+                .toList();
+        ASSERT_EQ(centre.size(), 2) << selector.toStdString();
+        QWidget* surface = window->brwWebBrowser;
+        for (QWidget* child : window->brwWebBrowser->findChildren<QWidget*>()) {
+            if (child->isVisible() && child->focusPolicy() != Qt::NoFocus)
+                surface = child;
+        }
+        const QPoint at(qRound(centre[0].toDouble()), qRound(centre[1].toDouble()));
+        QTest::mouseClick(surface, Qt::LeftButton, Qt::NoModifier, at);
+    }
+
+    QString feedUrl;
+};
+
+TEST_F(FeedPageWebTest, AFeedShowsItsItemsWhoseTogglesFoldAndUnfoldThem)
+{
+    frmBrowser* window = openFeedWindow();
+    QWidget* frame = window->parentWidget();
+    frame->resize(300, 200);
+    writeFeed(window, kFeedDocument);
+    ASSERT_TRUE(showsFeedPage(window));
+
+    EXPECT_TRUE(window->bToggleImages);
+    EXPECT_EQ(pageValue(window, "document.title").toString(), "A & B");
+    EXPECT_EQ(pageValue(window, "document.querySelector('.mainhdr').textContent").toString(), "A & B");
+    EXPECT_EQ(pageValue(window, "Array.from(document.querySelectorAll('.itemhdr')).map(function (e) { "
+                                "return e.textContent; }).join('|')")
+                  .toString(),
+              "First  \u2022\u2022\u2022|Second|Third");
+    // The pictures come from the program's folder.
+    EXPECT_TRUE(waitFor([&] {
+        return pageValue(window, "Array.from(document.images).every(function (i) { return i.complete && "
+                                 "i.naturalWidth > 0; })")
+            .toBool();
+    }));
+    EXPECT_EQ(foldState(window), "---- 111");
+
+    click(window, "#di2");
+    EXPECT_TRUE(waitFor([&] { return foldState(window) == "--+- 101"; })) << foldState(window).toStdString();
+    click(window, "#di2");
+    EXPECT_TRUE(waitFor([&] { return foldState(window) == "---- 111"; })) << foldState(window).toStdString();
+
+    // Collapse-all folds every open description, then unfolds every folded one.
+    click(window, "#di3");
+    ASSERT_TRUE(waitFor([&] { return foldState(window) == "---+ 110"; })) << foldState(window).toStdString();
+    click(window, "div.newsbody img");
+    EXPECT_TRUE(waitFor([&] { return foldState(window) == "++++ 000"; })) << foldState(window).toStdString();
+    click(window, "div.newsbody img");
+    EXPECT_TRUE(waitFor([&] { return foldState(window) == "---- 111"; })) << foldState(window).toStdString();
+
+    // The description's script never ran; nor did the page's F5 key handler, which it has none of.
+    EXPECT_EQ(pageValue(window, "document.title").toString(), "A & B");
+
+    // The window shows the feed as its page.
+    EXPECT_EQ(window->sFormCaption, "A & B");
+    EXPECT_EQ(form->Workspace()->tabBar()->tabText(0), "A & B");
+    EXPECT_EQ(window->txtAdresstext->currentText(), feedUrl);
+    EXPECT_TRUE(window->bIsXmlFeed);
+    EXPECT_EQ(
+        readAll(window->SessionFilePath()),
+        ("[InternetShortcut]\r\nURL=" + feedUrl + "\r\nTitle=A & B\r\nIsRSS=1\r\nIsPopup=0\r\n").toLatin1());
+    wiring.services().history().SaveHistoryAndSearchTerms();
+    QByteArray history;
+    for (const QString& day : QDir(AppInit::State().sHistFolder).entryList({"*.xml"}, QDir::Files))
+        history += readAll(AppInit::State().sHistFolder + '/' + day);
+    EXPECT_TRUE(history.contains(QByteArray("type=\"application/rss+xml\">" + feedUrl.toUtf8() + "</link>")))
+        << history.toStdString();
+    EXPECT_TRUE(history.contains("<title>A &amp; B</title>")) << history.toStdString();
+
+    // A normal window takes the feed width and at least half the main window's height.
+    EXPECT_EQ(frame->width(), TwipsToPixels(WindowSizing::kFeedWidthTwips, frame));
+    EXPECT_GE(frame->height(), form->height() / 2);
+}
+
+TEST_F(FeedPageWebTest, WithoutTheTogglePicturesTheMarkersFoldAndAMaximisedWindowKeepsItsSize)
+{
+    frmBrowser* window = openFeedWindow();
+    window->bToggleImages = false;
+    BrowserRegistry::SetWindowState(window, 2);
+    const QSize maximised = window->parentWidget()->size();
+    writeFeed(window, kFeedDocument);
+    ASSERT_TRUE(showsFeedPage(window));
+    EXPECT_EQ(foldState(window), "---- 111");
+    click(window, "#di1");
+    EXPECT_TRUE(waitFor([&] { return foldState(window) == "-+-- 011"; })) << foldState(window).toStdString();
+    click(window, "div.newsbody div.toggle");
+    EXPECT_TRUE(waitFor([&] { return foldState(window) == "++++ 000"; })) << foldState(window).toStdString();
+    click(window, "div.newsbody div.toggle");
+    EXPECT_TRUE(waitFor([&] { return foldState(window) == "---- 111"; })) << foldState(window).toStdString();
+    EXPECT_EQ(window->parentWidget()->size(), maximised);
+}
+
+TEST_F(FeedPageWebTest, AFeedThatDoesNotParseGetsTheErrorPageAndLeavesTheFeedStateAlone)
+{
+    frmBrowser* window = openFeedWindow();
+    writeFeed(window, "<rss>\n<channel><title>Broken</channel>");
+    ASSERT_TRUE(waitFor([&] {
+        return pageValue(window,
+                         "location.protocol === 'vantrel:' && document.querySelector('h1') !== null && "
+                         "document.body.innerText")
+            .toString()
+            .contains("Source: " + feedUrl);
+    }));
+    EXPECT_EQ(window->sFormCaption, "The XML page cannot be displayed.");
+    EXPECT_FALSE(window->bIsXmlFeed);
+    EXPECT_TRUE(readAll(window->SessionFilePath()).contains("IsRSS=1"));
+}
+
+} // namespace

@@ -95,20 +95,27 @@ QString headAndBodyStart(const QString& title, bool selectable)
 
 const QString kFeedPageEnd = QStringLiteral("</body></html>");
 
-// The card around the header and the items.
-QString feedFrame(const QString& content, const FeedPageLook& look)
+// The three cells of a frame's top or bottom edge: a corner, the edge stretched over the width
+// between, the other corner.
+QString edgeCells(const FeedPageLook& look, const char* left, const char* middle, const char* right)
 {
-    QString html;
+    return QStringLiteral("<td width='5px' height='5px'><img width='5px' height='5px' src='") +
+           feedPicture(look, left) +
+           QStringLiteral(
+               "' border='0'></td><td height='5px' width='100%'><img width='100%' height='5px' src='") +
+           feedPicture(look, middle) +
+           QStringLiteral(
+               "' border='0'></td><td width='5px' height='5px'><img width='5px' height='5px' src='") +
+           feedPicture(look, right) + QStringLiteral("' border='0'></td>");
+}
+
+// The card around the header and the items, written into the page in place: a page of
+// thousands of items is never copied whole.
+void appendFeedCard(QString& html, const FeedContent& feed, const FeedPageLook& look)
+{
     html += QStringLiteral("<center><table border='0' width='350px' cellspacing='0px' cellpadding='0px' "
                            "bgcolor='#FFFFFF'>");
-    html +=
-        QStringLiteral("<tr><td width='5px' height='5px'><img width='5px' height='5px' src='") +
-        feedPicture(look, "lo.gif") +
-        QStringLiteral(
-            "' border='0'></td><td height='5px' width='100%'><img width='100%' height='5px' src='") +
-        feedPicture(look, "mo.gif") +
-        QStringLiteral("' border='0'></td><td width='5px' height='5px'><img width='5px' height='5px' src='") +
-        feedPicture(look, "ro.gif") + QStringLiteral("' border='0'></td></tr>");
+    html += QStringLiteral("<tr>") + edgeCells(look, "lo.gif", "mo.gif", "ro.gif") + QStringLiteral("</tr>");
     html +=
         QStringLiteral("<tr><td width='5px' height='8px'><img width='5px' height='8px' src='") +
         feedPicture(look, "lr.gif") +
@@ -116,30 +123,18 @@ QString feedFrame(const QString& content, const FeedPageLook& look)
                        "<img width='5px' height='8px' src='") +
         feedPicture(look, "rr.gif") + QStringLiteral("' border='0'></td></tr>");
     html += QStringLiteral("<tr><td width='5px'><img width='5px' height='100%' src='") +
-            feedPicture(look, "lr.gif") + QStringLiteral("' border='0'></td><td align='center'>") + content +
-            QStringLiteral("</td></tr></table></div></td><td width='5px' height='100%'><img width='5px' "
-                           "height='100%' src='") +
-            feedPicture(look, "rr.gif") + QStringLiteral("' border='0'></td></tr>");
-    html +=
-        QStringLiteral("<tr><td width='5px' height='5px'><img width='5px' height='5px' src='") +
-        feedPicture(look, "lu.gif") +
-        QStringLiteral(
-            "' border='0'></td><td height='5px' width='100%'><img width='100%' height='5px' src='") +
-        feedPicture(look, "mu.gif") +
-        QStringLiteral("' border='0'></td><td width='5px' height='5px'><img width='5px' height='5px' src='") +
-        feedPicture(look, "ru.gif") + QStringLiteral("' border='0'></td></tr></table></center>");
-    return html;
-}
-
-QString feedCard(const FeedContent& feed, const FeedPageLook& look)
-{
-    QString content = FeedPageBuilder::BuildFeedHeaderHtml(feed.title, feed.imageUrl, kFeedToggleImage,
-                                                           feed.publicationDate, feed.modifiedDate, look);
+            feedPicture(look, "lr.gif") + QStringLiteral("' border='0'></td><td align='center'>");
+    html += FeedPageBuilder::BuildFeedHeaderHtml(feed.title, feed.imageUrl, kFeedToggleImage,
+                                                 feed.publicationDate, feed.modifiedDate, look);
     int n = 0;
     for (const FeedItem& item : feed.items)
-        content += FeedPageBuilder::BuildFeedItemHtml(++n, item.title, item.link, kFeedToggleImage,
-                                                      kFeedLinkText, item.description, item.date, look);
-    return feedFrame(content, look);
+        html += FeedPageBuilder::BuildFeedItemHtml(++n, item.title, item.link, kFeedToggleImage,
+                                                   kFeedLinkText, item.description, item.date, look);
+    html += QStringLiteral("</td></tr></table></div></td><td width='5px' height='100%'><img width='5px' "
+                           "height='100%' src='") +
+            feedPicture(look, "rr.gif") + QStringLiteral("' border='0'></td></tr>");
+    html += QStringLiteral("<tr>") + edgeCells(look, "lu.gif", "mu.gif", "ru.gif") +
+            QStringLiteral("</tr></table></center>");
 }
 
 QString parseErrorBlock(const FeedContent& feed)
@@ -182,7 +177,15 @@ QString FeedPageBuilder::BuildPage(const FeedContent& feed, const FeedPageLook& 
     case FeedContent::Kind::Atom:
         break;
     }
-    return headAndBodyStart(feed.title, false) + feedCard(feed, look) + kFeedPageEnd;
+    // About 3,000 characters an item besides its own texts.
+    qsizetype estimate = 8192;
+    for (const FeedItem& item : feed.items)
+        estimate += 3072 + item.title.size() + item.link.size() + item.date.size() + item.description.size();
+    QString page = headAndBodyStart(feed.title, false);
+    page.reserve(estimate);
+    appendFeedCard(page, feed, look);
+    page += kFeedPageEnd;
+    return page;
 }
 
 QString FeedPageBuilder::BuildFeedHeaderHtml(const QString& title, const QString& imageUrl,
@@ -251,17 +254,10 @@ QString FeedPageBuilder::BuildFeedItemHtml(int n, const QString& title, const QS
     html +=
         QStringLiteral("<table cellspacing='0px' cellpadding='0px' ><tr><td class='item'>"
                        "<table border='0' width='330px' cellspacing='0px' cellpadding='0px' class='item' >");
-    html +=
-        QStringLiteral("<tr><td width='5px' height='5px'><img width='5px' height='5px' src='") +
-        feedPicture(look, "lo.gif") +
-        QStringLiteral(
-            "' border='0'></td><td height='5px' width='100%'><img width='100%' height='5px' src='") +
-        feedPicture(look, "mo.gif") +
-        QStringLiteral("' border='0'></td><td width='5px' height='5px'><img width='5px' height='5px' src='") +
-        feedPicture(look, "ro.gif") +
-        QStringLiteral("' border='0'></td></tr><tr><td width='5px'><img width='5px' height='100%' src='") +
-        feedPicture(look, "lr.gif") +
-        QStringLiteral("' border='0'></td><td width='308px' align='center' valign='middle'>");
+    html += QStringLiteral("<tr>") + edgeCells(look, "lo.gif", "mo.gif", "ro.gif") +
+            QStringLiteral("</tr><tr><td width='5px'><img width='5px' height='100%' src='") +
+            feedPicture(look, "lr.gif") +
+            QStringLiteral("' border='0'></td><td width='308px' align='center' valign='middle'>");
 
     html +=
         QStringLiteral("<table unselectable='on' border=0 width='320px' cellspacing='0px' cellpadding='0px'>"

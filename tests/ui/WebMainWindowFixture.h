@@ -11,6 +11,7 @@
 #include "ui/mainwindow/MDIForm1.h"
 
 #include <QSize>
+#include <QVariant>
 
 // A shown main window on the real web engine, with a page server on 127.0.0.1. A test may add
 // its pages after SetUp, as nothing asks for one before a window opens; settings the main

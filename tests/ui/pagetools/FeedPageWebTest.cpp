@@ -48,19 +48,6 @@ protected:
         wiring.services().feeds().WriteXmlFeed(*window, document);
     }
 
-    // A value of the window's page, read in the program's own script world.
-    static QVariant pageValue(frmBrowser* window, const QString& script)
-    {
-        QVariant result;
-        bool answered = false;
-        PageSnapshotRunner::query(window->brwWebBrowser, script, window, [&](const QVariant& value) {
-            result = value;
-            answered = true;
-        });
-        waitFor([&] { return answered; });
-        return result;
-    }
-
     static bool showsFeedPage(frmBrowser* window)
     {
         return waitFor([&] {

@@ -71,11 +71,16 @@ QString FeedToggleClosed()
     return inMisc(QStringLiteral("plus.gif"));
 }
 
+QString MediaPageIcon()
+{
+    return inMisc(QStringLiteral("wmp.ico"));
+}
+
 QStringList All()
 {
     return QStringList{IconSvg()} + IconPngs() +
            QStringList{NotifySound(), DefaultSearchEngineFile(), BookmarkSamplePage()} + FeedFramePictures() +
-           QStringList{FeedToggleOpen(), FeedToggleClosed()};
+           QStringList{FeedToggleOpen(), FeedToggleClosed(), MediaPageIcon()};
 }
 
 QIcon ProgramIcon()

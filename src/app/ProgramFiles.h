@@ -19,6 +19,7 @@ QString BookmarkSamplePage();      // the bookmarks a first run's archive starts
 QStringList FeedFramePictures();   // the feed page's card frame (drawn by scripts/make-feed-pictures)
 QString FeedToggleOpen();          // the feed page's toggle of an open description
 QString FeedToggleClosed();        // the feed page's toggle of a folded description
+QString MediaPageIcon();           // the icon of the media windows' pages
 
 // The search-engine file a settings record names. The default is stored as a full path, so a
 // record written by the program in another folder (moved, or another copy) names a file that

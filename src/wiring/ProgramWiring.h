@@ -6,6 +6,7 @@
 #include "history/search/WebSearchBar.h"
 #include "layouts/page/LayoutPage.h"
 #include "ui/mainwindow/LayoutCommands.h"
+#include "ui/mainwindow/MediaWindowOpener.h"
 #include "ui/pagetools/PageFeeds.h"
 #include "ui/pagetools/WindowPageTools.h"
 #include "ui/pagetools/WindowSiteIcons.h"
@@ -38,7 +39,7 @@ private:
 
     // The one link to the main window, which attaches itself once it is made.
     MainWindowLink m_mainWindow;
-    NullMediaWindows m_media;
+    MediaWindowOpener m_media{m_mainWindow};
     PageFeeds m_feeds{m_mainWindow};
     WindowSiteIcons m_siteIcons;
     WebSearchBar m_search{m_mainWindow};

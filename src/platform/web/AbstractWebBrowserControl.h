@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QList>
+#include <QMap>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
@@ -110,6 +112,16 @@ public:
     // the first load begins sooner; a control without an engine has nothing to start. Only for
     // a control whose page will not be taken over by a window a page opens.
     virtual void StartEngine() {}
+    // The program's own page at pagePath, a local file the program wrote, which the control is
+    // about to be sent to: from now until a navigation of the page elsewhere, and again whenever
+    // it navigates to that file, the scripts run when a document is ready, in the program's own
+    // script world after the web channel's client (qwebchannel.js), and reach the objects by
+    // their names over the page's web channel; the page may then load media from the network,
+    // play it without a click and show itself full screen. The page's own scripts (and every
+    // page's) live in another world and reach none of it. An empty path takes it all off. The
+    // objects may go before the control (the channel lets go of an object that is destroyed).
+    virtual void SetOwnPage(const QString& pagePath, const QMap<QString, QObject*>& objects,
+                            const QStringList& scripts) = 0;
 
 Q_SIGNALS:
     // Before a navigation of the page (isMainFrame) or of one of its frames, including back

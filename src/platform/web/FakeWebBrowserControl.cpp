@@ -66,6 +66,14 @@ void FakeWebBrowserControl::WritePage(const QString& html, const QString& worldS
     writtenPages.append({html, worldScript});
 }
 
+void FakeWebBrowserControl::SetOwnPage(const QString& pagePath, const QMap<QString, QObject*>& objects,
+                                       const QStringList& pageScripts)
+{
+    ownPagePath = pagePath;
+    ownPageObjects = objects;
+    ownPageScripts = pageScripts;
+}
+
 bool FakeWebBrowserControl::raiseBeforeNavigate2(const QString& url, bool isMainFrame, bool isUserTyped)
 {
     bool cancel = false;

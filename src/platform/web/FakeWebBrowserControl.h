@@ -41,6 +41,10 @@ public:
     // Appends the script to scripts; an answer receives an invalid value later.
     void RunScript(const QString& script, ScriptAnswer answer) override;
 
+    // Keeps what it is given in ownPagePath, ownPageObjects and ownPageScripts.
+    void SetOwnPage(const QString& pagePath, const QMap<QString, QObject*>& objects,
+                    const QStringList& scripts) override;
+
     // The cookies a test set, whatever the address.
     QList<QNetworkCookie> Cookies(const QUrl& url) const override;
     // Appends the page to writtenPages; raises nothing, and LocationURL stays.
@@ -71,6 +75,9 @@ public:
     };
     // The pages written into the control, in order.
     QList<WrittenPage> writtenPages;
+    QString ownPagePath;
+    QMap<QString, QObject*> ownPageObjects;
+    QStringList ownPageScripts;
     QList<QNetworkCookie> cookies;
     // The download controls made for the window, in order.
     QList<QPointer<FakeDownloadControl>> downloads;

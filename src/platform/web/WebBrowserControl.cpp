@@ -9,12 +9,14 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonValue>
 #include <QNetworkCookie>
 #include <QPointer>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QWebChannel>
 #include <QWebEngineDownloadRequest>
 #include <QWebEngineHistory>
 #include <QWebEngineLoadingInfo>
@@ -236,6 +238,97 @@ void WebBrowserControl::StartEngine()
     m_page->runJavaScript(QStringLiteral("0"));
 }
 
+namespace {
+
+// The names of the own page's scripts in the page's collection.
+const QString kOwnPageScriptName = QStringLiteral("vantrel-own-page");
+
+QString webChannelClientScript()
+{
+    QFile file(QStringLiteral(":/qtwebchannel/qwebchannel.js"));
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+} // namespace
+
+void WebBrowserControl::SetOwnPage(const QString& pagePath, const QMap<QString, QObject*>& objects,
+                                   const QStringList& scripts)
+{
+    if (!m_ownPageChannel)
+        m_ownPageChannel = new QWebChannel(this);
+    const QHash<QString, QObject*> registered = m_ownPageChannel->registeredObjects();
+    for (QObject* object : registered)
+        m_ownPageChannel->deregisterObject(object);
+    for (auto it = objects.cbegin(); it != objects.cend(); ++it)
+        m_ownPageChannel->registerObject(it.key(), it.value());
+    m_ownPagePath = pagePath;
+    m_ownPageScripts = scripts;
+    if (m_showsOwnPage) {
+        // The page shown now keeps its channel; the next load of a page takes the new scripts.
+        removeOwnPageScripts();
+        installOwnPageScripts();
+    }
+    // The engine hands the channel and the scripts to the page's next document only when they
+    // are in place before the navigation to it begins (set while it is being decided, a page
+    // that came from another site got neither); the next navigation elsewhere takes them off.
+    if (!pagePath.isEmpty() && !m_showsOwnPage)
+        showOwnPage(true);
+    else if (pagePath.isEmpty() && m_showsOwnPage)
+        showOwnPage(false);
+}
+
+void WebBrowserControl::followOwnPage(const QUrl& url)
+{
+    const bool own = !m_ownPagePath.isEmpty() && url.isLocalFile() &&
+                     QDir::cleanPath(url.toLocalFile()) == QDir::cleanPath(m_ownPagePath);
+    if (own != m_showsOwnPage)
+        showOwnPage(own);
+}
+
+void WebBrowserControl::showOwnPage(bool shown)
+{
+    m_showsOwnPage = shown;
+    QWebEngineSettings* settings = m_page->settings();
+    if (shown) {
+        // Only the program's world gets the transport: a page's own scripts live in the main
+        // world and cannot see it.
+        m_page->setWebChannel(m_ownPageChannel, QWebEngineScript::ApplicationWorld);
+        installOwnPageScripts();
+        settings->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, false);
+        settings->setAttribute(QWebEngineSettings::FullScreenSupportEnabled, true);
+        // A local page loads nothing from the network unless allowed: the page plays what the
+        // user opened, wherever it is.
+        settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, true);
+        return;
+    }
+    removeOwnPageScripts();
+    m_page->setWebChannel(nullptr, QWebEngineScript::ApplicationWorld);
+    settings->resetAttribute(QWebEngineSettings::PlaybackRequiresUserGesture);
+    settings->resetAttribute(QWebEngineSettings::FullScreenSupportEnabled);
+    settings->resetAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls);
+}
+
+void WebBrowserControl::installOwnPageScripts()
+{
+    const QStringList sources = QStringList{webChannelClientScript()} + m_ownPageScripts;
+    for (const QString& source : sources) {
+        QWebEngineScript script;
+        script.setName(kOwnPageScriptName);
+        script.setSourceCode(source);
+        script.setWorldId(QWebEngineScript::ApplicationWorld);
+        script.setInjectionPoint(QWebEngineScript::DocumentReady);
+        script.setRunsOnSubFrames(false);
+        m_page->scripts().insert(script);
+    }
+}
+
+void WebBrowserControl::removeOwnPageScripts()
+{
+    const QList<QWebEngineScript> scripts = m_page->scripts().find(kOwnPageScriptName);
+    for (const QWebEngineScript& script : scripts)
+        m_page->scripts().remove(script);
+}
+
 QWebEnginePage* WebBrowserControl::page() const
 {
     return m_page;
@@ -245,13 +338,17 @@ bool WebBrowserControl::acceptNavigation(const QUrl& url, QWebEnginePage::Naviga
                                          bool isMainFrame)
 {
     // The program's own write is no navigation of the page's.
-    if (isMainFrame && isWrittenPage(url) && type == QWebEnginePage::NavigationTypeTyped)
+    if (isMainFrame && isWrittenPage(url) && type == QWebEnginePage::NavigationTypeTyped) {
+        followOwnPage(url);
         return true;
+    }
     // A reload and a server redirect continue a navigation that was already let through.
     if (type == QWebEnginePage::NavigationTypeReload || type == QWebEnginePage::NavigationTypeRedirect)
         return true;
     bool cancel = false;
     Q_EMIT BeforeNavigate2(url.toString(), isMainFrame, type == QWebEnginePage::NavigationTypeTyped, cancel);
+    if (!cancel && isMainFrame)
+        followOwnPage(url);
     return !cancel;
 }
 

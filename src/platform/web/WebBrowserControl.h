@@ -8,6 +8,7 @@ class QWebEngineDownloadRequest;
 class QWebEngineLoadingInfo;
 class QWebEngineProfile;
 class QWebEngineView;
+class QWebChannel;
 class WebBrowserPage;
 class WebPageQuestions;
 
@@ -37,6 +38,8 @@ public:
     void setSilent(bool silent) override { m_silent = silent; }
     void StartEngine() override;
     void WritePage(const QString& html, const QString& worldScript) override;
+    void SetOwnPage(const QString& pagePath, const QMap<QString, QObject*>& objects,
+                    const QStringList& scripts) override;
 
     void FindText(const QString& text, bool backward) override;
     void Print(QPrinter* printer) override;
@@ -62,6 +65,13 @@ private:
     bool isWrittenPage(const QUrl& url) const;
     QWebEnginePage* pageForNewWindow();
 
+    // The main frame is about to show the address: the own page's channel, scripts and
+    // settings go on for that page and off for any other.
+    void followOwnPage(const QUrl& url);
+    void showOwnPage(bool shown);
+    void installOwnPageScripts();
+    void removeOwnPageScripts();
+
     void onLoadingChanged(const QWebEngineLoadingInfo& info);
     void watchCommandState(QWebEnginePage::WebAction action, int command);
     void watchPageSave(QWebEngineDownloadRequest* download);
@@ -77,4 +87,9 @@ private:
     QUrl m_writtenPage;
     bool m_writtenPageLoading = false;
     QString m_locationBeforeWrite;
+    // The program's own page (SetOwnPage) and whether the page shows it now.
+    QString m_ownPagePath;
+    QStringList m_ownPageScripts;
+    QWebChannel* m_ownPageChannel = nullptr;
+    bool m_showsOwnPage = false;
 };

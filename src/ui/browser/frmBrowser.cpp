@@ -11,6 +11,7 @@
 #include "app/settings/Prefer.h"
 #include "app/settings/PreferExt.h"
 #include "history/CSessionManager.h"
+#include "media/MediaPageFiles.h"
 #include "platform/ui/CommandBars.h"
 #include "platform/ui/ImageManager.h"
 #include "platform/web/AbstractWebBrowserControl.h"
@@ -251,6 +252,7 @@ void frmBrowser::DisconnectEventForwarder()
 {
     if (!bIsVideoWindow)
         return;
+    m_services.media().StopPlayer(this);
     bIsVideoWindow = false;
     sVideoUrl.clear();
 }
@@ -267,6 +269,14 @@ void frmBrowser::RestoreBarsState()
         return;
     SetToolVisible(true);
     m_restoreBars = false;
+}
+
+void frmBrowser::DeleteTempMediaFiles()
+{
+    // Every window, media window or not: a page that turned itself into a media window and back
+    // leaves its page file behind.
+    AppInit::KillFile(MediaPageFile());
+    AppInit::KillFile(MediaPageFiles::PlaylistFilename(m_handle));
 }
 
 void frmBrowser::DeleteSessionFile()
@@ -296,6 +306,7 @@ void frmBrowser::Form_Unload()
     unloadStep([this] { m_host.BrowserUnloaded(this, m_counted); });
     unloadStep([this] { m_host.SetAnimButtonIcon(BrowserIcon::Idle); });
     unloadStep([this] { DisconnectEventForwarder(); });
+    unloadStep([this] { DeleteTempMediaFiles(); });
     unloadStep([this] {
         const PreferExt* ext = m_host.ExtSettings();
         const bool keepForNextStart = ext && ext->LastSessionReload() != 0 && m_unloadMode != CloseCommand &&
@@ -659,7 +670,7 @@ void frmBrowser::resizeEvent(QResizeEvent* event)
 
 QString frmBrowser::MediaPageFile() const
 {
-    return AppInit::State().sTmpFolder + '/' + QString::number(m_handle) + ".htm";
+    return MediaPageFiles::CreateWMPFilename(m_handle);
 }
 
 bool frmBrowser::IsTempWmp(const QString& sUrl) const

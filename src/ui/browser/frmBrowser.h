@@ -133,6 +133,7 @@ public:
     void DisableAllTimers();
     // The Stop command: timers, the automatic refresh, the load and the site icon's download.
     void StopAll();
+    // Stops a media window's player and makes the window an ordinary one.
     void DisconnectEventForwarder();
     void RememberBarsState();
     void RestoreBarsState();
@@ -267,6 +268,8 @@ protected:
 private:
     void Form_Load();
     void Form_Unload();
+    // Deletes the window's media page and playlist files.
+    void DeleteTempMediaFiles();
     void InitWebBrowser();
     void InitCommandBars();
     void BuildAdressbar();

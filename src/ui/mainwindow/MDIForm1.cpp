@@ -952,9 +952,10 @@ bool MDIForm1::IsAudioUrl(const QString& url) const
     return m_services.media().IsAudioUrl(url);
 }
 
-void MDIForm1::OpenWMPWindow(const QString& url, bool bNoAutoStart, bool bNoToolbar)
+void MDIForm1::OpenWMPWindow(const QString& url, bool bNoAutoStart, bool bNoToolbar,
+                             const QTreeWidgetItem* oGroupNode, const QString& sAlbum)
 {
-    m_services.media().OpenWMPWindowWithOptions(url, bNoAutoStart, bNoToolbar);
+    m_services.media().OpenWMPWindowWithOptions(url, bNoAutoStart, bNoToolbar, oGroupNode, sAlbum);
 }
 
 void MDIForm1::PauseMediaPlaying(bool bStop)

@@ -244,7 +244,8 @@ public:
     void SetStarterWindow(int starter) override;
     bool IsWMPUrl(const QString& url, bool bNoSound, bool bIncludePhoto, bool* bIsPhoto) const override;
     bool IsAudioUrl(const QString& url) const override;
-    void OpenWMPWindow(const QString& url, bool bNoAutoStart, bool bNoToolbar) override;
+    void OpenWMPWindow(const QString& url, bool bNoAutoStart, bool bNoToolbar,
+                       const QTreeWidgetItem* oGroupNode = nullptr, const QString& sAlbum = {}) override;
     void PauseMediaPlaying(bool bStop) override;
     void RebuildQuickMenu() override;
     QStringList MainSearchTerms() const override;

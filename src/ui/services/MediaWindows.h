@@ -5,6 +5,7 @@
 #include <QString>
 #include <QtGlobal>
 
+class QTreeWidgetItem;
 class frmBrowser;
 
 // Media windows: the windows that play a sound or video address in a generated player page.
@@ -25,8 +26,11 @@ public:
     // A media window on the address, with its bars, starting at once.
     virtual void OpenWMPWindow(const QString& url) = 0;
     // A media window with its choices: bNoAutoPlay opens it without starting, bNoToolb
-    // without its bars.
-    virtual void OpenWMPWindowWithOptions(const QString& url, bool bNoAutoPlay, bool bNoToolb) = 0;
+    // without its bars. With a media library group node the window plays the group's playlist
+    // (TMP/<handle>.wpl) instead of the address; sAlbum titles a playlist.
+    virtual void OpenWMPWindowWithOptions(const QString& url, bool bNoAutoPlay, bool bNoToolb,
+                                          const QTreeWidgetItem* oGroupNode = nullptr,
+                                          const QString& sAlbum = {}) = 0;
     // Stops (true) or pauses (false) every playing media page.
     virtual void PauseMediaPlaying(bool stop) = 0;
 
@@ -65,7 +69,9 @@ public:
     }
     bool IsAudioUrl(const QString&) const override { return false; }
     void OpenWMPWindow(const QString&) override {}
-    void OpenWMPWindowWithOptions(const QString&, bool, bool) override {}
+    void OpenWMPWindowWithOptions(const QString&, bool, bool, const QTreeWidgetItem* = nullptr,
+                                  const QString& = {}) override
+    {}
     void PauseMediaPlaying(bool) override {}
     bool IsPlayerWindow(const frmBrowser*) const override { return false; }
     void StopPlayer(frmBrowser*) override {}

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+class QTreeWidgetItem;
+
 // The one way the tool panel and its pages reach the main window: what the services reach
 // (MainWindow: the browser windows and their making, the status bar and pointer, the bars,
 // the settings ...) and the panel's own: its flags, the media windows, the quick folder menu,
@@ -36,7 +38,9 @@ public:
     // --- media windows
     virtual bool IsWMPUrl(const QString& url, bool bNoSound, bool bIncludePhoto, bool* bIsPhoto) const = 0;
     virtual bool IsAudioUrl(const QString& url) const = 0;
-    virtual void OpenWMPWindow(const QString& url, bool bNoAutoStart, bool bNoToolbar) = 0;
+    // With a media library group node the window plays the group; sAlbum titles it.
+    virtual void OpenWMPWindow(const QString& url, bool bNoAutoStart, bool bNoToolbar,
+                               const QTreeWidgetItem* oGroupNode = nullptr, const QString& sAlbum = {}) = 0;
     virtual void PauseMediaPlaying(bool bStop) = 0;
 
     // --- the main window's parts the panel follows

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+// The page a media window shows: a small HTML document written for one window, holding the
+// player for one address. The page itself runs no script: the player object (resources/media/
+// player.js) is put in by the window, in the program's own script world, and reads what to play
+// from the page's data block, so nothing of the address is ever read as script or markup.
+//
+// Its names are read back by the window and the player: "Player<handle>" (the player element:
+// <audio>, <video>, <img>, or the line saying the format cannot be played), "mybody" (the body),
+// "Resizer", the hidden fields "Status", "LastStatus", "FullscreenSrc", "Title" (the title, the
+// address) and "PlayerData<handle>" (the data block).
+namespace MediaHostPage {
+
+// What plays the address: the kind of its player element.
+enum class PlayerKind
+{
+    Audio,
+    Video,
+    Picture,
+    Playlist,
+    CannotPlay
+};
+PlayerKind KindOf(const QString& url);
+
+// The page for the address (without double quotes) and the window's handle; bNoPlay keeps the
+// player from starting by itself; iconFile is the page's icon. A playlist's entries are
+// read now (local playlist files only) and written into the data block. The lines are joined
+// by CR LF with no line end after the last, so the same arguments always give the same text.
+QString CreateWMPObjectStr(const QString& sUrl, qint64 frmId, bool bNoPlay, const QString& iconFile);
+
+// The sentence that stands in the page instead of a player for a format the engine cannot play.
+QString CannotPlayText(const QString& url);
+
+} // namespace MediaHostPage

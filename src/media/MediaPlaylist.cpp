@@ -1,0 +1,133 @@
+#include "media/MediaPlaylist.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QUrl>
+
+#include <pugixml.hpp>
+
+namespace {
+
+// Playlists are small; a larger file is no playlist the page would play.
+constexpr qint64 kPlaylistMaxBytes = 4 * 1024 * 1024;
+
+QString playlistLocalPath(const QString& url)
+{
+    QString text = url;
+    text.remove('"');
+    if (text.startsWith(QLatin1String("file:"), Qt::CaseInsensitive))
+        return QUrl(text).toLocalFile();
+    return QDir::isAbsolutePath(text) ? text : QString();
+}
+
+// An entry as written, made absolute against the playlist's folder when it is a relative path.
+QString playlistEntryUrl(const QString& written, const QDir& folder)
+{
+    const QString entry = written.trimmed();
+    if (entry.isEmpty())
+        return {};
+    const QUrl url(entry);
+    if (url.isValid() && url.scheme().size() > 1)
+        return url.isLocalFile() ? url.toLocalFile() : entry;
+    return QDir::cleanPath(folder.absoluteFilePath(entry));
+}
+
+bool playlistNameIs(const pugi::xml_node& node, const char* name)
+{
+    return QString::fromUtf8(node.name()).compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
+}
+
+QString playlistAttribute(const pugi::xml_node& node, const char* name)
+{
+    for (const pugi::xml_attribute& attribute : node.attributes()) {
+        if (QString::fromUtf8(attribute.name()).compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
+            return QString::fromUtf8(attribute.value());
+    }
+    return {};
+}
+
+QString playlistChildText(const pugi::xml_node& node, const char* name)
+{
+    for (const pugi::xml_node& child : node.children()) {
+        if (playlistNameIs(child, name))
+            return QString::fromUtf8(child.text().get()).trimmed();
+    }
+    return {};
+}
+
+void readXmlPlaylist(const QByteArray& bytes, const QDir& folder, MediaPlaylist& playlist)
+{
+    pugi::xml_document document;
+    if (!document.load_buffer(bytes.constData(), static_cast<size_t>(bytes.size())))
+        return;
+    const pugi::xml_node root = document.document_element();
+    if (playlistNameIs(root, "smil")) {
+        for (const pugi::xml_node& child : root.children()) {
+            if (playlistNameIs(child, "head"))
+                playlist.title = playlistChildText(child, "title");
+        }
+        for (const pugi::xpath_node& found : document.select_nodes("//media[@src]")) {
+            const QString url =
+                playlistEntryUrl(QString::fromUtf8(found.node().attribute("src").value()), folder);
+            if (!url.isEmpty())
+                playlist.entries.append({url, QString()});
+        }
+        return;
+    }
+    if (!playlistNameIs(root, "asx"))
+        return;
+    playlist.title = playlistChildText(root, "title");
+    for (const pugi::xml_node& entry : root.children()) {
+        if (!playlistNameIs(entry, "entry"))
+            continue;
+        for (const pugi::xml_node& ref : entry.children()) {
+            if (!playlistNameIs(ref, "ref"))
+                continue;
+            const QString url = playlistEntryUrl(playlistAttribute(ref, "href"), folder);
+            if (!url.isEmpty()) {
+                playlist.entries.append({url, playlistChildText(entry, "title")});
+                break;
+            }
+        }
+    }
+}
+
+void readLinePlaylist(const QByteArray& bytes, const QDir& folder, MediaPlaylist& playlist)
+{
+    const QStringList lines = QString::fromUtf8(bytes).split('\n');
+    for (const QString& line : lines) {
+        const QString text = line.trimmed();
+        if (text.isEmpty() || text.startsWith('#'))
+            continue;
+        const QString url = playlistEntryUrl(text, folder);
+        if (!url.isEmpty())
+            playlist.entries.append({url, QString()});
+    }
+}
+
+} // namespace
+
+bool MediaPlaylist::IsPlaylistUrl(const QString& url)
+{
+    QString text = url;
+    text.remove('"');
+    const QString tail = text.right(4).toUpper();
+    return tail == QLatin1String(".WPL") || tail == QLatin1String(".ASX") || tail == QLatin1String(".M3U");
+}
+
+MediaPlaylist MediaPlaylist::Read(const QString& url)
+{
+    MediaPlaylist playlist;
+    const QString path = playlistLocalPath(url);
+    QFile file(path);
+    if (path.isEmpty() || QFileInfo(path).size() > kPlaylistMaxBytes || !file.open(QIODevice::ReadOnly))
+        return playlist;
+    const QByteArray bytes = file.readAll();
+    const QDir folder = QFileInfo(path).absoluteDir();
+    if (path.endsWith(QLatin1String(".m3u"), Qt::CaseInsensitive))
+        readLinePlaylist(bytes, folder, playlist);
+    else
+        readXmlPlaylist(bytes, folder, playlist);
+    return playlist;
+}

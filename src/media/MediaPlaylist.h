@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+// A playlist file as the media page plays it: its title and its entries in order. Windows Media
+// playlists (.wpl: "media" elements under "smil"), advertised stream lists (.asx: "entry" elements
+// with a "ref", element names without regard to case) and plain lists (.m3u: one entry a line,
+// "#" lines are comments) are read; an entry that is not an address is taken relative to the
+// playlist's folder. Only local files are read: the page never fetches a playlist itself.
+struct MediaPlaylist
+{
+    struct Entry
+    {
+        QString url; // an address, or a local file as an absolute path
+        QString title;
+    };
+
+    QString title;
+    QList<Entry> entries;
+
+    // Whether the address ends as a playlist the reader knows (.wpl, .asx, .m3u; quotes and case
+    // do not matter).
+    static bool IsPlaylistUrl(const QString& url);
+    // The playlist at a local path or file URL; an empty one when it cannot be read.
+    static MediaPlaylist Read(const QString& url);
+};

@@ -1,0 +1,131 @@
+#include "ui/mainwindow/MediaWindowOpener.h"
+
+#include "app/AppState.h"
+#include "app/ErrorLog.h"
+#include "app/ProgramFiles.h"
+#include "media/MediaHostPage.h"
+#include "media/MediaPageBridge.h"
+#include "media/MediaPageFiles.h"
+#include "media/MediaUrls.h"
+#include "platform/web/AbstractWebBrowserControl.h"
+#include "ui/browser/frmBrowser.h"
+#include "ui/services/MainWindow.h"
+#include "ui/services/MainWindowLink.h"
+
+bool MediaWindowOpener::IsWMPUrl(const QString& url) const
+{
+    return MediaUrls::IsWMPUrl(url, false, false);
+}
+
+bool MediaWindowOpener::IsWMPUrlWithOptions(const QString& url, bool bNoSound, bool bIncludePhoto,
+                                            bool* bIsPhoto) const
+{
+    return MediaUrls::IsWMPUrl(url, bNoSound, bIncludePhoto, bIsPhoto);
+}
+
+bool MediaWindowOpener::IsAudioUrl(const QString& url) const
+{
+    return MediaUrls::IsAudioUrl(url);
+}
+
+void MediaWindowOpener::OpenWMPWindow(const QString& url)
+{
+    OpenWMPWindowWithOptions(url, false, false);
+}
+
+void MediaWindowOpener::OpenWMPWindowWithOptions(const QString& url, bool bNoAutoPlay, bool bNoToolb,
+                                                 const QTreeWidgetItem* oGroupNode, const QString& sAlbum)
+{
+    m_mainWindow.Do(QStringLiteral("MDIForm_OpenWMPWindow()"), [&](MainWindow& main) {
+        frmBrowser* window = main.CreateBarlessBrowser(QStringLiteral("about:blank"));
+        if (!window)
+            return;
+        QString playUrl = url;
+        if (oGroupNode) {
+            // A library group plays as the window's own playlist; the library page writes it.
+            playUrl = MediaPageFiles::PlaylistFilename(window->WindowHandle());
+            AppInit::LogWmpTempFile(playUrl);
+        }
+        QString unquoted = playUrl;
+        unquoted.remove('"');
+        const QString page = writeMediaPage(window, unquoted, window->WindowHandle(), bNoAutoPlay);
+        window->sAlbumTitle = sAlbum;
+        window->sVideoUrl = playUrl;
+        window->bWMAutoStart = bNoAutoPlay;
+        window->bIsVideoWindow = true;
+        // A page that could not be written is never navigated to: the window stays blank.
+        if (!page.isEmpty())
+            window->brwWebBrowser->Navigate(page);
+        window->SetToolVisible(!bNoToolb);
+    });
+}
+
+QString MediaWindowOpener::CreateLocalWMPFile(const QString& url, qint64 windowHandle, bool noAutoStart)
+{
+    const QList<frmBrowser*> windows =
+        m_mainWindow.Ask(QStringLiteral("MDIForm_CreateLocalWMPFile()"), QList<frmBrowser*>(),
+                         [](MainWindow& main) { return main.BrowserWindows(); });
+    frmBrowser* owner = nullptr;
+    for (frmBrowser* window : windows) {
+        if (window->WindowHandle() == windowHandle)
+            owner = window;
+    }
+    return writeMediaPage(owner, url, windowHandle, noAutoStart);
+}
+
+QString MediaWindowOpener::writeMediaPage(frmBrowser* window, const QString& url, qint64 handle,
+                                          bool noAutoStart)
+{
+    const QString path = MediaPageFiles::CreateWMPFilename(handle);
+    const QString page =
+        MediaHostPage::CreateWMPObjectStr(url, handle, noAutoStart, AppInit::ProgramFiles::MediaPageIcon());
+    if (!MediaPageFiles::WriteWMPDocToFile(page, path))
+        return {};
+    if (window) {
+        MediaPageBridge* bridge = BridgeOf(*window);
+        if (!bridge) {
+            bridge = new MediaPageBridge(window);
+            bridge->setObjectName(MediaPageBridge::ChannelName());
+        }
+        bridge->Reset();
+        window->brwWebBrowser->SetOwnPage(path, {{MediaPageBridge::ChannelName(), bridge}},
+                                          {MediaPageBridge::PlayerScript()});
+    }
+    return path;
+}
+
+MediaPageBridge* MediaWindowOpener::BridgeOf(const frmBrowser& window)
+{
+    return window.findChild<MediaPageBridge*>(MediaPageBridge::ChannelName(), Qt::FindDirectChildrenOnly);
+}
+
+void MediaWindowOpener::PauseMediaPlaying(bool stop)
+{
+    const QList<frmBrowser*> windows =
+        m_mainWindow.Ask(QStringLiteral("MDIForm_PauseMediaPlaying()"), QList<frmBrowser*>(),
+                         [](MainWindow& main) { return main.BrowserWindows(); });
+    AppInit::RunLogged(QStringLiteral("MDIForm_PauseMediaPlaying()"), [&] {
+        for (frmBrowser* window : windows) {
+            MediaPageBridge* bridge = BridgeOf(*window);
+            if (!bridge || !window->IsPlayerWindow() || bridge->State().playState != 3)
+                continue;
+            if (stop)
+                bridge->Stop();
+            else
+                bridge->Pause();
+        }
+    });
+}
+
+bool MediaWindowOpener::IsPlayerWindow(const frmBrowser* window) const
+{
+    return window && window->IsPlayerWindow();
+}
+
+void MediaWindowOpener::StopPlayer(frmBrowser* window)
+{
+    if (!window)
+        return;
+    if (MediaPageBridge* bridge = BridgeOf(*window))
+        bridge->Stop();
+}

@@ -1,0 +1,179 @@
+#include "media/MediaHostPage.h"
+#include "AppFixture.h"
+#include "TestFiles.h"
+#include "platform/HtmlDocument.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace {
+
+const QString kMediaPageIcon = QStringLiteral("/opt/vantrel/misc/wmp.ico");
+
+QString mediaPage(const QString& url, bool noPlay = false)
+{
+    return MediaHostPage::CreateWMPObjectStr(url, 4242, noPlay, kMediaPageIcon);
+}
+
+// The page parsed as the engine reads it; the test fails when it does not parse.
+HtmlDocument parsedMediaPage(const QString& page)
+{
+    std::optional<HtmlDocument> document = HtmlDocument::Parse(page);
+    EXPECT_TRUE(document.has_value());
+    return document ? std::move(*document) : *HtmlDocument::Parse(QString());
+}
+
+HtmlNode* elementWithId(const HtmlDocument& document, const QString& id)
+{
+    for (HtmlNode* element : document.root().descendantElements()) {
+        if (element->attribute(u"id") == id)
+            return element;
+    }
+    return nullptr;
+}
+
+QJsonObject playerData(const HtmlDocument& document)
+{
+    HtmlNode* block = elementWithId(document, "PlayerData4242");
+    if (!block || !block->firstChild())
+        return {};
+    return QJsonDocument::fromJson(block->firstChild()->text().toUtf8()).object();
+}
+
+TEST(MediaHostPage, TheAudioPageIsTheGoldenPageByteForByte)
+{
+    const QString page = mediaPage("http://127.0.0.1/music/song.mp3");
+    EXPECT_EQ(page.toUtf8(), readAll(":/media-pages/audio-page.htm"));
+    EXPECT_FALSE(page.endsWith('\n'));
+    EXPECT_EQ(page.count("\r\n"), page.count('\n')); // every line end is CR LF
+}
+
+struct MediaPageKindCase
+{
+    const char* url;
+    const char* tag;  // of the element "Player4242"
+    bool audioHeight; // the 64-pixel strip
+};
+
+class MediaPageKinds : public ::testing::TestWithParam<MediaPageKindCase>
+{
+};
+
+TEST_P(MediaPageKinds, ThePlayerElementFitsTheMedia)
+{
+    const MediaPageKindCase& c = GetParam();
+    const HtmlDocument document = parsedMediaPage(mediaPage(QString::fromUtf8(c.url)));
+    HtmlNode* player = elementWithId(document, "Player4242");
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->tagName(), QString::fromUtf8(c.tag));
+    EXPECT_EQ(player->attribute(u"style").contains("height: 64px"), c.audioHeight);
+    for (const char* id : {"mybody", "Resizer", "Status", "LastStatus", "FullscreenSrc", "Title"})
+        EXPECT_NE(elementWithId(document, id), nullptr) << id;
+}
+
+INSTANTIATE_TEST_SUITE_P(Media, MediaPageKinds,
+                         ::testing::Values(MediaPageKindCase{"http://h/song.mp3", "AUDIO", true},
+                                           MediaPageKindCase{"/music/take.wav", "AUDIO", true},
+                                           MediaPageKindCase{"http://h/clip.webm", "VIDEO", false},
+                                           MediaPageKindCase{"/video/show.ogv", "VIDEO", false},
+                                           MediaPageKindCase{"/video/show.mp2", "P", false},
+                                           MediaPageKindCase{"/music/list.wpl", "VIDEO", false},
+                                           MediaPageKindCase{"/pics/scan.bmp", "IMG", false},
+                                           MediaPageKindCase{"http://h/clip.wmv", "P", false},
+                                           MediaPageKindCase{"http://h/old.wma", "P", false}));
+
+TEST(MediaHostPage, AFormatTheEngineCannotPlayIsSaidInOneLine)
+{
+    const HtmlDocument document = parsedMediaPage(mediaPage("http://h/old.wma"));
+    HtmlNode* line = elementWithId(document, "Player4242");
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->RenderedText(), "This format cannot be played: http://h/old.wma");
+    EXPECT_EQ(playerData(document).value("kind").toString(), "none");
+}
+
+TEST(MediaHostPage, NoPlayLeavesThePlayerWaiting)
+{
+    for (const bool noPlay : {false, true}) {
+        const HtmlDocument document = parsedMediaPage(mediaPage("http://h/clip.webm", noPlay));
+        EXPECT_EQ(elementWithId(document, "Player4242")->hasAttribute(u"autoplay"), !noPlay);
+        EXPECT_EQ(playerData(document).value("autoStart").toBool(), !noPlay);
+        EXPECT_EQ(playerData(document).value("volume").toInt(), 50);
+    }
+}
+
+TEST(MediaHostPage, ALocalFilePlaysAsAFileUrlAndKeepsItsPathAsTitle)
+{
+    const QString path = "/home/user/My Music/a#1.wav";
+    const HtmlDocument document = parsedMediaPage(mediaPage(path));
+    EXPECT_EQ(elementWithId(document, "Title")->RenderedText(), path);
+    EXPECT_EQ(elementWithId(document, "Player4242")->attribute(u"src"),
+              "file:///home/user/My%20Music/a%231.wav");
+    EXPECT_EQ(playerData(document).value("address").toString(), path);
+}
+
+TEST(MediaHostPage, AnAddressHoldingMarkupStaysTextAndData)
+{
+    const QString url = "http://h/a.mp3#</title><script>window.marker=1</script>'\"&<!--";
+    const QString page = mediaPage(url);
+    const HtmlDocument document = parsedMediaPage(page);
+    EXPECT_EQ(elementWithId(document, "Title")->RenderedText(), url);
+    EXPECT_EQ(elementWithId(document, "Player4242")->attribute(u"src"), url);
+    EXPECT_EQ(playerData(document).value("address").toString(), url);
+    // The data block is the page's only script element, and it is no script.
+    const std::vector<HtmlNode*> scripts = document.root().descendantElements(u"SCRIPT");
+    ASSERT_EQ(scripts.size(), 1u);
+    EXPECT_EQ(scripts.front()->attribute(u"type"), "application/json");
+    EXPECT_FALSE(page.contains("<script>"));
+}
+
+class MediaHostPlaylist : public AppFixture
+{
+};
+
+TEST_F(MediaHostPlaylist, ThePlaylistsEntriesAreWrittenAsData)
+{
+    const QString folder = home.path() + "/lists";
+    QDir().mkpath(folder);
+    writeFile(folder + "/trip.wpl",
+              "<?wpl version=\"1.0\"?><smil><head><title>Road Trip</title></head><body><seq>"
+              "<media src=\"one.mp3\"/><media src=\"http://h/two.webm\"/><media src=\"pic.jpg\"/>"
+              "</seq></body></smil>");
+    writeFile(folder + "/mix.m3u", "#EXTM3U\n#EXTINF:1,x\r\nsub/three.wav\r\n\r\n/abs/four.mp3\n");
+    writeFile(folder + "/show.asx",
+              "<ASX version=\"3.0\"><TITLE>Show</TITLE><Entry><Title>First</Title><REF HREF=\"five.mp3\"/>"
+              "</Entry></ASX>");
+
+    struct
+    {
+        const char* file;
+        const char* title;
+        QStringList addresses;
+        QStringList kinds;
+    } cases[] = {
+        {"trip.wpl",
+         "Road Trip",
+         {folder + "/one.mp3", "http://h/two.webm", folder + "/pic.jpg"},
+         {"audio", "video", "picture"}},
+        {"mix.m3u", "", {folder + "/sub/three.wav", "/abs/four.mp3"}, {"audio", "audio"}},
+        {"show.asx", "Show", {folder + "/five.mp3"}, {"audio"}},
+        {"missing.wpl", "", {}, {}},
+    };
+    for (const auto& c : cases) {
+        const QJsonObject data = playerData(parsedMediaPage(mediaPage(folder + '/' + c.file)));
+        EXPECT_EQ(data.value("kind").toString(), "playlist") << c.file;
+        EXPECT_EQ(data.value("title").toString(), QString::fromUtf8(c.title)) << c.file;
+        QStringList addresses, kinds;
+        for (const QJsonValue& entry : data.value("entries").toArray()) {
+            addresses << entry.toObject().value("address").toString();
+            kinds << entry.toObject().value("kind").toString();
+        }
+        EXPECT_EQ(addresses, c.addresses) << c.file;
+        EXPECT_EQ(kinds, c.kinds) << c.file;
+    }
+}
+
+} // namespace

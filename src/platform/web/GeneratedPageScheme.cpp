@@ -17,9 +17,10 @@ void GeneratedPageScheme::registerScheme()
     registered = true;
     QWebEngineUrlScheme scheme(kScheme);
     scheme.setSyntax(QWebEngineUrlScheme::Syntax::Host);
-    // Local: network pages can neither open nor embed it. Without local access its pages reach
-    // no local file; not secure, so the pictures of a feed's http addresses still show in them.
-    scheme.setFlags(QWebEngineUrlScheme::LocalScheme);
+    // Neither local nor secure: the engine refuses a local scheme's pages every network address
+    // (the pictures of a feed, a search form's submission, a link), and a secure one's their
+    // http pictures. Which pages may reach the scheme is decided by the handler instead.
+    scheme.setFlags({});
     QWebEngineUrlScheme::registerScheme(scheme);
 }
 
@@ -38,6 +39,13 @@ QString GeneratedPageScheme::ResourcePath(const QUrl& url)
 void GeneratedPageScheme::requestStarted(QWebEngineUrlRequestJob* job)
 {
     if (job->requestMethod() != "GET") {
+        job->fail(QWebEngineUrlRequestJob::RequestDenied);
+        return;
+    }
+    // Only the program and the scheme's own pages reach it: a network page can neither open nor
+    // embed a page or picture of the program's.
+    const QUrl initiator = job->initiator();
+    if (!initiator.isEmpty() && initiator.scheme() != QLatin1String(kScheme)) {
         job->fail(QWebEngineUrlRequestJob::RequestDenied);
         return;
     }

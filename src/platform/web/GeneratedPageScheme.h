@@ -10,8 +10,8 @@ class QUrl;
 // program named (GeneratedPageStore::ServeFolder, the pictures of its pages), or the resource
 // ":/vantrel/pages/<host>/<path>", so a subsystem may keep a page's HTML, scripts and styles as
 // resource files beside its code, under the prefix "/vantrel/pages/<host>". Only the program
-// navigates there: pages from the network can neither open nor embed these pages, and these
-// pages reach no local file.
+// and the scheme's own pages reach it: pages from the network can neither open nor embed these
+// pages, and these pages reach no local file.
 class GeneratedPageScheme : public QWebEngineUrlSchemeHandler
 {
     Q_OBJECT

@@ -24,29 +24,7 @@
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
-#include <QWebEngineUrlRequestInfo>
-#include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineView>
-
-namespace {
-
-// The engine lets pages of a local scheme show local files; the program's own pages must reach
-// none, whatever they name.
-class ProgramPageFileGuard : public QWebEngineUrlRequestInterceptor
-{
-public:
-    using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
-
-    void interceptRequest(QWebEngineUrlRequestInfo& info) override
-    {
-        const auto isProgramPage = [](const QUrl& url) { return url.scheme() == QLatin1String("vantrel"); };
-        if (info.requestUrl().isLocalFile() &&
-            (isProgramPage(info.firstPartyUrl()) || isProgramPage(info.initiator())))
-            info.block(true);
-    }
-};
-
-} // namespace
 
 WebBrowserControl::WebBrowserControl(QWebEngineProfile* profile, QWidget* parent)
     : AbstractWebBrowserControl(parent), m_view(new QWebEngineView(this)),
@@ -56,7 +34,6 @@ WebBrowserControl::WebBrowserControl(QWebEngineProfile* profile, QWidget* parent
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_view);
     m_view->setPage(m_page);
-    m_page->setUrlRequestInterceptor(new ProgramPageFileGuard(m_page));
 
     connect(m_page, &QWebEnginePage::loadingChanged, this, &WebBrowserControl::onLoadingChanged);
     // A page the program wrote is shown as written: its load and its title report nothing.

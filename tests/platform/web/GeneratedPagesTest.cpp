@@ -8,6 +8,7 @@
 #include "platform/web/WebControlFactory.h"
 #include "platform/web/WebProfileFactory.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
@@ -137,6 +138,24 @@ protected:
         return path;
     }
 
+    // A picture that notes in its data whether it loaded.
+    static QString probe(const QString& id, const QString& src)
+    {
+        return "<img id='" + id + "' src='" + src + "' onload=\"this.dataset.state = 'loaded'\" " +
+               "onerror=\"this.dataset.state = 'refused'\">";
+    }
+
+    // The state an element's data came to, once it has one.
+    QString stateOf(const QString& element)
+    {
+        QString state;
+        waitFor([&] {
+            state = valueOf(element + ".dataset.state || ''").toString();
+            return !state.isEmpty();
+        });
+        return state;
+    }
+
     TempHome home;
     LocalPageServer server;
     std::unique_ptr<AbstractWebBrowserControl> control{
@@ -211,32 +230,61 @@ TEST_F(GeneratedPagesTest, APageThatForbidsScriptRunsNoneOfItsOwnButTheProgramsW
     EXPECT_EQ(valueOf("JSON.stringify(document.body.dataset)").toString(), R"({"world":"undefined"})");
 }
 
-// Network pages cannot reach the program's pages or pictures; the program's pages reach no
-// local file.
+// Network pages cannot reach the program's pages or pictures, not even from a frame without an
+// origin of its own; the program's pages reach no local file.
 TEST_F(GeneratedPagesTest, NeitherDoNetworkPagesReachTheSchemeNorItsPagesLocalFiles)
 {
     GeneratedPageStore::ServeFolder("misc", QFileInfo(pictureFile("dot.png")).absolutePath());
     const QString local = QUrl::fromLocalFile(pictureFile("local.png")).toString();
-    const QString probe = "<img id='%1' src='%2' onload=\"this.dataset.state = 'loaded'\" "
-                          "onerror=\"this.dataset.state = 'refused'\">";
-    const auto stateOf = [&](const QString& id) {
-        QString state;
-        waitFor([&] {
-            state = valueOf("document.getElementById('" + id + "').dataset.state || ''").toString();
-            return !state.isEmpty();
-        });
-        return state;
+    const QByteArray originless =
+        "<iframe sandbox='allow-scripts' srcdoc=\"<img src='vantrel://misc/dot.png' "
+        "onload='parent.postMessage(&quot;loaded&quot;, &quot;*&quot;)' "
+        "onerror='parent.postMessage(&quot;refused&quot;, &quot;*&quot;)'>\"></iframe>"
+        "<script>addEventListener('message', e => document.body.dataset.state = e.data);</script>";
+    server.setPage("/network.html", "<html><body>" + probe("misc", "vantrel://misc/dot.png").toUtf8() +
+                                        originless +
+                                        "<a id='open' href='vantrel://probe/page.html'>x</a>"
+                                        "</body></html>");
+    ASSERT_TRUE(load(server.url("/network.html")));
+    EXPECT_EQ(stateOf("document.getElementById('misc')"), "refused");
+    EXPECT_EQ(stateOf("document.body"), "refused");
+    valueOf("document.getElementById('open').click()");
+    settle();
+    EXPECT_EQ(control->LocationURL(), server.url("/network.html"));
+
+    ASSERT_TRUE(write("<html><body>" + probe("misc", "vantrel://misc/dot.png") + probe("local", local) +
+                      "<a id='file' href='" + local + "'>x</a></body></html>"));
+    EXPECT_EQ(stateOf("document.getElementById('misc')"), "loaded");
+    EXPECT_EQ(stateOf("document.getElementById('local')"), "refused");
+    valueOf("document.getElementById('file').click()");
+    settle();
+    EXPECT_TRUE(valueOf("location.href.startsWith('vantrel://written/')").toBool());
+}
+
+// A written page is a page of the web like any other: its network pictures show, and its forms
+// and links lead to the network.
+TEST_F(GeneratedPagesTest, AWrittenPageShowsNetworkPicturesAndLeadsToNetworkPages)
+{
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    QImage(4, 4, QImage::Format_RGB32).save(&buffer, "PNG");
+    server.setFile("/picture.png", png, "image/png");
+    server.setPage("/found.html", LocalPageServer::titledPage("Found"));
+    server.setPage("/linked.html", LocalPageServer::titledPage("Linked"));
+    const auto reached = [&](const QString& path) {
+        return waitFor([&] { return control->LocationURL() == server.url(path); });
     };
 
-    server.setPage("/network.html",
-                   "<html><body>" + probe.arg("misc", "vantrel://misc/dot.png").toUtf8() + "</body></html>");
-    ASSERT_TRUE(load(server.url("/network.html")));
-    EXPECT_EQ(stateOf("misc"), "refused");
+    ASSERT_TRUE(write("<html><body>" + probe("net", server.url("/picture.png")) + "<form id='f' action='" +
+                      server.url("/found.html") + "'><input name='q' value='x y'></form></body></html>"));
+    EXPECT_EQ(stateOf("document.getElementById('net')"), "loaded");
+    valueOf("document.getElementById('f').submit()");
+    EXPECT_TRUE(reached("/found.html?q=x+y")) << control->LocationURL().toStdString();
 
-    ASSERT_TRUE(write("<html><body>" + probe.arg("misc", "vantrel://misc/dot.png") +
-                      probe.arg("local", local) + "</body></html>"));
-    EXPECT_EQ(stateOf("misc"), "loaded");
-    EXPECT_EQ(stateOf("local"), "refused");
+    ASSERT_TRUE(write("<html><body><a id='l' href='" + server.url("/linked.html") + "'>x</a></body></html>"));
+    valueOf("document.getElementById('l').click()");
+    EXPECT_TRUE(reached("/linked.html")) << control->LocationURL().toStdString();
 }
 
 TEST_F(GeneratedPagesTest, TheProgramsOwnPageComesWithItsScriptAndStyleFromItsResources)

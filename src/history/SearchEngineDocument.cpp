@@ -19,16 +19,6 @@ QString engineFileText(const QByteArray& bytes)
     return text;
 }
 
-bool isEngineHeader(const HtmlNode& element)
-{
-    static const QStringView headers[] = {u"H1", u"H2", u"H3", u"H4", u"H5", u"H6"};
-    for (const QStringView header : headers) {
-        if (element.isElement(header))
-            return true;
-    }
-    return false;
-}
-
 // An engine file is written by hand: a bound on its tags keeps a broken or hostile one from
 // costing the parser more than such a page ever needs.
 constexpr int kEngineFileMaxStartTags = 200000;
@@ -44,7 +34,7 @@ SearchEngineDocument SearchEngineDocument::FromBytes(const QByteArray& bytes)
         return document;
     document.m_hasPage = true;
     for (const HtmlNode* element : page->root().descendantElements()) {
-        if (isEngineHeader(*element)) {
+        if (element->isHeading()) {
             document.m_headers.append(
                 {element->isElement(u"H1"), element->RenderedText(), element->attribute(u"id").trimmed()});
         } else if (element->isElement(u"FORM")) {

@@ -202,6 +202,12 @@ bool HtmlNode::isElement(QStringView upperTagName) const
     return m_kind == Kind::Element && m_tagName == upperTagName;
 }
 
+bool HtmlNode::isHeading() const
+{
+    return m_kind == Kind::Element && m_tagName.size() == 2 && m_tagName[0] == u'H' && m_tagName[1] >= u'1' &&
+           m_tagName[1] <= u'6';
+}
+
 bool HtmlNode::isWhiteSpaceText() const
 {
     if (m_kind != Kind::Text)

@@ -33,6 +33,8 @@ public:
     bool isElement() const { return m_kind == Kind::Element; }
     // An element of this tag name, given in upper case ("A", "H3", "FEED").
     bool isElement(QStringView upperTagName) const;
+    // A heading element, H1 to H6.
+    bool isHeading() const;
     // The element's tag name in upper case; empty for other nodes.
     const QString& tagName() const { return m_tagName; }
     // The text of a text node or comment, character references decoded.

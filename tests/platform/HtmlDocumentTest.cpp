@@ -159,12 +159,22 @@ TEST(HtmlDocument, WholeDocumentGivesHeadersFormsAndTheirMarkup)
         "<input name=q value=%Vantrel%></form></body></html>");
     ASSERT_TRUE(document.has_value());
     HtmlNode* heading = firstElement(*document, u"H1");
+    EXPECT_TRUE(heading->isHeading());
     EXPECT_EQ(heading->RenderedText(), "Web");
     EXPECT_EQ(heading->attribute(u"id"), " web ");
     HtmlNode* form = firstElement(*document, u"FORM");
     EXPECT_EQ(form->attribute(u"icon"), "http://s.example/i.ico");
     EXPECT_EQ(form->OuterHtml(), "<form action=\"http://s.example/find\" icon=\"http://s.example/i.ico\">"
                                  "<input name=\"q\" value=\"%Vantrel%\"></form>");
+
+    QStringList headings;
+    const auto levels = HtmlDocument::Parse("<h1>1</h1><h6>6</h6><h7>7</h7><hr><header>h</header><h2>2</h2>");
+    ASSERT_TRUE(levels.has_value());
+    for (const HtmlNode* element : levels->root().descendantElements()) {
+        if (element->isHeading())
+            headings << element->tagName();
+    }
+    EXPECT_EQ(headings, (QStringList{"H1", "H6", "H2"}));
 
     const auto frames = HtmlDocument::Parse("<frameset><frame src=a></frameset>");
     ASSERT_TRUE(frames.has_value());

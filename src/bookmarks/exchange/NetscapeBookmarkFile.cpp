@@ -134,16 +134,6 @@ PageEncoding EncodingOf(const QByteArray& bytes)
     return {IsValidUtf8(bytes) ? PageEncoding::Utf8 : PageEncoding::Windows1252, 0, {}};
 }
 
-bool IsHeading(const HtmlNode& node)
-{
-    static const QStringView headings[] = {u"H1", u"H2", u"H3", u"H4", u"H5", u"H6"};
-    for (const QStringView heading : headings) {
-        if (node.isElement(heading))
-            return true;
-    }
-    return false;
-}
-
 const HtmlNode* FirstElementChild(const HtmlNode& node)
 {
     const HtmlNode* child = node.firstChild();
@@ -276,7 +266,7 @@ int CreateXChilds(pugi::xml_document& document, pugi::xml_node parent, const Htm
         const HtmlNode* first = term->FirstChildNode();
         if (!first)
             continue;
-        if (IsHeading(*first)) {
+        if (first->isHeading()) {
             if (const HtmlNode* content = FolderContent(*term, *first)) {
                 const pugi::xml_node folder =
                     CBookmarkArchiv::CreateXmlFolder(document, into, first->RenderedText(), {}, false);

@@ -2,6 +2,7 @@
 
 #include "app/AppState.h"
 #include "app/ErrorLog.h"
+#include "app/OpeningPage.h"
 #include "app/ShellHelpers.h"
 #include "app/UiText.h"
 #include "app/settings/Prefer.h"
@@ -13,6 +14,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ImageManager.h"
 #include "platform/ui/SortedComboList.h"
+#include "ui/browser/frmBrowser.h"
 #include "ui/mainwindow/MainCommandIds.h"
 #include "ui/services/MainWindow.h"
 #include "ui/services/MainWindowLink.h"
@@ -20,14 +22,20 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QIcon>
 #include <QMenu>
 #include <QStyle>
+#include <QToolBar>
 
 namespace {
 
 // The tool panel's search page, by its tool number.
 constexpr int kSearchTool = 3;
+
+// Runs in the program's own script world once the submission page is ready: the page itself
+// may run no script.
+const QString kSubmitFirstForm = QStringLiteral("if (document.forms.length > 0) document.forms[0].submit();");
 
 QAction* searchBoxControl(const MainWindow& window)
 {
@@ -293,16 +301,52 @@ void WebSearchBar::SetSearchBoxIcon(MainWindow& window, int iconId)
 
 void WebSearchBar::RunSearch()
 {
-    const QString text =
-        m_mainWindow.Ask(QStringLiteral("MDIForm1.RunSearch()"), QString(), [](MainWindow& w) {
+    const auto boxText = [this] {
+        return m_mainWindow.Ask(QStringLiteral("MDIForm1.RunSearch()"), QString(), [](MainWindow& w) {
             const QComboBox* box = searchBox(w);
             return box ? box->currentText() : QString();
         });
+    };
+    const QString text = boxText();
     if (text.trimmed().isEmpty())
         return;
     UpdateSearchlistItem(text);
     m_mainWindow.Do(QStringLiteral("MDIForm1.RunSearch()"),
                     [&](MainWindow& w) { w.AddToolPanelSearchTerm(text); });
+    // The windows made so far handle their events between two engines; the main window waits
+    // for the search to end before it closes.
+    const AppInit::BusyGuard busy;
+    for (int n = 1; n <= nSearchEngCount(); ++n) {
+        QCoreApplication::processEvents();
+        if (AppInit::State().bAppClosing || !m_mainWindow.IsAttached())
+            return;
+        if (IsSearchEngineSelected(n))
+            SubmitSearch(GetSearchFormPage(boxText(), n));
+    }
+}
+
+QString WebSearchBar::GetSearchFormPage(const QString& text, int n) const
+{
+    if (n < 1 || n > nSearchEngCount())
+        return {};
+    const QString form = m_document.FormOuterHtml(n - 1);
+    return form.isEmpty() ? QString() : AppInit::MakeOpeningPageHtml(text, form);
+}
+
+void WebSearchBar::SubmitSearch(const QString& page)
+{
+    m_mainWindow.Do(QStringLiteral("MDIForm1.SubmitSearch()"), [&](MainWindow& w) {
+        frmBrowser* window = w.CreateBrowserWindow();
+        if (!window)
+            return;
+        // A new window's page is blank: the submission page is written into it.
+        if (!page.isEmpty()) {
+            window->WriteGeneratedPage(page, kSubmitFirstForm);
+            window->SetFormCaption(AppInit::UIText(1139));
+        }
+        if (window->CMDAdressbar && !window->CMDAdressbar->isHidden())
+            window->txtAdresstext->setFocus();
+    });
 }
 
 // ---------------------------------------------------------------- the search terms

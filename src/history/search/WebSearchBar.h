@@ -20,6 +20,8 @@ class QComboBox;
 // button (1811) with the selection kept in PreferExt.SearchEngineIdx, the icon of the one
 // engine checked in the search box (40000), the search-term history with the search box's
 // list, and the search itself.
+//
+// Still marked as a stand-in: a submitted form cannot leave the page the program writes yet.
 class WebSearchBar : public WebSearch, public SearchTermSteps, public NullService
 {
 public:
@@ -58,6 +60,11 @@ public:
     bool IsSearchEngineSelected(int n) const;
     // The address of engine n's icon; a single blank when the file has no such form.
     QString GetSearchEngineIcon(int n) const;
+    // The page that submits text with engine n's form; "" when there is no such engine or form.
+    QString GetSearchFormPage(const QString& text, int n) const;
+    // Opens a window that shows the page and submits its first form; a page of nothing leaves
+    // the window blank.
+    void SubmitSearch(const QString& page);
     // Keeps the search box's list sorted and records a non-empty text in the history.
     void UpdateSearchlistItem(const QString& text);
     // Fills the search box's list from the history.

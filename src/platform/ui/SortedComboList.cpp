@@ -24,7 +24,9 @@ void Insert(QComboBox& box, const QString& text)
         box.removeItem(place);
     if (!text.isEmpty())
         box.insertItem(place, text);
-    box.setCurrentIndex(-1);
+    // The item the field shows is the current one: a field showing an item that is not current
+    // reports that item as chosen when it loses the focus.
+    box.setCurrentIndex(box.findText(field, Qt::MatchExactly | Qt::MatchCaseSensitive));
     box.setEditText(field);
 }
 

@@ -2,6 +2,7 @@
 #include "../../ui/mainwindow/MainWindowFixture.h"
 #include "LocalPageServer.h"
 #include "TestFiles.h"
+#include "app/TextHelpers.h"
 #include "app/settings/PreferExt.h"
 #include "history/SearchEngineDocument.h"
 #include "ui/mainwindow/ToolPaneDocking.h"
@@ -319,4 +320,43 @@ TEST_F(WebSearchBarTest, TheToolPanelListsTheTermsAndResetEmptiesTheFileAtOnce)
     EXPECT_EQ(search().SearchHistoryCount(), 0);
     EXPECT_TRUE(comboItems().isEmpty());
     EXPECT_FALSE(reset->isEnabled());
+}
+
+TEST_F(WebSearchBarTest, ASearchWritesOneSubmissionPageForEachCheckedEngineInEngineOrder)
+{
+    preferExt->setSearchEngineIdx("1,3,4,");
+    makeForm();
+    QList<QPair<QString, QString>> engines = fiveEngines;
+    engines[3].first = "<h1>No form</h1>";
+    // The fourth header has no form: its window stays blank.
+    loadEngines(engineFile(engines, 3));
+    const QStringList texts = {"tea", R"("a & <b>")"};
+    for (const QString& text : texts) {
+        const int before = form->Registry().Browser.Count();
+        searchFor(text);
+        ASSERT_EQ(form->Registry().Browser.Count(), before + 3) << text.toStdString();
+        QStringList actions;
+        for (int i = before + 1; i <= before + 3; ++i) {
+            frmBrowser* window = form->Registry().Browser.Item(i);
+            const auto& written = fakeControl(window).writtenPages;
+            if (written.isEmpty()) {
+                actions << "blank";
+                continue;
+            }
+            EXPECT_EQ(window->sFormCaption, "Opening page...");
+            EXPECT_EQ(written.first().html, search().GetSearchFormPage(text, i - before == 1 ? 1 : 3));
+            EXPECT_TRUE(written.first().html.contains("value=\"" + AppInit::HtmlEscape(text) + "\""));
+            EXPECT_EQ(written.first().worldScript,
+                      "if (document.forms.length > 0) document.forms[0].submit();");
+            actions << written.first().html.section("action=\"", 1).section('"', 0, 0);
+        }
+        EXPECT_EQ(actions, (QStringList{"http://127.0.0.1:1/one", "http://127.0.0.1:1/three", "blank"}));
+    }
+    // Blanks only start nothing and change no history.
+    const int before = form->Registry().Browser.Count();
+    searchFor("  ");
+    EXPECT_EQ(form->Registry().Browser.Count(), before);
+    EXPECT_EQ(*search().SearchHistory(), texts);
+    EXPECT_EQ(search().GetSearchFormPage("tea", 0), "");
+    EXPECT_EQ(search().GetSearchFormPage("tea", 6), "");
 }

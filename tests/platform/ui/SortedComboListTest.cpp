@@ -44,6 +44,22 @@ TEST(SortedComboList, ItemsStaySortedWithoutRegardToCaseOncePerUpperCaseForm)
     }
 }
 
+// A field that shows an item not current reports it as chosen when the box loses the focus.
+TEST(SortedComboList, TheItemTheFieldShowsIsTheCurrentOne)
+{
+    QComboBox box;
+    box.setEditable(true);
+    box.setEditText("tea");
+    for (const QString& text : QStringList{"coffee", "tea", "water"})
+        SortedComboList::Insert(box, text);
+    EXPECT_EQ(box.currentIndex(), 1);
+    EXPECT_EQ(box.currentText(), "tea");
+    box.setEditText("milk");
+    SortedComboList::Insert(box, "juice");
+    EXPECT_EQ(box.currentIndex(), -1);
+    EXPECT_EQ(box.currentText(), "milk");
+}
+
 TEST(SortedComboList, ThePlaceIsTheFirstItemNotBelowTheText)
 {
     QComboBox box;

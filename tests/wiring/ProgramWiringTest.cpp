@@ -20,7 +20,6 @@ const QMap<QString, QString> kAwaitedSubsystems = {
     {"MediaWindows", "Media library and media windows"},
     {"Feeds", "Page tools and news feeds: loading a feed"},
     {"PageTools", "Page tools and news feeds"},
-    {"WebSearch", "History, sessions and web search: the search engines"},
     {"InfoDialogs", "Settings dialog, security report and information dialogs"},
 };
 

@@ -20,9 +20,7 @@ class QComboBox;
 // button (1811) with the selection kept in PreferExt.SearchEngineIdx, the icon of the one
 // engine checked in the search box (40000), the search-term history with the search box's
 // list, and the search itself.
-//
-// Still marked as a stand-in: a submitted form cannot leave the page the program writes yet.
-class WebSearchBar : public WebSearch, public SearchTermSteps, public NullService
+class WebSearchBar : public WebSearch, public SearchTermSteps
 {
 public:
     // The search box's icon id in the main window's image manager.

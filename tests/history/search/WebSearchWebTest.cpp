@@ -25,11 +25,14 @@ protected:
     {
         const QString file = home.path() + "/engines.html";
         writeFile(file, "<html><body>\n"
-                        "<h1>One</h1><form action=\"" + server.url("/one").toUtf8() +
+                        "<h1>One</h1><form action=\"" +
+                            server.url("/one").toUtf8() +
                             "\"><input name=\"q\" value=\"%Vantrel%\"></form>\n"
-                            "<h1>Two</h1><form action=\"" + server.url("/two").toUtf8() +
+                            "<h1>Two</h1><form action=\"" +
+                            server.url("/two").toUtf8() +
                             "\"><input name=\"q\" value=\"%Vantrel%\"></form>\n"
-                            "<h1>Three</h1><form action=\"" + server.url("/three").toUtf8() +
+                            "<h1>Three</h1><form action=\"" +
+                            server.url("/three").toUtf8() +
                             "\" method=\"get\"><input name=\"q\" value=\"%VANTREL%\">"
                             "<input name=\"r\" value=\"%vantrel%\"></form>\n"
                             "</body></html>\n");

@@ -336,10 +336,10 @@ QString WebSearchBar::GetSearchFormPage(const QString& text, int n) const
 void WebSearchBar::SubmitSearch(const QString& page)
 {
     m_mainWindow.Do(QStringLiteral("MDIForm1.SubmitSearch()"), [&](MainWindow& w) {
-        frmBrowser* window = w.CreateBrowserWindow();
+        // The submission page is written into a blank window, whose address shows blank too.
+        frmBrowser* window = w.CreateBrowserWindowAt(QStringLiteral("about:blank"));
         if (!window)
             return;
-        // A new window's page is blank: the submission page is written into it.
         if (!page.isEmpty()) {
             window->WriteGeneratedPage(page, kSubmitFirstForm);
             window->SetFormCaption(AppInit::UIText(1139));

@@ -14,6 +14,7 @@
 #include <QJsonValue>
 #include <QNetworkCookie>
 #include <QPointer>
+#include <QPrinter>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QWebChannel>
@@ -57,6 +58,8 @@ WebBrowserControl::WebBrowserControl(QWebEngineProfile* profile, QWidget* parent
             Q_EMIT WindowSetHeight(geometry.height());
     });
     connect(m_view, &QWebEngineView::printFinished, this, &WebBrowserControl::PrintFinished);
+    connect(m_page, &QWebEnginePage::pdfPrintingFinished, this,
+            [this](const QString&, bool success) { Q_EMIT PrintFinished(success); });
     // A page save comes back from the engine as a download of this page, already accepted.
     connect(profile, &QWebEngineProfile::downloadRequested, this,
             [this](QWebEngineDownloadRequest* download) {
@@ -169,6 +172,13 @@ void WebBrowserControl::FindText(const QString& text, bool backward)
 
 void WebBrowserControl::Print(QPrinter* printer)
 {
+    // A PDF file is written by the engine itself. Printing it through the view paints on a
+    // thread of the view's own, which outlives the report of its end and crashed now and then
+    // when the printer's file could not be opened.
+    if (printer->outputFormat() == QPrinter::PdfFormat && !printer->outputFileName().isEmpty()) {
+        m_page->printToPdf(printer->outputFileName(), printer->pageLayout(), printer->pageRanges());
+        return;
+    }
     m_view->print(printer);
 }
 

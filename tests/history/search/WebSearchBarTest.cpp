@@ -344,6 +344,7 @@ TEST_F(WebSearchBarTest, ASearchWritesOneSubmissionPageForEachCheckedEngineInEng
                 continue;
             }
             EXPECT_EQ(window->sFormCaption, "Opening page...");
+            EXPECT_EQ(window->txtAdresstext->currentText(), "about:blank");
             EXPECT_EQ(written.first().html, search().GetSearchFormPage(text, i - before == 1 ? 1 : 3));
             EXPECT_TRUE(written.first().html.contains("value=\"" + AppInit::HtmlEscape(text) + "\""));
             EXPECT_EQ(written.first().worldScript,

@@ -5,6 +5,7 @@
 #include "history/BrowsingHistoryStore.h"
 #include "history/search/WebSearchBar.h"
 #include "layouts/page/LayoutPage.h"
+#include "ui/dialogs/SettingsAndInfoDialogs.h"
 #include "ui/mainwindow/LayoutCommands.h"
 #include "ui/mainwindow/MediaWindowOpener.h"
 #include "ui/pagetools/PageFeeds.h"
@@ -46,7 +47,7 @@ private:
     BrowsingHistoryStore m_history{m_search};
     LayoutCommands m_layouts{m_mainWindow};
     WindowPageTools m_pageTools{m_mainWindow};
-    NullInfoDialogs m_dialogs;
+    SettingsAndInfoDialogs m_dialogs{m_mainWindow};
     WindowChecklist m_closeChecklist;
     // Reads the set below only when called, after it is made.
     BookmarkFileExchange m_bookmarkExchange{m_mainWindow, m_services};

@@ -491,6 +491,31 @@ ImageManager* MDIForm1::GlobalIconManager()
     return MainBars ? &MainBars->GlobalIconManager : nullptr;
 }
 
+void MDIForm1::ShowDefaultQuickButtons()
+{
+    if (!MainBars)
+        return;
+    namespace C = MainCommand;
+    constexpr std::pair<int, int> entriesAndButtons[] = {
+        {C::HomeButtonShown, C::HomeButton},     {C::BookmarkButtonShown, C::BookmarkTool},
+        {C::HistoryButtonShown, C::HistoryTool}, {C::MediaLibraryButtonShown, C::MediaLibraryTool},
+        {C::SearchRowShown, C::SearchEngines},   {C::MailButtonShown, C::Mail},
+    };
+    for (const auto& [entry, button] : entriesAndButtons) {
+        if (QAction* check = m_commandBars->FindControl(entry))
+            check->setChecked(true);
+        // The Tools menu holds namesakes of the buttons: only the menu bar's own controls count.
+        if (QAction* shown = CommandBars::FindControlIn(MainBars->MenuBar, button, false))
+            shown->setVisible(true);
+        if (entry == C::SearchRowShown) {
+            if (QAction* box = CommandBars::FindControlIn(MainBars->MenuBar, C::SearchCombo, false))
+                box->setVisible(true);
+        }
+    }
+    m_pageNavigation->CheckToolButtonGroup();
+    m_tabStrip->SetTabPosition(1);
+}
+
 void MDIForm1::mn_Browser_Click(const QString& url)
 {
     if (frmBrowser* window = CreateBrowser(QStringLiteral("MDI"), false, url))

@@ -326,6 +326,7 @@ private:
     CommandBars* MainWindowBars() const override { return m_commandBars; }
     const ImageManager* IconManager() const override;
     ImageManager* GlobalIconManager() override;
+    void ShowDefaultQuickButtons() override;
     void NewBrowserAt(const QString& url) override;
     bool PagesMayOpenWindows() const override { return m_pageWindows->current().mayOpenWindows; }
     bool PageWindowsBehind() const override { return m_pageWindows->current().openBehind; }

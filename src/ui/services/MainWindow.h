@@ -71,6 +71,10 @@ public:
     virtual ImageManager* GlobalIconManager() = 0;
     // The widget that owns the services' dialogs.
     virtual QWidget* DialogOwner() = 0;
+    // The settings' defaults on the bars: the quick entries of the new window, bookmarks,
+    // history, media library, search row and mail checked with their menu-bar buttons and the
+    // search box shown, and the tabs on top (which saves the settings record).
+    virtual void ShowDefaultQuickButtons() = 0;
     // Runs the main window's deferred action nMethod with the file after nWait milliseconds; the
     // window keeps one pending action, so a later call replaces both.
     virtual void StartWaitMethod(int nMethod, int nWait, const QString& sWaitFile) = 0;

@@ -1,0 +1,185 @@
+#include "ui/dialogs/frmEinstell.h"
+#include "../mainwindow/MainWindowFixture.h"
+#include "TestFiles.h"
+#include "platform/ui/VisualThemes.h"
+#include "ui/mainwindow/BarToggles.h"
+#include "ui/mainwindow/MainCommandIds.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using F = SettingsForm;
+
+class frmEinstellTest : public MainWindowFixture
+{
+protected:
+    // Opens the settings with command 1808; answer runs on the shown dialog and must close it.
+    void runSettings(std::function<void(frmEinstell&)> answer)
+    {
+        bool answered = false;
+        answerWhenShown<frmEinstell>(form.get(), [&, answer](frmEinstell& dialog) {
+            acceptingWhileOpen = AppInit::State().bAcceptInput;
+            answer(dialog);
+            answered = true;
+        });
+        form->MDICommandBars_Execute(MainCommand::Settings);
+        EXPECT_TRUE(answered);
+    }
+
+    bool acceptingWhileOpen = true;
+};
+
+TEST_F(frmEinstellTest, CommandOpensTheSettingsAndOkAppliesThemeAndStatusBarAtOnce)
+{
+    prefer->setVisualStyle(6);
+    prefer->setStatusBar(1);
+    makeForm();
+    ASSERT_TRUE(form->Toggles().StatusBarCurr);
+
+    runSettings([](frmEinstell& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), "Vantrel Settings");
+        const QStringList pages = {
+            "General",          "Windows", "Program Startup", "E-mail checking", "Security Feature Opt-In",
+            "News Feed Options"};
+        ASSERT_EQ(dialog.SSTab1->count(), pages.size());
+        for (int page = 0; page < pages.size(); ++page)
+            EXPECT_EQ(dialog.SSTab1->tabText(page), pages[page]);
+        EXPECT_FALSE(dialog.SSTab1->isTabVisible(4));
+        EXPECT_EQ(dialog.SSTab1->currentIndex(), 0);
+        EXPECT_EQ(dialog.Standard->text(), "&Default");
+        EXPECT_EQ(dialog.Save->text(), "OK");
+        EXPECT_EQ(dialog.Quit->text(), "Cancel");
+        EXPECT_EQ(dialog.list(F::Combo3)->currentText(), "Access 2007");
+        EXPECT_EQ(dialog.field(F::TextPwd1)->echoMode(), QLineEdit::Password);
+        EXPECT_FALSE(dialog.checkBox(F::Check12)->isVisibleTo(&dialog));
+
+        dialog.list(F::Combo3)->setCurrentIndex(2);
+        dialog.checkBox(F::Check1)->setChecked(false);
+        dialog.Save->click();
+    });
+    EXPECT_FALSE(acceptingWhileOpen);
+    EXPECT_TRUE(AppInit::State().bAcceptInput);
+    EXPECT_EQ(VisualThemes::nVisualStyle(), 2);
+    EXPECT_FALSE(form->Toggles().StatusBarCurr);
+    Prefer saved;
+    saved.LoadPref();
+    EXPECT_EQ(saved.VisualStyle(), 2);
+    EXPECT_EQ(saved.StatusBar(), 0);
+
+    runSettings([](frmEinstell& dialog) {
+        EXPECT_EQ(dialog.list(F::Combo3)->currentText(), "Office 2003");
+        dialog.list(F::Combo3)->setCurrentIndex(5);
+        dialog.checkBox(F::Check1)->setChecked(true);
+        dialog.Quit->click();
+    });
+    EXPECT_EQ(VisualThemes::nVisualStyle(), 2);
+    EXPECT_FALSE(form->Toggles().StatusBarCurr);
+    EXPECT_EQ(prefer->VisualStyle(), 2);
+}
+
+TEST_F(frmEinstellTest, WidgetsFollowTheFormBothWays)
+{
+    prefer->setLoadOption(2);
+    prefer->setLayout("/home/me/work.vtlt");
+    makeForm();
+    runSettings([](frmEinstell& dialog) {
+        EXPECT_TRUE(dialog.option(F::Option3)->isChecked());
+        EXPECT_TRUE(dialog.field(F::Text16)->isEnabled());
+        EXPECT_EQ(dialog.field(F::Text16)->text(), "/home/me/work.vtlt");
+        dialog.checkBox(F::Check2)->click();
+        EXPECT_FALSE(dialog.option(F::Option3)->isChecked());
+        EXPECT_FALSE(dialog.field(F::Text16)->isEnabled());
+        EXPECT_FALSE(dialog.button(F::LayoutSearch_Btn)->isEnabled());
+
+        // Radio buttons of one group exclude each other, the layout option stands alone.
+        dialog.option(F::Option6)->click();
+        EXPECT_TRUE(dialog.option(F::Option6)->isChecked());
+        EXPECT_FALSE(dialog.option(F::Option4)->isChecked());
+        dialog.option(F::Option6)->click();
+        EXPECT_TRUE(dialog.option(F::Option6)->isChecked()) << "a selected option stays selected";
+        dialog.option(F::Option3)->click();
+        EXPECT_TRUE(dialog.option(F::Option6)->isChecked());
+        EXPECT_FALSE(dialog.checkBox(F::Check2)->isChecked());
+
+        dialog.field(F::Text1)->setText("https://typed.example/");
+        EXPECT_EQ(dialog.Form().Text(F::Text1), "https://typed.example/");
+        dialog.Quit->click();
+    });
+    EXPECT_EQ(prefer->LoadOption(), 2);
+}
+
+TEST_F(frmEinstellTest, EnterInAMailboxBoxRunsOkWithItsChecks)
+{
+    makeForm();
+    runSettings([&](frmEinstell& dialog) {
+        dialog.SSTab1->setCurrentIndex(3);
+        dialog.checkBox(F::CheckM3)->click();
+        EXPECT_EQ(dialog.focusWidget(), dialog.field(F::TextSrv3)) << "an empty server takes the focus";
+        dialog.field(F::TextSrv3)->setText("pop.example");
+        dialog.field(F::TextUsr3)->setText("me");
+        dialog.field(F::TextPwd3)->setText("   ");
+        QTest::keyClick(dialog.field(F::TextUsr3), Qt::Key_Return);
+        ASSERT_EQ(dialogs.shown().size(), 1);
+        EXPECT_EQ(dialogs.shown()[0].text, "Field is required.");
+        EXPECT_EQ(dialogs.shown()[0].title, "Message");
+        EXPECT_EQ(dialogs.shown()[0].icon, QMessageBox::Warning);
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(dialog.focusWidget(), dialog.field(F::TextPwd3));
+
+        dialog.field(F::TextPwd3)->setText("secret");
+        // Enter elsewhere runs nothing; on OK it runs OK.
+        QTest::keyClick(dialog.field(F::Text4), Qt::Key_Return);
+        EXPECT_TRUE(dialog.isVisible());
+        dialog.Save->setFocus();
+        QTest::keyClick(dialog.Save, Qt::Key_Return);
+    });
+    EXPECT_EQ(prefer->EnableMailCheck3(), -1);
+    EXPECT_EQ(prefer->Pwd3(), "secret");
+}
+
+TEST_F(frmEinstellTest, DefaultThenOkShowsTheQuickButtonsAndPutsTheTabsOnTop)
+{
+    const QList<std::pair<int, int>> quick = {
+        {MainCommand::HomeButtonShown, MainCommand::HomeButton},
+        {MainCommand::BookmarkButtonShown, MainCommand::BookmarkTool},
+        {MainCommand::HistoryButtonShown, MainCommand::HistoryTool},
+        {MainCommand::MediaLibraryButtonShown, MainCommand::MediaLibraryTool},
+        {MainCommand::SearchRowShown, MainCommand::SearchEngines},
+        {MainCommand::MailButtonShown, MainCommand::Mail},
+    };
+    prefer->setTabAlign(3);
+    preferExt->setToolBookmVisible(0);
+    preferExt->setToolMailVisible(0);
+    preferExt->setToolSearchRowVisible(0);
+    makeForm();
+    ASSERT_FALSE(find(MainCommand::BookmarkButtonShown)->isChecked());
+    ASSERT_FALSE(CommandBars::FindControlIn(form->MainBars->MenuBar, MainCommand::Mail, false)->isVisible());
+
+    runSettings([](frmEinstell& dialog) {
+        dialog.Standard->click();
+        EXPECT_TRUE(dialog.option(F::Option4)->isChecked());
+        EXPECT_TRUE(dialog.checkBox(F::Check24)->isChecked());
+        dialog.Save->click();
+    });
+    for (const auto& [entry, button] : quick) {
+        EXPECT_TRUE(find(entry)->isChecked()) << entry;
+        EXPECT_TRUE(CommandBars::FindControlIn(form->MainBars->MenuBar, button, false)->isVisible())
+            << button;
+    }
+    EXPECT_TRUE(
+        CommandBars::FindControlIn(form->MainBars->MenuBar, MainCommand::SearchCombo, false)->isVisible());
+    EXPECT_EQ(form->TabStrip().nTabAlign, 1);
+    Prefer saved;
+    saved.LoadPref();
+    EXPECT_EQ(saved.TabAlign(), 1);
+}
+
+} // namespace

@@ -38,7 +38,6 @@ frmSecSettings::frmSecSettings(QWidget* owner)
 {
     setObjectName(QStringLiteral("frmSecSettings"));
     setWindowTitle(QString(AppInit::UIText(433)).remove(QLatin1Char('&')));
-    setSizeGripEnabled(true);
 
     TreeView1 = new QTreeWidget(this);
     TreeView1->setObjectName(QStringLiteral("TreeView1"));

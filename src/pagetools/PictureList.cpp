@@ -36,7 +36,7 @@ QString escaped(const QString& value)
 
 QString pictureListHead(const QString& address)
 {
-    const QString title = AppInit::UIText(1134);
+    const QString title = PictureList::PageTitle();
     return "<HTML><HEAD><META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=iso-8859-1\">"
            // The list shows what a page named; nothing of it may run.
            "<meta http-equiv=\"Content-Security-Policy\" content=\"script-src 'none'; object-src 'none'\">"
@@ -124,4 +124,9 @@ QString PictureList::BuildPage(const PicturePage& page)
     if (entries.Count() > 0)
         html += numberedPictures(entries, page);
     return html + sortedPictures(entries, page);
+}
+
+QString PictureList::PageTitle()
+{
+    return AppInit::UIText(1134);
 }

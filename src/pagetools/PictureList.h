@@ -35,4 +35,7 @@ QString ResolveBackground(const QString& value, const PicturePage& page);
 // The whole page, written into a blank window in one go.
 QString BuildPage(const PicturePage& page);
 
+// The page's title, the window's caption.
+QString PageTitle();
+
 } // namespace PictureList

@@ -117,6 +117,14 @@ void LocalPageServer::requireLogIn(const QString& path, const QByteArray& realm,
     m_guards.insert(path, {realm, "Basic " + (user + ':' + password).toUtf8().toBase64(), refusal});
 }
 
+int LocalPageServer::openHeldRequests(const QString& path) const
+{
+    int open = 0;
+    for (const QPointer<QTcpSocket>& socket : m_held.value(path))
+        open += socket && socket->state() == QAbstractSocket::ConnectedState ? 1 : 0;
+    return open;
+}
+
 QString LocalPageServer::url(const QString& path) const
 {
     return QStringLiteral("%1://127.0.0.1:%2%3").arg(m_scheme).arg(m_server->serverPort()).arg(path);
@@ -127,6 +135,10 @@ void LocalPageServer::answer(QTcpSocket* socket, const QByteArray& request)
     const QString path = QString::fromLatin1(request.split(' ').value(1)).section(QLatin1Char('?'), 0, 0);
     m_requests.append(path);
     m_lastRequests.insert(path, request);
+    if (const auto held = m_held.find(path); held != m_held.end()) {
+        held->append(socket);
+        return;
+    }
     Answer answer{"404 Not Found", "text/html; charset=utf-8", QByteArray(), "not here"};
     const auto guard = m_guards.constFind(path);
     if (guard != m_guards.cend() && headerValue(request, "Authorization") != guard->credentials)

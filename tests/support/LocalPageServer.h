@@ -2,6 +2,8 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QList>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QTcpServer>
@@ -38,6 +40,11 @@ public:
     void requireLogIn(const QString& path, const QByteArray& realm, const QString& user,
                       const QString& password, const QByteArray& refusal);
 
+    // From now on the path's requests are taken and never answered; the client may give them up.
+    void holdAnswers(const QString& path) { m_held.insert(path, {}); }
+    // How many held requests of the path the client has not given up.
+    int openHeldRequests(const QString& path) const;
+
     QString url(const QString& path) const;
     // The paths asked for, in order.
     QStringList requests() const { return m_requests; }
@@ -67,6 +74,7 @@ private:
     QString m_scheme = QStringLiteral("http");
     QHash<QString, Answer> m_answers;
     QHash<QString, Guard> m_guards;
+    QHash<QString, QList<QPointer<QTcpSocket>>> m_held; // by path
     QStringList m_requests;
     QHash<QString, QByteArray> m_lastRequests; // by path
 };

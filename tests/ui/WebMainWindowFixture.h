@@ -6,11 +6,13 @@
 #include "ScriptedDialogs.h"
 #include "WaitFor.h"
 #include "app/AppState.h"
+#include "platform/web/AbstractWebBrowserControl.h"
 #include "platform/web/PageSnapshotRunner.h"
 #include "ui/browser/frmBrowser.h"
 #include "ui/mainwindow/MDIForm1.h"
 
 #include <QSize>
+#include <QTest>
 #include <QVariant>
 
 // A shown main window on the real web engine, with a page server on 127.0.0.1. A test may add
@@ -59,6 +61,25 @@ protected:
         });
         waitFor([&] { return answered; });
         return result;
+    }
+
+    // Clicks the element the selector finds (the index-th of them) as the user would, with the
+    // mouse on the page.
+    static void clickInPage(frmBrowser* window, const QString& selector, int index = 0)
+    {
+        const QVariantList centre =
+            pageValue(window, "var r = document.querySelectorAll('" + selector + "')[" +
+                                  QString::number(index) +
+                                  "].getBoundingClientRect(); [r.left + r.width / 2, r.top + r.height / 2]")
+                .toList();
+        ASSERT_EQ(centre.size(), 2) << selector.toStdString();
+        QWidget* surface = window->brwWebBrowser;
+        for (QWidget* child : window->brwWebBrowser->findChildren<QWidget*>()) {
+            if (child->isVisible() && child->focusPolicy() != Qt::NoFocus)
+                surface = child;
+        }
+        const QPoint at(qRound(centre[0].toDouble()), qRound(centre[1].toDouble()));
+        QTest::mouseClick(surface, Qt::LeftButton, Qt::NoModifier, at);
     }
 
     // The window's page at url has loaded and its load-finished work is done. A test clears

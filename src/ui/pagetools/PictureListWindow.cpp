@@ -70,4 +70,6 @@ void PictureListWindow::CollectPicSrc(frmBrowser& window, const QVariant& answer
     }
     window.sPicListUrl = pictures.address;
     window.WriteGeneratedPage(PictureList::BuildPage(pictures));
+    // A written page raises no title change: the window takes the list's title itself.
+    window.SetFormCaption(PictureList::PageTitle());
 }

@@ -17,6 +17,12 @@ void WindowPageTools::ShowPictureList()
                     [](MainWindow& w) { PictureListWindow::ShowPictureList(w); });
 }
 
+void WindowPageTools::ShowDocumentStructure()
+{
+    m_mainWindow.Do(QStringLiteral("ShowDocumentStructure()"),
+                    [&](MainWindow& w) { m_documentStructure.ShowDocumentStructure(w); });
+}
+
 void WindowPageTools::SetActiveAsHomepage()
 {
     m_mainWindow.Do(QStringLiteral("SetActiveAsHomepage()"), [&](MainWindow& w) {

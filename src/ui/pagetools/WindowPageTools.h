@@ -1,16 +1,17 @@
 #pragma once
 
 #include "platform/DesktopPrograms.h"
+#include "ui/pagetools/DocumentStructureWindow.h"
 #include "ui/pagetools/PageSourceViewer.h"
 #include "ui/services/PageTools.h"
 
 class MainWindowLink;
 
 // The PageTools service: each command's work is in its own file (PictureListWindow,
-// PageSourceViewer, HomePageSetting); this class reaches the main window for them.
+// DocumentStructureWindow, PageSourceViewer, HomePageSetting); this class reaches the main window
+// for them.
 //
-// Still marked as a stand-in: the document structure, the link tour and opening all links or
-// bookmarks do nothing yet.
+// Still marked as a stand-in: the link tour and opening all links or bookmarks do nothing yet.
 class WindowPageTools : public PageTools, public NullService
 {
 public:
@@ -18,7 +19,7 @@ public:
 
     void ShowHtmlCode() override;
     void ShowPictureList() override;
-    void ShowDocumentStructure() override {}
+    void ShowDocumentStructure() override;
     void VisitAllLinks() override {}
     void VisitAllFrameLinks() override {}
     void SetActiveAsHomepage() override;
@@ -34,4 +35,5 @@ private:
     MainWindowLink& m_mainWindow;
     DesktopPrograms m_desktop;
     PageSourceViewer m_sourceViewer{m_desktop};
+    DocumentStructureWindow m_documentStructure;
 };

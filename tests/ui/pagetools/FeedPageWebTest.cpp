@@ -75,23 +75,6 @@ protected:
             .toString();
     }
 
-    // Clicks the element the selector finds as the user would, with the mouse on the page.
-    static void click(frmBrowser* window, const QString& selector)
-    {
-        const QVariantList centre =
-            pageValue(window, "var r = document.querySelector('" + selector +
-                                  "').getBoundingClientRect(); [r.left + r.width / 2, r.top + r.height / 2]")
-                .toList();
-        ASSERT_EQ(centre.size(), 2) << selector.toStdString();
-        QWidget* surface = window->brwWebBrowser;
-        for (QWidget* child : window->brwWebBrowser->findChildren<QWidget*>()) {
-            if (child->isVisible() && child->focusPolicy() != Qt::NoFocus)
-                surface = child;
-        }
-        const QPoint at(qRound(centre[0].toDouble()), qRound(centre[1].toDouble()));
-        QTest::mouseClick(surface, Qt::LeftButton, Qt::NoModifier, at);
-    }
-
     QString feedUrl;
 };
 
@@ -118,17 +101,17 @@ TEST_F(FeedPageWebTest, AFeedShowsItsItemsWhoseTogglesFoldAndUnfoldThem)
     }));
     EXPECT_EQ(foldState(window), "---- 111");
 
-    click(window, "#di2");
+    clickInPage(window, "#di2");
     EXPECT_TRUE(waitFor([&] { return foldState(window) == "--+- 101"; })) << foldState(window).toStdString();
-    click(window, "#di2");
+    clickInPage(window, "#di2");
     EXPECT_TRUE(waitFor([&] { return foldState(window) == "---- 111"; })) << foldState(window).toStdString();
 
     // Collapse-all folds every open description, then unfolds every folded one.
-    click(window, "#di3");
+    clickInPage(window, "#di3");
     ASSERT_TRUE(waitFor([&] { return foldState(window) == "---+ 110"; })) << foldState(window).toStdString();
-    click(window, "div.newsbody img");
+    clickInPage(window, "div.newsbody img");
     EXPECT_TRUE(waitFor([&] { return foldState(window) == "++++ 000"; })) << foldState(window).toStdString();
-    click(window, "div.newsbody img");
+    clickInPage(window, "div.newsbody img");
     EXPECT_TRUE(waitFor([&] { return foldState(window) == "---- 111"; })) << foldState(window).toStdString();
 
     // The description's script never ran; nor did the page's F5 key handler, which it has none of.
@@ -164,11 +147,11 @@ TEST_F(FeedPageWebTest, WithoutTheTogglePicturesTheMarkersFoldAndAMaximisedWindo
     writeFeed(window, kFeedDocument);
     ASSERT_TRUE(showsFeedPage(window));
     EXPECT_EQ(foldState(window), "---- 111");
-    click(window, "#di1");
+    clickInPage(window, "#di1");
     EXPECT_TRUE(waitFor([&] { return foldState(window) == "-+-- 011"; })) << foldState(window).toStdString();
-    click(window, "div.newsbody div.toggle");
+    clickInPage(window, "div.newsbody div.toggle");
     EXPECT_TRUE(waitFor([&] { return foldState(window) == "++++ 000"; })) << foldState(window).toStdString();
-    click(window, "div.newsbody div.toggle");
+    clickInPage(window, "div.newsbody div.toggle");
     EXPECT_TRUE(waitFor([&] { return foldState(window) == "---- 111"; })) << foldState(window).toStdString();
     EXPECT_EQ(window->parentWidget()->size(), maximised);
 }

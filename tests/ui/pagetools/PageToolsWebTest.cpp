@@ -1,6 +1,7 @@
 #include "../WebMainWindowFixture.h"
 #include "TestFiles.h"
 #include "UrlReceiver.h"
+#include "WindowProbes.h"
 #include "app/ErrorLog.h"
 #include "app/settings/Prefer.h"
 #include "platform/ui/CommandBars.h"
@@ -24,6 +25,8 @@ protected:
     {
         form.reset();
         settle();
+        if (!m_path.isNull())
+            qputenv("PATH", m_path);
     }
 
     // The picture list window the command made, once its page is written: what it shows.
@@ -46,11 +49,33 @@ protected:
         return shown;
     }
 
+    // The desktop as the program meets it: xdg-mime names the viewer's launcher, which writes the
+    // arguments it was given into the file returned, once per start.
+    QString installTextViewer()
+    {
+        const QString bin = QDir(home.path()).filePath("bin");
+        const QString argumentsFile = QDir(home.path()).filePath("viewer-arguments");
+        writeFile(bin + "/xdg-mime", "#!/bin/sh\n[ \"$3\" = text/plain ] && echo viewer.desktop\n");
+        writeFile(bin + "/viewer", "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"" + argumentsFile.toUtf8() +
+                                       ".part\" && mv \"" + argumentsFile.toUtf8() + ".part\" \"" +
+                                       argumentsFile.toUtf8() + "\"\n");
+        for (const char* tool : {"/xdg-mime", "/viewer"})
+            QFile::setPermissions(bin + tool, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        writeFile(QDir(home.path()).filePath(".local/share/applications/viewer.desktop"),
+                  "[Desktop Entry]\nType=Application\nExec=" + bin.toUtf8() + "/viewer %f\n");
+        m_path = qgetenv("PATH");
+        qputenv("PATH", QFile::encodeName(bin) + ":" + m_path);
+        return argumentsFile;
+    }
+
     frmBrowser* openLoaded(const QString& path)
     {
         frmBrowser* window = open(server.url(path));
         return loaded(window, server.url(path)) ? window : nullptr;
     }
+
+private:
+    QByteArray m_path;
 };
 
 TEST_F(PageToolsWebTest, ThePictureListShowsEachPictureOnceInFirstUseAndSortedOrder)
@@ -76,6 +101,8 @@ TEST_F(PageToolsWebTest, ThePictureListShowsEachPictureOnceInFirstUseAndSortedOr
               QStringList({root + "t.gif", root + "bg.gif", root + "dir/a.png", root + "dir/b.png"}));
     EXPECT_TRUE(list->bIsPicList);
     EXPECT_EQ(list->sPicListUrl, server.url("/dir/page.html"));
+    EXPECT_EQ(list->sFormCaption, "Picture List");
+    EXPECT_EQ(WindowProbes::tabText(*form, list), "Picture List");
     EXPECT_FALSE(list->CMDToolbar->isVisibleTo(list));
     EXPECT_FALSE(form->IsCloneable(list));
     EXPECT_TRUE(form->IsCloneable(window));
@@ -124,22 +151,7 @@ TEST_F(PageToolsWebTest, AFocusedFrameOfAnotherOriginLeavesTheListBlankAndIsLogg
 
 TEST_F(PageToolsWebTest, TheSourceOpensInTheDesktopsTextViewerAndIsListedForDeletion)
 {
-    // The desktop as the program meets it: xdg-mime names the viewer's launcher, which writes
-    // the arguments it was given into a file.
-    const QString bin = QDir(home.path()).filePath("bin");
-    const QString argumentsFile = QDir(home.path()).filePath("viewer-arguments");
-    writeFile(bin + "/xdg-mime", "#!/bin/sh\n[ \"$3\" = text/plain ] && echo viewer.desktop\n");
-    writeFile(bin + "/viewer", "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"" + argumentsFile.toUtf8() +
-                                   ".part\" && mv \"" + argumentsFile.toUtf8() + ".part\" \"" +
-                                   argumentsFile.toUtf8() + "\"\n");
-    for (const char* tool : {"/xdg-mime", "/viewer"})
-        QFile::setPermissions(bin + tool, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    writeFile(QDir(home.path()).filePath(".local/share/applications/viewer.desktop"),
-              "[Desktop Entry]\nType=Application\nExec=" + bin.toUtf8() + "/viewer %f\n");
-    const QByteArray path = qgetenv("PATH");
-    qputenv("PATH", QFile::encodeName(bin) + ":" + path);
-    const auto restorePath = qScopeGuard([&] { qputenv("PATH", path); });
-
+    const QString argumentsFile = installTextViewer();
     const QByteArray source = "<html><head><title>Src</title></head><body>The source</body></html>";
     server.setPage("/dir/page.php", source);
     ASSERT_TRUE(openLoaded("/dir/page.php?id=1"));
@@ -159,6 +171,30 @@ TEST_F(PageToolsWebTest, TheSourceOpensInTheDesktopsTextViewerAndIsListedForDele
     AppInit::CleanupDownloadTempFiles();
     EXPECT_FALSE(QFile::exists(file));
     EXPECT_FALSE(QFile::exists(AppInit::DownloadTempListPath()));
+}
+
+TEST_F(PageToolsWebTest, ASecondSourceCommandCancelsTheFirstSoThatOneFileIsListed)
+{
+    const QString argumentsFile = installTextViewer();
+    server.setPage("/slow.html", LocalPageServer::titledPage("Slow", "Slow"));
+    const QByteArray fastSource = LocalPageServer::titledPage("Fast", "Fast");
+    server.setPage("/fast.html", fastSource);
+    ASSERT_TRUE(openLoaded("/slow.html"));
+    // The page is shown; its source is fetched anew and that answer waits.
+    server.holdAnswers("/slow.html");
+    form->MDICommandBars_Execute(MainCommand::Source);
+    ASSERT_TRUE(waitFor([&] { return server.requests().count("/slow.html") == 2; }));
+
+    ASSERT_TRUE(openLoaded("/fast.html"));
+    form->MDICommandBars_Execute(MainCommand::Source);
+    ASSERT_TRUE(waitFor([&] { return QFile::exists(argumentsFile); }));
+    const QString file = QString::fromUtf8(readAll(argumentsFile).trimmed());
+    EXPECT_EQ(readAll(file), fastSource);
+
+    // The first download was given up, not left waiting.
+    EXPECT_TRUE(waitFor([&] { return server.openHeldRequests("/slow.html") == 0; }));
+    EXPECT_EQ(readAll(AppInit::DownloadTempListPath()), file.toUtf8() + "\r\n");
+    EXPECT_EQ(QDir(AppInit::State().sTmpFolder).entryList({"slow*"}, QDir::Files), QStringList());
 }
 
 TEST_F(PageToolsWebTest, AMailedLinkKeepsTitleAndAddressIntactAndAPictureSendsItsBodyOnly)

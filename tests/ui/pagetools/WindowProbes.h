@@ -56,6 +56,13 @@ inline QColor tabColour(const MDIForm1& form, const frmBrowser* window)
     return icon.isNull() ? QColor() : icon.pixmap(16, 16).toImage().pixelColor(8, 8);
 }
 
+// The text of the window's tab.
+inline QString tabText(const MDIForm1& form, const frmBrowser* window)
+{
+    const TabWorkspace* tabs = form.Workspace();
+    return tabs->tabBar()->tabText(tabs->indexOf(qobject_cast<const QMdiSubWindow*>(window->Frame())));
+}
+
 // A 16-pixel picture of one colour, as a site serves its icon.
 inline QByteArray pictureBytes(Qt::GlobalColor colour, const char* format = "PNG")
 {

@@ -94,3 +94,56 @@ void BrowsingHistoryStore::DeleteHistoryFiles()
     if (m_manager && m_manager->DayDocument().documentElement().first_child())
         m_manager->setIsEdit(true);
 }
+
+void BrowsingHistoryStore::SaveHistory()
+{
+    if (m_manager)
+        m_manager->SaveHistory();
+}
+
+void BrowsingHistoryStore::EnumHistoryFiles(const QString& folder)
+{
+    if (m_manager)
+        m_manager->EnumHistoryFiles(folder);
+}
+
+QStringList BrowsingHistoryStore::HistoryFiles() const
+{
+    return m_manager ? m_manager->HistoryFiles() : QStringList();
+}
+
+QString BrowsingHistoryStore::HistoryFolder() const
+{
+    return m_manager ? m_manager->HistoryFolder() : QString();
+}
+
+void BrowsingHistoryStore::GetHItemInfo(const QString& dayName, int itemNumber, bool& toolbar,
+                                        bool& adressbar, bool& rss, const QString& url) const
+{
+    if (m_manager)
+        m_manager->GetHItemInfo(dayName, itemNumber, toolbar, adressbar, rss, url);
+}
+
+void BrowsingHistoryStore::DelHistoryFile(const QString& dayName)
+{
+    if (m_manager)
+        m_manager->DelHistoryFile(dayName);
+}
+
+void BrowsingHistoryStore::TSDelHistoryItem(const QString& dayName, int itemNumber, const QString& url)
+{
+    if (m_manager)
+        m_manager->TSDelHistoryItem(dayName, itemNumber, url);
+}
+
+void BrowsingHistoryStore::TSDelCommit()
+{
+    if (m_manager)
+        m_manager->TSDelCommit();
+}
+
+void BrowsingHistoryStore::ReloadHistoryDay(const QString& dayName)
+{
+    if (m_manager)
+        m_manager->ReloadDayDocument(dayName);
+}

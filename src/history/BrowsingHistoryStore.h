@@ -37,6 +37,18 @@ public:
     // Deletes every day file of <data>/HIST; this run's visits are written again by the save.
     void DeleteHistoryFiles() override;
 
+    // The history page's calls, on the run's manager; before the load they do nothing.
+    void SaveHistory() override;
+    void EnumHistoryFiles(const QString& folder) override;
+    QStringList HistoryFiles() const override;
+    QString HistoryFolder() const override;
+    void GetHItemInfo(const QString& dayName, int itemNumber, bool& toolbar, bool& adressbar, bool& rss,
+                      const QString& url) const override;
+    void DelHistoryFile(const QString& dayName) override;
+    void TSDelHistoryItem(const QString& dayName, int itemNumber, const QString& url) override;
+    void TSDelCommit() override;
+    void ReloadHistoryDay(const QString& dayName) override;
+
     // Whether an address belongs in the history: no script, about: page, shell folder, blank
     // address or bare scheme.
     static bool IsHistoryUrl(const QString& url);

@@ -54,9 +54,18 @@ QString urlKeyQuery(const QString& key)
     return QStringLiteral("//item/link[@urlkey = '%1']").arg(key);
 }
 
-bool hasUrlKey(const pugi::xml_node& item, const QString& key)
+// The link's text is the address with "%20" written as a blank, so the history page, which
+// knows an entry by that text, names it as well as the address as visited.
+QString shownAddress(QString url)
 {
-    return XmlDocument::attribute(item.child("link"), "urlkey") == key;
+    return url.replace(QStringLiteral("%20"), QStringLiteral(" "));
+}
+
+bool isEntryOf(const pugi::xml_node& item, const QString& url)
+{
+    const pugi::xml_node link = item.child("link");
+    return XmlDocument::attribute(link, "urlkey") == CHistoryManager::UrlKey(url) ||
+           XmlDocument::text(link) == shownAddress(url);
 }
 
 } // namespace
@@ -67,20 +76,25 @@ CHistoryManager::~CHistoryManager() = default;
 
 bool CHistoryManager::ParseHistoryFileDate(const QString& name)
 {
+    return DateOfDayName(name).isValid();
+}
+
+QDate CHistoryManager::DateOfDayName(const QString& name)
+{
     if (name.size() < 7)
-        return false;
+        return {};
     const std::optional<int> day = dayNamePart(QStringView(name).mid(0, 2));
     const std::optional<int> month = dayNamePart(QStringView(name).mid(3, 2));
     std::optional<int> year = dayNamePart(QStringView(name).mid(6));
     if (!day || !month || !year || *year < 0)
-        return false;
+        return {};
     // Two-digit years as the system reads them: up to 29 this century, from 30 the last.
     if (*year < 30)
         *year += 2000;
     else if (*year < 100)
         *year += 1900;
     const QDate date = QDate(*year, 1, 1).addMonths(*month - 1).addDays(*day - 1);
-    return date.isValid() && date.year() >= 100 && date.year() <= 9999;
+    return date.isValid() && date.year() >= 100 && date.year() <= 9999 ? date : QDate();
 }
 
 QString CHistoryManager::UrlKey(const QString& url)
@@ -193,8 +207,7 @@ pugi::xml_node CHistoryManager::AddXItem(XmlDocument& document, const HistoryIte
             item.append_attribute("idinfo") = itemNumber;
         XmlDocument::setText(item.append_child("title"), entry.Title());
         pugi::xml_node link = item.append_child("link");
-        QString shown = entry.URL();
-        XmlDocument::setText(link, shown.replace(QStringLiteral("%20"), QStringLiteral(" ")));
+        XmlDocument::setText(link, shownAddress(entry.URL()));
         XmlDocument::setAttribute(link, "urlkey", UrlKey(entry.URL()));
         XmlDocument::setAttribute(link, "urltime",
                                   HistoryDate::TimeText(HistoryDate::FromUrlDate(entry.UrlDate()).time()));
@@ -286,12 +299,20 @@ void CHistoryManager::GetHItemInfo(const QString& dayName, int itemNumber, bool&
     XmlDocument document;
     if (!document.load(FilePath(dayName + QStringLiteral(".xml"))))
         return;
-    const QString key = url.isEmpty() ? QString() : UrlKey(url);
     pugi::xml_node item = document.selectSingleNode(itemNumberQuery(itemNumber));
-    if (item && !key.isEmpty() && !hasUrlKey(item, key))
+    if (item && !url.isEmpty() && !isEntryOf(item, url))
         item = {}; // the number went to another entry since the page read the file
-    if (!item && !key.isEmpty())
-        item = document.selectSingleNode(urlKeyQuery(key)).parent();
+    if (!item && !url.isEmpty())
+        item = document.selectSingleNode(urlKeyQuery(UrlKey(url))).parent();
+    if (!item && !url.isEmpty()) {
+        const QString shown = shownAddress(url);
+        for (const pugi::xml_node& link : document.selectNodes(QStringLiteral("//item/link"))) {
+            if (XmlDocument::text(link) == shown) {
+                item = link.parent();
+                break;
+            }
+        }
+    }
     if (!item)
         return;
     const pugi::xml_node link = item.child("link");
@@ -328,6 +349,16 @@ void CHistoryManager::DelHistoryFile(const QString& dayName)
     SaveHistory();
 }
 
+void CHistoryManager::ReloadDayDocument(const QString& dayName)
+{
+    if (m_isEdit || dayName + QStringLiteral(".xml") != m_dayFile)
+        return;
+    // A file that no longer reads leaves the day in memory as it was.
+    XmlDocument check;
+    if (LoadHistoryFile(check, m_dayFile) && check.documentElement())
+        LoadHistoryFile(m_dayDoc, m_dayFile);
+}
+
 void CHistoryManager::TSDelStart(const QString& dayName)
 {
     m_batchDay = dayName;
@@ -345,7 +376,7 @@ void CHistoryManager::TSDelHistoryItem(const QString& dayName, int itemNumber, c
         TSDelStart(dayName);
     }
     const pugi::xml_node item = m_batchDoc->selectSingleNode(itemNumberQuery(itemNumber));
-    if (!item || (!url.isEmpty() && !hasUrlKey(item, UrlKey(url))))
+    if (!item || (!url.isEmpty() && !isEntryOf(item, url)))
         return;
     item.parent().remove_child(item);
     if (dayName + QStringLiteral(".xml") == m_dayFile)

@@ -2,6 +2,7 @@
 
 #include "platform/XmlDocument.h"
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -28,8 +29,10 @@ public:
     void setIsEdit(bool value) { m_isEdit = value; }
 
     // Fills the flags of an entry of a day from its link: by its number, and when that finds
-    // none or one of another address, by the digest of the address when one is given. A flag
-    // whose attribute is missing keeps the caller's value; no entry leaves all three.
+    // none or one of another address, by the address when one is given (its digest, else the
+    // link's text). An address names an entry by its digest or by the link's text (the address
+    // with "%20" as a blank, as the page shows it). A flag whose attribute is missing keeps the
+    // caller's value; no entry leaves all three.
     void GetHItemInfo(const QString& dayName, int itemNumber, bool& toolbar, bool& adressbar, bool& rss,
                       const QString& url) const;
     // Removes today's earlier entries of the address from oDayDoc; true when there was one.
@@ -52,6 +55,9 @@ public:
     void SaveHistory();
     // Makes the document an empty day file and writes it under the name. Raises AppError.
     void NewHistoryFile(XmlDocument& document, const QString& fileName);
+    // Reads the day in memory again from its file, when the day is the one in memory and the
+    // memory holds nothing the file lacks: the history page wrote its numbers into the file.
+    void ReloadDayDocument(const QString& dayName);
     // Deletes a day: today's entries are removed from the file, which stays; another day's
     // file goes.
     void DelHistoryFile(const QString& dayName);
@@ -75,6 +81,8 @@ public:
     // Whether a name's first ten characters name a day: "DD.MM.YYYY", each part a number, a
     // day or month beyond its range carrying on (31.02.2025 passes).
     static bool ParseHistoryFileDate(const QString& name);
+    // The day such a name names (31.02.2025 is 3 March 2025); invalid for another name.
+    static QDate DateOfDayName(const QString& name);
     // The item's address key.
     static QString UrlKey(const QString& url);
     // Reads an item of a day file into the record as the history page lists it: the address

@@ -3,6 +3,7 @@
 #include "bookmarks/exchange/BookmarkFileExchange.h"
 #include "bookmarks/page/BookmarkPageMaker.h"
 #include "history/BrowsingHistoryStore.h"
+#include "history/page/HistoryPage.h"
 #include "history/search/WebSearchBar.h"
 #include "layouts/page/LayoutPage.h"
 #include "ui/dialogs/SettingsAndInfoDialogs.h"
@@ -55,5 +56,6 @@ private:
     ToolPanelPages m_toolPages;
     BookmarkPageMaker m_bookmarkPage;
     LayoutPageMaker m_layoutPage;
+    HistoryPageMaker m_historyPage;
     Services m_services;
 };

@@ -234,6 +234,28 @@ TEST_F(CHistoryManagerTest, FlagsAreFoundByNumberOrByAddressAndNeverFromAnotherE
     EXPECT_TRUE(toolbar && adressbar && rss);
 }
 
+TEST_F(CHistoryManagerTest, AnEntryIsNamedByItsAddressAsVisitedOrAsItsLinkShowsIt)
+{
+    manager.InitHistory(folder);
+    writeFile(file("12.12.2025"), dayFileXml({{.url = "http://a/x%20y", .idinfo = "1", .toolbar = "0"},
+                                              {.url = "http://b/", .idinfo = "2"}}));
+    const auto toolbarOf = [&](int number, const QString& url) {
+        bool toolbar = true, adressbar = true, rss = true;
+        manager.GetHItemInfo("12.12.2025", number, toolbar, adressbar, rss, url);
+        return toolbar;
+    };
+    // The page knows the entry by its link's text, with the blank.
+    EXPECT_FALSE(toolbarOf(1, "http://a/x y"));
+    EXPECT_FALSE(toolbarOf(1, "http://a/x%20y"));
+    EXPECT_FALSE(toolbarOf(9, "http://a/x y")) << "found by the link's text";
+    EXPECT_FALSE(toolbarOf(2, "http://a/x y")) << "number 2 is another address's: the address finds its own";
+
+    manager.TSDelHistoryItem("12.12.2025", 2, "http://a/x y");
+    manager.TSDelHistoryItem("12.12.2025", 1, "http://a/x y");
+    manager.TSDelCommit();
+    EXPECT_EQ(linksOf("12.12.2025"), QStringList{"http://b/"});
+}
+
 TEST_F(CHistoryManagerTest, DeletingTodayEmptiesItsFileAndAnotherDayGoes)
 {
     manager.InitHistory(folder);

@@ -169,6 +169,18 @@ private:
         void LoadHistoryAndSearchTerms() override { r.record("LoadHistoryAndSearchTerms"); }
         void SaveHistoryAndSearchTerms() override { r.record("SaveHistoryAndSearchTerms"); }
         void DeleteHistoryFiles() override { r.record("DeleteHistoryFiles"); }
+        void SaveHistory() override { r.record("SaveHistory"); }
+        void EnumHistoryFiles(const QString& folder) override { r.record("EnumHistoryFiles " + folder); }
+        QStringList HistoryFiles() const override { return {}; }
+        QString HistoryFolder() const override { return {}; }
+        void GetHItemInfo(const QString&, int, bool&, bool&, bool&, const QString&) const override {}
+        void DelHistoryFile(const QString& dayName) override { r.record("DelHistoryFile " + dayName); }
+        void TSDelHistoryItem(const QString& dayName, int itemNumber, const QString& url) override
+        {
+            r.record(QStringLiteral("TSDelHistoryItem %1|%2|%3").arg(dayName).arg(itemNumber).arg(url));
+        }
+        void TSDelCommit() override { r.record("TSDelCommit"); }
+        void ReloadHistoryDay(const QString& dayName) override { r.record("ReloadHistoryDay " + dayName); }
     };
 
     struct Layouts : WindowLayouts

@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QStyle>
 
 #include <algorithm>
 #include <vector>
@@ -13,6 +14,8 @@
 namespace {
 
 constexpr int kCheckPictureSize = 15;
+// The room beside a group row's open or closed mark that a click on the mark may take.
+constexpr int kGroupMarkMargin = 4;
 
 // Group rows are the top level of a grouped list; a record row's internal id is its group's
 // number plus one, so 0 marks a top-level row.
@@ -90,12 +93,18 @@ public:
     struct Record
     {
         QStringList cells;
+        QMap<int, QString> captions;
         bool checked = false;
+        QMap<int, QIcon> icons;
+
+        QString shown(int itemIndex) const { return captions.value(itemIndex, cells.value(itemIndex)); }
     };
     struct Group
     {
         QString value;
         std::vector<int> records;
+        // Set by the list's user; empty: the list's own caption.
+        QString caption;
     };
 
     ReportListModel(ReportList& list) : m_list(list) {}
@@ -177,9 +186,14 @@ public:
 
     QString groupCaption(int group) const
     {
+        const Group& shown = groups[group];
+        if (!shown.caption.isEmpty())
+            return shown.caption;
         const int position = positionOf(groupColumn);
         const QString caption = position < 0 ? QString() : columns[position].caption;
-        return QStringLiteral("%1: %2").arg(caption.trimmed(), groups[group].value);
+        const QString cell =
+            shown.records.empty() ? shown.value : records[shown.records.front()].shown(groupColumn);
+        return QStringLiteral("%1: %2").arg(caption.trimmed(), cell);
     }
 
     QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override
@@ -218,6 +232,9 @@ public:
                 return {};
             if (role == Qt::DisplayRole)
                 return groupCaption(index.row());
+            if (role == Qt::DecorationRole)
+                return m_list.style()->standardIcon(m_list.isExpanded(index) ? QStyle::SP_ArrowDown
+                                                                             : QStyle::SP_ArrowRight);
             if (role == Qt::FontRole) {
                 QFont font = captionFont;
                 font.setBold(true);
@@ -229,9 +246,12 @@ public:
         switch (role) {
         case Qt::DisplayRole:
         case Qt::ToolTipRole:
-            return row.cells.value(column.itemIndex);
+            return row.shown(column.itemIndex);
         case Qt::TextAlignmentRole:
             return QVariant::fromValue(column.alignment);
+        case Qt::DecorationRole:
+            return row.icons.contains(column.itemIndex) ? QVariant(row.icons.value(column.itemIndex))
+                                                        : QVariant();
         case Qt::CheckStateRole:
             if (rowCheckBoxes && column.itemIndex == 0)
                 return row.checked ? Qt::Checked : Qt::Unchecked;
@@ -266,9 +286,10 @@ public:
     {
         if (!index.isValid())
             return Qt::NoItemFlags;
-        if (recordOf(index) < 0)
-            return Qt::ItemIsEnabled;
+        // Group rows are selected too: a page acts on a whole day's group.
         Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+        if (recordOf(index) < 0)
+            return flags;
         if (rowCheckBoxes && columns[index.column()].itemIndex == 0)
             flags |= Qt::ItemIsUserCheckable;
         return flags;
@@ -301,7 +322,10 @@ ReportList::ReportList(QWidget* parent) : QTreeView(parent), m_model(std::make_u
 {
     m_model->captionFont = font();
     setModel(m_model.get());
+    // Rows stand at the left edge, grouped or not, so the check box column shows whole; a group
+    // row carries its open or closed mark in its caption.
     setRootIsDecorated(false);
+    setIndentation(0);
     setUniformRowHeights(true);
     setAllColumnsShowFocus(true);
     setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -433,7 +457,6 @@ void ReportList::SetRowCheckBoxes(bool on)
 void ReportList::GroupBy(int itemIndex)
 {
     m_model->groupColumn = itemIndex;
-    setRootIsDecorated(itemIndex >= 0);
     m_model->rebuild();
     spanGroupRows();
     applySortCaption();
@@ -444,9 +467,9 @@ int ReportList::GroupedBy() const
     return m_model->groupColumn;
 }
 
-int ReportList::AddRecord(const QStringList& cells)
+int ReportList::AddRecord(const QStringList& cells, const QMap<int, QString>& captions)
 {
-    m_model->records.push_back({cells, false});
+    m_model->records.push_back({cells, captions, false});
     return static_cast<int>(m_model->records.size()) - 1;
 }
 
@@ -479,11 +502,43 @@ void ReportList::SetChecked(int record, bool checked)
         m_model->setChecked(record, checked);
 }
 
-void ReportList::RemoveRecord(int record)
+QString ReportList::Caption(int record, int itemIndex) const
+{
+    if (record < 0 || record >= RecordCount())
+        return {};
+    return m_model->records[record].shown(itemIndex);
+}
+
+void ReportList::SetCellIcon(int record, int itemIndex, const QIcon& icon)
 {
     if (record < 0 || record >= RecordCount())
         return;
-    m_model->records.erase(m_model->records.begin() + record);
+    m_model->records[record].icons.insert(itemIndex, icon);
+    const QModelIndex shown = m_model->indexOfRecord(record, std::max(PositionOf(itemIndex), 0));
+    if (shown.isValid())
+        Q_EMIT m_model->dataChanged(shown, shown, {Qt::DecorationRole});
+}
+
+void ReportList::RemoveRecord(int record)
+{
+    RemoveRecords({record});
+}
+
+void ReportList::RemoveRecords(const QList<int>& records)
+{
+    std::vector<bool> removed(m_model->records.size(), false);
+    for (int record : records) {
+        if (record >= 0 && record < RecordCount())
+            removed[record] = true;
+    }
+    if (std::find(removed.begin(), removed.end(), true) == removed.end())
+        return;
+    int kept = 0;
+    for (int record = 0; record < RecordCount(); ++record) {
+        if (!removed[record])
+            m_model->records[kept++] = std::move(m_model->records[record]);
+    }
+    m_model->records.resize(kept);
     Populate();
 }
 
@@ -507,6 +562,64 @@ QList<int> ReportList::RecordsOfGroup(int group) const
         return {};
     const auto& members = m_model->groups[group].records;
     return QList<int>(members.begin(), members.end());
+}
+
+QString ReportList::GroupCaption(int group) const
+{
+    if (group < 0 || group >= static_cast<int>(m_model->groups.size()))
+        return {};
+    return m_model->groupCaption(group);
+}
+
+void ReportList::SetGroupCaption(int group, const QString& caption)
+{
+    const QModelIndex row = groupIndex(group);
+    if (!row.isValid())
+        return;
+    m_model->groups[group].caption = caption;
+    Q_EMIT m_model->dataChanged(row, row, {Qt::DisplayRole});
+}
+
+QModelIndex ReportList::groupIndex(int group) const
+{
+    if (m_model->groupColumn < 0 || group < 0 || group >= static_cast<int>(m_model->groups.size()))
+        return {};
+    return m_model->index(group, 0);
+}
+
+void ReportList::SetGroupExpanded(int group, bool expanded)
+{
+    const QModelIndex row = groupIndex(group);
+    if (row.isValid())
+        setExpanded(row, expanded);
+}
+
+bool ReportList::IsGroupExpanded(int group) const
+{
+    const QModelIndex row = groupIndex(group);
+    return row.isValid() && isExpanded(row);
+}
+
+void ReportList::SelectGroup(int group)
+{
+    const QModelIndex row = groupIndex(group);
+    if (!row.isValid())
+        return;
+    setCurrentIndex(row);
+    selectionModel()->select(row, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    scrollTo(row);
+}
+
+int ReportList::SelectedGroup() const
+{
+    const QModelIndexList rows = selectionModel()->selectedRows();
+    if (rows.isEmpty() || m_model->groupColumn < 0)
+        return -1;
+    const QModelIndex first =
+        *std::min_element(rows.begin(), rows.end(), [this](const QModelIndex& a, const QModelIndex& b) {
+            return visualRect(a).top() < visualRect(b).top();
+        });
+    return first.internalId() == kTopLevel ? first.row() : -1;
 }
 
 QList<int> ReportList::SelectedRecords() const
@@ -590,15 +703,32 @@ void ReportList::onSectionClicked(int position)
 void ReportList::keyPressEvent(QKeyEvent* event)
 {
     Q_EMIT KeyDown(event->key(), event->modifiers());
+    if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Select) {
+        // The page flips the check box it means; the view would flip the current cell's too.
+        event->accept();
+        return;
+    }
     QTreeView::keyPressEvent(event);
+}
+
+void ReportList::mousePressEvent(QMouseEvent* event)
+{
+    const QModelIndex at = indexAt(event->position().toPoint());
+    QTreeView::mousePressEvent(event);
+    // A click on a group row's mark opens or closes the group.
+    const int mark = style()->pixelMetric(QStyle::PM_SmallIconSize) + 2 * kGroupMarkMargin;
+    const bool onMark = event->position().x() - visualRect(at).left() < mark;
+    if (event->button() == Qt::LeftButton && at.isValid() && m_model->recordOf(at) < 0 && onMark)
+        setExpanded(at, !isExpanded(at));
 }
 
 void ReportList::mouseDoubleClickEvent(QMouseEvent* event)
 {
     QTreeView::mouseDoubleClickEvent(event);
-    const int record = HitTest(event->position().toPoint());
+    const QPoint at = event->position().toPoint();
+    const int record = HitTest(at);
     if (record >= 0 && event->button() == Qt::LeftButton)
-        Q_EMIT RowDblClick(record);
+        Q_EMIT RowDblClick(record, ItemIndexAt(columnAt(at.x())));
 }
 
 void ReportList::mouseMoveEvent(QMouseEvent* event)

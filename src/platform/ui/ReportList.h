@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QIcon>
+#include <QMap>
 #include <QStringList>
 #include <QTreeView>
 
@@ -10,8 +12,10 @@ class ReportListModel;
 // A list of records shown in columns, with optional grouping: the report control the tool
 // panel's history, engine and hit lists are. A record holds one cell per item index; a column
 // shows the cell of its item index wherever the column stands, so hidden columns still carry
-// their values. Added records show at the next Populate; removals show at once. An empty list
-// shows nothing at all.
+// their values. A cell may show a caption in place of its value (a date by its long name, kept
+// in order by its value). Added records show at the next Populate; removals show at once. An
+// empty list shows nothing at all. Space is the page's: the list reports it (KeyDown) and
+// changes no check box itself.
 class ReportList : public QTreeView
 {
     Q_OBJECT
@@ -49,20 +53,39 @@ public:
     // their values (numbers by value, other texts regardless of case); -1 ends the grouping.
     void GroupBy(int itemIndex);
     int GroupedBy() const;
-    // A record with its cells by item index (missing cells are empty); its index, which
-    // Value and the events use until a record before it is removed.
-    int AddRecord(const QStringList& cells);
+    // A record with its cells by item index (missing cells are empty) and the captions some of
+    // them show in place of their values; its index, which Value and the events use until a
+    // record before it is removed.
+    int AddRecord(const QStringList& cells, const QMap<int, QString>& captions = {});
     // Shows the records added since the last call.
     void Populate();
     int RecordCount() const;
     QString Value(int record, int itemIndex) const;
     bool IsChecked(int record) const;
     void SetChecked(int record, bool checked);
+    // The text a cell shows: its caption, else its value.
+    QString Caption(int record, int itemIndex) const;
+    // The picture a cell shows before its text.
+    void SetCellIcon(int record, int itemIndex, const QIcon& icon);
     void RemoveRecord(int record);
+    // Removes the records at once (the later ones' indexes move down by those removed before).
+    void RemoveRecords(const QList<int>& records);
     void RemoveAllRecords();
     // The groups as shown: their values, and the records of each in their order.
     QStringList GroupValues() const;
     QList<int> RecordsOfGroup(int group) const;
+    // A group row's caption: the grouping column's caption, ": " and the caption of its
+    // records' cell, until SetGroupCaption replaces it; Populate makes it again.
+    QString GroupCaption(int group) const;
+    void SetGroupCaption(int group, const QString& caption);
+    // Populate shows every group expanded.
+    void SetGroupExpanded(int group, bool expanded);
+    bool IsGroupExpanded(int group) const;
+    // Selects the group's row alone, makes it the current row and scrolls it into view.
+    void SelectGroup(int group);
+    // The group whose row is the first selected row; -1 when that row is a record's or none
+    // is selected.
+    int SelectedGroup() const;
     // The shown records that are selected, in the order they stand.
     QList<int> SelectedRecords() const;
     // The record under a point of the viewport; -1 for a group row or no row.
@@ -90,13 +113,15 @@ Q_SIGNALS:
     // A row's check box was changed by the user.
     void ItemCheck(int record, bool checked);
     void SelectionChanged();
-    void RowDblClick(int record);
+    // A double click on a record's row, in the cell of the item index.
+    void RowDblClick(int record, int itemIndex);
     void KeyDown(int key, Qt::KeyboardModifiers modifiers);
     void MouseMove(Qt::MouseButtons buttons, const QPoint& viewportPos);
     void GotFocus();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
@@ -105,6 +130,7 @@ protected:
 private:
     void onSectionClicked(int position);
     void spanGroupRows();
+    QModelIndex groupIndex(int group) const;
     void applySortCaption();
 
     std::unique_ptr<ReportListModel> m_model;

@@ -16,6 +16,7 @@
 #include <QTimer>
 
 #include <memory>
+#include <utility>
 
 class CommandBars;
 class Services;
@@ -238,6 +239,7 @@ public:
     void SetToolWinBusy(bool busy) override;
     void SetOpenBook(bool open) override { bIsOpenBook = open; }
     void SetOpenHistory(bool open) override { bIsOpenHistory = open; }
+    bool TakeHistoryFirstLoad() override { return std::exchange(bHistoryFirstLoad, false); }
     bool ShowMediaLib() const override;
     void SetWaitPointer(bool wait) override;
     QList<frmBrowser*> BrowserWindows() const override;

@@ -27,6 +27,9 @@ public:
     virtual void SetOpenHistory(bool open) = 0;
     // The main window offers the media library.
     virtual bool ShowMediaLib() const = 0;
+    // Whether the history page has not filled its list since the main window's load; asking
+    // clears it.
+    virtual bool TakeHistoryFirstLoad() = 0;
 
     // --- windows
     // Which window opens the URL checklist next: 0 the main window, 1 a browser window, 2 the panel.

@@ -221,3 +221,97 @@ TEST(ReportList, ColumnStylesLookDifferent)
     list.SetColumnStyle(9);
     EXPECT_EQ(list.ColumnStyle(), 2);
 }
+
+TEST(ReportList, GroupsOrderByValueShowCaptionsAndAreSelectedWhole)
+{
+    DayList days;
+    const auto addDay = [&days](const QString& address, const QString& day, const QString& caption) {
+        return days.list.AddRecord({QString(), address, "title", QString(), "1", day}, {{5, caption}});
+    };
+    // The captions would sort the other way round; the values decide.
+    const int december = addDay("a.example", "2026-12-15", "Tuesday, 15. December 2026");
+    const int april = addDay("b.example", "2026-04-01", "Wednesday, 1. April 2026");
+    const int aprilAgain = addDay("c.example", "2026-04-01", "Wednesday, 1. April 2026");
+    days.list.GroupBy(5);
+    days.list.Populate();
+    days.list.show();
+    ASSERT_TRUE(waitFor([&] { return days.list.isVisible(); }));
+
+    EXPECT_EQ(days.list.GroupValues(), QStringList({"2026-04-01", "2026-12-15"}));
+    EXPECT_EQ(days.list.Value(december, 5), "2026-12-15");
+    EXPECT_EQ(days.list.Caption(december, 5), "Tuesday, 15. December 2026");
+    EXPECT_EQ(days.list.Caption(december, 1), "a.example") << "a cell without caption shows its value";
+    EXPECT_EQ(days.list.GroupCaption(1), "Day: Tuesday, 15. December 2026");
+    days.list.SetGroupCaption(1, "Tuesday, 15. December 2026");
+    EXPECT_EQ(days.list.model()->index(1, 0).data().toString(), "Tuesday, 15. December 2026");
+
+    EXPECT_TRUE(days.list.IsGroupExpanded(0));
+    days.list.SetGroupExpanded(0, false);
+    EXPECT_FALSE(days.list.IsGroupExpanded(0));
+    EXPECT_TRUE(days.list.IsGroupExpanded(1));
+
+    EXPECT_EQ(days.list.SelectedGroup(), -1);
+    days.list.SelectGroup(1);
+    EXPECT_EQ(days.list.SelectedGroup(), 1);
+    EXPECT_TRUE(days.list.SelectedRecords().isEmpty());
+    days.list.setCurrentIndex(days.list.IndexOfRecord(december, 1));
+    EXPECT_EQ(days.list.SelectedGroup(), -1);
+    EXPECT_EQ(days.list.SelectedRecords(), QList<int>({december}));
+
+    // Removing records at once: the others keep their order; a group left empty goes, and the
+    // list makes its captions again.
+    days.list.RemoveRecords({april, aprilAgain, 7});
+    EXPECT_EQ(days.list.RecordCount(), 1);
+    EXPECT_EQ(days.list.Value(0, 1), "a.example");
+    EXPECT_EQ(days.list.GroupValues(), QStringList({"2026-12-15"}));
+    EXPECT_EQ(days.list.GroupCaption(0), "Day: Tuesday, 15. December 2026");
+}
+
+TEST(ReportList, SpaceAndDoubleClicksAreLeftToThePage)
+{
+    DayList days;
+    const int record = days.add("a.example", "1");
+    days.list.Populate();
+    days.list.show();
+    ASSERT_TRUE(waitFor([&] { return days.list.isVisible(); }));
+    QSignalSpy keys(&days.list, &ReportList::KeyDown);
+    QSignalSpy doubleClicks(&days.list, &ReportList::RowDblClick);
+
+    // The check box cell is the current one: Space is only reported.
+    days.list.setCurrentIndex(days.list.IndexOfRecord(record, 0));
+    QTest::keyClick(&days.list, Qt::Key_Space);
+    EXPECT_FALSE(days.list.IsChecked(record));
+    ASSERT_EQ(keys.count(), 1);
+    EXPECT_EQ(keys.at(0).at(0).toInt(), int(Qt::Key_Space));
+
+    // A double click names the cell's item index: 0 for the check box, 2 for the title.
+    QTest::mouseDClick(days.list.viewport(), Qt::LeftButton, {}, centreOf(days.list, record, 0));
+    QTest::mouseDClick(days.list.viewport(), Qt::LeftButton, {}, centreOf(days.list, record, 2));
+    ASSERT_EQ(doubleClicks.count(), 2);
+    EXPECT_EQ(doubleClicks.at(0).at(1).toInt(), 0);
+    EXPECT_EQ(doubleClicks.at(1).at(0).toInt(), record);
+    EXPECT_EQ(doubleClicks.at(1).at(1).toInt(), 2);
+}
+
+TEST(ReportList, GroupedRowsStandAtTheLeftEdgeAndAGroupsMarkOpensAndClosesIt)
+{
+    DayList days;
+    const int record = days.add("a.example", "2026-12-15");
+    days.list.GroupBy(5);
+    days.list.Populate();
+    days.list.show();
+    ASSERT_TRUE(waitFor([&] { return days.list.isVisible(); }));
+
+    // The check box column keeps its whole width for the box.
+    EXPECT_EQ(days.list.visualRect(days.list.IndexOfRecord(record, 0)).left(), 0);
+    const QRect group = days.list.visualRect(days.list.model()->index(0, 0));
+    QTest::mouseClick(days.list.viewport(), Qt::LeftButton, {}, QPoint(group.left() + 4, group.center().y()));
+    EXPECT_FALSE(days.list.IsGroupExpanded(0));
+    QTest::mouseClick(days.list.viewport(), Qt::LeftButton, {}, QPoint(group.left() + 4, group.center().y()));
+    EXPECT_TRUE(days.list.IsGroupExpanded(0));
+    // A click on the caption selects the group and leaves it as it is.
+    QTest::mouseClick(days.list.viewport(), Qt::LeftButton, {},
+                      QPoint(group.left() + 120, group.center().y()));
+    EXPECT_TRUE(days.list.IsGroupExpanded(0));
+    EXPECT_EQ(days.list.SelectedGroup(), 0);
+}

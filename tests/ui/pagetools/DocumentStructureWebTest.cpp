@@ -9,8 +9,6 @@
 #include "ui/mainwindow/frmWindowList.h"
 
 #include <QFile>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QToolBar>
 
 namespace {
@@ -186,7 +184,7 @@ TEST_F(DocumentStructureWebTest, AFocusedFrameShowsItsDocumentAndOneOfAnotherOri
     EXPECT_EQ(window->sDocStructUrl, server.url("/left"));
     EXPECT_EQ(attributes(window), "ID='left'");
 
-    form->Workspace()->mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(source->Frame()));
+    WindowProbes::activate(*form, source);
     ASSERT_TRUE(focusFrame(1));
     form->MDICommandBars_Execute(MainCommand::DocumentStructure);
     ASSERT_TRUE(waitFor([&] { return QFile::exists(AppInit::ErrorLogPath()); }));

@@ -84,6 +84,8 @@ TEST_F(PageToolsWebTest, ThePictureListShowsEachPictureOnceInFirstUseAndSortedOr
                    "<html><head><title>Pics</title></head><body background='bg.gif'>"
                    "<img src='b.png'><table background='/t.gif'><tr><td><img src='a.png'></td></tr></table>"
                    "<img src='b.png'><div background='no.gif'></div></body></html>");
+    for (const char* picture : {"/bg.gif", "/dir/b.png", "/t.gif", "/dir/a.png"})
+        server.setFile(picture, WindowProbes::pictureBytes(Qt::red), "image/png");
     frmBrowser* window = openLoaded("/dir/page.html");
     ASSERT_TRUE(window);
     form->MDICommandBars_Execute(MainCommand::PictureList);
@@ -99,6 +101,12 @@ TEST_F(PageToolsWebTest, ThePictureListShowsEachPictureOnceInFirstUseAndSortedOr
               QStringList({root + "bg.gif", root + "dir/b.png", root + "t.gif", root + "dir/a.png"}));
     EXPECT_EQ(shown["sorted"].toStringList(),
               QStringList({root + "t.gif", root + "bg.gif", root + "dir/a.png", root + "dir/b.png"}));
+    // The previews come from the page's server.
+    EXPECT_TRUE(waitFor([&] {
+        return pageValue(list, "Array.from(document.querySelectorAll('ol img'))"
+                               ".every(function (i) { return i.complete && i.naturalWidth === 16; })")
+            .toBool();
+    }));
     EXPECT_TRUE(list->bIsPicList);
     EXPECT_EQ(list->sPicListUrl, server.url("/dir/page.html"));
     EXPECT_EQ(list->sFormCaption, "Picture List");

@@ -1,5 +1,6 @@
 #include "history/SearchEngineDocument.h"
 
+#include "app/OpeningPage.h"
 #include "app/UrlHelpers.h"
 #include "platform/AnsiCodec.h"
 #include "platform/HtmlDocument.h"
@@ -71,6 +72,12 @@ QList<SearchEngRec> SearchEngineDocument::enginesOf(bool h1Only) const
 QString SearchEngineDocument::FormOuterHtml(int index) const
 {
     return index >= 0 && index < m_forms.size() ? m_forms[index].outerHtml : QString();
+}
+
+QString SearchEngineDocument::SubmissionPage(const QString& text, int index) const
+{
+    const QString form = FormOuterHtml(index);
+    return form.isEmpty() ? QString() : AppInit::MakeOpeningPageHtml(text, form);
 }
 
 QString SearchEngineDocument::FormIconUrl(int index) const

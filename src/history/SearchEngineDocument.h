@@ -43,6 +43,9 @@ public:
 
     // Form index (from 0) as HTML, as the parser writes it back; "" when there is no such form.
     QString FormOuterHtml(int index) const;
+    // The page that submits the text with form index (AppInit::MakeOpeningPageHtml, the text
+    // escaped into the form's placeholders); "" when there is no such form.
+    QString SubmissionPage(const QString& text, int index) const;
     // The address of the form's icon: its "icon" attribute, else the scheme and server of its
     // action followed by "/favicon.ico"; a single blank when there is no such form.
     QString FormIconUrl(int index) const;

@@ -215,6 +215,8 @@ private:
         void FillSearchProviderMenu() override { r.record("FillSearchProviderMenu"); }
         void LoadSearchEngineIcon() override { r.record("LoadSearchEngineIcon"); }
         void RunSearch() override { r.record("RunSearch"); }
+        void UpdateSearchlistItem(const QString& text) override { r.record("UpdateSearchlistItem " + text); }
+        void SubmitSearch(const QString& page) override { r.record("SubmitSearch " + page); }
         int SearchHistoryCount() override { return r.searchTerms; }
         const SearchEngineDocument* EngineDocument() const override { return nullptr; }
         void ClearSearchHistory() override

@@ -174,12 +174,7 @@ QString HistoryPage::UrlOf(int record) const
 
 bool HistoryPage::AnyChecked() const
 {
-    const ReportList& list = *m_site.reportList;
-    for (int record = 0; record < list.RecordCount(); ++record) {
-        if (list.IsChecked(record))
-            return true;
-    }
-    return false;
+    return m_site.reportList->AnyRowChecked();
 }
 
 // ---------------------------------------------------------------- the fill

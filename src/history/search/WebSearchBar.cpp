@@ -2,7 +2,6 @@
 
 #include "app/AppState.h"
 #include "app/ErrorLog.h"
-#include "app/OpeningPage.h"
 #include "app/ShellHelpers.h"
 #include "app/UiText.h"
 #include "app/settings/Prefer.h"
@@ -329,8 +328,7 @@ QString WebSearchBar::GetSearchFormPage(const QString& text, int n) const
 {
     if (n < 1 || n > nSearchEngCount())
         return {};
-    const QString form = m_document.FormOuterHtml(n - 1);
-    return form.isEmpty() ? QString() : AppInit::MakeOpeningPageHtml(text, form);
+    return m_document.SubmissionPage(text, n - 1);
 }
 
 void WebSearchBar::SubmitSearch(const QString& page)

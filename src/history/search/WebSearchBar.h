@@ -41,6 +41,11 @@ public:
     void FillSearchProviderMenu() override;
     void LoadSearchEngineIcon() override;
     void RunSearch() override;
+    // Keeps the search box's list sorted and records a non-empty text in the history.
+    void UpdateSearchlistItem(const QString& text) override;
+    // Opens a window that shows the page and submits its first form; a page of nothing leaves
+    // the window blank.
+    void SubmitSearch(const QString& page) override;
     int SearchHistoryCount() override;
     void ClearSearchHistory() override;
     const SearchEngineDocument* EngineDocument() const override { return &m_document; }
@@ -60,11 +65,6 @@ public:
     QString GetSearchEngineIcon(int n) const;
     // The page that submits text with engine n's form; "" when there is no such engine or form.
     QString GetSearchFormPage(const QString& text, int n) const;
-    // Opens a window that shows the page and submits its first form; a page of nothing leaves
-    // the window blank.
-    void SubmitSearch(const QString& page);
-    // Keeps the search box's list sorted and records a non-empty text in the history.
-    void UpdateSearchlistItem(const QString& text);
     // Fills the search box's list from the history.
     void RefillSearchCombo();
 

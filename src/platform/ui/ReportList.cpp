@@ -502,6 +502,20 @@ void ReportList::SetChecked(int record, bool checked)
         m_model->setChecked(record, checked);
 }
 
+bool ReportList::AnyRowChecked() const
+{
+    return std::any_of(m_model->records.begin(), m_model->records.end(),
+                       [](const auto& record) { return record.checked; });
+}
+
+bool ReportList::ToggleAllChecks()
+{
+    const bool check = !AnyRowChecked();
+    for (int record = 0; record < RecordCount(); ++record)
+        m_model->setChecked(record, check);
+    return check;
+}
+
 QString ReportList::Caption(int record, int itemIndex) const
 {
     if (record < 0 || record >= RecordCount())

@@ -67,6 +67,11 @@ public:
     QString Caption(int record, int itemIndex) const;
     // The picture a cell shows before its text.
     void SetCellIcon(int record, int itemIndex, const QIcon& icon);
+    // Whether the check box of any record is ticked.
+    bool AnyRowChecked() const;
+    // The header's toggle: every box cleared when any is ticked, else every box ticked; the
+    // boxes' state afterwards.
+    bool ToggleAllChecks();
     void RemoveRecord(int record);
     // Removes the records at once (the later ones' indexes move down by those removed before).
     void RemoveRecords(const QList<int>& records);

@@ -3,6 +3,7 @@
 #include "ui/services/NullService.h"
 
 class QAction;
+class QString;
 class SearchEngineDocument;
 
 // Web search: the search-engine file, its engines in the main window's popup, the search box.
@@ -25,6 +26,12 @@ public:
     virtual void LoadSearchEngineIcon() = 0;
     // Searches for the search box's text.
     virtual void RunSearch() = 0;
+    // A searched text goes into the search box's sorted list (in place of one equal in upper
+    // case) and, unless empty, into the search-term history.
+    virtual void UpdateSearchlistItem(const QString& text) = 0;
+    // Opens a window that shows the page (the submission page of one engine's form) and
+    // submits its first form; an empty page leaves the window blank.
+    virtual void SubmitSearch(const QString& page) = 0;
     // The number of terms in the search-term history.
     virtual int SearchHistoryCount() = 0;
     // Empties the search-term history and saves it empty.
@@ -44,6 +51,8 @@ public:
     void FillSearchProviderMenu() override {}
     void LoadSearchEngineIcon() override {}
     void RunSearch() override {}
+    void UpdateSearchlistItem(const QString&) override {}
+    void SubmitSearch(const QString&) override {}
     int SearchHistoryCount() override { return 0; }
     void ClearSearchHistory() override {}
     const SearchEngineDocument* EngineDocument() const override { return nullptr; }

@@ -70,7 +70,8 @@ public:
     }
     // A popup of the panel's bars is about to open (its bar id): the page sets its entries.
     virtual void PreparePopup(int barId) { Q_UNUSED(barId); }
-    // The web search page: the engine group chosen in the group popup ("" for every group).
+    // The web search page: the engine group chosen in the group popup ("" for every group),
+    // the name the entry carries as its data.
     virtual void ChooseSearchGroup(const QString& group) { Q_UNUSED(group); }
     // A key of the panel while the page is shown; false when the page does not use it.
     virtual bool KeyAction(ToolKey key)

@@ -95,7 +95,8 @@ void frmTools::ChooseSearchGroup(int id)
     if (oCheckedGroup)
         oCheckedGroup->setChecked(false);
     oCheckedGroup = entry;
-    const QString group = id == ToolCommand::FirstSearchGroup ? QString() : entry->text();
+    // A group entry carries its group's name; its caption doubles each "&".
+    const QString group = id == ToolCommand::FirstSearchGroup ? QString() : entry->data().toString();
     m_pages[kSearchTab]->ChooseSearchGroup(group);
     entry->setCheckable(true);
     entry->setChecked(true);

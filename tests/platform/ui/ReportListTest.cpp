@@ -131,11 +131,7 @@ TEST(ReportList, TheHeaderPictureAsksToToggleEveryRowCheckBox)
     days.list.show();
     ASSERT_TRUE(waitFor([&] { return days.list.isVisible(); }));
     // The page answers the header click by toggling all rows.
-    QObject::connect(&days.list, &ReportList::HeaderCheckClicked, [&] {
-        const bool anyClear = !days.list.IsChecked(first) || !days.list.IsChecked(second);
-        for (int record : {first, second})
-            days.list.SetChecked(record, anyClear);
-    });
+    QObject::connect(&days.list, &ReportList::HeaderCheckClicked, [&] { days.list.ToggleAllChecks(); });
     QSignalSpy clicked(&days.list, &ReportList::HeaderCheckClicked);
     QHeaderView* header = days.list.header();
     const auto clickSection = [header](int position) {
@@ -153,9 +149,15 @@ TEST(ReportList, TheHeaderPictureAsksToToggleEveryRowCheckBox)
     clickSection(0);
     EXPECT_FALSE(days.list.IsChecked(first));
     EXPECT_FALSE(days.list.IsChecked(second));
+    EXPECT_FALSE(days.list.AnyRowChecked());
+    // One ticked box is enough for the toggle to clear them all.
+    days.list.SetChecked(second, true);
+    EXPECT_TRUE(days.list.AnyRowChecked());
+    clickSection(0);
+    EXPECT_FALSE(days.list.AnyRowChecked());
     // Other headers ask nothing.
     clickSection(1);
-    EXPECT_EQ(clicked.count(), 2);
+    EXPECT_EQ(clicked.count(), 3);
 
     // A row's own box is the user's to change, and says so.
     QSignalSpy itemCheck(&days.list, &ReportList::ItemCheck);

@@ -258,6 +258,7 @@ TEST_F(ToolPanelCommandsTest, TheGroupEntriesMoveTheMarkWithinTheGroupsListed)
     QList<QAction*> entries;
     for (int n = 0; n < names.size(); ++n) {
         entries << panel()->CommandTBars().addControl(groups, FirstSearchGroup + n, names[n], true);
+        entries.last()->setData(names[n]);
     }
     entries[0]->setChecked(true);
     panel()->oCheckedGroup = entries[0];

@@ -412,7 +412,11 @@
                     report();
                 });
             }
-            report();
+            // What the page signalled before its channel was up reaches the window now.
+            if (statusField.value !== '')
+                signal('mybody');
+            else
+                report();
         });
     }
 })();

@@ -32,6 +32,11 @@ QString MediaPageBridge::PlayerScript()
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
+MediaPageBridge* MediaPageBridge::Of(const QObject& window)
+{
+    return window.findChild<MediaPageBridge*>(ChannelName(), Qt::FindDirectChildrenOnly);
+}
+
 void MediaPageBridge::Reset()
 {
     m_state = MediaPageState();

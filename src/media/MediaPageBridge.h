@@ -47,6 +47,9 @@ public:
     static QString ChannelName();
     // The player script the page needs (resources/media/player.js).
     static QString PlayerScript();
+    // The bridge a window keeps for its media page (a direct child named ChannelName()); none
+    // before the window's first media page.
+    static MediaPageBridge* Of(const QObject& window);
 
     const MediaPageState& State() const { return m_state; }
     // Forgets the page's state: a new page reports its own.

@@ -17,7 +17,6 @@ namespace {
 // this list means a subsystem was built but never wired, an entry whose service is no longer a
 // stand-in means the list was not kept.
 const QMap<QString, QString> kAwaitedSubsystems = {
-    {"MediaWindows", "Media library and media windows"},
     {"Feeds", "Page tools and news feeds: loading a feed"},
     {"PageTools", "Page tools and news feeds"},
     {"InfoDialogs", "Settings dialog, security report and information dialogs"},
@@ -57,12 +56,12 @@ TEST(ProgramWiring, TheEmptyToolPagesAreExactlyThePagesStillAwaited)
 TEST(ProgramWiring, ASwappedServiceIsNoLongerAStandIn)
 {
     ProgramWiring wiring;
-    ASSERT_TRUE(wiring.services().NullNames().contains("MediaWindows"));
+    ASSERT_TRUE(wiring.services().NullNames().contains("InfoDialogs"));
     RecordingServices recorder;
-    recorder.isMedia = [](const QString& url) { return url.endsWith(".mp3"); };
-    wiring.services().Use(recorder.media);
-    EXPECT_FALSE(wiring.services().NullNames().contains("MediaWindows"));
-    EXPECT_TRUE(wiring.services().media().IsWMPUrl("a.mp3"));
+    wiring.services().Use(recorder.dialogs);
+    EXPECT_FALSE(wiring.services().NullNames().contains("InfoDialogs"));
+    wiring.services().dialogs().ShowAbout();
+    EXPECT_EQ(recorder.calls, QStringList{"ShowAbout"});
 }
 
 // A service as the subsystems build them: made with the wiring, before any main window, it

@@ -123,6 +123,13 @@ public:
     virtual void SetOwnPage(const QString& pagePath, const QMap<QString, QObject*>& objects,
                             const QStringList& scripts) = 0;
 
+    // Shows the page alone on the whole screen, in a window of its own, or back in the control.
+    // While it shows, any key brings it back and does nothing else. A page's own request to
+    // fill the screen (a video's full-screen button, where SetOwnPage allows it) is granted the
+    // same way.
+    virtual void SetPageFullScreen(bool on) = 0;
+    virtual bool PageFullScreen() const = 0;
+
 Q_SIGNALS:
     // Before a navigation of the page (isMainFrame) or of one of its frames, including back
     // and forward. Not raised for reloads and server redirects (they continue a navigation

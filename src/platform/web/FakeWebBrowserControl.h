@@ -45,6 +45,10 @@ public:
     void SetOwnPage(const QString& pagePath, const QMap<QString, QObject*>& objects,
                     const QStringList& scripts) override;
 
+    // Keeps the state in pageFullScreen.
+    void SetPageFullScreen(bool on) override { pageFullScreen = on; }
+    bool PageFullScreen() const override { return pageFullScreen; }
+
     // The cookies a test set, whatever the address.
     QList<QNetworkCookie> Cookies(const QUrl& url) const override;
     // Appends the page to writtenPages; raises nothing, and LocationURL stays.
@@ -78,6 +82,7 @@ public:
     QString ownPagePath;
     QMap<QString, QObject*> ownPageObjects;
     QStringList ownPageScripts;
+    bool pageFullScreen = false;
     QList<QNetworkCookie> cookies;
     // The download controls made for the window, in order.
     QList<QPointer<FakeDownloadControl>> downloads;

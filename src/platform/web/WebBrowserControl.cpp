@@ -3,6 +3,7 @@
 #include "platform/DownloadControl.h"
 
 #include "GeneratedPageStore.h"
+#include "PageFullScreenWindow.h"
 #include "WebBrowserPage.h"
 #include "WebCookies.h"
 #include "WebPageQuestions.h"
@@ -19,6 +20,7 @@
 #include <QVBoxLayout>
 #include <QWebChannel>
 #include <QWebEngineDownloadRequest>
+#include <QWebEngineFullScreenRequest>
 #include <QWebEngineHistory>
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineProfile>
@@ -68,10 +70,17 @@ WebBrowserControl::WebBrowserControl(QWebEngineProfile* profile, QWidget* parent
             });
     watchCommandState(QWebEnginePage::Back, CSC_NAVIGATEBACK);
     watchCommandState(QWebEnginePage::Forward, CSC_NAVIGATEFORWARD);
+    // Only a page allowed full screen asks (SetOwnPage).
+    connect(m_page, &QWebEnginePage::fullScreenRequested, this, [this](QWebEngineFullScreenRequest request) {
+        request.accept();
+        m_pageAskedFullScreen = request.toggleOn();
+        SetPageFullScreen(request.toggleOn());
+    });
 }
 
 WebBrowserControl::~WebBrowserControl()
 {
+    delete m_fullScreen.data();
     GeneratedPageStore::Remove(m_writtenPage);
 }
 
@@ -264,6 +273,24 @@ void WebBrowserControl::SetOwnPage(const QString& pagePath, const QMap<QString, 
         showOwnPage(false);
 }
 
+void WebBrowserControl::SetPageFullScreen(bool on)
+{
+    if (on == PageFullScreen())
+        return;
+    if (on) {
+        m_fullScreen = new PageFullScreenWindow(m_page, m_view);
+        connect(m_fullScreen, &PageFullScreenWindow::leaveRequested, this,
+                [this] { SetPageFullScreen(false); });
+        return;
+    }
+    delete m_fullScreen.data(); // gives the page back to the view
+    if (m_pageAskedFullScreen) {
+        m_pageAskedFullScreen = false;
+        m_page->triggerAction(QWebEnginePage::ExitFullScreen);
+    }
+    m_view->setFocus();
+}
+
 void WebBrowserControl::followOwnPage(const QUrl& url)
 {
     const bool own = !m_ownPagePath.isEmpty() && url.isLocalFile() &&
@@ -334,8 +361,17 @@ bool WebBrowserControl::acceptNavigation(const QUrl& url, QWebEnginePage::Naviga
         return true;
     bool cancel = false;
     Q_EMIT BeforeNavigate2(url.toString(), isMainFrame, type == QWebEnginePage::NavigationTypeTyped, cancel);
-    if (!cancel && isMainFrame)
-        followOwnPage(url);
+    if (cancel || !isMainFrame)
+        return !cancel;
+    const bool ownPageBefore = m_showsOwnPage;
+    followOwnPage(url);
+    if (m_showsOwnPage && !ownPageBefore && type == QWebEnginePage::NavigationTypeBackForward) {
+        // The channel and scripts, put in place only now, would not reach the document on its
+        // way (it comes from another site's page): the page is asked for anew instead.
+        QMetaObject::invokeMethod(
+            this, [this, url] { Navigate(url.toString()); }, Qt::QueuedConnection);
+        return false;
+    }
     return !cancel;
 }
 

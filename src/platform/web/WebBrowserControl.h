@@ -2,6 +2,7 @@
 
 #include "AbstractWebBrowserControl.h"
 
+#include <QPointer>
 #include <QWebEnginePage>
 
 class QWebEngineDownloadRequest;
@@ -9,6 +10,7 @@ class QWebEngineLoadingInfo;
 class QWebEngineProfile;
 class QWebEngineView;
 class QWebChannel;
+class PageFullScreenWindow;
 class WebBrowserPage;
 class WebPageQuestions;
 
@@ -40,6 +42,8 @@ public:
     void WritePage(const QString& html, const QString& worldScript) override;
     void SetOwnPage(const QString& pagePath, const QMap<QString, QObject*>& objects,
                     const QStringList& scripts) override;
+    void SetPageFullScreen(bool on) override;
+    bool PageFullScreen() const override { return !m_fullScreen.isNull(); }
 
     void FindText(const QString& text, bool backward) override;
     void Print(QPrinter* printer) override;
@@ -92,4 +96,8 @@ private:
     QStringList m_ownPageScripts;
     QWebChannel* m_ownPageChannel = nullptr;
     bool m_showsOwnPage = false;
+    // The page shown on the whole screen, and whether the page itself asked for it (its
+    // full-screen element is then left as well).
+    QPointer<PageFullScreenWindow> m_fullScreen;
+    bool m_pageAskedFullScreen = false;
 };

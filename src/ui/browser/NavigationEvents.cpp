@@ -161,7 +161,9 @@ void NavigationEvents::DocumentComplete(const QString& url)
     AppInit::RunLogged(QStringLiteral("brwWebBrowser_DocumentComplete()"), [&] {
         frmBrowser& w = m_window;
         MediaWindows& media = w.services().media();
-        if (media.IsWMPUrl(w.sVideoUrl) && w.IsPlayerWindow())
+        // Whatever its address's ending: the engine plays formats (WebM, MP4, pictures) that
+        // the media addresses do not name, and only the player page's writer puts a page there.
+        if (w.IsPlayerWindow())
             media.HookMediaPage(w);
         const QString title = m_control.LocationName();
         if (!url.isEmpty() && !w.IsTempWmp(url)) {

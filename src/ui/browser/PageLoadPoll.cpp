@@ -217,6 +217,9 @@ void PageLoadPoll::LoadFinished()
                 w.sTitle = sPlaylistCaption.isEmpty() ? w.sVideoUrl : sPlaylistCaption;
                 pos = 11;
                 services.media().ResizeMediaWindow(w);
+            } else {
+                // Another page in a window that showed a media page: its forwarders call nothing.
+                w.MediaForwarders().Silence();
             }
 
             if (w.sTitle.isEmpty()) {
@@ -238,7 +241,8 @@ void PageLoadPoll::LoadFinished()
                 services.feeds().CollectXmlFeed(w, w.sXmlFeedUrl);
                 services.history().AddToHistory(w.sXmlFeedUrl, w.sXmlFeedUrl, w.CMDToolbar->isVisibleTo(&w),
                                                 w.CMDAdressbar->isVisibleTo(&w), w.bIsXmlFeed);
-            } else {
+            } else if (!(w.IsPlayerWindow() && w.PlaysTempPlaylist())) {
+                // The window's own playlist goes with it: the next start could not reopen it.
                 w.AddSessionItem(w.sFormCaption, sessionUrl, false, w.bIsPopup);
             }
 

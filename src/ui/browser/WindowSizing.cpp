@@ -1,17 +1,16 @@
 #include "ui/browser/WindowSizing.h"
 
 #include "app/ErrorLog.h"
+#include "media/MediaPageBridge.h"
+#include "media/MediaWindowFit.h"
 #include "platform/ui/Twips.h"
 #include "platform/web/AbstractWebBrowserControl.h"
-#include "platform/web/PageScript.h"
 #include "platform/web/PageSnapshot.h"
-#include "platform/web/PageSnapshotRunner.h"
 #include "ui/browser/BrowserHost.h"
 #include "ui/browser/frmBrowser.h"
 #include "ui/services/Services.h"
 
 #include <QLayout>
-#include <QVariant>
 #include <algorithm>
 #include <cstdlib>
 
@@ -43,11 +42,7 @@ int WindowSizing::WithinLimit(int size, int limit)
 
 bool WindowSizing::AsksForRefit(const QString& status)
 {
-    for (const char* state : {"Resized", "ResizeReady", "OpenResizeReady", "TransResizeReady"}) {
-        if (status == QLatin1String(state))
-            return true;
-    }
-    return false;
+    return status == QLatin1String("Resized") || MediaWindowFit::IsReadyStatus(status);
 }
 
 void WindowSizing::ControlResize()
@@ -64,13 +59,10 @@ void WindowSizing::RefitMediaPage()
 {
     if (!m_window.IsPlayerWindow())
         return;
-    // The page answers later; the window may have moved on to another page by then.
-    frmBrowser* window = &m_window;
-    PageSnapshotRunner::query(&m_control, PageScript::text(QStringLiteral("media-status")), window,
-                              [window](const QVariant& status) {
-                                  if (window->IsPlayerWindow() && AsksForRefit(status.toString()))
-                                      window->services().media().ResizeMediaWindow(*window);
-                              });
+    // The page's state as its player last reported it.
+    const MediaPageBridge* bridge = MediaPageBridge::Of(m_window);
+    if (bridge && AsksForRefit(bridge->State().status))
+        m_window.services().media().ResizeMediaWindow(m_window);
 }
 
 void WindowSizing::KeepFeedWindowSize()

@@ -1,5 +1,6 @@
 #include "ui/browser/frmBrowser.h"
 
+#include "app/AppError.h"
 #include "app/AppState.h"
 #include "app/ErrorLog.h"
 #include "app/Probes.h"
@@ -11,7 +12,9 @@
 #include "app/settings/Prefer.h"
 #include "app/settings/PreferExt.h"
 #include "history/CSessionManager.h"
+#include "media/MediaPageBridge.h"
 #include "media/MediaPageFiles.h"
+#include "media/MediaWindowFit.h"
 #include "platform/ui/CommandBars.h"
 #include "platform/ui/ImageManager.h"
 #include "platform/web/AbstractWebBrowserControl.h"
@@ -255,6 +258,7 @@ void frmBrowser::DisconnectEventForwarder()
     m_services.media().StopPlayer(this);
     bIsVideoWindow = false;
     sVideoUrl.clear();
+    m_mediaForwarders.Release();
 }
 
 void frmBrowser::RememberBarsState()
@@ -679,10 +683,44 @@ bool frmBrowser::IsTempWmp(const QString& sUrl) const
     return !path.isEmpty() && QDir::cleanPath(path).toUpper() == QDir::cleanPath(MediaPageFile()).toUpper();
 }
 
+bool frmBrowser::PlaysTempPlaylist() const
+{
+    const QString path = BrowserClassifiers::LocalPathOf(sVideoUrl);
+    return !path.isEmpty() && QDir::cleanPath(path).toUpper() ==
+                                  QDir::cleanPath(MediaPageFiles::PlaylistFilename(m_handle)).toUpper();
+}
+
 bool frmBrowser::IsPlayerWindow() const
 {
     // Only the media page writer puts a page at the window's media page file.
     return IsTempWmp(LocationURL());
+}
+
+void frmBrowser::onMediaPlayState()
+{
+    AppInit::RunLogged(QStringLiteral("frmBrowser_onMediaPlayState()"), [this] {
+        const MediaPageBridge* bridge = MediaPageBridge::Of(*this);
+        if (!bridge || !IsPlayerWindow())
+            return;
+        if (MediaWindowFit::IsReadyStatus(bridge->State().status))
+            m_services.media().ResizeMediaWindow(*this);
+    });
+}
+
+void frmBrowser::onKeyF5MediaWindow()
+{
+    RefreshPage(false, false);
+}
+
+void frmBrowser::ReloadWMPlayerDoc(const QString& /*sUrl*/, bool /*bNoAutoPlay*/)
+{
+    MediaPageBridge* bridge = MediaPageBridge::Of(*this);
+    if (!bridge)
+        throw AppError(QStringLiteral("The window has no media player"), 0);
+    bridge->Close();
+    QString url = sVideoUrl;
+    url.remove('"');
+    bridge->SetURL(url);
 }
 
 void frmBrowser::ShowLocationInAddressBar(const QString& sUrl)

@@ -2,6 +2,7 @@
 
 #include "platform/web/PageSnapshot.h"
 #include "ui/browser/AddressBox.h"
+#include "ui/browser/MediaPageForwarders.h"
 
 #include <QDateTime>
 #include <QList>
@@ -183,6 +184,15 @@ public:
     QString MediaPageFile() const;
     bool IsTempWmp(const QString& sUrl) const;
     bool IsPlayerWindow() const;
+    // Whether the window plays its own temporary playlist (TMP/<handle>.wpl, a library group),
+    // which goes with the window.
+    bool PlaysTempPlaylist() const;
+    // The forwarders through which the window's media page calls onMediaPlayState and
+    // onKeyF5MediaWindow.
+    MediaPageForwarders& MediaForwarders() { return m_mediaForwarders; }
+    // Restarts the player of the window's media page on sVideoUrl, without loading the page
+    // again; the arguments are not read (the page's own autostart holds).
+    void ReloadWMPlayerDoc(const QString& sUrl, bool bNoAutoPlay);
 
     // Whether pages may name this window as the target of their links and scripts. The engine
     // resolves named targets by itself, so the window only keeps the choice.
@@ -259,6 +269,12 @@ public:
     // Lays the window out again after its bars changed.
     void PubResize();
 
+public Q_SLOTS:
+    // Called by name through the media page's forwarders: its player's state changed (a ready
+    // state fits the window to the media), and F5 was pressed on it (the window's refresh).
+    void onMediaPlayState();
+    void onKeyF5MediaWindow();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -296,4 +312,5 @@ private:
     QAction* m_addressIconAction = nullptr;
     int m_addressIcon = 0;
     bool m_registeredAsBrowser = true;
+    MediaPageForwarders m_mediaForwarders{*this};
 };

@@ -8,6 +8,7 @@
 #include "media/MediaPageFiles.h"
 #include "media/MediaUrls.h"
 #include "platform/web/AbstractWebBrowserControl.h"
+#include "ui/browser/MediaWindowSide.h"
 #include "ui/browser/frmBrowser.h"
 #include "ui/services/MainWindow.h"
 #include "ui/services/MainWindowLink.h"
@@ -82,21 +83,17 @@ QString MediaWindowOpener::writeMediaPage(frmBrowser* window, const QString& url
     if (!MediaPageFiles::WriteWMPDocToFile(page, path))
         return {};
     if (window) {
-        MediaPageBridge* bridge = BridgeOf(*window);
+        MediaPageBridge* bridge = MediaPageBridge::Of(*window);
         if (!bridge) {
             bridge = new MediaPageBridge(window);
             bridge->setObjectName(MediaPageBridge::ChannelName());
         }
         bridge->Reset();
-        window->brwWebBrowser->SetOwnPage(path, {{MediaPageBridge::ChannelName(), bridge}},
-                                          {MediaPageBridge::PlayerScript()});
+        QMap<QString, QObject*> objects = window->MediaForwarders().ChannelObjects();
+        objects.insert(MediaPageBridge::ChannelName(), bridge);
+        window->brwWebBrowser->SetOwnPage(path, objects, {MediaPageBridge::PlayerScript()});
     }
     return path;
-}
-
-MediaPageBridge* MediaWindowOpener::BridgeOf(const frmBrowser& window)
-{
-    return window.findChild<MediaPageBridge*>(MediaPageBridge::ChannelName(), Qt::FindDirectChildrenOnly);
 }
 
 void MediaWindowOpener::PauseMediaPlaying(bool stop)
@@ -106,7 +103,7 @@ void MediaWindowOpener::PauseMediaPlaying(bool stop)
                          [](MainWindow& main) { return main.BrowserWindows(); });
     AppInit::RunLogged(QStringLiteral("MDIForm_PauseMediaPlaying()"), [&] {
         for (frmBrowser* window : windows) {
-            MediaPageBridge* bridge = BridgeOf(*window);
+            MediaPageBridge* bridge = MediaPageBridge::Of(*window);
             if (!bridge || !window->IsPlayerWindow() || bridge->State().playState != 3)
                 continue;
             if (stop)
@@ -126,6 +123,43 @@ void MediaWindowOpener::StopPlayer(frmBrowser* window)
 {
     if (!window)
         return;
-    if (MediaPageBridge* bridge = BridgeOf(*window))
+    if (MediaPageBridge* bridge = MediaPageBridge::Of(*window))
         bridge->Stop();
+}
+
+int MediaWindowOpener::PlayerPlayState(frmBrowser* window)
+{
+    return window ? MediaWindowSide::PlayerPlayState(*window) : 0;
+}
+
+bool MediaWindowOpener::PlayerFullScreen(frmBrowser* window)
+{
+    return window && MediaWindowSide::PlayerFullScreen(*window);
+}
+
+void MediaWindowOpener::SetPlayerFullScreen(frmBrowser* window, bool fullScreen)
+{
+    if (window)
+        MediaWindowSide::SetPlayerFullScreen(*window, fullScreen);
+}
+
+void MediaWindowOpener::ReloadPlayer(frmBrowser* window, const QString& /*url*/, bool /*autoStart*/)
+{
+    if (window)
+        MediaWindowSide::ReloadPlayer(*window);
+}
+
+void MediaWindowOpener::HookMediaPage(frmBrowser& window)
+{
+    MediaWindowSide::HookMediaPage(window);
+}
+
+QString MediaWindowOpener::PlaylistTitle(const QString& url)
+{
+    return MediaWindowSide::PlaylistTitle(url);
+}
+
+void MediaWindowOpener::ResizeMediaWindow(frmBrowser& window)
+{
+    MediaWindowSide::ResizeMediaWindow(window);
 }

@@ -1,7 +1,6 @@
 #include "../WebMainWindowFixture.h"
 #include "WaitFor.h"
 #include "platform/ui/TabWorkspace.h"
-#include "platform/web/PageSnapshotRunner.h"
 #include "ui/browser/AutoRefresh.h"
 #include "ui/browser/frmBrowser.h"
 #include "ui/browser/frmRefresh.h"
@@ -14,7 +13,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTimer>
@@ -126,35 +124,4 @@ TEST_F(PageWindowsWebTest, AOneSecondRefreshChosenInTheDialogReloadsTheActivePag
     window->StopAll();
     EXPECT_EQ(window->AutomaticRefresh().Seconds(), 0);
     EXPECT_FALSE(window->AutomaticRefresh().Timer().isActive());
-}
-
-TEST_F(PageWindowsWebTest, AMediaPageIsRefittedOnResizeOnlyWhileItsStatusAsksForIt)
-{
-    frmBrowser* window = open(server.url("/plain"));
-    ASSERT_TRUE(waitFor([&] { return window->bPageDone; }));
-    QFile page(window->MediaPageFile());
-    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
-    page.write("<html><body><input type='hidden' id='Status' value='ResizeReady'>player</body></html>");
-    page.close();
-    recorder.install(wiring.services());
-    const auto refits = [this] { return recorder.callsStartingWith("ResizeMediaWindow").size(); };
-    window->bPageDone = false;
-    window->Navigate(QUrl::fromLocalFile(window->MediaPageFile()).toString());
-    ASSERT_TRUE(waitFor([&] { return window->bPageDone && window->IsPlayerWindow(); }));
-    QWidget* frame = window->parentWidget();
-    frame->showNormal();
-    settle();
-
-    recorder.calls.clear();
-    frame->resize(frame->width() - 40, frame->height() - 30);
-    EXPECT_TRUE(waitFor([&] { return refits() > 0; }));
-
-    PageSnapshotRunner::run(window->brwWebBrowser,
-                            "document.getElementById('Status').value = 'F5ResizeReady';");
-    ASSERT_TRUE(waitFor([&] { return PageSnapshotRunner::pending(window->brwWebBrowser) == 0; }));
-    settle();
-    recorder.calls.clear();
-    frame->resize(frame->width() + 40, frame->height() + 30);
-    waitFor([&] { return refits() > 0; }, 1500);
-    EXPECT_EQ(refits(), 0);
 }

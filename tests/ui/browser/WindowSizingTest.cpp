@@ -1,13 +1,17 @@
 #include "ui/browser/WindowSizing.h"
+#include "../FakeControl.h"
 #include "../RecordingServices.h"
 #include "AppFixture.h"
 #include "RecordingBrowserHost.h"
+#include "media/MediaPageBridge.h"
 #include "platform/ui/Twips.h"
 #include "platform/web/FakeWebBrowserControl.h"
 #include "ui/browser/frmBrowser.h"
 #include "wiring/ProgramWiring.h"
 
 #include <gtest/gtest.h>
+
+#include <QUrl>
 
 namespace {
 
@@ -142,4 +146,24 @@ TEST_F(WindowSizingTest, AMaximisedWindowOrAPageWithoutARootIsNeverFitted)
     unfitView();
     WindowSizing(*window, host, *window->brwWebBrowser).ResizeHtmlDocument();
     EXPECT_EQ(frame->size(), QSize(700, 200));
+}
+
+TEST_F(WindowSizingTest, AMediaPageIsRefittedOnResizeOnlyWhileItsStatusAsksForIt)
+{
+    auto* bridge = new MediaPageBridge(window);
+    bridge->setObjectName(MediaPageBridge::ChannelName());
+    const auto refitsAfterResize = [&](const QString& status) {
+        bridge->pushState({{"status", status}});
+        recorder.calls.clear();
+        window->resize(window->size() + QSize(10, 10));
+        return recorder.callsStartingWith("ResizeMediaWindow").size();
+    };
+    fakeControl(window).locationUrl = QUrl::fromLocalFile(window->MediaPageFile()).toString();
+    for (const char* status : {"Resized", "ResizeReady", "OpenResizeReady", "TransResizeReady"})
+        EXPECT_EQ(refitsAfterResize(status), 1) << status;
+    for (const char* status : {"", "F5ResizeReady"})
+        EXPECT_EQ(refitsAfterResize(status), 0) << status;
+    // Another page in the window: its old page's state asks for nothing.
+    fakeControl(window).locationUrl = "http://127.0.0.1/page";
+    EXPECT_EQ(refitsAfterResize("ResizeReady"), 0);
 }

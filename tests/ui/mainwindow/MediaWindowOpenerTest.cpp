@@ -35,7 +35,7 @@ protected:
     // The player of the window's page reports this state; its requests are recorded in calls.
     void report(frmBrowser* window, int playState)
     {
-        MediaPageBridge* bridge = MediaWindowOpener::BridgeOf(*window);
+        MediaPageBridge* bridge = MediaPageBridge::Of(*window);
         ASSERT_NE(bridge, nullptr);
         const QString name = window->sVideoUrl;
         QObject::connect(bridge, &MediaPageBridge::pauseRequested, bridge,
@@ -68,8 +68,7 @@ TEST_F(MediaWindowOpenerTest, AMediaWindowShowsItsOwnListedPageWithItsBridge)
     const FakeWebBrowserControl& control = fakeControl(window);
     EXPECT_EQ(control.ownPagePath, page);
     ASSERT_TRUE(control.ownPageObjects.contains(MediaPageBridge::ChannelName()));
-    EXPECT_EQ(control.ownPageObjects.value(MediaPageBridge::ChannelName()),
-              MediaWindowOpener::BridgeOf(*window));
+    EXPECT_EQ(control.ownPageObjects.value(MediaPageBridge::ChannelName()), MediaPageBridge::Of(*window));
     EXPECT_EQ(control.ownPageScripts, QStringList{MediaPageBridge::PlayerScript()});
     EXPECT_TRUE(MediaPageBridge::PlayerScript().contains("webChannelTransport"));
 

@@ -1,3 +1,4 @@
+#include "../RecordingServices.h"
 #include "../WebMainWindowFixture.h"
 #include "TestFiles.h"
 #include "WaitFor.h"
@@ -9,9 +10,12 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QImage>
 #include <QPointer>
+#include <QTest>
 #include <QToolBar>
 #include <QUrl>
+#include <QWebEngineView>
 #include <QtEndian>
 
 #include <cmath>
@@ -48,13 +52,14 @@ protected:
         WebMainWindowFixture::SetUp();
         server.setFile("/tone.wav", mediaTestWav(60), "audio/wav");
         server.setFile("/clip.webm", readAll(":/media-clips/clip-320x240.webm"), "video/webm");
+        server.setFile("/narrow.webm", readAll(":/media-clips/clip-200x150.webm"), "video/webm");
     }
 
     MediaWindows& media() { return wiring.services().media(); }
 
     frmBrowser* newest() const { return form->Registry().Browser.Item(form->Registry().Browser.Count()); }
 
-    static MediaPageBridge* bridge(const frmBrowser* window) { return MediaWindowOpener::BridgeOf(*window); }
+    static MediaPageBridge* bridge(const frmBrowser* window) { return MediaPageBridge::Of(*window); }
 
     static ::testing::AssertionResult reaches(const frmBrowser* window, int playState)
     {
@@ -68,24 +73,63 @@ protected:
                << "\", reported " << state.reported;
     }
 
-    // A script's value in the window's page, read in the program's world (the DOM is shared).
-    static QVariant pageValue(frmBrowser* window, const QString& script)
-    {
-        QVariant value;
-        bool answered = false;
-        PageSnapshotRunner::query(window->brwWebBrowser, script, window, [&](const QVariant& v) {
-            value = v;
-            answered = true;
-        });
-        EXPECT_TRUE(waitFor([&] { return answered; }));
-        return value;
-    }
-
     // Opens a media window without bars that starts at once.
     frmBrowser* play(const QString& url)
     {
         media().OpenWMPWindowWithOptions(url, false, true);
         return newest();
+    }
+
+    // Opens a media window in the normal state.
+    frmBrowser* playInNormalWindow(const QString& url)
+    {
+        media().OpenWMPWindowWithOptions(url, false, true);
+        frmBrowser* window = newest();
+        window->Frame()->showNormal();
+        return window;
+    }
+
+    static ::testing::AssertionResult resized(const frmBrowser* window)
+    {
+        if (waitFor([&] { return bridge(window) && bridge(window)->State().status == "Resized"; }))
+            return ::testing::AssertionSuccess();
+        if (!bridge(window))
+            return ::testing::AssertionFailure() << "no bridge";
+        const MediaPageState& state = bridge(window)->State();
+        return ::testing::AssertionFailure()
+               << "status \"" << state.status.toStdString() << "\", window state " << window->WindowState()
+               << ", media " << state.currentMedia.imageSourceWidth << "x"
+               << state.currentMedia.imageSourceHeight;
+    }
+
+    // The window's client area (its bars and its page) comes to the size.
+    static ::testing::AssertionResult clientComesTo(const frmBrowser* window, const QSize& size)
+    {
+        if (waitFor([&] { return window->size() == size; }))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << window->width() << "x" << window->height();
+    }
+
+    // The span of the window's visible bars.
+    static int barBand(const frmBrowser* window)
+    {
+        return window->CMDAnim->geometry().bottom() + 1 -
+               std::min(window->CMDAdressbar->geometry().top(), window->CMDToolbar->geometry().top());
+    }
+
+    // Where the window's player is in its media, in seconds.
+    static double playedSeconds(frmBrowser* window)
+    {
+        const QString id = "Player" + QString::number(window->WindowHandle());
+        return pageValue(window, "document.getElementById('" + id + "').currentTime").toDouble();
+    }
+
+    // Presses a key on the window's page, as the user would.
+    static void pressOnPage(frmBrowser* window, Qt::Key key)
+    {
+        QWebEngineView* view = window->brwWebBrowser->findChild<QWebEngineView*>();
+        QWidget* target = view && view->focusProxy() ? view->focusProxy() : window->brwWebBrowser;
+        QTest::keyClick(target, key);
     }
 };
 
@@ -102,8 +146,10 @@ TEST_F(MediaWindowsWebTest, ServedAndLocalMediaPlayInWindowsWithoutBars)
         EXPECT_FALSE(window->CMDAdressbar->isVisibleTo(window));
         const MediaPageState& state = bridge(window)->State();
         EXPECT_EQ(state.currentMedia.sourceURL, url);
-        // Playing starts straight away or after the player waited for data.
-        EXPECT_TRUE(state.status == "ResizeReady" || state.status == "TransResizeReady")
+        // Playing starts straight away or after the player waited for data; a window in the
+        // normal state has fitted itself to it since.
+        EXPECT_TRUE(state.status == "ResizeReady" || state.status == "TransResizeReady" ||
+                    state.status == "Resized")
             << state.status.toStdString();
         // LastStatus takes the new state once the window has been told of the change.
         EXPECT_TRUE(waitFor([&] { return bridge(window)->State().lastStatus == "3"; }));
@@ -224,3 +270,110 @@ TEST_F(MediaWindowsWebTest, ANetworkPageInAMediaWindowCannotReachTheBridge)
 }
 
 } // namespace
+
+TEST_F(MediaWindowsWebTest, ANormalWindowFitsItselfToItsMedia)
+{
+    const QString picture = home.path() + "/small.bmp";
+    QImage(100, 50, QImage::Format_RGB32).save(picture, "BMP");
+
+    // Sound: a strip 240 by 64.
+    frmBrowser* sound = playInNormalWindow(server.url("/tone.wav"));
+    ASSERT_TRUE(resized(sound));
+    EXPECT_TRUE(clientComesTo(sound, QSize(240, 64)));
+
+    // Video: its size and 64 for the controls, and the bars' room while they show.
+    frmBrowser* video = playInNormalWindow(server.url("/clip.webm"));
+    ASSERT_TRUE(resized(video));
+    EXPECT_TRUE(clientComesTo(video, QSize(320, 304)));
+    video->SetToolVisible(true);
+    video->PubResize();
+    EXPECT_TRUE(clientComesTo(video, QSize(320, 304 + barBand(video))));
+    EXPECT_EQ(video->brwWebBrowser->height(), 304);
+
+    // A video narrower than 240 keeps the window's width; it refits on every resize.
+    frmBrowser* narrow = playInNormalWindow(server.url("/narrow.webm"));
+    ASSERT_TRUE(resized(narrow));
+    const int width = narrow->width() + 37;
+    narrow->Frame()->resize(narrow->Frame()->width() + 37, narrow->Frame()->height() + 50);
+    EXPECT_TRUE(clientComesTo(narrow, QSize(width, 150 + 64)));
+
+    // A picture below both thresholds changes neither side, yet the page reads 'Resized'.
+    frmBrowser* small = playInNormalWindow(picture);
+    const QSize before = small->size();
+    ASSERT_TRUE(resized(small));
+    EXPECT_EQ(small->size(), before);
+}
+
+TEST_F(MediaWindowsWebTest, AMaximisedWindowKeepsItsSizeAndIsCaptionedAndRecorded)
+{
+    RecordingServices recorder;
+    wiring.services().Use(recorder.history);
+    media().OpenWMPWindowWithOptions(server.url("/tone.wav"), false, true);
+    frmBrowser* window = newest();
+    window->Frame()->showMaximized();
+    const QSize size = window->Frame()->size();
+    ASSERT_TRUE(reaches(window, 3));
+    ASSERT_TRUE(waitFor([&] { return window->sFormCaption == "tone"; }))
+        << window->sFormCaption.toStdString();
+    EXPECT_TRUE(recorder.calls.contains("AddToHistory " + server.url("/tone.wav") + "|tone|000"));
+    EXPECT_EQ(window->Frame()->size(), size);
+    EXPECT_NE(bridge(window)->State().status, "Resized");
+}
+
+TEST_F(MediaWindowsWebTest, F5RestartsTheMediaWithoutLoadingThePageAgainAndNothingInFullScreen)
+{
+    frmBrowser* window = play(server.url("/tone.wav"));
+    ASSERT_TRUE(reaches(window, 3));
+    ASSERT_TRUE(waitFor([&] { return playedSeconds(window) > 1.5; }));
+    // A mark the page would lose if it were loaded again.
+    runInPage(window, "document.documentElement.setAttribute('data-mark', '1')");
+    pressOnPage(window, Qt::Key_F5);
+    EXPECT_TRUE(waitFor([&] { return playedSeconds(window) < 1.0; }));
+    EXPECT_EQ(pageValue(window, "document.documentElement.getAttribute('data-mark')").toString(), "1");
+    ASSERT_TRUE(reaches(window, 3));
+
+    // In full screen any key only leaves it, F5 too, and so does the main window's reload.
+    ASSERT_TRUE(waitFor([&] { return playedSeconds(window) > 1.5; }));
+    media().SetPlayerFullScreen(window, true);
+    ASSERT_TRUE(media().PlayerFullScreen(window));
+    window->RefreshPage(false, false);
+    pressOnPage(window, Qt::Key_F5);
+    EXPECT_TRUE(waitFor([&] { return !media().PlayerFullScreen(window); }));
+    settle();
+    EXPECT_GT(playedSeconds(window), 1.5);
+    EXPECT_EQ(bridge(window)->State().playState, 3);
+}
+
+TEST_F(MediaWindowsWebTest, APlaylistIsCaptionedWithItsTitle)
+{
+    writeFile(home.path() + "/tone.wav", mediaTestWav(30));
+    const QString list = home.path() + "/trip.wpl";
+    writeFile(list, "<?wpl version='1.0'?><smil><head><title>Road Trip</title></head>"
+                    "<body><seq><media src='tone.wav'/></seq></body></smil>");
+    frmBrowser* window = play(list);
+    ASSERT_TRUE(reaches(window, 3));
+    EXPECT_TRUE(waitFor([&] { return window->sFormCaption == "Playlist: Road Trip"; }))
+        << window->sFormCaption.toStdString();
+}
+
+TEST_F(MediaWindowsWebTest, BackToAMediaPageFromAnotherSiteGetsItsPlayerAndBridgeAgain)
+{
+    server.setFile("/song.mp3", mediaTestWav(30), "audio/mpeg");
+    const QString other = server.url("/other");
+    server.setPage("/other", LocalPageServer::titledPage("Other", "<p>other</p>"));
+    frmBrowser* window = open(server.url("/song.mp3"));
+    ASSERT_TRUE(waitFor([&] { return window->IsPlayerWindow(); }));
+    ASSERT_TRUE(reaches(window, 3));
+    window->bPageDone = false;
+    window->Navigate(other);
+    ASSERT_TRUE(loaded(window, other));
+
+    bridge(window)->Reset();
+    window->GoBack();
+    ASSERT_TRUE(waitFor([&] { return window->IsPlayerWindow(); }));
+    EXPECT_TRUE(reaches(window, 3));
+    EXPECT_TRUE(window->bIsVideoWindow);
+    // The forwarders reach the window again: its ready signal fits the window.
+    window->Frame()->showNormal();
+    EXPECT_TRUE(resized(window));
+}

@@ -211,7 +211,8 @@ TEST_F(MediaWindowSideTest, APlaylistsTitleIsItsTitleElement)
 {
     writeFile(home.path() + "/trip.wpl", "<?wpl version='1.0'?><smil><head><title>Road Trip</title></head>"
                                          "<body><seq><media src='a.mp3'/></seq></body></smil>");
-    writeFile(home.path() + "/list.asx", "<ASX version='3.0'><TITLE>Stream</TITLE><ENTRY><REF HREF='a.mp3'/></ENTRY></ASX>");
+    writeFile(home.path() + "/list.asx",
+              "<ASX version='3.0'><TITLE>Stream</TITLE><ENTRY><REF HREF='a.mp3'/></ENTRY></ASX>");
     writeFile(home.path() + "/mix.m3u", "#EXTM3U\na.mp3\n");
     const struct
     {
@@ -256,7 +257,8 @@ TEST_F(MediaWindowSideTest, TheUnloadStopsThePlayerAndReleasesTheForwarders)
     const QPointer<QObject> f5 = forwarders.value("Resizer");
     window->DisconnectEventForwarder();
     EXPECT_EQ(pageCalls, QStringList{"stop"});
-    EXPECT_TRUE(window->MediaForwarders().ChannelObjects().value("mybody") != nullptr); // made anew when needed
+    EXPECT_TRUE(window->MediaForwarders().ChannelObjects().value("mybody") !=
+                nullptr); // made anew when needed
     EXPECT_TRUE(state.isNull());
     EXPECT_TRUE(f5.isNull());
     EXPECT_FALSE(window->bIsVideoWindow);

@@ -153,7 +153,7 @@ public:
                 groups.begin(), groups.end(), value,
                 [](const Group& group, const QString& v) { return groupValueLess(group.value, v); });
             if (at == groups.end() || at->value != value)
-                at = groups.insert(at, Group{value, {}});
+                at = groups.insert(at, Group{value, {}, {}});
             at->records.push_back(record);
         }
         endResetModel();
@@ -469,7 +469,7 @@ int ReportList::GroupedBy() const
 
 int ReportList::AddRecord(const QStringList& cells, const QMap<int, QString>& captions)
 {
-    m_model->records.push_back({cells, captions, false});
+    m_model->records.push_back({cells, captions, false, {}});
     return static_cast<int>(m_model->records.size()) - 1;
 }
 

@@ -58,6 +58,25 @@ TEST(TextHelpers, ShellNamespacePaths)
     EXPECT_FALSE(IsShellNamespacePath(""));
 }
 
+TEST(TextHelpers, AddressesThatWouldRunScriptOrNameAShellItemAreRefused)
+{
+    const std::pair<const char*, bool> cases[] = {
+        {"javascript:alert(1)", true},
+        {"  JavaScript:x", true},
+        {"VBSCRIPT:msgbox", true},
+        {"data:text/html,x", true},
+        {"::{20D04FE0}", true},
+        {"http://127.0.0.1/", false},
+        {"https://h/javascript:", false},
+        {"file:///tmp/a.html", false},
+        {"about:blank", false},
+        {"ftp://127.0.0.1/", false},
+        {"", false},
+    };
+    for (const auto& [url, refused] : cases)
+        EXPECT_EQ(IsRefusedWindowAddress(url), refused) << url;
+}
+
 TEST(TextHelpers, LocalTimeStampHasEighteenDigits)
 {
     const std::pair<QDateTime, QString> cases[] = {

@@ -3,6 +3,7 @@
 #include "app/AppError.h"
 #include "app/AppState.h"
 #include "app/ErrorLog.h"
+#include "app/TextHelpers.h"
 #include "app/UiText.h"
 #include "layouts/LayoutItem.h"
 #include "layouts/LayoutRecord.h"
@@ -54,14 +55,6 @@ QString LayoutCommands::LayoutFileFilter()
 bool LayoutCommands::IsFeedCaption(const QString& caption)
 {
     return caption.startsWith(kFeedMarker) && caption != kFeedMarker;
-}
-
-bool LayoutCommands::IsRefusedLayoutAddress(const QString& url)
-{
-    const QString address = url.trimmed().toLower();
-    return address.startsWith(QStringLiteral("javascript:")) ||
-           address.startsWith(QStringLiteral("vbscript:")) || address.startsWith(QStringLiteral("data:")) ||
-           address.startsWith(QStringLiteral("::"));
 }
 
 // ---------------------------------------------------------------- saving
@@ -249,7 +242,7 @@ void LayoutCommands::OpenLayoutItem(const QString& sUrl, bool bAdress, bool bToo
                                     bool bNoPlay)
 {
     const QString tag = QStringLiteral("MDIForm1.OpenLayoutItem()");
-    if (IsRefusedLayoutAddress(sUrl)) {
+    if (AppInit::IsRefusedWindowAddress(sUrl)) {
         AppInit::LogError(QStringLiteral("A layout's address that is not opened: ") + sUrl.left(80), 0, tag);
         return;
     }

@@ -60,8 +60,6 @@ public:
     // sub-window's geometry in twips, held to 16 bits. A minimised window is measured in the
     // normal state and minimised again.
     static FensterInfo CaptureWindow(frmBrowser& window, qint16 nr);
-    // Whether a layout's address is refused.
-    static bool IsRefusedLayoutAddress(const QString& url);
     // The caption marks a feed window: it begins with "<FEED />" and holds more than that.
     static bool IsFeedCaption(const QString& caption);
 

@@ -72,6 +72,9 @@ public:
     virtual void TabEnsureVisible() {}
     // Whether the window may be cloned (its Clone command is enabled after each load).
     virtual bool IsCloneable(const frmBrowser* /*window*/) const { return true; }
+    // A page the tool panel opened has loaded: the panel takes the keyboard focus back when
+    // the panel asked for it (bNavigateByTool), which this clears. By default nothing.
+    virtual void ReturnFocusToToolPanel() {}
 
     // --- what a window's command bars use of the main window
 

@@ -262,6 +262,8 @@ void PageLoadPoll::LoadFinished()
                 m_host.SetProgressPaneVisible(false);
             }
             m_host.SetAnimButtonVisible(w.bSecure && !w.CMDAnim->isVisibleTo(&w) && active);
+            // SetUserFocus: a page the tool panel opened hands the keyboard focus back to it.
+            m_host.ReturnFocusToToolPanel();
         },
         [&]() -> QString { return QStringLiteral(" - Pos: ") + QString::number(pos); });
     if (!done) {

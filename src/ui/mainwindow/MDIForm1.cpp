@@ -1014,6 +1014,15 @@ void MDIForm1::SelectToolPane()
     m_docking->SelectPane();
 }
 
+void MDIForm1::ReturnFocusToToolPanel()
+{
+    if (!bNavigateByTool)
+        return;
+    bNavigateByTool = false;
+    if (frmTools* panel = m_docking->Tools())
+        panel->FocusShownPage();
+}
+
 QColor MDIForm1::WorkspaceColour(int entry) const
 {
     if (entry == 1)

@@ -240,6 +240,8 @@ public:
     void SetOpenBook(bool open) override { bIsOpenBook = open; }
     void SetOpenHistory(bool open) override { bIsOpenHistory = open; }
     bool TakeHistoryFirstLoad() override { return std::exchange(bHistoryFirstLoad, false); }
+    void SetNavigateByTool(bool navigateByTool) override { bNavigateByTool = navigateByTool; }
+    void ReturnFocusToToolPanel() override;
     bool ShowMediaLib() const override;
     void SetWaitPointer(bool wait) override;
     QList<frmBrowser*> BrowserWindows() const override;

@@ -25,6 +25,9 @@ public:
     virtual void SetOpenBook(bool open) = 0;
     // The history page was chosen by a tool command.
     virtual void SetOpenHistory(bool open) = 0;
+    // The next browser window that finishes loading a page gives the keyboard focus back to
+    // the panel (bNavigateByTool).
+    virtual void SetNavigateByTool(bool navigateByTool) = 0;
     // The main window offers the media library.
     virtual bool ShowMediaLib() const = 0;
     // Whether the history page has not filled its list since the main window's load; asking

@@ -130,6 +130,9 @@ public:
     // After a question of the panel: once the running command has returned, the pane is
     // active again and the panel focused (nothing when the panel has gone by then).
     void TakeBackFocus();
+    // A page opened from the panel has loaded: the pane becomes the active one and the shown
+    // page's first tree (the panel without one) takes the keyboard focus.
+    void FocusShownPage();
 
     // The page of a tab index; none for another index.
     ToolPage* Page(int tab) const;

@@ -170,6 +170,14 @@ void frmTools::FocusTreeOf(int tab)
         tree->setFocus(Qt::OtherFocusReason);
 }
 
+void frmTools::FocusShownPage()
+{
+    m_host.SelectToolPane();
+    const ToolPage* page = Page(SelectedPage());
+    QWidget* tree = page ? page->Trees().value(0) : nullptr;
+    (tree ? tree : this)->setFocus(Qt::OtherFocusReason);
+}
+
 void frmTools::CommandTBars_InitCommandsPopup(int barId)
 {
     if (barId != 0)

@@ -361,7 +361,8 @@ TEST_F(BrowserLoadEventsTest, AFinishedPageGetsItsCaptionAndRewritesTheSessionFi
     EXPECT_TRUE(ownControl(BrowserCommand::FindInDocument)->isEnabled());
     EXPECT_EQ(window->AddressIcon(), 0);
     EXPECT_EQ(host.log, QStringList({"check page navigation", "anim icon 200", "anim tip ", "pane hidden",
-                                     "check page navigation", "pane hidden", "anim hidden"}));
+                                     "check page navigation", "pane hidden", "anim hidden",
+                                     "return focus to tool panel"}));
 }
 
 TEST_F(BrowserLoadEventsTest, CaptionsFallBackToTheLocation)
@@ -433,8 +434,9 @@ TEST_F(BrowserLoadEventsTest, ASecurePageShowsTheLockEvenInTheBackground)
     EXPECT_EQ(window->sLockText, "Encryption level is not known");
     // The background window's load sets the button's lock but neither shows it nor touches
     // the page buttons or the progress pane.
-    EXPECT_EQ(host.log, QStringList({"check page navigation", "anim icon 204",
-                                     "anim tip Encryption level is not known", "anim hidden"}));
+    EXPECT_EQ(host.log,
+              QStringList({"check page navigation", "anim icon 204", "anim tip Encryption level is not known",
+                           "anim hidden", "return focus to tool panel"}));
 }
 
 TEST_F(BrowserLoadEventsTest, AWaitingFeedIsLoadedInsteadOfTheSessionEntry)

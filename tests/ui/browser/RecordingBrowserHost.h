@@ -11,8 +11,8 @@
 // The main window as a loading browser window sees it: it answers from public fields and
 // records each report as one line ("status <text>", "progress <suite|common> <value>/<max>",
 // "pane shown", "pane hidden", "anim icon <id>", "anim tip <text>", "anim shown",
-// "anim hidden", "check page navigation", "main <id> <0|1>"). The main window's commands a
-// window runs go to `commands` by name ("OpenFile", "CloseAllBrowser 1", "OpenXmlFeedBkm <url>",
+// "anim hidden", "check page navigation", "main <id> <0|1>", "return focus to tool panel"). The main window's
+// commands a window runs go to `commands` by name ("OpenFile", "CloseAllBrowser 1", "OpenXmlFeedBkm <url>",
 // "WebSave", ...); the command named by failCommand throws an AppError instead.
 class RecordingBrowserHost : public BrowserHost
 {
@@ -55,6 +55,7 @@ public:
         log << QString("progress %1 %2/%3").arg(suiteBar ? "suite" : "common").arg(value).arg(max);
     }
     void CheckPageNavigation() override { log << "check page navigation"; }
+    void ReturnFocusToToolPanel() override { log << "return focus to tool panel"; }
     void ToggleBothToolb() override { log << "toggle both bars"; }
     void SetAnimButtonIcon(int iconId) override { log << QString("anim icon %1").arg(iconId); }
     void SetAnimButtonToolTip(const QString& toolTip) override { log << "anim tip " + toolTip; }

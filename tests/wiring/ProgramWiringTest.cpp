@@ -2,7 +2,9 @@
 #include "../ui/RecordingServices.h"
 #include "../ui/mainwindow/MainWindowFixture.h"
 #include "TestFiles.h"
+#include "app/AppState.h"
 #include "app/ErrorLog.h"
+#include "bookmarks/CBookmarkArchiv.h"
 #include "ui/services/MainWindow.h"
 #include "ui/toolpanel/ToolPanelPages.h"
 
@@ -18,7 +20,6 @@ namespace {
 // stand-in means the list was not kept.
 const QMap<QString, QString> kAwaitedSubsystems = {
     {"Feeds", "Page tools and news feeds: loading a feed"},
-    {"PageTools", "Page tools and news feeds"},
     {"InfoDialogs", "Settings dialog, security report and information dialogs"},
 };
 
@@ -115,6 +116,24 @@ TEST_F(MainWindowLinkTest, AServiceReachesTheMainWindowOnlyWhileItIsThere)
     form.reset();
     EXPECT_EQ(service.OpenAndTellActive("https://b.example/"), nullptr);
     EXPECT_EQ(logLines().size(), 2);
+}
+
+// The page tools as the program wires them: the bookmark page's "Open All" opens each bookmark
+// of the folder in a window of the main window.
+TEST_F(MainWindowLinkTest, ThePageToolsOpenAFoldersBookmarksInWindowsOfTheMainWindow)
+{
+    makeForm();
+    writeFile(AppInit::State().sBookmarkFile,
+              "<?xml version='1.0'?><vtx version=\"1.0\"><folder idinfo=\"1\"><title>F</title>"
+              "<item idinfo=\"2\"><title>A</title><link>https://a.example/</link></item>"
+              "<item idinfo=\"3\"><title>B</title><link>https://b.example/</link></item></folder></vtx>");
+    CBookmarkArchiv archive;
+    ASSERT_TRUE(archive.Load(AppInit::State().sBookmarkFile));
+    wiring.services().pageTools().OpenAllBookmarks(archive, "1");
+    const QList<frmBrowser*> windows = form->BrowserWindows();
+    ASSERT_EQ(windows.size(), 2);
+    EXPECT_EQ(navigatedTo(windows[0]), "https://a.example/");
+    EXPECT_EQ(navigatedTo(windows[1]), "https://b.example/");
 }
 
 TEST_F(MainWindowLinkTest, AWindowGoingLeavesTheOneAttachedSinceAlone)

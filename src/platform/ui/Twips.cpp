@@ -26,3 +26,10 @@ int TwipsToPixels(int twips, const QWidget* widget)
 {
     return static_cast<int>(std::lround(twips * logicalDpi(widget) / 1440.0));
 }
+
+void PlaceInTwips(QWidget* control, int left, int top, int width, int height)
+{
+    const QWidget* form = control->window();
+    control->setGeometry(TwipsToPixels(left, form), TwipsToPixels(top, form), TwipsToPixels(width, form),
+                         TwipsToPixels(height, form));
+}

@@ -138,6 +138,7 @@ void PageLoadPoll::LoadFinished()
         [&] {
             m_timer.stop();
             m_snapshotPending = false;
+            w.bRoundtripStepReady = true;
             sIconLinkUrl.clear();
             w.dtCreated = QDateTime::currentDateTime();
             if (m_host.BrowserCount() == 1)

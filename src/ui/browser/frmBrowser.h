@@ -108,6 +108,9 @@ public:
     // A link tour is stepping through pages in this window: leaving a feed page for a blank
     // one then keeps the feed state, which the tour's feed entries rely on.
     bool bRoundtripRunning = false;
+    // The link tour may take its next step: set when a page has finished loading in the window
+    // and when a feed has been written into it, cleared by each step.
+    bool bRoundtripStepReady = false;
 
     QToolBar* CMDToolbar;
     QToolBar* CMDAdressbar;

@@ -9,17 +9,6 @@
 
 using AppInit::UIText;
 
-namespace {
-
-void place(QWidget* control, int left, int top, int width, int height)
-{
-    const QWidget* form = control->parentWidget();
-    control->setGeometry(TwipsToPixels(left, form), TwipsToPixels(top, form), TwipsToPixels(width, form),
-                         TwipsToPixels(height, form));
-}
-
-} // namespace
-
 frmHinweisStdBrowser::frmHinweisStdBrowser(QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                          Qt::WindowCloseButtonHint),
@@ -28,11 +17,11 @@ frmHinweisStdBrowser::frmHinweisStdBrowser(QWidget* owner)
 {
     setModal(true);
     setFixedSize(TwipsToPixels(6090, this), TwipsToPixels(1725, this));
-    place(Image1, 210, 330, 510, 510);
-    place(Label1, 1050, 270, 4065, 315);
-    place(Check1, 1050, 600, 4815, 255);
-    place(Command1, 1650, 1110, 1305, 345);
-    place(Command2, 3240, 1110, 1305, 345);
+    PlaceInTwips(Image1, 210, 330, 510, 510);
+    PlaceInTwips(Label1, 1050, 270, 4065, 315);
+    PlaceInTwips(Check1, 1050, 600, 4815, 255);
+    PlaceInTwips(Command1, 1650, 1110, 1305, 345);
+    PlaceInTwips(Command2, 3240, 1110, 1305, 345);
 
     if (owner)
         Image1->setPixmap(owner->windowIcon().pixmap(Image1->size()));

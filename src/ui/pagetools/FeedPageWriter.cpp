@@ -80,4 +80,7 @@ void FeedPageWriter::WriteXmlFeed(frmBrowser& window, const XmlDocument& documen
             if (guard)
                 guard->unsetCursor();
         });
+    // A link tour waiting for this feed goes on.
+    if (guard)
+        guard->bRoundtripStepReady = true;
 }

@@ -1,13 +1,18 @@
-// The links of the page, or of the frame that has the focus: every anchor's and frame's
-// address as the engine resolved it, with its text (a frame's text is its address), in
-// document order. It only reads the document. A focused frame of another origin does not let
-// its document be read: the answer says so.
+// The links of the page, or of the frame that has the focus (unless p.wholeDocument), in
+// document order. `links`: every anchor's and frame's address as the engine resolved it, with
+// its text (a frame's text is its address), for the bookmark page. `elements`: each A as
+// ['A', its resolved address, its text, its protocol] and each FRAME (not IFRAME) as
+// ['FRAME', its src as written, '', ''], with the top document's `location` and `pathname`,
+// for the link tour and opening all links. It only reads the document. A focused frame of
+// another origin does not let its document be read: the answer says so.
 (function (p) {
   try {
-    var doc = document;
-    var answer = { html: false, frame: false, denied: false, links: [] };
-    var active = doc.activeElement;
-    if (active && String(active.tagName).toUpperCase() === 'FRAME') {
+    var top = document;
+    var answer = { html: false, frame: false, denied: false, location: String(top.location.href),
+                   pathname: String(top.location.pathname), links: [], elements: [] };
+    var doc = top;
+    var active = top.activeElement;
+    if (!p.wholeDocument && active && String(active.tagName).toUpperCase() === 'FRAME') {
       answer.frame = true;
       var inner = null;
       try { inner = active.contentDocument; } catch (e) { inner = null; }
@@ -21,14 +26,17 @@
     answer.html = type === 'text/html' || type === 'application/xhtml+xml';
     if (!answer.html)
       return answer;
-    var elements = doc.querySelectorAll('a, frame');
-    for (var i = 0; i < elements.length; ++i) {
-      var el = elements[i];
+    var found = doc.querySelectorAll('a, frame');
+    for (var i = 0; i < found.length; ++i) {
+      var el = found[i];
       if (String(el.tagName).toUpperCase() === 'FRAME') {
         var src = String(el.src || '');
         if (src) answer.links.push([src, src]);
-      } else if (typeof el.href === 'string' && el.href) {
-        answer.links.push([el.href, String(el.innerText || '')]);
+        answer.elements.push(['FRAME', String(el.getAttribute('src') || ''), '', '']);
+      } else {
+        var href = typeof el.href === 'string' ? el.href : '';
+        if (href) answer.links.push([href, String(el.innerText || '')]);
+        answer.elements.push(['A', href, String(el.innerText || ''), String(el.protocol || '')]);
       }
     }
     return answer;

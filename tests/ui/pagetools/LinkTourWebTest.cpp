@@ -1,0 +1,142 @@
+#include "../WebMainWindowFixture.h"
+#include "app/settings/PreferExt.h"
+#include "bookmarks/exchange/frmBookmList.h"
+#include "ui/browser/BrowserCommandIds.h"
+#include "ui/mainwindow/BrowserRegistry.h"
+
+#include <QStandardItemModel>
+
+namespace {
+
+// The link tour and open-all on the real engine, pages served on 127.0.0.1 and the step
+// interval at its shortest (2 s).
+class LinkTourWebTest : public WebMainWindowFixture
+{
+protected:
+    void AdjustSettings() override { preferExt->setVisitIntervall(2); }
+
+    void TearDown() override
+    {
+        form.reset();
+        settle();
+    }
+
+    // The pages the server was asked for since the start page, without the site's icon.
+    QStringList pagesAskedFor() const
+    {
+        QStringList pages;
+        for (const QString& path : server.requests()) {
+            if (!path.endsWith("favicon.ico"))
+                pages << path;
+        }
+        return pages;
+    }
+
+    // A window that has loaded the page at the path.
+    frmBrowser* openLoaded(const QString& path)
+    {
+        frmBrowser* window = open(server.url(path));
+        return loaded(window, server.url(path)) ? window : nullptr;
+    }
+
+    // Answers the next checklist: the rows as "title|address", the rows given unchecked, OK.
+    void answerChecklist(QStringList& rows, const QList<int>& uncheck = {})
+    {
+        answerWhenShown<frmBookmList>(form.get(), [&rows, uncheck](frmBookmList& dialog) {
+            const QStandardItemModel& model = dialog.Checklist().model();
+            for (int row = 0; row < model.rowCount(); ++row)
+                rows << model.item(row, 1)->text() + '|' + model.item(row, 2)->text();
+            for (int row : uncheck)
+                dialog.Checklist().SetChecked(row, false);
+            dialog.Ok_Click();
+        });
+    }
+};
+
+TEST_F(LinkTourWebTest, ADocumentTourVisitsTheCheckedLinksInOrderAndReturnsToTheStart)
+{
+    server.setPage("/d/start.htm", "<html><head><title>Start</title></head><body>"
+                                   "<a href='a.htm'>A</a> <a href='javascript:void(0)'>script</a> "
+                                   "<a href='mailto:a@b.example'>mail</a> <a href='/d/b.htm'>B</a> "
+                                   "<a href='c.htm#part'>C</a></body></html>");
+    for (const char* page : {"/d/a.htm", "/d/b.htm", "/d/c.htm"})
+        server.setPage(page, LocalPageServer::titledPage(page));
+    frmBrowser* window = openLoaded("/d/start.htm");
+    ASSERT_TRUE(window);
+    const qsizetype before = pagesAskedFor().size();
+
+    QStringList rows;
+    answerChecklist(rows, {1});
+    window->CommandBars_Execute(BrowserCommand::VisitAllLinks);
+    ASSERT_TRUE(waitFor([&] { return window->timRoundtrip.isActive(); }));
+    EXPECT_EQ(rows, QStringList({"A|" + server.url("/d/a.htm"), "B|" + server.url("/d/b.htm"),
+                                 "C|" + server.url("/d/c.htm")}));
+
+    ASSERT_TRUE(waitFor([&] { return !window->timRoundtrip.isActive(); }));
+    EXPECT_EQ(pagesAskedFor().mid(before, 2), QStringList({"/d/a.htm", "/d/c.htm"}));
+    // The start page may come from the engine's cache.
+    EXPECT_TRUE(loaded(window, server.url("/d/start.htm")));
+    EXPECT_FALSE(window->bRoundtripRunning);
+}
+
+TEST_F(LinkTourWebTest, StopEndsATourOnItsCurrentPage)
+{
+    server.setPage("/d/start.htm", "<html><body><a href='a.htm'>A</a> <a href='b.htm'>B</a></body></html>");
+    server.setPage("/d/a.htm", LocalPageServer::titledPage("A"));
+    server.setPage("/d/b.htm", LocalPageServer::titledPage("B"));
+    frmBrowser* window = openLoaded("/d/start.htm");
+    ASSERT_TRUE(window);
+    QStringList rows;
+    answerChecklist(rows);
+    window->CommandBars_Execute(BrowserCommand::VisitAllLinks);
+    ASSERT_TRUE(loaded(window, server.url("/d/a.htm")));
+    window->CommandBars_Execute(BrowserCommand::Stop);
+    EXPECT_FALSE(window->timRoundtrip.isActive());
+    // Longer than a step: nothing follows.
+    QTest::qWait(2500);
+    EXPECT_FALSE(pagesAskedFor().contains("/d/b.htm"));
+    EXPECT_EQ(window->LocationURL(), server.url("/d/a.htm"));
+}
+
+TEST_F(LinkTourWebTest, AFrameTourOnAFrameOfAnotherSiteShowsTheMessageAndStartsNothing)
+{
+    // The frame comes from "localhost", another origin than 127.0.0.1.
+    QString other = server.url("/inner.htm");
+    other.replace("127.0.0.1", "localhost");
+    server.setPage("/inner.htm", "<html><body><a href='x.htm'>X</a></body></html>");
+    server.setPage("/frames.htm", "<html><frameset cols='50%,50%'><frame src='" + other.toUtf8() +
+                                      "'><frame src='inner.htm'></frameset></html>");
+    frmBrowser* window = openLoaded("/frames.htm");
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(waitFor([&] {
+        return pageValue(window, "(function(){ var f = document.querySelector('frame'); f.focus();"
+                                 " return document.activeElement === f; })()")
+            .toBool();
+    }));
+    window->CommandBars_Execute(BrowserCommand::VisitFrameLinks);
+    ASSERT_TRUE(waitFor([&] { return !dialogs.shown().isEmpty(); }));
+    EXPECT_EQ(dialogs.shown()[0].title, "Error message");
+    EXPECT_EQ(dialogs.shown()[0].text, "Cross-Domain Reference\r\nDOM access denied !");
+    settle();
+    EXPECT_FALSE(window->timRoundtrip.isActive());
+}
+
+TEST_F(LinkTourWebTest, OpenAllOpensTheCheckedLinksBehindThePage)
+{
+    server.setPage("/d/p.htm", "<html><body><a href='x.htm'>X</a> <a href='y.htm'>Y</a></body></html>");
+    server.setPage("/d/x.htm", LocalPageServer::titledPage("X"));
+    server.setPage("/d/y.htm", LocalPageServer::titledPage("Y"));
+    frmBrowser* window = openLoaded("/d/p.htm");
+    ASSERT_TRUE(window);
+    QStringList rows;
+    answerChecklist(rows, {1});
+    window->CommandBars_Execute(BrowserCommand::OpenAllLinks);
+    ASSERT_TRUE(waitFor([&] { return form->Registry().Browser.Count() == 2; }));
+    frmBrowser* opened = form->Registry().Browser.Item(2);
+    EXPECT_TRUE(loaded(opened, server.url("/d/x.htm")));
+    EXPECT_EQ(rows.size(), 2);
+    settle();
+    EXPECT_EQ(form->Registry().Browser.Count(), 2);
+}
+
+} // namespace

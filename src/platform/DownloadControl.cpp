@@ -1,11 +1,11 @@
 #include "DownloadControl.h"
 
-#include <QCoreApplication>
+#include "NetworkAccess.h"
+
 #include <QDir>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QPointer>
 #include <QTemporaryFile>
 #include <QTimer>
 #include <QUrl>
@@ -13,15 +13,6 @@
 namespace {
 
 constexpr qsizetype kMaxNameChars = 60;
-
-// One network access for every download control of the run.
-QNetworkAccessManager* downloadNetwork()
-{
-    static QPointer<QNetworkAccessManager> network;
-    if (!network)
-        network = new QNetworkAccessManager(QCoreApplication::instance());
-    return network;
-}
 
 } // namespace
 
@@ -100,18 +91,8 @@ void DownloadControl::Start(const QString& url, int /*mode*/, const QString& loc
     }
     m_file = std::move(file);
 
-    const QUrl address(url);
-    QNetworkRequest request(address);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     // The page's cookies go with the request; what the answer sets stays the page's business.
-    request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
-    request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
-    if (m_cookies) {
-        const QList<QNetworkCookie> cookies = m_cookies(address);
-        if (!cookies.isEmpty())
-            request.setHeader(QNetworkRequest::CookieHeader, QVariant::fromValue(cookies));
-    }
-    m_reply = downloadNetwork()->get(request);
+    m_reply = NetworkAccess::Shared().get(NetworkAccess::Request(QUrl(url), m_cookies));
     connect(m_reply, &QNetworkReply::metaDataChanged, this, [this] {
         const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
         if (length.isValid() && length.toLongLong() > m_maxBytes)

@@ -1,10 +1,8 @@
 #pragma once
 
 #include "AbstractDownloadControl.h"
+#include "NetworkAccess.h"
 
-#include <QList>
-#include <QNetworkCookie>
-#include <functional>
 #include <memory>
 
 class QNetworkReply;
@@ -22,7 +20,7 @@ class DownloadControl : public AbstractDownloadControl
     Q_OBJECT
 
 public:
-    using CookieSource = std::function<QList<QNetworkCookie>(const QUrl& url)>;
+    using CookieSource = NetworkAccess::CookieSource;
 
     static constexpr int kDefaultTimeLimitMs = 30000;
 

@@ -1,10 +1,14 @@
 #include "platform/XmlDocument.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QScopeGuard>
+#include <QStringDecoder>
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
+#include <iterator>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -29,9 +33,31 @@ QString documentText(const char* text)
     return QString::fromUtf8(text);
 }
 
+// The encoding an 8-bit document's declaration names; empty when it has no declaration or names
+// none. A document in UTF-16 or UTF-32 shows its encoding by its first bytes instead.
+QByteArray declaredEncoding(const QByteArray& bytes)
+{
+    if (!bytes.startsWith("<?xml"))
+        return {};
+    const qsizetype end = bytes.indexOf("?>");
+    if (end < 0)
+        return {};
+    static const QRegularExpression encoding(
+        QStringLiteral(R"(\sencoding\s*=\s*(["'])([A-Za-z0-9._:-]+)\1)"));
+    const QRegularExpressionMatch match = encoding.match(QString::fromLatin1(bytes.left(end)));
+    return match.hasMatch() ? match.captured(2).toLatin1().toLower() : QByteArray();
+}
+
+// Encodings the parser reads by itself (and ASCII, which is UTF-8 as well).
+bool parserReadsEncoding(const QByteArray& name)
+{
+    static const QByteArray names[] = {"utf-8", "utf8", "us-ascii", "ascii", "utf-16", "utf16"};
+    return std::find(std::begin(names), std::end(names), name) != std::end(names);
+}
+
 } // namespace
 
-bool XmlDocument::load(const QString& path)
+bool XmlDocument::load(const QString& path, qint64 largestFile)
 {
     m_document.reset();
     // Not blocking, so that a pipe at the path cannot hold the program until a writer comes.
@@ -52,9 +78,9 @@ bool XmlDocument::load(const QString& path)
     // A device or a pipe would feed the parser without end.
     if (!S_ISREG(info.st_mode))
         return fail(QStringLiteral("\"%1\" is not a regular file.").arg(path));
-    if (info.st_size > kLargestFile)
+    if (info.st_size > largestFile)
         return fail(
-            QStringLiteral("The file \"%1\" is larger than %2 MiB.").arg(path).arg(kLargestFile >> 20));
+            QStringLiteral("The file \"%1\" is larger than %2 MiB.").arg(path).arg(largestFile >> 20));
     QByteArray bytes(static_cast<qsizetype>(info.st_size), Qt::Uninitialized);
     qsizetype done = 0;
     while (done < bytes.size()) {
@@ -69,12 +95,33 @@ bool XmlDocument::load(const QString& path)
         done += got;
     }
     bytes.truncate(done);
-    return parse(bytes, pugi::encoding_auto);
+    return parseDeclaredEncoding(bytes);
 }
 
 bool XmlDocument::loadBytes(const QByteArray& bytes)
 {
-    return parse(bytes, pugi::encoding_auto);
+    return parseDeclaredEncoding(bytes);
+}
+
+void XmlDocument::setLoadFailure(const QString& reason)
+{
+    m_document.reset();
+    fail(reason);
+}
+
+bool XmlDocument::parseDeclaredEncoding(const QByteArray& bytes)
+{
+    const QByteArray name = declaredEncoding(bytes);
+    if (name.isEmpty() || parserReadsEncoding(name))
+        return parse(bytes, pugi::encoding_auto);
+    QStringDecoder decoder(name.constData());
+    if (!decoder.isValid()) {
+        m_document.reset();
+        return fail(QStringLiteral("The encoding \"%1\" is not supported.").arg(QString::fromLatin1(name)), 1,
+                    1);
+    }
+    const QString text = decoder.decode(bytes);
+    return parse(text.toUtf8(), pugi::encoding_utf8);
 }
 
 bool XmlDocument::loadXML(const QString& text)

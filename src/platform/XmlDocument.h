@@ -38,16 +38,20 @@ public:
     XmlDocument(const XmlDocument&) = delete;
     XmlDocument& operator=(const XmlDocument&) = delete;
 
-    // Replaces the content by the file's. False when the file cannot be read or does not parse:
-    // the document is then empty (no document element) and parseError() says why. The encoding
-    // comes from a byte-order mark or the declaration, UTF-8 when neither names one.
-    bool load(const QString& path);
+    // Replaces the content by the file's. False when the file cannot be read, is larger than
+    // largestFile bytes or does not parse: the document is then empty (no document element) and
+    // parseError() says why. The encoding comes from a byte-order mark or the declaration, UTF-8
+    // when neither names one; an encoding this system does not know is a failure.
+    bool load(const QString& path, qint64 largestFile = kLargestFile);
     // The same from the bytes of a file.
     bool loadBytes(const QByteArray& bytes);
     // The same from a text; any encoding its declaration names is not applied.
     bool loadXML(const QString& text);
     // Why the last load failed; empty after a successful one.
     const XmlParseError& parseError() const { return m_parseError; }
+    // Empties the document and records why a load failed before there was anything to parse
+    // (the document could not be fetched).
+    void setLoadFailure(const QString& reason);
 
     // Writes the document as UTF-8 without byte-order mark, each node of the top level on a line
     // of its own and nothing added inside the document element. The file is replaced only once
@@ -90,6 +94,9 @@ public:
 
 private:
     bool parse(const QByteArray& bytes, pugi::xml_encoding encoding);
+    // Bytes in an 8-bit or multi-byte encoding that the declaration names and the parser does not
+    // read itself become UTF-8 first.
+    bool parseDeclaredEncoding(const QByteArray& bytes);
     bool fail(const QString& reason, int line = 0, int column = 0);
     void declarationToInstruction();
 

@@ -60,6 +60,38 @@ TEST(XmlDocument, TheEncodingOfFileBytesIsHonouredAndATextIsTakenAsItIs)
     EXPECT_EQ(XmlDocument::text(text.documentElement()), expectedText("café €"));
 }
 
+TEST(XmlDocument, EveryDeclaredEncodingTheSystemKnowsIsHonoured)
+{
+    // UTF-16 little-endian with its byte-order mark.
+    const QString utf16Text =
+        QString::fromUtf8("<?xml version='1.0' encoding='UTF-16'?><t>\xc3\xa9\xe2\x82\xac</t>");
+    const QByteArray utf16 =
+        QByteArray::fromHex("fffe") +
+        QByteArray(reinterpret_cast<const char*>(utf16Text.utf16()), utf16Text.size() * 2);
+    const struct
+    {
+        QByteArray bytes;
+        const char* text;
+    } cases[] = {
+        {"<?xml version='1.0' encoding='UTF-8'?><t>caf\xc3\xa9 \xe2\x82\xac</t>", "café €"},
+        {"<?xml version='1.0' encoding='us-ascii'?><t>plain</t>", "plain"},
+        {"<?xml version='1.0' encoding='iso-8859-1'?><t>caf\xe9</t>", "café"},
+        {"<?xml version='1.0' encoding='Windows-1252'?><t>\x80 \x93q\x94 caf\xe9</t>", "€ “q” café"},
+        {"<?xml version=\"1.0\" encoding=\"cp1252\" ?><t>\x80</t>", "€"},
+        {"<?xml version='1.0' encoding='KOI8-R'?><t>\xf0\xd2\xc9</t>", "При"},
+        {utf16, "é€"},
+    };
+    for (const auto& c : cases) {
+        XmlDocument document;
+        ASSERT_TRUE(document.loadBytes(c.bytes)) << c.text << document.parseError().reason.toStdString();
+        EXPECT_EQ(XmlDocument::text(document.documentElement()), QString::fromUtf8(c.text)) << c.text;
+    }
+
+    XmlDocument unknown;
+    EXPECT_FALSE(unknown.loadBytes("<?xml version='1.0' encoding='x-no-such-code'?><t/>"));
+    EXPECT_EQ(unknown.parseError().reason, "The encoding \"x-no-such-code\" is not supported.");
+}
+
 TEST(XmlDocument, CommentsInstructionsAndWhiteSpaceAreKept)
 {
     const QByteArray in = "<?xml version='1.0'?>\n<!--Vantrel-->\n<?wpl version='1.0'?>\n"

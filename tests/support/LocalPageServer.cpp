@@ -8,6 +8,7 @@
 #include <QSslServer>
 #include <QSslSocket>
 #include <QTcpSocket>
+#include <QTimer>
 #include <utility>
 
 namespace {
@@ -111,6 +112,11 @@ void LocalPageServer::setStatus(const QString& path, const QByteArray& status, c
     m_answers.insert(path, {status, "text/html; charset=utf-8", QByteArray(), body});
 }
 
+void LocalPageServer::setDelay(const QString& path, int milliseconds)
+{
+    m_delays.insert(path, milliseconds);
+}
+
 void LocalPageServer::requireLogIn(const QString& path, const QByteArray& realm, const QString& user,
                                    const QString& password, const QByteArray& refusal)
 {
@@ -146,9 +152,19 @@ void LocalPageServer::answer(QTcpSocket* socket, const QByteArray& request)
                   "WWW-Authenticate: Basic realm=\"" + guard->realm + "\"\r\n", guard->refusal};
     else if (const auto found = m_answers.constFind(path); found != m_answers.cend())
         answer = *found;
-    socket->write("HTTP/1.1 " + answer.status + "\r\nContent-Type: " + answer.contentType +
-                  "\r\nContent-Length: " + QByteArray::number(answer.body.size()) + "\r\n" + answer.headers +
-                  "Connection: close\r\n\r\n" +
-                  (answer.sendOnly < 0 ? answer.body : answer.body.left(answer.sendOnly)));
-    socket->disconnectFromHost();
+    const QByteArray response = "HTTP/1.1 " + answer.status + "\r\nContent-Type: " + answer.contentType +
+                                "\r\nContent-Length: " + QByteArray::number(answer.body.size()) + "\r\n" +
+                                answer.headers + "Connection: close\r\n\r\n" +
+                                (answer.sendOnly < 0 ? answer.body : answer.body.left(answer.sendOnly));
+    const auto send = [socket, response] {
+        socket->write(response);
+        socket->disconnectFromHost();
+    };
+    const int delay = m_delays.value(path, 0);
+    if (delay <= 0) {
+        send();
+        return;
+    }
+    // A client that gives up meanwhile takes its socket, and the answer, with it.
+    QTimer::singleShot(delay, socket, send);
 }

@@ -36,6 +36,8 @@ public:
                  const QByteArray& headers = QByteArray(), int sendOnly = -1);
     // The path answers with this status line ("404 Not Found") and body.
     void setStatus(const QString& path, const QByteArray& status, const QByteArray& body = QByteArray());
+    // The path's answer (whichever setPage, setFile or setStatus gave it) comes this much later.
+    void setDelay(const QString& path, int milliseconds);
     // The path answers 401 with this body unless the request logs in with user and password.
     void requireLogIn(const QString& path, const QByteArray& realm, const QString& user,
                       const QString& password, const QByteArray& refusal);
@@ -75,6 +77,7 @@ private:
     QHash<QString, Answer> m_answers;
     QHash<QString, Guard> m_guards;
     QHash<QString, QList<QPointer<QTcpSocket>>> m_held; // by path
+    QHash<QString, int> m_delays; // by path, in milliseconds
     QStringList m_requests;
     QHash<QString, QByteArray> m_lastRequests; // by path
 };

@@ -9,6 +9,7 @@
 #include <functional>
 
 class AbstractDownloadControl;
+class AbstractXmlLoader;
 class QNetworkCookie;
 class QPrinter;
 class QUrl;
@@ -98,6 +99,10 @@ public:
     // and a body larger than maxBytes fails. The fake control's downloads fetch nothing.
     virtual AbstractDownloadControl* NewDownloadControl(const QString& folder, qint64 maxBytes,
                                                         QObject* parent) = 0;
+    // An XML loader, owned by parent, for a document the program loads on the page's behalf (a
+    // feed): its requests carry the cookies Cookies() tells. The fake control's loaders fetch
+    // nothing.
+    virtual AbstractXmlLoader* NewXmlLoader(QObject* parent) = 0;
     // Shows html (a whole document) as the page, as a write into a blank page would: it is
     // served from memory, of any size, under an address of the program's own scheme that no
     // other page can guess; no event is raised for its load (no BeforeNavigate2,

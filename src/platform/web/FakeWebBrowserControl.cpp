@@ -103,3 +103,10 @@ AbstractDownloadControl* FakeWebBrowserControl::NewDownloadControl(const QString
     downloads << download;
     return download;
 }
+
+AbstractXmlLoader* FakeWebBrowserControl::NewXmlLoader(QObject* parent)
+{
+    auto* loader = new FakeXmlLoader(parent);
+    xmlLoaders << loader;
+    return loader;
+}

@@ -2,6 +2,7 @@
 
 #include "AbstractWebBrowserControl.h"
 #include "FakeDownloadControl.h"
+#include "FakeXmlLoader.h"
 
 #include <QNetworkCookie>
 #include <QPointer>
@@ -57,6 +58,8 @@ public:
     // A FakeDownloadControl, listed in downloads.
     AbstractDownloadControl* NewDownloadControl(const QString& folder, qint64 maxBytes,
                                                 QObject* parent) override;
+    // A FakeXmlLoader, listed in xmlLoaders.
+    AbstractXmlLoader* NewXmlLoader(QObject* parent) override;
 
     // BeforeNavigate2 for the url; true when a receiver cancelled it.
     bool raiseBeforeNavigate2(const QString& url, bool isMainFrame = true, bool isUserTyped = false);
@@ -86,4 +89,6 @@ public:
     QList<QNetworkCookie> cookies;
     // The download controls made for the window, in order.
     QList<QPointer<FakeDownloadControl>> downloads;
+    // The XML loaders made for the window, in order.
+    QList<QPointer<FakeXmlLoader>> xmlLoaders;
 };

@@ -1,6 +1,7 @@
 #include "WebBrowserControl.h"
 
 #include "platform/DownloadControl.h"
+#include "platform/XmlLoader.h"
 
 #include "GeneratedPageStore.h"
 #include "PageFullScreenWindow.h"
@@ -215,16 +216,28 @@ QList<QNetworkCookie> WebBrowserControl::Cookies(const QUrl& url) const
     return WebCookies::of(m_page->profile())->cookiesForUrl(url);
 }
 
+NetworkAccess::CookieSource WebBrowserControl::ProfileCookies() const
+{
+    // The jar lives as long as the profile, which may go before what fetches with it.
+    const QPointer<WebCookies> cookies = WebCookies::of(m_page->profile());
+    return [cookies](const QUrl& url) {
+        return cookies ? cookies->cookiesForUrl(url) : QList<QNetworkCookie>();
+    };
+}
+
 AbstractDownloadControl* WebBrowserControl::NewDownloadControl(const QString& folder, qint64 maxBytes,
                                                                QObject* parent)
 {
     auto* download = new DownloadControl(folder, maxBytes, parent);
-    // The jar lives as long as the profile, which may go before the download control.
-    const QPointer<WebCookies> cookies = WebCookies::of(m_page->profile());
-    download->SetCookieSource([cookies](const QUrl& url) {
-        return cookies ? cookies->cookiesForUrl(url) : QList<QNetworkCookie>();
-    });
+    download->SetCookieSource(ProfileCookies());
     return download;
+}
+
+AbstractXmlLoader* WebBrowserControl::NewXmlLoader(QObject* parent)
+{
+    auto* loader = new XmlLoader(parent);
+    loader->SetCookieSource(ProfileCookies());
+    return loader;
 }
 
 void WebBrowserControl::StartEngine()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AbstractWebBrowserControl.h"
+#include "platform/NetworkAccess.h"
 
 #include <QPointer>
 #include <QWebEnginePage>
@@ -53,6 +54,7 @@ public:
     QList<QNetworkCookie> Cookies(const QUrl& url) const override;
     AbstractDownloadControl* NewDownloadControl(const QString& folder, qint64 maxBytes,
                                                 QObject* parent) override;
+    AbstractXmlLoader* NewXmlLoader(QObject* parent) override;
 
     // For the web layer's own parts and the engine's tests.
     QWebEnginePage* page() const;
@@ -68,6 +70,8 @@ private:
     bool showsWrittenPage() const;
     bool isWrittenPage(const QUrl& url) const;
     QWebEnginePage* pageForNewWindow();
+    // The profile's cookies, for what the program fetches on the page's behalf.
+    NetworkAccess::CookieSource ProfileCookies() const;
 
     // The main frame is about to show the address: the own page's channel, scripts and
     // settings go on for that page and off for any other.

@@ -73,8 +73,14 @@ void AutoRefresh::RefreshPage(bool bEnforceRefresh, bool bStrictRefresh)
             return;
         if (!bEnforceRefresh && !m_host.IsActiveBrowser(&m_window))
             return;
+        // A feed still loading, or whose page says why it could not be shown, is loaded again
+        // as well: the page the window holds meanwhile is one the program wrote, which a
+        // reload of the control would only show again.
+        const bool feedPending =
+            !m_window.sXmlFeedUrl.isEmpty() && (m_window.bFeedWritten || m_window.timTimer2.isActive());
         const bool feed =
-            bEnforceRefresh ? m_window.bIsXmlFeed : m_window.bIsXmlFeed && !m_window.sXmlFeedUrl.isEmpty();
+            feedPending ||
+            (bEnforceRefresh ? m_window.bIsXmlFeed : m_window.bIsXmlFeed && !m_window.sXmlFeedUrl.isEmpty());
         if (m_window.bIsVideoWindow) {
             m_window.services().media().ReloadPlayer(&m_window, m_window.sVideoUrl, m_window.bWMAutoStart);
         } else if (feed) {

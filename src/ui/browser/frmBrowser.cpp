@@ -28,6 +28,7 @@
 #include "ui/browser/BrowserCommandIds.h"
 #include "ui/browser/BrowserFindBar.h"
 #include "ui/browser/BrowserHost.h"
+#include "ui/browser/BusyAnimation.h"
 #include "ui/browser/DriveMenu.h"
 #include "ui/browser/NavigationEvents.h"
 #include "ui/browser/PageLoadPoll.h"
@@ -155,7 +156,6 @@ void frmBrowser::Form_Load()
     bRefuseNextPopup = false;
 
     timTimer.setInterval(150);
-    timTimer2.setInterval(150);
 
     InitWebBrowser();
     InitCommandBars();
@@ -212,6 +212,7 @@ void frmBrowser::ConnectControlEvents()
     new NavigationEvents(*this, m_host, control);
     new StatusReports(*this, m_host, control);
     m_poll = new PageLoadPoll(*this, m_host, control, timTimer, *m_barsBuilder, *m_sizing);
+    m_busyAnimation = new BusyAnimation(*this, m_host, control, timTimer2, *m_poll);
     m_autoRefresh = new AutoRefresh(*this, m_host, control);
     m_pageWindows = new PageWindowRequests(*this, m_host, control);
 }
@@ -227,6 +228,7 @@ void frmBrowser::DisableAllTimers()
 
 void frmBrowser::StopAll()
 {
+    const bool feedLoading = timTimer2.isActive();
     DisableAllTimers();
     // From here on every step runs, whatever the one before it did.
     const auto step = [](const std::function<void()>& run) {
@@ -237,9 +239,11 @@ void frmBrowser::StopAll()
     };
     step([this] { m_autoRefresh->TurnOff(); });
     step([this] { brwWebBrowser->Stop(); });
-    step([this] {
-        // A control still busy leaves no load to show on the main window's button.
-        if (brwWebBrowser->Busy() && m_host.IsActiveBrowser(this)) {
+    // A feed still loading is stopped as well: its page would otherwise appear later.
+    step([this] { services().feeds().AbortXMLFeedDoc(*this); });
+    step([this, feedLoading] {
+        // A load still running leaves nothing to show on the main window's button.
+        if ((brwWebBrowser->Busy() || feedLoading) && m_host.IsActiveBrowser(this)) {
             m_host.SetAnimButtonIcon(BrowserIcon::Idle);
             m_host.SetAnimButtonVisible(false);
         }
@@ -305,6 +309,11 @@ void frmBrowser::Form_Unload()
 {
     m_unloaded = true;
     unloadStep([this] { m_pageWindows->RemoveUnloadScript(); });
+    // A feed document that completes from here on is not shown.
+    unloadStep([this] {
+        bUnloading = true;
+        services().feeds().AbortXMLFeedDoc(*this);
+    });
     unloadStep([this] { DisableAllTimers(); });
     unloadStep([this] { services().siteIcons().CancelIconDownload(*this); });
     unloadStep([this] { m_host.BrowserUnloaded(this, m_counted); });
@@ -419,7 +428,10 @@ void frmBrowser::GoToHome()
     RestoreBarsState();
     const Prefer* prefer = m_host.Settings();
     if (prefer && prefer->HomeIsFeed()) {
-        m_services.feeds().CollectXmlFeed(*this, prefer->HomeUrl());
+        // The feed page's address, session and history entries and its refresh are the home
+        // feed's, not those of a feed the window showed before.
+        sXmlFeedUrl = prefer->HomeUrl();
+        m_services.feeds().CollectXmlFeed(*this, sXmlFeedUrl);
         return;
     }
     m_services.feeds().AbortXMLFeedDoc(*this);
@@ -621,6 +633,16 @@ void frmBrowser::InitTimer()
 void frmBrowser::timTimer_Timer()
 {
     m_poll->Tick();
+}
+
+void frmBrowser::InitTimer2()
+{
+    m_busyAnimation->InitTimer2();
+}
+
+void frmBrowser::timTimer2_Timer()
+{
+    m_busyAnimation->Tick();
 }
 
 void frmBrowser::SetZoomFactor(int nZ)

@@ -20,6 +20,7 @@ class BrowserCommandBars;
 class BrowserCommandDispatch;
 class BrowserFindBar;
 class BrowserHost;
+class BusyAnimation;
 class Services;
 class CommandBars;
 class DriveMenu;
@@ -119,8 +120,17 @@ public:
     AbstractWebBrowserControl* brwWebBrowser;
 
     QTimer timTimer;     // page-load poll (PageLoadPoll drives it)
-    QTimer timTimer2;    // feed-load animation
+    QTimer timTimer2;    // busy animation while the program loads or builds the page (BusyAnimation)
     QTimer timRoundtrip; // link tour
+
+    // The feed load of the window (the Feeds service's CollectXmlFeed): the current load's page
+    // has been written; its document has completed and been released (cleared again when the
+    // busy animation ends); the window is unloading, so a document completing now is not shown.
+    bool bFeedWritten = false;
+    bool bFeedDocDone = false;
+    bool bUnloading = false;
+    // A link tour in this window may take its next step: the page or feed it waits for is there.
+    bool bRoundtripStepReady = false;
 
     // The number that names the window's own files; unique across runs.
     qint64 WindowHandle() const { return m_handle; }
@@ -252,6 +262,13 @@ public:
     // site's icon and whether the one fallback to it is spent).
     PageLoadPoll& LoadPoll() const { return *m_poll; }
 
+    // ================================================================ busy animation
+
+    // Resets the busy animation to its first frame and starts it (timTimer2, 150 ms); the window's
+    // small icon goes while it runs. timTimer2_Timer is its tick.
+    void InitTimer2();
+    void timTimer2_Timer();
+
     // ================================================================ automatic refresh
 
     // Opens the refresh-interval dialog for the window and applies it.
@@ -310,6 +327,7 @@ private:
     bool m_restoreBars = false;
     std::unique_ptr<WindowSizing> m_sizing;
     PageLoadPoll* m_poll = nullptr;
+    BusyAnimation* m_busyAnimation = nullptr;
     AutoRefresh* m_autoRefresh = nullptr;
     PageWindowRequests* m_pageWindows = nullptr;
     QAction* m_addressIconAction = nullptr;

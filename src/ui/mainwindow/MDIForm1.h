@@ -116,6 +116,9 @@ public:
     bool bIsOpenBook = false;
     bool bIsOpenHistory = false;
     bool bMailWaitEnd = false;
+    // Cleared when a window starts loading a feed, set once its page has been written.
+    bool bXmlFeedComplete = false;
+    void SetXmlFeedComplete(bool complete) override { bXmlFeedComplete = complete; }
     // Takes the bar views, the page-window policy and the tab position from the settings.
     void TakeSettings(const Prefer& prefer) override;
 

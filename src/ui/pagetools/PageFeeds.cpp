@@ -3,7 +3,10 @@
 #include "app/ErrorLog.h"
 #include "app/settings/PreferExt.h"
 #include "pagetools/FeedDiscovery.h"
+#include "pagetools/FeedPageBuilder.h"
+#include "pagetools/FeedReader.h"
 #include "pagetools/SiteIconRules.h"
+#include "platform/AbstractXmlLoader.h"
 #include "platform/ui/CommandBars.h"
 #include "platform/web/AbstractWebBrowserControl.h"
 #include "ui/browser/BrowserCommandIds.h"
@@ -11,12 +14,14 @@
 #include "ui/browser/frmBrowser.h"
 #include "ui/mainwindow/MainCommandIds.h"
 #include "ui/pagetools/FeedPageWriter.h"
+#include "ui/pagetools/WindowFeedLoad.h"
 #include "ui/services/MainWindow.h"
 #include "ui/services/MainWindowLink.h"
 #include "ui/services/Services.h"
 
 #include <QAction>
 #include <QMenu>
+#include <QPointer>
 #include <QToolBar>
 
 namespace {
@@ -97,6 +102,58 @@ void PageFeeds::WriteXmlFeed(frmBrowser& window, const XmlDocument& document)
         m_mainWindow.Ask(QStringLiteral("frmBrowser.WriteXmlFeed()"), static_cast<PreferExt*>(nullptr),
                          [](MainWindow& main) { return main.ExtSettings(); });
     FeedPageWriter::WriteXmlFeed(window, document, settings);
+}
+
+void PageFeeds::CollectXmlFeed(frmBrowser& window, const QString& url)
+{
+    window.bFeedWritten = false;
+    window.InitTimer2();
+    WindowFeedLoad& load = WindowFeedLoad::Of(window);
+    load.Release();
+    // The page empties at once, whatever the window showed before.
+    window.WriteGeneratedPage(FeedPageBuilder::BuildPage(FeedContent(), FeedPageLook()));
+    window.setCursor(Qt::WaitCursor);
+    SetXmlFeedComplete(false);
+    SetFeedIconUrl(&window, url);
+    AbstractXmlLoader& document = load.NewDocument([this, &window](AbstractXmlLoader& completed) {
+        FeedDocumentCompleted(window, completed.document(), completed.aborted());
+    });
+    window.bFeedDocDone = false;
+    window.timTimer2.start();
+    window.SetAddressIcon(BrowserIcon::Idle);
+    window.CMDAdressbar->update();
+    document.load(url);
+}
+
+void PageFeeds::FeedDocumentCompleted(frmBrowser& window, const XmlDocument& document, bool aborted)
+{
+    if (!window.bUnloading && !aborted) {
+        const QPointer<frmBrowser> guard(&window);
+        WriteXmlFeed(window, document);
+        // Writing lets the event loop run: the window may have closed, or begun another load,
+        // which the rest of this one must leave alone.
+        WindowFeedLoad* load = guard ? WindowFeedLoad::Find(window) : nullptr;
+        if (!load || !load->Document() || &load->Document()->document() != &document)
+            return;
+        window.bFeedWritten = true;
+        SetXmlFeedComplete(true);
+        window.bRoundtripStepReady = true;
+    }
+    window.unsetCursor();
+    WindowFeedLoad::Of(window).Release();
+    window.bFeedDocDone = true;
+}
+
+void PageFeeds::AbortXMLFeedDoc(frmBrowser& window)
+{
+    if (WindowFeedLoad* load = WindowFeedLoad::Find(window))
+        load->Abort();
+}
+
+void PageFeeds::SetXmlFeedComplete(bool complete)
+{
+    m_mainWindow.Do(QStringLiteral("frmBrowser.CollectXmlFeed()"),
+                    [complete](MainWindow& main) { main.SetXmlFeedComplete(complete); });
 }
 
 void PageFeeds::UpdateFeedsButton(frmBrowser& window)

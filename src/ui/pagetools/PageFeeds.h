@@ -10,9 +10,9 @@ class QMenu;
 // News Feeds popups of the main window (1261) and of a browser window (4000) built from a
 // window's feed list, and the feed chosen from them opened in a feed window.
 //
-// A fetched feed document becomes the window's feed page (WriteXmlFeed, FeedPageWriter).
-// Still marked as a stand-in: loading and aborting a feed (CollectXmlFeed, AbortXMLFeedDoc) do
-// nothing yet.
+// A feed loads in the background into the window's document (CollectXmlFeed, WindowFeedLoad)
+// while the window's busy animation runs, and its completion becomes the window's feed page
+// (WriteXmlFeed, FeedPageWriter). It keeps the stand-in mark until the feed page is done.
 class PageFeeds : public Feeds, public NullService
 {
 public:
@@ -21,8 +21,8 @@ public:
     DiscoveredFeeds DiscoverFeeds(const frmBrowser& window, const PageSnapshot& snapshot) override;
     void CreateFeedsMenu(int count, frmBrowser& window) override;
     void UpdateFeedsButton(frmBrowser& window) override;
-    void CollectXmlFeed(frmBrowser&, const QString&) override {}
-    void AbortXMLFeedDoc(frmBrowser&) override {}
+    void CollectXmlFeed(frmBrowser& window, const QString& url) override;
+    void AbortXMLFeedDoc(frmBrowser& window) override;
     void WriteXmlFeed(frmBrowser& window, const XmlDocument& document) override;
     int GetFeedCount(const frmBrowser* window) override;
     void CreateMainFeedsMenu(int count) override;
@@ -33,6 +33,11 @@ public:
     static QString EntryCaption(const QString& title);
 
 private:
+    // oDomEvent_onreadystatechange: the window's current document completed. Unless the window
+    // is unloading or the load was aborted, the page is written; in every case the document is
+    // let go and the animation may end.
+    void FeedDocumentCompleted(frmBrowser& window, const XmlDocument& document, bool aborted);
+    void SetXmlFeedComplete(bool complete);
     // Empties the popup, then gives it one entry for each of the window's first count feeds, ids
     // from firstId on, each after a separator line.
     static void FillPopup(CommandBars& bars, QMenu* popup, int firstId, int count, const frmBrowser& window);

@@ -63,6 +63,8 @@ public:
     virtual void SetStatusbarText(const QString& sText, int nPaneID) = 0;
     // The main window's hourglass.
     virtual void SetWaitPointer(bool wait) = 0;
+    // Cleared when a window starts loading a feed, set once its page has been written.
+    virtual void SetXmlFeedComplete(bool complete) = 0;
     // The main window's command bars, whose popups the services fill (the news feeds, the search
     // engines).
     virtual CommandBars* MainWindowBars() const = 0;

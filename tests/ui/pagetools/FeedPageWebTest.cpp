@@ -27,15 +27,17 @@ const QString kFeedDocument = "<rss version='2.0'><channel><title>A &amp; B</tit
 class FeedPageWebTest : public WebMainWindowFixture
 {
 protected:
-    // A new feed window on its blank page, as the main window opens one for the feed's address.
+    // A new feed window on its blank page, as the main window opens one for the feed's address,
+    // once it has shown what it loaded itself; the test then writes its own document.
     frmBrowser* openFeedWindow()
     {
         feedUrl = server.url("/feed.xml");
+        server.setFile("/feed.xml", kFeedDocument.toUtf8(), "application/rss+xml");
         form->OpenXmlFeedBkm(feedUrl);
         frmBrowser* window = form->Registry().Browser.Item(form->Registry().Browser.Count());
         EXPECT_TRUE(waitFor([&] {
             return window->LocationURL() == "about:blank" && !window->brwWebBrowser->Busy() &&
-                   !window->timTimer.isActive();
+                   !window->timTimer.isActive() && window->bFeedWritten && !window->timTimer2.isActive();
         })) << window->LocationURL().toStdString()
             << window->timTimer.isActive();
         return window;

@@ -397,10 +397,10 @@ void frmBrowser::NavigateToAddressText()
     if (bComboUpdating)
         return;
     bEnableBrowsing = true;
-    if (bIsXmlFeed) {
-        bIsXmlFeed = false;
-        sXmlFeedUrl.clear();
-    }
+    // A typed address leaves the feed, also one whose page said why it could not be shown: the
+    // end of the new page's load would otherwise load that feed again.
+    bIsXmlFeed = false;
+    sXmlFeedUrl.clear();
     if (!brwWebBrowser->isVisibleTo(this))
         return;
     const QString text = txtAdresstext->currentText();

@@ -151,6 +151,9 @@ void WindowCommands::OpenXmlFeedBkm(const QString& sUrl)
         }
         window->SetFormCaption(QString());
         window->sXmlFeedUrl = sUrl;
+        // The engine reports no navigation to its blank page, which would start the page-load
+        // poll; the poll's end starts the feed's load.
+        window->InitTimer();
         window->Navigate(QString());
         if (m_registry.Browser.Count() == 1)
             m_tabStrip.ReapplyTabPosition();

@@ -27,19 +27,19 @@ const QString kFeedDocument = "<rss version='2.0'><channel><title>A &amp; B</tit
 class FeedPageWebTest : public WebMainWindowFixture
 {
 protected:
-    // A new feed window on its blank page, as the main window opens one for the feed's address,
-    // once it has shown what it loaded itself; the test then writes its own document.
+    // A new feed window, as the main window opens one for the feed's address, once it has shown
+    // what it loaded itself (the error page: the server has no feed), still in no feed's state;
+    // the test then writes its own document.
     frmBrowser* openFeedWindow()
     {
         feedUrl = server.url("/feed.xml");
-        server.setFile("/feed.xml", kFeedDocument.toUtf8(), "application/rss+xml");
         form->OpenXmlFeedBkm(feedUrl);
         frmBrowser* window = form->Registry().Browser.Item(form->Registry().Browser.Count());
         EXPECT_TRUE(waitFor([&] {
             return window->LocationURL() == "about:blank" && !window->brwWebBrowser->Busy() &&
                    !window->timTimer.isActive() && window->bFeedWritten && !window->timTimer2.isActive();
         })) << window->LocationURL().toStdString()
-            << window->timTimer.isActive();
+            << " " << window->sFormCaption.toStdString();
         return window;
     }
 
@@ -167,7 +167,7 @@ TEST_F(FeedPageWebTest, AFeedThatDoesNotParseGetsTheErrorPageAndLeavesTheFeedSta
                          "location.protocol === 'vantrel:' && document.querySelector('h1') !== null && "
                          "document.body.innerText")
             .toString()
-            .contains("Source: " + feedUrl);
+            .contains("Source: " + feedUrl + "\n\nLine: 2");
     }));
     EXPECT_EQ(window->sFormCaption, "The XML page cannot be displayed.");
     EXPECT_FALSE(window->bIsXmlFeed);

@@ -1,0 +1,162 @@
+#include "../WebMainWindowFixture.h"
+#include "TestFiles.h"
+#include "app/UiText.h"
+#include "platform/web/AbstractWebBrowserControl.h"
+#include "ui/mainwindow/BrowserRegistry.h"
+#include "ui/mainwindow/MainCommandBars.h"
+
+#include <QComboBox>
+#include <QTcpServer>
+
+namespace {
+
+QByteArray feedNamed(const QByteArray& title)
+{
+    return "<?xml version='1.0' encoding='windows-1252'?><rss version='2.0'><channel><title>" + title +
+           "</title><item><title>Item of " + title +
+           "</title><description>Text \x80</description></item>"
+           "</channel></rss>";
+}
+
+class FeedLoadingWebTest : public WebMainWindowFixture
+{
+protected:
+    frmBrowser* openFeedWindow(const QString& url)
+    {
+        form->OpenXmlFeedBkm(url);
+        return form->Registry().Browser.Item(form->Registry().Browser.Count());
+    }
+
+    // The window's feed load has ended: its page is written and its animation has stopped.
+    static bool feedShown(frmBrowser* window)
+    {
+        return waitFor([&] { return window->bFeedWritten && !window->timTimer2.isActive(); });
+    }
+
+    // What the page shows: its item titles joined by "|", or its text when it has none.
+    static QString pageText(frmBrowser* window)
+    {
+        return pageValue(
+                   window,
+                   "var items = Array.from(document.querySelectorAll('.itemhdr'))"
+                   "  .map(function (e) { return e.textContent.trim(); }).join('|');"
+                   "location.protocol + ' ' + (items || (document.body ? document.body.innerText : ''))")
+            .toString();
+    }
+};
+
+TEST_F(FeedLoadingWebTest, AFeedOpensInItsOwnWindowWhichAnimatesWhileItLoadsAndThenShowsIt)
+{
+    server.setFile("/news.xml", feedNamed("News"), "application/rss+xml");
+    server.setDelay("/news.xml", 1500);
+    const QString url = server.url("/news.xml");
+    frmBrowser* window = openFeedWindow(url);
+
+    ASSERT_TRUE(waitFor([&] { return window->timTimer2.isActive(); }));
+    EXPECT_EQ(window->sFormCaption, AppInit::UIText(1139));
+    EXPECT_EQ(window->cursor().shape(), Qt::WaitCursor);
+    // The window has no address bar: the main window's button shows the load.
+    EXPECT_TRUE(waitFor([&] { return form->MainBars->barAnimMenuButt->isVisible(); }));
+
+    ASSERT_TRUE(feedShown(window));
+    EXPECT_TRUE(waitFor([&] { return pageText(window) == "vantrel: Item of News"; }))
+        << pageText(window).toStdString();
+    EXPECT_EQ(window->sFormCaption, "News");
+    EXPECT_EQ(window->txtAdresstext->currentText(), url);
+    EXPECT_TRUE(window->bIsXmlFeed);
+    EXPECT_TRUE(readAll(window->SessionFilePath()).contains("IsRSS=1"));
+    EXPECT_FALSE(form->MainBars->barAnimMenuButt->isVisible());
+    EXPECT_EQ(window->AddressIcon(), 0);
+    EXPECT_EQ(window->cursor().shape(), Qt::ArrowCursor);
+}
+
+TEST_F(FeedLoadingWebTest, RefreshDuringTheLoadEmptiesThePageAndShowsOnlyTheNewDocument)
+{
+    server.setFile("/news.xml", feedNamed("Before"), "application/rss+xml");
+    const QString url = server.url("/news.xml");
+    frmBrowser* window = openFeedWindow(url);
+    ASSERT_TRUE(feedShown(window));
+
+    server.setFile("/news.xml", feedNamed("After"), "application/rss+xml");
+    server.setDelay("/news.xml", 1500);
+    window->RefreshPage(true, false);
+    // The page shown before is gone at once.
+    EXPECT_TRUE(waitFor([&] { return pageText(window) == "vantrel: "; })) << pageText(window).toStdString();
+    // Refreshed again while that answer is on its way: only the newest document shows, though
+    // the one before would arrive first.
+    server.setFile("/news.xml", feedNamed("Latest"), "application/rss+xml");
+    ASSERT_TRUE(waitFor([&] { return server.requests().count("/news.xml") == 2; }));
+    window->RefreshPage(true, false);
+    ASSERT_TRUE(feedShown(window));
+    EXPECT_EQ(window->sFormCaption, "Latest");
+    EXPECT_TRUE(waitFor([&] { return pageText(window) == "vantrel: Item of Latest"; }))
+        << pageText(window).toStdString();
+    EXPECT_EQ(server.requests().count("/news.xml"), 3);
+}
+
+TEST_F(FeedLoadingWebTest, AFeedThatCannotBeShownEndsInTheErrorPageWithItsReason)
+{
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+    const QString refused = QStringLiteral("http://127.0.0.1:%1/news.xml").arg(closed.serverPort());
+    closed.close();
+    server.setFile("/huge.xml", "<rss>" + QByteArray(20 * 1024 * 1024, ' ') + "</rss>",
+                   "application/rss+xml");
+    server.setPage("/page.html", "<!DOCTYPE html><html><head><meta charset=utf-8><title>Page</title></head>"
+                                 "<body><p>Not a feed<br></body></html>");
+    const struct
+    {
+        const char* what;
+        QString url;
+        const char* reason;
+    } cases[] = {
+        {"not found", server.url("/missing.xml"), "The server answered 404 Not Found."},
+        {"refused", refused, "refused"},
+        {"20 MiB", server.url("/huge.xml"), "The document is larger than 10 MiB."},
+        {"an HTML page", server.url("/page.html"), "Error: "},
+    };
+    for (const auto& c : cases) {
+        frmBrowser* window = openFeedWindow(c.url);
+        ASSERT_TRUE(feedShown(window)) << c.what;
+        EXPECT_TRUE(waitFor([&] { return pageText(window).contains(AppInit::UIText(1061)); })) << c.what;
+        const QString text = pageText(window);
+        EXPECT_TRUE(text.contains(c.reason)) << c.what << ": " << text.toStdString();
+        EXPECT_TRUE(text.contains("Source: " + c.url)) << c.what;
+        EXPECT_EQ(window->sFormCaption, AppInit::UIText(1061)) << c.what;
+        EXPECT_EQ(window->cursor().shape(), Qt::ArrowCursor) << c.what;
+    }
+
+    // The window stays usable: it goes on to a page.
+    frmBrowser* window = form->Registry().Browser.Item(form->Registry().Browser.Count());
+    window->bPageDone = false;
+    window->txtAdresstext->setEditText(server.url("/page.html"));
+    window->NavigateToAddressText();
+    EXPECT_TRUE(loaded(window, server.url("/page.html")));
+    EXPECT_EQ(window->sFormCaption.toStdString(), "Page");
+}
+
+TEST_F(FeedLoadingWebTest, AFeedAsHomePageAndALocalFeedFileOpenRendered)
+{
+    server.setFile("/home.xml", feedNamed("Home"), "application/rss+xml");
+    prefer->setHomeUrl(server.url("/home.xml"));
+    prefer->setHomeTitle("<FEED />Home");
+    server.setPage("/page.html", LocalPageServer::titledPage("Page"));
+    frmBrowser* page = open(server.url("/page.html"));
+    ASSERT_TRUE(loaded(page, server.url("/page.html")));
+    page->GoToHome();
+    ASSERT_TRUE(feedShown(page));
+    EXPECT_EQ(page->sFormCaption, "Home");
+    EXPECT_EQ(page->txtAdresstext->currentText(), server.url("/home.xml"));
+    EXPECT_TRUE(readAll(page->SessionFilePath())
+                    .contains(QByteArray(QByteArray("URL=") + server.url("/home.xml").toLatin1())));
+
+    const QString path = AppInit::State().sTmpFolder + "/local.xml";
+    writeFile(path, feedNamed("Local"));
+    frmBrowser* local = openFeedWindow(path);
+    ASSERT_TRUE(feedShown(local));
+    EXPECT_EQ(local->sFormCaption, "Local");
+    EXPECT_TRUE(waitFor([&] { return pageText(local) == "vantrel: Item of Local"; }))
+        << pageText(local).toStdString();
+}
+
+} // namespace

@@ -77,7 +77,7 @@ private:
     QHash<QString, Answer> m_answers;
     QHash<QString, Guard> m_guards;
     QHash<QString, QList<QPointer<QTcpSocket>>> m_held; // by path
-    QHash<QString, int> m_delays; // by path, in milliseconds
+    QHash<QString, int> m_delays;                       // by path, in milliseconds
     QStringList m_requests;
     QHash<QString, QByteArray> m_lastRequests; // by path
 };

@@ -3,6 +3,7 @@
 #include "platform/DownloadControl.h"
 #include "platform/XmlLoader.h"
 
+#include "GeneratedPageScheme.h"
 #include "GeneratedPageStore.h"
 #include "PageFullScreenWindow.h"
 #include "WebBrowserPage.h"
@@ -418,6 +419,11 @@ void WebBrowserControl::onLoadingChanged(const QWebEngineLoadingInfo& info)
         m_writtenPageLoading = info.status() == QWebEngineLoadingInfo::LoadStartedStatus;
         return;
     }
+    // The end of a page written before the one now loading (two writes in quick succession, as
+    // a feed window's emptied page and then its feed) is no load of the page's either.
+    if (info.url().scheme() == QLatin1String(GeneratedPageScheme::kScheme) &&
+        info.url().host() == QLatin1String(GeneratedPageStore::kWrittenHost))
+        return;
     if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus)
         m_writtenPageLoading = false;
     switch (info.status()) {

@@ -129,8 +129,6 @@ public:
     bool bFeedWritten = false;
     bool bFeedDocDone = false;
     bool bUnloading = false;
-    // A link tour in this window may take its next step: the page or feed it waits for is there.
-    bool bRoundtripStepReady = false;
 
     // The number that names the window's own files; unique across runs.
     qint64 WindowHandle() const { return m_handle; }

@@ -137,7 +137,6 @@ void PageFeeds::FeedDocumentCompleted(frmBrowser& window, const XmlDocument& doc
             return;
         window.bFeedWritten = true;
         SetXmlFeedComplete(true);
-        window.bRoundtripStepReady = true;
     }
     window.unsetCursor();
     WindowFeedLoad::Of(window).Release();

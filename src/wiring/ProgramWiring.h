@@ -6,6 +6,7 @@
 #include "history/page/HistoryPage.h"
 #include "history/search/WebSearchBar.h"
 #include "layouts/page/LayoutPage.h"
+#include "layouts/page/LinkLibraryPage.h"
 #include "ui/dialogs/SettingsAndInfoDialogs.h"
 #include "ui/mainwindow/LayoutCommands.h"
 #include "ui/mainwindow/MediaWindowOpener.h"
@@ -57,5 +58,6 @@ private:
     BookmarkPageMaker m_bookmarkPage;
     LayoutPageMaker m_layoutPage;
     HistoryPageMaker m_historyPage;
+    LinkLibraryPageMaker m_linkLibraryPage;
     Services m_services;
 };

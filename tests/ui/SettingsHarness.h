@@ -15,6 +15,8 @@ struct SettingsHarness
     {
         prefer = std::make_unique<Prefer>();
         prefer->LoadPref();
+        // The link library's default document is on the web; a test's stays in its HOME.
+        prefer->setBiblioFile(AppInit::State().sDocumentsFolder + QStringLiteral("/linklibrary.xml"));
         preferExt = std::make_unique<PreferExt>(*prefer);
         preferExt->LoadPrefExt();
         sessions.setSessionFolder(AppInit::State().sSessionFolder);

@@ -27,7 +27,6 @@ const QMap<QString, QString> kAwaitedSubsystems = {
 // installs its page maker; kept in both directions as the list above.
 const QMap<int, QString> kAwaitedToolPages = {
     {3, "History, sessions and web search: the web search page"},
-    {4, "Window layouts and link library: the link library page"},
     {5, "Media library and media windows: the media library page"},
 };
 

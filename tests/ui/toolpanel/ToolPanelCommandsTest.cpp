@@ -97,6 +97,16 @@ private:
     CommandLog& m_log;
 };
 
+// Makes the empty page a tab has before its subsystem gives one.
+class EmptyPages : public ToolPageMaker
+{
+public:
+    std::unique_ptr<ToolPage> MakePage(const ToolPageSite&) override
+    {
+        return std::make_unique<EmptyToolPage>();
+    }
+};
+
 } // namespace
 
 class ToolPanelCommandsTest : public MainWindowFixture
@@ -123,6 +133,7 @@ protected:
     }
 
     CommandLog log;
+    EmptyPages emptyPages;
 
 private:
     std::vector<std::unique_ptr<RecordingPages>> m_makers;
@@ -289,6 +300,9 @@ TEST_F(ToolPanelCommandsTest, TheGroupEntriesMoveTheMarkWithinTheGroupsListed)
 TEST_F(ToolPanelCommandsTest, OtherIdsAndCommandsOfPagesNotInstalledDoNothing)
 {
     installPages({1, 2});
+    // The link library and the media library without their pages, whichever the wiring has.
+    for (int tab : {4, 5})
+        wiring.services().toolPages().Install(tab, emptyPages);
     makeForm();
     form->Docking().ShowHistoryTool();
     form->Docking().State().BkAddInto = true;

@@ -1,0 +1,623 @@
+#include "layouts/page/LinkLibraryPage.h"
+
+#include "../../ui/mainwindow/MainWindowFixture.h"
+#include "LocalPageServer.h"
+#include "TestFiles.h"
+#include "WaitFor.h"
+#include "app/AppState.h"
+#include "app/UiText.h"
+#include "app/settings/Prefer.h"
+#include "layouts/page/frmBiblioProperty.h"
+#include "platform/XmlLoader.h"
+#include "platform/ui/StatusBarPanes.h"
+#include "platform/ui/Twips.h"
+#include "ui/mainwindow/BrowserRegistry.h"
+#include "ui/mainwindow/MainCommandBars.h"
+#include "ui/mainwindow/ToolPaneDocking.h"
+#include "ui/toolpanel/ToolPanelCommandIds.h"
+#include "ui/toolpanel/frmTools.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QStandardItem>
+#include <QTcpServer>
+#include <QToolBar>
+
+namespace {
+
+const QByteArray kLibraryDocument =
+    "<?xml version='1.0'?>\n"
+    "<library>\n"
+    "  <folder><title>News</title>\n"
+    "    <item><title>Headlines</title><link type=' Application/RSS+XML "
+    "'>http://127.0.0.1:1/feed.xml</link></item>\n"
+    "    <item><title>Page</title><link>http://127.0.0.1:1/page.html</link></item>\n"
+    "  </folder>\n"
+    "  <!-- a comment -->\n"
+    "  <item><title>Song</title><link>http://127.0.0.1:1/song.mp3</link></item>\n"
+    "  <item><title>Picture</title><link>http://127.0.0.1:1/picture.jpg</link></item>\n"
+    "  <item><title>Script</title><link>javascript:alert(1)</link></item>\n"
+    "  <item><title>Empty</title></item>\n"
+    "</library>\n";
+
+class LinkLibraryPageTest : public MainWindowFixture
+{
+protected:
+    void SetUp() override
+    {
+        MainWindowFixture::SetUp();
+        ASSERT_TRUE(server.listen());
+        server.setFile("/library.xml", kLibraryDocument, "application/xml");
+        server.setFile("/other.xml", "<r><item><title>Other</title></item></r>", "text/xml");
+        prefer->setBiblioFile(server.url("/library.xml"));
+    }
+
+    frmTools* panel() const { return form->Docking().Tools(); }
+    LinkLibraryPage* page() const
+    {
+        return panel() ? dynamic_cast<LinkLibraryPage*>(panel()->Page(4)) : nullptr;
+    }
+    QStandardItemModel& model() const { return page()->Tree().Model(); }
+    QString statusText() const { return form->MainBars->StatusPanes->FindPane(0)->text(); }
+    int requests(const QString& path) const { return int(server.requests().count(path)); }
+
+    // Runs the action and waits until the load it starts has completed.
+    void completing(const std::function<void()>& action)
+    {
+        QPointer<XmlLoader> loader;
+        std::unique_ptr<QSignalSpy> done;
+        const auto watch = [&] {
+            loader = page() ? page()->Loader() : nullptr;
+            if (loader)
+                done = std::make_unique<QSignalSpy>(loader.data(), &AbstractXmlLoader::onreadystatechange);
+        };
+        watch();
+        action();
+        if (!done)
+            watch(); // the panel was made by the action
+        ASSERT_TRUE(done);
+        ASSERT_TRUE(waitFor([&] { return !done->isEmpty(); }));
+    }
+
+    // Opens the panel on the link library page and waits for its document.
+    void showPage()
+    {
+        makeForm(QSize(1200, 800));
+        completing([this] { form->Docking().ShowLibraryTool(); });
+        ASSERT_NE(page(), nullptr);
+    }
+
+    void reload()
+    {
+        completing([this] {
+            page()->bBiblioReset = true;
+            page()->LoadXMLTree();
+        });
+    }
+
+    QStringList texts(const QStandardItem* parent = nullptr) const
+    {
+        QStringList list;
+        const QStandardItem* level = parent ? parent : model().invisibleRootItem();
+        for (int row = 0; row < level->rowCount(); ++row)
+            list << level->child(row)->text();
+        return list;
+    }
+    QStandardItem* node(const QString& text) const
+    {
+        const QList<QStandardItem*> found = model().findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
+        return found.isEmpty() ? nullptr : found.first();
+    }
+    // Selects the entry and opens it as a double click does.
+    void openEntry(const QString& text)
+    {
+        QStandardItem* entry = node(text);
+        ASSERT_NE(entry, nullptr) << text.toStdString();
+        // Opening a folder selects it, as the user sees it open before choosing inside.
+        if (entry->parent())
+            page()->TreeView3->expand(entry->parent()->index());
+        page()->Select(entry);
+        page()->TreeView3_DblClick();
+    }
+    QList<frmBrowser*> windows() const { return form->Registry().Windows(); }
+    QString closedPortUrl()
+    {
+        QTcpServer closed;
+        EXPECT_TRUE(closed.listen(QHostAddress::LocalHost));
+        const QString url = QStringLiteral("http://127.0.0.1:%1/gone.xml").arg(closed.serverPort());
+        closed.close();
+        return url;
+    }
+    QString failureText(const QString& address) const
+    {
+        return "Configuration File: '" + address + "'  can't be loaded.";
+    }
+    int failuresShown() const
+    {
+        int count = 0;
+        for (const ScriptedDialogs::Shown& box : dialogs.shown())
+            count += box.text.startsWith("Configuration File:") ? 1 : 0;
+        return count;
+    }
+
+    // Opens the configuration dialog with command 335 and answers it.
+    void withDialog(const std::function<void(frmBiblioProperty&)>& answer)
+    {
+        bool shown = false;
+        answerWhenShown<frmBiblioProperty>(form.get(), [&](frmBiblioProperty& dialog) {
+            shown = true;
+            answer(dialog);
+            if (dialog.isVisible())
+                dialog.reject();
+        });
+        panel()->CommandTBars_Execute(ToolCommand::EditLibrary);
+        EXPECT_TRUE(shown);
+    }
+
+    // The settings as the record file holds them.
+    std::unique_ptr<Prefer> storedSettings() const
+    {
+        auto stored = std::make_unique<Prefer>();
+        stored->LoadPref();
+        return stored;
+    }
+
+    LocalPageServer server;
+};
+
+TEST_F(LinkLibraryPageTest, TheTreeComesFromAServedDocumentOrALocalFile)
+{
+    const QString local = QDir(AppInit::State().sDocumentsFolder).filePath("links.xml");
+    writeFile(local,
+              "<whatever><item><title>Local</title><link>http://127.0.0.1:1/l.html</link></item></whatever>");
+    struct Case
+    {
+        const char* name;
+        QString address;
+        QStringList top;
+    };
+    const QList<Case> cases = {
+        {"served", server.url("/library.xml"), {"News", "Song", "Picture", "Script", "Empty"}},
+        {"local path", local, {"Local"}},
+        {"file URL", QUrl::fromLocalFile(local).toString(), {"Local"}},
+    };
+    makeForm(QSize(1200, 800));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        prefer->setBiblioFile(c.address);
+        completing([this] { form->Docking().ShowLibraryTool(); });
+        EXPECT_EQ(texts(), c.top);
+        EXPECT_EQ(failuresShown(), 0);
+        form->Docking().CloseDockingPane();
+    }
+    prefer->setBiblioFile(server.url("/library.xml"));
+    completing([this] { form->Docking().ShowLibraryTool(); });
+    ASSERT_NE(node("News"), nullptr);
+    EXPECT_EQ(texts(node("News")), (QStringList{"Headlines", "Page"}));
+    EXPECT_FALSE(page()->TreeView3->isExpanded(node("News")->index())) << "folders start collapsed";
+    // Built as the load completed (nine child nodes: Song the sixth, after the folder's title and
+    // the comment), then once more as the page it completed on is shown again.
+    EXPECT_EQ(BiblioTree::KeyOf(node("Song")), " 15@");
+}
+
+TEST_F(LinkLibraryPageTest, OpenedOnAnotherPageTheTreeIsReadyWhenTheLibraryIsFirstShown)
+{
+    makeForm(QSize(1200, 800));
+    completing([this] { form->Docking().ShowLayoutTool(); });
+    EXPECT_EQ(requests("/library.xml"), 1);
+    form->Docking().ShowLibraryTool();
+    EXPECT_EQ(texts().size(), 5);
+    EXPECT_EQ(requests("/library.xml"), 1) << "showing the page loads nothing";
+    EXPECT_EQ(BiblioTree::KeyOf(node("News")), " 1@");
+}
+
+TEST_F(LinkLibraryPageTest, APageLeftWhileItsDocumentLoadsIsBuiltWhenTheLoadCompletes)
+{
+    makeForm(QSize(1200, 800));
+    completing([this] {
+        form->Docking().ShowLibraryTool();
+        form->Docking().ShowLayoutTool();
+    });
+    form->Docking().ShowLibraryTool();
+    EXPECT_EQ(texts().size(), 5);
+    EXPECT_EQ(requests("/library.xml"), 1);
+}
+
+TEST_F(LinkLibraryPageTest, AFailedLoadEmptiesTheTreeAndIsToldAtEachShowingUntilALoadSucceeds)
+{
+    showPage();
+    ASSERT_FALSE(texts().isEmpty());
+    const QString refused = closedPortUrl();
+    prefer->setBiblioFile(refused);
+    reload();
+    EXPECT_TRUE(texts().isEmpty());
+    EXPECT_TRUE(page()->bBiblioLoadFailed);
+    ASSERT_EQ(failuresShown(), 1) << "told at once on the page shown";
+    EXPECT_EQ(dialogs.shown().last().text, failureText(refused));
+    EXPECT_EQ(dialogs.shown().last().title, "Message");
+    EXPECT_EQ(dialogs.shown().last().icon, QMessageBox::Information);
+
+    form->Docking().ShowLayoutTool();
+    EXPECT_EQ(failuresShown(), 1);
+    form->Docking().ShowLibraryTool();
+    EXPECT_EQ(failuresShown(), 2) << "and at each showing after";
+
+    const QString missing = QDir(AppInit::State().sDocumentsFolder).filePath("missing.xml");
+    const QString malformed = QDir(AppInit::State().sDocumentsFolder).filePath("malformed.xml");
+    writeFile(malformed, "<r><item><title>x</title></r>");
+    for (const QString& address : {missing, malformed, server.url("/nothing-here.xml")}) {
+        SCOPED_TRACE(address.toStdString());
+        prefer->setBiblioFile(address);
+        reload();
+        EXPECT_EQ(dialogs.shown().last().text, failureText(address));
+    }
+
+    prefer->setBiblioFile(server.url("/other.xml"));
+    reload();
+    EXPECT_EQ(texts(), QStringList{"Other"});
+    EXPECT_FALSE(page()->bBiblioLoadFailed);
+    const int told = failuresShown();
+    form->Docking().ShowLayoutTool();
+    form->Docking().ShowLibraryTool();
+    EXPECT_EQ(failuresShown(), told);
+}
+
+TEST_F(LinkLibraryPageTest, EntriesOpenAsFeedMediaOrPage)
+{
+    recorder.isMedia = [](const QString& url) { return url.endsWith(".mp3"); };
+    wiring.services().Use(recorder.media);
+    prefer->setOpenInNewWin(-1);
+    showPage();
+
+    openEntry("Headlines");
+    ASSERT_EQ(windows().size(), 1);
+    EXPECT_EQ(windows().last()->sXmlFeedUrl, "http://127.0.0.1:1/feed.xml");
+
+    openEntry("Song");
+    EXPECT_EQ(
+        recorder.calls.mid(recorder.calls.size() - 2),
+        (QStringList{"PauseMediaPlaying 0", "OpenWMPWindowWithOptions http://127.0.0.1:1/song.mp3 0 1"}));
+    EXPECT_EQ(windows().size(), 1);
+
+    for (const QString entry : {"Page", "Picture"}) {
+        SCOPED_TRACE(entry.toStdString());
+        const qsizetype before = windows().size();
+        openEntry(entry);
+        ASSERT_EQ(windows().size(), before + 1) << "a new window, as the setting says";
+        frmBrowser* window = windows().last();
+        EXPECT_TRUE(window->sXmlFeedUrl.isEmpty());
+        EXPECT_EQ(window->StartingAddress, node(entry)->text() == "Page" ? "http://127.0.0.1:1/page.html"
+                                                                         : "http://127.0.0.1:1/picture.jpg");
+        EXPECT_FALSE(shown(window, window->CMDToolbar));
+        EXPECT_FALSE(shown(window, window->CMDAdressbar));
+    }
+
+    const qsizetype before = windows().size();
+    const QStringList callsBefore = recorder.calls;
+    for (const QString entry : {"News", "Empty", "Script"})
+        openEntry(entry);
+    EXPECT_EQ(windows().size(), before) << "no link, or a script link, opens nothing";
+    EXPECT_EQ(recorder.calls, callsBefore);
+    EXPECT_TRUE(readAll(AppInit::State().sTmpFolder + "/error.log").contains("frmTools.OpenBiblioItem()"));
+}
+
+TEST_F(LinkLibraryPageTest, WithNewWindowsOffAnEntryOpensInTheActiveWindow)
+{
+    wiring.services().Use(recorder.feeds);
+    showPage();
+    ASSERT_EQ(prefer->OpenInNewWin(), 0);
+
+    openEntry("Page");
+    ASSERT_EQ(windows().size(), 1) << "without a window, a new one";
+    frmBrowser* window = windows().first();
+    EXPECT_FALSE(shown(window, window->CMDToolbar));
+    EXPECT_FALSE(shown(window, window->CMDAdressbar));
+
+    QMdiSubWindow* frame = BrowserRegistry::SubWindowOf(window);
+    frame->mdiArea()->setActiveSubWindow(frame);
+    ASSERT_EQ(form->ActiveBrowser(), window);
+    window->sXmlFeedUrl = "http://127.0.0.1:1/feed.xml";
+    window->bIsXmlFeed = true;
+    openEntry("Picture");
+    ASSERT_EQ(windows().size(), 1);
+    EXPECT_EQ(navigatedTo(window), "http://127.0.0.1:1/picture.jpg");
+    EXPECT_TRUE(window->sXmlFeedUrl.isEmpty());
+    EXPECT_FALSE(window->bIsXmlFeed);
+    EXPECT_EQ(recorder.callsStartingWith("AbortXMLFeedDoc"), QStringList{"AbortXMLFeedDoc"});
+
+    prefer->setOpenInNewWin(-1);
+    openEntry("Page");
+    EXPECT_EQ(windows().size(), 2);
+    EXPECT_EQ(navigatedTo(window), "http://127.0.0.1:1/picture.jpg");
+}
+
+TEST_F(LinkLibraryPageTest, OnlyAddressesThatRunNoScriptAndNameNoShellItemOpen)
+{
+    prefer->setOpenInNewWin(-1);
+    struct Case
+    {
+        QString link;
+        bool opens;
+    };
+    const QList<Case> cases = {
+        {"http://127.0.0.1:1/a", true},
+        {"https://127.0.0.1:1/b", true},
+        {"ftp://127.0.0.1/c", true},
+        {"file:///tmp/d.html", true},
+        {"about:blank", true},
+        {"javascript:alert(1)", false},
+        {"  JavaScript:alert(2)", false},
+        {"vbscript:msgbox", false},
+        {"data:text/html,<b>x</b>", false},
+        {"::{20D04FE0-3AEA-1069-A2D8-08002B30309D}", false},
+    };
+    QByteArray document = "<r>";
+    for (const Case& c : cases)
+        document += "<item><title>" + c.link.toHtmlEscaped().toUtf8() + "</title><link>" +
+                    c.link.toHtmlEscaped().toUtf8() + "</link></item>";
+    server.setFile("/addresses.xml", document + "</r>", "text/xml");
+    prefer->setBiblioFile(server.url("/addresses.xml"));
+    showPage();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.link.toStdString());
+        const qsizetype before = windows().size();
+        openEntry(c.link);
+        EXPECT_EQ(windows().size(), before + (c.opens ? 1 : 0));
+    }
+}
+
+TEST_F(LinkLibraryPageTest, ArrowKeysLeaveTheFocusWhereTheWindowLoadsAndAClickHandsItBack)
+{
+    showPage();
+    page()->TreeView3->setFocus();
+    page()->Select(node("News"));
+    form->bNavigateByTool = false;
+
+    QTest::keyClick(page()->TreeView3, Qt::Key_Down);
+    EXPECT_EQ(page()->SelectedNode(), node("Song"));
+    EXPECT_EQ(statusText(), "http://127.0.0.1:1/song.mp3");
+    EXPECT_FALSE(form->bNavigateByTool);
+
+    const auto click = [this](const QString& text, Qt::MouseButton button) {
+        const QRect rect = page()->TreeView3->visualRect(node(text)->index());
+        QTest::mouseClick(page()->TreeView3->viewport(), button, {}, rect.center());
+    };
+    click("Picture", Qt::RightButton);
+    EXPECT_EQ(statusText(), "http://127.0.0.1:1/picture.jpg");
+    EXPECT_FALSE(form->bNavigateByTool) << "a right click keeps the focus away";
+    click("Picture", Qt::LeftButton);
+    EXPECT_TRUE(form->bNavigateByTool) << "a left click, also after the arrow keys";
+
+    // The next window that finishes a load hands the focus back, once.
+    form->setFocus();
+    form->ReturnFocusToToolPanel();
+    EXPECT_FALSE(form->bNavigateByTool);
+    EXPECT_EQ(QApplication::focusWidget(), page()->TreeView3);
+
+    form->bNavigateByTool = false;
+    page()->TreeView3->expand(node("News")->index());
+    page()->Select(node("Page"));
+    QTest::keyClick(page()->TreeView3, Qt::Key_Return);
+    EXPECT_EQ(windows().size(), 1) << "Enter opens the selected entry";
+    EXPECT_TRUE(form->bNavigateByTool);
+}
+
+TEST_F(LinkLibraryPageTest, AFolderShowsItsStateAndIsSelectedWhenOpenedOrClosed)
+{
+    showPage();
+    QStandardItem* news = node("News");
+    page()->Select(node("Song"));
+    page()->TreeView3->expand(news->index());
+    EXPECT_EQ(page()->SelectedNode(), news);
+    EXPECT_EQ(news->icon().pixmap(16).toImage(),
+              QIcon(":/vantrel/linklibrary/olib.png").pixmap(16).toImage());
+    page()->Select(node("Headlines"));
+    page()->TreeView3->collapse(news->index());
+    EXPECT_EQ(page()->SelectedNode(), news);
+    EXPECT_EQ(news->icon().pixmap(16).toImage(), QIcon(":/vantrel/linklibrary/lib.png").pixmap(16).toImage());
+}
+
+TEST_F(LinkLibraryPageTest, TheDialogShowsTheSettingsWithItsCaptionsWhileOutsideInputIsRefused)
+{
+    prefer->setBiblioFile("  " + server.url("/library.xml") + " ");
+    prefer->setOpenInNewWin(-1);
+    showPage();
+    for (const bool byInsertKey : {false, true}) {
+        SCOPED_TRACE(byInsertKey ? "Insert" : "command 335");
+        bool shown = false;
+        answerWhenShown<frmBiblioProperty>(form.get(), [&](frmBiblioProperty& dialog) {
+            shown = true;
+            EXPECT_FALSE(AppInit::State().bAcceptInput);
+            EXPECT_EQ(dialog.windowTitle(), "Library - [Properties]");
+            EXPECT_EQ(dialog.findChild<QLabel*>("Label1")->text(), "Configuration File:");
+            EXPECT_EQ(dialog.findChild<QLabel*>("Label2")->text(), "Open Links in:");
+            EXPECT_EQ(dialog.Command1->text(), "Search...");
+            EXPECT_EQ(dialog.Option1->text(), "active Window");
+            EXPECT_EQ(dialog.Option2->text(), "new Window");
+            EXPECT_EQ(dialog.Default->text(), "Default");
+            EXPECT_EQ(dialog.Ok->text(), "OK");
+            EXPECT_EQ(dialog.Cancel->text(), "Cancel");
+            EXPECT_EQ(dialog.Text1->text(), server.url("/library.xml"));
+            EXPECT_EQ(dialog.Text1->maxLength(), 2083);
+            EXPECT_TRUE(dialog.Option2->isChecked());
+            EXPECT_GE(dialog.width(), TwipsToPixels(5790, &dialog));
+            EXPECT_GE(dialog.height(), TwipsToPixels(2730, &dialog));
+            EXPECT_EQ(dialog.parentWidget(), panel());
+            dialog.reject();
+        });
+        if (byInsertKey) {
+            page()->TreeView3->setFocus();
+            QTest::keyRelease(page()->TreeView3, Qt::Key_Insert);
+        } else {
+            panel()->CommandTBars_Execute(ToolCommand::EditLibrary);
+        }
+        EXPECT_TRUE(shown);
+        EXPECT_TRUE(AppInit::State().bAcceptInput);
+    }
+}
+
+TEST_F(LinkLibraryPageTest, ClosingTheDialogStoresAndReloadsAsItWasClosed)
+{
+    const QString library = server.url("/library.xml");
+    const QString other = server.url("/other.xml");
+    struct Case
+    {
+        const char* name;
+        bool lastLoadFailed;
+        std::function<void(frmBiblioProperty&)> answer;
+        QString storedPath;  // in the record file afterwards ("" when nothing was stored)
+        qint16 storedOption; // likewise
+        QString loaded;      // the address loaded after closing, "" for none
+    };
+    const QList<Case> cases = {
+        {"OK without a change", false, [](frmBiblioProperty& d) { d.Ok->click(); }, library, 0, ""},
+        {"OK without a change after a failed load", true, [](frmBiblioProperty& d) { d.Ok->click(); },
+         library, 0, library},
+        {"only the option", false,
+         [](frmBiblioProperty& d) {
+             d.Option2->setChecked(true);
+             d.Ok->click();
+         },
+         library, -1, ""},
+        {"a new path, then Esc", false,
+         [&](frmBiblioProperty& d) {
+             d.Text1->setText(other);
+             QTest::keyClick(d.Text1, Qt::Key_Escape);
+         },
+         "", 0, ""},
+        {"a new path, then Esc after a failed load", true,
+         [&](frmBiblioProperty& d) {
+             d.Text1->setText(other);
+             QTest::keyClick(&d, Qt::Key_Escape);
+         },
+         "", 0, library},
+        {"the same path between blanks", false,
+         [&](frmBiblioProperty& d) {
+             d.Text1->setText("  " + library + "  ");
+             d.Ok->click();
+         },
+         "  " + library + "  ", 0, ""},
+        {"a new path with Enter in the text", false,
+         [&](frmBiblioProperty& d) {
+             d.Text1->setText(other);
+             QTest::keyClick(d.Text1, Qt::Key_Return);
+         },
+         other, 0, other},
+        {"Enter on the option", false,
+         [&](frmBiblioProperty& d) {
+             d.Option2->setChecked(true);
+             d.Option2->setFocus();
+             QTest::keyClick(d.Option2, Qt::Key_Enter);
+         },
+         library, -1, ""},
+        {"Cancel", false,
+         [&](frmBiblioProperty& d) {
+             d.Text1->setText(other);
+             d.Option2->setChecked(true);
+             d.Cancel->click();
+         },
+         "", 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(AppInit::State().sSysFolder + "/Pref.vtp");
+        prefer->setBiblioFile(library);
+        prefer->setOpenInNewWin(0);
+        form.reset();
+        showPage();
+        if (c.lastLoadFailed) {
+            const QString refused = closedPortUrl();
+            prefer->setBiblioFile(refused);
+            reload();
+            ASSERT_TRUE(page()->bBiblioLoadFailed);
+            prefer->setBiblioFile(library);
+        }
+        const int libraryRequests = requests("/library.xml");
+        const int otherRequests = requests("/other.xml");
+        XmlLoader* loader = page()->Loader();
+        withDialog(c.answer);
+        const bool loading = loader->readyState() == XmlLoader::Loading;
+        EXPECT_EQ(loading ? loader->url() : QString(), c.loaded);
+        if (loading) {
+            ASSERT_TRUE(waitFor([&] { return loader->readyState() == XmlLoader::Completed; }));
+        }
+        EXPECT_EQ(requests("/library.xml") - libraryRequests, c.loaded == library ? 1 : 0);
+        EXPECT_EQ(requests("/other.xml") - otherRequests, c.loaded == other ? 1 : 0);
+        const bool stored = QFile::exists(AppInit::State().sSysFolder + "/Pref.vtp");
+        EXPECT_EQ(stored, !c.storedPath.isEmpty());
+        if (stored) {
+            // The record file keeps the path as typed; reading the settings trims it.
+            EXPECT_EQ(prefer->BiblioFile(), c.storedPath);
+            EXPECT_EQ(storedSettings()->BiblioFile(), c.storedPath.trimmed());
+            EXPECT_EQ(storedSettings()->OpenInNewWin(), c.storedOption);
+        } else {
+            EXPECT_EQ(prefer->BiblioFile(), library) << "nothing changed in memory either";
+            EXPECT_EQ(prefer->OpenInNewWin(), 0);
+        }
+    }
+}
+
+TEST_F(LinkLibraryPageTest, DefaultOffersThePlaceholderAndTheActiveWindow)
+{
+    prefer->setOpenInNewWin(-1);
+    showPage();
+    XmlLoader* loader = page()->Loader();
+    withDialog([](frmBiblioProperty& dialog) {
+        dialog.Default->click();
+        EXPECT_EQ(dialog.Text1->text(), AppInit::UIText(108));
+        EXPECT_TRUE(dialog.Option1->isChecked());
+        dialog.Ok->click();
+    });
+    // The placeholder is not fetched in a test: the load is only seen to start.
+    EXPECT_EQ(loader->readyState(), XmlLoader::Loading);
+    EXPECT_EQ(loader->url(), AppInit::UIText(108));
+    loader->abort();
+    EXPECT_EQ(storedSettings()->BiblioFile(), AppInit::UIText(108));
+    EXPECT_EQ(storedSettings()->OpenInNewWin(), 0);
+}
+
+TEST_F(LinkLibraryPageTest, BrowseOffersXmlFilesFromDocumentsAndKeepsThePathWhenCancelled)
+{
+    showPage();
+    const QString chosen = QDir(AppInit::State().sDocumentsFolder).filePath("chosen.xml");
+    for (const QString& answer : {QString(), chosen}) {
+        SCOPED_TRACE(answer.toStdString());
+        dialogs.answerOpenFile(answer);
+        bool refused = false;
+        dialogs.whileOpenFileShown([&] { refused = !AppInit::State().bAcceptInput; });
+        withDialog([&](frmBiblioProperty& dialog) {
+            dialog.Command1->click();
+            EXPECT_TRUE(refused);
+            EXPECT_EQ(dialog.Text1->text(), answer.isEmpty() ? server.url("/library.xml") : chosen);
+        });
+    }
+    ASSERT_EQ(dialogs.openFileAsked().size(), 2);
+    const ScriptedDialogs::OpenFileAsked& asked = dialogs.openFileAsked().last();
+    EXPECT_EQ(asked.title, "Select Configuration File");
+    EXPECT_EQ(asked.folder, AppInit::State().sDocumentsFolder);
+    EXPECT_EQ(asked.filter, "XML File (*.xml)|*.xml");
+    EXPECT_EQ(asked.filterIndex, 1);
+}
+
+TEST_F(LinkLibraryPageTest, ReloadingTheSameDocumentGivesNewKeysAndEveryEntryStillOpens)
+{
+    prefer->setOpenInNewWin(-1);
+    showPage();
+    const QString firstKey = BiblioTree::KeyOf(node("Page"));
+    reload();
+    reload();
+    EXPECT_NE(BiblioTree::KeyOf(node("Page")), firstKey);
+    openEntry("Page");
+    openEntry("Picture");
+    EXPECT_EQ(windows().size(), 2);
+}
+
+} // namespace

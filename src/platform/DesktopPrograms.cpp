@@ -47,6 +47,16 @@ bool DesktopPrograms::StartDetached(const QString& program, const QStringList& a
 
 QString DesktopPrograms::ExecCommandOf(const QString& desktopFileContent)
 {
+    QString exec = DesktopEntryValue(desktopFileContent, QStringLiteral("Exec"));
+    // Field codes stand for what the launcher is handed; a program started this way gets nothing.
+    static const QRegularExpression fieldCode(QStringLiteral("\\s*%[a-zA-Z]"));
+    exec.remove(fieldCode);
+    return exec.replace(QLatin1String("%%"), QLatin1String("%")).trimmed();
+}
+
+QString DesktopPrograms::DesktopEntryValue(const QString& desktopFileContent, const QString& key)
+{
+    const QString prefix = key + '=';
     bool inEntry = false;
     for (const QString& rawLine : desktopFileContent.split('\n')) {
         const QString line = rawLine.trimmed();
@@ -54,13 +64,8 @@ QString DesktopPrograms::ExecCommandOf(const QString& desktopFileContent)
             inEntry = line == QLatin1String("[Desktop Entry]");
             continue;
         }
-        if (!inEntry || !line.startsWith(QLatin1String("Exec=")))
-            continue;
-        QString exec = line.mid(5);
-        // Field codes stand for what the launcher is handed; a program started this way gets nothing.
-        static const QRegularExpression fieldCode(QStringLiteral("\\s*%[a-zA-Z]"));
-        exec.remove(fieldCode);
-        return exec.replace(QLatin1String("%%"), QLatin1String("%")).trimmed();
+        if (inEntry && line.startsWith(prefix))
+            return line.mid(prefix.size()).trimmed();
     }
     return {};
 }

@@ -20,6 +20,9 @@ public:
 
     // The command line of a launcher's Exec entry without its field codes (%u, %U, %f, ...).
     static QString ExecCommandOf(const QString& desktopFileContent);
+    // The value of a key of a launcher's [Desktop Entry] group, without blanks at both ends; ""
+    // when the group does not hold the key.
+    static QString DesktopEntryValue(const QString& desktopFileContent, const QString& key);
 
 private:
     // The command line of the launcher xdg-mime names as the default for the MIME type.

@@ -15,6 +15,8 @@
 
 namespace {
 
+QString s_lastOpenFolder;
+
 // The name filters of a filter in the common dialog's form; none leaves every file offered.
 QStringList setFilters(QFileDialog& dialog, const QString& filter)
 {
@@ -199,5 +201,13 @@ QString ShowFolderChooser(QWidget* parent, const QString& title, const QString& 
 QString ShowOpenFile(QWidget* parent, const QString& title, const QString& folder, const QString& filter,
                      int filterIndex)
 {
-    return Dialogs::current().openFileName(parent, title, folder, filter, filterIndex);
+    const QString chosen = Dialogs::current().openFileName(parent, title, folder, filter, filterIndex);
+    if (!chosen.isEmpty())
+        s_lastOpenFolder = QFileInfo(chosen).absolutePath();
+    return chosen;
+}
+
+QString Dialogs::LastFolder()
+{
+    return s_lastOpenFolder;
 }

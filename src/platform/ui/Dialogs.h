@@ -63,6 +63,10 @@ public:
     // proposed to be saved.
     static QString DownloadFolder();
 
+    // The folder of the file last chosen in an open-file dialog, where a dialog that keeps no
+    // folder of its own starts; "" before the first.
+    static QString LastFolder();
+
     static Dialogs& current();
     // Replaces the dialogs in use; nullptr puts the real ones back.
     static void install(std::unique_ptr<Dialogs> dialogs);

@@ -12,9 +12,15 @@
 #include "app/UiText.h"
 #include "app/settings/Prefer.h"
 #include "app/settings/PreferExt.h"
+#include "app/settings/cRegistry.h"
+#include "platform/DesktopIntegration.h"
+#include "platform/DesktopPrograms.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QSet>
+#include <QStandardPaths>
 #include <algorithm>
 
 using AppInit::UIText;
@@ -57,8 +63,9 @@ constexpr int kDefaultVisualStyle = 6;
 constexpr int kDefaultCheckInterval = 10;
 constexpr int kDefaultVisitInterval = 2;
 
-// The names of the eight visual themes, in their numbers' order.
-constexpr int kThemeNameTexts[] = {323, 324, 325, 326, 327, 337, 338, 339};
+// The names of the eight visual themes, in their numbers' order: theme 0 is Office 2000 and 1
+// Office XP, as the View menu's theme entries name them.
+constexpr int kThemeNameTexts[] = {324, 323, 325, 326, 327, 337, 338, 339};
 
 QStringList numberTexts(int first, int last)
 {
@@ -66,6 +73,23 @@ QStringList numberTexts(int first, int last)
     for (int n = first; n <= last; ++n)
         texts << QString::number(n);
     return texts;
+}
+
+const QString kMailtoMimeType = QStringLiteral("x-scheme-handler/mailto");
+const QString kMailClientsKey = QStringLiteral("Software\\Clients\\Mail");
+const QString kFeatureControlKey =
+    QStringLiteral("Software\\Microsoft\\Internet Explorer\\Main\\FeatureControl");
+const QString kFeatureOptInValue = QStringLiteral("vantrel.exe");
+
+// The program's opt-in value of one feature: 1 on, anything else (a missing value too) off.
+qint32 featureOptIn(const QString& feature)
+{
+    cRegistry value;
+    value.setClassKey(cRegistry::HKEY_CURRENT_USER);
+    value.setSectionKey(kFeatureControlKey + '\\' + feature);
+    value.setValueKey(kFeatureOptInValue);
+    value.setDefault(0);
+    return value.Value().toInt();
 }
 
 } // namespace
@@ -171,6 +195,7 @@ void SettingsForm::Load()
     m_startFolderChanged = false;
     m_confirmed = false;
     m_featureControls = FeatureControlsAvailable(AppInit::Platform());
+    m_mailClients = LoadMailClients(QStandardPaths::standardLocations(QStandardPaths::ApplicationsLocation));
 
     for (const TextBinding& binding : textBindings()) {
         const QString stored = (m_prefer.*binding.read)();
@@ -219,6 +244,8 @@ void SettingsForm::Load()
         SelectOption(toolOptions[side]);
 
     CheckActivate();
+    if (m_featureControls)
+        LoadSecFeatures();
 }
 
 void SettingsForm::LoadStartFolder()
@@ -491,6 +518,8 @@ bool SettingsForm::Save_Click()
     AppInit::SetIEPopupFeatures(m_prefer.IEPopupBlocker() != 0);
     m_confirmed = true;
     m_defaultsApplied = false;
+    if (m_featureControls)
+        UpdateSecFeatures();
     return true;
 }
 
@@ -548,4 +577,135 @@ void SettingsForm::Update(const QString& sKey, const QString& sFolder)
     m_startFolderKey = sKey;
     m_startFolderChanged = true;
     m_fields[Text5].text = sFolder;
+}
+
+std::vector<SettingsForm::MailClient> SettingsForm::LoadMailClients(const QStringList& applicationFolders)
+{
+    std::vector<MailClient> clients;
+    QSet<QString> seen;
+    for (const QString& folder : applicationFolders) {
+        const QStringList launchers =
+            QDir(folder).entryList({QStringLiteral("*.desktop")}, QDir::Files, QDir::Name);
+        for (const QString& launcher : launchers) {
+            // A launcher of the user's hides the system's of the same name.
+            if (seen.contains(launcher))
+                continue;
+            seen.insert(launcher);
+            QFile file(QDir(folder).filePath(launcher));
+            if (!file.open(QIODevice::ReadOnly))
+                continue;
+            const QString content = QString::fromUtf8(file.readAll());
+            const QStringList types =
+                DesktopPrograms::DesktopEntryValue(content, QStringLiteral("MimeType")).split(';');
+            if (!types.contains(kMailtoMimeType))
+                continue;
+            clients.push_back({DesktopPrograms::DesktopEntryValue(content, QStringLiteral("Name")), launcher,
+                               DesktopPrograms::ExecCommandOf(content)});
+        }
+    }
+    return clients;
+}
+
+void SettingsForm::Text3_Click(int index)
+{
+    if (index < 0 || index >= int(m_mailClients.size()))
+        return;
+    const MailClient client = m_mailClients[size_t(index)];
+    if (!m_view.ConfirmDefaultMailClient(client.name)) {
+        m_fields[Text3].text = m_prefer.MailClient();
+        return;
+    }
+    SetDefaultMailClient(client);
+    // The choice holds whether or not the dialog is then confirmed.
+    m_fields[Text3].text = client.command;
+    m_prefer.setMailClient(client.command);
+    m_prefer.SavePref();
+}
+
+void SettingsForm::SetDefaultMailClient(const MailClient& client)
+{
+    const QString failure = DesktopIntegration().setDefaultForMimeTypes(client.launcher, {kMailtoMimeType});
+    if (!failure.isEmpty()) {
+        m_view.ShowFailure(failure);
+        return;
+    }
+    AppInit::RunLogged(QStringLiteral("frmEinstell.SetDefaultMailClient()"), [&] {
+        cRegistry key;
+        key.setClassKey(cRegistry::HKEY_CURRENT_USER);
+        key.setSectionKey(kMailClientsKey);
+        key.setValueType(cRegistry::REG_SZ);
+        key.setValue(client.name);
+    });
+}
+
+void SettingsForm::LoadSecFeatures()
+{
+    m_secFeatures.clear();
+    cRegistry features;
+    features.setClassKey(cRegistry::HKEY_CURRENT_USER);
+    features.setSectionKey(kFeatureControlKey);
+    QStringList names;
+    int count = 0;
+    features.EnumerateSections(names, count);
+    for (int n = 1; n <= count; ++n)
+        m_secFeatures.push_back({names[n], featureOptIn(names[n]) == 1});
+}
+
+void SettingsForm::SetSecFeature(int row, bool ticked)
+{
+    if (row >= 0 && row < int(m_secFeatures.size()))
+        m_secFeatures[size_t(row)].ticked = ticked;
+}
+
+void SettingsForm::UpdateSecFeatures()
+{
+    // A failure ends the writing; OK goes on.
+    AppInit::RunLogged(QStringLiteral("frmEinstell_UpdateSecFeatures()"), [&] {
+        for (const SecFeature& feature : m_secFeatures) {
+            cRegistry value;
+            value.setClassKey(cRegistry::HKEY_CURRENT_USER);
+            value.setSectionKey(kFeatureControlKey + '\\' + feature.name);
+            if (!value.KeyExists())
+                continue;
+            const qint32 wanted = feature.ticked ? 1 : 0;
+            if (featureOptIn(feature.name) == wanted)
+                continue;
+            value.setValueKey(kFeatureOptInValue);
+            value.setValueType(cRegistry::REG_DWORD);
+            value.setValue(wanted);
+        }
+    });
+}
+
+SettingsForm::FilePicker SettingsForm::PickerFor(Picker picker)
+{
+    switch (picker) {
+    case SearchEngineFilePicker:
+        // The program's own search-engine file ships in its misc folder.
+        return {.title = UIText(1507),
+                .filter = UIText(1009) + QStringLiteral(" (*.htm;*.html)|*.htm;*.html"),
+                .folder = QFileInfo(AppInit::ProgramFiles::DefaultSearchEngineFile()).path(),
+                .target = Text4};
+    case MailProgramPicker:
+        // Programs here carry no extension.
+        return {.title = UIText(719),
+                .filter = UIText(722) + QStringLiteral(" (*)|*"),
+                .folder = AppInit::State().sProgramFilesFolder,
+                .target = Text3};
+    case LayoutFilePicker:
+        break;
+    }
+    return {.title = UIText(720),
+            .filter = UIText(1126) + QStringLiteral(" (*.vtlt)|*.vtlt"),
+            .folder = {},
+            .keepsLastFolder = true,
+            .trimmed = false,
+            .target = Text16};
+}
+
+void SettingsForm::TakePickedFile(const FilePicker& picker, const QString& chosen)
+{
+    const QString path = picker.trimmed ? AppInit::TrimBlanks(chosen) : chosen;
+    if (!path.isEmpty())
+        SetText(picker.target, path);
 }

@@ -119,6 +119,39 @@ public:
         int value = 0;
     };
 
+    // A mail program of the desktop: a launcher that takes mailto: links.
+    struct MailClient
+    {
+        QString name;     // the launcher's Name
+        QString launcher; // its file name
+        QString command;  // its Exec line without field codes; "" without one
+    };
+
+    // A row of the feature opt-in list: the feature's key and whether the program is opted in.
+    struct SecFeature
+    {
+        QString name;
+        bool ticked = false;
+    };
+
+    // The three file pickers of the "Search..." buttons beside Text4, Text3 and Text16.
+    enum Picker
+    {
+        SearchEngineFilePicker, // Command1
+        MailProgramPicker,      // Command2
+        LayoutFilePicker,       // LayoutSearch_Btn
+    };
+    // What a picker's open-file dialog shows and where its answer goes.
+    struct FilePicker
+    {
+        QString title;
+        QString filter;               // in the common dialog's form
+        QString folder;               // where it starts; "" with keepsLastFolder
+        bool keepsLastFolder = false; // starts where the last file dialog ended
+        bool trimmed = true;          // the answer loses its blanks at both ends
+        Field target;
+    };
+
     // What OK and the reactions need beyond the stores: the window's focus and message box, and
     // the main window's bars after the Default button.
     class View
@@ -131,6 +164,10 @@ public:
         // The quick entries of the main window's bars checked with their buttons shown, the
         // search box shown, the tool buttons' groups set again, the tabs on top (saved).
         virtual void ShowDefaultQuickButtons() = 0;
+        // "<name> will be set as the default mail client ?"; true for OK.
+        virtual bool ConfirmDefaultMailClient(const QString& name) = 0;
+        // What a desktop tool said when it failed.
+        virtual void ShowFailure(const QString& text) = 0;
     };
 
     static constexpr int kUrlLimit = 2083;
@@ -183,12 +220,33 @@ public:
     // The start folder the folder dialog picked: an empty key picks nothing.
     void Update(const QString& sKey, const QString& sFolder);
 
+    // The mail programs the list of Text3 offers.
+    const std::vector<MailClient>& MailClients() const { return m_mailClients; }
+    // The launchers of the application folders (the user's first) that list
+    // x-scheme-handler/mailto, each file name once: the first folder holding it counts.
+    static std::vector<MailClient> LoadMailClients(const QStringList& applicationFolders);
+    // The user picked an entry of the mail-program list: once confirmed, the desktop's default
+    // mail program and the mail program of the settings, saved at once; else Text3 shows the
+    // setting again.
+    void Text3_Click(int index);
+
+    // The opt-in list: read from the registry (with the window when the engine has feature
+    // controls), its check boxes set by the user, written at OK.
+    const std::vector<SecFeature>& SecFeatures() const { return m_secFeatures; }
+    void LoadSecFeatures();
+    void SetSecFeature(int row, bool ticked);
+    // Writes each row whose value differs; a feature whose key went is skipped, none is made.
+    void UpdateSecFeatures();
+
+    static FilePicker PickerFor(Picker picker);
+    // The file a picker's dialog answered; "" (Cancel) keeps the box's text.
+    void TakePickedFile(const FilePicker& picker, const QString& chosen);
+
     // True once OK completed.
     bool Confirmed() const { return m_confirmed; }
     bool DefaultsApplied() const { return m_defaultsApplied; }
     bool StartFolderChanged() const { return m_startFolderChanged; }
     const QString& StartFolderKey() const { return m_startFolderKey; }
-    const QStringList& MailClientCommands() const { return m_mailClientCommands; }
 
     // Whether the engine's feature controls exist by the system's version: XP from service
     // pack 2, Server 2003 from service pack 1, Vista and 7.
@@ -227,6 +285,7 @@ private:
     void ApplyStartRule();
     void ResetToolPanelSettings();
     void SetQuickLaunchShortcut(bool present);
+    void SetDefaultMailClient(const MailClient& client);
 
     Prefer& m_prefer;
     PreferExt& m_preferExt;
@@ -244,5 +303,6 @@ private:
     bool m_defaultsApplied = false;
     bool m_startFolderChanged = false;
     QString m_startFolderKey;
-    QStringList m_mailClientCommands;
+    std::vector<MailClient> m_mailClients;
+    std::vector<SecFeature> m_secFeatures;
 };

@@ -1,7 +1,9 @@
 #include "ui/dialogs/frmEinstell.h"
 
+#include "app/AppState.h"
 #include "app/Probes.h"
 #include "app/UiText.h"
+#include "bookmarks/dialogs/frmStartUrlFolder.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/VisualThemes.h"
@@ -17,9 +19,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 using AppInit::UIText;
 using F = SettingsForm;
@@ -45,7 +50,8 @@ QLabel* settingsHeading(int captionId)
 } // namespace
 
 frmEinstell::frmEinstell(MainWindow& mainWindow)
-    : QDialog(mainWindow.DialogOwner(), Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+    : QDialog(mainWindow.DialogOwner(), Qt::Dialog | Qt::CustomizeWindowHint |
+                                            Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                                             Qt::WindowCloseButtonHint),
       SSTab1(new QTabWidget(this)), Text3(nullptr), Command1(nullptr), Command2(nullptr),
       ReportControl1(nullptr), Standard(new QPushButton(UIText(715), this)),
@@ -54,7 +60,6 @@ frmEinstell::frmEinstell(MainWindow& mainWindow)
 {
     setModal(true);
     setWindowTitle(UIText(724));
-    setFixedSize(TwipsToPixels(kSettingsWidthTwips, this), TwipsToPixels(kSettingsHeightTwips, this));
     // Enter runs OK only from the boxes that ask for it and on OK itself (keyPressEvent), so no
     // button may become the dialog's default.
     for (QPushButton* pushButton : {Standard, Save, Quit})
@@ -68,6 +73,18 @@ frmEinstell::frmEinstell(MainWindow& mainWindow)
 
     for (QLineEdit* okOnEnter : {m_fields[F::Text1], m_fields[F::Text2], m_fields[F::Text3]})
         connect(okOnEnter, &QLineEdit::returnPressed, this, &frmEinstell::Ok);
+    connect(Text3, &QComboBox::activated, this,
+            [this](int index) { UserChange([&] { m_form.Text3_Click(index); }); });
+    connect(Command1, &QPushButton::clicked, this, [this] { BrowseForFile(F::SearchEngineFilePicker); });
+    connect(Command2, &QPushButton::clicked, this, [this] { BrowseForFile(F::MailProgramPicker); });
+    connect(m_buttons[F::LayoutSearch_Btn], &QPushButton::clicked, this,
+            [this] { BrowseForFile(F::LayoutFilePicker); });
+    connect(m_buttons[F::StartFolder_Btn], &QPushButton::clicked, this, &frmEinstell::StartFolder_Btn_Click);
+    ReportControl1->installEventFilter(this);
+    connect(ReportControl1, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* row, int column) {
+        if (!m_mirroring && column == 1)
+            m_form.SetSecFeature(ReportControl1->indexOfTopLevelItem(row), row->checkState(1) == Qt::Checked);
+    });
     connect(Standard, &QPushButton::clicked, this,
             [this] { UserChange([this] { m_form.Standard_Click(); }); });
     connect(Save, &QPushButton::clicked, this, &frmEinstell::Ok);
@@ -75,6 +92,11 @@ frmEinstell::frmEinstell(MainWindow& mainWindow)
 
     m_form.Load();
     SSTab1->setTabVisible(4, m_form.FeatureControlsShown());
+    // The desktop's font may need more room than the window's size in twips gives the captions
+    // of the tabs: the window widens so that every tab shows whole.
+    const int tabsWidth = SSTab1->tabBar()->sizeHint().width() + TwipsToPixels(kSettingsMarginTwips, this);
+    setFixedSize(std::max(TwipsToPixels(kSettingsWidthTwips, this), tabsWidth),
+                 TwipsToPixels(kSettingsHeightTwips, this));
     SSTab1->setCurrentIndex(0);
     ApplyPageLook();
     Mirror();
@@ -95,7 +117,11 @@ QCheckBox* frmEinstell::MakeCheck(F::Check box, const QString& caption)
 
 QLineEdit* frmEinstell::MakeField(F::Field field, int limit)
 {
-    auto* edit = new QLineEdit;
+    return BindField(field, new QLineEdit, limit);
+}
+
+QLineEdit* frmEinstell::BindField(F::Field field, QLineEdit* edit, int limit)
+{
     edit->setMaxLength(limit);
     m_fields[field] = edit;
     connect(edit, &QLineEdit::textChanged, this, [this, field](const QString& text) {
@@ -150,12 +176,7 @@ QWidget* frmEinstell::BuildGeneralPage()
     Text3 = new QComboBox;
     Text3->setEditable(true);
     Text3->setInsertPolicy(QComboBox::NoInsert);
-    Text3->lineEdit()->setMaxLength(F::kUrlLimit);
-    m_fields[F::Text3] = Text3->lineEdit();
-    connect(Text3->lineEdit(), &QLineEdit::textChanged, this, [this](const QString& text) {
-        if (!m_mirroring)
-            m_form.SetText(F::Text3, text);
-    });
+    BindField(F::Text3, Text3->lineEdit(), F::kUrlLimit);
     grid->addWidget(Text3, 3, 1);
     Command2 = MakeSearchButton();
     grid->addWidget(Command2, 3, 2);
@@ -343,6 +364,21 @@ template <typename Change> void frmEinstell::UserChange(Change change)
 void frmEinstell::Mirror()
 {
     m_mirroring = true;
+    const auto& clients = m_form.MailClients();
+    if (Text3->count() != int(clients.size())) {
+        Text3->clear();
+        for (const F::MailClient& client : clients)
+            Text3->addItem(client.name);
+    }
+    const auto& features = m_form.SecFeatures();
+    if (ReportControl1->topLevelItemCount() != int(features.size())) {
+        ReportControl1->clear();
+        for (const F::SecFeature& feature : features)
+            new QTreeWidgetItem(ReportControl1, {feature.name});
+    }
+    for (size_t row = 0; row < features.size(); ++row)
+        ReportControl1->topLevelItem(int(row))->setCheckState(1, features[row].ticked ? Qt::Checked
+                                                                                      : Qt::Unchecked);
     for (int box = 0; box < F::kCheckCount; ++box) {
         m_checks[size_t(box)]->setChecked(m_form.IsChecked(F::Check(box)));
         m_checks[size_t(box)]->setEnabled(m_form.IsEnabled(F::Check(box)));
@@ -396,6 +432,58 @@ void frmEinstell::ShowFieldRequired()
 void frmEinstell::ShowDefaultQuickButtons()
 {
     m_mainWindow.ShowDefaultQuickButtons();
+}
+
+bool frmEinstell::ConfirmDefaultMailClient(const QString& name)
+{
+    return ShowMessage(this, QMessageBox::Question, UIText(1113), name + ' ' + UIText(111),
+                       QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
+}
+
+void frmEinstell::ShowFailure(const QString& text)
+{
+    ShowMessage(this, QMessageBox::Warning, UIText(1113), text);
+}
+
+void frmEinstell::BrowseForFile(F::Picker which)
+{
+    const F::FilePicker picker = F::PickerFor(which);
+    QString chosen;
+    {
+        // The settings dialog keeps outside input refused after the file dialog closes.
+        const AppInit::ExternalInputLock lock;
+        chosen =
+            ShowOpenFile(this, picker.title, picker.keepsLastFolder ? Dialogs::LastFolder() : picker.folder,
+                         picker.filter, 1);
+    }
+    UserChange([&] { m_form.TakePickedFile(picker, chosen); });
+}
+
+void frmEinstell::StartFolder_Btn_Click()
+{
+    frmStartUrlFolder folders(this, *m_mainWindow.Settings());
+    folders.frmMyParent = this;
+    folders.exec();
+}
+
+void frmEinstell::Update(const QString& sKey, const QString& sFolder, CBookmarkArchiv* /*oArc*/)
+{
+    UserChange([&] { m_form.Update(sKey, sFolder); });
+}
+
+bool frmEinstell::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == ReportControl1 && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space) {
+        // Space turns over the first selected row.
+        const QList<QTreeWidgetItem*> selected = ReportControl1->selectedItems();
+        if (!selected.isEmpty()) {
+            const int row = ReportControl1->indexOfTopLevelItem(selected.first());
+            UserChange([&] { m_form.SetSecFeature(row, !m_form.SecFeatures()[size_t(row)].ticked); });
+        }
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void frmEinstell::showEvent(QShowEvent* event)

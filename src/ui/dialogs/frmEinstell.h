@@ -1,5 +1,6 @@
 #pragma once
 
+#include "bookmarks/dialogs/FolderChoiceReceiver.h"
 #include "ui/dialogs/SettingsForm.h"
 
 #include <QDialog>
@@ -18,7 +19,7 @@ class QTreeWidget;
 // The settings dialog: a fixed modal window of six pages over SettingsForm, which holds every
 // value and rule; the widgets only show the form and hand it what the user changes. OK saves
 // and closes (Form().Confirmed()); Cancel, Esc and the close box close without writing.
-class frmEinstell : public QDialog, private SettingsForm::View
+class frmEinstell : public QDialog, public FolderChoiceReceiver, private SettingsForm::View
 {
     Q_OBJECT
 
@@ -29,6 +30,9 @@ public:
     ~frmEinstell() override;
 
     SettingsForm& Form() { return m_form; }
+
+    // The start folder dialog's answer.
+    void Update(const QString& sKey, const QString& sFolder, CBookmarkArchiv* oArc) override;
 
     QCheckBox* checkBox(SettingsForm::Check box) const { return m_checks[box]; }
     QLineEdit* field(SettingsForm::Field field) const { return m_fields[field]; }
@@ -60,11 +64,19 @@ protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void FocusField(SettingsForm::Field field) override;
     void ShowFieldRequired() override;
     void ShowDefaultQuickButtons() override;
+    bool ConfirmDefaultMailClient(const QString& name) override;
+    void ShowFailure(const QString& text) override;
+
+    // Asks for a file with the picker's title, filter and folder, outside input refused
+    // meanwhile, and hands the answer to the form.
+    void BrowseForFile(SettingsForm::Picker picker);
+    void StartFolder_Btn_Click();
 
     QWidget* BuildGeneralPage();
     QWidget* BuildWindowsPage();
@@ -74,6 +86,8 @@ private:
     QWidget* BuildFeedPage();
     QCheckBox* MakeCheck(SettingsForm::Check box, const QString& caption);
     QLineEdit* MakeField(SettingsForm::Field field, int limit);
+    // Hands the box's text to the form's field as the user types it.
+    QLineEdit* BindField(SettingsForm::Field field, QLineEdit* edit, int limit);
     QComboBox* MakeList(SettingsForm::List list);
     QRadioButton* MakeOption(SettingsForm::Option option, int captionId);
     QPushButton* MakeSearchButton();

@@ -1,18 +1,24 @@
 #include "ui/dialogs/SettingsForm.h"
 #include "../SettingsHarness.h"
 #include "AppFixture.h"
+#include "FakeDesktopTools.h"
+#include "RegistryValues.h"
 #include "TestFiles.h"
 #include "app/AppState.h"
+#include "app/ErrorLog.h"
 #include "app/Probes.h"
 #include "app/settings/Prefer.h"
 #include "app/settings/PreferExt.h"
+#include "app/settings/cRegistry.h"
 #include "bookmarks/CBookmarkArchiv.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <functional>
 #include <gtest/gtest.h>
+#include <map>
 
 namespace {
 
@@ -31,11 +37,50 @@ struct RecordingSettingsView : SettingsForm::View
     void FocusField(F::Field field) override { focus.push_back(field); }
     void ShowFieldRequired() override { ++warnings; }
     void ShowDefaultQuickButtons() override { ++quickButtonResets; }
+    bool ConfirmDefaultMailClient(const QString& name) override
+    {
+        asked << name;
+        return confirmMailClient;
+    }
+    void ShowFailure(const QString& text) override { failures << text; }
 
     std::vector<F::Field> focus;
     int warnings = 0;
     int quickButtonResets = 0;
+    bool confirmMailClient = true;
+    QStringList asked;
+    QStringList failures;
 };
+
+// A launcher file in the folder.
+void writeLauncher(const QString& folder, const QString& fileName, const QString& name,
+                   const QString& mimeTypes, const QString& exec)
+{
+    QString content = "[Desktop Entry]\nType=Application\nName=" + name + "\nMimeType=" + mimeTypes + "\n";
+    if (!exec.isEmpty())
+        content += "Exec=" + exec + "\n";
+    writeFile(folder + '/' + fileName, content.toUtf8());
+}
+
+QString mailClientsRegistryDefault()
+{
+    cRegistry key;
+    key.setClassKey(cRegistry::HKEY_CURRENT_USER);
+    key.setSectionKey("Software\\Clients\\Mail");
+    return key.Value().toString();
+}
+
+const QString kFeatureControl = "Software\\Microsoft\\Internet Explorer\\Main\\FeatureControl";
+
+// The program's opt-in value of a feature; none when it is missing.
+QVariant featureValue(const QString& feature)
+{
+    cRegistry value;
+    value.setClassKey(cRegistry::HKEY_CURRENT_USER);
+    value.setSectionKey(kFeatureControl + '\\' + feature);
+    value.setValueKey("vantrel.exe");
+    return value.Value();
+}
 
 class SettingsFormTest : public AppFixture, protected SettingsHarness
 {
@@ -203,8 +248,10 @@ TEST_F(SettingsFormTest, ListsShowTheirSettingWithFallbacksAndKeepValuesTheyDoNo
          [&] { return int(preferExt->VisitIntervall()); }, 31},
         {"theme 6", [&] { prefer->setVisualStyle(6); }, F::Combo3, "Access 2007",
          [&] { return int(prefer->VisualStyle()); }, 6},
-        {"theme 0", [&] { prefer->setVisualStyle(0); }, F::Combo3, "Office XP",
-         [&] { return int(prefer->VisualStyle()); }, 0},
+        {"theme 0, named as the View menu names it", [&] { prefer->setVisualStyle(0); }, F::Combo3,
+         "Office 2000", [&] { return int(prefer->VisualStyle()); }, 0},
+        {"theme 1", [&] { prefer->setVisualStyle(1); }, F::Combo3, "Office XP",
+         [&] { return int(prefer->VisualStyle()); }, 1},
         {"theme 9 stays", [&] { prefer->setVisualStyle(9); }, F::Combo3, "9",
          [&] { return int(prefer->VisualStyle()); }, 9},
     };
@@ -613,6 +660,160 @@ TEST_F(SettingsFormTest, TheQuickLaunchBoxMakesAndRemovesTheLauncherAtOnce)
     EXPECT_EQ(readAll(link), "kept") << "ticking a ticked box makes nothing new";
     form->SetChecked(F::Check15, false);
     EXPECT_FALSE(QFileInfo::exists(link));
+}
+
+TEST_F(SettingsFormTest, MailClientsAreTheMailtoLaunchersTheUsersFirstEachOnce)
+{
+    const QString user = home.path() + "/user-apps";
+    const QString system = home.path() + "/system-apps";
+    writeLauncher(user, "first.desktop", "First Mail", "text/plain;x-scheme-handler/mailto;",
+                  "mailer --compose %u");
+    writeLauncher(user, "second.desktop", "Second Mail", "x-scheme-handler/mailto", "");
+    writeLauncher(user, "viewer.desktop", "Viewer", "text/plain;", "viewer %f");
+    writeLauncher(system, "first.desktop", "System First", "x-scheme-handler/mailto;", "other");
+    writeLauncher(system, "alpha.desktop", "Alpha Mail", "x-scheme-handler/mailto;", "alpha -m");
+    const auto clients = F::LoadMailClients({user, system, home.path() + "/missing"});
+    QStringList listed;
+    for (const F::MailClient& client : clients)
+        listed << client.name + '|' + client.launcher + '|' + client.command;
+    EXPECT_EQ(listed, (QStringList{"First Mail|first.desktop|mailer --compose", "Second Mail|second.desktop|",
+                                   "Alpha Mail|alpha.desktop|alpha -m"}));
+}
+
+TEST_F(SettingsFormTest, PickingAMailClientMakesItTheDesktopsDefaultAndTheSettingAtOnce)
+{
+    const QString applications = QDir(qEnvironmentVariable("XDG_DATA_HOME")).filePath("applications");
+    writeLauncher(applications, "first.desktop", "First Mail", "x-scheme-handler/mailto;",
+                  "mailer --compose %u");
+    writeLauncher(applications, "second.desktop", "Second Mail", "x-scheme-handler/mailto;", "");
+    FakeDesktopTools tools(home.path() + "/tools");
+    prefer->setMailClient("old-mailer");
+    F& shown = open();
+    const auto& clients = shown.MailClients();
+    const auto indexOf = [&](const QString& launcher) {
+        for (size_t n = 0; n < clients.size(); ++n) {
+            if (clients[n].launcher == launcher)
+                return int(n);
+        }
+        return -1;
+    };
+    const int first = indexOf("first.desktop");
+    const int second = indexOf("second.desktop");
+    ASSERT_GE(first, 0);
+    ASSERT_GE(second, 0);
+
+    view.confirmMailClient = false;
+    shown.SetText(F::Text3, "First Mail");
+    shown.Text3_Click(first);
+    EXPECT_EQ(view.asked, QStringList{"First Mail"});
+    EXPECT_EQ(shown.Text(F::Text3), "old-mailer");
+    EXPECT_TRUE(tools.calls().isEmpty());
+
+    view.confirmMailClient = true;
+    shown.Text3_Click(first);
+    EXPECT_EQ(tools.calls(), QStringList{"xdg-mime default first.desktop x-scheme-handler/mailto"});
+    EXPECT_EQ(mailClientsRegistryDefault(), "First Mail");
+    EXPECT_EQ(shown.Text(F::Text3), "mailer --compose");
+    {
+        Prefer saved;
+        saved.LoadPref();
+        EXPECT_EQ(saved.MailClient(), "mailer --compose");
+    }
+    form.reset(); // Cancel keeps the choice
+    EXPECT_EQ(prefer->MailClient(), "mailer --compose");
+
+    open().Text3_Click(second);
+    EXPECT_EQ(form->Text(F::Text3), "");
+    EXPECT_EQ(prefer->MailClient(), "");
+    EXPECT_EQ(mailClientsRegistryDefault(), "Second Mail");
+    EXPECT_TRUE(view.failures.isEmpty());
+}
+
+TEST_F(SettingsFormTest, AFailingDesktopToolIsShownAndTheRegistryKeepsItsDefault)
+{
+    const QString applications = QDir(qEnvironmentVariable("XDG_DATA_HOME")).filePath("applications");
+    writeLauncher(applications, "first.desktop", "First Mail", "x-scheme-handler/mailto;", "mailer");
+    FakeDesktopTools tools(home.path() + "/tools", 0, 3);
+    F& shown = open();
+    ASSERT_FALSE(shown.MailClients().empty());
+    shown.Text3_Click(0);
+    ASSERT_EQ(view.failures.size(), 1);
+    EXPECT_TRUE(view.failures[0].contains("exit code 3")) << view.failures[0].toStdString();
+    EXPECT_EQ(mailClientsRegistryDefault(), "");
+}
+
+TEST_F(SettingsFormTest, OptInRowsWriteOnlyWhatChangedAndSkipVanishedFeatures)
+{
+    setRegistryValue(cRegistry::HKEY_CURRENT_USER, kFeatureControl + "\\FEATURE_ON", "vantrel.exe", 1,
+                     cRegistry::REG_DWORD);
+    setRegistryValue(cRegistry::HKEY_CURRENT_USER, kFeatureControl + "\\FEATURE_UNSET", "other.exe", 1,
+                     cRegistry::REG_DWORD);
+    setRegistryValue(cRegistry::HKEY_CURRENT_USER, kFeatureControl + "\\FEATURE_TICKED", "other.exe", 1,
+                     cRegistry::REG_DWORD);
+    setRegistryValue(cRegistry::HKEY_CURRENT_USER, kFeatureControl + "\\FEATURE_GONE", "vantrel.exe", 0,
+                     cRegistry::REG_DWORD);
+    F& shown = open();
+    shown.LoadSecFeatures();
+    std::map<QString, int> rows;
+    for (size_t row = 0; row < shown.SecFeatures().size(); ++row)
+        rows[shown.SecFeatures()[row].name] = int(row);
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_TRUE(shown.SecFeatures()[size_t(rows["FEATURE_ON"])].ticked);
+    EXPECT_FALSE(shown.SecFeatures()[size_t(rows["FEATURE_UNSET"])].ticked);
+    EXPECT_FALSE(shown.SecFeatures()[size_t(rows["FEATURE_GONE"])].ticked);
+
+    shown.SetSecFeature(rows["FEATURE_TICKED"], true);
+    shown.SetSecFeature(rows["FEATURE_GONE"], true);
+    cRegistry gone;
+    gone.setClassKey(cRegistry::HKEY_CURRENT_USER);
+    gone.setSectionKey(kFeatureControl + "\\FEATURE_GONE");
+    ASSERT_TRUE(gone.DeleteKey());
+    shown.UpdateSecFeatures();
+    EXPECT_EQ(featureValue("FEATURE_ON").toInt(), 1);
+    EXPECT_FALSE(featureValue("FEATURE_UNSET").isValid()) << "a row left as it was writes nothing";
+    EXPECT_EQ(featureValue("FEATURE_TICKED").toInt(), 1);
+    EXPECT_FALSE(gone.KeyExists()) << "no key is made";
+    EXPECT_FALSE(QFile::exists(AppInit::ErrorLogPath()));
+
+    shown.SetSecFeature(rows["FEATURE_ON"], false);
+    shown.UpdateSecFeatures();
+    EXPECT_EQ(featureValue("FEATURE_ON").toInt(), 0);
+}
+
+TEST_F(SettingsFormTest, ThePickersNameTheirFilesAndTakeTheAnswer)
+{
+    struct PickerCase
+    {
+        F::Picker picker;
+        QString title;
+        QString filter;
+        bool keepsLastFolder;
+        QString answer;
+        F::Field target;
+        QString taken;
+    };
+    const PickerCase cases[] = {
+        {F::SearchEngineFilePicker, "Choose Search Engine File...", "HTML File (*.htm;*.html)|*.htm;*.html",
+         false, "  /e/engines.html ", F::Text4, "/e/engines.html"},
+        {F::MailProgramPicker, "Choose E-mail Application...", "Application (*)|*", false,
+         " /usr/bin/mailer ", F::Text3, "/usr/bin/mailer"},
+        {F::LayoutFilePicker, "Choose Window Layout File...", "Window Layout File (*.vtlt)|*.vtlt", true,
+         " /l/work.vtlt", F::Text16, " /l/work.vtlt"},
+    };
+    F& shown = open();
+    for (const PickerCase& c : cases) {
+        const F::FilePicker picker = F::PickerFor(c.picker);
+        EXPECT_EQ(picker.title, c.title);
+        EXPECT_EQ(picker.filter, c.filter);
+        EXPECT_EQ(picker.keepsLastFolder, c.keepsLastFolder);
+        EXPECT_EQ(picker.target, c.target);
+        shown.SetText(c.target, "kept");
+        shown.TakePickedFile(picker, "");
+        EXPECT_EQ(shown.Text(c.target), "kept") << "Cancel keeps the text";
+        shown.TakePickedFile(picker, c.answer);
+        EXPECT_EQ(shown.Text(c.target), c.taken);
+    }
+    EXPECT_TRUE(QFile::exists(F::PickerFor(F::SearchEngineFilePicker).folder + "/search.html"));
 }
 
 TEST(SettingsFormRules, FeatureControlsByVersionAndTheEngineHasNone)

@@ -1,15 +1,18 @@
 #include "ui/dialogs/frmEinstell.h"
 #include "../mainwindow/MainWindowFixture.h"
 #include "TestFiles.h"
+#include "bookmarks/dialogs/frmStartUrlFolder.h"
 #include "platform/ui/VisualThemes.h"
 #include "ui/mainwindow/BarToggles.h"
 #include "ui/mainwindow/MainCommandIds.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTabWidget>
 
 #include <gtest/gtest.h>
@@ -44,7 +47,7 @@ TEST_F(frmEinstellTest, CommandOpensTheSettingsAndOkAppliesThemeAndStatusBarAtOn
     makeForm();
     ASSERT_TRUE(form->Toggles().StatusBarCurr);
 
-    runSettings([](frmEinstell& dialog) {
+    runSettings([this](frmEinstell& dialog) {
         EXPECT_EQ(dialog.windowTitle(), "Vantrel Settings");
         const QStringList pages = {
             "General",          "Windows", "Program Startup", "E-mail checking", "Security Feature Opt-In",
@@ -60,6 +63,11 @@ TEST_F(frmEinstellTest, CommandOpensTheSettingsAndOkAppliesThemeAndStatusBarAtOn
         EXPECT_EQ(dialog.list(F::Combo3)->currentText(), "Access 2007");
         EXPECT_EQ(dialog.field(F::TextPwd1)->echoMode(), QLineEdit::Password);
         EXPECT_FALSE(dialog.checkBox(F::Check12)->isVisibleTo(&dialog));
+        EXPECT_LE(dialog.SSTab1->tabBar()->sizeHint().width(), dialog.width()) << "every tab shows whole";
+        // Each theme is named as the View menu names the theme it applies.
+        for (int theme = 0; theme < 8; ++theme)
+            EXPECT_EQ(dialog.list(F::Combo3)->itemText(theme), find(MainCommand::FirstTheme + theme)->text())
+                << theme;
 
         dialog.list(F::Combo3)->setCurrentIndex(2);
         dialog.checkBox(F::Check1)->setChecked(false);
@@ -180,6 +188,90 @@ TEST_F(frmEinstellTest, DefaultThenOkShowsTheQuickButtonsAndPutsTheTabsOnTop)
     Prefer saved;
     saved.LoadPref();
     EXPECT_EQ(saved.TabAlign(), 1);
+}
+
+TEST_F(frmEinstellTest, ThePickersAskWithTheirTitlesAndFiltersAndKeepInputRefused)
+{
+    makeForm();
+    QStringList acceptingDuringPickers;
+    dialogs.whileOpenFileShown(
+        [&] { acceptingDuringPickers << (AppInit::State().bAcceptInput ? "yes" : "no"); });
+    runSettings([&](frmEinstell& dialog) {
+        dialogs.answerOpenFile("/e/engines.html  ");
+        dialog.Command1->click();
+        EXPECT_EQ(dialog.field(F::Text4)->text(), "/e/engines.html");
+        dialogs.answerOpenFile("");
+        dialog.Command2->click();
+        EXPECT_EQ(dialog.field(F::Text3)->text(), dialog.Form().Text(F::Text3)) << "Cancel keeps the text";
+        dialog.option(F::Option3)->click();
+        dialogs.answerOpenFile(" /l/work.vtlt");
+        dialog.button(F::LayoutSearch_Btn)->click();
+        EXPECT_EQ(dialog.field(F::Text16)->text(), " /l/work.vtlt");
+        EXPECT_FALSE(AppInit::State().bAcceptInput) << "the settings dialog is still open";
+        dialog.Quit->click();
+    });
+    const auto& asked = dialogs.openFileAsked();
+    ASSERT_EQ(asked.size(), 3);
+    EXPECT_EQ(asked[0].title, "Choose Search Engine File...");
+    EXPECT_EQ(asked[0].filter, "HTML File (*.htm;*.html)|*.htm;*.html");
+    EXPECT_EQ(asked[0].filterIndex, 1);
+    EXPECT_EQ(asked[1].title, "Choose E-mail Application...");
+    EXPECT_EQ(asked[1].filter, "Application (*)|*");
+    EXPECT_EQ(asked[2].title, "Choose Window Layout File...");
+    EXPECT_EQ(asked[2].filter, "Window Layout File (*.vtlt)|*.vtlt");
+    EXPECT_EQ(asked[2].folder, "/e") << "the layout picker starts where the last dialog ended";
+    EXPECT_EQ(acceptingDuringPickers, (QStringList{"no", "no", "no"}));
+    EXPECT_TRUE(AppInit::State().bAcceptInput);
+}
+
+TEST_F(frmEinstellTest, TheStartFolderDialogConfirmedOnTheStoredFolderHandsItBackAsPicked)
+{
+    writeFile(AppInit::State().sBookmarkFile,
+              "<?xml version='1.0'?>\n<vtx version=\"1.0\">"
+              "<folder idinfo=\"1\"><title>Work</title></folder>"
+              "<folder idinfo=\"2\" start=\"set\"><title>Music</title></folder></vtx>");
+    prefer->setGroup("Music");
+    prefer->setGroupFile("2");
+    prefer->setLoadOption(3);
+    makeForm();
+    runSettings([&](frmEinstell& dialog) {
+        EXPECT_TRUE(dialog.checkBox(F::Check6)->isChecked());
+        EXPECT_EQ(dialog.field(F::Text5)->text(), "Music");
+        ASSERT_TRUE(dialog.button(F::StartFolder_Btn)->isEnabled());
+        EXPECT_FALSE(dialog.Form().StartFolderChanged());
+        answerWhenShown<frmStartUrlFolder>(&dialog, [](frmStartUrlFolder& folders) { folders.Ok->click(); });
+        dialog.button(F::StartFolder_Btn)->click();
+        EXPECT_TRUE(dialog.Form().StartFolderChanged());
+        EXPECT_EQ(dialog.Form().StartFolderKey(), "2");
+        EXPECT_EQ(dialog.field(F::Text5)->text(), "Music");
+        dialog.Save->click();
+    });
+    EXPECT_EQ(prefer->LoadOption(), 3);
+    EXPECT_EQ(prefer->GroupFile(), "2");
+}
+
+TEST_F(frmEinstellTest, TheMailProgramListOffersTheMailLaunchersAndAsksBeforeItChanges)
+{
+    writeFile(QDir(qEnvironmentVariable("XDG_DATA_HOME")).filePath("applications/first.desktop"),
+              "[Desktop Entry]\nName=First Mail\nMimeType=x-scheme-handler/mailto;\nExec=mailer %u\n");
+    prefer->setMailClient("old-mailer");
+    makeForm();
+    dialogs.answerMessages(QMessageBox::Cancel);
+    runSettings([&](frmEinstell& dialog) {
+        const int entry = dialog.Text3->findText("First Mail");
+        ASSERT_GE(entry, 0);
+        EXPECT_EQ(dialog.Text3->currentText(), "old-mailer");
+        dialog.Text3->setCurrentIndex(entry);
+        Q_EMIT dialog.Text3->activated(entry);
+        ASSERT_EQ(dialogs.shown().size(), 1);
+        EXPECT_EQ(dialogs.shown()[0].text, "First Mail will be set as the default mail client ?");
+        EXPECT_EQ(dialogs.shown()[0].title, "Message");
+        EXPECT_EQ(dialogs.shown()[0].icon, QMessageBox::Question);
+        EXPECT_EQ(dialogs.shown()[0].buttons, QMessageBox::Ok | QMessageBox::Cancel);
+        EXPECT_EQ(dialog.Text3->currentText(), "old-mailer");
+        dialog.Quit->click();
+    });
+    EXPECT_EQ(prefer->MailClient(), "old-mailer");
 }
 
 } // namespace

@@ -9,6 +9,7 @@ ProgramWiring::ProgramWiring()
     m_toolPages.Install(0, m_bookmarkPage);
     m_toolPages.Install(1, m_layoutPage);
     m_toolPages.Install(2, m_historyPage);
+    m_toolPages.Install(3, m_searchPage);
     m_toolPages.Install(4, m_linkLibraryPage);
 }
 

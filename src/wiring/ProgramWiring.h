@@ -4,6 +4,7 @@
 #include "bookmarks/page/BookmarkPageMaker.h"
 #include "history/BrowsingHistoryStore.h"
 #include "history/page/HistoryPage.h"
+#include "history/page/SearchPage.h"
 #include "history/search/WebSearchBar.h"
 #include "layouts/page/LayoutPage.h"
 #include "layouts/page/LinkLibraryPage.h"
@@ -58,6 +59,7 @@ private:
     BookmarkPageMaker m_bookmarkPage;
     LayoutPageMaker m_layoutPage;
     HistoryPageMaker m_historyPage;
+    SearchPageMaker m_searchPage;
     LinkLibraryPageMaker m_linkLibraryPage;
     Services m_services;
 };

@@ -26,7 +26,6 @@ const QMap<QString, QString> kAwaitedSubsystems = {
 // The tool panel's tabs whose page the program may still leave empty, each with the work that
 // installs its page maker; kept in both directions as the list above.
 const QMap<int, QString> kAwaitedToolPages = {
-    {3, "History, sessions and web search: the web search page"},
     {5, "Media library and media windows: the media library page"},
 };
 

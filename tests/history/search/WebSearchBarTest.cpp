@@ -312,7 +312,8 @@ TEST_F(WebSearchBarTest, TheToolPanelListsTheTermsAndResetEmptiesTheFileAtOnce)
     QStringList panelItems;
     for (int row = 0; row < panel->txtSearchText->count(); ++row)
         panelItems << panel->txtSearchText->itemText(row);
-    EXPECT_EQ(panelItems, QStringList{"Gamma"});
+    // The search page took the main box's terms when it showed.
+    EXPECT_EQ(panelItems, (QStringList{"alpha", "beta", "Gamma"}));
 
     dialogs.answerMessages(QMessageBox::Ok);
     panel->CommandTBars_Execute(ToolCommand::ResetSearchList);

@@ -27,8 +27,3 @@ QStringList SearchPageEngines::Groups() const
         groups.Add(engine.Group);
     return groups.SortedStrCollection();
 }
-
-bool SearchPageEngines::NeedsNotice(int checkedCount, bool alwaysShowClue)
-{
-    return alwaysShowClue && checkedCount > kNoticeThreshold;
-}

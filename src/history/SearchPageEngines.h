@@ -27,9 +27,6 @@ public:
     // The distinct group names that are not empty, in ascending character-code order.
     QStringList Groups() const;
 
-    // Whether a search with this many engines checked shows the notice before many windows.
-    static bool NeedsNotice(int checkedCount, bool alwaysShowClue);
-
 private:
     QList<SearchEngRec> m_engines;
 };

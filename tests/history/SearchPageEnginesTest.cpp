@@ -89,19 +89,6 @@ TEST_F(SearchPageEnginesTest, AFileWithoutFormsEmptiesTheListAndNoDocumentKeepsI
     EXPECT_TRUE(engines.Groups().isEmpty());
 }
 
-TEST_F(SearchPageEnginesTest, TheNoticeComesAboveTenCheckedWhileSwitchedOn)
-{
-    const struct
-    {
-        int checked;
-        bool on;
-        bool notice;
-    } cases[] = {
-        {11, true, true}, {10, true, false}, {11, false, false}, {0, true, false}, {250, true, true}};
-    for (const auto& c : cases)
-        EXPECT_EQ(SearchPageEngines::NeedsNotice(c.checked, c.on), c.notice) << c.checked << ' ' << c.on;
-}
-
 TEST_F(SearchPageEnginesTest, TheSubmissionPageIsEmptyWithoutTheForm)
 {
     const SearchEngineDocument document = SearchEngineDocument::FromBytes(kGroupedEngines);

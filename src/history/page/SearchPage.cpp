@@ -163,6 +163,9 @@ void SearchPage::SearchSelectedEngines()
         if (List().IsChecked(record))
             engines << EngineOf(record);
     }
+    if (engines.size() > SearchPageEngines::kNoticeThreshold &&
+        !m_site.host.ConfirmOpeningWindows(static_cast<int>(engines.size())))
+        return;
     // Opening a window may close the panel and this page with it: what is left is dropped then.
     const QPointer<SearchPage> alive(this);
     for (int n : engines) {

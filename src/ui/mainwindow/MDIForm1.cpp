@@ -13,6 +13,7 @@
 #include "bookmarks/exchange/UrlListHandover.h"
 #include "bookmarks/exchange/frmBookmList.h"
 #include "history/CSessionManager.h"
+#include "pagetools/frmHinweis.h"
 #include "platform/ui/CommandBars.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/StatusBarPanes.h"
@@ -1012,6 +1013,11 @@ void MDIForm1::ClearMainSearchTerms()
 void MDIForm1::SelectToolPane()
 {
     m_docking->SelectPane();
+}
+
+bool MDIForm1::ConfirmOpeningWindows(int count)
+{
+    return !m_preferExt || frmHinweis::ConfirmOpening(count, *m_preferExt, DialogOwner());
 }
 
 void MDIForm1::ReturnFocusToToolPanel()

@@ -258,6 +258,7 @@ public:
     QStringList MainSearchTerms() const override;
     void ClearMainSearchTerms() override;
     void SelectToolPane() override;
+    bool ConfirmOpeningWindows(int count) override;
     QColor WorkspaceColour(int entry) const override;
     QString AppearanceScheme() const override;
 

@@ -40,6 +40,9 @@ public:
     virtual void TryFullScreen() = 0;
     // Makes the panel's docking pane the active pane.
     virtual void SelectToolPane() = 0;
+    // Before the panel opens count windows at once (the caller decides when that is many):
+    // the notice asks when the settings want it; true when the opening may go on.
+    virtual bool ConfirmOpeningWindows(int count) = 0;
 
     // --- media windows
     virtual bool IsWMPUrl(const QString& url, bool bNoSound, bool bIncludePhoto, bool* bIsPhoto) const = 0;

@@ -5,6 +5,7 @@
 #include "app/settings/Prefer.h"
 #include "app/settings/PreferExt.h"
 #include "history/search/WebSearchBar.h"
+#include "pagetools/frmHinweis.h"
 #include "platform/ui/ReportList.h"
 #include "ui/browser/BrowserCommandIds.h"
 #include "ui/mainwindow/ToolPaneDocking.h"
@@ -13,6 +14,8 @@
 
 #include <QComboBox>
 #include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
 
 using namespace ToolCommand;
 
@@ -200,6 +203,51 @@ TEST_F(SearchPageTest, SearchSubmitsTheTextToEveryCheckedEngineInListOrder)
     box().setEditText("tea");
     panel()->CommandTBars_Execute(SearchText);
     EXPECT_EQ(windowCount(), before);
+}
+
+TEST_F(SearchPageTest, MoreThanTenCheckedEnginesAskFirstWhileTheNoticeIsOn)
+{
+    QList<EngineOfFile> engines;
+    for (int n = 1; n <= 11; ++n)
+        engines << EngineOfFile{"<h1>E" + QString::number(n) + "</h1>",
+                                "http://127.0.0.1:1/" + QString::number(n)};
+    showPage(engines);
+    box().setEditText("tea");
+
+    const struct
+    {
+        const char* name;
+        int checked;
+        bool noticeOn;
+        bool ok;
+        bool noticeShown;
+        int opened;
+    } cases[] = {
+        {"eleven, OK", 11, true, true, true, 11},
+        {"eleven, Cancel", 11, true, false, true, 0},
+        {"ten", 10, true, true, false, 10},
+        {"eleven, notice off", 11, false, true, false, 11},
+    };
+    for (const auto& c : cases) {
+        preferExt->setAlwaysShowClue(c.noticeOn ? 1 : 0);
+        for (int record = 0; record < list().RecordCount(); ++record)
+            list().model()->setData(list().IndexOfRecord(record),
+                                    record < c.checked ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole);
+        QString noticeText;
+        QObject answers;
+        answerWhenShown<frmHinweis>(&answers, [&](frmHinweis& notice) {
+            noticeText = notice.Label1->text();
+            (c.ok ? notice.Command1 : notice.Command2)->click();
+        });
+        const int before = windowCount();
+        panel()->CommandTBars_Execute(SearchSelected);
+        settle();
+        EXPECT_EQ(!noticeText.isEmpty(), c.noticeShown) << c.name;
+        if (c.noticeShown)
+            EXPECT_TRUE(noticeText.startsWith("There are 11 Links."))
+                << c.name << ' ' << qPrintable(noticeText);
+        EXPECT_EQ(windowCount() - before, c.opened) << c.name;
+    }
 }
 
 TEST_F(SearchPageTest, EnterSearchesTheCheckedEnginesOrElseTheSelectedOne)

@@ -20,7 +20,6 @@ namespace {
 // stand-in means the list was not kept.
 const QMap<QString, QString> kAwaitedSubsystems = {
     {"Feeds", "Page tools and news feeds: loading a feed"},
-    {"InfoDialogs", "Settings dialog, security report and information dialogs"},
 };
 
 // The tool panel's tabs whose page the program may still leave empty, each with the work that
@@ -55,6 +54,8 @@ TEST(ProgramWiring, TheEmptyToolPagesAreExactlyThePagesStillAwaited)
 TEST(ProgramWiring, ASwappedServiceIsNoLongerAStandIn)
 {
     ProgramWiring wiring;
+    NullInfoDialogs standIn;
+    wiring.services().Use(standIn);
     ASSERT_TRUE(wiring.services().NullNames().contains("InfoDialogs"));
     RecordingServices recorder;
     wiring.services().Use(recorder.dialogs);

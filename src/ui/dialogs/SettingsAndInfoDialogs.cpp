@@ -26,6 +26,15 @@ void SettingsAndInfoDialogs::ShowSecurityReport()
     });
 }
 
+void SettingsAndInfoDialogs::ShowVersionCheck()
+{
+    m_mainWindow.Do(QStringLiteral("ShowVersionCheck()"), [this](MainWindow& window) {
+        frmVersionCheck check(m_updateDocumentUrl, window.DialogOwner(),
+                              [this](const QString& address) { visitUrl(address); });
+        check.exec();
+    });
+}
+
 void SettingsAndInfoDialogs::ShowAbout()
 {
     m_mainWindow.Do(QStringLiteral("ShowAbout()"), [this](MainWindow& window) {

@@ -1,10 +1,15 @@
 #include "../mainwindow/MainWindowFixture.h"
+#include "LocalPageServer.h"
+#include "app/ProgramVersion.h"
+#include "ui/dialogs/SettingsAndInfoDialogs.h"
 #include "ui/dialogs/frmAbout.h"
 #include "ui/dialogs/frmSecSettings.h"
+#include "ui/dialogs/frmVersionCheck.h"
 #include "ui/mainwindow/MainCommandIds.h"
 
 #include <QLabel>
 #include <QPointer>
+#include <QPushButton>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -47,4 +52,38 @@ TEST_F(HelpDialogsTest, TheAboutBoxStandsCentredOnTheMainWindowAndItsWebLinkOpen
     EXPECT_TRUE(fakeControl(window).calls.contains("Navigate https://vantrel.example.org/"))
         << fakeControl(window).calls.join(", ").toStdString();
     EXPECT_TRUE(waitFor([&] { return box.isNull(); }));
+}
+
+TEST_F(HelpDialogsTest, TheUpdateCheckAsksModallyAndItsOfferOpensTheDownloadPageInAWindow)
+{
+    LocalPageServer server;
+    ASSERT_TRUE(server.listen());
+    AppInit::ProgramVersion newer = AppInit::OwnVersion();
+    ++newer.minor;
+    server.setFile(
+        "/updates.xml",
+        QStringLiteral("<updates><product name=\"Vantrel\" lang=\"en\"><version><major>%1</major>"
+                       "<minor>%2</minor><revision>%3</revision></version><reldate>01.01.2000</reldate>"
+                       "<link>https://vantrel.example.org/download</link></product></updates>")
+            .arg(newer.major)
+            .arg(newer.minor)
+            .arg(newer.revision)
+            .toUtf8(),
+        "text/xml");
+    dynamic_cast<SettingsAndInfoDialogs&>(wiring.services().dialogs())
+        .SetUpdateDocumentUrl(server.url("/updates.xml"));
+    makeForm();
+    bool answered = false;
+    answerWhenShown<frmVersionCheck>(form.get(), [&](frmVersionCheck& check) {
+        EXPECT_EQ(check.parentWidget(), form.get());
+        answered = waitFor([&] { return check.Cancel->isVisible(); });
+        check.Ok->click();
+    });
+    const int before = form->Registry().Browser.Count();
+    form->MDICommandBars_Execute(MainCommand::VersionCheck);
+    ASSERT_TRUE(answered);
+    ASSERT_EQ(form->Registry().Browser.Count(), before + 1);
+    frmBrowser* window = form->Registry().Browser.Item(before + 1);
+    EXPECT_TRUE(fakeControl(window).calls.contains("Navigate https://vantrel.example.org/download"))
+        << fakeControl(window).calls.join(", ").toStdString();
 }

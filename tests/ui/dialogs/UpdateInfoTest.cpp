@@ -1,8 +1,20 @@
 #include "ui/dialogs/UpdateInfo.h"
+
+#include "AppFixture.h"
+#include "LocalPageServer.h"
+#include "WaitFor.h"
 #include "app/ProgramVersion.h"
+#include "app/UiText.h"
 #include "platform/XmlDocument.h"
+#include "ui/dialogs/frmVersionCheck.h"
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 
@@ -89,4 +101,102 @@ TEST(UpdateInfo, TheNewestEntryOfTheProductInTheLanguageDecides)
         EXPECT_EQ(answer.message, c.expected.message) << c.name;
         EXPECT_EQ(answer.downloadLink, c.expected.downloadLink) << c.name;
     }
+}
+
+// The window against documents served on 127.0.0.1.
+class VersionCheckTest : public AppFixture
+{
+protected:
+    void SetUp() override
+    {
+        AppFixture::SetUp();
+        ASSERT_TRUE(server.listen());
+    }
+
+    // Shows the check for the address and waits until it has answered.
+    std::unique_ptr<frmVersionCheck> answered(const QString& address)
+    {
+        auto check = std::make_unique<frmVersionCheck>(address, nullptr,
+                                                       [this](const QString& url) { opened << url; });
+        check->show();
+        EXPECT_TRUE(waitFor([&] { return check->Picture2->isVisible(); }));
+        return check;
+    }
+
+    QByteArray entry(const AppInit::ProgramVersion& version, const QString& link)
+    {
+        return updateDocument(updateEntry("Vantrel", "en", version.Text(), "01.01.2000", link));
+    }
+
+    LocalPageServer server;
+    QStringList opened;
+};
+
+TEST_F(VersionCheckTest, AnOfferHasOkAndCancelAndOkOpensItsPage)
+{
+    AppInit::ProgramVersion newer = AppInit::OwnVersion();
+    ++newer.major;
+    server.setFile("/updates.xml", entry(newer, "https://vantrel.example.org/get"), "text/xml");
+    const auto check = answered(server.url("/updates.xml"));
+    EXPECT_EQ(check->windowTitle(), "Check for Updates");
+    EXPECT_EQ(check->Label1->text(), AppInit::UIText(1802));
+    EXPECT_TRUE(check->Cancel->isVisible());
+    EXPECT_LT(check->Ok->x(), check->Cancel->x());
+    EXPECT_FALSE(check->Picture1->isVisible());
+    EXPECT_FALSE(check->Timer1.isActive());
+    check->Ok->click();
+    EXPECT_EQ(opened, QStringList{"https://vantrel.example.org/get"});
+    EXPECT_FALSE(check->isVisible());
+}
+
+TEST_F(VersionCheckTest, WithoutAnOfferOkAloneStandsAndOpensNothing)
+{
+    AppInit::ProgramVersion older = AppInit::OwnVersion();
+    --older.major;
+    struct Case
+    {
+        const char* name;
+        QString address;
+        QString message;
+    };
+    server.setFile("/older.xml", entry(older, "https://vantrel.example.org/get"), "text/xml");
+    AppInit::ProgramVersion newer = AppInit::OwnVersion();
+    ++newer.major;
+    server.setFile("/script.xml", entry(newer, "javascript:alert(1)"), "text/xml");
+    server.setFile("/broken.xml", "<updates><product", "text/xml");
+    for (const Case& c : {Case{"older", server.url("/older.xml"), AppInit::UIText(1803)},
+                          Case{"not XML", server.url("/broken.xml"), AppInit::UIText(1804)},
+                          Case{"closed port", "http://127.0.0.1:1/updates.xml", AppInit::UIText(1804)}}) {
+        const auto check = answered(c.address);
+        EXPECT_EQ(check->Label1->text(), c.message) << c.name;
+        EXPECT_FALSE(check->Cancel->isVisible()) << c.name;
+        check->Ok->click();
+    }
+    // A link that is no web address is never opened.
+    const auto check = answered(server.url("/script.xml"));
+    EXPECT_EQ(check->Label1->text(), AppInit::UIText(1802));
+    check->Ok->click();
+    EXPECT_EQ(opened, QStringList());
+}
+
+TEST_F(VersionCheckTest, ClosedWhileLoadingItStopsTheLoadAndShowsNothingLater)
+{
+    server.holdAnswers("/late.xml");
+    frmVersionCheck check(server.url("/late.xml"), nullptr, [this](const QString& url) { opened << url; });
+    check.show();
+    ASSERT_TRUE(waitFor([&] { return server.openHeldRequests("/late.xml") == 1; }));
+    EXPECT_TRUE(check.Picture1->isVisible());
+    EXPECT_TRUE(check.Timer1.isActive());
+    EXPECT_FALSE(check.Picture2->isVisible());
+    EXPECT_EQ(check.Label1->text(), AppInit::UIText(1801));
+
+    check.reject();
+    // The request is given up, and the load's completion, told later, changes nothing.
+    ASSERT_TRUE(waitFor([&] { return server.openHeldRequests("/late.xml") == 0; }));
+    settle();
+    EXPECT_FALSE(check.Timer1.isActive());
+    EXPECT_FALSE(check.Picture2->isVisible());
+    EXPECT_EQ(check.Label1->text(), AppInit::UIText(1801));
+    EXPECT_TRUE(check.DownloadLink().isEmpty());
+    EXPECT_EQ(opened, QStringList());
 }

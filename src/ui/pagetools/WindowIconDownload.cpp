@@ -9,6 +9,7 @@
 #include "ui/browser/PageLoadPoll.h"
 #include "ui/browser/frmBrowser.h"
 
+#include <QApplication>
 #include <QIcon>
 
 namespace {
@@ -57,9 +58,10 @@ void WindowIconDownload::Cancel()
 bool WindowIconDownload::SetWindowIcon(frmBrowser& window, const QString& iconPath)
 {
     const bool loaded = AppInit::SetSmallIconFromFile(&window, iconPath);
-    // The tab follows the window's icon; the sub-window's caption shows its own.
+    // The tab follows the window's icon; the sub-window's caption shows its own, the program's
+    // when the site has none (an empty one would show the toolkit's logo there).
     if (QWidget* frame = window.Frame(); frame != &window)
-        frame->setWindowIcon(loaded ? window.windowIcon() : QIcon());
+        frame->setWindowIcon(loaded ? window.windowIcon() : QApplication::windowIcon());
     return loaded;
 }
 

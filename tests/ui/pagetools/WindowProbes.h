@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QBuffer>
 #include <QColor>
 #include <QImage>
@@ -43,7 +44,9 @@ inline QStringList feedEntries(const QMenu* popup)
 inline bool hasOwnIcon(const frmBrowser* window)
 {
     const bool own = window->testAttribute(Qt::WA_SetWindowIcon);
-    EXPECT_EQ(window->Frame()->testAttribute(Qt::WA_SetWindowIcon), own);
+    // The caption of the window's frame shows the site's icon, or the program's without one.
+    EXPECT_EQ(window->Frame()->windowIcon().cacheKey(),
+              own ? window->windowIcon().cacheKey() : QApplication::windowIcon().cacheKey());
     return own;
 }
 

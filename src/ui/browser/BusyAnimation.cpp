@@ -54,14 +54,20 @@ void BusyAnimation::Tick()
         const bool loadOver = (w.bIsXmlFeed && w.bFeedWritten) || w.bFeedDocDone;
         if (!loadOver || m_control.Busy())
             return;
-        m_timer.stop();
-        if (active) {
+        if (active)
             m_host.SetProgressPaneVisible(false);
-            m_host.SetAnimButtonVisible(false);
-            m_host.SetAnimButtonIcon(BrowserIcon::Idle);
-        }
-        w.SetAddressIcon(0);
-        w.CMDAdressbar->update();
+        End();
         w.bFeedDocDone = false;
     });
+}
+
+void BusyAnimation::End()
+{
+    m_timer.stop();
+    if (m_host.IsActiveBrowser(&m_window)) {
+        m_host.SetAnimButtonVisible(false);
+        m_host.SetAnimButtonIcon(BrowserIcon::Idle);
+    }
+    m_window.SetAddressIcon(0);
+    m_window.CMDAdressbar->update();
 }

@@ -13,8 +13,8 @@ class frmBrowser;
 // child shows the next of the frames 200-203 (the frame count shared with the page-load poll) on
 // the window's address box and, while its address bar is hidden, on the main window's animation
 // button; an inactive window's animation stands still. The tick that finds the feed load over
-// (its page written into a feed window, or its document done) and the control idle stops the
-// timer and takes the animation off.
+// (its page written into a feed window, or its document done) and the control idle ends it; a
+// build that knows when it is done (the document structure) ends it itself.
 class BusyAnimation : public QObject
 {
     Q_OBJECT
@@ -28,6 +28,9 @@ public:
     void InitTimer2();
     // timTimer2_Timer; a failure is logged and ends the tick.
     void Tick();
+    // The timer stops and the animation comes off: the address box loses its frame and, for the
+    // active window, the main window's animation button is hidden and idle again.
+    void End();
 
 private:
     frmBrowser& m_window;

@@ -645,6 +645,11 @@ void frmBrowser::timTimer2_Timer()
     m_busyAnimation->Tick();
 }
 
+void frmBrowser::EndTimer2()
+{
+    m_busyAnimation->End();
+}
+
 void frmBrowser::SetZoomFactor(int nZ)
 {
     m_poll->SetZoomFactor(nZ);

@@ -266,6 +266,9 @@ public:
     // small icon goes while it runs. timTimer2_Timer is its tick.
     void InitTimer2();
     void timTimer2_Timer();
+    // Ends the busy animation at once: its frame leaves the address box and, while this window is
+    // the active one, the main window's animation button (hidden, the idle picture).
+    void EndTimer2();
 
     // ================================================================ automatic refresh
 

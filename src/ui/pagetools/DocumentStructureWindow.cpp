@@ -44,16 +44,6 @@ BuiltStructure buildStructure(const QString& url, const QString& listing,
     return {DocumentStructure::CreateHtmlStruct(tree, *counter), url, QString()};
 }
 
-void startBusyAnimation(frmBrowser& window)
-{
-    window.timTimer2.start();
-}
-
-void stopBusyAnimation(frmBrowser& window)
-{
-    window.timTimer2.stop();
-}
-
 // The structure window is no page to clone.
 void disableCloning(frmBrowser& window)
 {
@@ -66,7 +56,7 @@ void writeStructurePage(frmBrowser& window, const QString& html, const QString& 
     window.WriteGeneratedPage(html);
     window.bIsDocStruct = true;
     window.sDocStructUrl = url;
-    stopBusyAnimation(window);
+    window.EndTimer2();
     window.SetFormCaption(caption);
     disableCloning(window);
 }
@@ -83,7 +73,7 @@ void DocumentStructureWindow::ShowDocumentStructure(MainWindow& mainWindow)
         return;
     window->Navigate(QString());
     disableCloning(*window);
-    startBusyAnimation(*window);
+    window->InitTimer2();
     QPointer<frmBrowser> target(window);
     QPointer<QWidget> owner(mainWindow.DialogOwner());
     PageSnapshotRunner::query(source->brwWebBrowser,

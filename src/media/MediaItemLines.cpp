@@ -69,36 +69,37 @@ QString Duration(const QString& durationString)
 
 QString GetMediaYear(const MediaLibraryItem& item, const QLocale& locale)
 {
-    const QString type = item.getItemInfo(QStringLiteral("MediaType"));
+    const QString type = item.getItemInfoByAtom(MediaAttributes::MediaType);
     if (type == QLatin1String("audio") || type == QLatin1String("video"))
-        return mediaItemYear(item.getItemInfo(QStringLiteral("ReleaseDate")), locale);
+        return mediaItemYear(item.getItemInfoByAtom(MediaAttributes::ReleaseDate), locale);
     if (type == QLatin1String("photo"))
-        return mediaItemYear(item.getItemInfo(QStringLiteral("RecordingTime")).left(10), locale);
+        return mediaItemYear(item.getItemInfoByAtom(MediaAttributes::RecordingTime).left(10), locale);
     return {};
 }
 
 QStringList LinesOf(const MediaLibraryItem& item, int kind, const QLocale& locale)
 {
-    const auto info = [&](const char* attribute) { return item.getItemInfo(QString::fromLatin1(attribute)); };
-    const QString size = SizeLine(info("FileSize"), locale);
-    const QString fileType = mediaItemLine(1152, info("FileType"));
+    using namespace MediaAttributes;
+    const auto info = [&](Atom atom) { return item.getItemInfoByAtom(atom); };
+    const QString size = SizeLine(info(FileSize), locale);
+    const QString fileType = mediaItemLine(1152, info(FileType));
     const QString url = mediaItemLine(1159, item.sourceURL);
     const QString duration = mediaItemLine(1150, Duration(item.durationString));
-    const QString dimension = Dimension(info("WM/VideoWidth"), info("WM/VideoHeight"));
+    const QString dimension = Dimension(info(VideoWidth), info(VideoHeight));
     switch (kind) {
     case mntAudioIt:
-        return {mediaItemLine(1148, info("Author")),
-                mediaItemLine(1149, info("Album")),
-                mediaItemLine(1164, info("WM/Genre")),
+        return {mediaItemLine(1148, info(Author)),
+                mediaItemLine(1149, info(Album)),
+                mediaItemLine(1164, info(Genre)),
                 mediaItemLine(1188, GetMediaYear(item, locale)),
                 duration,
-                mediaItemLine(1153, info("BitRate") + QStringLiteral(" Bit/s")),
+                mediaItemLine(1153, info(BitRate) + QStringLiteral(" Bit/s")),
                 size,
                 fileType,
                 url};
     case mntVideoIt:
-        return {mediaItemLine(1164, info("WM/Genre")),
-                mediaItemLine(1191, info("WM/Director")),
+        return {mediaItemLine(1164, info(Genre)),
+                mediaItemLine(1191, info(Director)),
                 mediaItemLine(1188, GetMediaYear(item, locale)),
                 mediaItemLine(1170, dimension),
                 duration,
@@ -106,14 +107,14 @@ QStringList LinesOf(const MediaLibraryItem& item, int kind, const QLocale& local
                 fileType,
                 url};
     case mntPhotoIt:
-        return {mediaItemLine(1184, info("WM/Category")),
-                mediaItemLine(1178, info("RecordingTime")),
+        return {mediaItemLine(1184, info(Category)),
+                mediaItemLine(1178, info(RecordingTime)),
                 mediaItemLine(1177, dimension),
                 size,
                 fileType,
                 url};
     case mntNotDefined:
-        return {mediaItemLine(1164, info("WM/Genre")), duration, size, fileType, url};
+        return {mediaItemLine(1164, info(Genre)), duration, size, fileType, url};
     default:
         return {};
     }

@@ -52,7 +52,7 @@ int MediaLibraryTree::AddNextItem(const MediaLibraryItem& item, int parent)
     sItemUrls.append(item.sourceURL);
     const int before = m_tree.Size();
     AddMediaItemToTree(item, parent,
-                       MediaNodes::GetMediaNodeType(item.getItemInfo(QStringLiteral("MediaType"))));
+                       MediaNodes::GetMediaNodeType(item.getItemInfoByAtom(MediaAttributes::MediaType)));
     return m_tree.Size() > before ? before : -1;
 }
 
@@ -91,7 +91,7 @@ void MediaLibraryTree::AddCurPlaylistItems(int node, const QString& url, const M
                                    MediaNodes::AttributeLineTag(), kLibraryLineImage);
         };
         line(1159, url);
-        line(1152, playlist.getItemInfo(QStringLiteral("FileType")));
+        line(1152, playlist.getItemInfoByAtom(MediaAttributes::FileType));
         if (!entries)
             throw AppError("The playlist " + url + " cannot be opened", 0);
         const int itemsLine = line(1163, QString::number(entries->size()));

@@ -12,15 +12,6 @@ namespace {
 // Playlists are small; a larger file is no playlist the page would play.
 constexpr qint64 kPlaylistMaxBytes = 4 * 1024 * 1024;
 
-QString playlistLocalPath(const QString& url)
-{
-    QString text = url;
-    text.remove('"');
-    if (text.startsWith(QLatin1String("file:"), Qt::CaseInsensitive))
-        return QUrl(text).toLocalFile();
-    return QDir::isAbsolutePath(text) ? text : QString();
-}
-
 // An entry as written, made absolute against the playlist's folder when it is a relative path.
 QString playlistEntryUrl(const QString& written, const QDir& folder)
 {
@@ -119,7 +110,7 @@ bool MediaPlaylist::IsPlaylistUrl(const QString& url)
 MediaPlaylist MediaPlaylist::Read(const QString& url)
 {
     MediaPlaylist playlist;
-    const QString path = playlistLocalPath(url);
+    const QString path = LocalPath(url);
     QFile file(path);
     if (path.isEmpty() || QFileInfo(path).size() > kPlaylistMaxBytes || !file.open(QIODevice::ReadOnly))
         return playlist;
@@ -130,4 +121,13 @@ MediaPlaylist MediaPlaylist::Read(const QString& url)
     else
         readXmlPlaylist(bytes, folder, playlist);
     return playlist;
+}
+
+QString MediaPlaylist::LocalPath(const QString& url)
+{
+    QString text = url;
+    text.remove('"');
+    if (text.startsWith(QLatin1String("file:"), Qt::CaseInsensitive))
+        return QUrl(text).toLocalFile();
+    return QDir::isAbsolutePath(text) ? text : QString();
 }

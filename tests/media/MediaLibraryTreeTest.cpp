@@ -17,7 +17,10 @@ const QLocale kGermanLocale(QLocale::German, QLocale::Germany);
 MediaLibraryItem libraryItem(const QString& name, const QString& url,
                              const QHash<QString, QString>& attributes, const QString& duration = "03:25")
 {
-    return {name, url, duration, attributes};
+    MediaLibraryItem item{name, url, duration, {}};
+    for (auto it = attributes.cbegin(); it != attributes.cend(); ++it)
+        item.setItemInfo(it.key(), it.value());
+    return item;
 }
 
 TEST(MediaNodes, TagsCarryKindAndIndex)

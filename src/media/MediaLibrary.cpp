@@ -1,0 +1,180 @@
+#include "media/MediaLibrary.h"
+
+#include "app/AppState.h"
+#include "media/MediaPlaylist.h"
+#include "media/MediaProbe.h"
+
+#include <QFileInfo>
+#include <QtConcurrent/QtConcurrentMap>
+#include <QtConcurrent/QtConcurrentRun>
+
+namespace {
+
+// Rows written per transaction while many files are added: a kill loses at most this batch.
+constexpr qsizetype kMediaScanBatch = 256;
+
+struct MediaScanFile
+{
+    QString path;
+    std::optional<MediaFileStamp> known;
+};
+
+struct MediaScanOutcome
+{
+    bool inLibrary = false;
+    std::optional<MediaLibraryRow> probed;
+};
+
+// A file as the library takes it: unchanged, read again, or (vanished, no media) not taken; the
+// row of a file that vanished or is no media now stays as it was.
+MediaScanOutcome mediaScanOne(const MediaScanFile& file)
+{
+    const std::optional<MediaFileStamp> now = MediaProbe::StampOf(file.path);
+    if (now && file.known == now)
+        return {true, std::nullopt};
+    if (!now)
+        return {};
+    std::optional<MediaLibraryRow> row = MediaProbe::Probe(file.path);
+    return {row.has_value(), std::move(row)};
+}
+
+// Reads the changed files of the list in worker threads and writes their rows in order.
+MediaScanResult mediaScan(MediaLibraryStore& store, const QList<MediaScanFile>& files)
+{
+    MediaScanResult result;
+    for (qsizetype first = 0; first < files.size(); first += kMediaScanBatch) {
+        const QList<MediaScanFile> batch = files.mid(first, kMediaScanBatch);
+        const QList<MediaScanOutcome> outcomes = QtConcurrent::blockingMapped(batch, mediaScanOne);
+        QList<MediaLibraryRow> rows;
+        for (const MediaScanOutcome& outcome : outcomes) {
+            if (outcome.probed)
+                rows.append(*outcome.probed);
+            result.inLibrary += outcome.inLibrary ? 1 : 0;
+        }
+        if (!store.Put(rows))
+            result.inLibrary -= int(rows.size());
+        else
+            result.probed += int(rows.size());
+    }
+    return result;
+}
+
+MediaLibraryItem mediaItemWithoutType(const QString& url, const QString& path)
+{
+    MediaLibraryItem item;
+    item.sourceURL = path.isEmpty() ? url : path;
+    item.name = path.isEmpty() ? url : QFileInfo(path).completeBaseName();
+    return item;
+}
+
+} // namespace
+
+MediaItemList MediaCollection::getByAttribute(const QString& attribute, const QString& value) const
+{
+    return MediaItemList(m_library.m_store.ItemsWhere(MediaAttributes::AtomOf(attribute), value));
+}
+
+int MediaCollection::getMediaAtom(const QString& attribute) const
+{
+    return MediaAttributes::AtomOf(attribute);
+}
+
+bool MediaCollection::add(const QString& path)
+{
+    return m_library.addOne(path).inLibrary > 0;
+}
+
+QString MediaLibrary::DefaultStorePath()
+{
+    return AppInit::State().sSysFolder + QStringLiteral("/MediaLibrary.db");
+}
+
+MediaLibrary::MediaLibrary(const QString& storePath) : m_storePath(storePath), m_store(storePath)
+{
+    m_refreshPool.setMaxThreadCount(1);
+}
+
+MediaLibrary::~MediaLibrary()
+{
+    m_refreshPool.waitForDone();
+}
+
+MediaScanResult MediaLibrary::addOne(const QString& path)
+{
+    const QString file = MediaProbe::FilePathOf(path);
+    if (file.isEmpty())
+        return {};
+    const std::optional<MediaLibraryRow> row = m_store.Find(file);
+    return mediaScan(m_store, {{file, row ? std::optional(row->stamp) : std::nullopt}});
+}
+
+MediaScanResult MediaLibrary::AddFiles(const QStringList& paths)
+{
+    const QHash<QString, MediaFileStamp> known = m_store.Stamps();
+    QList<MediaScanFile> files;
+    files.reserve(paths.size());
+    for (const QString& path : paths) {
+        const QString file = MediaProbe::FilePathOf(path);
+        if (file.isEmpty())
+            continue;
+        const auto stamp = known.constFind(file);
+        files.append({file, stamp == known.cend() ? std::nullopt : std::optional(*stamp)});
+    }
+    return mediaScan(m_store, files);
+}
+
+QFuture<MediaScanResult> MediaLibrary::Refresh()
+{
+    return QtConcurrent::run(&m_refreshPool, [storePath = m_storePath] {
+        // This thread's own connection to the library.
+        MediaLibraryStore store(storePath);
+        const QHash<QString, MediaFileStamp> known = store.Stamps();
+        QList<MediaScanFile> files;
+        files.reserve(known.size());
+        for (const QString& path : store.Paths())
+            files.append({path, known.value(path)});
+        return mediaScan(store, files);
+    });
+}
+
+std::optional<MediaItemList> MediaLibrary::newPlaylist(const QString&, const QString& url) const
+{
+    const QString path = MediaProbe::FilePathOf(url);
+    if (path.isEmpty() || !MediaPlaylist::IsPlaylistUrl(path) || !QFileInfo(path).isFile())
+        return std::nullopt;
+    QList<MediaLibraryItem> entries;
+    for (const MediaPlaylist::Entry& entry : MediaPlaylist::Read(path).entries) {
+        MediaLibraryItem item = *MediaAt(entry.url);
+        if (item.getItemInfoByAtom(MediaAttributes::MediaType).isEmpty() && !entry.title.trimmed().isEmpty())
+            item.name = entry.title;
+        entries.append(std::move(item));
+    }
+    return MediaItemList(std::move(entries));
+}
+
+std::optional<MediaLibraryItem> MediaLibrary::MediaAt(const QString& url) const
+{
+    if (url.trimmed().isEmpty())
+        return std::nullopt;
+    const QString path = MediaProbe::FilePathOf(url);
+    if (!path.isEmpty()) {
+        const std::optional<MediaFileStamp> now = MediaProbe::StampOf(path);
+        if (now) {
+            if (std::optional<MediaLibraryRow> row = m_store.Find(path); row && row->stamp == *now)
+                return row->item;
+            if (std::optional<MediaLibraryRow> row = MediaProbe::Probe(path))
+                return row->item;
+        }
+    }
+    return mediaItemWithoutType(url, path);
+}
+
+MediaLibraryTree::PlaylistOpener MediaLibrary::PlaylistOpener() const
+{
+    return [this](const QString& url) -> std::optional<QList<MediaLibraryItem>> {
+        std::optional<MediaItemList> playlist = newPlaylist(QString(), url);
+        if (!playlist)
+            return std::nullopt;
+        return playlist->items();
+    };
+}

@@ -1,0 +1,109 @@
+#pragma once
+
+#include "media/MediaLibraryStore.h"
+#include "media/MediaLibraryTree.h"
+
+#include <QFuture>
+#include <QList>
+#include <QThreadPool>
+#include <optional>
+
+// A list of library items as the player hands it out (its playlist object): a snapshot taken
+// when it was asked for; removing an item drops it from this list only, never from the library.
+class MediaItemList
+{
+public:
+    MediaItemList() = default;
+    explicit MediaItemList(QList<MediaLibraryItem> items) : m_items(std::move(items)) {}
+
+    int count() const { return int(m_items.size()); }
+    // The item at a position from 0 to count() - 1.
+    const MediaLibraryItem& item(int index) const { return m_items.at(index); }
+    void removeItem(int index) { m_items.removeAt(index); }
+    const QList<MediaLibraryItem>& items() const { return m_items; }
+
+private:
+    QList<MediaLibraryItem> m_items;
+};
+
+// What adding files or a refresh did: how many of the files are in the library now (added,
+// read again or unchanged) and how many of them were read from their files.
+struct MediaScanResult
+{
+    int inLibrary = 0;
+    int probed = 0;
+};
+
+class MediaLibrary;
+
+// The library's collection as the player's pages call it.
+class MediaCollection
+{
+public:
+    explicit MediaCollection(MediaLibrary& library) : m_library(library) {}
+
+    // The items whose attribute has the value (the pages ask "MediaType" for "audio", "video",
+    // "playlist" and "photo"), in the order they were added; empty for an attribute the
+    // library does not keep.
+    MediaItemList getByAttribute(const QString& attribute, const QString& value) const;
+    // The atom of an attribute the library keeps (MediaAttributes), -1 for another name.
+    int getMediaAtom(const QString& attribute) const;
+    // Adds one file (a path or file URL), read again only when its size or time changed since
+    // it was last read; false when it is no media the library keeps.
+    bool add(const QString& path);
+
+private:
+    MediaLibrary& m_library;
+};
+
+// The program's media library with the members of the player that the media pages use: the
+// collection, the version, playlists opened from files and the media an address names.
+// Its rows live in a MediaLibraryStore (by default SYS/MediaLibrary.db of the data folder).
+// Files are read (MediaProbe) in worker threads and their rows written in the order given.
+// A row whose file vanished stays; its item then has no media type.
+class MediaLibrary
+{
+public:
+    static QString DefaultStorePath();
+
+    explicit MediaLibrary(const QString& storePath = DefaultStorePath());
+    // Waits for a refresh under way.
+    ~MediaLibrary();
+    MediaLibrary(const MediaLibrary&) = delete;
+    MediaLibrary& operator=(const MediaLibrary&) = delete;
+
+    MediaCollection mediaCollection{*this};
+
+    // Version 12: pictures belong to the library.
+    QString versionInfo() const { return QStringLiteral("12.0"); }
+
+    // The entries of a local playlist file (.wpl, .asx, .m3u; the name is not used), each the
+    // library's item of its file, else read from the file, else an item without media type;
+    // none when the address names no such file.
+    std::optional<MediaItemList> newPlaylist(const QString& name, const QString& url) const;
+
+    // The media the player would hold for an address: the library's item when the file is
+    // unchanged, else what its file reads as now, else (a vanished file, no media, another
+    // address) an item with its name and address but no media type; none for an empty address.
+    std::optional<MediaLibraryItem> MediaAt(const QString& url) const;
+
+    // Adds files as one add: read in parallel where changed, written in their order.
+    MediaScanResult AddFiles(const QStringList& paths);
+
+    // Checks every row's file again, in the background, reading those whose size or time
+    // changed; the future ends with what it did. Refreshes run one after another.
+    QFuture<MediaScanResult> Refresh();
+
+    // newPlaylist's entries, for the items of the all-media tree.
+    MediaLibraryTree::PlaylistOpener PlaylistOpener() const;
+
+    MediaLibraryStore& Store() { return m_store; }
+
+private:
+    friend class MediaCollection;
+    MediaScanResult addOne(const QString& path);
+
+    QString m_storePath;
+    MediaLibraryStore m_store;
+    QThreadPool m_refreshPool;
+};

@@ -29,8 +29,18 @@ public:
     // Set while the window took a size before its area was ever shown: that size was
     // measured against an area that had none yet.
     bool sizedBlind = false;
+    // The state last set; a resize clears "maximised" from windowState() until it ends.
+    Qt::WindowStates settledState = Qt::WindowNoState;
 
 protected:
+    void changeEvent(QEvent* event) override
+    {
+        // The event comes after every change of state, never for the resize's passing one.
+        if (event->type() == QEvent::WindowStateChange)
+            settledState = windowState();
+        QMdiSubWindow::changeEvent(event);
+    }
+
     void resizeEvent(QResizeEvent* event) override
     {
         QMdiSubWindow::resizeEvent(event);
@@ -86,6 +96,12 @@ TabWorkspace::~TabWorkspace()
     disconnect(m_tabs, &QTabBar::currentChanged, this, nullptr);
     disconnect(m_area, nullptr, this, nullptr);
     delete m_area;
+}
+
+Qt::WindowStates TabWorkspace::settledWindowState(const QWidget* window)
+{
+    const auto* own = dynamic_cast<const WorkspaceWindow*>(window);
+    return own ? own->settledState : window->windowState();
 }
 
 QMdiSubWindow* TabWorkspace::addWindow(QWidget* widget)

@@ -34,6 +34,11 @@ public:
     // Puts the widget into a new sub-window (deleted when closed) and gives it a tab.
     QMdiSubWindow* addWindow(QWidget* widget);
 
+    // The window's state as last set. While the area resizes a maximised sub-window (its own
+    // resize, the layout of what it holds), windowState() reads it as normal until the resize
+    // ends; this keeps answering maximised. Any other widget answers its windowState().
+    static Qt::WindowStates settledWindowState(const QWidget* window);
+
     int count() const;
     int indexOf(const QMdiSubWindow* window) const;
     QMdiSubWindow* windowAt(int index) const;

@@ -17,6 +17,7 @@
 #include "media/MediaWindowFit.h"
 #include "platform/ui/CommandBars.h"
 #include "platform/ui/ImageManager.h"
+#include "platform/ui/TabWorkspace.h"
 #include "platform/web/AbstractWebBrowserControl.h"
 #include "platform/web/PageSnapshotRunner.h"
 #include "platform/web/WebControlFactory.h"
@@ -340,9 +341,10 @@ void frmBrowser::Form_Activate()
 
 int frmBrowser::WindowState() const
 {
-    if (Frame()->isMinimized())
+    const Qt::WindowStates state = TabWorkspace::settledWindowState(Frame());
+    if (state & Qt::WindowMinimized)
         return 1;
-    return Frame()->isMaximized() ? 2 : 0;
+    return state & Qt::WindowMaximized ? 2 : 0;
 }
 
 // ---------------------------------------------------------------- navigation

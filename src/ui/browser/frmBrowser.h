@@ -159,7 +159,8 @@ public:
     // itself when it stands alone.
     QWidget* Frame() { return parentWidget() ? parentWidget() : this; }
     const QWidget* Frame() const { return parentWidget() ? parentWidget() : this; }
-    // The window state: 0 normal, 1 minimised, 2 maximised.
+    // The window state: 0 normal, 1 minimised, 2 maximised; a maximised window stays 2 while
+    // the workspace resizes it.
     int WindowState() const;
 
     // ================================================================ navigation

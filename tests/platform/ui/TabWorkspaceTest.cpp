@@ -206,3 +206,48 @@ TEST(TabWorkspace, ClosingAWindowActivatesTheOneUsedBeforeIt)
     EXPECT_EQ(workspace.mdiArea()->activeSubWindow(), windows.at(1));
     EXPECT_EQ(workspace.tabBar()->currentIndex(), 1);
 }
+
+namespace {
+
+// A page that notes the state its sub-window is in whenever it is resized.
+class StateNotingPage : public QLabel
+{
+public:
+    QList<Qt::WindowStates> seen;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QLabel::resizeEvent(event);
+        if (parentWidget())
+            seen.append(TabWorkspace::settledWindowState(parentWidget()));
+    }
+};
+
+} // namespace
+
+TEST(TabWorkspace, AMaximisedWindowReadsMaximisedWhileTheAreaResizesIt)
+{
+    TabWorkspace workspace;
+    workspace.resize(800, 600);
+    workspace.show();
+    auto* content = new StateNotingPage;
+    QMdiSubWindow* window = workspace.addWindow(content);
+    window->show();
+    window->showMaximized();
+    settle();
+    content->seen.clear();
+
+    // Qt takes "maximised" from windowState() for the span of the area's resize of the window.
+    workspace.resize(700, 500);
+    settle();
+    ASSERT_FALSE(content->seen.isEmpty());
+    for (Qt::WindowStates state : content->seen)
+        EXPECT_TRUE(state & Qt::WindowMaximized) << state.toInt();
+    EXPECT_EQ(window->size(), workspace.mdiArea()->viewport()->size());
+
+    window->showNormal();
+    EXPECT_FALSE(TabWorkspace::settledWindowState(window) & Qt::WindowMaximized);
+    window->showMinimized();
+    EXPECT_TRUE(TabWorkspace::settledWindowState(window) & Qt::WindowMinimized);
+}

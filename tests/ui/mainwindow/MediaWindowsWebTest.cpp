@@ -377,3 +377,22 @@ TEST_F(MediaWindowsWebTest, BackToAMediaPageFromAnotherSiteGetsItsPlayerAndBridg
     window->Frame()->showNormal();
     EXPECT_TRUE(resized(window));
 }
+
+TEST_F(MediaWindowsWebTest, AFittedWindowMaximisedStaysSoWhenTheMainWindowIsResized)
+{
+    frmBrowser* sound = playInNormalWindow(server.url("/tone.wav"));
+    ASSERT_TRUE(resized(sound));
+    ASSERT_TRUE(clientComesTo(sound, QSize(240, 64)));
+    sound->Frame()->showMaximized();
+    settle();
+    ASSERT_EQ(sound->WindowState(), 2);
+
+    // The area resizes its maximised window, which lays the page out and asks for a refit.
+    const QWidget* area = sound->Frame()->parentWidget();
+    const QSize areaBefore = area->size();
+    form->resize(form->width() - 50, form->height() - 40);
+    ASSERT_TRUE(waitFor([&] { return area->size() != areaBefore; }));
+    settle();
+    EXPECT_EQ(sound->WindowState(), 2);
+    EXPECT_EQ(sound->Frame()->size(), area->size());
+}

@@ -216,8 +216,6 @@ void PageLoadPoll::LoadFinished()
                 const QString playlist = services.media().PlaylistTitle(w.sVideoUrl);
                 sPlaylistCaption = playlist.isEmpty() ? QString() : AppInit::UIText(1142) + playlist;
                 w.sTitle = sPlaylistCaption.isEmpty() ? w.sVideoUrl : sPlaylistCaption;
-                pos = 11;
-                services.media().ResizeMediaWindow(w);
             } else {
                 // Another page in a window that showed a media page: its forwarders call nothing.
                 w.MediaForwarders().Silence();
@@ -234,6 +232,12 @@ void PageLoadPoll::LoadFinished()
                     w.sTitle = location;
             }
             w.SetFormCaption(w.sTitle);
+            if (w.IsPlayerWindow()) {
+                pos = 11;
+                // After the caption: a player that has opened its media before the page finished
+                // loading has reported it already, and the window takes the media's title.
+                services.media().ResizeMediaWindow(w);
+            }
             if (Active())
                 m_host.SetProgressPaneVisible(false);
 

@@ -153,6 +153,28 @@ TEST_F(MediaWindowSideTest, TheForwardersCallTheWindowOnlyOnceItsPageIsHooked)
     EXPECT_EQ(frame.size(), QSize(600, 400));
 }
 
+TEST_F(MediaWindowSideTest, APlayerThatStartedBeforeItsPageFinishedLoadingKeepsItsTitleAsCaption)
+{
+    // The engine opens the media and starts playing before the window's page-load poll ends.
+    window->InitTimer();
+    window->timTimer.blockSignals(true);
+    report("ResizeReady", sound(kToneUrl, "Tone"));
+    FakeWebBrowserControl& control = fakeControl(window);
+    control.busy = false;
+    control.locationName = kToneUrl;
+    Q_EMIT control.NavigateComplete2(control.locationUrl);
+    Q_EMIT control.DocumentComplete(control.locationUrl);
+    QCoreApplication::sendPostedEvents();
+    ASSERT_EQ(window->sFormCaption, "Tone");
+    window->Snapshot.valid = true;
+    window->Snapshot.contentType = "text/html";
+    window->Snapshot.title = kToneUrl;
+    window->Snapshot.url = control.locationUrl;
+    window->timTimer_Timer();
+    ASSERT_TRUE(window->bPageDone);
+    EXPECT_EQ(window->sFormCaption.toStdString(), "Tone");
+}
+
 TEST_F(MediaWindowSideTest, ShownBarsKeepTheirRoomAboveTheMedia)
 {
     window->SetToolVisible(true);

@@ -209,7 +209,7 @@ QList<MediaLibraryItem> MediaLibraryStore::ItemsWhere(int atom, const QString& v
         return items;
     }
     while (query.next())
-        items.append(mediaStoreRow(query).item);
+        items.append(std::move(mediaStoreRow(query).item));
     return items;
 }
 

@@ -243,9 +243,10 @@ TEST_F(SearchPageTest, MoreThanTenCheckedEnginesAskFirstWhileTheNoticeIsOn)
         panel()->CommandTBars_Execute(SearchSelected);
         settle();
         EXPECT_EQ(!noticeText.isEmpty(), c.noticeShown) << c.name;
-        if (c.noticeShown)
+        if (c.noticeShown) {
             EXPECT_TRUE(noticeText.startsWith("There are 11 Links."))
                 << c.name << ' ' << qPrintable(noticeText);
+        }
         EXPECT_EQ(windowCount() - before, c.opened) << c.name;
     }
 }
@@ -320,7 +321,7 @@ TEST_F(SearchPageTest, EachSearchedTermJoinsBothSearchBoxesAndTheTermFile)
     // The panel's box starts with the main box's items, its text empty.
     EXPECT_EQ(box().count(), 1);
     EXPECT_EQ(box().currentText(), "");
-    for (const QString& text : {"tea", "Alpha"}) {
+    for (const char* text : {"tea", "Alpha"}) {
         box().setEditText(text);
         page()->SubmitEngineSearch(1);
         EXPECT_EQ(box().currentText(), text);

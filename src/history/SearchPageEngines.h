@@ -12,9 +12,6 @@
 class SearchPageEngines
 {
 public:
-    // Above this many engines checked, a search asks first (while the notice is switched on).
-    static constexpr int kNoticeThreshold = 10;
-
     // Reads the engines of the loaded engine file; without a document (none read yet) the
     // engines stay as they were. A file without forms or H1 headers gives none.
     void Read(const SearchEngineDocument* document);

@@ -305,6 +305,9 @@ void HistoryPage::OpenSelectedHistory()
         if (list.IsChecked(record))
             checked << record;
     }
+    if (checked.size() > ToolPanelHost::kManyWindows &&
+        !m_site.host.ConfirmOpeningWindows(static_cast<int>(checked.size())))
+        return;
     // A window that cannot be made (the limit reached) ends the opening, with one message.
     m_site.host.SetExitLoop(false);
     for (int record : checked) {

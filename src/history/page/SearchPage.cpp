@@ -163,7 +163,7 @@ void SearchPage::SearchSelectedEngines()
         if (List().IsChecked(record))
             engines << EngineOf(record);
     }
-    if (engines.size() > SearchPageEngines::kNoticeThreshold &&
+    if (engines.size() > ToolPanelHost::kManyWindows &&
         !m_site.host.ConfirmOpeningWindows(static_cast<int>(engines.size())))
         return;
     // Opening a window may close the panel and this page with it: what is left is dropped then.

@@ -21,8 +21,9 @@ constexpr int kGroupMarkMargin = 4;
 // number plus one, so 0 marks a top-level row.
 constexpr quintptr kTopLevel = 0;
 
-// Ascending order of group values: numbers by value, other texts regardless of case.
-bool groupValueLess(const QString& a, const QString& b)
+// Ascending order of cell values (of groups, and of rows ordered by a column): numbers by value,
+// other texts regardless of case.
+bool reportValueLess(const QString& a, const QString& b)
 {
     bool aNumber = false;
     bool bNumber = false;
@@ -89,6 +90,7 @@ public:
         int width;
         Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
         bool checkPicture = false;
+        bool sortable = false;
     };
     struct Record
     {
@@ -113,6 +115,9 @@ public:
     std::vector<Record> records;
     bool rowCheckBoxes = false;
     int groupColumn = -1;
+    // The item index the rows are ordered by within their groups; -1: as they were added.
+    int sortColumn = -1;
+    Qt::SortOrder sortOrder = Qt::AscendingOrder;
     QFont captionFont;
 
     // The rows as shown: groups while grouped, else the records in their order.
@@ -151,12 +156,49 @@ public:
             const QString value = records[record].cells.value(groupColumn);
             auto at = std::lower_bound(
                 groups.begin(), groups.end(), value,
-                [](const Group& group, const QString& v) { return groupValueLess(group.value, v); });
+                [](const Group& group, const QString& v) { return reportValueLess(group.value, v); });
             if (at == groups.end() || at->value != value)
                 at = groups.insert(at, Group{value, {}, {}});
             at->records.push_back(record);
         }
+        sortRows();
         endResetModel();
+    }
+
+    // Orders the rows again by the sort column; what is selected, current or open stays so.
+    void resort()
+    {
+        Q_EMIT layoutAboutToBeChanged();
+        const QModelIndexList before = persistentIndexList();
+        std::vector<int> recordsBefore;
+        recordsBefore.reserve(before.size());
+        for (const QModelIndex& index : before)
+            recordsBefore.push_back(recordOf(index));
+        sortRows();
+        QModelIndexList after;
+        after.reserve(before.size());
+        for (qsizetype i = 0; i < before.size(); ++i) {
+            const int record = recordsBefore[static_cast<size_t>(i)];
+            after << (record < 0 ? before[i] : indexOfRecord(record, before[i].column()));
+        }
+        changePersistentIndexList(before, after);
+        Q_EMIT layoutChanged();
+    }
+
+    // Rows of equal values keep the order they were added in.
+    void sortRows()
+    {
+        if (sortColumn < 0)
+            return;
+        const auto less = [this](int a, int b) {
+            const QString first = records[a].cells.value(sortColumn);
+            const QString second = records[b].cells.value(sortColumn);
+            return sortOrder == Qt::AscendingOrder ? reportValueLess(first, second)
+                                                   : reportValueLess(second, first);
+        };
+        for (Group& group : groups)
+            std::stable_sort(group.records.begin(), group.records.end(), less);
+        std::stable_sort(flat.begin(), flat.end(), less);
     }
 
     // The record a row stands for; -1 for a group row.
@@ -447,6 +489,19 @@ bool ReportList::HasHeaderCheckPicture(int itemIndex) const
     return position >= 0 && m_model->columns[position].checkPicture;
 }
 
+void ReportList::SetColumnSortable(int itemIndex, bool sortable)
+{
+    const int position = PositionOf(itemIndex);
+    if (position >= 0)
+        m_model->columns[position].sortable = sortable;
+}
+
+bool ReportList::IsColumnSortable(int itemIndex) const
+{
+    const int position = PositionOf(itemIndex);
+    return position >= 0 && m_model->columns[position].sortable;
+}
+
 void ReportList::SetRowCheckBoxes(bool on)
 {
     m_model->rowCheckBoxes = on;
@@ -710,8 +765,23 @@ void ReportList::spanGroupRows()
 
 void ReportList::onSectionClicked(int position)
 {
-    if (position >= 0 && position < ColumnCount() && m_model->columns[position].checkPicture)
-        Q_EMIT HeaderCheckClicked();
+    if (position >= 0 && position < ColumnCount()) {
+        const ReportListModel::Column& column = m_model->columns[position];
+        if (column.checkPicture)
+            Q_EMIT HeaderCheckClicked();
+        if (column.sortable) {
+            const bool again =
+                m_model->sortColumn == column.itemIndex && m_model->sortOrder == Qt::AscendingOrder;
+            m_model->sortColumn = column.itemIndex;
+            m_model->sortOrder = again ? Qt::DescendingOrder : Qt::AscendingOrder;
+            m_model->resort();
+        }
+    }
+    // The header marks the column the rows are ordered by, whichever header was clicked.
+    const int sorted = PositionOf(m_model->sortColumn);
+    header()->setSortIndicatorShown(sorted >= 0);
+    if (sorted >= 0)
+        header()->setSortIndicator(sorted, m_model->sortOrder);
 }
 
 void ReportList::keyPressEvent(QKeyEvent* event)

@@ -45,6 +45,11 @@ public:
     // HeaderCheckClicked.
     void SetHeaderCheckPicture(int itemIndex);
     bool HasHeaderCheckPicture(int itemIndex) const;
+    // A click on the header of a sortable column orders the rows (within their groups) by the
+    // column's values, ascending; a second click descending. The order holds for the rows
+    // shown later; record indexes stay as they were added.
+    void SetColumnSortable(int itemIndex, bool sortable);
+    bool IsColumnSortable(int itemIndex) const;
 
     // --- rows
     // Every row carries a check box in its cell 0.

@@ -43,6 +43,8 @@ public:
     // Before the panel opens count windows at once (the caller decides when that is many):
     // the notice asks when the settings want it; true when the opening may go on.
     virtual bool ConfirmOpeningWindows(int count) = 0;
+    // The panel's pages ask before opening more windows at once than this.
+    static constexpr int kManyWindows = 10;
 
     // --- media windows
     virtual bool IsWMPUrl(const QString& url, bool bNoSound, bool bIncludePhoto, bool* bIsPhoto) const = 0;

@@ -17,6 +17,7 @@ void addColumns(ReportList& list, const QList<Column>& columns, bool withoutColo
     for (const Column& column : columns) {
         list.AddColumn(column.itemIndex, CaptionOf(column, withoutColons), column.width, column.resizable);
         list.SetColumnVisible(column.itemIndex, column.shown);
+        list.SetColumnSortable(column.itemIndex, column.sortable);
         if (column.checkPicture) {
             list.SetColumnAlignment(column.itemIndex, Qt::AlignCenter);
             list.SetHeaderCheckPicture(column.itemIndex);
@@ -35,42 +36,42 @@ void setAppearance(ReportList& list, const QFont& captionFont)
 QList<Column> HistoryColumns()
 {
     return {
-        {0, 0, 18, false, true, true},
-        {nHistColUrl, 809, 220, true, true, false},
-        {2, 810, 220, true, true, false},
-        {3, 811, 120, true, true, false},
-        {nHistColItemId, 0, 200, true, false, false},
+        {0, 0, 18, false, true, true, false},
+        {nHistColUrl, 809, 220, true, true, false, true},
+        {2, 810, 220, true, true, false, true},
+        {3, 811, 120, true, true, false, true},
+        {nHistColItemId, 0, 200, true, false, false, false},
         // Its caption is set after the column is made.
-        {nHistColDay, 0, 200, true, false, false},
+        {nHistColDay, 0, 200, true, false, false, false},
     };
 }
 
 QList<Column> EngineColumns()
 {
     return {
-        {0, 0, 18, false, true, true},
-        {1, 1501, 320, true, true, false},
-        {2, 1511, 200, true, true, false},
-        {3, 0, 20, true, false, false},
+        {0, 0, 18, false, true, true, false},
+        {1, 1501, 320, true, true, false, false},
+        {2, 1511, 200, true, true, false, false},
+        {3, 0, 20, true, false, false, false},
     };
 }
 
 QList<Column> BookmarkHitColumns()
 {
     return {
-        {0, 1301, 100, true, true, false},
-        {1, 1302, 100, true, true, false},
-        {2, 1303, 100, true, true, false},
-        {3, 0, 20, true, false, false},
+        {0, 1301, 100, true, true, false, false},
+        {1, 1302, 100, true, true, false, false},
+        {2, 1303, 100, true, true, false, false},
+        {3, 0, 20, true, false, false, false},
     };
 }
 
 QList<Column> MediaHitColumns()
 {
     return {
-        {0, 1172, 100, true, true, false}, {1, 1158, 100, true, true, false},
-        {2, 1159, 100, true, true, false}, {3, 1171, 100, true, true, false},
-        {4, 0, 20, true, false, false},
+        {0, 1172, 100, true, true, false, false}, {1, 1158, 100, true, true, false, false},
+        {2, 1159, 100, true, true, false, false}, {3, 1171, 100, true, true, false, false},
+        {4, 0, 20, true, false, false, false},
     };
 }
 

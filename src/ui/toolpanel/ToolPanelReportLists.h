@@ -23,6 +23,7 @@ struct Column
     bool resizable;
     bool shown;
     bool checkPicture; // the header shows the ticked box and toggles the rows' boxes
+    bool sortable;     // a click on the header orders the rows by the column
 };
 
 QList<Column> HistoryColumns();

@@ -2,6 +2,7 @@
 
 #include "../../ui/mainwindow/MainWindowFixture.h"
 #include "../HistoryTestSupport.h"
+#include "ManyWindowsNotice.h"
 #include "TestFiles.h"
 #include "WaitFor.h"
 #include "app/AppState.h"
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QToolBar>
 
@@ -245,6 +247,63 @@ TEST_F(HistoryPageTest, EntriesOpenAsTheFeedMediaOrPageTheyWereRecordedAs)
     ASSERT_EQ(form->Registry().Windows().size(), 3);
     EXPECT_EQ(navigatedTo(form->Registry().Windows()[2]), "http://127.0.0.1/y 2.html");
     EXPECT_TRUE(list().IsChecked(record("http://127.0.0.1/song.mp3")));
+}
+
+TEST_F(HistoryPageTest, MoreThanTenCheckedEntriesAskFirstWhileTheNoticeIsOn)
+{
+    QList<DayFileEntry> entries;
+    for (int n = 1; n <= 11; ++n)
+        entries << DayFileEntry{.url = QString("http://127.0.0.1/%1.html").arg(n)};
+    writeDay(today, entries);
+    showPage();
+    ASSERT_EQ(list().RecordCount(), 11);
+
+    expectNoticeBeforeManyWindows(
+        *preferExt,
+        [&](int count) {
+            for (int r = 0; r < list().RecordCount(); ++r)
+                list().SetChecked(r, r < count);
+        },
+        [&] { run(LoadHistorySelection); },
+        [&] { return static_cast<int>(form->Registry().Windows().size()); });
+}
+
+TEST_F(HistoryPageTest, AHeaderClickOrdersEachDaysRowsByThatColumnThroughRefills)
+{
+    writeThreeDays();
+    showPage();
+    QHeaderView* header = list().header();
+    const auto clickColumn = [&](int itemIndex) {
+        const int position = list().PositionOf(itemIndex);
+        const QPoint at(header->sectionViewportPosition(position) + header->sectionSize(position) / 2,
+                        header->height() / 2);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+    };
+    const QString page = "http://127.0.0.1/page.html";
+    const QString feed = "http://127.0.0.1/feed.xml";
+    const QString song = "http://127.0.0.1/song.mp3";
+    ASSERT_EQ(urlsOfGroup(today), QStringList({page, feed, song}));
+
+    clickColumn(2); // Title
+    EXPECT_EQ(urlsOfGroup(today), QStringList({feed, page, song}));
+    clickColumn(2);
+    EXPECT_EQ(urlsOfGroup(today), QStringList({song, page, feed}));
+    run(RefreshHistory);
+    EXPECT_EQ(urlsOfGroup(today), QStringList({song, page, feed}));
+    EXPECT_TRUE(list().IsGroupExpanded(group(today)));
+    EXPECT_FALSE(list().IsGroupExpanded(group(yesterday)));
+    clickColumn(3); // Time
+    EXPECT_EQ(urlsOfGroup(today), QStringList({page, feed, song}));
+    clickColumn(1); // Address
+    EXPECT_EQ(urlsOfGroup(today), QStringList({feed, page, song}));
+    EXPECT_EQ(urlsOfGroup(yesterday), QStringList({"http://127.0.0.1/y 2.html", "http://127.0.0.1/y1.html"}));
+
+    // The rows' order is the view's: a row still deletes its own entry.
+    select(page);
+    dialogs.answerMessages(QMessageBox::Ok);
+    QTest::keyClick(&list(), Qt::Key_Delete);
+    EXPECT_EQ(urlsOfGroup(today), QStringList({feed, song}));
+    EXPECT_EQ(linksOf(today), QStringList({feed, song}));
 }
 
 TEST_F(HistoryPageTest, ADayIsDeletedAfterItsCaptionIsAsked)

@@ -1,6 +1,7 @@
 #include "history/page/SearchPage.h"
 
 #include "../../ui/mainwindow/MainWindowFixture.h"
+#include "ManyWindowsNotice.h"
 #include "TestFiles.h"
 #include "app/settings/Prefer.h"
 #include "app/settings/PreferExt.h"
@@ -214,41 +215,14 @@ TEST_F(SearchPageTest, MoreThanTenCheckedEnginesAskFirstWhileTheNoticeIsOn)
     showPage(engines);
     box().setEditText("tea");
 
-    const struct
-    {
-        const char* name;
-        int checked;
-        bool noticeOn;
-        bool ok;
-        bool noticeShown;
-        int opened;
-    } cases[] = {
-        {"eleven, OK", 11, true, true, true, 11},
-        {"eleven, Cancel", 11, true, false, true, 0},
-        {"ten", 10, true, true, false, 10},
-        {"eleven, notice off", 11, false, true, false, 11},
-    };
-    for (const auto& c : cases) {
-        preferExt->setAlwaysShowClue(c.noticeOn ? 1 : 0);
-        for (int record = 0; record < list().RecordCount(); ++record)
-            list().model()->setData(list().IndexOfRecord(record),
-                                    record < c.checked ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole);
-        QString noticeText;
-        QObject answers;
-        answerWhenShown<frmHinweis>(&answers, [&](frmHinweis& notice) {
-            noticeText = notice.Label1->text();
-            (c.ok ? notice.Command1 : notice.Command2)->click();
-        });
-        const int before = windowCount();
-        panel()->CommandTBars_Execute(SearchSelected);
-        settle();
-        EXPECT_EQ(!noticeText.isEmpty(), c.noticeShown) << c.name;
-        if (c.noticeShown) {
-            EXPECT_TRUE(noticeText.startsWith("There are 11 Links."))
-                << c.name << ' ' << qPrintable(noticeText);
-        }
-        EXPECT_EQ(windowCount() - before, c.opened) << c.name;
-    }
+    expectNoticeBeforeManyWindows(
+        *preferExt,
+        [&](int count) {
+            for (int record = 0; record < list().RecordCount(); ++record)
+                list().model()->setData(list().IndexOfRecord(record),
+                                        record < count ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole);
+        },
+        [&] { panel()->CommandTBars_Execute(SearchSelected); }, [&] { return windowCount(); });
 }
 
 TEST_F(SearchPageTest, EnterSearchesTheCheckedEnginesOrElseTheSelectedOne)

@@ -171,6 +171,59 @@ TEST(ReportList, TheHeaderPictureAsksToToggleEveryRowCheckBox)
         days.list.model()->setData(days.list.IndexOfRecord(second, 1), Qt::Checked, Qt::CheckStateRole));
 }
 
+TEST(ReportList, ASortableColumnsHeaderOrdersTheRowsWithinTheirGroups)
+{
+    DayList days;
+    const int b = days.add("b.example", "1");
+    const int c = days.add("c.example", "1");
+    const int a = days.add("a.example", "1");
+    const int y = days.add("y.example", "2");
+    const int z = days.add("z.example", "2");
+    days.list.SetColumnSortable(2, true);
+    days.list.GroupBy(5);
+    days.list.Populate();
+    days.list.show();
+    ASSERT_TRUE(waitFor([&] { return days.list.isVisible(); }));
+    days.list.setCurrentIndex(days.list.IndexOfRecord(c, 1));
+    days.list.SetGroupExpanded(1, false);
+    QHeaderView* header = days.list.header();
+    const auto clickColumn = [&](int itemIndex) {
+        const int position = days.list.PositionOf(itemIndex);
+        const QPoint at(header->sectionViewportPosition(position) + header->sectionSize(position) / 2,
+                        header->height() / 2);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+    };
+    const auto order = [&] { return days.list.RecordsOfGroup(0) + days.list.RecordsOfGroup(1); };
+
+    EXPECT_TRUE(days.list.IsColumnSortable(2));
+    EXPECT_FALSE(days.list.IsColumnSortable(1));
+    EXPECT_EQ(order(), QList<int>({b, c, a, y, z})) << "as added before any click";
+    clickColumn(1);
+    EXPECT_EQ(order(), QList<int>({b, c, a, y, z})) << "a column that is not sortable";
+    clickColumn(2);
+    EXPECT_EQ(order(), QList<int>({a, b, c, y, z}));
+    EXPECT_EQ(header->sortIndicatorSection(), days.list.PositionOf(2));
+    EXPECT_EQ(header->sortIndicatorOrder(), Qt::AscendingOrder);
+    clickColumn(2);
+    EXPECT_EQ(order(), QList<int>({c, b, a, z, y}));
+    EXPECT_EQ(header->sortIndicatorOrder(), Qt::DescendingOrder);
+    // The rows moved, not their records: the selection, the current row and a closed group stay.
+    EXPECT_EQ(days.list.SelectedRecords(), QList<int>({c}));
+    EXPECT_EQ(days.list.currentIndex(), days.list.IndexOfRecord(c, 1));
+    EXPECT_FALSE(days.list.IsGroupExpanded(1));
+    EXPECT_EQ(days.list.Value(a, 1), "a.example");
+    // Clicking the check column leaves the order and its mark alone.
+    clickColumn(0);
+    EXPECT_EQ(order(), QList<int>({c, b, a, z, y}));
+    EXPECT_EQ(header->sortIndicatorSection(), days.list.PositionOf(2));
+    EXPECT_EQ(header->sortIndicatorOrder(), Qt::DescendingOrder);
+
+    // Rows shown later take their place in the order.
+    const int d = days.add("d.example", "1");
+    days.list.Populate();
+    EXPECT_EQ(order(), QList<int>({d, c, b, a, z, y}));
+}
+
 TEST(ReportList, EventsNameTheRecordUnderThePointer)
 {
     ReportList list;

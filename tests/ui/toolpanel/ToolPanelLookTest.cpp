@@ -29,6 +29,7 @@ struct ColumnRow
     bool resizable;
     bool shown;
     bool checkPicture;
+    bool sortable = false;
 };
 
 } // namespace
@@ -64,6 +65,7 @@ protected:
             EXPECT_EQ(list.IsColumnResizable(row.itemIndex), row.resizable);
             EXPECT_EQ(list.IsColumnVisible(row.itemIndex), row.shown);
             EXPECT_EQ(list.HasHeaderCheckPicture(row.itemIndex), row.checkPicture);
+            EXPECT_EQ(list.IsColumnSortable(row.itemIndex), row.sortable);
             if (row.checkPicture) {
                 EXPECT_EQ(list.ColumnAlignment(row.itemIndex), Qt::AlignCenter);
             }
@@ -87,9 +89,9 @@ TEST_F(ToolPanelLookTest, TheFourListsGetTheirColumnsAndReachTheirPages)
     form->Docking().ShowHistoryTool();
     frmTools* tools = panel();
     expectColumns(*tools->ReportControl1, {{0, "", 18, false, true, true},
-                                           {1, "Address", 220, true, true, false},
-                                           {2, "Title", 220, true, true, false},
-                                           {3, "Time", 120, true, true, false},
+                                           {1, "Address", 220, true, true, false, true},
+                                           {2, "Title", 220, true, true, false, true},
+                                           {3, "Time", 120, true, true, false, true},
                                            {4, "", 200, true, false, false},
                                            {5, "Day", 200, true, false, false}});
     expectColumns(*tools->ReportControl2, {{0, "", 18, false, true, true},

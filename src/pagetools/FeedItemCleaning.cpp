@@ -59,24 +59,41 @@ bool isAddressAttribute(const QString& name)
 }
 
 // An absolute address of a scheme that opens a page or a mail, read as a browser reads it:
-// blanks and control characters at the ends and tabs and line breaks inside do not count.
-bool isAllowedAddress(const QString& value)
+// blanks and control characters at the start and tabs and line breaks inside do not count.
+bool isAllowedAddress(QStringView value)
 {
-    QString address;
-    for (const QChar c : value) {
-        if (c != u'\t' && c != u'\n' && c != u'\r')
-            address += c;
-    }
-    qsizetype begin = 0;
-    while (begin < address.size() && address.at(begin).unicode() <= u' ')
-        ++begin;
-    const qsizetype colon = address.indexOf(u':', begin);
-    if (colon <= begin)
-        return false; // no scheme: a relative address, and the feed page has no base of its own
-    const QString scheme = address.mid(begin, colon - begin).toLower();
     static const QStringView allowedSchemes[] = {u"http", u"https", u"ftp", u"news", u"mailto"};
+    // Lower case never makes a text shorter: a longer scheme is none of these.
+    constexpr qsizetype longestScheme = 6;
+    char16_t scheme[longestScheme];
+    qsizetype schemeLength = 0;
+    bool started = false;
+    bool colonFound = false;
+    for (const QChar c : value) {
+        if (c == u'\t' || c == u'\n' || c == u'\r')
+            continue;
+        if (!started && c.unicode() <= u' ')
+            continue;
+        started = true;
+        if (c == u':') {
+            colonFound = true;
+            break;
+        }
+        if (schemeLength == longestScheme)
+            return false;
+        scheme[schemeLength++] = c.unicode();
+    }
+    if (!colonFound || schemeLength == 0)
+        return false; // no scheme: a relative address, and the feed page has no base of its own
+    bool ascii = true;
+    for (qsizetype i = 0; i < schemeLength; ++i) {
+        ascii = ascii && scheme[i] < 0x80;
+        if (scheme[i] >= u'A' && scheme[i] <= u'Z')
+            scheme[i] += u'a' - u'A';
+    }
+    const QString lowerScheme = ascii ? QString() : QStringView(scheme, schemeLength).toString().toLower();
     for (const QStringView allowed : allowedSchemes) {
-        if (scheme == allowed)
+        if (ascii ? QStringView(scheme, schemeLength) == allowed : lowerScheme == allowed)
             return true;
     }
     return false;
@@ -139,11 +156,11 @@ QString SanitizeFeedHtml(const QString& html, const QString& target, const FeedI
         return AppInit::HtmlEscape(html);
     HtmlNode& body = *document->body();
 
-    if (!switches.images)
-        Rules::removeNodes(body, [](const HtmlNode& node) { return node.isElement(u"IMG"); });
-    Rules::removeNodes(body, Rules::isAlwaysRemoved);
-    if (!switches.activeX)
-        Rules::removeNodes(body, Rules::isEmbeddedObject);
+    // One walk: a node stays only when neither it nor one around it is removed, whichever rule.
+    Rules::removeNodes(body, [&switches](const HtmlNode& node) {
+        return (!switches.images && node.isElement(u"IMG")) || Rules::isAlwaysRemoved(node) ||
+               (!switches.activeX && Rules::isEmbeddedObject(node));
+    });
 
     for (HtmlNode* element : body.descendantElements()) {
         element->removeAttributesIf(Rules::isUnsafeAttribute);

@@ -5,6 +5,10 @@
 #include "pagetools/FeedReader.h"
 
 #include <QUrl>
+#include <QtConcurrent/QtConcurrentMap>
+
+#include <numeric>
+#include <optional>
 
 using AppInit::UIText;
 
@@ -62,11 +66,6 @@ const char* const kFeedPageStyles =
 const QString kFeedLinkText = QStringLiteral(" \u2022\u2022\u2022");
 const QString kFeedToggleImage = QStringLiteral("minus.gif");
 
-QString feedPicture(const FeedPageLook& look, const char* name)
-{
-    return look.pictureBase + QLatin1String(name);
-}
-
 // Whether an address may stand in the page as a link or a picture: only an absolute address of
 // one of these schemes, never one that would run or reach a local file.
 bool hasFeedScheme(const QString& address, std::initializer_list<const char*> schemes)
@@ -97,16 +96,38 @@ const QString kFeedPageEnd = QStringLiteral("</body></html>");
 
 // The three cells of a frame's top or bottom edge: a corner, the edge stretched over the width
 // between, the other corner.
-QString edgeCells(const FeedPageLook& look, const char* left, const char* middle, const char* right)
+void appendEdgeCells(QString& html, const FeedPageLook& look, const char* left, const char* middle,
+                     const char* right)
 {
-    return QStringLiteral("<td width='5px' height='5px'><img width='5px' height='5px' src='") +
-           feedPicture(look, left) +
-           QStringLiteral(
-               "' border='0'></td><td height='5px' width='100%'><img width='100%' height='5px' src='") +
-           feedPicture(look, middle) +
-           QStringLiteral(
-               "' border='0'></td><td width='5px' height='5px'><img width='5px' height='5px' src='") +
-           feedPicture(look, right) + QStringLiteral("' border='0'></td>");
+    html +=
+        QStringLiteral("<td width='5px' height='5px'><img width='5px' height='5px' src='") +
+        look.pictureBase + QLatin1String(left) +
+        QStringLiteral(
+            "' border='0'></td><td height='5px' width='100%'><img width='100%' height='5px' src='") +
+        look.pictureBase + QLatin1String(middle) +
+        QStringLiteral("' border='0'></td><td width='5px' height='5px'><img width='5px' height='5px' src='") +
+        look.pictureBase + QLatin1String(right) + QStringLiteral("' border='0'></td>");
+}
+
+// The name of the window item n's links open in.
+QString feedItemTarget(const FeedPageLook& look, int n)
+{
+    return QStringLiteral("frm") + QString::number(look.windowNumber) + u'_' + QString::number(n);
+}
+
+// Every item's description cleaned, none for an item without one. Parsing the descriptions is
+// most of a page's cost, and each stands alone: a long feed's are parsed side by side, this
+// thread taking its share.
+QList<std::optional<QString>> cleanedFeedDescriptions(const FeedContent& feed, const FeedPageLook& look)
+{
+    QList<int> numbers(feed.items.size());
+    std::iota(numbers.begin(), numbers.end(), 1);
+    return QtConcurrent::blockingMapped(numbers, [&feed, &look](int n) -> std::optional<QString> {
+        const QString& description = feed.items.at(n - 1).description;
+        if (description.isEmpty())
+            return std::nullopt;
+        return FeedItemCleaning::SanitizeFeedHtml(description, feedItemTarget(look, n), look.cleaning);
+    });
 }
 
 // The card around the header and the items, written into the page in place: a page of
@@ -115,26 +136,32 @@ void appendFeedCard(QString& html, const FeedContent& feed, const FeedPageLook& 
 {
     html += QStringLiteral("<center><table border='0' width='350px' cellspacing='0px' cellpadding='0px' "
                            "bgcolor='#FFFFFF'>");
-    html += QStringLiteral("<tr>") + edgeCells(look, "lo.gif", "mo.gif", "ro.gif") + QStringLiteral("</tr>");
+    html += QStringLiteral("<tr>");
+    appendEdgeCells(html, look, "lo.gif", "mo.gif", "ro.gif");
+    html += QStringLiteral("</tr>");
     html +=
         QStringLiteral("<tr><td width='5px' height='8px'><img width='5px' height='8px' src='") +
-        feedPicture(look, "lr.gif") +
+        look.pictureBase + QLatin1String("lr.gif") +
         QStringLiteral("' border='0'></td><td height='8px' width='345px'></td><td width='5px' height='8px'>"
                        "<img width='5px' height='8px' src='") +
-        feedPicture(look, "rr.gif") + QStringLiteral("' border='0'></td></tr>");
-    html += QStringLiteral("<tr><td width='5px'><img width='5px' height='100%' src='") +
-            feedPicture(look, "lr.gif") + QStringLiteral("' border='0'></td><td align='center'>");
+        look.pictureBase + QLatin1String("rr.gif") + QStringLiteral("' border='0'></td></tr>");
+    html += QStringLiteral("<tr><td width='5px'><img width='5px' height='100%' src='") + look.pictureBase +
+            QLatin1String("lr.gif") + QStringLiteral("' border='0'></td><td align='center'>");
     html += FeedPageBuilder::BuildFeedHeaderHtml(feed.title, feed.imageUrl, kFeedToggleImage,
                                                  feed.publicationDate, feed.modifiedDate, look);
-    int n = 0;
-    for (const FeedItem& item : feed.items)
-        html += FeedPageBuilder::BuildFeedItemHtml(++n, item.title, item.link, kFeedToggleImage,
-                                                   kFeedLinkText, item.description, item.date, look);
+    const QList<std::optional<QString>> descriptions = cleanedFeedDescriptions(feed, look);
+    for (qsizetype i = 0; i < feed.items.size(); ++i) {
+        const FeedItem& item = feed.items.at(i);
+        FeedPageBuilder::BuildFeedItemHtml(html, static_cast<int>(i + 1), item.title, item.link,
+                                           kFeedToggleImage, kFeedLinkText, descriptions.at(i), item.date,
+                                           look);
+    }
     html += QStringLiteral("</td></tr></table></div></td><td width='5px' height='100%'><img width='5px' "
                            "height='100%' src='") +
-            feedPicture(look, "rr.gif") + QStringLiteral("' border='0'></td></tr>");
-    html += QStringLiteral("<tr>") + edgeCells(look, "lu.gif", "mu.gif", "ru.gif") +
-            QStringLiteral("</tr></table></center>");
+            look.pictureBase + QLatin1String("rr.gif") + QStringLiteral("' border='0'></td></tr>");
+    html += QStringLiteral("<tr>");
+    appendEdgeCells(html, look, "lu.gif", "mu.gif", "ru.gif");
+    html += QStringLiteral("</tr></table></center>");
 }
 
 QString parseErrorBlock(const FeedContent& feed)
@@ -243,20 +270,20 @@ QString FeedPageBuilder::BuildFeedHeaderHtml(const QString& title, const QString
     return html;
 }
 
-QString FeedPageBuilder::BuildFeedItemHtml(int n, const QString& title, const QString& link,
-                                           const QString& toggleImage, const QString& linkText,
-                                           const QString& description, const QString& date,
-                                           const FeedPageLook& look)
+void FeedPageBuilder::BuildFeedItemHtml(QString& html, int n, const QString& title, const QString& link,
+                                        const QString& toggleImage, const QString& linkText,
+                                        const std::optional<QString>& cleanedDescription, const QString& date,
+                                        const FeedPageLook& look)
 {
     const QString number = QString::number(n);
-    const QString target = QStringLiteral("frm") + QString::number(look.windowNumber) + '_' + number;
-    QString html;
+    const QString target = feedItemTarget(look, n);
     html +=
         QStringLiteral("<table cellspacing='0px' cellpadding='0px' ><tr><td class='item'>"
                        "<table border='0' width='330px' cellspacing='0px' cellpadding='0px' class='item' >");
-    html += QStringLiteral("<tr>") + edgeCells(look, "lo.gif", "mo.gif", "ro.gif") +
-            QStringLiteral("</tr><tr><td width='5px'><img width='5px' height='100%' src='") +
-            feedPicture(look, "lr.gif") +
+    html += QStringLiteral("<tr>");
+    appendEdgeCells(html, look, "lo.gif", "mo.gif", "ro.gif");
+    html += QStringLiteral("</tr><tr><td width='5px'><img width='5px' height='100%' src='") +
+            look.pictureBase + QLatin1String("lr.gif") +
             QStringLiteral("' border='0'></td><td width='308px' align='center' valign='middle'>");
 
     html +=
@@ -294,26 +321,24 @@ QString FeedPageBuilder::BuildFeedItemHtml(int n, const QString& title, const QS
 
     html += QStringLiteral("<tr unselectable='on' id='dr") + number +
             QStringLiteral("'><td unselectable='on' class='dfont' height='0px' width='320' colspan=2>");
-    if (!description.isEmpty()) {
+    if (cleanedDescription) {
         html += QStringLiteral("<div unselectable='off' class='scroll' id='ifr") + number +
-                QStringLiteral("' >") +
-                FeedItemCleaning::SanitizeFeedHtml(description, target, look.cleaning) +
-                QStringLiteral("</div>");
+                QStringLiteral("' >") + *cleanedDescription + QStringLiteral("</div>");
     }
     html += QStringLiteral("</td></tr></table>");
 
     html +=
         QStringLiteral("</td><td width='5px' height='100%'><img width='5px' height='100%' src='") +
-        feedPicture(look, "rr.gif") +
+        look.pictureBase + QLatin1String("rr.gif") +
         QStringLiteral(
             "' border='0'></td></tr><tr><td width='5px' height='5px'><img width='5px' height='5px' "
             "src='") +
-        feedPicture(look, "lu.gif") +
+        look.pictureBase + QLatin1String("lu.gif") +
         QStringLiteral("' border='0'></td><td height='5px'><img width='100%' height='5px' src='") +
-        feedPicture(look, "mu.gif") +
+        look.pictureBase + QLatin1String("mu.gif") +
         QStringLiteral("' border='0'></td><td width='5px' height='5px'><img width='5px' height='5px' src='") +
-        feedPicture(look, "ru.gif") + QStringLiteral("' border='0'></td></tr></table></td></tr></table>");
+        look.pictureBase + QLatin1String("ru.gif") +
+        QStringLiteral("' border='0'></td></tr></table></td></tr></table>");
     html += QStringLiteral("<table style='visibility: none; border-style: none' border=0 cellspacing='4px' "
                            "cellpadding='2px'><tr><td></td></tr></table>");
-    return html;
 }

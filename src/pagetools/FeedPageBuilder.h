@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <optional>
+
 struct FeedContent;
 
 // How a window shows its feed pages.
@@ -41,10 +43,13 @@ QString BuildFeedHeaderHtml(const QString& title, const QString& imageUrl, const
                             const QString& publicationDate, const QString& modifiedDate,
                             const FeedPageLook& look);
 
-// The block of item n (from 1).
-QString BuildFeedItemHtml(int n, const QString& title, const QString& link, const QString& toggleImage,
-                          const QString& linkText, const QString& description, const QString& date,
-                          const FeedPageLook& look);
+// Appends the block of item n (from 1) to the page, which may hold thousands of them. The
+// description comes cleaned already (SanitizeFeedHtml for the item's link target, "frm", the
+// window number, "_" and n); an item without one has none, not an empty one.
+void BuildFeedItemHtml(QString& page, int n, const QString& title, const QString& link,
+                       const QString& toggleImage, const QString& linkText,
+                       const std::optional<QString>& cleanedDescription, const QString& date,
+                       const FeedPageLook& look);
 
 // Text from the feed as page text: " & < > escaped.
 QString HtmlEncode(const QString& text);

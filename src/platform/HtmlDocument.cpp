@@ -4,6 +4,7 @@
 
 #include <gumbo.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstddef>
 #include <cstdlib>
@@ -18,61 +19,73 @@ namespace HtmlDocumentParsing {
 constexpr std::size_t kWorkBytesPerInputByte = 32;
 constexpr std::size_t kWorkBytesFloor = 1024 * 1024;
 
-// Every block the parser allocates, so that an abandoned parse can free them all: gumbo has no
-// way to stop midway, so the allocation that runs over the budget jumps back to the start of
-// the parse. Only gumbo's C frames and the allocation callback lie between the two points.
+// The parser's memory: gumbo makes a great many small blocks and frees each one itself, and a
+// parse's blocks all go together at its end. They are carved from larger chunks, and a block
+// freed alone is left where it is (what is spent is capped anyway, see below). Gumbo has no way
+// to stop midway, so the allocation that runs over the budget jumps back to the start of the
+// parse, and the chunks then go with the budget. Only gumbo's C frames and the allocation
+// callback lie between the two points.
 struct WorkBudget
 {
-    struct alignas(std::max_align_t) Block
+    struct alignas(std::max_align_t) Chunk
     {
-        Block* previous;
-        Block* next;
+        Chunk* next;
     };
+    static constexpr std::size_t kAlignment = alignof(std::max_align_t);
+    static constexpr std::size_t kFirstChunkBytes = 32 * 1024;
+    static constexpr std::size_t kLargestChunkBytes = 1024 * 1024;
 
     std::jmp_buf escape;
     std::size_t spentBytes = 0;
     std::size_t limitBytes = 0;
-    Block* blocks = nullptr;
+    Chunk* chunks = nullptr;
+    std::size_t nextChunkBytes = kFirstChunkBytes;
+    char* cursor = nullptr;
+    std::size_t freeBytes = 0;
 
+    WorkBudget() = default;
+    WorkBudget(const WorkBudget&) = delete;
+    WorkBudget& operator=(const WorkBudget&) = delete;
     ~WorkBudget()
     {
-        while (blocks) {
-            Block* next = blocks->next;
-            std::free(blocks);
-            blocks = next;
+        while (chunks) {
+            Chunk* next = chunks->next;
+            std::free(chunks);
+            chunks = next;
         }
     }
 
     static void* allocate(void* userData, std::size_t size)
     {
         auto* budget = static_cast<WorkBudget*>(userData);
+        const std::size_t rounded =
+            (std::max<std::size_t>(size, 1) + kAlignment - 1) / kAlignment * kAlignment;
         budget->spentBytes += size;
         if (budget->spentBytes > budget->limitBytes)
             std::longjmp(budget->escape, 1);
-        auto* block = static_cast<Block*>(std::malloc(sizeof(Block) + size));
-        if (!block)
-            std::longjmp(budget->escape, 1);
-        block->previous = nullptr;
-        block->next = budget->blocks;
-        if (budget->blocks)
-            budget->blocks->previous = block;
-        budget->blocks = block;
-        return block + 1;
+        if (rounded > budget->freeBytes)
+            budget->addChunk(rounded);
+        void* block = budget->cursor;
+        budget->cursor += rounded;
+        budget->freeBytes -= rounded;
+        return block;
     }
 
-    static void deallocate(void* userData, void* memory)
+    static void deallocate(void*, void*) {}
+
+private:
+    // Each chunk twice the last, up to the largest; a larger block gets a chunk of its own size.
+    void addChunk(std::size_t atLeast)
     {
-        if (!memory)
-            return;
-        auto* budget = static_cast<WorkBudget*>(userData);
-        Block* block = static_cast<Block*>(memory) - 1;
-        if (block->previous)
-            block->previous->next = block->next;
-        else
-            budget->blocks = block->next;
-        if (block->next)
-            block->next->previous = block->previous;
-        std::free(block);
+        const std::size_t bytes = std::max(nextChunkBytes, atLeast);
+        nextChunkBytes = std::min(nextChunkBytes * 2, kLargestChunkBytes);
+        auto* chunk = static_cast<Chunk*>(std::malloc(sizeof(Chunk) + bytes));
+        if (!chunk)
+            std::longjmp(escape, 1);
+        chunk->next = chunks;
+        chunks = chunk;
+        cursor = reinterpret_cast<char*>(chunk + 1);
+        freeBytes = bytes;
     }
 };
 
@@ -132,12 +145,34 @@ QString writtenTagName(const GumboElement& element)
 
 QString upperCaseTagName(const GumboElement& element)
 {
-    QString name = element.tag == GUMBO_TAG_UNKNOWN
-                       ? writtenTagName(element)
-                       : QString::fromUtf8(gumbo_normalized_tagname(element.tag));
-    if (name.isEmpty())
-        name = QStringLiteral("UNKNOWN");
-    return name.toUpper();
+    if (element.tag != GUMBO_TAG_UNKNOWN && element.tag < GUMBO_TAG_LAST) {
+        // Known names are made once; every element of the tag shares its text.
+        static const std::vector<QString> knownNames = [] {
+            std::vector<QString> names;
+            names.reserve(GUMBO_TAG_LAST);
+            for (int tag = 0; tag < GUMBO_TAG_LAST; ++tag)
+                names.push_back(
+                    QString::fromUtf8(gumbo_normalized_tagname(static_cast<GumboTag>(tag))).toUpper());
+            return names;
+        }();
+        if (!knownNames[element.tag].isEmpty())
+            return knownNames[element.tag];
+    }
+    const QString name = writtenTagName(element);
+    return name.isEmpty() ? QStringLiteral("UNKNOWN") : name.toUpper();
+}
+
+// Tag and attribute names are written in lower case; nearly all are ASCII.
+void appendLowerCaseName(QString& out, const QString& name)
+{
+    for (const QChar c : name) {
+        if (c.unicode() >= 0x80) {
+            out += name.toLower();
+            return;
+        }
+    }
+    for (const QChar c : name)
+        out += (c >= u'A' && c <= u'Z') ? QChar(c.unicode() + (u'a' - u'A')) : c;
 }
 
 void writeOpening(const HtmlNode& node, QString& out)
@@ -146,16 +181,21 @@ void writeOpening(const HtmlNode& node, QString& out)
     case HtmlNode::Kind::Document:
         break;
     case HtmlNode::Kind::Text:
-        out += HtmlText::EscapeText(node.text());
+        HtmlText::AppendEscapedText(out, node.text());
         break;
     case HtmlNode::Kind::Comment:
         out += QStringLiteral("<!--") + node.text() + QStringLiteral("-->");
         break;
     case HtmlNode::Kind::Element:
-        out += u'<' + node.tagName().toLower();
-        for (const HtmlNode::Attribute& attribute : node.attributes())
-            out += u' ' + attribute.name.toLower() + QStringLiteral("=\"") +
-                   HtmlText::EscapeAttribute(attribute.value) + u'"';
+        out += u'<';
+        appendLowerCaseName(out, node.tagName());
+        for (const HtmlNode::Attribute& attribute : node.attributes()) {
+            out += u' ';
+            appendLowerCaseName(out, attribute.name);
+            out += u"=\"";
+            HtmlText::AppendEscapedAttribute(out, attribute.value);
+            out += u'"';
+        }
         out += u'>';
         break;
     }
@@ -163,8 +203,11 @@ void writeOpening(const HtmlNode& node, QString& out)
 
 void writeClosing(const HtmlNode& node, QString& out)
 {
-    if (node.isElement() && !isVoidElement(node))
-        out += QStringLiteral("</") + node.tagName().toLower() + u'>';
+    if (node.isElement() && !isVoidElement(node)) {
+        out += u"</";
+        appendLowerCaseName(out, node.tagName());
+        out += u'>';
+    }
 }
 
 // Walks without recursion, so that no nesting depth can exhaust the stack.
@@ -524,6 +567,8 @@ std::optional<HtmlDocument> HtmlDocument::parse(const QByteArray& utf8, const Ht
     options.allocator = &HtmlDocumentParsing::WorkBudget::allocate;
     options.deallocator = &HtmlDocumentParsing::WorkBudget::deallocate;
     options.userdata = &budget;
+    // Nothing here reads the parse errors; recording them costs allocations.
+    options.max_errors = 0;
     if (fragment) {
         options.fragment_context = GUMBO_TAG_BODY;
         options.fragment_namespace = GUMBO_NAMESPACE_HTML;
@@ -544,6 +589,7 @@ std::optional<HtmlDocument> HtmlDocument::parse(const QByteArray& utf8, const Ht
         tree->copyChildren(*output->document, tree->root);
         tree->body = tree->findBody();
     }
-    gumbo_destroy_output(&options, output);
+    // The parser's memory all goes with the budget: gumbo_destroy_output would only walk the
+    // tree to free block by block.
     return HtmlDocument(std::move(tree));
 }

@@ -9,37 +9,50 @@ struct EscapedQuotes
     bool apostrophe = false;
 };
 
-QString escapeHtmlCharacters(const QString& text, EscapedQuotes quotes)
+// Appends the text to out, runs without a character to escape in one piece.
+void appendEscapedHtmlCharacters(QString& out, QStringView text, EscapedQuotes quotes)
 {
-    QString out;
-    out.reserve(text.size() + text.size() / 8);
-    for (const QChar c : text) {
-        switch (c.unicode()) {
+    qsizetype runStart = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c > u'>')
+            continue; // most characters: none to escape lies above it
+        QStringView reference;
+        switch (c) {
         case '"':
             if (quotes.quotationMark)
-                out += QStringLiteral("&quot;");
-            else
-                out += c;
+                reference = u"&quot;";
             break;
         case '&':
-            out += QStringLiteral("&amp;");
+            reference = u"&amp;";
             break;
         case '<':
-            out += QStringLiteral("&lt;");
+            reference = u"&lt;";
             break;
         case '>':
-            out += QStringLiteral("&gt;");
+            reference = u"&gt;";
             break;
         case '\'':
             if (quotes.apostrophe)
-                out += QStringLiteral("&#39;");
-            else
-                out += c;
+                reference = u"&#39;";
             break;
         default:
-            out += c;
+            break;
         }
+        if (reference.isNull())
+            continue;
+        out.append(text.mid(runStart, i - runStart));
+        out.append(reference);
+        runStart = i + 1;
     }
+    out.append(text.mid(runStart));
+}
+
+QString escapeHtmlCharacters(QStringView text, EscapedQuotes quotes)
+{
+    QString out;
+    out.reserve(text.size() + text.size() / 8);
+    appendEscapedHtmlCharacters(out, text, quotes);
     return out;
 }
 
@@ -53,6 +66,16 @@ QString EscapeText(const QString& text)
 QString EscapeAttribute(const QString& value)
 {
     return escapeHtmlCharacters(value, {.quotationMark = true, .apostrophe = true});
+}
+
+void AppendEscapedText(QString& out, QStringView text)
+{
+    appendEscapedHtmlCharacters(out, text, {.quotationMark = true});
+}
+
+void AppendEscapedAttribute(QString& out, QStringView value)
+{
+    appendEscapedHtmlCharacters(out, value, {.quotationMark = true, .apostrophe = true});
 }
 
 QString EscapeMarkup(const QString& text, QChar quote)

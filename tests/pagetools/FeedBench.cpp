@@ -1,7 +1,7 @@
 // The feed page benchmark (scripts/bench-feeds), not a test. It writes RSS 2.0, RDF and Atom
 // documents of the given number of items with HTML descriptions into the given folder and
 // prints, for each, the items per second of reading the file (XmlDocument and FeedReader), of
-// cleaning the descriptions, and of building the page (the cleaning included), each the median
+// cleaning the descriptions, and of building the page (the cleaning included), each the fastest
 // of several runs. The script measures the reference on the same files.
 #include "app/UiText.h"
 #include "pagetools/FeedItemCleaning.h"
@@ -15,11 +15,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
-#include <vector>
+#include <limits>
 
 namespace {
 
-constexpr int kRuns = 5;
+constexpr int kRuns = 7;
 
 // An item's description as feeds carry it: a paragraph of text with markup, a link, a picture
 // and a script, escaped inside the element.
@@ -89,17 +89,16 @@ QByteArray Atom(int items)
     return xml + "</feed>\n";
 }
 
-double MedianSeconds(const std::function<void()>& work)
+double FastestSeconds(const std::function<void()>& work)
 {
-    std::vector<double> seconds;
+    double fastest = std::numeric_limits<double>::max();
     for (int run = 0; run < kRuns; ++run) {
         QElapsedTimer timer;
         timer.start();
         work();
-        seconds.push_back(timer.nsecsElapsed() / 1e9);
+        fastest = std::min(fastest, timer.nsecsElapsed() / 1e9);
     }
-    std::sort(seconds.begin(), seconds.end());
-    return seconds[seconds.size() / 2];
+    return fastest;
 }
 
 } // namespace
@@ -124,28 +123,39 @@ int main(int argc, char* argv[])
     const std::pair<const char*, QByteArray> documents[] = {
         {"rss", Rss(items)}, {"rdf", Rdf(items)}, {"atom", Atom(items)}};
     for (const auto& [name, bytes] : documents) {
-        const QString path = folder + '/' + QLatin1String(name) + QStringLiteral(".xml");
-        QFile file(path);
+        QFile file(folder + '/' + QLatin1String(name) + QStringLiteral(".xml"));
         if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
             return 1;
-        file.close();
+    }
+    // Each document is read and its page built once before anything is measured: the program's
+    // heap is warm when it reads a feed, a fresh process's is not, and the first document
+    // measured would pay for that.
+    for (const auto& document : documents) {
+        XmlDocument warmUp;
+        warmUp.load(folder + '/' + QLatin1String(document.first) + QStringLiteral(".xml"));
+        FeedPageBuilder::BuildPage(FeedReader::Read(warmUp, QString()), look);
+    }
+
+    for (const auto& [name, bytes] : documents) {
+        const QString path = folder + '/' + QLatin1String(name) + QStringLiteral(".xml");
 
         FeedContent feed;
-        const double read = MedianSeconds([&] {
+        const double read = FastestSeconds([&] {
             XmlDocument document;
             document.load(path);
             feed = FeedReader::Read(document, QStringLiteral("https://news.example.org/feed.xml"));
         });
         if (feed.items.size() != items)
             return 1;
-        const double clean = MedianSeconds([&] {
+        const double clean = FastestSeconds([&] {
             int n = 0;
             for (const FeedItem& item : feed.items)
                 FeedItemCleaning::SanitizeFeedHtml(
                     item.description, QStringLiteral("frm4711_") + QString::number(++n), look.cleaning);
         });
         qsizetype pageSize = 0;
-        const double build = MedianSeconds([&] { pageSize = FeedPageBuilder::BuildPage(feed, look).size(); });
+        const double build =
+            FastestSeconds([&] { pageSize = FeedPageBuilder::BuildPage(feed, look).size(); });
         std::printf("%s %s %d %.6f %.6f %.6f %lld\n", name, qPrintable(path), items, read, clean, build,
                     static_cast<long long>(pageSize));
     }

@@ -106,6 +106,11 @@ TEST(FeedItemCleaning, AttributesAndAddressesAreCleanedWhateverTheSettings)
         {"<a href=\"/relative/page\">r</a><a href=\"//other.example/\">p</a><a "
          "href=\"file:///etc/passwd\">l</a>",
          "<a target=\"t\">r</a><a target=\"t\">p</a><a target=\"t\">l</a>"},
+        // Read as a browser reads it: blanks before the scheme, tabs and line breaks in it.
+        {"<a href=\"&#10; &#1;HT&#9;T&#13;P://e.example/\">w</a><a href=\"mailtos:a@b.example\">x</a>"
+         "<a href=\":http://e.example/\">c</a><a href=\"http\">n</a>",
+         "<a href=\"\n \u0001HT\tT\rP://e.example/\" target=\"t\">w</a><a target=\"t\">x</a>"
+         "<a target=\"t\">c</a><a target=\"t\">n</a>"},
         {"<a href=\"http://e.example/\" target=\"_top\">t</a>",
          "<a href=\"http://e.example/\" target=\"t\">t</a>"},
         {"<map><area href=\"http://e.example/\" shape=\"rect\"></map>",

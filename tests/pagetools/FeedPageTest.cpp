@@ -240,7 +240,9 @@ TEST_F(FeedPageTest, EveryItemGetsItsNumberedBlockWithoutLimit)
         expected << i;
     EXPECT_EQ(toggleNumbers(page), expected);
     EXPECT_TRUE(page.contains("<tr unselectable='on' id='dr40'>"));
-    EXPECT_TRUE(page.contains("id='ifr40' >Text 40</div>"));
+    // The descriptions are cleaned side by side; each lands in its own item's block.
+    for (int i = 1; i <= 40; ++i)
+        EXPECT_TRUE(page.contains(QString("id='ifr%1' >Text %1</div>").arg(i))) << i;
     EXPECT_FALSE(page.contains("id=di41 "));
 
     // RDF items inside the channel are none.
@@ -383,10 +385,12 @@ TEST_F(FeedPageTest, AnItemShowsItsTitleLinkDateAndCleanedDescription)
     FeedPageLook look = imageLook();
     look.cleaning.links = true;
     const QString page = pageOf(
-        rss("2.0", "<title>C</title><item><title>One</title><link>http://e.example/1?a=1&amp;b=\"2\"</link>"
-                   "<description>&lt;a href='http://e.example/more'&gt;more&lt;/a&gt;&lt;script&gt;x"
-                   "&lt;/script&gt;</description><pubDate>Tue</pubDate></item>"
-                   "<item><title>Two</title></item>"),
+        rss("2.0",
+            "<title>C</title><item><title>One</title><link>http://e.example/1?a=1&amp;b=\"2\"</link>"
+            "<description>&lt;a href='http://e.example/more'&gt;more&lt;/a&gt;&lt;script&gt;x"
+            "&lt;/script&gt;</description><pubDate>Tue</pubDate></item>"
+            "<item><title>Two</title></item>"
+            "<item><title>Three</title><description>&lt;script&gt;x&lt;/script&gt;</description></item>"),
         look);
     EXPECT_TRUE(
         page.contains("<div class='itemhdr' unselectable='off' >One <a unselectable='on' class='lnka' "
@@ -401,6 +405,8 @@ TEST_F(FeedPageTest, AnItemShowsItsTitleLinkDateAndCleanedDescription)
     EXPECT_TRUE(
         page.contains("<tr unselectable='on' id='dr2'><td unselectable='on' class='dfont' height='0px' "
                       "width='320' colspan=2></td></tr>"));
+    // One whose description cleans to nothing keeps the description's box.
+    EXPECT_TRUE(page.contains("<div unselectable='off' class='scroll' id='ifr3' ></div>"));
 }
 
 } // namespace

@@ -18,9 +18,7 @@ namespace {
 // work lands it wires its own implementation and removes its entry here: a stand-in not on
 // this list means a subsystem was built but never wired, an entry whose service is no longer a
 // stand-in means the list was not kept.
-const QMap<QString, QString> kAwaitedSubsystems = {
-    {"Feeds", "Page tools and news feeds: loading a feed"},
-};
+const QMap<QString, QString> kAwaitedSubsystems = {};
 
 // The tool panel's tabs whose page the program may still leave empty, each with the work that
 // installs its page maker; kept in both directions as the list above.

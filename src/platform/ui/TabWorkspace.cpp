@@ -12,6 +12,14 @@
 
 namespace {
 
+// A tab shows its window's title as it is: the tab bar would take an "&" for the mark of an
+// access key ("News & Weather" would show "News _Weather").
+QString workspaceTabText(const QWidget& widget)
+{
+    QString text = widget.windowTitle();
+    return text.replace(u'&', QStringLiteral("&&"));
+}
+
 // A sub-window whose natural size is the cascade size: three quarters of the area each way.
 // The area gives this size to a new normal window and to every window it cascades; the size
 // of the page inside would give a window of bars only.
@@ -118,7 +126,8 @@ QMdiSubWindow* TabWorkspace::addWindow(QWidget* widget)
         at = m_tabs->currentIndex();
     {
         const QSignalBlocker blocker(m_tabs);
-        at = m_tabs->insertTab(at, m_iconsVisible ? widget->windowIcon() : QIcon(), widget->windowTitle());
+        at =
+            m_tabs->insertTab(at, m_iconsVisible ? widget->windowIcon() : QIcon(), workspaceTabText(*widget));
         m_tabs->setTabData(at, QVariant::fromValue(static_cast<QObject*>(window)));
     }
     Q_EMIT newItem(at);
@@ -247,7 +256,7 @@ bool TabWorkspace::eventFilter(QObject* watched, QEvent* event)
             if (!window || window->widget() != widget)
                 continue;
             if (event->type() == QEvent::WindowTitleChange)
-                m_tabs->setTabText(i, widget->windowTitle());
+                m_tabs->setTabText(i, workspaceTabText(*widget));
             else if (m_iconsVisible)
                 m_tabs->setTabIcon(i, widget->windowIcon());
         }

@@ -12,8 +12,8 @@ class QMenu;
 //
 // A feed loads in the background into the window's document (CollectXmlFeed, WindowFeedLoad)
 // while the window's busy animation runs, and its completion becomes the window's feed page
-// (WriteXmlFeed, FeedPageWriter). It keeps the stand-in mark until the feed page is done.
-class PageFeeds : public Feeds, public NullService
+// (WriteXmlFeed, FeedPageWriter).
+class PageFeeds : public Feeds
 {
 public:
     explicit PageFeeds(MainWindowLink& mainWindow) : m_mainWindow(mainWindow) {}

@@ -37,6 +37,9 @@ TEST(TabWorkspace, TabsFollowTheirWindows)
     // Title changes reach the tab; selecting a tab activates its window and back again.
     second->widget()->setWindowTitle(QString::fromUtf8("Ünïcode ☃"));
     EXPECT_EQ(workspace.tabBar()->tabText(1), QString::fromUtf8("Ünïcode ☃"));
+    // An ampersand shows as itself, not as the mark of an access key.
+    second->widget()->setWindowTitle("News & Weather");
+    EXPECT_EQ(workspace.tabBar()->tabText(1), "News && Weather");
     workspace.tabBar()->setCurrentIndex(0);
     EXPECT_EQ(workspace.mdiArea()->activeSubWindow(), first);
     workspace.mdiArea()->setActiveSubWindow(second);

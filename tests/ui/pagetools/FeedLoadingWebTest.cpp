@@ -1,11 +1,15 @@
 #include "../WebMainWindowFixture.h"
 #include "TestFiles.h"
+#include "WindowProbes.h"
 #include "app/UiText.h"
+#include "platform/ui/CommandBars.h"
 #include "platform/web/AbstractWebBrowserControl.h"
 #include "ui/mainwindow/BrowserRegistry.h"
 #include "ui/mainwindow/MainCommandBars.h"
+#include "ui/mainwindow/MainCommandIds.h"
 
 #include <QComboBox>
+#include <QMenu>
 #include <QTcpServer>
 
 namespace {
@@ -68,6 +72,56 @@ TEST_F(FeedLoadingWebTest, AFeedOpensInItsOwnWindowWhichAnimatesWhileItLoadsAndT
     EXPECT_FALSE(form->MainBars->barAnimMenuButt->isVisible());
     EXPECT_EQ(window->AddressIcon(), 0);
     EXPECT_EQ(window->cursor().shape(), Qt::ArrowCursor);
+}
+
+// As a user meets feeds: a page announces them, and each entry of the main window's News Feeds
+// menu opens its feed in a window of its own that shows the feed's items, in each format.
+TEST_F(FeedLoadingWebTest, EachFeedAPageAnnouncesOpensFromTheNewsFeedsMenuAndShowsItsItems)
+{
+    server.setFile("/rss.xml",
+                   "<rss version='2.0'><channel><title>RSS &amp; more</title><item><title>R1</title></item>"
+                   "<item><title>R2</title><description>&lt;b&gt;bold&lt;/b&gt;</description></item>"
+                   "</channel></rss>",
+                   "application/rss+xml");
+    server.setFile("/rdf.xml",
+                   "<rdf:RDF xmlns:rdf='http://www.w3.org/1999/02/22-rdf-syntax-ns#' "
+                   "xmlns='http://purl.org/rss/1.0/'><channel><title>RDF</title></channel>"
+                   "<item><title>D1</title></item></rdf:RDF>",
+                   "application/rdf+xml");
+    server.setFile("/atom.xml",
+                   "<feed xmlns='http://www.w3.org/2005/Atom'><title>Atom</title><entry><title>A1</title>"
+                   "<link href='http://127.0.0.1/a1'/><content type='html'>text</content></entry></feed>",
+                   "application/atom+xml");
+    server.setPage("/news.html", "<html><head><title>News</title>"
+                                 "<link rel='alternate' type='application/rss+xml' title='R' href='rss.xml'>"
+                                 "<link rel='alternate' type='application/rss+xml' title='D' href='rdf.xml'>"
+                                 "<link rel='alternate' type='text/xml' title='A' href='atom.xml'>"
+                                 "</head><body>News</body></html>");
+    frmBrowser* page = open(server.url("/news.html"));
+    ASSERT_TRUE(loaded(page, server.url("/news.html")));
+    QMenu* popup = form->MDICommandBars()->popup(MainCommand::NewsFeedsMenu);
+
+    const struct
+    {
+        int entry;
+        const char* caption;
+        const char* shown;
+    } feeds[] = {{0, "RSS & more", "vantrel: R1|R2"},
+                 {1, "RDF", "vantrel: D1"},
+                 {2, "Atom", "vantrel: A1  \u2022\u2022\u2022"}}; // its entry's link
+    for (const auto& feed : feeds) {
+        WindowProbes::activate(*form, page);
+        QAction* entry = CommandBars::FindControlIn(popup, MainCommand::FirstFeed + feed.entry);
+        ASSERT_TRUE(entry) << feed.caption;
+        entry->trigger();
+        frmBrowser* window = form->Registry().Browser.Item(form->Registry().Browser.Count());
+        ASSERT_NE(window, page) << feed.caption;
+        ASSERT_TRUE(feedShown(window)) << feed.caption;
+        EXPECT_TRUE(waitFor([&] { return pageText(window) == QString::fromUtf8(feed.shown); }))
+            << feed.caption << ": " << pageText(window).toStdString();
+        EXPECT_EQ(window->sFormCaption, feed.caption);
+        EXPECT_TRUE(window->bIsXmlFeed) << feed.caption;
+    }
 }
 
 TEST_F(FeedLoadingWebTest, RefreshDuringTheLoadEmptiesThePageAndShowsOnlyTheNewDocument)

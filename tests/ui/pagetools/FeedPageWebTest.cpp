@@ -121,7 +121,7 @@ TEST_F(FeedPageWebTest, AFeedShowsItsItemsWhoseTogglesFoldAndUnfoldThem)
 
     // The window shows the feed as its page.
     EXPECT_EQ(window->sFormCaption, "A & B");
-    EXPECT_EQ(form->Workspace()->tabBar()->tabText(0), "A & B");
+    EXPECT_EQ(form->Workspace()->tabBar()->tabText(0), "A && B") << "the tab shows \"A & B\"";
     EXPECT_EQ(window->txtAdresstext->currentText(), feedUrl);
     EXPECT_TRUE(window->bIsXmlFeed);
     EXPECT_EQ(

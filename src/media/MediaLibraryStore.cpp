@@ -149,44 +149,47 @@ bool MediaLibraryStore::Put(const QList<MediaLibraryRow>& rows)
     return true;
 }
 
-std::optional<MediaLibraryRow> MediaLibraryStore::Find(const QString& path) const
+bool MediaLibraryStore::eachRow(const QString& statement, const QVariantList& values,
+                                const std::function<void(const QSqlQuery&)>& take) const
 {
     if (!m_open)
-        return std::nullopt;
+        return false;
     QSqlQuery query(QSqlDatabase::database(m_connection, false));
-    query.prepare(mediaStoreSelect() + QStringLiteral("WHERE path = ?"));
-    query.bindValue(0, path);
-    if (!query.exec() || !query.next())
-        return std::nullopt;
-    return mediaStoreRow(query);
+    query.setForwardOnly(true);
+    query.prepare(statement);
+    for (qsizetype i = 0; i < values.size(); ++i)
+        query.bindValue(int(i), values[i]);
+    if (!query.exec()) {
+        AppInit::LogError(query.lastError().text(), 0, QStringLiteral("MediaLibraryStore.Read()"));
+        return false;
+    }
+    while (query.next())
+        take(query);
+    return true;
+}
+
+std::optional<MediaLibraryRow> MediaLibraryStore::Find(const QString& path) const
+{
+    std::optional<MediaLibraryRow> found;
+    eachRow(mediaStoreSelect() + QStringLiteral("WHERE path = ?"), {path},
+            [&](const QSqlQuery& query) { found = mediaStoreRow(query); });
+    return found;
 }
 
 QHash<QString, MediaFileStamp> MediaLibraryStore::Stamps() const
 {
     QHash<QString, MediaFileStamp> stamps;
-    if (!m_open)
-        return stamps;
-    QSqlQuery query(QSqlDatabase::database(m_connection, false));
-    query.setForwardOnly(true);
-    if (query.exec(QStringLiteral("SELECT path, size, modified FROM media"))) {
-        while (query.next())
-            stamps.insert(query.value(0).toString(),
-                          {query.value(1).toLongLong(), query.value(2).toLongLong()});
-    }
+    eachRow(QStringLiteral("SELECT path, size, modified FROM media"), {}, [&](const QSqlQuery& query) {
+        stamps.insert(query.value(0).toString(), {query.value(1).toLongLong(), query.value(2).toLongLong()});
+    });
     return stamps;
 }
 
 QStringList MediaLibraryStore::Paths() const
 {
     QStringList paths;
-    if (!m_open)
-        return paths;
-    QSqlQuery query(QSqlDatabase::database(m_connection, false));
-    query.setForwardOnly(true);
-    if (query.exec(QStringLiteral("SELECT path FROM media ORDER BY id"))) {
-        while (query.next())
-            paths.append(query.value(0).toString());
-    }
+    eachRow(QStringLiteral("SELECT path FROM media ORDER BY id"), {},
+            [&](const QSqlQuery& query) { paths.append(query.value(0).toString()); });
     return paths;
 }
 
@@ -194,30 +197,21 @@ QList<MediaLibraryItem> MediaLibraryStore::ItemsWhere(int atom, const QString& v
 {
     QList<MediaLibraryItem> items;
     const QString column = MediaAttributes::Name(atom);
-    if (!m_open || column.isEmpty())
+    if (column.isEmpty())
         return items;
-    QSqlQuery query(QSqlDatabase::database(m_connection, false));
-    query.setForwardOnly(true);
     // An empty value is kept as NULL.
-    query.prepare(mediaStoreSelect() + QStringLiteral("WHERE \"") + column +
-                  (value.isEmpty() ? QStringLiteral("\" IS NULL") : QStringLiteral("\" = ?")) +
-                  QStringLiteral(" ORDER BY id"));
-    if (!value.isEmpty())
-        query.bindValue(0, value);
-    if (!query.exec()) {
-        AppInit::LogError(query.lastError().text(), 0, QStringLiteral("MediaLibraryStore.ItemsWhere()"));
-        return items;
-    }
-    while (query.next())
-        items.append(std::move(mediaStoreRow(query).item));
+    const QString condition = value.isEmpty() ? QStringLiteral("\" IS NULL") : QStringLiteral("\" = ?");
+    eachRow(mediaStoreSelect() + QStringLiteral("WHERE \"") + column + condition +
+                QStringLiteral(" ORDER BY id"),
+            value.isEmpty() ? QVariantList() : QVariantList{value},
+            [&](const QSqlQuery& query) { items.append(std::move(mediaStoreRow(query).item)); });
     return items;
 }
 
 int MediaLibraryStore::Count() const
 {
-    if (!m_open)
-        return 0;
-    QSqlQuery query(QSqlDatabase::database(m_connection, false));
-    return query.exec(QStringLiteral("SELECT COUNT(*) FROM media")) && query.next() ? query.value(0).toInt()
-                                                                                    : 0;
+    int count = 0;
+    eachRow(QStringLiteral("SELECT COUNT(*) FROM media"), {},
+            [&](const QSqlQuery& query) { count = query.value(0).toInt(); });
+    return count;
 }

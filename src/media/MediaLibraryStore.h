@@ -2,9 +2,13 @@
 
 #include "media/MediaLibraryItem.h"
 
+class QSqlQuery;
+
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QVariantList>
+#include <functional>
 #include <optional>
 
 // What tells a file unchanged since it was read: its size in bytes and its modification time
@@ -57,6 +61,9 @@ public:
 
 private:
     bool open(const QString& filePath);
+    // Runs a query with its values and hands each row to take; false (logged) when it failed.
+    bool eachRow(const QString& statement, const QVariantList& values,
+                 const std::function<void(const QSqlQuery&)>& take) const;
 
     QString m_connection;
     bool m_open = false;

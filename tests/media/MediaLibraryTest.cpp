@@ -68,6 +68,8 @@ protected:
                   "<media src=\"song.mp3\"/><media src=\"clip.webm\"/><media src=\"beach.jpg\"/>"
                   "</seq></body></smil>");
         writeFile(file("notes.txt"), "no media");
+        for (const char* text : {"text.mp3", "text.flac", "text.wav", "text.webm", "text.jpg"})
+            writeFile(file(text), "no media, only text named as media\n");
     }
 
     // An edit made later than the file's last one.

@@ -84,7 +84,9 @@ bool probeSound(const QString& path, MediaLibraryItem& item)
 {
     const QByteArray name = QFile::encodeName(path);
     TagLib::FileRef file(name.constData(), true, TagLib::AudioProperties::Average);
-    if (file.isNull())
+    // TagLib opens any file by its extension; only one whose sound it found is sound.
+    if (file.isNull() || !file.file()->isValid() || !file.audioProperties() ||
+        file.audioProperties()->sampleRate() <= 0)
         return false;
     const TagLib::PropertyMap tags = file.file()->properties();
     const auto tag = [&](const char* key) {
@@ -109,11 +111,10 @@ bool probeSound(const QString& path, MediaLibraryItem& item)
     item.attributes[AlbumID] = albumId;
     item.attributes[AlbumIDAlbumArtist] =
         albumId + QStringLiteral("*;*") + item.attributes[AlbumArtist].trimmed();
-    if (const TagLib::AudioProperties* audio = file.audioProperties()) {
-        item.durationString = DurationString((audio->lengthInMilliseconds() + 500) / 1000);
-        if (audio->bitrate() > 0)
-            item.attributes[BitRate] = QString::number(qint64(audio->bitrate()) * 1000);
-    }
+    const TagLib::AudioProperties* audio = file.audioProperties();
+    item.durationString = DurationString((audio->lengthInMilliseconds() + 500) / 1000);
+    if (audio->bitrate() > 0)
+        item.attributes[BitRate] = QString::number(qint64(audio->bitrate()) * 1000);
     return true;
 }
 

@@ -97,9 +97,10 @@ TEST_F(MediaLibraryTest, AddingAFolderKeepsWhatEachFileHolds)
     {
         const char* file;
         bool media;
-    } adds[] = {{"song.mp3", true},  {"tune.flac", true},  {"voice.wav", true},
-                {"clip.webm", true}, {"beach.jpg", true},  {"plain.jpg", true},
-                {"trip.wpl", true},  {"notes.txt", false}, {"gone.mp3", false}};
+    } adds[] = {{"song.mp3", true},   {"tune.flac", true}, {"voice.wav", true},  {"clip.webm", true},
+                {"beach.jpg", true},  {"plain.jpg", true}, {"trip.wpl", true},   {"notes.txt", false},
+                {"gone.mp3", false},  {"text.mp3", false}, {"text.flac", false}, {"text.wav", false},
+                {"text.webm", false}, {"text.jpg", false}};
     for (const auto& add : adds)
         EXPECT_EQ(library().mediaCollection.add(file(add.file)), add.media) << add.file;
 

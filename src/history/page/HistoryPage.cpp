@@ -265,19 +265,6 @@ void HistoryPage::ArrangeHistoryGroups()
 
 // ---------------------------------------------------------------- opening
 
-void HistoryPage::OpenHistoryEntry(const QString& url, bool toolbar, bool adressbar, bool rss)
-{
-    ToolPanelHost& host = m_site.host;
-    if (rss) {
-        host.OpenXmlFeedBkm(url);
-    } else if (host.IsWMPUrl(url, false, false, nullptr)) {
-        host.PauseMediaPlaying(false);
-        host.OpenWMPWindow(url, false, true);
-    } else {
-        host.VisitUrl(url, adressbar, toolbar);
-    }
-}
-
 void HistoryPage::OpenRecord(int record)
 {
     bool toolbar = false;
@@ -285,7 +272,7 @@ void HistoryPage::OpenRecord(int record)
     bool rss = false;
     const QString url = UrlOf(record);
     History().GetHItemInfo(DayNameOf(record), NumberOf(record), toolbar, adressbar, rss, url);
-    OpenHistoryEntry(url, toolbar, adressbar, rss);
+    m_site.host.OpenAsRecorded(url, rss, adressbar, toolbar);
 }
 
 void HistoryPage::OpenHistoryItem()

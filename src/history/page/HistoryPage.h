@@ -64,8 +64,6 @@ private:
     // the others closed.
     void ArrangeHistoryGroups();
     void ShowHistoryRowStatus(int record);
-    // Opens an address as a feed, a media window or a page with its recorded bars.
-    void OpenHistoryEntry(const QString& url, bool toolbar, bool adressbar, bool rss);
     void OpenRecord(int record);
     // Asks a deletion's question; true for OK.
     bool ConfirmDeletion(const QString& text);

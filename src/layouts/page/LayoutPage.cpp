@@ -201,14 +201,9 @@ void LayoutPage::OpenLayoutNode()
         const FensterInfo* window = WindowOf(node);
         if (!window)
             return;
-        if (window->Titel.startsWith(kLayoutPageFeedMarker) && window->Titel != kLayoutPageFeedMarker) {
-            m_site.host.OpenXmlFeedBkm(window->URL);
-        } else if (m_site.host.IsWMPUrl(window->URL, false, false, nullptr)) {
-            m_site.host.PauseMediaPlaying(false);
-            m_site.host.OpenWMPWindow(window->URL, false, true);
-        } else {
-            m_site.host.VisitUrl(window->URL, window->AdressbarVisible, window->ToolbarVisible);
-        }
+        const bool feed =
+            window->Titel.startsWith(kLayoutPageFeedMarker) && window->Titel != kLayoutPageFeedMarker;
+        m_site.host.OpenAsRecorded(window->URL, feed, window->AdressbarVisible, window->ToolbarVisible);
         return;
     }
     default:

@@ -5,16 +5,28 @@
 #include <QJsonObject>
 #include <QtDebug>
 
-QString PageScript::text(const QString& name, const QVariantMap& parameters)
+namespace {
+
+QString pageScriptFile(const QString& name)
 {
     QFile file(QStringLiteral(":/vantrel/pagescripts/") + name + QStringLiteral(".js"));
     if (!file.open(QIODevice::ReadOnly)) {
         qWarning() << "No page script" << name;
         return {};
     }
-    const QString function = QString::fromUtf8(file.readAll());
+    return QString::fromUtf8(file.readAll());
+}
+
+} // namespace
+
+QString PageScript::text(const QString& name, const QVariantMap& parameters)
+{
+    const QString function = pageScriptFile(name);
+    if (function.isEmpty())
+        return {};
     const QString arguments = QString::fromUtf8(
         QJsonDocument(QJsonObject::fromVariantMap(parameters)).toJson(QJsonDocument::Compact));
-    // The line break ends a comment the file may close with.
-    return QLatin1Char('(') + function + QStringLiteral("\n)(") + arguments + QLatin1Char(')');
+    // Each line break ends a comment the file before it may close with.
+    return QLatin1Char('(') + function + QStringLiteral("\n)(") + arguments + QStringLiteral(", (") +
+           pageScriptFile(QStringLiteral("shared")) + QStringLiteral("\n))");
 }

@@ -10,7 +10,8 @@
 //     (function (p) { if (document.body) document.body.style.zoom = p.percent + '%'; })
 //
 // text() calls it with the parameters as a JSON object, so a value (a page's title, an address)
-// is always data in the script and can never become code of it.
+// is always data in the script and can never become code of it, and with what the scripts share
+// (scripts/shared.js: the document of the focused frame) as a second argument.
 class PageScript
 {
 public:

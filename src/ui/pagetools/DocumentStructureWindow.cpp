@@ -8,9 +8,9 @@
 #include "platform/ui/CommandBars.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/web/PageScript.h"
-#include "platform/web/PageSnapshotRunner.h"
 #include "ui/browser/BrowserCommandIds.h"
 #include "ui/browser/frmBrowser.h"
+#include "ui/pagetools/GeneratedPageWindow.h"
 #include "ui/services/MainWindow.h"
 
 #include <QAction>
@@ -65,24 +65,16 @@ void writeStructurePage(frmBrowser& window, const QString& html, const QString& 
 
 void DocumentStructureWindow::ShowDocumentStructure(MainWindow& mainWindow)
 {
-    frmBrowser* source = mainWindow.ActiveBrowser();
-    if (!source)
-        return;
-    frmBrowser* window = mainWindow.CreateBarlessBrowser(QStringLiteral("about:blank"));
+    QPointer<QWidget> owner(mainWindow.DialogOwner());
+    frmBrowser* window = GeneratedPageWindow::Open(
+        mainWindow,
+        PageScript::text(QStringLiteral("page-structure"),
+                         {{"attributes", DocumentStructure::AttributeNames()}}),
+        [this, owner](frmBrowser& target, const QVariant& answer) { ShowHtmlStruct(target, answer, owner); });
     if (!window)
         return;
-    window->Navigate(QString());
     disableCloning(*window);
     window->InitTimer2();
-    QPointer<frmBrowser> target(window);
-    QPointer<QWidget> owner(mainWindow.DialogOwner());
-    PageSnapshotRunner::query(source->brwWebBrowser,
-                              PageScript::text(QStringLiteral("page-structure"),
-                                               {{"attributes", DocumentStructure::AttributeNames()}}),
-                              window, [this, target, owner](const QVariant& answer) {
-                                  if (target)
-                                      ShowHtmlStruct(*target, answer, owner);
-                              });
 }
 
 void DocumentStructureWindow::ShowHtmlStruct(frmBrowser& window, const QVariant& answer,

@@ -3,11 +3,10 @@
 #include "app/ErrorLog.h"
 #include "pagetools/PictureList.h"
 #include "platform/web/PageScript.h"
-#include "platform/web/PageSnapshotRunner.h"
 #include "ui/browser/frmBrowser.h"
+#include "ui/pagetools/GeneratedPageWindow.h"
 #include "ui/services/MainWindow.h"
 
-#include <QPointer>
 #include <QVariant>
 
 namespace {
@@ -28,21 +27,11 @@ void logPictureFailure(const QString& description, int number)
 
 void PictureListWindow::ShowPictureList(MainWindow& mainWindow)
 {
-    frmBrowser* source = mainWindow.ActiveBrowser();
-    if (!source)
-        return;
-    frmBrowser* list = mainWindow.CreateBarlessBrowser(QStringLiteral("about:blank"));
-    if (!list)
-        return;
-    list->Navigate(QString());
-    list->bIsPicList = true;
-    QPointer<frmBrowser> target(list);
-    PageSnapshotRunner::query(source->brwWebBrowser,
-                              PageScript::text(QStringLiteral("page-pictures"), {{"limit", kMaxPictureUses}}),
-                              list, [target](const QVariant& answer) {
-                                  if (target)
-                                      CollectPicSrc(*target, answer);
-                              });
+    frmBrowser* list = GeneratedPageWindow::Open(
+        mainWindow, PageScript::text(QStringLiteral("page-pictures"), {{"limit", kMaxPictureUses}}),
+        CollectPicSrc);
+    if (list)
+        list->bIsPicList = true;
 }
 
 void PictureListWindow::CollectPicSrc(frmBrowser& window, const QVariant& answer)

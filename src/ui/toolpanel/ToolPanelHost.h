@@ -53,6 +53,10 @@ public:
     virtual void OpenWMPWindow(const QString& url, bool bNoAutoStart, bool bNoToolbar,
                                const QTreeWidgetItem* oGroupNode = nullptr, const QString& sAlbum = {}) = 0;
     virtual void PauseMediaPlaying(bool bStop) = 0;
+    // Opens an address the way it was recorded (a history entry, a saved window): a feed in a
+    // feed window, media in a media window without toolbar after pausing the other players,
+    // anything else as a page with the bars it had.
+    void OpenAsRecorded(const QString& url, bool feed, bool adressbar, bool toolbar);
 
     // --- the main window's parts the panel follows
     // Builds the quick folder's menu anew (after the quick folder changed).

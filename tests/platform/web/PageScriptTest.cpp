@@ -15,7 +15,10 @@ TEST(PageScript, CallsTheScriptFileWithItsParametersAsOneJsonObject)
     const QString text = PageScript::text("zoom", {{"percent", "1'); x('"}});
     EXPECT_TRUE(text.startsWith('(')) << text.toStdString();
     EXPECT_TRUE(text.contains("document.body.style.zoom")) << text.toStdString();
-    EXPECT_TRUE(text.endsWith("\n)({\"percent\":\"1'); x('\"})")) << text.toStdString();
+    EXPECT_TRUE(text.contains("\n)({\"percent\":\"1'); x('\"}, (")) << text.toStdString();
+    // What the scripts share comes second.
+    EXPECT_TRUE(text.contains("focusedDocument: function")) << text.toStdString();
+    EXPECT_TRUE(text.endsWith("\n))")) << text.toStdString();
     EXPECT_TRUE(PageScript::text("no-such-script").isEmpty());
 }
 

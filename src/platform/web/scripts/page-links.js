@@ -5,22 +5,20 @@
 // ['FRAME', its src as written, '', ''], with the top document's `location` and `pathname`,
 // for the link tour and opening all links. It only reads the document. A focused frame of
 // another origin does not let its document be read: the answer says so.
-(function (p) {
+(function (p, shared) {
   try {
     var top = document;
     var answer = { html: false, frame: false, denied: false, location: String(top.location.href),
                    pathname: String(top.location.pathname), links: [], elements: [] };
     var doc = top;
-    var active = top.activeElement;
-    if (!p.wholeDocument && active && String(active.tagName).toUpperCase() === 'FRAME') {
-      answer.frame = true;
-      var inner = null;
-      try { inner = active.contentDocument; } catch (e) { inner = null; }
-      if (!inner) {
+    if (!p.wholeDocument) {
+      var focus = shared.focusedDocument(top);
+      answer.frame = focus.frame !== null;
+      if (!focus.document) {
         answer.denied = true;
         return answer;
       }
-      doc = inner;
+      doc = focus.document;
     }
     var type = String(doc.contentType || '').toLowerCase();
     answer.html = type === 'text/html' || type === 'application/xhtml+xml';

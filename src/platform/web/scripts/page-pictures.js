@@ -3,17 +3,11 @@
 // written, in document order, with the document's address, protocol and path. It only reads the
 // document. A focused frame of another origin does not let its document be read: the answer
 // says so.
-(function (p) {
+(function (p, shared) {
   try {
-    var doc = document;
-    var active = doc.activeElement;
-    if (active && String(active.tagName).toUpperCase() === 'FRAME') {
-      var inner = null;
-      try { inner = active.contentDocument; } catch (e) { inner = null; }
-      if (!inner)
-        return { denied: true };
-      doc = inner;
-    }
+    var doc = shared.focusedDocument(document).document;
+    if (!doc)
+      return { denied: true };
     var type = String(doc.contentType || '').toLowerCase();
     var answer = {
       denied: false,

@@ -5,23 +5,20 @@
 // null where absent]. The entries travel as one JSON text. It only reads the document. A focused
 // frame of another origin does not let its document be read: the answer says so, and gives the
 // frame's src as written and the page's address either way.
-(function (p) {
+(function (p, shared) {
   var answer = { frame: false, denied: false, src: '', top: '' };
   try {
-    var doc = document;
     answer.top = String(document.location.href);
-    var active = doc.activeElement;
-    if (active && String(active.tagName).toUpperCase() === 'FRAME') {
+    var focus = shared.focusedDocument(document);
+    if (focus.frame) {
       answer.frame = true;
-      answer.src = String(active.getAttribute('src') || '');
-      var inner = null;
-      try { inner = active.contentDocument; } catch (e) { inner = null; }
-      if (!inner) {
-        answer.denied = true;
-        return answer;
-      }
-      doc = inner;
+      answer.src = String(focus.frame.getAttribute('src') || '');
     }
+    if (!focus.document) {
+      answer.denied = true;
+      return answer;
+    }
+    var doc = focus.document;
     var root = doc.documentElement;
     if (!root)
       throw new Error('The document has no root element');

@@ -1,13 +1,13 @@
 // What the source command fetches: whether the page is an HTML document and, when a frame of it
 // has the focus, that frame's src as written. It only reads the document.
-(function (p) {
+(function (p, shared) {
   try {
     var type = String(document.contentType || '').toLowerCase();
     var answer = { html: type === 'text/html' || type === 'application/xhtml+xml', frame: false, src: '' };
-    var active = document.activeElement;
-    if (active && String(active.tagName).toUpperCase() === 'FRAME') {
+    var focused = shared.focusedDocument(document).frame;
+    if (focused) {
       answer.frame = true;
-      answer.src = String(active.getAttribute('src') || '');
+      answer.src = String(focused.getAttribute('src') || '');
     }
     return answer;
   } catch (e) {

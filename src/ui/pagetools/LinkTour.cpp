@@ -198,10 +198,17 @@ void LinkTour::EndTour()
     ColUrl.Clear();
     if (!sRoundtripFeedUrl.isEmpty()) {
         m_window.sXmlFeedUrl = sRoundtripFeedUrl;
-        m_window.brwWebBrowser->Navigate(QStringLiteral("about:blank"));
+        NavigateToBlankForFeed();
     } else if (!sRoundtripStartUrl.isEmpty()) {
         m_window.brwWebBrowser->Navigate(sRoundtripStartUrl);
     }
+}
+
+void LinkTour::NavigateToBlankForFeed()
+{
+    // The engine reports no navigation to the blank page, which would start the poll itself.
+    m_window.InitTimer();
+    m_window.brwWebBrowser->Navigate(QStringLiteral("about:blank"));
 }
 
 void LinkTour::Step()
@@ -225,7 +232,7 @@ void LinkTour::Step()
         if (entry.URL.contains(u':')) {
             if (entry.IsFeed && position == 1) {
                 // The page-load poll loads the feed into the blank page.
-                w.brwWebBrowser->Navigate(QStringLiteral("about:blank"));
+                NavigateToBlankForFeed();
             } else if (entry.IsFeed) {
                 w.SetFormCaption(AppInit::UIText(1139));
                 const Services& services = w.services();
@@ -236,7 +243,7 @@ void LinkTour::Step()
                 w.brwWebBrowser->Navigate(entry.URL);
             }
         } else if (!w.sXmlFeedUrl.isEmpty()) {
-            w.brwWebBrowser->Navigate(QStringLiteral("about:blank"));
+            NavigateToBlankForFeed();
         } else {
             const QString address = LinkCollection::TourVisitAddress(entry.URL, sRoundtripBasePath);
             if (address.isEmpty())

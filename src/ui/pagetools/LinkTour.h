@@ -63,6 +63,8 @@ private:
     void SetEntries(const QList<LinkEntry>& entries);
     void ShowRoundtripList();
     void StartRoundtripTimer();
+    // Shows the blank page the page-load poll then loads the window's feed into (sXmlFeedUrl).
+    void NavigateToBlankForFeed();
     void EndTour();
     void Step();
     // The step interval in milliseconds, from the settings.

@@ -1,9 +1,13 @@
 #include "../WebMainWindowFixture.h"
 #include "app/settings/PreferExt.h"
+#include "bookmarks/Bookmark.h"
 #include "bookmarks/exchange/frmBookmList.h"
 #include "ui/browser/BrowserCommandIds.h"
 #include "ui/mainwindow/BrowserRegistry.h"
+#include "ui/services/MainWindow.h"
+#include "ui/services/PageTools.h"
 
+#include <QRegularExpression>
 #include <QStandardItemModel>
 
 namespace {
@@ -119,6 +123,50 @@ TEST_F(LinkTourWebTest, AFrameTourOnAFrameOfAnotherSiteShowsTheMessageAndStartsN
     EXPECT_EQ(dialogs.shown()[0].text, "Cross-Domain Reference\r\nDOM access denied !");
     settle();
     EXPECT_FALSE(window->timRoundtrip.isActive());
+}
+
+// A bookmark folder's tour as the bookmark page starts it (a new window on a blank page): a feed
+// first, a page, a feed later; each shown in turn, the later feed inline, and the tour ends on
+// the feed it started with.
+TEST_F(LinkTourWebTest, AFolderTourStepsThroughFeedsAndAPageAndEndsWhereItStarted)
+{
+    const auto feed = [](const QByteArray& title) -> QByteArray {
+        return "<rss version='2.0'><channel><title>" + title + "</title><item><title>Item of " + title +
+               "</title></item></channel></rss>";
+    };
+    server.setFile("/first.xml", feed("First"), "application/rss+xml");
+    server.setPage("/page.htm", LocalPageServer::titledPage("Page"));
+    server.setFile("/later.xml", feed("Later"), "application/rss+xml");
+    const auto bookmark = [this](const char* path, bool isFeed) {
+        Bookmark entry;
+        entry.URL = server.url(path);
+        entry.Titel = path;
+        entry.IsFeed = isFeed;
+        return entry;
+    };
+    // What the window shows: its caption and its feed page's item titles.
+    const auto shows = [](frmBrowser* window, const QString& caption, const QString& items) {
+        return window->sFormCaption == caption &&
+               pageValue(window, "Array.from(document.querySelectorAll('.itemhdr'))"
+                                 ".map(function (e) { return e.textContent.trim(); }).join('|')")
+                       .toString() == items;
+    };
+
+    frmBrowser* window = static_cast<MainWindow&>(*form).CreateBrowserWindow();
+    ASSERT_TRUE(window);
+    window->Navigate("about:blank");
+    wiring.services().pageTools().StartBookmarkRoundtrip(
+        *window, {bookmark("/first.xml", true), bookmark("/page.htm", false), bookmark("/later.xml", true)});
+    ASSERT_TRUE(waitFor([&] { return shows(window, "First", "Item of First"); }));
+    EXPECT_EQ(window->txtAdresstext->currentText(), server.url("/first.xml"));
+    ASSERT_TRUE(loaded(window, server.url("/page.htm")));
+    ASSERT_TRUE(waitFor([&] { return shows(window, "Later", "Item of Later"); }));
+    ASSERT_TRUE(waitFor([&] { return !window->timRoundtrip.isActive(); }));
+    EXPECT_TRUE(waitFor([&] { return shows(window, "First", "Item of First"); }));
+    EXPECT_TRUE(window->bIsXmlFeed);
+    EXPECT_FALSE(window->bRoundtripRunning);
+    EXPECT_EQ(pagesAskedFor().filter(QRegularExpression("\\.(xml|htm)$")),
+              QStringList({"/first.xml", "/page.htm", "/later.xml", "/first.xml"}));
 }
 
 TEST_F(LinkTourWebTest, OpenAllOpensTheCheckedLinksBehindThePage)

@@ -11,6 +11,7 @@ ProgramWiring::ProgramWiring()
     m_toolPages.Install(2, m_historyPage);
     m_toolPages.Install(3, m_searchPage);
     m_toolPages.Install(4, m_linkLibraryPage);
+    m_toolPages.Install(5, m_mediaLibraryPage);
 }
 
 QList<frmBrowser*> ProgramWiring::WindowChecklist::ChooseWindowsToClose(QWidget* owner, int mode,

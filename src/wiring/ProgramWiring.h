@@ -8,6 +8,7 @@
 #include "history/search/WebSearchBar.h"
 #include "layouts/page/LayoutPage.h"
 #include "layouts/page/LinkLibraryPage.h"
+#include "media/page/MediaLibraryPage.h"
 #include "ui/dialogs/SettingsAndInfoDialogs.h"
 #include "ui/mainwindow/LayoutCommands.h"
 #include "ui/mainwindow/MediaWindowOpener.h"
@@ -61,5 +62,6 @@ private:
     HistoryPageMaker m_historyPage;
     SearchPageMaker m_searchPage;
     LinkLibraryPageMaker m_linkLibraryPage;
+    MediaLibraryPageMaker m_mediaLibraryPage;
     Services m_services;
 };

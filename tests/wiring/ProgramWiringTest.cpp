@@ -22,9 +22,7 @@ const QMap<QString, QString> kAwaitedSubsystems = {};
 
 // The tool panel's tabs whose page the program may still leave empty, each with the work that
 // installs its page maker; kept in both directions as the list above.
-const QMap<int, QString> kAwaitedToolPages = {
-    {5, "Media library and media windows: the media library page"},
-};
+const QMap<int, QString> kAwaitedToolPages = {};
 
 TEST(ProgramWiring, TheStandInsAreExactlyTheSubsystemsStillAwaited)
 {

@@ -1,0 +1,232 @@
+#include "media/page/MediaLibraryPage.h"
+
+#include "app/ErrorLog.h"
+#include "app/UiText.h"
+#include "media/MediaLibrary.h"
+#include "media/MediaTreeModel.h"
+#include "platform/ui/CommandBars.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/ReportList.h"
+#include "ui/toolpanel/SearchSplitPane.h"
+#include "ui/toolpanel/ToolPanelCommandIds.h"
+#include "ui/toolpanel/ToolPanelHost.h"
+#include "ui/toolpanel/frmTools.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QIcon>
+#include <QLayout>
+#include <QTabWidget>
+#include <QTreeView>
+
+namespace {
+
+// The media trees' pictures by their one-based positions: the top node, items, attribute lines
+// and placeholders, the audio root, the video root, playlists, pictures.
+const char* const kMediaTreeImages[] = {
+    ":/vantrel/media/page/library.png", ":/vantrel/media/page/item.png",  ":/vantrel/media/page/line.png",
+    ":/vantrel/media/page/audio.png",   ":/vantrel/media/page/video.png", ":/vantrel/media/page/playlist.png",
+    ":/vantrel/media/page/picture.png",
+};
+
+// The tree's model with each node's picture beside its text.
+class MediaTreeImageModel : public MediaTreeModel
+{
+public:
+    using MediaTreeModel::MediaTreeModel;
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (role != Qt::DecorationRole)
+            return MediaTreeModel::data(index, role);
+        const int image = MediaTreeModel::data(index, ImageRole).toInt();
+        if (image < 1 || image > int(std::size(kMediaTreeImages)))
+            return {};
+        static const auto icons = [] {
+            QList<QIcon> all;
+            for (const char* path : kMediaTreeImages)
+                all.append(QIcon(QString::fromLatin1(path)));
+            return all;
+        }();
+        return icons.at(image - 1);
+    }
+};
+
+enum MediaSubPage
+{
+    kAllMediaPage = 0,
+    kPicturesPage = 3,
+};
+
+} // namespace
+
+MediaLibraryPage::MediaLibraryPage(const ToolPageSite& site, MediaLibrary& library)
+    : m_site(site), m_allMedia(library, *this)
+{}
+
+MediaLibraryPage::~MediaLibraryPage() = default;
+
+void MediaLibraryPage::Run(const char* tag, const std::function<void()>& action)
+{
+    AppInit::RunLogged(QString::fromLatin1(tag), action);
+}
+
+QTreeView* MediaLibraryPage::MakeTree(const QString& name, MediaTree& tree, QWidget* page)
+{
+    auto* view = new QTreeView(page);
+    view->setObjectName(name);
+    view->setHeaderHidden(true);
+    view->setUniformRowHeights(true);
+    view->setModel(new MediaTreeImageModel(tree, view));
+    return view;
+}
+
+void MediaLibraryPage::Load()
+{
+    if (m_site.subPages.size() < int(m_views.size()))
+        return;
+    QTreeView* all = MakeTree(QStringLiteral("TreeView4"), m_allMedia.Tree(), m_site.subPages[kAllMediaPage]);
+    m_views[0] = all;
+    if (m_site.searchPane)
+        m_site.searchPane->PlaceTree(all);
+    else
+        m_site.subPages[kAllMediaPage]->layout()->addWidget(all);
+    for (int sub = 1; sub < int(m_views.size()); ++sub) {
+        m_views[size_t(sub)] = MakeTree(QStringLiteral("TreeView%1").arg(sub + 4),
+                                        m_categoryTrees[size_t(sub - 1)], m_site.subPages[sub]);
+        m_site.subPages[sub]->layout()->addWidget(m_views[size_t(sub)]);
+    }
+
+    auto* model = static_cast<MediaTreeModel*>(all->model());
+    connect(all, &QTreeView::expanded, this, [this, model](const QModelIndex& index) {
+        Run("TreeView4_Expand()", [&] { m_allMedia.TreeView4_Expand(model->NodeOf(index)); });
+    });
+    connect(all, &QTreeView::clicked, this, [this, model](const QModelIndex& index) {
+        Run("TreeView4_NodeClick()", [&] { m_allMedia.TreeView4_NodeClick(model->NodeOf(index)); });
+    });
+    all->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(all, &QTreeView::customContextMenuRequested, this, [this] { ShowMediaContextMenu(); });
+}
+
+void MediaLibraryPage::Show()
+{
+    if (!m_views[0])
+        return;
+    if (!m_allMedia.IsEmpty() && SupportPhotos() == m_allMedia.bPhotoSupport)
+        return;
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    m_allMedia.LoadMediaTree();
+}
+
+bool MediaLibraryPage::Execute(int id)
+{
+    switch (id) {
+    case ToolCommand::LoadMediaLibrary:
+        m_allMedia.ReloadMediaLibrary();
+        return true;
+    case ToolCommand::MediaSearch: {
+        SelectAllMediaTab();
+        if (m_views[0])
+            m_views[0]->setFocus();
+        const QAction* search = m_site.panel.CommandTBars().FindControl(ToolCommand::MediaSearch);
+        if (search && search->isChecked())
+            m_allMedia.ReloadMediaLibraryIfEmpty();
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+QList<QTreeView*> MediaLibraryPage::Trees() const
+{
+    QList<QTreeView*> trees;
+    for (QTreeView* view : m_views) {
+        if (view)
+            trees.append(view);
+    }
+    return trees;
+}
+
+bool MediaLibraryPage::SupportPhotos() const
+{
+    return m_allMedia.SupportPhotos();
+}
+
+// ---------------------------------------------------------------- what the tree asks of the page
+
+void MediaLibraryPage::SelectAllMediaTab()
+{
+    if (m_site.panel.TabControl2)
+        m_site.panel.TabControl2->setCurrentIndex(kAllMediaPage);
+}
+
+void MediaLibraryPage::ShowPicturesTab(bool shown)
+{
+    if (m_site.panel.TabControl2)
+        m_site.panel.TabControl2->setTabVisible(kPicturesPage, shown);
+}
+
+void MediaLibraryPage::ClearCategoryTrees()
+{
+    for (MediaTree& tree : m_categoryTrees)
+        tree.Clear();
+}
+
+void MediaLibraryPage::MediaTreeRebuilt()
+{
+    QTreeView* all = m_views[0];
+    const std::vector<int>& top = m_allMedia.Tree().Children(MediaTree::kRoot);
+    if (all && !top.empty())
+        all->expand(static_cast<MediaTreeModel*>(all->model())->IndexOf(top.front()));
+    if (m_site.searchPane) {
+        m_site.searchPane->Hits()->RemoveAllRecords();
+        m_site.searchPane->Hits()->Populate();
+        m_site.searchPane->Collapse();
+    }
+    m_site.panel.Form_Resize();
+}
+
+void MediaLibraryPage::SetHasMediaItems(bool has)
+{
+    m_site.panel.bHasMediaItems = has;
+    SetCommandEnabled(ToolCommand::MediaSearch, has);
+}
+
+void MediaLibraryPage::SetCommandEnabled(int id, bool enabled)
+{
+    if (QAction* control = m_site.panel.CommandTBars().FindControl(id))
+        control->setEnabled(enabled);
+}
+
+void MediaLibraryPage::SetWaitPointer(bool wait)
+{
+    m_site.host.SetWaitPointer(wait);
+}
+
+void MediaLibraryPage::SetStatusbarText(const QString& text)
+{
+    m_site.host.SetStatusbarText(text, 0);
+}
+
+void MediaLibraryPage::ShowPlayerMissing()
+{
+    ShowMessage(&m_site.panel, QMessageBox::Information, AppInit::UIText(1113), AppInit::UIText(1160));
+}
+
+void MediaLibraryPage::YieldToEvents()
+{
+    QCoreApplication::processEvents();
+}
+
+// ---------------------------------------------------------------- the maker
+
+MediaLibraryPageMaker::MediaLibraryPageMaker() = default;
+MediaLibraryPageMaker::~MediaLibraryPageMaker() = default;
+
+std::unique_ptr<ToolPage> MediaLibraryPageMaker::MakePage(const ToolPageSite& site)
+{
+    if (!m_library)
+        m_library = std::make_unique<MediaLibrary>();
+    return std::make_unique<MediaLibraryPage>(site, *m_library);
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "media/page/AllMediaTree.h"
+#include "ui/toolpanel/ToolPage.h"
+
+#include <QObject>
+
+#include <array>
+#include <memory>
+
+class MediaLibrary;
+class MediaTreeModel;
+class QTreeView;
+
+// The tool panel's media library page (tab 5): four sub-pages with a tree each. The first,
+// "Media Library", shows the all-media tree (TreeView4, under the page's search) whose roots
+// load from the program's media library when opened; the music, video and picture trees
+// (TreeView5 to TreeView7) are emptied at every rebuild. The page rebuilds when it is first
+// shown and when the picture support changed, reloads the whole library on 336, and when the
+// search is switched on while nothing is loaded. The main window is reached only through the
+// site's ToolPanelHost.
+class MediaLibraryPage : public QObject, public ToolPage, private AllMediaTreeSite
+{
+    Q_OBJECT
+
+public:
+    MediaLibraryPage(const ToolPageSite& site, MediaLibrary& library);
+    ~MediaLibraryPage() override;
+
+    void Load() override;
+    void Show() override;
+    bool Execute(int id) override;
+    QList<QTreeView*> Trees() const override;
+    bool SupportPhotos() const override;
+
+    AllMediaTree& AllMedia() { return m_allMedia; }
+
+    // The media commands' menu at the pointer; the commands come with the page's search and
+    // play.
+    void ShowMediaContextMenu() {}
+
+private:
+    void SelectAllMediaTab() override;
+    void ShowPicturesTab(bool shown) override;
+    void ClearCategoryTrees() override;
+    void MediaTreeRebuilt() override;
+    void SetHasMediaItems(bool has) override;
+    void SetCommandEnabled(int id, bool enabled) override;
+    void SetWaitPointer(bool wait) override;
+    void SetStatusbarText(const QString& text) override;
+    void ShowPlayerMissing() override;
+    void YieldToEvents() override;
+
+    QTreeView* MakeTree(const QString& name, MediaTree& tree, QWidget* page);
+    void Run(const char* tag, const std::function<void()>& action);
+
+    ToolPageSite m_site;
+    AllMediaTree m_allMedia;
+    // The music, video and picture trees, filled by the category pages.
+    std::array<MediaTree, 3> m_categoryTrees;
+    std::array<QTreeView*, 4> m_views{};
+};
+
+// Makes the media library page for each load of the panel; the program's wiring installs it on
+// tab 5. The library is opened with the first page and kept for the program's run.
+class MediaLibraryPageMaker : public ToolPageMaker
+{
+public:
+    MediaLibraryPageMaker();
+    ~MediaLibraryPageMaker() override;
+    std::unique_ptr<ToolPage> MakePage(const ToolPageSite& site) override;
+
+private:
+    std::unique_ptr<MediaLibrary> m_library;
+};

@@ -1,0 +1,340 @@
+#include "media/page/AllMediaTree.h"
+#include "AppFixture.h"
+#include "MediaFixtures.h"
+#include "TestFiles.h"
+#include "app/AppState.h"
+#include "media/MediaNodes.h"
+#include "ui/toolpanel/ToolPanelCommandIds.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QMap>
+#include <QThread>
+
+#include <functional>
+
+namespace {
+
+// The page around the tree: what the tree set, and an action to run at a yield.
+class RecordingSite : public AllMediaTreeSite
+{
+public:
+    void SelectAllMediaTab() override {}
+    void ShowPicturesTab(bool shown) override { picturesTab = shown; }
+    void ClearCategoryTrees() override {}
+    void MediaTreeRebuilt() override { ++rebuilds; }
+    void SetHasMediaItems(bool has) override { enabled[ToolCommand::MediaSearch] = has; }
+    void SetCommandEnabled(int id, bool on) override { enabled[id] = on; }
+    void SetWaitPointer(bool) override {}
+    void SetStatusbarText(const QString& text) override { status = text; }
+    void ShowPlayerMissing() override {}
+    void YieldToEvents() override
+    {
+        ++yields;
+        if (atYield) {
+            // Once: what the user does while the loop yields.
+            auto action = std::move(atYield);
+            atYield = nullptr;
+            action();
+        }
+    }
+
+    QMap<int, bool> enabled;
+    QString status = QStringLiteral("untouched");
+    bool picturesTab = false;
+    int rebuilds = 0;
+    int yields = 0;
+    std::function<void()> atYield;
+};
+
+// Makes every item added under a root take longer than the loaders' yield interval, so each
+// item is followed by a yield.
+class SlowItems : public MediaTree::Observer
+{
+public:
+    explicit SlowItems(MediaTree& tree) : m_tree(tree) {}
+    void BeforeInsert(int parent, int) override
+    {
+        const int kind = MediaNodes::GetNodeKind(m_tree.Tag(parent));
+        if (kind == mntAudioRoot || kind == mntVideoRoot)
+            QThread::msleep(AllMediaTree::kYieldIntervalMs + 2);
+    }
+    void AfterInsert() override {}
+    void BeforeRemoveChildren(int) override {}
+    void AfterRemoveChildren() override {}
+    void BeforeReorder() override {}
+    void AfterReorder() override {}
+    void BeforeReset() override {}
+    void AfterReset() override {}
+    void Changed(int) override {}
+
+private:
+    MediaTree& m_tree;
+};
+
+class AllMediaTreeTest : public AppFixture
+{
+protected:
+    void SetUp() override
+    {
+        AppFixture::SetUp();
+        folder = home.path() + "/Music";
+        ASSERT_TRUE(QDir().mkpath(folder));
+        library = std::make_unique<MediaLibrary>();
+        tree = std::make_unique<AllMediaTree>(*library, site);
+    }
+    void TearDown() override { AppInit::State().bAppClosing = false; }
+
+    QString file(const QString& name) const { return folder + '/' + name; }
+
+    // Songs titled "Song 12" down to "Song 1", added in that order.
+    void addSongs(int count)
+    {
+        QStringList paths;
+        for (int n = count; n >= 1; --n) {
+            const QString path = file(QStringLiteral("song%1.mp3").arg(n));
+            MediaFixtures::WriteMp3(path, 1);
+            ASSERT_TRUE(MediaFixtures::TagSound(
+                path, {{"TITLE", QStringLiteral("Song %1").arg(n, 2, 10, QChar('0'))}}));
+            paths << path;
+        }
+        ASSERT_EQ(library->AddFiles(paths).inLibrary, count);
+    }
+    void addVideo()
+    {
+        writeFile(file("clip.webm"), readAll(":/media-page/clip-320x240.webm"));
+        ASSERT_TRUE(library->mediaCollection.add(file("clip.webm")));
+    }
+
+    MediaTree& nodes() { return tree->Tree(); }
+    int topNode() { return nodes().Children(MediaTree::kRoot).front(); }
+    QStringList textsUnder(int node)
+    {
+        QStringList texts;
+        for (int child : nodes().Children(node))
+            texts << nodes().Text(child);
+        return texts;
+    }
+    int childNamed(int parent, const QString& text)
+    {
+        for (int child : nodes().Children(parent)) {
+            if (nodes().Text(child) == text)
+                return child;
+        }
+        return -1;
+    }
+
+    QString folder;
+    RecordingSite site;
+    std::unique_ptr<MediaLibrary> library;
+    std::unique_ptr<AllMediaTree> tree;
+};
+
+TEST(AllMediaTreePhotos, SupportFollowsTheVersionAndThePreference)
+{
+    struct Case
+    {
+        const char* version;
+        std::optional<qint64> preference;
+        bool supported;
+    };
+    const Case cases[] = {
+        {"12.0", std::nullopt, true}, {"11.0.5721", std::nullopt, true}, {"10.00.00", 1, true},
+        {"10.00.00", 0, false},       {"10.00.00", std::nullopt, false}, {"9.0", 1, false},
+        {"9", std::nullopt, false},   {"", std::nullopt, false},         {"x1", 1, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(AllMediaTree::SupportPhotosFor(c.version, c.preference), c.supported) << c.version;
+}
+
+TEST_F(AllMediaTreeTest, TheRebuildGivesTheTopNodeWithFourUnloadedRootsAndClearsTheSelection)
+{
+    addSongs(1);
+    tree->LoadMediaTree();
+    tree->LoadAudioRoot();
+    tree->TreeView4_NodeClick(nodes().Children(tree->oAudioRoot).front());
+    ASSERT_FALSE(tree->sMediaPath.isEmpty());
+
+    tree->LoadMediaTree();
+    ASSERT_EQ(nodes().Children(MediaTree::kRoot).size(), 1u);
+    EXPECT_EQ(nodes().Text(topNode()), "Media Library");
+    EXPECT_EQ(textsUnder(topNode()),
+              QStringList({"Audio Files", "Video Files", "Pictures", "Playlist Files"}));
+    for (int root : nodes().Children(topNode()))
+        EXPECT_EQ(textsUnder(root), QStringList{"(...)"}) << nodes().Text(root).toStdString();
+    EXPECT_TRUE(tree->bPhotoSupport);
+    EXPECT_TRUE(site.picturesTab);
+    EXPECT_TRUE(site.enabled[ToolCommand::MediaSearch]);
+    // No command acts on a node that left the tree.
+    EXPECT_TRUE(tree->sMediaPath.isEmpty());
+    EXPECT_TRUE(tree->sMediaFileType.isEmpty());
+    EXPECT_FALSE(site.enabled[ToolCommand::PlayMedia]);
+    EXPECT_FALSE(site.enabled[ToolCommand::ExportPlaylist]);
+    EXPECT_EQ(tree->Items().nItemCounter, -1);
+}
+
+TEST_F(AllMediaTreeTest, OpeningAudioListsTheItemsSortedUnderTheirCountOnce)
+{
+    addSongs(12);
+    tree->LoadMediaTree();
+    tree->TreeView4_Expand(tree->oAudioRoot);
+
+    EXPECT_EQ(nodes().Text(tree->oAudioRoot), "Audio Files (12)");
+    QStringList expected;
+    for (int n = 1; n <= 12; ++n)
+        expected << QStringLiteral("Song %1").arg(n, 2, 10, QChar('0'));
+    EXPECT_EQ(textsUnder(tree->oAudioRoot), expected);
+    EXPECT_EQ(nodes().Children(nodes().Children(tree->oAudioRoot).front()).size(), 9u);
+    EXPECT_EQ(AppInit::State().nBusyDepth, 0);
+
+    tree->TreeView4_Expand(tree->oAudioRoot);
+    EXPECT_EQ(nodes().Children(tree->oAudioRoot).size(), 12u);
+    EXPECT_EQ(tree->Items().sItemUrls.size(), 12);
+}
+
+TEST_F(AllMediaTreeTest, AnEmptyRootLosesItsPlaceholderAndSearchStaysOffWithoutAudioAndVideo)
+{
+    MediaFixtures::WriteJpeg(file("beach.jpg"), QSize(20, 10));
+    ASSERT_TRUE(library->mediaCollection.add(file("beach.jpg")));
+    tree->LoadMediaTree();
+    EXPECT_FALSE(site.enabled[ToolCommand::MediaSearch]);
+
+    tree->LoadAudioRoot();
+    EXPECT_TRUE(nodes().Children(tree->oAudioRoot).empty());
+    EXPECT_EQ(nodes().Text(tree->oAudioRoot), "Audio Files");
+    tree->LoadPhotoRoot();
+    EXPECT_EQ(nodes().Text(tree->oPhotoRoot), "Pictures (1)");
+}
+
+TEST_F(AllMediaTreeTest, PlaylistsThatCannotOpenOrListNothingAreLeftOut)
+{
+    addSongs(2);
+    writeFile(file("good.wpl"), "<?wpl version=\"1.0\"?><smil><head><title>Good</title></head><body><seq>"
+                                "<media src=\"song1.mp3\"/><media src=\"song2.mp3\"/></seq></body></smil>");
+    writeFile(file("empty.wpl"), "<?wpl version=\"1.0\"?><smil><head><title>Empty</title></head>"
+                                 "<body><seq></seq></body></smil>");
+    writeFile(file("gone.wpl"), "<?wpl version=\"1.0\"?><smil><head><title>Gone</title></head><body><seq>"
+                                "<media src=\"song1.mp3\"/></seq></body></smil>");
+    for (const char* name : {"good.wpl", "empty.wpl", "gone.wpl"})
+        ASSERT_TRUE(library->mediaCollection.add(file(name))) << name;
+    ASSERT_TRUE(QFile::remove(file("gone.wpl")));
+
+    tree->LoadMediaTree();
+    tree->TreeView4_Expand(tree->oPlaylistRoot);
+    EXPECT_EQ(textsUnder(tree->oPlaylistRoot), QStringList{"Good"});
+    EXPECT_EQ(nodes().Text(tree->oPlaylistRoot), "Playlist Files (1)");
+    const int playlist = nodes().Children(tree->oPlaylistRoot).front();
+    EXPECT_EQ(textsUnder(nodes().Children(playlist).at(2)), QStringList({"Song 01", "Song 02"}));
+}
+
+TEST_F(AllMediaTreeTest, IndexesFollowTheOrderInWhichRootsOpen)
+{
+    addSongs(1);
+    addVideo();
+    tree->LoadMediaTree();
+    tree->TreeView4_Expand(tree->oVideoRoot);
+    tree->TreeView4_Expand(tree->oAudioRoot);
+    EXPECT_EQ(nodes().Tag(nodes().Children(tree->oVideoRoot).front()), "001");
+    EXPECT_EQ(nodes().Tag(nodes().Children(tree->oAudioRoot).front()), "100");
+    EXPECT_EQ(tree->Items().sItemUrls, QStringList({file("clip.webm"), file("song1.mp3")}));
+}
+
+TEST_F(AllMediaTreeTest, SearchReloadsEverythingOnlyWhileEveryRootIsUnloaded)
+{
+    addSongs(2);
+    addVideo();
+    tree->LoadMediaTree();
+    tree->LoadVideoRoot();
+    tree->ReloadMediaLibraryIfEmpty();
+    EXPECT_EQ(textsUnder(tree->oAudioRoot), QStringList{"(...)"});
+
+    tree->LoadMediaTree();
+    tree->ReloadMediaLibraryIfEmpty();
+    EXPECT_EQ(nodes().Text(tree->oAudioRoot), "Audio Files (2)");
+    EXPECT_EQ(nodes().Text(tree->oVideoRoot), "Video Files (1)");
+    EXPECT_EQ(nodes().Text(tree->oPhotoRoot), "Pictures");
+    EXPECT_TRUE(nodes().Children(tree->oPhotoRoot).empty());
+    EXPECT_FALSE(tree->bMediaReloading);
+}
+
+TEST_F(AllMediaTreeTest, AClickSelectsByTheNodesKind)
+{
+    addSongs(1);
+    tree->LoadMediaTree();
+    tree->LoadAudioRoot();
+    const int song = nodes().Children(tree->oAudioRoot).front();
+    const int artistLine = nodes().Children(song).front();
+    site.enabled[ToolCommand::ExportPlaylist] = true;
+
+    struct Step
+    {
+        const char* what;
+        int node;
+        QString status;
+        bool play;
+    };
+    const Step steps[] = {
+        {"the audio item", song, file("song1.mp3"), true},
+        {"the audio root", tree->oAudioRoot, "", false},
+        // A line selects its item again and leaves Play as it was.
+        {"an attribute line", artistLine, file("song1.mp3"), false},
+        {"the top node", topNode(), "", false},
+    };
+    for (const Step& step : steps) {
+        tree->TreeView4_NodeClick(step.node);
+        EXPECT_EQ(site.status, step.status) << step.what;
+        EXPECT_EQ(tree->sMediaPath, step.status) << step.what;
+        EXPECT_EQ(site.enabled[ToolCommand::PlayMedia], step.play) << step.what;
+        EXPECT_FALSE(site.enabled[ToolCommand::ExportPlaylist]) << step.what;
+    }
+    tree->TreeView4_NodeClick(artistLine);
+    EXPECT_EQ(tree->sMediaFileType, "mp3");
+}
+
+TEST_F(AllMediaTreeTest, WhileARootLoadsRebuildsAndReloadsDoNothingAndAnotherRootWaits)
+{
+    addSongs(3);
+    addVideo();
+    tree->LoadMediaTree();
+    SlowItems slow(nodes());
+    nodes().SetObserver(&slow);
+    const int audioRoot = tree->oAudioRoot;
+    site.atYield = [&] {
+        EXPECT_TRUE(tree->IsLoading());
+        tree->LoadMediaTree();
+        tree->ReloadMediaLibrary();
+        tree->TreeView4_Expand(tree->oVideoRoot);
+        // The video waits for the audio.
+        EXPECT_EQ(textsUnder(tree->oVideoRoot), QStringList{"(...)"});
+    };
+    tree->TreeView4_Expand(audioRoot);
+    nodes().SetObserver(nullptr);
+
+    EXPECT_EQ(site.rebuilds, 1);
+    EXPECT_EQ(tree->oAudioRoot, audioRoot);
+    EXPECT_EQ(nodes().Text(audioRoot), "Audio Files (3)");
+    EXPECT_EQ(nodes().Text(tree->oVideoRoot), "Video Files (1)");
+    EXPECT_FALSE(tree->IsLoading());
+    EXPECT_EQ(AppInit::State().nBusyDepth, 0);
+}
+
+TEST_F(AllMediaTreeTest, ClosingTheProgramStopsALoadAfterTheCurrentItem)
+{
+    addSongs(5);
+    tree->LoadMediaTree();
+    SlowItems slow(nodes());
+    nodes().SetObserver(&slow);
+    site.atYield = [] { AppInit::State().bAppClosing = true; };
+    tree->LoadAudioRoot();
+    nodes().SetObserver(nullptr);
+
+    EXPECT_EQ(nodes().Children(tree->oAudioRoot).size(), 1u);
+    EXPECT_EQ(nodes().Text(tree->oAudioRoot), "Audio Files (1)");
+    EXPECT_EQ(AppInit::State().nBusyDepth, 0);
+    // A reload asked for now does nothing.
+    tree->ReloadMediaLibrary();
+    EXPECT_EQ(site.rebuilds, 1);
+}
+
+} // namespace

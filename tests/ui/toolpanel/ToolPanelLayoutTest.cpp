@@ -309,6 +309,18 @@ TEST_F(ToolPanelLayoutTest, TheSearchPanelsCarryTheirCaptions)
     EXPECT_EQ(panel()->MediaSearchPane->parentWidget(), panel()->TabWMP[0]);
 }
 
+static void expectWholeCaptions(const QTabWidget* tabs)
+{
+    const QTabBar* bar = tabs->tabBar();
+    for (int tab = 0; tab < bar->count(); ++tab) {
+        if (!bar->isTabVisible(tab))
+            continue;
+        EXPECT_GE(bar->tabRect(tab).width(),
+                  bar->fontMetrics().horizontalAdvance(bar->tabText(tab)) + bar->iconSize().width())
+            << bar->tabText(tab).toStdString();
+    }
+}
+
 // At the pane's first width and wider, every tab and bookmark search option shows its whole
 // caption: tabs that do not fit scroll, options that do not fit go on further rows.
 TEST_F(ToolPanelLayoutTest, EveryTabAndOptionCaptionIsWholeAtAnyWidth)
@@ -322,16 +334,13 @@ TEST_F(ToolPanelLayoutTest, EveryTabAndOptionCaptionIsWholeAtAnyWidth)
         search->SetShown(true);
         settle();
         SCOPED_TRACE(testing::Message() << "width " << width);
-        for (const QTabWidget* tabs : {panel()->TabControl1, panel()->TabControl2}) {
-            const QTabBar* bar = tabs->tabBar();
-            for (int tab = 0; tab < bar->count(); ++tab) {
-                if (!bar->isTabVisible(tab))
-                    continue;
-                EXPECT_GE(bar->tabRect(tab).width(),
-                          bar->fontMetrics().horizontalAdvance(bar->tabText(tab)) + bar->iconSize().width())
-                    << bar->tabText(tab).toStdString();
-            }
-        }
+        expectWholeCaptions(panel()->TabControl1);
+        // The media page's own tabs, while that page shows.
+        panel()->TabControl1->setCurrentIndex(5);
+        settle();
+        expectWholeCaptions(panel()->TabControl2);
+        panel()->TabControl1->setCurrentIndex(0);
+        settle();
         const QRect hits = search->Hits()->geometry();
         for (const QCheckBox* option : search->Options()) {
             const QRect place(option->mapTo(search->Panel(), QPoint(0, 0)), option->size());

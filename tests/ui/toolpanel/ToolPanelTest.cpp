@@ -172,8 +172,8 @@ TEST_F(ToolPanelTest, EachToolCommandOpensItsPageUnderItsTitle)
         EXPECT_TRUE(tabs->isTabVisible(tab)) << tab;
     }
     EXPECT_EQ(panel()->TabControl2->tabText(2), "Video");
-    // Without photo support the media page hides its pictures tab.
-    EXPECT_FALSE(panel()->TabControl2->isTabVisible(3));
+    // The media library handles pictures: the media page shows its pictures tab.
+    EXPECT_TRUE(panel()->TabControl2->isTabVisible(3));
 }
 
 TEST_F(ToolPanelTest, TheMediaTabShowsOnlyWhileTheMainWindowOffersTheMediaLibrary)

@@ -5,20 +5,27 @@
 // - a refresh of the unchanged folder (reference: the bare stat walk over the same files),
 // - getByAttribute("MediaType", "audio") (reference: the same rows read by a plain SQLite query
 //   without building items),
-// - the store's size on disk (reference: the bytes of the rows' texts).
+// - the store's size on disk (reference: the bytes of the rows' texts),
+// - opening "Audio Files" in the media page's all-media tree shown in a tree view (reference:
+//   the getByAttribute query it starts with), and the resident memory the opened tree adds
+//   (reference: the bytes of the audio rows' texts).
 // It also prints the process's peak resident memory.
 #include "MediaFixtures.h"
+#include "app/UiText.h"
 #include "media/MediaLibrary.h"
+#include "media/MediaTreeModel.h"
+#include "media/page/AllMediaTree.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QTreeView>
 #include <algorithm>
 #include <cstdio>
 #include <sys/resource.h>
@@ -46,8 +53,9 @@ QStringList writeFolder(const QString& folder)
     QDir().mkpath(folder + "/music");
     QDir().mkpath(folder + "/pictures");
     const QString templatePath = folder + "/template.mp3";
-    MediaFixtures::WriteMp3(templatePath, 0);
-    QFile(templatePath).resize(417 * 3); // three frames
+    // Three whole frames: the library takes a file as sound only when its frames are found.
+    MediaFixtures::WriteMp3(templatePath, 1);
+    QFile(templatePath).resize(417 * 3);
     MediaFixtures::TagSound(templatePath, {{"TITLE", kTitleMark},
                                            {"ARTIST", kArtistMark},
                                            {"ALBUM", kAlbumMark},
@@ -115,6 +123,32 @@ void printLine(const char* what, Figures figure, Figures reference, const char* 
         reference.median > 0 ? figure.median / reference.median : 0.0, goal);
 }
 
+// The all-media tree's page as the benchmark needs it: nothing but the yield to the event loop.
+class BenchTreeSite : public AllMediaTreeSite
+{
+public:
+    void SelectAllMediaTab() override {}
+    void ShowPicturesTab(bool) override {}
+    void ClearCategoryTrees() override {}
+    void MediaTreeRebuilt() override {}
+    void SetHasMediaItems(bool) override {}
+    void SetCommandEnabled(int, bool) override {}
+    void SetWaitPointer(bool) override {}
+    void SetStatusbarText(const QString&) override {}
+    void ShowPlayerMissing() override {}
+    void YieldToEvents() override { QCoreApplication::processEvents(); }
+};
+
+// The process's resident memory now, in bytes.
+qint64 residentBytes()
+{
+    QFile statm("/proc/self/statm");
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toLongLong() * 4096 : 0;
+}
+
 qint64 storeBytes(const QString& store)
 {
     qint64 bytes = 0;
@@ -128,7 +162,8 @@ qint64 storeBytes(const QString& store)
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
+    AppInit::LoadResStrings(); // the roots' captions, as the page shows them
     QTemporaryDir temp;
     const QString folder = temp.path() + "/media";
     const QString storePath = temp.path() + "/MediaLibrary.db";
@@ -207,6 +242,39 @@ int main(int argc, char** argv)
     std::printf("%-34s %9.2f MB | %-26s %9.2f MB | ratio %6.2f | goal: at most 30 MB\n", "store size",
                 store / 1e6, "the rows' texts", rowText / 1e6,
                 rowText > 0 ? double(store) / double(rowText) : 0.0);
+    // Opening "Audio Files" in the all-media tree, shown in a view as the page shows it; each run
+    // on a tree rebuilt with its roots unloaded.
+    qint64 audioText = 0;
+    for (const MediaLibraryItem& item :
+         library.mediaCollection.getByAttribute("MediaType", "audio").items()) {
+        audioText += item.name.toUtf8().size() + item.sourceURL.toUtf8().size() + item.durationString.size();
+        for (const QString& value : item.attributes)
+            audioText += value.toUtf8().size();
+    }
+    BenchTreeSite site;
+    qint64 addedMemory = 0;
+    int audioShown = 0;
+    const Figures open = measure(kRuns, [&] {
+        const qint64 before = residentBytes();
+        AllMediaTree tree(library, site);
+        MediaTreeModel model(tree.Tree());
+        QTreeView view;
+        view.setModel(&model);
+        view.show();
+        tree.LoadMediaTree();
+        tree.TreeView4_Expand(tree.oAudioRoot);
+        view.expand(model.IndexOf(tree.oAudioRoot));
+        QCoreApplication::processEvents();
+        audioShown = int(tree.Tree().Children(tree.oAudioRoot).size());
+        addedMemory = std::max(addedMemory, residentBytes() - before);
+    });
+    printLine("open \"Audio Files\" in the tree", open, query, "getByAttribute audio",
+              "goal: at most 3000 ms");
+    std::printf("  (%d items under the root)\n", audioShown);
+    std::printf("%-34s %9.2f MB | %-26s %9.2f MB | ratio %6.2f | goal: at most 150 MB\n",
+                "memory the opened tree adds", addedMemory / 1e6, "the audio rows' texts", audioText / 1e6,
+                audioText > 0 ? double(addedMemory) / double(audioText) : 0.0);
+
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     std::printf("peak resident memory: %.1f MB\n", usage.ru_maxrss / 1024.0);

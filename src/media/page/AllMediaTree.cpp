@@ -271,7 +271,7 @@ void AllMediaTree::ShowRootCount(int root, int captionId, int count)
                              QLatin1Char(')'));
 }
 
-void AllMediaTree::LoadItems(int root, const MediaItemList& list, int captionId)
+void AllMediaTree::RunRootLoad(int root, const char* tag, const std::function<void(quint64)>& fill)
 {
     if (root < 0 || !IsUnloaded(root) || m_tree.Children(root).empty())
         return;
@@ -282,12 +282,19 @@ void AllMediaTree::LoadItems(int root, const MediaItemList& list, int captionId)
         m_site.SetWaitPointer(false);
     });
     const quint64 generation = m_generation;
-    const char* tag = captionId == 1145   ? "frmTools.LoadAudioRoot()"
-                      : captionId == 1146 ? "frmTools.LoadVideoRoot()"
-                                          : "frmTools.LoadPhotoRoot()";
     AppInit::RunLogged(QString::fromLatin1(tag), [&] {
         m_site.SetWaitPointer(true);
         m_tree.ClearChildren(root);
+        fill(generation);
+    });
+}
+
+void AllMediaTree::LoadItems(int root, const MediaItemList& list, int captionId)
+{
+    const char* tag = captionId == 1145   ? "frmTools.LoadAudioRoot()"
+                      : captionId == 1146 ? "frmTools.LoadVideoRoot()"
+                                          : "frmTools.LoadPhotoRoot()";
+    RunRootLoad(root, tag, [&](quint64 generation) {
         m_sinceYield.start();
         // The list is this rebuild's; a rebuild cannot run while the loop yields.
         const int n = list.count();
@@ -307,18 +314,7 @@ void AllMediaTree::LoadItems(int root, const MediaItemList& list, int captionId)
 void AllMediaTree::LoadPlaylists()
 {
     const int root = oPlaylistRoot;
-    if (root < 0 || !IsUnloaded(root) || m_tree.Children(root).empty())
-        return;
-    AppInit::BusyGuard busy;
-    m_loading = true;
-    const auto done = qScopeGuard([this] {
-        m_loading = false;
-        m_site.SetWaitPointer(false);
-    });
-    const quint64 generation = m_generation;
-    AppInit::RunLogged(QStringLiteral("frmTools.LoadPlaylistRoot()"), [&] {
-        m_site.SetWaitPointer(true);
-        m_tree.ClearChildren(root);
+    RunRootLoad(root, "frmTools.LoadPlaylistRoot()", [&](quint64 generation) {
         // First pass: a playlist that cannot be opened or lists nothing is not shown.
         for (int i = 0; i < oPlaylistList.count();) {
             const std::optional<MediaItemList> entries =

@@ -8,6 +8,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 #include <optional>
 
 // What the all-media tree asks of the page and the panel around it.
@@ -110,6 +112,10 @@ private:
     // Runs the root's loader now, or after the running load when one runs.
     void LoadRoot(RootKind kind);
     void RunRootLoader(RootKind kind);
+    // A root's load: nothing when the root is gone, loaded or empty; else, holding the busy flag
+    // and the loading mark, the root emptied and filled, its failure logged under the tag. fill
+    // gets the rebuild's generation, which it checks after each yield.
+    void RunRootLoad(int root, const char* tag, const std::function<void(quint64)>& fill);
     void LoadItems(int root, const MediaItemList& list, int captionId);
     void LoadPlaylists();
     // After each item: false when the loop must stop (the program closes, the tree was rebuilt).

@@ -111,31 +111,37 @@ int MediaLibraryTree::kindOf(int node) const
     return MediaNodes::GetNodeKind(m_tree.Tag(node));
 }
 
+int MediaLibraryTree::FileTypeLineOf(int kind)
+{
+    switch (kind) {
+    case mntAudioIt:
+        return 8;
+    case mntVideoIt:
+        return 7;
+    case mntPhotoIt:
+        return 5;
+    case mntPlaylistIt:
+        return 2;
+    case mntNotDefined:
+        return 4;
+    default:
+        return 0;
+    }
+}
+
 QString MediaLibraryTree::GetItemFileType(int node) const
 {
-    int position = 0;
-    switch (kindOf(node)) {
-    case mntAudioIt:
-        position = 8;
-        break;
-    case mntVideoIt:
-        position = 7;
-        break;
-    case mntPhotoIt:
-        position = 5;
-        break;
-    case mntPlaylistIt:
-        position = 2;
-        break;
-    default:
-        return {};
-    }
+    const int kind = kindOf(node);
+    return kind == mntNotDefined ? QString() : FileTypeOfLine(node, FileTypeLineOf(kind));
+}
+
+QString MediaLibraryTree::FileTypeOfLine(int node, int line) const
+{
     const std::vector<int>& lines = m_tree.Children(node);
-    if (int(lines.size()) < position)
+    if (line < 1 || size_t(line) > lines.size())
         return {};
     // The value without its label: an empty value gives "", not the label's end.
-    const QString value =
-        m_tree.Text(lines[size_t(position - 1)]).mid(AppInit::UIText(1152).size()).trimmed();
+    const QString value = m_tree.Text(lines[size_t(line - 1)]).mid(AppInit::UIText(1152).size()).trimmed();
     return value.right(4).trimmed();
 }
 

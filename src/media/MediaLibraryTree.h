@@ -45,8 +45,13 @@ public:
     void AddCurPlaylistItems(int node, const QString& url, const MediaLibraryItem& playlist);
 
     // An item node's file type: its "File type:" value, of that the last four characters
-    // ("mp3", "jpeg"); "" for a node of another kind or an empty value.
+    // ("mp3", "jpeg"); "" for a node of another kind (an "other" item too) or an empty value.
     QString GetItemFileType(int node) const;
+    // The file type on an item's line (one-based) read the same way; "" when it has no such line.
+    QString FileTypeOfLine(int node, int line) const;
+    // The one-based line of an item's lines that holds its file type: 8 for audio, 7 video,
+    // 5 pictures, 2 playlists, 4 other items; 0 for a node that is no item.
+    static int FileTypeLineOf(int kind);
     // "[Media Library] [Audio Files] [title]": the texts from the top node down to the node,
     // the roots without the count their loader adds.
     QString GetNodePathText(int node) const;

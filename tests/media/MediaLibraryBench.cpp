@@ -245,8 +245,8 @@ int main(int argc, char** argv)
     // Opening "Audio Files" in the all-media tree, shown in a view as the page shows it; each run
     // on a tree rebuilt with its roots unloaded.
     qint64 audioText = 0;
-    for (const MediaLibraryItem& item :
-         library.mediaCollection.getByAttribute("MediaType", "audio").items()) {
+    const MediaItemList audioItems = library.mediaCollection.getByAttribute("MediaType", "audio");
+    for (const MediaLibraryItem& item : audioItems.items()) {
         audioText += item.name.toUtf8().size() + item.sourceURL.toUtf8().size() + item.durationString.size();
         for (const QString& value : item.attributes)
             audioText += value.toUtf8().size();

@@ -26,25 +26,6 @@ enum AllMediaImage
 
 const QString kPlaceholderText = QStringLiteral("(...)");
 
-// The line of an item's children that holds its file type, by the item's kind.
-int FileTypeLineOf(int kind)
-{
-    switch (kind) {
-    case mntAudioIt:
-        return 8;
-    case mntVideoIt:
-        return 7;
-    case mntPhotoIt:
-        return 5;
-    case mntPlaylistIt:
-        return 2;
-    case mntNotDefined:
-        return 4;
-    default:
-        return 0;
-    }
-}
-
 bool IsClosing()
 {
     return AppInit::State().bAppClosing;
@@ -365,14 +346,6 @@ void AllMediaTree::TreeView4_Expand(int node)
     }
 }
 
-QString AllMediaTree::FileTypeOfLine(int node, int line) const
-{
-    const std::vector<int>& lines = m_tree.Children(node);
-    if (line < 1 || size_t(line) > lines.size())
-        return QString();
-    return m_tree.Text(lines[size_t(line - 1)]).trimmed().right(4).trimmed();
-}
-
 QString AllMediaTree::UrlOfItem(int node) const
 {
     const int index = MediaNodes::GetNodeIndex(m_tree.Tag(node));
@@ -392,7 +365,8 @@ void AllMediaTree::TreeView4_NodeClick(int node)
         m_site.SetCommandEnabled(ToolCommand::ExportPlaylist, false);
         const int kind = MediaNodes::GetNodeKind(m_tree.Tag(node));
         if (MediaNodes::IsItemKind(kind)) {
-            SetSelection(UrlOfItem(node), FileTypeOfLine(node, FileTypeLineOf(kind)));
+            SetSelection(UrlOfItem(node),
+                         m_items.FileTypeOfLine(node, MediaLibraryTree::FileTypeLineOf(kind)));
             m_site.SetCommandEnabled(ToolCommand::PlayMedia, true);
         } else if (kind == mntAttributeLine) {
             const int item = m_tree.Parent(node);

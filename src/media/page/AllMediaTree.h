@@ -121,8 +121,6 @@ private:
     // After each item: false when the loop must stop (the program closes, the tree was rebuilt).
     bool ContinueAfterItem(quint64 generation);
     void ShowRootCount(int root, int captionId, int count);
-    // The file type on an item's line (one-based): the line's last four characters, trimmed.
-    QString FileTypeOfLine(int node, int line) const;
     QString UrlOfItem(int node) const;
     void SetSelection(const QString& path, const QString& fileType);
 

@@ -290,6 +290,17 @@ TEST_F(AllMediaTreeTest, AClickSelectsByTheNodesKind)
     }
     tree->TreeView4_NodeClick(artistLine);
     EXPECT_EQ(tree->sMediaFileType, "mp3");
+    tree->TreeView4_NodeClick(song);
+    EXPECT_EQ(tree->sMediaFileType, "mp3");
+
+    // An item without a file type reads as none, on the item and on its lines, never as the
+    // end of the line's label.
+    const int fileTypeLine = nodes().Children(song).at(MediaLibraryTree::FileTypeLineOf(mntAudioIt) - 1);
+    nodes().SetText(fileTypeLine, "File type:");
+    for (int node : {song, artistLine}) {
+        tree->TreeView4_NodeClick(node);
+        EXPECT_EQ(tree->sMediaFileType, "") << node;
+    }
 }
 
 TEST_F(AllMediaTreeTest, WhileARootLoadsRebuildsAndReloadsDoNothingAndAnotherRootWaits)

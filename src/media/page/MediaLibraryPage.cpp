@@ -64,7 +64,13 @@ MediaLibraryPage::MediaLibraryPage(const ToolPageSite& site, MediaLibrary& libra
     : m_site(site), m_allMedia(library, *this)
 {}
 
-MediaLibraryPage::~MediaLibraryPage() = default;
+MediaLibraryPage::~MediaLibraryPage()
+{
+    // The views go with the panel's containers, after the page: none may outlive the trees their
+    // models show.
+    for (QTreeView* view : m_views)
+        delete view;
+}
 
 void MediaLibraryPage::Run(const char* tag, const std::function<void()>& action)
 {

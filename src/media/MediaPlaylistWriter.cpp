@@ -3,6 +3,7 @@
 #include "app/AppError.h"
 #include "app/ErrorLog.h"
 #include "app/TextHelpers.h"
+#include "media/MediaLibraryTree.h"
 #include "media/MediaNodes.h"
 #include "media/MediaTree.h"
 #include "media/MediaUrls.h"
@@ -17,19 +18,12 @@ namespace MediaPlaylistWriter {
 
 namespace {
 
-// The place of the "Url:" line among an expanded item's lines, by the item's kind.
+// The place (zero-based) of the "Url:" line among an expanded audio, video or picture item's
+// lines: right after its "File type:" line; -1 for any other node.
 int urlLineOf(int kind)
 {
-    switch (kind) {
-    case mntAudioIt:
-        return 8;
-    case mntVideoIt:
-        return 7;
-    case mntPhotoIt:
-        return 5;
-    default:
-        return -1;
-    }
+    const bool played = kind == mntAudioIt || kind == mntVideoIt || kind == mntPhotoIt;
+    return played ? MediaLibraryTree::FileTypeLineOf(kind) : -1;
 }
 
 constexpr int kUrlLabelLength = 5; // "Url: "

@@ -84,7 +84,7 @@ private:
         bool IsAudioUrl(const QString&) const override { return false; }
         void OpenWMPWindow(const QString& url) override { r.record("OpenWMPWindow " + url); }
         void OpenWMPWindowWithOptions(const QString& url, bool noAutoPlay, bool noToolb,
-                                      const QTreeWidgetItem* = nullptr, const QString& = {}) override
+                                      const MediaLibraryNode* = nullptr, const QString& = {}) override
         {
             r.record("OpenWMPWindowWithOptions " + url + ' ' + flag(noAutoPlay) + ' ' + flag(noToolb));
             if (r.onOpenMedia)

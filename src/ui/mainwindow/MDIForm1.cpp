@@ -13,6 +13,7 @@
 #include "bookmarks/exchange/UrlListHandover.h"
 #include "bookmarks/exchange/frmBookmList.h"
 #include "history/CSessionManager.h"
+#include "media/MediaPlaylistWriter.h"
 #include "pagetools/frmHinweis.h"
 #include "platform/ui/CommandBars.h"
 #include "platform/ui/Dialogs.h"
@@ -979,7 +980,7 @@ bool MDIForm1::IsAudioUrl(const QString& url) const
 }
 
 void MDIForm1::OpenWMPWindow(const QString& url, bool bNoAutoStart, bool bNoToolbar,
-                             const QTreeWidgetItem* oGroupNode, const QString& sAlbum)
+                             const MediaLibraryNode* oGroupNode, const QString& sAlbum)
 {
     m_services.media().OpenWMPWindowWithOptions(url, bNoAutoStart, bNoToolbar, oGroupNode, sAlbum);
 }
@@ -987,6 +988,16 @@ void MDIForm1::OpenWMPWindow(const QString& url, bool bNoAutoStart, bool bNoTool
 void MDIForm1::PauseMediaPlaying(bool bStop)
 {
     m_services.media().PauseMediaPlaying(bStop);
+}
+
+bool MDIForm1::WriteTreeNodeToWPL(const QString& sFile, const MediaTree& tree, int groupNode,
+                                  const QString& sTitle)
+{
+    QString why;
+    if (MediaPlaylistWriter::WriteTreeNodeToWPL(sFile, tree, groupNode, sTitle, &why))
+        return true;
+    ShowMessage(this, QMessageBox::Warning, UIText(1113), why);
+    return false;
 }
 
 void MDIForm1::RebuildQuickMenu()

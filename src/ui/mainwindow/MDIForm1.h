@@ -252,8 +252,10 @@ public:
     bool IsWMPUrl(const QString& url, bool bNoSound, bool bIncludePhoto, bool* bIsPhoto) const override;
     bool IsAudioUrl(const QString& url) const override;
     void OpenWMPWindow(const QString& url, bool bNoAutoStart, bool bNoToolbar,
-                       const QTreeWidgetItem* oGroupNode = nullptr, const QString& sAlbum = {}) override;
+                       const MediaLibraryNode* oGroupNode = nullptr, const QString& sAlbum = {}) override;
     void PauseMediaPlaying(bool bStop) override;
+    bool WriteTreeNodeToWPL(const QString& sFile, const MediaTree& tree, int groupNode,
+                            const QString& sTitle) override;
     void RebuildQuickMenu() override;
     QStringList MainSearchTerms() const override;
     void ClearMainSearchTerms() override;

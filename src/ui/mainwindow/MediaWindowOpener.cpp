@@ -35,7 +35,7 @@ void MediaWindowOpener::OpenWMPWindow(const QString& url)
 }
 
 void MediaWindowOpener::OpenWMPWindowWithOptions(const QString& url, bool bNoAutoPlay, bool bNoToolb,
-                                                 const QTreeWidgetItem* oGroupNode, const QString& sAlbum)
+                                                 const MediaLibraryNode* oGroupNode, const QString& sAlbum)
 {
     m_mainWindow.Do(QStringLiteral("MDIForm_OpenWMPWindow()"), [&](MainWindow& main) {
         frmBrowser* window = main.CreateBarlessBrowser(QStringLiteral("about:blank"));
@@ -43,8 +43,11 @@ void MediaWindowOpener::OpenWMPWindowWithOptions(const QString& url, bool bNoAut
             return;
         QString playUrl = url;
         if (oGroupNode) {
-            // A library group plays as the window's own playlist; the library page writes it.
+            // A library group plays as the window's own playlist. It is listed for deletion even
+            // when the write failed (the writer has said why), as a part of it may stand.
             playUrl = MediaPageFiles::PlaylistFilename(window->WindowHandle());
+            if (oGroupNode->writePlaylist)
+                oGroupNode->writePlaylist(playUrl);
             AppInit::LogWmpTempFile(playUrl);
         }
         QString unquoted = playUrl;

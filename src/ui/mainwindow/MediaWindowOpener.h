@@ -21,7 +21,7 @@ public:
     bool IsAudioUrl(const QString& url) const override;
     void OpenWMPWindow(const QString& url) override;
     void OpenWMPWindowWithOptions(const QString& url, bool bNoAutoPlay, bool bNoToolb,
-                                  const QTreeWidgetItem* oGroupNode = nullptr,
+                                  const MediaLibraryNode* oGroupNode = nullptr,
                                   const QString& sAlbum = {}) override;
     void PauseMediaPlaying(bool stop) override;
     bool IsPlayerWindow(const frmBrowser* window) const override;

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "ui/services/MediaLibraryNode.h"
 #include "ui/services/NullService.h"
 
 #include <QString>
 #include <QtGlobal>
 
-class QTreeWidgetItem;
 class frmBrowser;
 
 // Media windows: the windows that play a sound or video address in a generated player page.
@@ -26,10 +26,10 @@ public:
     // A media window on the address, with its bars, starting at once.
     virtual void OpenWMPWindow(const QString& url) = 0;
     // A media window with its choices: bNoAutoPlay opens it without starting, bNoToolb
-    // without its bars. With a media library group node the window plays the group's playlist
-    // (TMP/<handle>.wpl) instead of the address; sAlbum titles a playlist.
+    // without its bars. With a media library group node the window plays the group's playlist,
+    // written through the node to TMP/<handle>.wpl, instead of the address; sAlbum titles it.
     virtual void OpenWMPWindowWithOptions(const QString& url, bool bNoAutoPlay, bool bNoToolb,
-                                          const QTreeWidgetItem* oGroupNode = nullptr,
+                                          const MediaLibraryNode* oGroupNode = nullptr,
                                           const QString& sAlbum = {}) = 0;
     // Stops (true) or pauses (false) every playing media page.
     virtual void PauseMediaPlaying(bool stop) = 0;
@@ -69,7 +69,7 @@ public:
     }
     bool IsAudioUrl(const QString&) const override { return false; }
     void OpenWMPWindow(const QString&) override {}
-    void OpenWMPWindowWithOptions(const QString&, bool, bool, const QTreeWidgetItem* = nullptr,
+    void OpenWMPWindowWithOptions(const QString&, bool, bool, const MediaLibraryNode* = nullptr,
                                   const QString& = {}) override
     {}
     void PauseMediaPlaying(bool) override {}

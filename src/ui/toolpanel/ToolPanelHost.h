@@ -7,7 +7,8 @@
 #include <QString>
 #include <QStringList>
 
-class QTreeWidgetItem;
+class MediaTree;
+struct MediaLibraryNode;
 
 // The one way the tool panel and its pages reach the main window: what the services reach
 // (MainWindow: the browser windows and their making, the status bar and pointer, the bars,
@@ -51,8 +52,12 @@ public:
     virtual bool IsAudioUrl(const QString& url) const = 0;
     // With a media library group node the window plays the group; sAlbum titles it.
     virtual void OpenWMPWindow(const QString& url, bool bNoAutoStart, bool bNoToolbar,
-                               const QTreeWidgetItem* oGroupNode = nullptr, const QString& sAlbum = {}) = 0;
+                               const MediaLibraryNode* oGroupNode = nullptr, const QString& sAlbum = {}) = 0;
     virtual void PauseMediaPlaying(bool bStop) = 0;
+    // Writes the playlist of a media library group (its items' addresses, in tree order) titled
+    // sTitle to sFile; false, after telling the user why under "Message", when it was not saved.
+    virtual bool WriteTreeNodeToWPL(const QString& sFile, const MediaTree& tree, int groupNode,
+                                    const QString& sTitle) = 0;
     // Opens an address the way it was recorded (a history entry, a saved window): a feed in a
     // feed window, media in a media window without toolbar after pausing the other players,
     // anything else as a page with the bars it had.

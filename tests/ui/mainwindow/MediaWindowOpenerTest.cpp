@@ -2,8 +2,11 @@
 #include "MainWindowFixture.h"
 #include "TestFiles.h"
 #include "app/ErrorLog.h"
+#include "media/MediaNodes.h"
 #include "media/MediaPageBridge.h"
 #include "media/MediaPageFiles.h"
+#include "media/MediaPlaylist.h"
+#include "media/MediaTree.h"
 
 #include <QFile>
 #include <QPointer>
@@ -101,6 +104,49 @@ TEST_F(MediaWindowOpenerTest, APageThatCannotBeWrittenLeavesTheWindowBlank)
     EXPECT_TRUE(readAll(AppInit::ErrorLogPath()).contains("[MDIForm_WriteWMPDocToFile()]"));
     EXPECT_FALSE(QFile::exists(AppInit::WmpTempListPath()));
     EXPECT_TRUE(fakeControl(window).ownPagePath.isEmpty());
+}
+
+// A library group with two songs: the window plays the playlist the node writes for it, titled
+// with the album, and that playlist is listed for deletion.
+TEST_F(MediaWindowOpenerTest, ALibraryGroupPlaysThePlaylistItsNodeWritesForTheWindow)
+{
+    MediaTree tree;
+    const int album = tree.AddChild(MediaTree::kRoot, "Open Road", MediaNodes::KindTag(mntItemGroup), 0);
+    for (const QString url : {"/music/a.mp3", "/music/b.mp3"}) {
+        const int song = tree.AddChild(album, url, MediaNodes::ItemTag(0, mntAudioIt), 0);
+        tree.AddChild(song, "(...)", url, 0);
+    }
+    MediaLibraryNode node{"Music\\Album\\Open Road", true, [&](const QString& file) {
+                              return form->WriteTreeNodeToWPL(file, tree, album, tree.Text(album));
+                          }};
+    media().OpenWMPWindowWithOptions("ignored.mp3", false, true, &node, "Open Road");
+    frmBrowser* window = newest();
+    ASSERT_NE(window, nullptr);
+    const QString playlist = MediaPageFiles::PlaylistFilename(window->WindowHandle());
+    EXPECT_EQ(window->sVideoUrl, playlist);
+    EXPECT_EQ(window->sAlbumTitle, "Open Road");
+    const MediaPlaylist written = MediaPlaylist::Read(playlist);
+    EXPECT_EQ(written.title, "Open Road");
+    ASSERT_EQ(written.entries.size(), 2);
+    EXPECT_EQ(written.entries[0].url, "/music/a.mp3");
+    EXPECT_EQ(written.entries[1].url, "/music/b.mp3");
+    EXPECT_TRUE(readAll(AppInit::WmpTempListPath()).contains(QByteArray(playlist.toUtf8() + "\r\n")));
+    EXPECT_TRUE(readAll(window->MediaPageFile()).contains(playlist.toUtf8()));
+    EXPECT_TRUE(dialogs.shown().isEmpty());
+}
+
+// A playlist that cannot be saved says why under "Message" and reports the failure.
+TEST_F(MediaWindowOpenerTest, APlaylistThatCannotBeSavedSaysWhyAndFails)
+{
+    MediaTree tree;
+    const int album = tree.AddChild(MediaTree::kRoot, "Album", MediaNodes::KindTag(mntItemGroup), 0);
+    const QString target = QDir(AppInit::State().sTmpFolder).filePath("missing/folder/a.wpl");
+    EXPECT_FALSE(form->WriteTreeNodeToWPL(target, tree, album, "Album"));
+    ASSERT_EQ(dialogs.shown().size(), 1);
+    EXPECT_EQ(dialogs.shown().first().title, "Message");
+    EXPECT_EQ(dialogs.shown().first().icon, QMessageBox::Warning);
+    EXPECT_FALSE(dialogs.shown().first().text.isEmpty());
+    EXPECT_FALSE(QFile::exists(target));
 }
 
 TEST_F(MediaWindowOpenerTest, PausingTouchesOnlyPlayingPlayers)

@@ -135,14 +135,34 @@ QString MediaLibraryTree::GetItemFileType(int node) const
     return kind == mntNotDefined ? QString() : FileTypeOfLine(node, FileTypeLineOf(kind));
 }
 
-QString MediaLibraryTree::FileTypeOfLine(int node, int line) const
+int MediaLibraryTree::UrlLineOf(int kind)
 {
-    const std::vector<int>& lines = m_tree.Children(node);
+    const bool played = kind == mntAudioIt || kind == mntVideoIt || kind == mntPhotoIt;
+    return played ? FileTypeLineOf(kind) + 1 : 0;
+}
+
+namespace {
+
+// The value of an item's line (one-based) without its label; "" when there is no such line.
+QString libraryLineValue(const MediaTree& tree, int node, int line, int label)
+{
+    const std::vector<int>& lines = tree.Children(node);
     if (line < 1 || size_t(line) > lines.size())
         return {};
+    return tree.Text(lines[size_t(line - 1)]).trimmed().mid(AppInit::UIText(label).size()).trimmed();
+}
+
+} // namespace
+
+QString MediaLibraryTree::FileTypeOfLine(const MediaTree& tree, int node, int line)
+{
     // The value without its label: an empty value gives "", not the label's end.
-    const QString value = m_tree.Text(lines[size_t(line - 1)]).mid(AppInit::UIText(1152).size()).trimmed();
-    return value.right(4).trimmed();
+    return libraryLineValue(tree, node, line, 1152).right(4).trimmed();
+}
+
+QString MediaLibraryTree::UrlOfLine(const MediaTree& tree, int node, int line)
+{
+    return libraryLineValue(tree, node, line, 1159);
 }
 
 QString MediaLibraryTree::GetNodePathText(int node) const

@@ -48,10 +48,18 @@ public:
     // ("mp3", "jpeg"); "" for a node of another kind (an "other" item too) or an empty value.
     QString GetItemFileType(int node) const;
     // The file type on an item's line (one-based) read the same way; "" when it has no such line.
-    QString FileTypeOfLine(int node, int line) const;
+    QString FileTypeOfLine(int node, int line) const { return FileTypeOfLine(m_tree, node, line); }
+    // The same reading in any of the page's trees (the category trees' items too).
+    static QString FileTypeOfLine(const MediaTree& tree, int node, int line);
+    // The address on an item's "Url:" line (one-based): the line's value, trimmed; "" when the
+    // item has no such line.
+    static QString UrlOfLine(const MediaTree& tree, int node, int line);
     // The one-based line of an item's lines that holds its file type: 8 for audio, 7 video,
     // 5 pictures, 2 playlists, 4 other items; 0 for a node that is no item.
     static int FileTypeLineOf(int kind);
+    // The one-based line that holds an audio, video or picture item's address, the one after its
+    // file type; 0 for another kind.
+    static int UrlLineOf(int kind);
     // "[Media Library] [Audio Files] [title]": the texts from the top node down to the node,
     // the roots without the count their loader adds.
     QString GetNodePathText(int node) const;

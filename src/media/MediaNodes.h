@@ -37,6 +37,11 @@ namespace MediaNodes {
 
 // The tag of an item of the all-media tree: its index, "0" and the kind's digit.
 QString ItemTag(int index, int kind);
+// The tag of an item of a category tree: "0" and the kind's digit ("00" audio, "09" a picture).
+inline QString CategoryItemTag(int kind)
+{
+    return QLatin1Char('0') + QString::number(kind);
+}
 // The tag of an attribute line.
 inline QString AttributeLineTag()
 {

@@ -22,8 +22,7 @@ namespace {
 // lines: right after its "File type:" line; -1 for any other node.
 int urlLineOf(int kind)
 {
-    const bool played = kind == mntAudioIt || kind == mntVideoIt || kind == mntPhotoIt;
-    return played ? MediaLibraryTree::FileTypeLineOf(kind) : -1;
+    return MediaLibraryTree::UrlLineOf(kind) - 1;
 }
 
 constexpr int kUrlLabelLength = 5; // "Url: "

@@ -17,6 +17,7 @@ void MediaTree::Clear()
         m_observer->BeforeReset();
     m_nodes.clear();
     m_nodes.push_back(Node());
+    ++m_build;
     if (m_observer)
         m_observer->AfterReset();
 }

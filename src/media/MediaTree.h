@@ -40,8 +40,16 @@ public:
 
     void SetObserver(Observer* observer) { m_observer = observer; }
 
-    // Removes every node but the invisible root.
+    // Removes every node but the invisible root; the tree's build number counts on.
     void Clear();
+    // Counts the Clear calls: a node id kept with the build it was read in names that node only
+    // while the build is the same.
+    quint64 Build() const { return m_build; }
+    // Whether the id names a node that is in the tree now (not the invisible root, not removed).
+    bool Contains(int node) const
+    {
+        return node > kRoot && node < Size() && m_nodes[size_t(node)].parent >= 0;
+    }
     // Adds a node as the last child of parent (under a sorted parent: at its place by text) and
     // returns its id.
     int AddChild(int parent, const QString& text, const QString& tag, int image);
@@ -82,4 +90,5 @@ private:
 
     std::vector<Node> m_nodes;
     Observer* m_observer = nullptr;
+    quint64 m_build = 0;
 };

@@ -129,7 +129,7 @@ class BenchTreeSite : public AllMediaTreeSite
 public:
     void SelectAllMediaTab() override {}
     void ShowPicturesTab(bool) override {}
-    void ClearCategoryTrees() override {}
+    void BuildCategoryTrees(const MediaItemList&, const MediaItemList&, const MediaItemList&) override {}
     void MediaTreeRebuilt() override {}
     void SetHasMediaItems(bool) override {}
     void SetCommandEnabled(int, bool) override {}
@@ -252,11 +252,12 @@ int main(int argc, char** argv)
             audioText += value.toUtf8().size();
     }
     BenchTreeSite site;
+    MediaSelection selection;
     qint64 addedMemory = 0;
     int audioShown = 0;
     const Figures open = measure(kRuns, [&] {
         const qint64 before = residentBytes();
-        AllMediaTree tree(library, site);
+        AllMediaTree tree(library, site, selection);
         MediaTreeModel model(tree.Tree());
         QTreeView view;
         view.setModel(&model);

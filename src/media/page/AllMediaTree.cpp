@@ -26,15 +26,11 @@ enum AllMediaImage
 
 const QString kPlaceholderText = QStringLiteral("(...)");
 
-bool IsClosing()
-{
-    return AppInit::State().bAppClosing;
-}
-
 } // namespace
 
-AllMediaTree::AllMediaTree(MediaLibrary& library, AllMediaTreeSite& site)
-    : m_library(library), m_site(site), m_items(m_tree, library.PlaylistOpener())
+AllMediaTree::AllMediaTree(MediaLibrary& library, AllMediaTreeSite& site, MediaSelection& selection)
+    : m_library(library), m_site(site), m_selection(selection), m_items(m_tree, library.PlaylistOpener()),
+      m_pacer(site)
 {}
 
 bool AllMediaTree::SupportPhotosFor(const QString& versionInfo, std::optional<qint64> supportPhotosValue)
@@ -110,14 +106,12 @@ void AllMediaTree::Rebuild()
         // Nothing may act on a node of the tree that goes now.
         ++m_generation;
         m_waitingRoots.clear();
-        oPlayNode = -1;
-        sMediaPath.clear();
-        sMediaFileType.clear();
+        m_selection.Clear();
         m_site.SetCommandEnabled(ToolCommand::PlayMedia, false);
         m_site.SetCommandEnabled(ToolCommand::ExportPlaylist, false);
         oAudioRoot = oVideoRoot = oPhotoRoot = oPlaylistRoot = -1;
         m_tree.Clear();
-        m_site.ClearCategoryTrees();
+        m_site.BuildCategoryTrees(oAudioList, oVideoList, oPhotoList);
         m_items.ResetItems();
 
         m_tree.AddChild(MediaTree::kRoot, QString(AppInit::UIText(1144)).remove(QLatin1Char('&')),
@@ -137,7 +131,7 @@ void AllMediaTree::Rebuild()
 
 void AllMediaTree::ReloadMediaLibrary()
 {
-    if (IsLoading() || IsClosing())
+    if (IsLoading() || MediaLoadPacer::ProgramClosing())
         return;
     bMediaReloading = true;
     const auto done = qScopeGuard([this] { bMediaReloading = false; });
@@ -153,11 +147,11 @@ void AllMediaTree::ReloadMediaLibrary()
         }
         m_site.SetWaitPointer(false);
     }
-    if (IsClosing())
+    if (MediaLoadPacer::ProgramClosing())
         return;
     Rebuild();
     for (RootKind kind : {RootKind::Audio, RootKind::Video, RootKind::Photo, RootKind::Playlist}) {
-        if (IsClosing())
+        if (MediaLoadPacer::ProgramClosing())
             return;
         RunRootLoader(kind);
     }
@@ -213,7 +207,7 @@ void AllMediaTree::LoadRoot(RootKind kind)
     }
     RunRootLoader(kind);
     // Roots opened while it ran load now, in the order they were opened.
-    while (!m_waitingRoots.isEmpty() && !IsClosing())
+    while (!m_waitingRoots.isEmpty() && !MediaLoadPacer::ProgramClosing())
         RunRootLoader(m_waitingRoots.takeFirst());
 }
 
@@ -237,13 +231,10 @@ void AllMediaTree::RunRootLoader(RootKind kind)
 
 bool AllMediaTree::ContinueAfterItem(quint64 generation)
 {
-    if (IsClosing())
+    if (MediaLoadPacer::ProgramClosing())
         return false;
-    if (m_sinceYield.elapsed() < kYieldIntervalMs)
-        return true;
-    m_site.YieldToEvents();
-    m_sinceYield.restart();
-    return !IsClosing() && generation == m_generation;
+    m_pacer.YieldIfDue();
+    return !MediaLoadPacer::ProgramClosing() && generation == m_generation;
 }
 
 void AllMediaTree::ShowRootCount(int root, int captionId, int count)
@@ -276,7 +267,7 @@ void AllMediaTree::LoadItems(int root, const MediaItemList& list, int captionId)
                       : captionId == 1146 ? "frmTools.LoadVideoRoot()"
                                           : "frmTools.LoadPhotoRoot()";
     RunRootLoad(root, tag, [&](quint64 generation) {
-        m_sinceYield.start();
+        m_pacer.Start();
         // The list is this rebuild's; a rebuild cannot run while the loop yields.
         const int n = list.count();
         for (int i = 0; i < n; ++i) {
@@ -305,7 +296,7 @@ void AllMediaTree::LoadPlaylists()
             else
                 ++i;
         }
-        m_sinceYield.start();
+        m_pacer.Start();
         int shown = 0;
         const int n = oPlaylistList.count();
         for (int j = 0; j < n; ++j) {
@@ -354,9 +345,9 @@ QString AllMediaTree::UrlOfItem(int node) const
 
 void AllMediaTree::SetSelection(const QString& path, const QString& fileType)
 {
-    sMediaPath = path;
-    sMediaFileType = fileType;
-    m_site.SetStatusbarText(sMediaPath);
+    m_selection.sMediaPath = path;
+    m_selection.sMediaFileType = fileType;
+    m_site.SetStatusbarText(path);
 }
 
 void AllMediaTree::TreeView4_NodeClick(int node)
@@ -373,7 +364,7 @@ void AllMediaTree::TreeView4_NodeClick(int node)
             if (item > MediaTree::kRoot && MediaNodes::IsItemKind(MediaNodes::GetNodeKind(m_tree.Tag(item))))
                 SetSelection(UrlOfItem(item), m_items.GetItemFileType(item));
         } else {
-            sMediaPath.clear();
+            m_selection.sMediaPath.clear();
             m_site.SetCommandEnabled(ToolCommand::PlayMedia, false);
             m_site.SetStatusbarText(QString());
         }

@@ -3,8 +3,9 @@
 #include "media/MediaLibrary.h"
 #include "media/MediaLibraryTree.h"
 #include "media/MediaTree.h"
+#include "media/page/MediaPageSite.h"
+#include "media/page/MediaSelection.h"
 
-#include <QElapsedTimer>
 #include <QList>
 #include <QString>
 
@@ -13,27 +14,22 @@
 #include <optional>
 
 // What the all-media tree asks of the page and the panel around it.
-class AllMediaTreeSite
+class AllMediaTreeSite : public MediaPageSite
 {
 public:
-    virtual ~AllMediaTreeSite() = default;
     // The rebuild's steps outside the tree: the all-media sub-page selected, the pictures
-    // sub-page shown or hidden, the category trees emptied; once the new tree stands, its top
-    // node opened, the search's hits emptied and its panel collapsed, the page laid out again.
+    // sub-page shown or hidden, the category trees built anew over the lists just read; once the
+    // new tree stands, its top node opened, the search's hits emptied and its panel collapsed,
+    // the page laid out again.
     virtual void SelectAllMediaTab() = 0;
     virtual void ShowPicturesTab(bool shown) = 0;
-    virtual void ClearCategoryTrees() = 0;
+    virtual void BuildCategoryTrees(const MediaItemList& audio, const MediaItemList& video,
+                                    const MediaItemList& photo) = 0;
     virtual void MediaTreeRebuilt() = 0;
     // The library holds audio or video: the search command follows.
     virtual void SetHasMediaItems(bool has) = 0;
-    virtual void SetCommandEnabled(int id, bool enabled) = 0;
-    virtual void SetWaitPointer(bool wait) = 0;
-    // The main window's default status pane.
-    virtual void SetStatusbarText(const QString& text) = 0;
     // No player of version 9 or later: the notice to install one.
     virtual void ShowPlayerMissing() = 0;
-    // Lets the event loop run: pending input, paints, a close of the main window.
-    virtual void YieldToEvents() = 0;
 };
 
 // The all-media tree of the media library page: the top node "Media Library" with its four
@@ -47,7 +43,7 @@ public:
 class AllMediaTree
 {
 public:
-    AllMediaTree(MediaLibrary& library, AllMediaTreeSite& site);
+    AllMediaTree(MediaLibrary& library, AllMediaTreeSite& site, MediaSelection& selection);
 
     MediaTree& Tree() { return m_tree; }
     const MediaLibraryTree& Items() const { return m_items; }
@@ -83,10 +79,6 @@ public:
     bool bPhotoSupport = false;
     bool bHasAudioVideo = false;
     bool bMediaReloading = false;
-    QString sMediaPath;
-    QString sMediaFileType;
-    // The group node selected for playing or exporting; the all-media tree never sets it.
-    int oPlayNode = -1;
 
     // The roots; -1 while absent.
     int oAudioRoot = -1;
@@ -95,7 +87,7 @@ public:
     int oPlaylistRoot = -1;
 
     // The time a loader runs between two yields to the event loop.
-    static constexpr int kYieldIntervalMs = 20;
+    static constexpr int kYieldIntervalMs = MediaLoadPacer::kYieldIntervalMs;
 
 private:
     enum class RootKind
@@ -126,6 +118,8 @@ private:
 
     MediaLibrary& m_library;
     AllMediaTreeSite& m_site;
+    // The page's selection; a click here sets an item's, never a group.
+    MediaSelection& m_selection;
     MediaTree m_tree;
     MediaLibraryTree m_items;
     MediaItemList oAudioList;
@@ -137,5 +131,5 @@ private:
     // Counts the rebuilds; a loop that finds it changed after a yield stops.
     quint64 m_generation = 0;
     QList<RootKind> m_waitingRoots;
-    QElapsedTimer m_sinceYield;
+    MediaLoadPacer m_pacer;
 };

@@ -22,11 +22,18 @@
 namespace {
 
 // The media trees' pictures by their one-based positions: the top node, items, attribute lines
-// and placeholders, the audio root, the video root, playlists, pictures.
+// and placeholders, the audio root, the video root, playlists, pictures; then the categories
+// and their values: music years, albums, music genres, artists, video genres, picture
+// categories, picture years, directors, video years.
 const char* const kMediaTreeImages[] = {
-    ":/vantrel/media/page/library.png", ":/vantrel/media/page/item.png",  ":/vantrel/media/page/line.png",
-    ":/vantrel/media/page/audio.png",   ":/vantrel/media/page/video.png", ":/vantrel/media/page/playlist.png",
-    ":/vantrel/media/page/picture.png",
+    ":/vantrel/media/page/library.png",  ":/vantrel/media/page/item.png",
+    ":/vantrel/media/page/line.png",     ":/vantrel/media/page/audio.png",
+    ":/vantrel/media/page/video.png",    ":/vantrel/media/page/playlist.png",
+    ":/vantrel/media/page/picture.png",  ":/vantrel/media/page/year.png",
+    ":/vantrel/media/page/album.png",    ":/vantrel/media/page/genre.png",
+    ":/vantrel/media/page/artist.png",   ":/vantrel/media/page/genre.png",
+    ":/vantrel/media/page/category.png", ":/vantrel/media/page/year.png",
+    ":/vantrel/media/page/director.png", ":/vantrel/media/page/year.png",
 };
 
 // The tree's model with each node's picture beside its text.
@@ -61,7 +68,7 @@ enum MediaSubPage
 } // namespace
 
 MediaLibraryPage::MediaLibraryPage(const ToolPageSite& site, MediaLibrary& library)
-    : m_site(site), m_allMedia(library, *this)
+    : m_site(site), m_allMedia(library, *this, m_selection), m_categories(library, *this, m_selection)
 {}
 
 MediaLibraryPage::~MediaLibraryPage()
@@ -98,9 +105,22 @@ void MediaLibraryPage::Load()
     else
         m_site.subPages[kAllMediaPage]->layout()->addWidget(all);
     for (int sub = 1; sub < int(m_views.size()); ++sub) {
-        m_views[size_t(sub)] = MakeTree(QStringLiteral("TreeView%1").arg(sub + 4),
-                                        m_categoryTrees[size_t(sub - 1)], m_site.subPages[sub]);
-        m_site.subPages[sub]->layout()->addWidget(m_views[size_t(sub)]);
+        const auto id = CategoryTrees::TreeId(sub - 1);
+        const QString name = QStringLiteral("TreeView%1").arg(sub + 4);
+        QTreeView* view = MakeTree(name, m_categories.Tree(id), m_site.subPages[sub]);
+        m_views[size_t(sub)] = view;
+        m_site.subPages[sub]->layout()->addWidget(view);
+        auto* model = static_cast<MediaTreeModel*>(view->model());
+        const QByteArray expandTag = (name + QStringLiteral("_Expand()")).toLatin1();
+        connect(view, &QTreeView::expanded, this, [this, model, id, expandTag](const QModelIndex& index) {
+            Run(expandTag.constData(), [&] { m_categories.Expand(id, model->NodeOf(index)); });
+        });
+        // The click logs its own failures.
+        connect(view, &QTreeView::clicked, this, [this, model, id](const QModelIndex& index) {
+            m_categories.NodeClick(id, model->NodeOf(index));
+        });
+        view->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(view, &QTreeView::customContextMenuRequested, this, [this] { ShowMediaContextMenu(); });
     }
 
     auto* model = static_cast<MediaTreeModel*>(all->model());
@@ -173,10 +193,36 @@ void MediaLibraryPage::ShowPicturesTab(bool shown)
         m_site.panel.TabControl2->setTabVisible(kPicturesPage, shown);
 }
 
-void MediaLibraryPage::ClearCategoryTrees()
+void MediaLibraryPage::BuildCategoryTrees(const MediaItemList& audio, const MediaItemList& video,
+                                          const MediaItemList& photo)
 {
-    for (MediaTree& tree : m_categoryTrees)
-        tree.Clear();
+    m_categories.BuildCategoryTrees(audio, video, photo);
+}
+
+void MediaLibraryPage::ExpandNode(const MediaTree& tree, int node)
+{
+    for (QTreeView* view : m_views) {
+        auto* model = view ? static_cast<MediaTreeModel*>(view->model()) : nullptr;
+        if (model && &model->Tree() == &tree)
+            view->expand(model->IndexOf(node));
+    }
+}
+
+std::optional<MediaLibraryNode> MediaLibraryPage::CurrentMediaNode() const
+{
+    const std::optional<MediaSelection::GroupNode> group = m_selection.PlayNode();
+    if (!group)
+        return std::nullopt;
+    MediaLibraryNode node;
+    node.fullPath = CategoryTrees::FullPath(*group->tree, group->node);
+    node.hasChild = !group->tree->Children(group->node).empty();
+    node.writePlaylist = [this](const QString& file) {
+        // The group is looked up again: a reload may have come while the file was chosen.
+        const std::optional<MediaSelection::GroupNode> chosen = m_selection.PlayNode();
+        return chosen && m_site.host.WriteTreeNodeToWPL(file, *chosen->tree, chosen->node,
+                                                        chosen->tree->Text(chosen->node));
+    };
+    return node;
 }
 
 void MediaLibraryPage::MediaTreeRebuilt()

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "media/page/AllMediaTree.h"
+#include "media/page/CategoryTrees.h"
+#include "media/page/MediaSelection.h"
 #include "ui/toolpanel/ToolPage.h"
 
 #include <QObject>
@@ -15,11 +17,12 @@ class QTreeView;
 // The tool panel's media library page (tab 5): four sub-pages with a tree each. The first,
 // "Media Library", shows the all-media tree (TreeView4, under the page's search) whose roots
 // load from the program's media library when opened; the music, video and picture trees
-// (TreeView5 to TreeView7) are emptied at every rebuild. The page rebuilds when it is first
+// (TreeView5 to TreeView7) show the library by its categories. Every tree's click sets the one
+// selection the page's commands act on. The page rebuilds when it is first
 // shown and when the picture support changed, reloads the whole library on 336, and when the
 // search is switched on while nothing is loaded. The main window is reached only through the
 // site's ToolPanelHost.
-class MediaLibraryPage : public QObject, public ToolPage, private AllMediaTreeSite
+class MediaLibraryPage : public QObject, public ToolPage, private AllMediaTreeSite, private CategoryTreesSite
 {
     Q_OBJECT
 
@@ -33,7 +36,11 @@ public:
     QList<QTreeView*> Trees() const override;
     bool SupportPhotos() const override;
 
+    std::optional<MediaLibraryNode> CurrentMediaNode() const override;
+
     AllMediaTree& AllMedia() { return m_allMedia; }
+    CategoryTrees& Categories() { return m_categories; }
+    MediaSelection& Selection() { return m_selection; }
 
     // The media commands' menu at the pointer; the commands come with the page's search and
     // play.
@@ -42,7 +49,9 @@ public:
 private:
     void SelectAllMediaTab() override;
     void ShowPicturesTab(bool shown) override;
-    void ClearCategoryTrees() override;
+    void BuildCategoryTrees(const MediaItemList& audio, const MediaItemList& video,
+                            const MediaItemList& photo) override;
+    void ExpandNode(const MediaTree& tree, int node) override;
     void MediaTreeRebuilt() override;
     void SetHasMediaItems(bool has) override;
     void SetCommandEnabled(int id, bool enabled) override;
@@ -55,9 +64,9 @@ private:
     void Run(const char* tag, const std::function<void()>& action);
 
     ToolPageSite m_site;
+    MediaSelection m_selection;
     AllMediaTree m_allMedia;
-    // The music, video and picture trees, filled by the category pages.
-    std::array<MediaTree, 3> m_categoryTrees;
+    CategoryTrees m_categories;
     std::array<QTreeView*, 4> m_views{};
 };
 

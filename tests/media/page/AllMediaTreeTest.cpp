@@ -22,7 +22,7 @@ class RecordingSite : public AllMediaTreeSite
 public:
     void SelectAllMediaTab() override {}
     void ShowPicturesTab(bool shown) override { picturesTab = shown; }
-    void ClearCategoryTrees() override {}
+    void BuildCategoryTrees(const MediaItemList&, const MediaItemList&, const MediaItemList&) override {}
     void MediaTreeRebuilt() override { ++rebuilds; }
     void SetHasMediaItems(bool has) override { enabled[ToolCommand::MediaSearch] = has; }
     void SetCommandEnabled(int id, bool on) override { enabled[id] = on; }
@@ -82,7 +82,7 @@ protected:
         folder = home.path() + "/Music";
         ASSERT_TRUE(QDir().mkpath(folder));
         library = std::make_unique<MediaLibrary>();
-        tree = std::make_unique<AllMediaTree>(*library, site);
+        tree = std::make_unique<AllMediaTree>(*library, site, selection);
     }
     void TearDown() override { AppInit::State().bAppClosing = false; }
 
@@ -127,6 +127,7 @@ protected:
 
     QString folder;
     RecordingSite site;
+    MediaSelection selection;
     std::unique_ptr<MediaLibrary> library;
     std::unique_ptr<AllMediaTree> tree;
 };
@@ -154,7 +155,7 @@ TEST_F(AllMediaTreeTest, TheRebuildGivesTheTopNodeWithFourUnloadedRootsAndClears
     tree->LoadMediaTree();
     tree->LoadAudioRoot();
     tree->TreeView4_NodeClick(nodes().Children(tree->oAudioRoot).front());
-    ASSERT_FALSE(tree->sMediaPath.isEmpty());
+    ASSERT_FALSE(selection.sMediaPath.isEmpty());
 
     tree->LoadMediaTree();
     ASSERT_EQ(nodes().Children(MediaTree::kRoot).size(), 1u);
@@ -167,8 +168,8 @@ TEST_F(AllMediaTreeTest, TheRebuildGivesTheTopNodeWithFourUnloadedRootsAndClears
     EXPECT_TRUE(site.picturesTab);
     EXPECT_TRUE(site.enabled[ToolCommand::MediaSearch]);
     // No command acts on a node that left the tree.
-    EXPECT_TRUE(tree->sMediaPath.isEmpty());
-    EXPECT_TRUE(tree->sMediaFileType.isEmpty());
+    EXPECT_TRUE(selection.sMediaPath.isEmpty());
+    EXPECT_TRUE(selection.sMediaFileType.isEmpty());
     EXPECT_FALSE(site.enabled[ToolCommand::PlayMedia]);
     EXPECT_FALSE(site.enabled[ToolCommand::ExportPlaylist]);
     EXPECT_EQ(tree->Items().nItemCounter, -1);
@@ -284,14 +285,14 @@ TEST_F(AllMediaTreeTest, AClickSelectsByTheNodesKind)
     for (const Step& step : steps) {
         tree->TreeView4_NodeClick(step.node);
         EXPECT_EQ(site.status, step.status) << step.what;
-        EXPECT_EQ(tree->sMediaPath, step.status) << step.what;
+        EXPECT_EQ(selection.sMediaPath, step.status) << step.what;
         EXPECT_EQ(site.enabled[ToolCommand::PlayMedia], step.play) << step.what;
         EXPECT_FALSE(site.enabled[ToolCommand::ExportPlaylist]) << step.what;
     }
     tree->TreeView4_NodeClick(artistLine);
-    EXPECT_EQ(tree->sMediaFileType, "mp3");
+    EXPECT_EQ(selection.sMediaFileType, "mp3");
     tree->TreeView4_NodeClick(song);
-    EXPECT_EQ(tree->sMediaFileType, "mp3");
+    EXPECT_EQ(selection.sMediaFileType, "mp3");
 
     // An item without a file type reads as none, on the item and on its lines, never as the
     // end of the line's label.
@@ -299,7 +300,7 @@ TEST_F(AllMediaTreeTest, AClickSelectsByTheNodesKind)
     nodes().SetText(fileTypeLine, "File type:");
     for (int node : {song, artistLine}) {
         tree->TreeView4_NodeClick(node);
-        EXPECT_EQ(tree->sMediaFileType, "") << node;
+        EXPECT_EQ(selection.sMediaFileType, "") << node;
     }
 }
 

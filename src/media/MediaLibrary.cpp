@@ -19,23 +19,28 @@ struct MediaScanFile
     std::optional<MediaFileStamp> known;
 };
 
-struct MediaScanOutcome
-{
-    bool inLibrary = false;
-    std::optional<MediaLibraryRow> probed;
-};
-
 // A file as the library takes it: unchanged, read again, or (vanished, no media) not taken; the
 // row of a file that vanished or is no media now stays as it was.
-MediaScanOutcome mediaScanOne(const MediaScanFile& file)
+MediaFileRead mediaScanOne(const MediaScanFile& file)
 {
     const std::optional<MediaFileStamp> now = MediaProbe::StampOf(file.path);
-    if (now && file.known == now)
-        return {true, std::nullopt};
     if (!now)
-        return {};
+        return {file.path, MediaAddRefusal::NoFile, std::nullopt};
+    if (file.known == now)
+        return {file.path, MediaAddRefusal::None, std::nullopt};
     std::optional<MediaLibraryRow> row = MediaProbe::Probe(file.path);
-    return {row.has_value(), std::move(row)};
+    const MediaAddRefusal refusal = row ? MediaAddRefusal::None : MediaAddRefusal::NoMedia;
+    return {file.path, refusal, std::move(row)};
+}
+
+// The file a path names with the stamp the library knows it by; none for another address.
+std::optional<MediaScanFile> mediaScanFileOf(const QHash<QString, MediaFileStamp>& known, const QString& path)
+{
+    const QString file = MediaProbe::FilePathOf(path);
+    if (file.isEmpty())
+        return std::nullopt;
+    const auto stamp = known.constFind(file);
+    return MediaScanFile{file, stamp == known.cend() ? std::nullopt : std::optional(*stamp)};
 }
 
 // Reads the changed files of the list in worker threads and writes their rows in order.
@@ -44,12 +49,12 @@ MediaScanResult mediaScan(MediaLibraryStore& store, const QList<MediaScanFile>& 
     MediaScanResult result;
     for (qsizetype first = 0; first < files.size(); first += kMediaScanBatch) {
         const QList<MediaScanFile> batch = files.mid(first, kMediaScanBatch);
-        const QList<MediaScanOutcome> outcomes = QtConcurrent::blockingMapped(batch, mediaScanOne);
+        const QList<MediaFileRead> outcomes = QtConcurrent::blockingMapped(batch, mediaScanOne);
         QList<MediaLibraryRow> rows;
-        for (const MediaScanOutcome& outcome : outcomes) {
-            if (outcome.probed)
-                rows.append(*outcome.probed);
-            result.inLibrary += outcome.inLibrary ? 1 : 0;
+        for (const MediaFileRead& outcome : outcomes) {
+            if (outcome.row)
+                rows.append(*outcome.row);
+            result.inLibrary += outcome.refusal == MediaAddRefusal::None ? 1 : 0;
         }
         if (!store.Put(rows))
             result.inLibrary -= int(rows.size());
@@ -114,13 +119,31 @@ MediaScanResult MediaLibrary::AddFiles(const QStringList& paths)
     QList<MediaScanFile> files;
     files.reserve(paths.size());
     for (const QString& path : paths) {
-        const QString file = MediaProbe::FilePathOf(path);
-        if (file.isEmpty())
-            continue;
-        const auto stamp = known.constFind(file);
-        files.append({file, stamp == known.cend() ? std::nullopt : std::optional(*stamp)});
+        if (std::optional<MediaScanFile> file = mediaScanFileOf(known, path))
+            files.append(std::move(*file));
     }
     return mediaScan(m_store, files);
+}
+
+QFuture<MediaFileRead> MediaLibrary::ReadFiles(const QStringList& paths) const
+{
+    const QHash<QString, MediaFileStamp> known = m_store.Stamps();
+    QList<MediaScanFile> files;
+    files.reserve(paths.size());
+    for (const QString& path : paths) {
+        // A path that names no file keeps its place (as no file), so results and paths pair up.
+        files.append(mediaScanFileOf(known, path).value_or(MediaScanFile{}));
+    }
+    return QtConcurrent::mapped(files, mediaScanOne);
+}
+
+MediaAddRefusal MediaLibrary::Keep(const MediaFileRead& read)
+{
+    if (read.refusal != MediaAddRefusal::None)
+        return read.refusal;
+    if (read.row && !m_store.Put({*read.row}))
+        return MediaAddRefusal::NotSaved;
+    return MediaAddRefusal::None;
 }
 
 QFuture<MediaScanResult> MediaLibrary::Refresh()

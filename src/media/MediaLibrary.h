@@ -34,6 +34,25 @@ struct MediaScanResult
     int probed = 0;
 };
 
+// Why a file is not in the library after it was offered; None when it is.
+enum class MediaAddRefusal
+{
+    None,
+    NoFile,   // no readable regular file (missing, a folder, no rights)
+    NoMedia,  // a file the library keeps no media of
+    NotSaved, // its row could not be written to the library
+};
+
+// A file read for adding, in a worker: what the library will keep of it.
+struct MediaFileRead
+{
+    // The path the library knows the file by; "" for a path that names no file.
+    QString path;
+    MediaAddRefusal refusal = MediaAddRefusal::NoFile;
+    // The row read, when the file changed since the library last read it.
+    std::optional<MediaLibraryRow> row;
+};
+
 class MediaLibrary;
 
 // The library's collection as the player's pages call it.
@@ -89,6 +108,13 @@ public:
 
     // Adds files as one add: read in parallel where changed, written in their order.
     MediaScanResult AddFiles(const QStringList& paths);
+
+    // Adding file by file while the caller's thread stays free: the files are read in worker
+    // threads, several at once, and the future holds one result per path in the paths' order
+    // (a file unchanged since it was read is not read again). Keep writes one result's row on
+    // this library's thread and says why the file is not in the library, if it is not.
+    QFuture<MediaFileRead> ReadFiles(const QStringList& paths) const;
+    MediaAddRefusal Keep(const MediaFileRead& read);
 
     // Checks every row's file again, in the background, reading those whose size or time
     // changed; the future ends with what it did. Refreshes run one after another.

@@ -309,6 +309,11 @@ private:
         {
             r.record("ExportMediaNode " + node.fullPath);
         }
+        std::unique_ptr<JobProgress> ShowAddFolderProgress(QWidget*, int, int) override
+        {
+            r.record("ShowAddFolderProgress");
+            return nullptr;
+        }
         void ImportBookmarks(QWidget*, CBookmarkArchiv&, BookmarkTree&, ImportKind kind,
                              const QModelIndex&) override
         {

@@ -80,6 +80,39 @@ void BookmarkFileExchange::ExportMediaNode(QWidget* owner, const MediaLibraryNod
     m_exports.ExportMediaNode(owner, node);
 }
 
+namespace {
+
+// frmProgress as the add-folder job drives it; the window goes with the handle.
+class AddFolderProgress : public JobProgress
+{
+public:
+    AddFolderProgress(QWidget* owner, int maximum, int value)
+        : m_window(new frmProgress(owner, frmProgress::kCallerAddFolder))
+    {
+        m_window->SetMaximum(maximum);
+        m_window->SetDone(value);
+        m_window->show();
+        m_window->repaint();
+    }
+    ~AddFolderProgress() override { delete m_window.data(); }
+    void SetValue(int value) override
+    {
+        if (m_window)
+            m_window->SetDone(value);
+    }
+
+private:
+    QPointer<frmProgress> m_window;
+};
+
+} // namespace
+
+std::unique_ptr<JobProgress> BookmarkFileExchange::ShowAddFolderProgress(QWidget* owner, int maximum,
+                                                                         int value)
+{
+    return std::make_unique<AddFolderProgress>(owner, maximum, value);
+}
+
 bool BookmarkFileExchange::ImportBookmarkPage(CBookmarkArchiv& archive, const QString& pagePath)
 {
     const QString archiveFile = archive.sBookmFileName();

@@ -42,6 +42,8 @@ public:
                       RssChannelHandover& rss,
                       const std::optional<MediaLibraryNode>& currentMediaNode) override;
     void ExportMediaNode(QWidget* owner, const MediaLibraryNode& node) override;
+    // frmProgress with caller 6.
+    std::unique_ptr<JobProgress> ShowAddFolderProgress(QWidget* owner, int maximum, int value) override;
     // A bookmark HTML file goes on after this returns; the receivers of WhenArchiveReplaced are
     // called once it has replaced the archive. An archive file is read at once.
     void ImportBookmarks(QWidget* owner, CBookmarkArchiv& archive, BookmarkTree& tree, ImportKind kind,

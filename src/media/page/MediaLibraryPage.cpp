@@ -7,6 +7,8 @@
 #include "platform/ui/CommandBars.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ReportList.h"
+#include "ui/services/BookmarkExchange.h"
+#include "ui/services/Services.h"
 #include "ui/toolpanel/SearchSplitPane.h"
 #include "ui/toolpanel/ToolPanelCommandIds.h"
 #include "ui/toolpanel/ToolPanelHost.h"
@@ -68,7 +70,8 @@ enum MediaSubPage
 } // namespace
 
 MediaLibraryPage::MediaLibraryPage(const ToolPageSite& site, MediaLibrary& library)
-    : m_site(site), m_allMedia(library, *this, m_selection), m_categories(library, *this, m_selection)
+    : m_site(site), m_allMedia(library, *this, m_selection), m_categories(library, *this, m_selection),
+      m_adder(library, *this)
 {}
 
 MediaLibraryPage::~MediaLibraryPage()
@@ -146,9 +149,20 @@ void MediaLibraryPage::Show()
 
 bool MediaLibraryPage::Execute(int id)
 {
+    // An add under way lets the event loop run: the library is not reloaded meanwhile (an add
+    // started then does nothing itself).
+    const bool reloads = id == ToolCommand::LoadMediaLibrary || id == ToolCommand::MediaSearch;
+    if (reloads && m_adder.IsAdding())
+        return true;
     switch (id) {
     case ToolCommand::LoadMediaLibrary:
         m_allMedia.ReloadMediaLibrary();
+        return true;
+    case ToolCommand::AddMediaFolder:
+        m_adder.AddMediaFolder();
+        return true;
+    case ToolCommand::AddMediaFile:
+        m_adder.AddMediaFile();
         return true;
     case ToolCommand::MediaSearch: {
         SelectAllMediaTab();
@@ -269,6 +283,23 @@ void MediaLibraryPage::ShowPlayerMissing()
 void MediaLibraryPage::YieldToEvents()
 {
     QCoreApplication::processEvents();
+}
+
+// ---------------------------------------------------------------- what adding asks of the page
+
+QWidget* MediaLibraryPage::Owner()
+{
+    return &m_site.panel;
+}
+
+std::unique_ptr<JobProgress> MediaLibraryPage::ShowAddFolderProgress(int maximum, int value)
+{
+    return m_site.host.services().bookmarkExchange().ShowAddFolderProgress(&m_site.panel, maximum, value);
+}
+
+void MediaLibraryPage::ReloadMediaTree()
+{
+    m_allMedia.LoadMediaTree();
 }
 
 // ---------------------------------------------------------------- the maker

@@ -2,6 +2,7 @@
 
 #include "media/page/AllMediaTree.h"
 #include "media/page/CategoryTrees.h"
+#include "media/page/MediaLibraryAdder.h"
 #include "media/page/MediaSelection.h"
 #include "ui/toolpanel/ToolPage.h"
 
@@ -22,7 +23,11 @@ class QTreeView;
 // shown and when the picture support changed, reloads the whole library on 336, and when the
 // search is switched on while nothing is loaded. The main window is reached only through the
 // site's ToolPanelHost.
-class MediaLibraryPage : public QObject, public ToolPage, private AllMediaTreeSite, private CategoryTreesSite
+class MediaLibraryPage : public QObject,
+                         public ToolPage,
+                         private AllMediaTreeSite,
+                         private CategoryTreesSite,
+                         private MediaLibraryAdderSite
 {
     Q_OBJECT
 
@@ -60,6 +65,10 @@ private:
     void ShowPlayerMissing() override;
     void YieldToEvents() override;
 
+    QWidget* Owner() override;
+    std::unique_ptr<JobProgress> ShowAddFolderProgress(int maximum, int value) override;
+    void ReloadMediaTree() override;
+
     QTreeView* MakeTree(const QString& name, MediaTree& tree, QWidget* page);
     void Run(const char* tag, const std::function<void()>& action);
 
@@ -67,6 +76,7 @@ private:
     MediaSelection m_selection;
     AllMediaTree m_allMedia;
     CategoryTrees m_categories;
+    MediaLibraryAdder m_adder;
     std::array<QTreeView*, 4> m_views{};
 };
 

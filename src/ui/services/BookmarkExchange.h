@@ -1,6 +1,7 @@
 #pragma once
 
 #include "bookmarks/ArchiveLoadHost.h"
+#include "ui/services/JobProgress.h"
 #include "ui/services/MediaLibraryNode.h"
 #include "ui/services/NullService.h"
 #include "ui/services/RssChannelHandover.h"
@@ -8,6 +9,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class BookmarkTree;
@@ -56,6 +58,11 @@ public:
     // child nodes.
     virtual void ExportMediaNode(QWidget* owner, const MediaLibraryNode& node) = 0;
 
+    // The progress window of the media library's add-folder command (caption "Add Folder"),
+    // its bar from 0 to maximum at value, shown modeless over owner until the returned handle
+    // goes; none when it cannot be shown.
+    virtual std::unique_ptr<JobProgress> ShowAddFolderProgress(QWidget* owner, int maximum, int value) = 0;
+
     // What a bookmark file import brings in.
     enum class ImportKind
     {
@@ -83,6 +90,7 @@ public:
                       const std::optional<MediaLibraryNode>&) override
     {}
     void ExportMediaNode(QWidget*, const MediaLibraryNode&) override {}
+    std::unique_ptr<JobProgress> ShowAddFolderProgress(QWidget*, int, int) override { return nullptr; }
     void ImportBookmarks(QWidget*, CBookmarkArchiv&, BookmarkTree&, ImportKind, const QModelIndex&) override
     {}
     void WhenArchiveReplaced(QObject*, std::function<void()>) override {}

@@ -8,13 +8,16 @@
 // - the store's size on disk (reference: the bytes of the rows' texts),
 // - opening "Audio Files" in the media page's all-media tree shown in a tree view (reference:
 //   the getByAttribute query it starts with), and the resident memory the opened tree adds
-//   (reference: the bytes of the audio rows' texts).
+//   (reference: the bytes of the audio rows' texts),
+// - opening Genre, Album, Artist and Year in the music tree shown in a tree view (reference:
+//   the same query).
 // It also prints the process's peak resident memory.
 #include "MediaFixtures.h"
 #include "app/UiText.h"
 #include "media/MediaLibrary.h"
 #include "media/MediaTreeModel.h"
 #include "media/page/AllMediaTree.h"
+#include "media/page/CategoryTrees.h"
 
 #include <QApplication>
 #include <QDir>
@@ -40,6 +43,8 @@ constexpr int kRuns = 5;
 const QByteArray kTitleMark = "Song 00000";
 const QByteArray kArtistMark = "Artist 000";
 const QByteArray kAlbumMark = "Album 0000";
+const QByteArray kGenreMark = "Genre 00";
+const QByteArray kYearMark = "1900";
 
 void replaceMark(QByteArray& bytes, const QByteArray& mark, const QByteArray& value)
 {
@@ -59,8 +64,8 @@ QStringList writeFolder(const QString& folder)
     MediaFixtures::TagSound(templatePath, {{"TITLE", kTitleMark},
                                            {"ARTIST", kArtistMark},
                                            {"ALBUM", kAlbumMark},
-                                           {"GENRE", "Rock"},
-                                           {"DATE", "2004"}});
+                                           {"GENRE", kGenreMark},
+                                           {"DATE", kYearMark}});
     QFile templateFile(templatePath);
     templateFile.open(QIODevice::ReadOnly);
     const QByteArray song = templateFile.readAll();
@@ -73,6 +78,10 @@ QStringList writeFolder(const QString& folder)
         replaceMark(bytes, kArtistMark,
                     QStringLiteral("Artist %1").arg(i / 200, 3, 10, QChar('0')).toLatin1());
         replaceMark(bytes, kAlbumMark, QStringLiteral("Album %1").arg(i / 12, 4, 10, QChar('0')).toLatin1());
+        // Each album of one genre and year: 20 genres, 30 years.
+        replaceMark(bytes, kGenreMark,
+                    QStringLiteral("Genre %1").arg(i / 12 % 20, 2, 10, QChar('0')).toLatin1());
+        replaceMark(bytes, kYearMark, QByteArray::number(1970 + i / 12 % 30));
         const QString path = QStringLiteral("%1/music/%2/song-%3.mp3").arg(folder).arg(i / 1000).arg(i);
         QDir().mkpath(QFileInfo(path).path());
         QFile file(path);
@@ -137,6 +146,17 @@ public:
     void SetStatusbarText(const QString&) override {}
     void ShowPlayerMissing() override {}
     void YieldToEvents() override { QCoreApplication::processEvents(); }
+};
+
+// The category trees' page as the benchmark needs it: nothing but the yield to the event loop.
+class BenchCategorySite : public CategoryTreesSite
+{
+public:
+    void SetCommandEnabled(int, bool) override {}
+    void SetWaitPointer(bool) override {}
+    void SetStatusbarText(const QString&) override {}
+    void YieldToEvents() override { QCoreApplication::processEvents(); }
+    void ExpandNode(const MediaTree&, int) override {}
 };
 
 // The process's resident memory now, in bytes.
@@ -275,6 +295,35 @@ int main(int argc, char** argv)
     std::printf("%-34s %9.2f MB | %-26s %9.2f MB | ratio %6.2f | goal: at most 150 MB\n",
                 "memory the opened tree adds", addedMemory / 1e6, "the audio rows' texts", audioText / 1e6,
                 audioText > 0 ? double(addedMemory) / double(audioText) : 0.0);
+
+    // Opening each music category in the music tree shown in a view, as the page shows it; each
+    // run on trees built anew.
+    BenchCategorySite categorySite;
+    for (const char* category : {"Genre", "Album", "Artist", "Year"}) {
+        int values = 0;
+        const Figures load = measure(kRuns, [&] {
+            CategoryTrees trees(library, categorySite, selection);
+            MediaTree& music = trees.Tree(CategoryTrees::Music);
+            MediaTreeModel model(music);
+            QTreeView view;
+            view.setModel(&model);
+            view.show();
+            trees.BuildCategoryTrees(audioItems, {}, {});
+            const int root = music.Children(MediaTree::kRoot).front();
+            view.expand(model.IndexOf(root));
+            for (int node : music.Children(root)) {
+                if (music.Text(node) != QLatin1String(category))
+                    continue;
+                view.expand(model.IndexOf(node));
+                trees.Expand(CategoryTrees::Music, node);
+                QCoreApplication::processEvents();
+                values = int(music.Children(node).size());
+            }
+        });
+        const QByteArray what = QByteArray("open Music > ") + category;
+        printLine(what.constData(), load, query, "getByAttribute audio", "goal: at most 1000 ms");
+        std::printf("  (%d values under the category)\n", values);
+    }
 
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);

@@ -1,6 +1,7 @@
 #include "media/page/AllMediaTree.h"
 #include "AppFixture.h"
 #include "MediaFixtures.h"
+#include "SlowInserts.h"
 #include "TestFiles.h"
 #include "app/AppState.h"
 #include "media/MediaNodes.h"
@@ -10,7 +11,6 @@
 
 #include <QDir>
 #include <QMap>
-#include <QThread>
 
 #include <functional>
 
@@ -48,30 +48,12 @@ public:
     std::function<void()> atYield;
 };
 
-// Makes every item added under a root take longer than the loaders' yield interval, so each
-// item is followed by a yield.
-class SlowItems : public MediaTree::Observer
+// Every item added under the audio or the video root is followed by a yield.
+bool SlowUnderRoots(const MediaTree& tree, int parent)
 {
-public:
-    explicit SlowItems(MediaTree& tree) : m_tree(tree) {}
-    void BeforeInsert(int parent, int) override
-    {
-        const int kind = MediaNodes::GetNodeKind(m_tree.Tag(parent));
-        if (kind == mntAudioRoot || kind == mntVideoRoot)
-            QThread::msleep(AllMediaTree::kYieldIntervalMs + 2);
-    }
-    void AfterInsert() override {}
-    void BeforeRemoveChildren(int) override {}
-    void AfterRemoveChildren() override {}
-    void BeforeReorder() override {}
-    void AfterReorder() override {}
-    void BeforeReset() override {}
-    void AfterReset() override {}
-    void Changed(int) override {}
-
-private:
-    MediaTree& m_tree;
-};
+    const int kind = MediaNodes::GetNodeKind(tree.Tag(parent));
+    return kind == mntAudioRoot || kind == mntVideoRoot;
+}
 
 class AllMediaTreeTest : public AppFixture
 {
@@ -309,8 +291,7 @@ TEST_F(AllMediaTreeTest, WhileARootLoadsRebuildsAndReloadsDoNothingAndAnotherRoo
     addSongs(3);
     addVideo();
     tree->LoadMediaTree();
-    SlowItems slow(nodes());
-    nodes().SetObserver(&slow);
+    std::optional<SlowInserts> slow(std::in_place, nodes(), SlowUnderRoots);
     const int audioRoot = tree->oAudioRoot;
     site.atYield = [&] {
         EXPECT_TRUE(tree->IsLoading());
@@ -321,7 +302,7 @@ TEST_F(AllMediaTreeTest, WhileARootLoadsRebuildsAndReloadsDoNothingAndAnotherRoo
         EXPECT_EQ(textsUnder(tree->oVideoRoot), QStringList{"(...)"});
     };
     tree->TreeView4_Expand(audioRoot);
-    nodes().SetObserver(nullptr);
+    slow.reset();
 
     EXPECT_EQ(site.rebuilds, 1);
     EXPECT_EQ(tree->oAudioRoot, audioRoot);
@@ -335,11 +316,10 @@ TEST_F(AllMediaTreeTest, ClosingTheProgramStopsALoadAfterTheCurrentItem)
 {
     addSongs(5);
     tree->LoadMediaTree();
-    SlowItems slow(nodes());
-    nodes().SetObserver(&slow);
+    std::optional<SlowInserts> slow(std::in_place, nodes(), SlowUnderRoots);
     site.atYield = [] { AppInit::State().bAppClosing = true; };
     tree->LoadAudioRoot();
-    nodes().SetObserver(nullptr);
+    slow.reset();
 
     EXPECT_EQ(nodes().Children(tree->oAudioRoot).size(), 1u);
     EXPECT_EQ(nodes().Text(tree->oAudioRoot), "Audio Files (1)");

@@ -1,6 +1,7 @@
 #include "media/page/CategoryTrees.h"
 #include "AppFixture.h"
 #include "MediaFixtures.h"
+#include "SlowInserts.h"
 #include "TestFiles.h"
 #include "app/AppState.h"
 #include "app/ErrorLog.h"
@@ -14,7 +15,6 @@
 #include <QDir>
 #include <QMap>
 #include <QSet>
-#include <QThread>
 
 #include <functional>
 
@@ -59,30 +59,12 @@ public:
     QSet<std::pair<const MediaTree*, int>> expanded;
 };
 
-// Makes every value node a loader adds take longer than the yield interval, so each new
-// lowest-level node of a one-level loader is followed by a yield.
-class SlowValues : public MediaTree::Observer
+// Every value node added under a category is followed by a yield.
+bool SlowValues(const MediaTree& tree, int parent)
 {
-public:
-    explicit SlowValues(MediaTree& tree) : m_tree(tree) {}
-    void BeforeInsert(int parent, int) override
-    {
-        if (parent > MediaTree::kRoot && m_tree.Parent(parent) > MediaTree::kRoot &&
-            m_tree.Parent(m_tree.Parent(parent)) == MediaTree::kRoot)
-            QThread::msleep(MediaLoadPacer::kYieldIntervalMs + 2);
-    }
-    void AfterInsert() override {}
-    void BeforeRemoveChildren(int) override {}
-    void AfterRemoveChildren() override {}
-    void BeforeReorder() override {}
-    void AfterReorder() override {}
-    void BeforeReset() override {}
-    void AfterReset() override {}
-    void Changed(int) override {}
-
-private:
-    MediaTree& m_tree;
-};
+    return parent > MediaTree::kRoot && tree.Parent(parent) > MediaTree::kRoot &&
+           tree.Parent(tree.Parent(parent)) == MediaTree::kRoot;
+}
 
 using Attributes = std::initializer_list<std::pair<QString, QString>>;
 
@@ -512,11 +494,10 @@ TEST_F(CategoryTreesTest, ClosingTheProgramStopsALoadAfterTheCurrentItem)
     for (const char* genre : {"Ambient", "Blues", "Cumbia", "Dub"})
         addRow(genre, QStringLiteral("%1.webm").arg(genre), {{"MediaType", "video"}, {"WM/Genre", genre}});
     allMedia->LoadMediaTree();
-    SlowValues slow(video());
-    video().SetObserver(&slow);
+    std::optional<SlowInserts> slow(std::in_place, video(), SlowValues);
     site.atYield = [] { AppInit::State().bAppClosing = true; };
     categories->Expand(CategoryTrees::Video, at(video(), {"Genre"}));
-    video().SetObserver(nullptr);
+    slow.reset();
 
     EXPECT_EQ(texts(video(), at(video(), {"Genre"})), QStringList{"Ambient"});
     EXPECT_EQ(AppInit::State().nBusyDepth, 0);
@@ -528,10 +509,9 @@ TEST_F(CategoryTreesTest, ARebuildWhileALoadYieldsStopsTheLoad)
     for (const char* genre : {"Ambient", "Blues", "Cumbia"})
         addRow(genre, QStringLiteral("%1.webm").arg(genre), {{"MediaType", "video"}, {"WM/Genre", genre}});
     allMedia->LoadMediaTree();
-    SlowValues slow(video());
-    video().SetObserver(&slow);
+    std::optional<SlowInserts> slow(std::in_place, video(), SlowValues);
     site.atYield = [&] {
-        video().SetObserver(nullptr);
+        slow.reset();
         allMedia->LoadMediaTree();
     };
     categories->Expand(CategoryTrees::Video, at(video(), {"Genre"}));

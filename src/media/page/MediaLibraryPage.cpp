@@ -118,23 +118,37 @@ void MediaLibraryPage::Load()
         connect(view, &QTreeView::expanded, this, [this, model, id, expandTag](const QModelIndex& index) {
             Run(expandTag.constData(), [&] { m_categories.Expand(id, model->NodeOf(index)); });
         });
-        // The click logs its own failures.
-        connect(view, &QTreeView::clicked, this, [this, model, id](const QModelIndex& index) {
-            m_categories.NodeClick(id, model->NodeOf(index));
-        });
-        view->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(view, &QTreeView::customContextMenuRequested, this, [this] { ShowMediaContextMenu(); });
+        connect(view, &QTreeView::clicked, this,
+                [this, model, sub](const QModelIndex& index) { ClickNode(sub, model->NodeOf(index)); });
     }
 
     auto* model = static_cast<MediaTreeModel*>(all->model());
     connect(all, &QTreeView::expanded, this, [this, model](const QModelIndex& index) {
         Run("TreeView4_Expand()", [&] { m_allMedia.TreeView4_Expand(model->NodeOf(index)); });
     });
-    connect(all, &QTreeView::clicked, this, [this, model](const QModelIndex& index) {
-        Run("TreeView4_NodeClick()", [&] { m_allMedia.TreeView4_NodeClick(model->NodeOf(index)); });
-    });
-    all->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(all, &QTreeView::customContextMenuRequested, this, [this] { ShowMediaContextMenu(); });
+    connect(all, &QTreeView::clicked, this,
+            [this, model](const QModelIndex& index) { ClickNode(kAllMediaPage, model->NodeOf(index)); });
+    for (QTreeView* view : m_views) {
+        view->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(view, &QTreeView::customContextMenuRequested, this, [this, view](const QPoint& pos) {
+            Run("frmTools_ShowMediaContextMenu()", [&] { m_commands.ShowMediaContextMenu(view, pos); });
+        });
+    }
+    if (m_site.panel.TabControl2) {
+        connect(m_site.panel.TabControl2, &QTabWidget::currentChanged, this, [this](int index) {
+            Run("TabControl2_SelectedChanged()", [&] { m_commands.TabControl2_SelectedChanged(index); });
+        });
+    }
+}
+
+void MediaLibraryPage::ClickNode(int subPage, int node)
+{
+    if (subPage == kAllMediaPage) {
+        Run("TreeView4_NodeClick()", [&] { m_allMedia.TreeView4_NodeClick(node); });
+        return;
+    }
+    // The category trees' clicks log their own failures.
+    m_categories.NodeClick(CategoryTrees::TreeId(subPage - 1), node);
 }
 
 void MediaLibraryPage::Show()
@@ -163,6 +177,9 @@ bool MediaLibraryPage::Execute(int id)
         return true;
     case ToolCommand::AddMediaFile:
         m_adder.AddMediaFile();
+        return true;
+    case ToolCommand::ExportPlaylist:
+        m_commands.ExportPlaylist();
         return true;
     case ToolCommand::MediaSearch: {
         SelectAllMediaTab();

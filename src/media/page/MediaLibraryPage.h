@@ -2,6 +2,7 @@
 
 #include "media/page/AllMediaTree.h"
 #include "media/page/CategoryTrees.h"
+#include "media/page/MediaCommands.h"
 #include "media/page/MediaLibraryAdder.h"
 #include "media/page/MediaSelection.h"
 #include "ui/toolpanel/ToolPage.h"
@@ -27,7 +28,8 @@ class MediaLibraryPage : public QObject,
                          public ToolPage,
                          private AllMediaTreeSite,
                          private CategoryTreesSite,
-                         private MediaLibraryAdderSite
+                         private MediaLibraryAdderSite,
+                         private MediaCommandsSite
 {
     Q_OBJECT
 
@@ -47,9 +49,7 @@ public:
     CategoryTrees& Categories() { return m_categories; }
     MediaSelection& Selection() { return m_selection; }
 
-    // The media commands' menu at the pointer; the commands come with the page's search and
-    // play.
-    void ShowMediaContextMenu() {}
+    MediaCommands& Commands() { return m_commands; }
 
 private:
     void SelectAllMediaTab() override;
@@ -69,6 +69,8 @@ private:
     std::unique_ptr<JobProgress> ShowAddFolderProgress(int maximum, int value) override;
     void ReloadMediaTree() override;
 
+    void ClickNode(int subPage, int node) override;
+
     QTreeView* MakeTree(const QString& name, MediaTree& tree, QWidget* page);
     void Run(const char* tag, const std::function<void()>& action);
 
@@ -78,6 +80,7 @@ private:
     CategoryTrees m_categories;
     MediaLibraryAdder m_adder;
     std::array<QTreeView*, 4> m_views{};
+    MediaCommands m_commands{m_site, m_views, m_selection, *this};
 };
 
 // Makes the media library page for each load of the panel; the program's wiring installs it on

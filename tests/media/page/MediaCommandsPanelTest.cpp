@@ -1,15 +1,20 @@
 #include "../../ui/mainwindow/MainWindowFixture.h"
 #include "MediaFixtures.h"
+#include "TestFiles.h"
 #include "app/Probes.h"
 #include "bookmarks/exchange/frmProgress.h"
+#include "media/MediaTreeModel.h"
 #include "media/page/MediaLibraryPage.h"
 #include "ui/mainwindow/ToolPaneDocking.h"
 #include "ui/toolpanel/ToolPanelCommandIds.h"
 #include "ui/toolpanel/frmTools.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QProgressBar>
+#include <QTabWidget>
+#include <QTreeView>
 
 namespace {
 
@@ -57,6 +62,82 @@ protected:
 
     frmTools* panel() const { return form->Docking().Tools(); }
     MediaLibraryPage* page() const { return dynamic_cast<MediaLibraryPage*>(panel()->Page(5)); }
+    QAction* control(int id) const { return panel()->CommandTBars().FindControl(id); }
+    QTreeView* tree(int subPage) const { return page()->Trees().at(subPage); }
+    void showSubPage(int subPage) const { panel()->TabControl2->setCurrentIndex(subPage); }
+
+    // The first node below parent (the tree's top when invalid) whose text starts with text,
+    // searched depth first through what is loaded.
+    static QModelIndex find(QTreeView* view, const QString& text, const QModelIndex& parent = {})
+    {
+        const QAbstractItemModel* model = view->model();
+        for (int row = 0; row < model->rowCount(parent); ++row) {
+            const QModelIndex index = model->index(row, 0, parent);
+            if (index.data().toString().startsWith(text))
+                return index;
+            if (const QModelIndex below = find(view, text, index); below.isValid())
+                return below;
+        }
+        return {};
+    }
+    // A node opened, its children loaded.
+    static QModelIndex opened(QTreeView* view, const QString& text)
+    {
+        const QModelIndex index = find(view, text);
+        view->expand(index);
+        return index;
+    }
+    static void click(QTreeView* view, const QModelIndex& index)
+    {
+        view->scrollTo(index);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
+    }
+    static void rightClick(QTreeView* view, const QModelIndex& index)
+    {
+        view->scrollTo(index);
+        const QPoint pos = view->visualRect(index).center();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, pos, view->viewport()->mapToGlobal(pos));
+        QApplication::sendEvent(view->viewport(), &event);
+    }
+    QMenu* itemPopup() const { return panel()->CommandTBars().popup(ToolCommand::MediaItemPopup); }
+    // The captions of popup 348's entries shown, once it opened; closes it.
+    QStringList popupShown() const
+    {
+        QMenu* popup = itemPopup();
+        if (!popup->isVisible())
+            return {};
+        QStringList captions;
+        for (const QAction* entry : popup->actions()) {
+            if (entry->isVisible() && !entry->isSeparator())
+                captions << entry->text();
+        }
+        popup->close();
+        return captions;
+    }
+};
+
+// The library holds two songs of the album "Open Road" before the page shows it.
+class MediaAlbumPanelTest : public MediaCommandsPanelTest
+{
+protected:
+    void SetUp() override
+    {
+        AppFixture::SetUp();
+        const QString music = home.path() + "/Albums";
+        ASSERT_TRUE(QDir().mkpath(music));
+        QStringList songs;
+        for (const char* title : {"Heartbeat Drive", "Slow Miles"}) {
+            const QString path = music + '/' + QString::fromLatin1(title) + ".mp3";
+            MediaFixtures::WriteMp3(path, 1);
+            ASSERT_TRUE(MediaFixtures::TagSound(
+                path,
+                {{"TITLE", title}, {"ARTIST", "The Beatmakers"}, {"ALBUM", "Open Road"}, {"GENRE", "Rock"}}));
+            songs << path;
+        }
+        ASSERT_EQ(MediaLibrary().AddFiles(songs).inLibrary, 2);
+        MediaCommandsPanelTest::SetUp();
+        AppInit::Platform().sWMPExe = QStringLiteral("xdg-open");
+    }
 };
 
 TEST_F(MediaCommandsPanelTest, AddFolderShowsTheProgressWindowOverThePanelAndReloadsTheTree)
@@ -82,6 +163,98 @@ TEST_F(MediaCommandsPanelTest, AddFolderShowsTheProgressWindowOverThePanelAndRel
     EXPECT_EQ(searchEnabledAtMessage, 0);
     EXPECT_TRUE(panel()->CommandTBars().FindControl(ToolCommand::MediaSearch)->isEnabled());
     EXPECT_FALSE(AppInit::IsAppBusy());
+}
+
+TEST_F(MediaAlbumPanelTest, SwitchingSubPagesClearsTheGroupAndSwitchingBackChoosesItAgain)
+{
+    showSubPage(1);
+    QTreeView* music = tree(1);
+    opened(music, "Album");
+    const QModelIndex album = find(music, "Open Road");
+    ASSERT_TRUE(album.isValid());
+    click(music, album);
+    ASSERT_TRUE(page()->Selection().PlayNode().has_value());
+    EXPECT_TRUE(control(ToolCommand::PlayMedia)->isEnabled());
+    EXPECT_TRUE(control(ToolCommand::ExportPlaylist)->isEnabled());
+
+    showSubPage(0);
+    EXPECT_FALSE(control(ToolCommand::ExportPlaylist)->isEnabled());
+    EXPECT_FALSE(page()->Selection().PlayNode().has_value());
+    EXPECT_TRUE(tree(0)->hasFocus());
+
+    showSubPage(1);
+    ASSERT_TRUE(page()->Selection().PlayNode().has_value());
+    EXPECT_EQ(page()->Selection().PlayNode()->node,
+              static_cast<MediaTreeModel*>(music->model())->NodeOf(album));
+    EXPECT_TRUE(control(ToolCommand::PlayMedia)->isEnabled());
+    EXPECT_TRUE(control(ToolCommand::ExportPlaylist)->isEnabled());
+    EXPECT_TRUE(music->hasFocus());
+}
+
+TEST_F(MediaAlbumPanelTest, TheContextMenuOffersWhatTheNodeUnderThePointerCanDo)
+{
+    showSubPage(1);
+    QTreeView* music = tree(1);
+    opened(music, "Album");
+    const QModelIndex album = find(music, "Open Road");
+    music->expand(album);
+    const QModelIndex song = find(music, "Heartbeat Drive", album);
+    music->expand(song);
+    const QModelIndex line = find(music, "Artist:", song);
+    ASSERT_TRUE(line.isValid());
+
+    const QStringList play{"Play...", "Open with Windows Media Player"};
+    const QStringList all = play + QStringList{"Export to Windows Media Playlist"};
+    const struct
+    {
+        const char* what;
+        QModelIndex node;
+        QStringList shown;
+    } cases[] = {
+        {"album", album, all},
+        {"song", song, play},
+        {"song's line", line, play},
+        {"the Album category", find(music, "Album"), {}},
+        {"the root", find(music, "Music"), {}},
+    };
+    for (const auto& c : cases) {
+        rightClick(music, c.node);
+        EXPECT_EQ(popupShown(), c.shown) << c.what;
+        // The node under the pointer is the one the commands act on.
+        EXPECT_EQ(music->currentIndex(), c.node) << c.what;
+    }
+
+    // Without an external player there is nothing to open the song with.
+    AppInit::Platform().sWMPExe.clear();
+    rightClick(music, song);
+    EXPECT_EQ(popupShown(), QStringList{"Play..."});
+    // Hiding the menu's entries leaves the toolbar's commands shown.
+    EXPECT_TRUE(control(ToolCommand::ExportPlaylist)->isVisible());
+    EXPECT_TRUE(control(ToolCommand::OpenInMediaPlayer)->isVisible());
+}
+
+TEST_F(MediaAlbumPanelTest, ExportWritesTheChosenAlbumAsAPlaylist)
+{
+    showSubPage(1);
+    QTreeView* music = tree(1);
+    opened(music, "Album");
+    click(music, find(music, "Open Road"));
+    const QString target = home.path() + "/road.wpl";
+    dialogs.answerSaveFile(target);
+    dialogs.answerMessages(QMessageBox::No); // not opened afterwards
+
+    panel()->CommandTBars_Execute(ToolCommand::ExportPlaylist);
+
+    ASSERT_EQ(dialogs.saveFileDialogs().size(), 1);
+    EXPECT_EQ(dialogs.saveFileDialogs().front().title, "Export to Windows Media Playlist");
+    const QString written = QString::fromUtf8(readAll(target));
+    EXPECT_TRUE(written.contains("Heartbeat Drive.mp3")) << written.toStdString();
+    EXPECT_TRUE(written.contains("Slow Miles.mp3"));
+
+    // Nothing is exported once no group is chosen.
+    showSubPage(0);
+    panel()->CommandTBars_Execute(ToolCommand::ExportPlaylist);
+    EXPECT_EQ(dialogs.saveFileDialogs().size(), 1);
 }
 
 } // namespace

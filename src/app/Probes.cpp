@@ -4,6 +4,8 @@
 #include "platform/PlatformProbe.h"
 #include "platform/RegistryStore.h"
 
+#include <QStandardPaths>
+
 namespace AppInit {
 
 namespace {
@@ -55,6 +57,8 @@ void DetectMediaPlayer()
     auto& p = Platform();
     p.bWMP9 = player.bWMP9;
     p.sWMPVersion = player.sWMPVersion;
+    // The desktop's handler for a file's type stands in for the player's own program.
+    p.sWMPExe = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
 }
 
 QString GetLogonUserName()

@@ -29,8 +29,10 @@ struct PlatformValues : WindowsVersion
     bool bIsAdmin = false;
 
     // The web engine plays the media, so a player counts as present and its version is the
-    // engine's. There is no separate player program: sWMPExe and sWMPLibraryCmd stay empty, and
-    // the command that opens the player's own library is offered only when sWMPLibraryCmd is not.
+    // engine's. The desktop's handler for a file's type (xdg-open, its full path; empty when it
+    // is not on the PATH) is the external player, which opening a file "with the player" is
+    // offered only for. There is no player library program: sWMPLibraryCmd stays empty, and the
+    // command that opens the player's own library is offered only when it is not.
     bool bWMP9 = false;
     QString sWMPVersion;
     QString sWMPExe;
@@ -51,7 +53,8 @@ bool IsUserAdmin();
 // Sets the version flags, sOSName, nServicePack and sServicePack from the system's profile.
 void DetectWindowsVersion();
 
-// Sets bWMP9 and sWMPVersion from the web engine; sWMPExe and sWMPLibraryCmd stay empty.
+// Sets bWMP9 and sWMPVersion from the web engine and sWMPExe to xdg-open found on the PATH;
+// sWMPLibraryCmd stays empty.
 void DetectMediaPlayer();
 
 // The name of the user the program runs for; empty when the system does not know it.

@@ -37,12 +37,17 @@ QString DesktopPrograms::DefaultHandlerOf(const QString& mimeType)
     return ExecCommandOf(QString::fromUtf8(file.readAll()));
 }
 
-bool DesktopPrograms::StartDetached(const QString& program, const QStringList& arguments) const
+bool DesktopPrograms::StartDetached(const QString& program, const QStringList& arguments,
+                                    QString* failure) const
 {
     QProcess process;
     process.setProgram(program);
     process.setArguments(arguments);
-    return process.startDetached();
+    if (process.startDetached())
+        return true;
+    if (failure)
+        *failure = process.errorString();
+    return false;
 }
 
 QString DesktopPrograms::ExecCommandOf(const QString& desktopFileContent)

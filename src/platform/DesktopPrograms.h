@@ -15,8 +15,9 @@ public:
     virtual QString MailtoHandler() const;
     // The desktop's program for plain text (text/plain) as a command line; "" when there is none.
     virtual QString TextViewer() const;
-    // False when the program could not be started.
-    virtual bool StartDetached(const QString& program, const QStringList& arguments) const;
+    // False when the program could not be started; the reason then goes to failure when given.
+    virtual bool StartDetached(const QString& program, const QStringList& arguments,
+                               QString* failure = nullptr) const;
 
     // The command line of a launcher's Exec entry without its field codes (%u, %U, %f, ...).
     static QString ExecCommandOf(const QString& desktopFileContent);

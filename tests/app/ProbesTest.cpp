@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+#include <QScopeGuard>
+
 #include <array>
 #include <unistd.h>
 
@@ -138,14 +142,31 @@ TEST_F(ProbesTest, ThisSystemTakesTheNewestBranch)
     EXPECT_FALSE(GetLogonUserName().isEmpty());
 }
 
-TEST_F(ProbesTest, MediaPlayerIsTheWebEngineWithoutALibraryCommand)
+TEST_F(ProbesTest, MediaPlayerIsTheWebEngineAndTheDesktopsHandlerWithoutALibraryCommand)
 {
-    DetectMediaPlayer();
-    const PlatformValues& p = Platform();
-    EXPECT_TRUE(p.bWMP9);
-    EXPECT_EQ(p.sWMPVersion, PlatformProbe::browserEngineVersion());
-    EXPECT_EQ(p.sWMPExe, QString());
-    EXPECT_EQ(p.sWMPLibraryCmd, QString());
+    // A folder with an xdg-open of its own, and one without any.
+    const QString withHandler = home.path() + "/with-handler";
+    const QString withoutHandler = home.path() + "/without-handler";
+    ASSERT_TRUE(QDir().mkpath(withHandler) && QDir().mkpath(withoutHandler));
+    QFile handler(withHandler + "/xdg-open");
+    ASSERT_TRUE(handler.open(QIODevice::WriteOnly));
+    handler.write("#!/bin/sh\n");
+    handler.close();
+    handler.setPermissions(handler.permissions() | QFileDevice::ExeOwner);
+
+    const QByteArray savedPath = qgetenv("PATH");
+    const auto restore = qScopeGuard([&] { qputenv("PATH", savedPath); });
+    for (const auto& [path, exe] :
+         {std::pair{withHandler, handler.fileName()}, std::pair{withoutHandler, QString()}}) {
+        qputenv("PATH", path.toLocal8Bit());
+        Platform() = PlatformValues();
+        DetectMediaPlayer();
+        const PlatformValues& p = Platform();
+        EXPECT_TRUE(p.bWMP9);
+        EXPECT_EQ(p.sWMPVersion, PlatformProbe::browserEngineVersion());
+        EXPECT_EQ(p.sWMPExe, exe) << path.toStdString();
+        EXPECT_EQ(p.sWMPLibraryCmd, QString());
+    }
 }
 
 TEST_F(ProbesTest, BrowserVersionIsTheEngineUnlessTheRegistryNamesANewerOne)

@@ -1,32 +1,23 @@
 #include "bookmarks/page/BookmarkSearchPanel.h"
 
-#include "app/AppState.h"
-#include "app/UiText.h"
 #include "bookmarks/BookmarkSearch.h"
 #include "bookmarks/BookmarkTree.h"
 #include "bookmarks/CBookmarkArchiv.h"
 #include "bookmarks/page/BookmarkPage.h"
 #include "bookmarks/page/BookmarkPageRules.h"
 #include "bookmarks/page/BookmarkTreeView.h"
-#include "platform/ui/Dialogs.h"
 #include "platform/ui/ReportList.h"
 #include "ui/toolpanel/SearchSplitPane.h"
 #include "ui/toolpanel/ToolPanelState.h"
 #include "ui/toolpanel/frmTools.h"
 
 #include <QCheckBox>
-#include <QDropEvent>
-#include <QKeyEvent>
 #include <QLineEdit>
-#include <QMimeData>
 #include <QPushButton>
-#include <QUrl>
 
 namespace {
 
 constexpr int kIdCell = 3;
-constexpr int kNoOptionText = 1082;
-constexpr int kTextSearchMessageTitle = 1113;
 
 } // namespace
 
@@ -42,10 +33,8 @@ BookmarkSearchPanel::BookmarkSearchPanel(BookmarkPage& page, const ToolPageSite&
     for (QCheckBox* option : {m_check1, m_check2, m_check3})
         option->setChecked(false);
     m_hits.setFocusPolicy(Qt::NoFocus);
-    QLineEdit* text = m_pane.SearchText();
-    text->setAcceptDrops(true);
-    text->installEventFilter(this);
     connect(m_pane.SearchButton(), &QPushButton::clicked, this, &BookmarkSearchPanel::Command1_Click);
+    connect(&m_pane, &SearchSplitPane::SearchRequested, this, &BookmarkSearchPanel::Command1_Click);
     connect(&m_hits, &ReportList::GotFocus, this, &BookmarkSearchPanel::ReportControl3_SelectionChanged);
     connect(&m_hits, &ReportList::SelectionChanged, this,
             &BookmarkSearchPanel::ReportControl3_SelectionChanged);
@@ -66,33 +55,13 @@ void BookmarkSearchPanel::ShowBookmarkSearchPanel(bool bShow)
 
 void BookmarkSearchPanel::Command1_Click()
 {
-    m_site.panel.setCursor(Qt::WaitCursor);
-    const QString text = m_pane.SearchText()->text();
-    const bool anyOption =
-        m_check1->isChecked() || m_check2->isChecked() || m_check3->isChecked() || m_check4->isChecked();
-    const bool warn = !text.isEmpty() && !anyOption;
-    if (!text.isEmpty()) {
-        if (SearchBookmarkArchive(text, m_check4->isChecked(), m_check2->isChecked(), m_check3->isChecked(),
-                                  m_check1->isChecked())) {
-            m_pane.Expand();
-            m_hits.setFocusPolicy(Qt::StrongFocus);
-        } else {
-            m_hits.setFocusPolicy(Qt::NoFocus);
-            m_pane.Collapse();
-            m_page.Tree().Select(m_page.Tree().Root());
-        }
-    } else {
-        m_hits.setFocusPolicy(Qt::NoFocus);
-        m_hits.RemoveAllRecords();
-        m_pane.Collapse();
-    }
-    m_site.panel.Form_Resize();
-    m_site.panel.unsetCursor();
-    if (warn) {
-        const AppInit::ExternalInputLock locked;
-        ShowMessage(&m_site.panel, QMessageBox::Information, AppInit::UIText(kTextSearchMessageTitle),
-                    AppInit::UIText(kNoOptionText));
-    }
+    m_pane.RunSearch(
+        &m_site.panel,
+        [this](const QString& text) {
+            return SearchBookmarkArchive(text, m_check4->isChecked(), m_check2->isChecked(),
+                                         m_check3->isChecked(), m_check1->isChecked());
+        },
+        [this] { m_page.Tree().Select(m_page.Tree().Root()); }, [this] { m_site.panel.Form_Resize(); });
 }
 
 bool BookmarkSearchPanel::SearchBookmarkArchive(const QString& text, bool title, bool address,
@@ -136,49 +105,6 @@ void BookmarkSearchPanel::OpenSelectedBookmarkResult()
         m_page.ShowBookmarkProperties();
     else if (image == QLatin1String("Dir") || image == QLatin1String("OpenDir"))
         m_page.StartRenameFolder();
-}
-
-void BookmarkSearchPanel::Text2_OLEDragDrop(const QMimeData& data)
-{
-    // The desktop offers dropped files as text as well: their list of addresses. The files
-    // win, as the first path is what the user means.
-    const QList<QUrl> urls = data.urls();
-    if (!urls.isEmpty() && urls.constFirst().isLocalFile())
-        m_pane.SearchText()->setText(urls.constFirst().toLocalFile());
-    else if (data.hasText())
-        m_pane.SearchText()->setText(data.text());
-}
-
-bool BookmarkSearchPanel::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched != m_pane.SearchText())
-        return QObject::eventFilter(watched, event);
-    switch (event->type()) {
-    case QEvent::KeyPress:
-        if (BookmarkPageRules::IsEnterKey(static_cast<QKeyEvent*>(event)->key())) {
-            Command1_Click();
-            return true;
-        }
-        break;
-    case QEvent::DragEnter:
-    case QEvent::DragMove: {
-        auto* drag = static_cast<QDropEvent*>(event);
-        if (drag->mimeData()->hasText() || drag->mimeData()->hasUrls()) {
-            drag->acceptProposedAction();
-            return true;
-        }
-        break;
-    }
-    case QEvent::Drop: {
-        auto* drop = static_cast<QDropEvent*>(event);
-        Text2_OLEDragDrop(*drop->mimeData());
-        drop->acceptProposedAction();
-        return true;
-    }
-    default:
-        break;
-    }
-    return QObject::eventFilter(watched, event);
 }
 
 void BookmarkSearchPanel::ReportControl3_SelectionChanged()

@@ -7,7 +7,6 @@
 
 class BookmarkPage;
 class QCheckBox;
-class QMimeData;
 class ReportList;
 class SearchSplitPane;
 
@@ -32,16 +31,11 @@ public:
     bool SelectBookmarkSearchHit(int row);
     // The hit's bookmark properties, or the rename of its folder; nothing for a stale hit.
     void OpenSelectedBookmarkResult();
-    // A drop on the search box: its text, or else the first file's path; no search starts.
-    void Text2_OLEDragDrop(const QMimeData& data);
 
     QCheckBox* Check1() const { return m_check1; }
     QCheckBox* Check2() const { return m_check2; }
     QCheckBox* Check3() const { return m_check3; }
     QCheckBox* Check4() const { return m_check4; }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void ReportControl3_SelectionChanged();

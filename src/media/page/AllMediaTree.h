@@ -71,6 +71,9 @@ public:
     // The selection and the Play command by the clicked node's kind.
     void TreeView4_NodeClick(int node);
 
+    // The address of an item node: its entry in the URL table; "" for a node without one.
+    QString UrlOfItem(int node) const;
+
     // A load or a full reload runs: rebuilds, reloads and adds wait for it.
     bool IsLoading() const { return m_loading || bMediaReloading; }
     // Whether the tree has no node (before its first rebuild).
@@ -113,7 +116,6 @@ private:
     // After each item: false when the loop must stop (the program closes, the tree was rebuilt).
     bool ContinueAfterItem(quint64 generation);
     void ShowRootCount(int root, int captionId, int count);
-    QString UrlOfItem(int node) const;
     void SetSelection(const QString& path, const QString& fileType);
 
     MediaLibrary& m_library;

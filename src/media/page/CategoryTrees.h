@@ -2,6 +2,7 @@
 
 #include "media/MediaLibrary.h"
 #include "media/MediaTree.h"
+#include "media/page/MediaItemPlayer.h"
 #include "media/page/MediaPageSite.h"
 #include "media/page/MediaSelection.h"
 
@@ -30,7 +31,7 @@ public:
 // flag, yields to the event loop 20 ms after its last yield once it made a new lowest-level
 // node, and stops at its next item when the program closes, or after a yield that let the tree
 // be rebuilt. Loads that start while one yields run to their end inside it.
-class CategoryTrees
+class CategoryTrees : public MediaItemExpander
 {
 public:
     enum TreeId
@@ -69,9 +70,9 @@ public:
     // the library has no media there (the placeholder stays); "Invalid URL" on the placeholder
     // while the address holds another media type, tried again on the next opening. Playing a
     // group expands its items first.
-    void ExpandAudioItem(MediaTree& tree, int node) { ExpandItem(Music, tree, node); }
+    void ExpandAudioItem(MediaTree& tree, int node) override { ExpandItem(Music, tree, node); }
     void ExpandVideoItem(MediaTree& tree, int node) { ExpandItem(Video, tree, node); }
-    void ExpandPictureItem(MediaTree& tree, int node) { ExpandItem(Pictures, tree, node); }
+    void ExpandPictureItem(MediaTree& tree, int node) override { ExpandItem(Pictures, tree, node); }
 
     // The file type of an item not opened yet, read from the library's media at the address its
     // placeholder holds; "" for an opened item or when there is no media there.

@@ -4,6 +4,7 @@
 #include "app/UiText.h"
 #include "media/MediaLibrary.h"
 #include "media/MediaTreeModel.h"
+#include "media/page/MediaSearchPanel.h"
 #include "platform/ui/CommandBars.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ReportList.h"
@@ -69,13 +70,16 @@ enum MediaSubPage
 
 } // namespace
 
-MediaLibraryPage::MediaLibraryPage(const ToolPageSite& site, MediaLibrary& library)
+MediaLibraryPage::MediaLibraryPage(const ToolPageSite& site, MediaLibrary& library,
+                                   const DesktopPrograms& desktop)
     : m_site(site), m_allMedia(library, *this, m_selection), m_categories(library, *this, m_selection),
-      m_adder(library, *this)
+      m_adder(library, *this), m_player(site.host, desktop, &site.panel)
 {}
 
 MediaLibraryPage::~MediaLibraryPage()
 {
+    // The search listens to the all-media tree's model, which goes with its view.
+    m_search.reset();
     // The views go with the panel's containers, after the page: none may outlive the trees their
     // models show.
     for (QTreeView* view : m_views)
@@ -103,9 +107,13 @@ void MediaLibraryPage::Load()
         return;
     QTreeView* all = MakeTree(QStringLiteral("TreeView4"), m_allMedia.Tree(), m_site.subPages[kAllMediaPage]);
     m_views[0] = all;
-    if (m_site.searchPane)
+    if (m_site.searchPane) {
         m_site.searchPane->PlaceTree(all);
-    else
+        m_search = std::make_unique<MediaSearchPanel>(m_site, m_allMedia, m_selection, *all,
+                                                      [this](const QString& url, const QString& fileType) {
+                                                          m_player.PlayMediaItem(url, fileType, false);
+                                                      });
+    } else
         m_site.subPages[kAllMediaPage]->layout()->addWidget(all);
     for (int sub = 1; sub < int(m_views.size()); ++sub) {
         const auto id = CategoryTrees::TreeId(sub - 1);
@@ -155,6 +163,8 @@ void MediaLibraryPage::Show()
 {
     if (!m_views[0])
         return;
+    if (m_search)
+        m_search->UpdatePhotoSearchOption();
     if (!m_allMedia.IsEmpty() && SupportPhotos() == m_allMedia.bPhotoSupport)
         return;
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
@@ -186,13 +196,41 @@ bool MediaLibraryPage::Execute(int id)
         if (m_views[0])
             m_views[0]->setFocus();
         const QAction* search = m_site.panel.CommandTBars().FindControl(ToolCommand::MediaSearch);
-        if (search && search->isChecked())
+        const bool shown = search && search->isChecked();
+        if (m_search)
+            m_search->ShowMediaSearchPanel(shown);
+        if (shown)
             m_allMedia.ReloadMediaLibraryIfEmpty();
         return true;
     }
+    case ToolCommand::PlayMedia:
+    case ToolCommand::OpenInMediaPlayer:
+        PlaySelection(id == ToolCommand::OpenInMediaPlayer);
+        return true;
     default:
         return false;
     }
+}
+
+bool MediaLibraryPage::KeyAction(ToolKey key)
+{
+    if (key != ToolKey::Save)
+        return false;
+    // Ctrl+S plays the selected item, never a group, and only while Play is offered.
+    const QAction* play = m_site.panel.CommandTBars().FindControl(ToolCommand::PlayMedia);
+    if (play && play->isEnabled())
+        m_player.PlayMediaItem(m_selection.sMediaPath, m_selection.sMediaFileType, false);
+    return true;
+}
+
+void MediaLibraryPage::PlaySelection(bool external)
+{
+    const std::optional<MediaSelection::GroupNode> group = m_selection.PlayNode();
+    const std::optional<MediaLibraryNode> node = CurrentMediaNode();
+    if (group && node)
+        m_player.PlayMediaGroup(*group->tree, group->node, *node, external, m_categories);
+    else
+        m_player.PlayMediaItem(m_selection.sMediaPath, m_selection.sMediaFileType, external);
 }
 
 QList<QTreeView*> MediaLibraryPage::Trees() const
@@ -262,10 +300,9 @@ void MediaLibraryPage::MediaTreeRebuilt()
     const std::vector<int>& top = m_allMedia.Tree().Children(MediaTree::kRoot);
     if (all && !top.empty())
         all->expand(static_cast<MediaTreeModel*>(all->model())->IndexOf(top.front()));
-    if (m_site.searchPane) {
-        m_site.searchPane->Hits()->RemoveAllRecords();
-        m_site.searchPane->Hits()->Populate();
-        m_site.searchPane->Collapse();
+    if (m_search) {
+        m_search->ClearHits();
+        m_search->UpdatePhotoSearchOption();
     }
     m_site.panel.Form_Resize();
 }
@@ -328,5 +365,5 @@ std::unique_ptr<ToolPage> MediaLibraryPageMaker::MakePage(const ToolPageSite& si
 {
     if (!m_library)
         m_library = std::make_unique<MediaLibrary>();
-    return std::make_unique<MediaLibraryPage>(site, *m_library);
+    return std::make_unique<MediaLibraryPage>(site, *m_library, m_desktop);
 }

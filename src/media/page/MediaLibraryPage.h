@@ -3,8 +3,10 @@
 #include "media/page/AllMediaTree.h"
 #include "media/page/CategoryTrees.h"
 #include "media/page/MediaCommands.h"
+#include "media/page/MediaItemPlayer.h"
 #include "media/page/MediaLibraryAdder.h"
 #include "media/page/MediaSelection.h"
+#include "platform/DesktopPrograms.h"
 #include "ui/toolpanel/ToolPage.h"
 
 #include <QObject>
@@ -13,6 +15,7 @@
 #include <memory>
 
 class MediaLibrary;
+class MediaSearchPanel;
 class MediaTreeModel;
 class QTreeView;
 
@@ -23,7 +26,9 @@ class QTreeView;
 // selection the page's commands act on. The page rebuilds when it is first
 // shown and when the picture support changed, reloads the whole library on 336, and when the
 // search is switched on while nothing is loaded. The main window is reached only through the
-// site's ToolPanelHost.
+// site's ToolPanelHost. The search above the all-media tree lists items and lines by a text;
+// Play (342, Ctrl+S) and "Open with Windows Media Player" (347, the desktop's player) play the
+// selection.
 class MediaLibraryPage : public QObject,
                          public ToolPage,
                          private AllMediaTreeSite,
@@ -34,12 +39,14 @@ class MediaLibraryPage : public QObject,
     Q_OBJECT
 
 public:
-    MediaLibraryPage(const ToolPageSite& site, MediaLibrary& library);
+    // desktop starts the external player.
+    MediaLibraryPage(const ToolPageSite& site, MediaLibrary& library, const DesktopPrograms& desktop);
     ~MediaLibraryPage() override;
 
     void Load() override;
     void Show() override;
     bool Execute(int id) override;
+    bool KeyAction(ToolKey key) override;
     QList<QTreeView*> Trees() const override;
     bool SupportPhotos() const override;
 
@@ -48,6 +55,8 @@ public:
     AllMediaTree& AllMedia() { return m_allMedia; }
     CategoryTrees& Categories() { return m_categories; }
     MediaSelection& Selection() { return m_selection; }
+    // None before the page's load, or without a search pane.
+    MediaSearchPanel* Search() const { return m_search.get(); }
 
     MediaCommands& Commands() { return m_commands; }
 
@@ -72,6 +81,8 @@ private:
     void ClickNode(int subPage, int node) override;
 
     QTreeView* MakeTree(const QString& name, MediaTree& tree, QWidget* page);
+    // 342 and 347: the group selected, else the item selected.
+    void PlaySelection(bool external);
     void Run(const char* tag, const std::function<void()>& action);
 
     ToolPageSite m_site;
@@ -79,8 +90,10 @@ private:
     AllMediaTree m_allMedia;
     CategoryTrees m_categories;
     MediaLibraryAdder m_adder;
+    MediaItemPlayer m_player;
     std::array<QTreeView*, 4> m_views{};
     MediaCommands m_commands{m_site, m_views, m_selection, *this};
+    std::unique_ptr<MediaSearchPanel> m_search;
 };
 
 // Makes the media library page for each load of the panel; the program's wiring installs it on
@@ -94,4 +107,5 @@ public:
 
 private:
     std::unique_ptr<MediaLibrary> m_library;
+    DesktopPrograms m_desktop;
 };

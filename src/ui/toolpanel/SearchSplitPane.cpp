@@ -1,5 +1,8 @@
 #include "ui/toolpanel/SearchSplitPane.h"
 
+#include "app/AppState.h"
+#include "app/UiText.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/ReportList.h"
 #include "platform/ui/Twips.h"
 #include "ui/toolpanel/ToolPanelLayout.h"
@@ -7,12 +10,16 @@
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLayout>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QUrl>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace ToolPanelLayout;
@@ -20,6 +27,8 @@ using namespace ToolPanelLayout;
 namespace {
 
 constexpr int kOptionSpacing = 6;
+constexpr int kNoSearchOptionText = 1082;
+constexpr int kSearchMessageTitle = 1113;
 
 void setBackground(QWidget* widget, const QColor& colour)
 {
@@ -50,6 +59,8 @@ SearchSplitPane::SearchSplitPane(const Names& names, QWidget* page)
     m_sizer->setCursor(Qt::SizeVerCursor);
     m_sizer->setMouseTracking(true);
     m_sizer->installEventFilter(this);
+    m_text->setAcceptDrops(true);
+    m_text->installEventFilter(this);
 
     auto* rows = new QVBoxLayout(m_queryRow);
     rows->setContentsMargins(pixels(nHitListLeft), 1, pixels(nHitListLeft), 1);
@@ -149,8 +160,54 @@ void SearchSplitPane::resizeEvent(QResizeEvent* event)
     Arrange();
 }
 
+void SearchSplitPane::SetOptionShown(QCheckBox* option, bool shown)
+{
+    if (shown)
+        m_hiddenOptions.remove(option);
+    else
+        m_hiddenOptions.insert(option);
+    option->setVisible(shown);
+    option->setEnabled(shown);
+    // The options are placed again at the next arrangement.
+    m_optionsPerRow = 0;
+    Arrange();
+}
+
+void SearchSplitPane::RunSearch(QWidget* owner, const std::function<bool(const QString&)>& search,
+                                const std::function<void()>& noHits, const std::function<void()>& relayout)
+{
+    owner->setCursor(Qt::WaitCursor);
+    const QString text = m_text->text();
+    const bool anyOption = std::any_of(m_options.cbegin(), m_options.cend(),
+                                       [](const QCheckBox* option) { return option->isChecked(); });
+    const bool warn = !text.isEmpty() && !anyOption;
+    if (!text.isEmpty()) {
+        if (search(text)) {
+            Expand();
+            m_hits->setFocusPolicy(Qt::StrongFocus);
+        } else {
+            m_hits->setFocusPolicy(Qt::NoFocus);
+            Collapse();
+            noHits();
+        }
+    } else {
+        m_hits->setFocusPolicy(Qt::NoFocus);
+        m_hits->RemoveAllRecords();
+        Collapse();
+    }
+    relayout();
+    owner->unsetCursor();
+    if (warn) {
+        const AppInit::ExternalInputLock locked;
+        ShowMessage(owner, QMessageBox::Information, AppInit::UIText(kSearchMessageTitle),
+                    AppInit::UIText(kNoSearchOptionText));
+    }
+}
+
 bool SearchSplitPane::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_text)
+        return SearchTextEvent(event) || QWidget::eventFilter(watched, event);
     if (watched == m_sizer && event->type() == QEvent::MouseMove) {
         const auto* move = static_cast<QMouseEvent*>(event);
         SizerMouseMove(move->buttons(), qRound(move->position().y()));
@@ -171,15 +228,61 @@ void SearchSplitPane::SizerMouseMove(Qt::MouseButtons buttons, int y)
     Arrange();
 }
 
+bool SearchSplitPane::SearchTextEvent(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key != Qt::Key_Return && key != Qt::Key_Enter)
+            return false;
+        Q_EMIT SearchRequested();
+        return true;
+    }
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+        auto* drag = static_cast<QDropEvent*>(event);
+        if (!drag->mimeData()->hasText() && !drag->mimeData()->hasUrls())
+            return false;
+        drag->acceptProposedAction();
+        return true;
+    }
+    case QEvent::Drop: {
+        auto* drop = static_cast<QDropEvent*>(event);
+        // The desktop offers dropped files as text as well: their list of addresses. The files
+        // win, as the first path is what the user means.
+        const QList<QUrl> urls = drop->mimeData()->urls();
+        if (!urls.isEmpty() && urls.constFirst().isLocalFile())
+            m_text->setText(urls.constFirst().toLocalFile());
+        else if (drop->mimeData()->hasText())
+            m_text->setText(drop->mimeData()->text());
+        drop->acceptProposedAction();
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+QList<QCheckBox*> SearchSplitPane::ShownOptions() const
+{
+    QList<QCheckBox*> shown;
+    for (QCheckBox* option : m_options) {
+        if (!m_hiddenOptions.contains(option))
+            shown << option;
+    }
+    return shown;
+}
+
 int SearchSplitPane::PlaceOptions(int width)
 {
-    if (m_options.isEmpty())
+    const QList<QCheckBox*> options = ShownOptions();
+    if (options.isEmpty())
         return 0;
     const QMargins margins = m_queryRow->layout()->contentsMargins();
     const int room = width - margins.left() - margins.right();
     int perRow = 0;
     int used = 0;
-    for (const QCheckBox* option : std::as_const(m_options)) {
+    for (const QCheckBox* option : options) {
         used += (perRow > 0 ? kOptionSpacing : 0) + option->sizeHint().width();
         if (used > room)
             break;
@@ -190,17 +293,17 @@ int SearchSplitPane::PlaceOptions(int width)
         m_optionsPerRow = perRow;
         for (QCheckBox* option : std::as_const(m_options))
             m_optionGrid->removeWidget(option);
-        for (qsizetype i = 0; i < m_options.size(); ++i)
-            m_optionGrid->addWidget(m_options.at(i), static_cast<int>(i) / perRow,
+        for (qsizetype i = 0; i < options.size(); ++i)
+            m_optionGrid->addWidget(options.at(i), static_cast<int>(i) / perRow,
                                     static_cast<int>(i) % perRow);
         // What is left of a row stays empty after its options.
         for (int column = 0; column < m_optionGrid->columnCount(); ++column)
             m_optionGrid->setColumnStretch(column, 0);
         m_optionGrid->setColumnStretch(perRow, 1);
     }
-    const auto rows = static_cast<int>((m_options.size() + perRow - 1) / perRow);
+    const auto rows = static_cast<int>((options.size() + perRow - 1) / perRow);
     int rowHeight = 0;
-    for (const QCheckBox* option : std::as_const(m_options))
+    for (const QCheckBox* option : options)
         rowHeight = std::max(rowHeight, option->sizeHint().height());
     return (rows - 1) * (rowHeight + m_optionGrid->verticalSpacing());
 }

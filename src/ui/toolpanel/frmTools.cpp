@@ -232,8 +232,9 @@ void frmTools::CreatePageControls()
                              QStringLiteral("Command2"),
                              QStringLiteral("ReportControl4"),
                              QStringLiteral("picSizer2"),
-                             {QStringLiteral("Check5"), QStringLiteral("Check6"), QStringLiteral("Check7"),
-                              QStringLiteral("Check8"), QStringLiteral("Check9")}},
+                             // Audio, Video, Picture, Playlist, Attribute.
+                             {QStringLiteral("Check8"), QStringLiteral("Check7"), QStringLiteral("Check5"),
+                              QStringLiteral("Check6"), QStringLiteral("Check9")}},
                             TabWMP[0]);
     ReportControl4 = MediaSearchPane->Hits();
 }
@@ -419,6 +420,10 @@ void frmTools::ShowButtonsOfTab(int tab)
     if (tab == 5) {
         if (QAction* library = CommandBars::FindControlIn(CMDOthers, ToolCommand::EditMediaLibrary))
             library->setEnabled(!AppInit::Platform().sWMPLibraryCmd.isEmpty());
+        // Opening with the desktop's player is offered only while there is one (the first 347
+        // is the Play button's entry).
+        if (QAction* external = CommandBars::FindControlIn(CMDOthers, ToolCommand::OpenInMediaPlayer))
+            external->setVisible(!AppInit::Platform().sWMPExe.isEmpty());
     }
 }
 

@@ -5,9 +5,9 @@
 #include "UrlReceiver.h"
 #include "ui/browser/BrowserCommandIds.h"
 
+#include "../RecordingDesktop.h"
 #include "app/AppError.h"
 #include "bookmarks/dialogs/frmQuickUrlFolder.h"
-#include "platform/DesktopPrograms.h"
 #include "platform/web/WebBrowserControl.h"
 #include "platform/web/WebProfileFactory.h"
 #include "ui/mainwindow/BarToggles.h"
@@ -324,20 +324,6 @@ TEST_F(MainCommandDispatcherTest, ASearchWithoutEnginesSaysWhyOnce)
         EXPECT_EQ(dialogs.shown().last().text, warning);
     }
 }
-
-// Answers for the desktop: its mailto: handler, and programs recorded instead of started.
-struct RecordingDesktop : DesktopPrograms
-{
-    QString mailtoHandler;
-    mutable QStringList started;
-
-    QString MailtoHandler() const override { return mailtoHandler; }
-    bool StartDetached(const QString& program, const QStringList& arguments) const override
-    {
-        started.append(program + "|" + arguments.join(','));
-        return true;
-    }
-};
 
 TEST_F(MainCommandDispatcherTest, DefaultMailClientIsTakenOverOnceOrTheSettingsAreAsked)
 {

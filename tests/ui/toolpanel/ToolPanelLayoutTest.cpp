@@ -309,6 +309,38 @@ TEST_F(ToolPanelLayoutTest, TheSearchPanelsCarryTheirCaptions)
     EXPECT_EQ(panel()->MediaSearchPane->parentWidget(), panel()->TabWMP[0]);
 }
 
+// The media search without pictures: "Playlist" and "Attribute" move up into the place that
+// "Picture" leaves, and come back beside it when it shows again.
+TEST_F(ToolPanelLayoutTest, AHiddenOptionLeavesItsPlaceToTheOptionsAfterIt)
+{
+    makeForm(QSize(1400, 800));
+    form->Docking().ShowMediaLibraryTool();
+    QDockWidget* dock = form->Docking().ToolPane();
+    form->resizeDocks({dock}, {900}, Qt::Horizontal);
+    SearchSplitPane* search = panel()->MediaSearchPane;
+    search->SetShown(true);
+    settle();
+    QCheckBox* picture = panel()->findChild<QCheckBox*>("Check5");
+    QCheckBox* playlist = panel()->findChild<QCheckBox*>("Check6");
+    const QPoint picturePlace = picture->pos();
+    const QPoint playlistPlace = playlist->pos();
+    ASSERT_LT(picturePlace.x(), playlistPlace.x());
+
+    search->SetShown(true);
+    search->SetOptionShown(picture, false);
+    settle();
+    EXPECT_FALSE(picture->isVisible());
+    EXPECT_FALSE(picture->isEnabled());
+    EXPECT_EQ(playlist->pos(), picturePlace);
+
+    search->SetOptionShown(picture, true);
+    settle();
+    EXPECT_TRUE(picture->isVisible());
+    EXPECT_TRUE(picture->isEnabled());
+    EXPECT_EQ(picture->pos(), picturePlace);
+    EXPECT_EQ(playlist->pos(), playlistPlace);
+}
+
 static void expectWholeCaptions(const QTabWidget* tabs)
 {
     const QTabBar* bar = tabs->tabBar();

@@ -1,0 +1,247 @@
+#include "media/page/MediaLibraryPage.h"
+#include "../../ui/mainwindow/MainWindowFixture.h"
+#include "MediaSearchLibrary.h"
+#include "app/Probes.h"
+#include "media/MediaLibrary.h"
+#include "media/MediaPlaylist.h"
+#include "media/MediaTreeModel.h"
+#include "media/page/CategoryTrees.h"
+#include "media/page/MediaSearchPanel.h"
+#include "platform/ui/ReportList.h"
+#include "platform/ui/StatusBarPanes.h"
+#include "ui/mainwindow/ToolPaneDocking.h"
+#include "ui/toolpanel/SearchSplitPane.h"
+#include "ui/toolpanel/ToolPanelCommandIds.h"
+#include "ui/toolpanel/ToolPanelLayout.h"
+#include "ui/toolpanel/frmTools.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTreeView>
+
+// The media page in the program's tool panel, over the search's fixture library: its search and
+// its playing.
+class MediaLibraryPageTest : public MainWindowFixture
+{
+protected:
+    void SetUp() override
+    {
+        MainWindowFixture::SetUp();
+        // The player as start-up finds it.
+        AppInit::Platform().bWMP9 = true;
+        files = std::make_unique<MediaSearchLibrary>(home.path() + "/Music");
+        {
+            MediaLibrary library;
+            ASSERT_TRUE(files->AddTo(library));
+        }
+        makeForm();
+        form->Docking().ShowMediaLibraryTool();
+        ASSERT_NE(page(), nullptr);
+        ASSERT_NE(page()->Search(), nullptr);
+        // Search on: the whole library loads.
+        panel()->CommandTBars_Execute(ToolCommand::MediaSearch);
+        ASSERT_TRUE(pane()->IsShown());
+    }
+
+    void TearDown() override
+    {
+        AppInit::Platform() = AppInit::PlatformValues();
+        MainWindowFixture::TearDown();
+    }
+
+    frmTools* panel() const { return form->Docking().Tools(); }
+    MediaLibraryPage* page() const { return dynamic_cast<MediaLibraryPage*>(panel()->Page(5)); }
+    MediaSearchPanel& search() const { return *page()->Search(); }
+    SearchSplitPane* pane() const { return panel()->MediaSearchPane; }
+    ReportList* hits() const { return pane()->Hits(); }
+    QTreeView* treeView() const { return page()->Trees().front(); }
+    const MediaTree& nodes() const { return page()->AllMedia().Tree(); }
+    int selectedNode() const
+    {
+        return static_cast<MediaTreeModel*>(treeView()->model())->NodeOf(treeView()->currentIndex());
+    }
+    QString status() const
+    {
+        return form->MainBars->StatusPanes->FindPane(StatusBarPanes::kMessagePane)->text();
+    }
+
+    // Ticks exactly the options named, types the text and presses Enter.
+    void find(const QString& text, const QList<QCheckBox*>& ticked)
+    {
+        for (QCheckBox* option : pane()->Options())
+            option->setChecked(ticked.contains(option));
+        pane()->SearchText()->setText(text);
+        QTest::keyClick(pane()->SearchText(), Qt::Key_Return);
+    }
+    QStringList rows() const
+    {
+        QStringList found;
+        for (int row = 0; row < hits()->RecordCount(); ++row)
+            found << hits()->Value(row, 0) + '|' + hits()->Value(row, 3);
+        return found;
+    }
+    void selectRow(int row) { hits()->setCurrentIndex(hits()->IndexOfRecord(row)); }
+    int windowCount() const { return form->Registry().Browser.Count(); }
+    frmBrowser* newest() const { return form->Registry().Browser.Item(windowCount()); }
+
+    std::unique_ptr<MediaSearchLibrary> files;
+};
+
+TEST_F(MediaLibraryPageTest, TheOptionsStandInTheirOrderAndHitsOpenTheList)
+{
+    QStringList captions;
+    for (const QCheckBox* option : pane()->Options())
+        captions << option->text();
+    EXPECT_EQ(captions, QStringList({"Audio", "Video", "Picture", "Playlist", "Attribute"}));
+
+    find("beat", {search().Check8(), search().Check9()});
+    EXPECT_EQ(rows(),
+              QStringList({"THE BEATMAKERS|Audio", "Heartbeat Drive|Audio", "Heartbeat Drive|Audio"}));
+    EXPECT_TRUE(pane()->IsExpanded());
+    EXPECT_EQ(pane()->PanelHeight(), ToolPanelLayout::nSearchPanelMinHeight);
+    EXPECT_EQ(hits()->focusPolicy(), Qt::StrongFocus);
+    EXPECT_TRUE(dialogs.shown().isEmpty());
+}
+
+TEST_F(MediaLibraryPageTest, ASelectedLineShowsItsItemAndEnterOrADoubleClickPlaysIt)
+{
+    find("beatmakers", {search().Check9()});
+    ASSERT_EQ(rows(), QStringList{"THE BEATMAKERS|Audio"});
+    selectRow(0);
+    EXPECT_EQ(status(), files->quiet);
+    EXPECT_EQ(nodes().Text(selectedNode()), "Artist: The Beatmakers");
+    EXPECT_TRUE(treeView()->isExpanded(treeView()->currentIndex().parent()));
+    EXPECT_EQ(page()->Selection().sMediaPath, files->quiet);
+    EXPECT_EQ(page()->Selection().sMediaFileType, "mp3");
+    EXPECT_TRUE(panel()->CommandTBars().FindControl(ToolCommand::PlayMedia)->isEnabled());
+
+    QTest::keyClick(hits(), Qt::Key_Return);
+    ASSERT_EQ(windowCount(), 1);
+    EXPECT_TRUE(newest()->bIsVideoWindow);
+    EXPECT_EQ(newest()->sVideoUrl, files->quiet);
+
+    const QRect row = hits()->visualRect(hits()->IndexOfRecord(0));
+    QTest::mouseDClick(hits()->viewport(), Qt::LeftButton, Qt::NoModifier, row.center());
+    ASSERT_EQ(windowCount(), 2);
+    EXPECT_EQ(newest()->sVideoUrl, files->quiet);
+}
+
+TEST_F(MediaLibraryPageTest, WithoutHitsOrOptionsTheListCollapsesAndTheFirstNodeIsSelected)
+{
+    find("beat", {search().Check8()});
+    ASSERT_TRUE(pane()->IsExpanded());
+    find("nothing like this", {search().Check8()});
+    EXPECT_TRUE(rows().isEmpty());
+    EXPECT_FALSE(pane()->IsExpanded());
+    EXPECT_EQ(pane()->PanelHeight(), ToolPanelLayout::nSearchPanelHeight);
+    EXPECT_EQ(hits()->focusPolicy(), Qt::NoFocus);
+    EXPECT_EQ(selectedNode(), nodes().Children(MediaTree::kRoot).front());
+    EXPECT_TRUE(dialogs.shown().isEmpty());
+
+    // No option: the list is collapsed when the message tells why.
+    find("beat", {search().Check8()});
+    bool collapsedWhileShown = false;
+    dialogs.whileMessageShown([&] { collapsedWhileShown = !pane()->IsExpanded() && rows().isEmpty(); });
+    find("beat", {});
+    ASSERT_EQ(dialogs.shown().size(), 1);
+    EXPECT_EQ(dialogs.shown().first().text, "No search option selected !");
+    EXPECT_EQ(dialogs.shown().first().title, "Message");
+    EXPECT_TRUE(collapsedWhileShown);
+
+    // An empty text empties the list without a word.
+    find("beat", {search().Check8()});
+    find("", {});
+    EXPECT_TRUE(rows().isEmpty());
+    EXPECT_FALSE(pane()->IsExpanded());
+    EXPECT_EQ(dialogs.shown().size(), 1);
+}
+
+TEST_F(MediaLibraryPageTest, AnyChangeOfTheTreeEmptiesTheList)
+{
+    // A rebuild.
+    find("beat", {search().Check8()});
+    ASSERT_FALSE(rows().isEmpty());
+    page()->AllMedia().LoadMediaTree();
+    EXPECT_TRUE(rows().isEmpty());
+    EXPECT_FALSE(pane()->IsExpanded());
+
+    // A root loaded after the search: the hits' ids would still hold, but the list goes.
+    page()->AllMedia().LoadAudioRoot();
+    find("beat", {search().Check8()});
+    ASSERT_EQ(rows(), QStringList{"Heartbeat Drive|Audio"});
+    page()->AllMedia().LoadPhotoRoot();
+    EXPECT_TRUE(rows().isEmpty());
+
+    // A search while the library reloads is ignored.
+    find("beat", {search().Check8()});
+    ASSERT_FALSE(rows().isEmpty());
+    page()->AllMedia().bMediaReloading = true;
+    find("nothing like this", {search().Check8()});
+    page()->AllMedia().bMediaReloading = false;
+    EXPECT_EQ(rows(), QStringList{"Heartbeat Drive|Audio"});
+}
+
+TEST_F(MediaLibraryPageTest, CtrlSPlaysTheSelectedItemOnlyWhilePlayIsOffered)
+{
+    QAction* play = panel()->CommandTBars().FindControl(ToolCommand::PlayMedia);
+    MediaLibraryPage& media = *page();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    treeView()->setFocus();
+    ASSERT_TRUE(waitFor([&] { return treeView()->hasFocus(); }));
+    // A group chosen (an album) leaves no item to play.
+    media.Selection().sMediaPath.clear();
+    play->setEnabled(true);
+    QTest::keyClick(treeView(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(windowCount(), 0);
+
+    media.Selection().sMediaPath = files->heart;
+    media.Selection().sMediaFileType = "mp3";
+    play->setEnabled(false);
+    QTest::keyClick(treeView(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(windowCount(), 0);
+
+    play->setEnabled(true);
+    QTest::keyClick(treeView(), Qt::Key_S, Qt::ControlModifier);
+    ASSERT_EQ(windowCount(), 1);
+    EXPECT_EQ(newest()->sVideoUrl, files->heart);
+}
+
+TEST_F(MediaLibraryPageTest, PlayOnAnAlbumOpensItsSongsInOneMediaWindowTitledWithItAndCtrlSPlaysNothing)
+{
+    panel()->TabControl2->setCurrentIndex(1);
+    MediaTree& music = page()->Categories().Tree(CategoryTrees::Music);
+    auto childNamed = [&](int parent, const QString& text) {
+        for (int child : music.Children(parent)) {
+            if (music.Text(child) == text)
+                return child;
+        }
+        return -1;
+    };
+    const int albums = childNamed(music.Children(MediaTree::kRoot).front(), "Album");
+    ASSERT_GT(albums, 0);
+    page()->Categories().TreeView5_Expand(albums);
+    const int album = childNamed(albums, "Open Road");
+    ASSERT_GT(album, 0);
+    const int song = music.Children(album).front();
+    ASSERT_EQ(music.Children(song).size(), 1u); // its placeholder
+    page()->Categories().TreeView5_NodeClick(album);
+
+    QTreeView* musicView = page()->Trees().at(1);
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    musicView->setFocus();
+    ASSERT_TRUE(waitFor([&] { return musicView->hasFocus(); }));
+    QTest::keyClick(musicView, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(windowCount(), 0);
+
+    panel()->CommandTBars_Execute(ToolCommand::PlayMedia);
+    ASSERT_EQ(windowCount(), 1);
+    EXPECT_TRUE(newest()->bIsVideoWindow);
+    EXPECT_EQ(newest()->sAlbumTitle, "Open Road");
+    EXPECT_GT(music.Children(song).size(), 1u); // its lines, read before playing
+    const MediaPlaylist playlist = MediaPlaylist::Read(newest()->sVideoUrl);
+    ASSERT_EQ(playlist.entries.size(), 1);
+    EXPECT_EQ(playlist.entries.first().url, files->quiet);
+}

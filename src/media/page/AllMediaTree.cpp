@@ -143,7 +143,7 @@ void AllMediaTree::ReloadMediaLibrary()
         QFuture<MediaScanResult> refresh = m_library.Refresh();
         while (!refresh.isFinished()) {
             m_site.YieldToEvents();
-            QThread::msleep(kYieldIntervalMs / 4);
+            QThread::msleep(MediaLoadPacer::kYieldIntervalMs / 4);
         }
         m_site.SetWaitPointer(false);
     }

@@ -89,9 +89,6 @@ public:
     int oPhotoRoot = -1;
     int oPlaylistRoot = -1;
 
-    // The time a loader runs between two yields to the event loop.
-    static constexpr int kYieldIntervalMs = MediaLoadPacer::kYieldIntervalMs;
-
 private:
     enum class RootKind
     {

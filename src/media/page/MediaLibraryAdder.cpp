@@ -149,6 +149,8 @@ int MediaLibraryAdder::AddMediaFolderToLib()
     int added = 0;
     if (!folder.isEmpty()) {
         AppInit::RunLogged(QStringLiteral("frmTools_AddMediaFolderToLib()"), [&] {
+            // From here on the event loop runs with the add under way: the panel stays.
+            const AppInit::BusyGuard busy;
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
             const QStringList files = FolderFiles(folder);
             // The window closes with its handle, on every way out.
@@ -178,9 +180,12 @@ void MediaLibraryAdder::AddMediaFile()
         return;
     m_site.SetWaitPointer(true);
     const auto pointer = qScopeGuard([this] { m_site.SetWaitPointer(false); });
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     MediaAddRefusal refusal = MediaAddRefusal::NoFile;
-    OfferFiles({path}, [&](int, MediaAddRefusal answer) { refusal = answer; });
+    {
+        const AppInit::BusyGuard busy;
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        OfferFiles({path}, [&](int, MediaAddRefusal answer) { refusal = answer; });
+    }
     if (refusal != MediaAddRefusal::None) {
         const QString reason = RefusalText(refusal);
         AppInit::LogError(reason + QLatin1Char(' ') + path, int(refusal),

@@ -1,5 +1,6 @@
 #include "ui/mainwindow/ToolPaneDocking.h"
 
+#include "app/AppState.h"
 #include "app/settings/PreferExt.h"
 #include "ui/browser/frmBrowser.h"
 #include "ui/mainwindow/BrowserRegistry.h"
@@ -11,6 +12,7 @@
 #include <QDockWidget>
 #include <QEvent>
 #include <QMainWindow>
+#include <QTimer>
 
 ToolPaneDocking::ToolPaneDocking(QMainWindow& window, ToolPanelHost& host, const BrowserRegistry& registry,
                                  TabStripPlacement& tabStrip, const Services& services,
@@ -43,6 +45,7 @@ Qt::DockWidgetArea ToolPaneDocking::AreaOf(int toolDockingPos)
 
 void ToolPaneDocking::ShowToolPane()
 {
+    m_closePending = false;
     if (m_pane) {
         SelectPane();
         return;
@@ -133,6 +136,17 @@ void ToolPaneDocking::ShowTool(int tool, int page)
 void ToolPaneDocking::CloseDockingPane()
 {
     RememberPlacement();
+    if (m_tools && AppInit::IsAppBusy()) {
+        if (m_pane)
+            m_pane->hide();
+        m_closePending = true;
+        QTimer::singleShot(kBusyCloseRetryMs, this, [this] {
+            if (m_closePending)
+                CloseDockingPane();
+        });
+        return;
+    }
+    m_closePending = false;
     UnloadPanel();
     if (QDockWidget* pane = m_pane) {
         m_pane = nullptr;

@@ -40,6 +40,8 @@ public:
     static constexpr int kPaneId = 1;
     static constexpr int kPaneWidth = 220;
     static constexpr int kPaneHeight = 400;
+    // How often a close put off while the program was busy is tried again.
+    static constexpr int kBusyCloseRetryMs = 200;
 
     // The dock side of a ToolDockingPos value: 0 left, 1 right, 2 top, 3 bottom (else right).
     static Qt::DockWidgetArea AreaOf(int toolDockingPos);
@@ -66,6 +68,9 @@ public:
     void ShowLayoutTool() { ShowTool(4, 1); }
     void ShowLibraryTool() { ShowTool(5, 4); }
     void ShowMediaLibraryTool() { ShowTool(6, 5); }
+    // Closes the pane and unloads the panel. While the program is busy (a page's load or add
+    // lets the event loop run with the panel's code under way) the pane only hides, and the
+    // panel goes once the program is idle, unless the pane was opened again meanwhile.
     void CloseDockingPane();
     void DockingPane_Action(int action);
     void RestoreFocus();
@@ -110,4 +115,5 @@ private:
     QColor m_accent;
     std::optional<Placement> m_lastPlacement;
     bool m_restoringFocus = false;
+    bool m_closePending = false;
 };

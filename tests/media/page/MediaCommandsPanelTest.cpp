@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QProgressBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QTreeView>
 
 namespace {
@@ -115,6 +116,24 @@ protected:
         return captions;
     }
 };
+
+TEST_F(MediaCommandsPanelTest, ThePaneClosedDuringAnAddGoesOnceTheAddHasEnded)
+{
+    const QString folder = home.path() + "/Songs";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    for (int n = 1; n <= 30; ++n)
+        MediaFixtures::WriteMp3(QStringLiteral("%1/song%2.mp3").arg(folder).arg(n), 1);
+    dialogs.answerFolder(folder);
+    // The close arrives while the add lets the event loop run.
+    QTimer::singleShot(0, form.get(), [this] { form->Docking().CloseDockingPane(); });
+
+    panel()->CommandTBars_Execute(ToolCommand::AddMediaFolder);
+
+    ASSERT_EQ(dialogs.shown().size(), 1);
+    EXPECT_EQ(dialogs.shown().front().text, "30 File(s) added to Media Library.");
+    EXPECT_FALSE(form->Docking().ToolPane() && form->Docking().ToolPane()->isVisible());
+    EXPECT_TRUE(waitFor([this] { return !form->Docking().IsToolsFormLoaded(); }));
+}
 
 // The library holds two songs of the album "Open Road" before the page shows it.
 class MediaAlbumPanelTest : public MediaCommandsPanelTest

@@ -233,3 +233,26 @@ TEST_F(ToolPaneDockingTest, TheMainWindowsUnloadUnloadsThePanel)
     form->close();
     EXPECT_TRUE(waitFor([&] { return panel.isNull(); }));
 }
+
+TEST_F(ToolPaneDockingTest, AClosingWhileTheProgramIsBusyHidesThePaneAndUnloadsThePanelOnceIdle)
+{
+    makeForm();
+    form->MDICommandBars_Execute(MainCommand::BookmarkTool);
+    QPointer<QDockWidget> pane = form->Docking().ToolPane();
+    ASSERT_NE(pane, nullptr);
+    {
+        // A page's load that lets the event loop run has the panel's code under way.
+        const AppInit::BusyGuard busy;
+        form->Docking().CloseDockingPane();
+        EXPECT_FALSE(pane->isVisible());
+        EXPECT_NE(tools(), nullptr);
+
+        // Opened again meanwhile it shows; closed again, it waits again.
+        form->MDICommandBars_Execute(MainCommand::BookmarkTool);
+        EXPECT_TRUE(pane->isVisible());
+        form->Docking().CloseDockingPane();
+        EXPECT_NE(tools(), nullptr);
+    }
+    EXPECT_TRUE(waitFor([this] { return tools().isNull(); }));
+    EXPECT_TRUE(waitFor([&pane] { return pane.isNull(); }));
+}

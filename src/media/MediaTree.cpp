@@ -87,7 +87,9 @@ void MediaTree::SortChildren(int node)
 void MediaTree::SetSorted(int node, bool sorted)
 {
     m_nodes[size_t(node)].sorted = sorted;
-    if (sorted)
+    // A level of one child is in order already: the views are told of no reorder then (a
+    // category's loader makes thousands of new sorted nodes).
+    if (sorted && m_nodes[size_t(node)].children.size() > 1)
         SortChildren(node);
 }
 

@@ -18,6 +18,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QToolBar>
 #include <QTreeView>
 
 // The media page in the program's tool panel, over the search's fixture library: its search and
@@ -244,4 +245,17 @@ TEST_F(MediaLibraryPageTest, PlayOnAnAlbumOpensItsSongsInOneMediaWindowTitledWit
     const MediaPlaylist playlist = MediaPlaylist::Read(newest()->sVideoUrl);
     ASSERT_EQ(playlist.entries.size(), 1);
     EXPECT_EQ(playlist.entries.first().url, files->quiet);
+}
+
+TEST_F(MediaLibraryPageTest, OpeningWithTheDesktopsPlayerIsOfferedOnlyWhileThereIsOne)
+{
+    const QAction* external = CommandBars::FindControlIn(panel()->CMDOthers, ToolCommand::OpenInMediaPlayer);
+    ASSERT_NE(external, nullptr);
+    EXPECT_FALSE(external->isVisible());
+    AppInit::Platform().sWMPExe = "/usr/bin/xdg-open";
+    panel()->SetToolButtonsT(5);
+    EXPECT_TRUE(external->isVisible());
+    AppInit::Platform().sWMPExe.clear();
+    panel()->SetToolButtonsT(5);
+    EXPECT_FALSE(external->isVisible());
 }

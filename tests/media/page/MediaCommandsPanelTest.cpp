@@ -64,6 +64,15 @@ protected:
     frmTools* panel() const { return form->Docking().Tools(); }
     MediaLibraryPage* page() const { return dynamic_cast<MediaLibraryPage*>(panel()->Page(5)); }
     QAction* control(int id) const { return panel()->CommandTBars().FindControl(id); }
+    // A folder of count songs.
+    QString songFolder(int count) const
+    {
+        const QString folder = home.path() + "/Songs";
+        QDir().mkpath(folder);
+        for (int n = 1; n <= count; ++n)
+            MediaFixtures::WriteMp3(QStringLiteral("%1/song%2.mp3").arg(folder).arg(n), 1);
+        return folder;
+    }
     QTreeView* tree(int subPage) const { return page()->Trees().at(subPage); }
     void showSubPage(int subPage) const { panel()->TabControl2->setCurrentIndex(subPage); }
 
@@ -119,11 +128,7 @@ protected:
 
 TEST_F(MediaCommandsPanelTest, ThePaneClosedDuringAnAddGoesOnceTheAddHasEnded)
 {
-    const QString folder = home.path() + "/Songs";
-    ASSERT_TRUE(QDir().mkpath(folder));
-    for (int n = 1; n <= 30; ++n)
-        MediaFixtures::WriteMp3(QStringLiteral("%1/song%2.mp3").arg(folder).arg(n), 1);
-    dialogs.answerFolder(folder);
+    dialogs.answerFolder(songFolder(30));
     // The close arrives while the add lets the event loop run.
     QTimer::singleShot(0, form.get(), [this] { form->Docking().CloseDockingPane(); });
 
@@ -161,11 +166,7 @@ protected:
 
 TEST_F(MediaCommandsPanelTest, AddFolderShowsTheProgressWindowOverThePanelAndReloadsTheTree)
 {
-    const QString folder = home.path() + "/Songs";
-    ASSERT_TRUE(QDir().mkpath(folder));
-    for (int n = 1; n <= 12; ++n)
-        MediaFixtures::WriteMp3(QStringLiteral("%1/song%2.mp3").arg(folder).arg(n), 1);
-    dialogs.answerFolder(folder);
+    dialogs.answerFolder(songFolder(12));
     ProgressWatch watch;
     int searchEnabledAtMessage = -1;
     dialogs.whileMessageShown([&] {

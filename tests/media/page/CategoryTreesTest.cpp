@@ -1,6 +1,7 @@
 #include "media/page/CategoryTrees.h"
 #include "AppFixture.h"
 #include "MediaFixtures.h"
+#include "RecordingAllMediaSite.h"
 #include "SlowInserts.h"
 #include "TestFiles.h"
 #include "app/AppState.h"
@@ -23,7 +24,7 @@ namespace {
 // The page around the trees as the media page is: the rebuild of the all-media tree builds the
 // category trees over the lists it read; records what the trees set and runs an action at a
 // yield.
-class CategoryPageSite : public AllMediaTreeSite, public CategoryTreesSite
+class CategoryPageSite : public AllMediaTreeSite, public CategoryTreesSite, public PageSiteRecord
 {
 public:
     void SelectAllMediaTab() override {}
@@ -39,23 +40,10 @@ public:
     void SetCommandEnabled(int id, bool on) override { enabled[id] = on; }
     void SetWaitPointer(bool wait) override { waiting = wait; }
     void SetStatusbarText(const QString& text) override { status = text; }
-    void YieldToEvents() override
-    {
-        ++yields;
-        if (atYield) {
-            auto action = std::move(atYield);
-            atYield = nullptr;
-            action();
-        }
-    }
+    void YieldToEvents() override { Yield(); }
     void ExpandNode(const MediaTree& tree, int node) override { expanded.insert({&tree, node}); }
 
     CategoryTrees* categories = nullptr;
-    QMap<int, bool> enabled;
-    QString status = QStringLiteral("untouched");
-    bool waiting = false;
-    int yields = 0;
-    std::function<void()> atYield;
     QSet<std::pair<const MediaTree*, int>> expanded;
 };
 

@@ -8,24 +8,14 @@
 
 #include <functional>
 
-// The page around the tree: what the tree set, and an action to run at a yield.
-class RecordingSite : public AllMediaTreeSite
+// What the page's trees set through the page (commands, status text, wait pointer), and an
+// action run once at the next yield: what the user does while a loop lets the event loop run.
+struct PageSiteRecord
 {
-public:
-    void SelectAllMediaTab() override {}
-    void ShowPicturesTab(bool shown) override { picturesTab = shown; }
-    void BuildCategoryTrees(const MediaItemList&, const MediaItemList&, const MediaItemList&) override {}
-    void MediaTreeRebuilt() override { ++rebuilds; }
-    void SetHasMediaItems(bool has) override { enabled[ToolCommand::MediaSearch] = has; }
-    void SetCommandEnabled(int id, bool on) override { enabled[id] = on; }
-    void SetWaitPointer(bool) override {}
-    void SetStatusbarText(const QString& text) override { status = text; }
-    void ShowPlayerMissing() override {}
-    void YieldToEvents() override
+    void Yield()
     {
         ++yields;
         if (atYield) {
-            // Once: what the user does while the loop yields.
             auto action = std::move(atYield);
             atYield = nullptr;
             action();
@@ -34,8 +24,26 @@ public:
 
     QMap<int, bool> enabled;
     QString status = QStringLiteral("untouched");
-    bool picturesTab = false;
-    int rebuilds = 0;
+    bool waiting = false;
     int yields = 0;
     std::function<void()> atYield;
+};
+
+// The page around the all-media tree.
+class RecordingSite : public AllMediaTreeSite, public PageSiteRecord
+{
+public:
+    void SelectAllMediaTab() override {}
+    void ShowPicturesTab(bool shown) override { picturesTab = shown; }
+    void BuildCategoryTrees(const MediaItemList&, const MediaItemList&, const MediaItemList&) override {}
+    void MediaTreeRebuilt() override { ++rebuilds; }
+    void SetHasMediaItems(bool has) override { enabled[ToolCommand::MediaSearch] = has; }
+    void SetCommandEnabled(int id, bool on) override { enabled[id] = on; }
+    void SetWaitPointer(bool wait) override { waiting = wait; }
+    void SetStatusbarText(const QString& text) override { status = text; }
+    void ShowPlayerMissing() override {}
+    void YieldToEvents() override { Yield(); }
+
+    bool picturesTab = false;
+    int rebuilds = 0;
 };

@@ -17,7 +17,9 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QIcon>
+#include <QItemSelectionModel>
 #include <QLayout>
 #include <QTabWidget>
 #include <QTreeView>
@@ -136,6 +138,19 @@ void MediaLibraryPage::Load()
     });
     connect(all, &QTreeView::clicked, this,
             [this, model](const QModelIndex& index) { ClickNode(kAllMediaPage, model->NodeOf(index)); });
+    for (int sub = 0; sub < int(m_views.size()); ++sub) {
+        // The arrow keys choose a node as a click does, so Play never acts on another node than
+        // the one highlighted. A mouse press moves the current node too, before its click, and
+        // the tree's own changes (rebuilds, loads) happen without a key: only key moves count.
+        QTreeView* view = m_views[size_t(sub)];
+        auto* viewModel = static_cast<MediaTreeModel*>(view->model());
+        connect(view->selectionModel(), &QItemSelectionModel::currentChanged, this,
+                [this, view, viewModel, sub](const QModelIndex& current) {
+                    if (current.isValid() && view->hasFocus() &&
+                        QGuiApplication::mouseButtons() == Qt::NoButton)
+                        ClickNode(sub, viewModel->NodeOf(current));
+                });
+    }
     for (QTreeView* view : m_views) {
         view->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(view, &QTreeView::customContextMenuRequested, this, [this, view](const QPoint& pos) {

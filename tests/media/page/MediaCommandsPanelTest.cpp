@@ -211,6 +211,32 @@ TEST_F(MediaAlbumPanelTest, SwitchingSubPagesClearsTheGroupAndSwitchingBackChoos
     EXPECT_TRUE(music->hasFocus());
 }
 
+// The arrow keys choose the node they move to, as a click does: a song, then its album again.
+TEST_F(MediaAlbumPanelTest, MovingWithTheArrowKeysChoosesTheNodeAsAClickDoes)
+{
+    showSubPage(1);
+    QTreeView* music = tree(1);
+    opened(music, "Album");
+    const QModelIndex album = opened(music, "Open Road");
+    ASSERT_TRUE(album.isValid());
+    click(music, album);
+    ASSERT_TRUE(page()->Selection().PlayNode().has_value());
+    music->setFocus();
+    ASSERT_TRUE(waitFor([&] { return music->hasFocus(); }));
+
+    QTest::keyClick(music, Qt::Key_Down);
+    EXPECT_EQ(music->currentIndex().data().toString(), "Heartbeat Drive");
+    EXPECT_FALSE(page()->Selection().PlayNode().has_value());
+    EXPECT_TRUE(page()->Selection().sMediaPath.endsWith("/Albums/Heartbeat Drive.mp3"));
+    EXPECT_TRUE(control(ToolCommand::PlayMedia)->isEnabled());
+    EXPECT_FALSE(control(ToolCommand::ExportPlaylist)->isEnabled());
+
+    QTest::keyClick(music, Qt::Key_Up);
+    ASSERT_TRUE(page()->Selection().PlayNode().has_value());
+    EXPECT_TRUE(page()->Selection().sMediaPath.isEmpty());
+    EXPECT_TRUE(control(ToolCommand::ExportPlaylist)->isEnabled());
+}
+
 TEST_F(MediaAlbumPanelTest, TheContextMenuOffersWhatTheNodeUnderThePointerCanDo)
 {
     showSubPage(1);

@@ -128,22 +128,21 @@ void MediaLibraryPage::Load()
         connect(view, &QTreeView::expanded, this, [this, model, id, expandTag](const QModelIndex& index) {
             Run(expandTag.constData(), [&] { m_categories.Expand(id, model->NodeOf(index)); });
         });
-        connect(view, &QTreeView::clicked, this,
-                [this, model, sub](const QModelIndex& index) { ClickNode(sub, model->NodeOf(index)); });
     }
 
     auto* model = static_cast<MediaTreeModel*>(all->model());
     connect(all, &QTreeView::expanded, this, [this, model](const QModelIndex& index) {
         Run("TreeView4_Expand()", [&] { m_allMedia.TreeView4_Expand(model->NodeOf(index)); });
     });
-    connect(all, &QTreeView::clicked, this,
-            [this, model](const QModelIndex& index) { ClickNode(kAllMediaPage, model->NodeOf(index)); });
     for (int sub = 0; sub < int(m_views.size()); ++sub) {
+        QTreeView* view = m_views[size_t(sub)];
+        auto* viewModel = static_cast<MediaTreeModel*>(view->model());
+        connect(view, &QTreeView::clicked, this, [this, viewModel, sub](const QModelIndex& index) {
+            ClickNode(sub, viewModel->NodeOf(index));
+        });
         // The arrow keys choose a node as a click does, so Play never acts on another node than
         // the one highlighted. A mouse press moves the current node too, before its click, and
         // the tree's own changes (rebuilds, loads) happen without a key: only key moves count.
-        QTreeView* view = m_views[size_t(sub)];
-        auto* viewModel = static_cast<MediaTreeModel*>(view->model());
         connect(view->selectionModel(), &QItemSelectionModel::currentChanged, this,
                 [this, view, viewModel, sub](const QModelIndex& current) {
                     if (current.isValid() && view->hasFocus() &&

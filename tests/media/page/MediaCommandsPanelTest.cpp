@@ -162,6 +162,14 @@ protected:
         MediaCommandsPanelTest::SetUp();
         AppInit::Platform().sWMPExe = QStringLiteral("xdg-open");
     }
+
+    // The music sub-page shown, its Album category opened: the album "Open Road".
+    QModelIndex openRoad()
+    {
+        showSubPage(1);
+        opened(tree(1), "Album");
+        return find(tree(1), "Open Road");
+    }
 };
 
 TEST_F(MediaCommandsPanelTest, AddFolderShowsTheProgressWindowOverThePanelAndReloadsTheTree)
@@ -187,10 +195,8 @@ TEST_F(MediaCommandsPanelTest, AddFolderShowsTheProgressWindowOverThePanelAndRel
 
 TEST_F(MediaAlbumPanelTest, SwitchingSubPagesClearsTheGroupAndSwitchingBackChoosesItAgain)
 {
-    showSubPage(1);
     QTreeView* music = tree(1);
-    opened(music, "Album");
-    const QModelIndex album = find(music, "Open Road");
+    const QModelIndex album = openRoad();
     ASSERT_TRUE(album.isValid());
     click(music, album);
     ASSERT_TRUE(page()->Selection().PlayNode().has_value());
@@ -214,11 +220,10 @@ TEST_F(MediaAlbumPanelTest, SwitchingSubPagesClearsTheGroupAndSwitchingBackChoos
 // The arrow keys choose the node they move to, as a click does: a song, then its album again.
 TEST_F(MediaAlbumPanelTest, MovingWithTheArrowKeysChoosesTheNodeAsAClickDoes)
 {
-    showSubPage(1);
     QTreeView* music = tree(1);
-    opened(music, "Album");
-    const QModelIndex album = opened(music, "Open Road");
+    const QModelIndex album = openRoad();
     ASSERT_TRUE(album.isValid());
+    music->expand(album);
     click(music, album);
     ASSERT_TRUE(page()->Selection().PlayNode().has_value());
     music->setFocus();
@@ -239,10 +244,8 @@ TEST_F(MediaAlbumPanelTest, MovingWithTheArrowKeysChoosesTheNodeAsAClickDoes)
 
 TEST_F(MediaAlbumPanelTest, TheContextMenuOffersWhatTheNodeUnderThePointerCanDo)
 {
-    showSubPage(1);
     QTreeView* music = tree(1);
-    opened(music, "Album");
-    const QModelIndex album = find(music, "Open Road");
+    const QModelIndex album = openRoad();
     music->expand(album);
     const QModelIndex song = find(music, "Heartbeat Drive", album);
     music->expand(song);
@@ -281,10 +284,7 @@ TEST_F(MediaAlbumPanelTest, TheContextMenuOffersWhatTheNodeUnderThePointerCanDo)
 
 TEST_F(MediaAlbumPanelTest, ExportWritesTheChosenAlbumAsAPlaylist)
 {
-    showSubPage(1);
-    QTreeView* music = tree(1);
-    opened(music, "Album");
-    click(music, find(music, "Open Road"));
+    click(tree(1), openRoad());
     const QString target = home.path() + "/road.wpl";
     dialogs.answerSaveFile(target);
     dialogs.answerMessages(QMessageBox::No); // not opened afterwards

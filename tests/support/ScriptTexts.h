@@ -8,13 +8,9 @@
 inline QStringList scriptTexts()
 {
     return {
-        QStringLiteral("Привет мир"),
-        QStringLiteral("Καλημέρα κόσμε"),
-        QStringLiteral("日本語のタイトル"),
-        QStringLiteral("Smile ☺ and 😀"),
-        QStringLiteral("Café & crème"),
-        QStringLiteral("\"quoted\" and 'single'"),
-        QStringLiteral("<tag> & ampersand"),
-        QStringLiteral("Рбота €"),
+        QStringLiteral("Привет мир"),        QStringLiteral("Καλημέρα κόσμε"),
+        QStringLiteral("日本語のタイトル"),  QStringLiteral("Smile ☺ and 😀"),
+        QStringLiteral("Café & crème"),      QStringLiteral("\"quoted\" and 'single'"),
+        QStringLiteral("<tag> & ampersand"), QStringLiteral("Рбота €"),
     };
 }

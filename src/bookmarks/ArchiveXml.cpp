@@ -141,4 +141,12 @@ int TreeDepth(const pugi::xml_node& parent)
     }
 }
 
+int TreeLevel(const pugi::xml_node& element)
+{
+    int level = 0;
+    for (pugi::xml_node node = element; IsTreeElement(node); node = node.parent())
+        ++level;
+    return level;
+}
+
 } // namespace ArchiveXml

@@ -97,5 +97,8 @@ template <typename Visit> void ForEachTreeElement(const pugi::xml_node& parent, 
 // in it, one more for each folder they lie in. Counted without recursion, so any depth of
 // file is measured.
 int TreeDepth(const pugi::xml_node& parent);
+// The levels the tree shows down to the element: 0 for the document element, 1 for a folder or
+// item lying in it, one more for each folder around it.
+int TreeLevel(const pugi::xml_node& element);
 
 } // namespace ArchiveXml

@@ -137,14 +137,8 @@ bool CBookmarkArchiv::Load(const QString& sFile)
     auto loaded = std::make_unique<pugi::xml_document>();
     m_parseError = ArchiveFile::Load(path, *loaded, true);
     if (m_parseError.isEmpty() && m_host) {
-        const int depth = TreeDepth(loaded->document_element());
-        if (depth > kDeepestLevel) {
-            m_parseError = ArchiveFile::Unreadable(
-                path,
-                QStringLiteral("Its folders lie %1 levels deep; the bookmark page shows at most %2 levels.")
-                    .arg(depth)
-                    .arg(kDeepestLevel));
-        }
+        if (const QString tooDeep = DepthRefusal(TreeDepth(loaded->document_element())); !tooDeep.isEmpty())
+            m_parseError = ArchiveFile::Unreadable(path, tooDeep);
     }
     if (!m_parseError.isEmpty()) {
         if (ownFile)
@@ -247,11 +241,25 @@ void CBookmarkArchiv::Announce()
     }
 }
 
+QString CBookmarkArchiv::DepthRefusal(int depth)
+{
+    if (depth <= kDeepestLevel)
+        return {};
+    return QStringLiteral("Its folders lie %1 levels deep; the bookmark page shows at most %2 levels.")
+        .arg(depth)
+        .arg(kDeepestLevel);
+}
+
 bool CBookmarkArchiv::ReplaceArchiveFile(const pugi::xml_document& document)
 {
     m_saveError.clear();
     if (!IsNamed(document.document_element(), "vtx")) {
         m_saveError = QStringLiteral("The archive was not replaced: the new one has no vtx root element");
+        return false;
+    }
+    // Installed, a file the page refuses would leave the user no archive but the backup.
+    if (const QString tooDeep = DepthRefusal(TreeDepth(document.document_element())); !tooDeep.isEmpty()) {
+        m_saveError = QStringLiteral("The archive was not replaced: ") + tooDeep;
         return false;
     }
     m_saveError = ArchiveFile::KeepBackup(m_fileName);
@@ -676,10 +684,17 @@ bool CBookmarkArchiv::IsMediaUrl(const QString& url)
     return ArchiveXml::IsMediaUrl(url);
 }
 
-bool CBookmarkArchiv::IsArchiveFile(const QString& sFile)
+QString CBookmarkArchiv::ArchiveFileRefusal(const QString& sFile)
 {
     pugi::xml_document document;
-    return ArchiveFile::Load(sFile, document, false).isEmpty() && IsArchiveDocument(document);
+    if (QString unreadable = ArchiveFile::Load(sFile, document, false); !unreadable.isEmpty())
+        return unreadable;
+    if (!IsArchiveDocument(document))
+        return ArchiveFile::Unreadable(sFile,
+                                       QStringLiteral("Its root is not vtx or holds no folder or bookmark."));
+    if (const QString tooDeep = DepthRefusal(TreeDepth(document.document_element())); !tooDeep.isEmpty())
+        return ArchiveFile::Unreadable(sFile, tooDeep);
+    return {};
 }
 
 bool CBookmarkArchiv::IsArchiveDocument(const pugi::xml_document& document)

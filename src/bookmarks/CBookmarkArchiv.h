@@ -56,6 +56,9 @@ public:
     // The deepest level of the tree the bookmark page shows: its tree view follows every
     // expanded level with a call of its own, so a deeper file would exhaust the stack.
     static constexpr int kDeepestLevel = 5000;
+    // Why the bookmark page refuses a tree whose folders and items lie depth levels deep;
+    // empty when it shows it.
+    static QString DepthRefusal(int depth);
     // Writes the whole document to sBookmFileName (nothing to do when it is empty). Refused
     // for a document whose root is not vtx and for a file that did not load; SaveError() then
     // tells why. The tree-building instance shows a failure through its host, once until a
@@ -64,7 +67,8 @@ public:
     bool Save();
     const QString& SaveError() const { return m_saveError; }
     // Replaces the whole archive file by another document (an importer's), keeping the old
-    // file as bookmarks.xml.bak; this instance reads the new file before its next edit.
+    // file as bookmarks.xml.bak; this instance reads the new file before its next edit. A
+    // document the bookmark page would refuse (too deep) replaces nothing.
     bool ReplaceArchiveFile(const pugi::xml_document& document);
     // Makes an importer's prepared file (beside the archive file, checked to load) the archive
     // file, keeping the old one as bookmarks.xml.bak; every instance of the archive file reads
@@ -178,14 +182,15 @@ public:
     // everything inside them, ids and marks included.
     static ExportResult CreateBookmarkFileFromNode(const pugi::xml_node& oFolder, const QString& sFile);
     // The "NETSCAPE-Bookmark-file-1" list of the folder's content, or of the whole archive when
-    // oFolder is none: Windows-1252 with CR LF, the folder's own title left out. Every date in it
-    // is the moment of the export, in local time.
+    // oFolder is none: Windows-1252 with CR LF and character references for what the code page
+    // lacks (ExportLines), the folder's own title left out. Every date in it is the moment of
+    // the export, in local time.
     ExportResult WriteNetscapeHtml(const QString& sFile, const pugi::xml_node& oFolder = {},
                                    const WallClock& clock = WallClock()) const;
     // One folder block with everything below it (walked without a call per level), and one
     // bookmark's line (two with its description); timestamp goes into every date attribute.
-    static void WriteNetscapeFolder(const pugi::xml_node& oFolder, qint64 timestamp, AnsiLines& file);
-    static void WriteNetscapeItem(const pugi::xml_node& oItem, qint64 timestamp, AnsiLines& file);
+    static void WriteNetscapeFolder(const pugi::xml_node& oFolder, qint64 timestamp, ExportLines& file);
+    static void WriteNetscapeItem(const pugi::xml_node& oItem, qint64 timestamp, ExportLines& file);
 
     // The bookmark page's loading: the archive file into the tree, created on the first run.
     void ReloadBookmarkTree(BookmarkTree& oTree);
@@ -193,8 +198,11 @@ public:
     // and writes it to the archive file when it came from another file (the old archive kept
     // as .bak) or an id changed. False, with nothing rebuilt or saved, when it does not load.
     bool LoadArchiveFile(BookmarkTree& oTree, const QString& sFile);
-    // True when the file parses, its root is vtx and the root holds a folder or an item.
-    static bool IsArchiveFile(const QString& sFile);
+    // Why an import refuses the file as a new archive: it does not parse, its root is not vtx
+    // or holds no folder or item, or the bookmark page would refuse it (DepthRefusal). Empty
+    // when it takes the file.
+    static QString ArchiveFileRefusal(const QString& sFile);
+    static bool IsArchiveFile(const QString& sFile) { return ArchiveFileRefusal(sFile).isEmpty(); }
     static bool IsArchiveDocument(const pugi::xml_document& document);
     // Reads the file again when another instance saved it since, keeping the tree's selection
     // and expanded folders on the same folders and items: an element is found again by the id

@@ -2,7 +2,6 @@
 #include "bookmarks/ArchiveFile.h"
 #include "bookmarks/ArchiveXml.h"
 #include "bookmarks/CBookmarkArchiv.h"
-#include "platform/AnsiCodec.h"
 #include "platform/HtmlText.h"
 
 #include <QLocale>
@@ -33,14 +32,14 @@ QString NetscapeHeading(const QDateTime& now)
         .arg(now.time().toString(QStringLiteral("HH:mm:ss")));
 }
 
-void AddNetscapeFolderLine(const pugi::xml_node& folder, qint64 timestamp, AnsiLines& file)
+void AddNetscapeFolderLine(const pugi::xml_node& folder, qint64 timestamp, ExportLines& file)
 {
     file.Add(QStringLiteral("<DT><H3 FOLDED ADD_DATE=") + NetscapeDate(timestamp) + QLatin1Char('>') +
              NetscapeText(ChildText(folder, "title")) + QStringLiteral("</H3><DL><P>"));
 }
 
 // The folders and items of parent in order, each to its writer; anything else is passed over.
-void WriteNetscapeEntries(const pugi::xml_node& parent, qint64 timestamp, AnsiLines& file)
+void WriteNetscapeEntries(const pugi::xml_node& parent, qint64 timestamp, ExportLines& file)
 {
     for (const pugi::xml_node& child : parent.children()) {
         if (IsTreeFolder(child))
@@ -73,7 +72,7 @@ ExportResult CBookmarkArchiv::WriteNetscapeHtml(const QString& sFile, const pugi
                                                 const WallClock& clock) const
 {
     const QDateTime now = clock.Now();
-    AnsiLines file;
+    ExportLines file(ExportLines::Kind::Html);
     file.Add(QStringLiteral("<!DOCTYPE NETSCAPE-Bookmark-file-1>"));
     file.Add(QStringLiteral(
         "<!--This is an automatically generated file.It will be read and overwritten. Do Not Edit! -->"));
@@ -85,7 +84,7 @@ ExportResult CBookmarkArchiv::WriteNetscapeHtml(const QString& sFile, const pugi
     return file.WriteTo(sFile);
 }
 
-void CBookmarkArchiv::WriteNetscapeFolder(const pugi::xml_node& oFolder, qint64 timestamp, AnsiLines& file)
+void CBookmarkArchiv::WriteNetscapeFolder(const pugi::xml_node& oFolder, qint64 timestamp, ExportLines& file)
 {
     // Walked without calling itself per level, so that a folder of any depth is written.
     AddNetscapeFolderLine(oFolder, timestamp, file);
@@ -112,12 +111,11 @@ void CBookmarkArchiv::WriteNetscapeFolder(const pugi::xml_node& oFolder, qint64 
     }
 }
 
-void CBookmarkArchiv::WriteNetscapeItem(const pugi::xml_node& oItem, qint64 timestamp, AnsiLines& file)
+void CBookmarkArchiv::WriteNetscapeItem(const pugi::xml_node& oItem, qint64 timestamp, ExportLines& file)
 {
     const pugi::xml_node link = oItem.child("link");
     const QString date = NetscapeDate(timestamp);
-    QString line = QStringLiteral("<DT><A HREF=\"") +
-                   HtmlText::EscapeMarkup(AnsiCodec::addressText(Utf8(link.text().get())), u'"') +
+    QString line = QStringLiteral("<DT><A HREF=\"") + HtmlText::EscapeMarkup(Utf8(link.text().get()), u'"') +
                    QStringLiteral("\" ADD_DATE=") + date + QStringLiteral(" LAST_VISIT=") + date +
                    QStringLiteral(" LAST_MODIFIED=") + date + QLatin1Char('>');
     if (IsFeedType(link.attribute("type").value()))

@@ -3,13 +3,40 @@
 #include "bookmarks/ArchiveFile.h"
 #include "platform/AnsiCodec.h"
 
-void AnsiLines::Add(const QString& line)
+void ExportLines::Add(const QString& line)
 {
-    m_bytes += AnsiCodec::fromUnicode(line);
-    m_bytes += "\r\n";
+    m_text += line;
+    m_text += QStringLiteral("\r\n");
 }
 
-ExportResult AnsiLines::WriteTo(const QString& path) const
+QByteArray ExportLines::Bytes() const
 {
-    return {ArchiveFile::WriteBytes(path, m_bytes)};
+    // The code page gives one byte per character, a surrogate pair included: a "?" that stands
+    // for another character marks one the code page lacks.
+    const QByteArray ansi = AnsiCodec::fromUnicode(m_text);
+    QByteArray out;
+    out.reserve(ansi.size());
+    qsizetype at = 0;
+    for (qsizetype i = 0; i < m_text.size(); ++i, ++at) {
+        char32_t character = m_text[i].unicode();
+        if (m_text[i].isHighSurrogate() && i + 1 < m_text.size() && m_text[i + 1].isLowSurrogate()) {
+            character = QChar::surrogateToUcs4(m_text[i], m_text[i + 1]);
+            ++i;
+        }
+        // A lone surrogate is no character: it stays the "?" it always was.
+        const bool lacked = ansi[at] == '?' && character != U'?' && !QChar::isSurrogate(character);
+        if (!lacked) {
+            out += ansi[at];
+            continue;
+        }
+        if (m_kind == Kind::Text)
+            return QByteArray("\xEF\xBB\xBF") + m_text.toUtf8();
+        out += "&#" + QByteArray::number(quint32(character)) + ';';
+    }
+    return out;
+}
+
+ExportResult ExportLines::WriteTo(const QString& path) const
+{
+    return {ArchiveFile::WriteBytes(path, Bytes())};
 }

@@ -139,6 +139,32 @@ TEST_F(ArchiveTest, AnArchiveNestedDeeperThanThePageShowsIsRefusedByNameAndDepth
     }
 }
 
+// What an import installs must load in the page afterwards: a new archive is measured by the
+// page's own rule, as a file (the bookmark HTML and archive file imports) or as a document (the
+// Favorites import), and one deeper than the page shows replaces nothing.
+TEST_F(ArchiveTest, AnImportTakesANewArchiveOnlyAsDeepAsThePageShows)
+{
+    Open("<folder idinfo=\"1\"><title>Kept</title></folder>");
+    const QByteArray before = Saved();
+    const QString imported = home.path() + QStringLiteral("/imported.xml");
+    for (const int folders : {CBookmarkArchiv::kDeepestLevel - 1, CBookmarkArchiv::kDeepestLevel}) {
+        SCOPED_TRACE(folders);
+        pugi::xml_document deep;
+        GenerateDeepArchive(deep, folders);
+        WriteGenerated(imported, deep);
+        const bool shown = folders + 1 <= CBookmarkArchiv::kDeepestLevel;
+        const QString refusal = CBookmarkArchiv::ArchiveFileRefusal(imported);
+        EXPECT_EQ(refusal.isEmpty(), shown) << refusal.toStdString();
+        if (!shown) {
+            EXPECT_EQ(refusal, Unreadable(imported) + CBookmarkArchiv::DepthRefusal(folders + 1));
+            EXPECT_FALSE(archive.ReplaceArchiveFile(deep));
+            EXPECT_TRUE(archive.SaveError().contains(CBookmarkArchiv::DepthRefusal(folders + 1)));
+            EXPECT_EQ(Saved(), before);
+            EXPECT_FALSE(QFile::exists(file + QStringLiteral(".bak")));
+        }
+    }
+}
+
 // Loading, searching, finding and forgetting the nodes of a deep file take no call per level.
 TEST_F(ArchiveTest, ADeepFileIsSearchedListedAndForgottenWithoutACallPerLevel)
 {

@@ -3,6 +3,7 @@
 #include "app/AppState.h"
 #include "app/UiText.h"
 #include "bookmarks/ArchiveFile.h"
+#include "bookmarks/ArchiveXml.h"
 #include "bookmarks/BookmarkTree.h"
 #include "bookmarks/CBookmarkArchiv.h"
 #include "bookmarks/FollowedNode.h"
@@ -31,6 +32,11 @@ bool MergeIntoFolder(CBookmarkArchiv& archive, BookmarkTree& tree, const Followe
     if (!ArchiveFile::Load(file, imported, false).isEmpty() || !CBookmarkArchiv::IsArchiveDocument(imported))
         return false;
     if (!archive.ReloadIfChangedElsewhere() || !folder.Element())
+        return false;
+    // Saved, a merge deeper than the bookmark page shows would lock the whole archive at its next load.
+    const int mergedDepth =
+        ArchiveXml::TreeLevel(folder.Element()) + ArchiveXml::TreeDepth(imported.document_element());
+    if (!CBookmarkArchiv::DepthRefusal(mergedDepth).isEmpty())
         return false;
     archive.CreateImportTree(tree, tree.Model().IndexOf(folder.Element()), imported.document_element());
     return archive.Save();

@@ -24,7 +24,7 @@ bool ReplaceArchive(CBookmarkArchiv& archive, BookmarkTree& tree, const QString&
 // The folders and bookmarks at the top of the file are appended, with everything inside them,
 // to the folder (a folder or the archive's root) with ids above every id given so far and no
 // quick or start mark; the archive is saved once. False also when the folder went while the
-// file was chosen.
+// file was chosen, and when the merged folders would lie deeper than the bookmark page shows.
 bool MergeIntoFolder(CBookmarkArchiv& archive, BookmarkTree& tree, const FollowedNode& folder,
                      const QString& file);
 

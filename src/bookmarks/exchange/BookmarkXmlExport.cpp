@@ -6,7 +6,7 @@
 #include "bookmarks/exchange/ExportSource.h"
 #include "platform/XmlDocument.h"
 
-#include <vector>
+#include <unordered_map>
 
 namespace BookmarkExport {
 namespace {
@@ -74,15 +74,42 @@ pugi::xml_node OpenChannel(XmlDocument& document, const RssChannel& channel, con
     return head;
 }
 
-ExportResult WriteRss(const QString& sFile, const std::vector<pugi::xml_node>& folders,
-                      const RssChannel& channel, const WallClock& clock)
+// The folders and bookmarks below source into into, nested as they are: a folder element with
+// its name per folder, an item per bookmark with the title made of its own. Walked without a
+// call per level, so a folder of any depth is exported.
+void AppendTree(const pugi::xml_node& source, pugi::xml_node into, QString (*title)(const QString&))
+{
+    std::unordered_map<pugi::xml_node_struct*, pugi::xml_node> exportedOf{{source.internal_object(), into}};
+    ArchiveXml::ForEachTreeElement(source, [&](const pugi::xml_node& element) {
+        pugi::xml_node parent = exportedOf.at(element.parent().internal_object());
+        if (!ArchiveXml::IsTreeFolder(element)) {
+            const ExportedBookmark bookmark = ExportedBookmarkOf(element);
+            AppendItem(parent, bookmark, title(bookmark.title));
+            return;
+        }
+        pugi::xml_node folder = parent.append_child("folder");
+        XmlDocument::setAttribute(folder, "name", FolderName(element));
+        exportedOf.emplace(element.internal_object(), folder);
+    });
+}
+
+QString AsItIs(const QString& title)
+{
+    return title;
+}
+
+// One channel of every bookmark below scope, in tree order.
+ExportResult WriteRss(const QString& sFile, const pugi::xml_node& scope, const RssChannel& channel,
+                      const WallClock& clock)
 {
     XmlDocument document;
     const pugi::xml_node head = OpenChannel(document, channel, clock);
-    for (const pugi::xml_node& folder : folders) {
-        for (const ExportedBookmark& bookmark : FolderBookmarks(folder))
+    ArchiveXml::ForEachTreeElement(scope, [head](const pugi::xml_node& element) {
+        if (!ArchiveXml::IsTreeFolder(element)) {
+            const ExportedBookmark bookmark = ExportedBookmarkOf(element);
             AppendItem(head, bookmark, bookmark.title);
-    }
+        }
+    });
     return SaveExportDocument(document, sFile);
 }
 
@@ -104,8 +131,7 @@ ExportResult WriteFolderXml(const QString& sFile, const pugi::xml_node& oFolder)
     XmlDocument document;
     pugi::xml_node root = OpenExportDocument(document, "xml", "folder");
     XmlDocument::setAttribute(root, "name", FolderName(oFolder));
-    for (const ExportedBookmark& bookmark : FolderBookmarks(oFolder))
-        AppendItem(root, bookmark, bookmark.title);
+    AppendTree(oFolder, root, AsItIs);
     return SaveExportDocument(document, sFile);
 }
 
@@ -113,25 +139,20 @@ ExportResult WriteArchiveXml(const QString& sFile, const CBookmarkArchiv& archiv
 {
     XmlDocument document;
     pugi::xml_node root = OpenExportDocument(document, "xml", "bookmarks");
-    for (const pugi::xml_node& folder : ArchiveFolders(archive)) {
-        pugi::xml_node exported = root.append_child("folder");
-        XmlDocument::setAttribute(exported, "name", FolderName(folder));
-        for (const ExportedBookmark& bookmark : FolderBookmarks(folder))
-            AppendItem(exported, bookmark, WithoutFeedMarker(bookmark.title));
-    }
+    AppendTree(archive.oDOMDoc().document_element(), root, WithoutFeedMarker);
     return SaveExportDocument(document, sFile);
 }
 
 ExportResult WriteFolderRss(const QString& sFile, const pugi::xml_node& oFolder, const RssChannel& channel,
                             const WallClock& clock)
 {
-    return WriteRss(sFile, {oFolder}, channel, clock);
+    return WriteRss(sFile, oFolder, channel, clock);
 }
 
 ExportResult WriteArchiveRss(const QString& sFile, const CBookmarkArchiv& archive, const RssChannel& channel,
                              const WallClock& clock)
 {
-    return WriteRss(sFile, ArchiveFolders(archive), channel, clock);
+    return WriteRss(sFile, archive.oDOMDoc().document_element(), channel, clock);
 }
 
 ExportResult WriteFolderWpl(const QString& sFile, const pugi::xml_node& oFolder, const QString& sTitle)

@@ -12,6 +12,7 @@
 #include "ui/services/MainWindowLink.h"
 #include "ui/services/Services.h"
 
+#include <QDir>
 #include <QPointer>
 #include <QWidget>
 
@@ -170,7 +171,9 @@ void ExportCommands::ExportFolder(QWidget* owner, CBookmarkArchiv& archive, cons
         RunRss(owner, DialogTitleOf(true, format), rss, folderTitle,
                [owner, &archive, folderTag](const QString& file, const BookmarkExport::RssChannel& channel) {
                    const pugi::xml_node folder = archive.GetXmlFolderNode(folderTag);
-                   return folder && Written(owner, BookmarkExport::WriteFolderRss(file, folder, channel));
+                   if (!folder)
+                       return Written(owner, FolderGone(file));
+                   return Written(owner, BookmarkExport::WriteFolderRss(file, folder, channel));
                });
         return;
     }
@@ -178,7 +181,7 @@ void ExportCommands::ExportFolder(QWidget* owner, CBookmarkArchiv& archive, cons
     const auto writer = [owner, &archive, folderTag, format](const QString& file) {
         const pugi::xml_node folder = archive.GetXmlFolderNode(folderTag);
         if (!folder)
-            return false;
+            return Written(owner, FolderGone(file));
         switch (format) {
         case ExportCommandsFormat::Text:
             return Written(owner, BookmarkExport::WriteFolderText(file, folder));
@@ -259,8 +262,10 @@ void ExportCommands::RunRss(QWidget* owner, int titleId, RssChannelHandover& rss
     // The hourglass stays over the panel while the channel dialog is open.
     ExportPointer pointer(owner);
     const std::optional<QString> title = startTitle();
-    if (!title)
+    if (!title) {
+        Written(owner, FolderGone(file));
         return;
+    }
     rss.rssTitle = *title;
     rss.rssLink.clear();
     rss.rssDescr.clear();
@@ -288,6 +293,14 @@ void ExportCommands::RunRss(QWidget* owner, int titleId, RssChannelHandover& rss
     else if (rss.rssnOpen == 2)
         m_mainWindow.Do(QStringLiteral("frmTools.ExportRss()"),
                         [&written](MainWindow& w) { w.VisitUrl(written, true, true); });
+}
+
+ExportResult ExportCommands::FolderGone(const QString& sFile)
+{
+    return {
+        QStringLiteral("The folder to export is no longer in the bookmark archive: nothing was written to "
+                       "\"%1\".")
+            .arg(QDir::toNativeSeparators(sFile))};
 }
 
 bool ExportCommands::Written(QWidget* owner, const ExportResult& result)

@@ -60,9 +60,11 @@ private:
     using RssWriter = std::function<bool(const QString& file, const BookmarkExport::RssChannel& channel)>;
     // Asks for the file, then, under the hourglass, for the channel head starting from the title;
     // once confirmed writes the file and opens it as the dialog says. The title is asked for
-    // after the file: none when the folder went meanwhile, which ends the export.
+    // after the file: none when the folder went meanwhile, which ends the export with a word.
     void RunRss(QWidget* owner, int titleId, RssChannelHandover& rss,
                 const std::function<std::optional<QString>()>& startTitle, const RssWriter& writer);
+    // Why a folder export wrote nothing: the folder left the archive while the file was chosen.
+    static ExportResult FolderGone(const QString& sFile);
     // A writer's failure in a message box; true when it wrote.
     static bool Written(QWidget* owner, const ExportResult& result);
 

@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <vector>
 
 namespace NetscapeBookmarkFile {
@@ -219,9 +220,10 @@ std::optional<HtmlDocument> ReadBookmarkPage(const QString& path, QString* failu
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return fail(file.errorString());
-    const QByteArray bytes = file.read(kLargestFile + 1);
-    if (bytes.size() > kLargestFile)
-        return fail(QStringLiteral("%1 is larger than %2 bytes").arg(path).arg(kLargestFile));
+    // The buffer is as large as the file, not as large as the largest file taken.
+    const QByteArray bytes = file.read(std::min(file.size(), kLargestFile));
+    if (!file.atEnd())
+        return fail(QStringLiteral("%1 grew while it was read").arg(path));
     std::optional<HtmlDocument> page = HtmlDocument::ParseUtf8(BookmarkPageUtf8(bytes));
     if (!page)
         return fail(QStringLiteral("%1 could not be parsed as HTML").arg(path));
@@ -328,8 +330,9 @@ QString PrepareArchiveFile(const QString& pagePath, const QString& preparedFile,
     if (failure = ArchiveFile::Write(preparedFile, document); !failure.isEmpty())
         return fail(failure);
     document.reset();
-    if (!CBookmarkArchiv::IsArchiveFile(preparedFile))
-        return fail(QStringLiteral("%1 did not load back as a bookmark archive").arg(preparedFile));
+    // The rules of the bookmark page's own load: a file it refuses must not replace the archive.
+    if (const QString refused = CBookmarkArchiv::ArchiveFileRefusal(preparedFile); !refused.isEmpty())
+        return fail(refused);
     return {};
 }
 

@@ -1,6 +1,8 @@
+#include "ArchiveGenerator.h"
 #include "ImportCommandFixture.h"
 #include "WaitFor.h"
 #include "app/UiText.h"
+#include "bookmarks/ArchiveFile.h"
 #include "bookmarks/CBookmarkArchiv.h"
 #include "ui/toolpanel/ToolPanelCommandIds.h"
 
@@ -160,6 +162,50 @@ TEST_F(ArchiveFileImportCommandTest, AFileThatIsNoArchiveFailsAndChangesNothing)
             EXPECT_EQ(topTitles(), (QStringList{"Old"}));
             EXPECT_EQ(folderSettingsInMemory(), (QStringList{"1", "2", "Old", "1"}));
         }
+    }
+}
+
+// Saved, an archive deeper than the bookmark page shows would be refused at its next load and
+// every edit blocked: neither command takes a file that would make one, whether the file
+// itself is too deep or the folder it is merged into adds the last levels.
+TEST_F(ArchiveFileImportCommandTest, AFileThatWouldMakeTheArchiveTooDeepIsRefusedAndChangesNothing)
+{
+    const struct
+    {
+        const char* name;
+        int command;
+        int folders; // the file's folders, each inside the one before, a bookmark in the deepest
+        const char* selectedKey;
+    } cases[] = {
+        {"replacing the archive", ToolCommand::ImportBookmFile, CBookmarkArchiv::kDeepestLevel, ""},
+        {"merged at the top level", ToolCommand::ImportBookmFileToFolder, CBookmarkArchiv::kDeepestLevel, ""},
+        {"merged one folder down", ToolCommand::ImportBookmFileToFolder, CBookmarkArchiv::kDeepestLevel - 1,
+         "k3"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        openMergeArchive();
+        writeFile(archivePath() + ".bak", "the backup of an earlier import");
+        const QByteArray before = readAll(archivePath());
+        pugi::xml_document deep;
+        GenerateDeepArchive(deep, c.folders);
+        const QString file = QDir(AppInit::State().sDocumentsFolder).filePath("deep.xml");
+        ASSERT_TRUE(ArchiveFile::Write(file, deep).isEmpty());
+        tree().Select(*c.selectedKey ? tree().Nodes(c.selectedKey) : tree().Root());
+        const qsizetype shownBefore = dialogs.shown().size();
+
+        run(c.command, file);
+
+        ASSERT_EQ(dialogs.shown().size(), shownBefore + 1);
+        EXPECT_EQ(dialogs.shown().last().text, UIText(1076));
+        EXPECT_EQ(readAll(archivePath()), before);
+        EXPECT_EQ(readAll(archivePath() + ".bak"), "the backup of an earlier import");
+        EXPECT_EQ(topTitles(), (QStringList{"Old", "Target", "top"}));
+        EXPECT_EQ(childTitles(tree().Nodes("k3")), QStringList{"t"});
+        // The page still edits and saves the archive.
+        tree().Select(tree().Nodes("k3"));
+        page()->AddDirToArchive(QStringLiteral("still editable"), true);
+        EXPECT_TRUE(readAll(archivePath()).contains("<title>still editable</title>"));
     }
 }
 

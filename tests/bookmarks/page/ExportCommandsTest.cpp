@@ -384,6 +384,35 @@ TEST_F(ExportCommandsTest, AnRssExportAsksForTheChannelHeadAndOpensTheFileAsChos
     }
 }
 
+// The folder is looked up once the file is chosen: one that left the archive meanwhile (here
+// the archive was read again without it) is named as the reason nothing was written.
+TEST_F(ExportCommandsTest, AFolderThatLeftTheArchiveWhileTheFileWasChosenSaysWhyNothingWasWritten)
+{
+    showPanel();
+    for (const int command : {ExportFolderText, ExportFolderXml, ExportFolderNetscape, ExportFolderRss}) {
+        SCOPED_TRACE(command);
+        write(kExportArchive);
+        page()->ReloadBookmarkTree();
+        const QString target = documents(QStringLiteral("gone.out"));
+        dialogs.answerSaveFile(target);
+        dialogs.whileSaveFileShown([this] {
+            write(item("Loose", "http://loose.test/"));
+            page()->ReloadBookmarkTree();
+        });
+        const qsizetype boxes = dialogs.shown().size();
+        run(command);
+
+        ASSERT_EQ(dialogs.shown().size(), boxes + 1) << "the reason only, no question";
+        EXPECT_EQ(dialogs.shown().last().text,
+                  "The folder to export is no longer in the bookmark archive: nothing was written to \"" +
+                      QDir::toNativeSeparators(target) + "\".");
+        EXPECT_EQ(dialogs.shown().last().icon, QMessageBox::Warning);
+        EXPECT_FALSE(QFile::exists(target));
+        EXPECT_FALSE(panel()->testAttribute(Qt::WA_SetCursor));
+    }
+    EXPECT_EQ(windowCount(), 0);
+}
+
 TEST_F(ExportCommandsTest, ACancelledChannelDialogWritesNothing)
 {
     showPanel();

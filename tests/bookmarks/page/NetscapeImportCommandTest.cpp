@@ -1,6 +1,7 @@
 #include "ImportCommandFixture.h"
 #include "WaitFor.h"
 #include "app/UiText.h"
+#include "bookmarks/CBookmarkArchiv.h"
 #include "bookmarks/exchange/frmProgress.h"
 #include "ui/toolpanel/ToolPanelCommandIds.h"
 
@@ -113,6 +114,28 @@ TEST_F(NetscapeImportCommandTest, AFileWithoutBookmarksLeavesTheArchiveByteForBy
         EXPECT_FALSE(QFile::exists(archivePath() + ".import"));
         EXPECT_EQ(topTitles(), (QStringList{"Old"}));
     }
+    EXPECT_EQ(prefer->LoadOption(), 2);
+}
+
+// The page would refuse such an archive: installed, it would leave the user's archive only in
+// the backup, which the next import overwrites.
+TEST_F(NetscapeImportCommandTest, AFileDeeperThanThePageShowsLeavesArchiveAndBackupByteForByte)
+{
+    writeFile(archivePath() + ".bak", "the backup of an earlier import");
+    const QByteArray before = readAll(archivePath());
+    QByteArray html = "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<DL><p>";
+    for (int level = 0; level < CBookmarkArchiv::kDeepestLevel; ++level)
+        html += "<DT><H3>F</H3><DL><p>";
+    html += "<DT><A HREF=\"https://deep.example/\">deep</A>";
+
+    import(pageFile(html));
+
+    ASSERT_EQ(dialogs.shown().size(), 1);
+    EXPECT_EQ(dialogs.shown().last().text, UIText(1076));
+    EXPECT_EQ(readAll(archivePath()), before);
+    EXPECT_EQ(readAll(archivePath() + ".bak"), "the backup of an earlier import");
+    EXPECT_FALSE(QFile::exists(archivePath() + ".import"));
+    EXPECT_EQ(topTitles(), (QStringList{"Old"}));
     EXPECT_EQ(prefer->LoadOption(), 2);
 }
 

@@ -41,7 +41,9 @@
             return Array.isArray(data.entries) ? data.entries.filter(function (entry) {
                 return entry && entry.kind !== 'none' && entry.kind !== 'playlist';
             }) : [];
-        return [{url: source, address: address, title: '', kind: kind}];
+        // The page's title is its own media's, not that of an address set later.
+        var title = address === String(data.address || '') ? String(data.title || '') : '';
+        return [{url: source, address: address, title: title, kind: kind}];
     }
 
     // What an element loads for an address the program gives: a local path as a file URL.

@@ -1,6 +1,7 @@
 #include "media/MediaHostPage.h"
 
 #include "media/MediaPlaylist.h"
+#include "media/MediaProbe.h"
 #include "media/MediaUrls.h"
 #include "platform/HtmlText.h"
 
@@ -67,6 +68,17 @@ QJsonObject hostPageEntry(const QString& url, const QString& title)
                        {"address", url},
                        {"title", title},
                        {"kind", hostPageKindName(MediaHostPage::KindOf(url))}};
+}
+
+// A local media file's own title (its tag, else its name), which captions its window; "" for
+// an address on the network or a file that holds no media.
+QString hostPageMediaTitle(const QString& url)
+{
+    const QString path = MediaPlaylist::LocalPath(url);
+    if (path.isEmpty())
+        return {};
+    const std::optional<MediaLibraryRow> row = MediaProbe::Probe(path);
+    return row ? row->item.name : QString();
 }
 
 // The player element's line.
@@ -139,6 +151,8 @@ QString CreateWMPObjectStr(const QString& sUrl, qint64 frmId, bool bNoPlay, cons
             entries.append(hostPageEntry(entry.url, entry.title));
         data.insert("title", playlist.title);
         data.insert("entries", entries);
+    } else if (const QString title = hostPageMediaTitle(sUrl); !title.isEmpty()) {
+        data.insert("title", title);
     }
 
     const QString icon = QUrl::fromLocalFile(iconFile).toString(QUrl::FullyEncoded);

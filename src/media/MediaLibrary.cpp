@@ -23,14 +23,15 @@ struct MediaScanFile
 // row of a file that vanished or is no media now stays as it was.
 MediaFileRead mediaScanOne(const MediaScanFile& file)
 {
+    const bool known = file.known.has_value();
     const std::optional<MediaFileStamp> now = MediaProbe::StampOf(file.path);
     if (!now)
-        return {file.path, MediaAddRefusal::NoFile, std::nullopt};
+        return {file.path, MediaAddRefusal::NoFile, std::nullopt, known};
     if (file.known == now)
-        return {file.path, MediaAddRefusal::None, std::nullopt};
+        return {file.path, MediaAddRefusal::None, std::nullopt, known};
     std::optional<MediaLibraryRow> row = MediaProbe::Probe(file.path);
     const MediaAddRefusal refusal = row ? MediaAddRefusal::None : MediaAddRefusal::NoMedia;
-    return {file.path, refusal, std::move(row)};
+    return {file.path, refusal, std::move(row), known};
 }
 
 // The file a path names with the stamp the library knows it by; none for another address.
@@ -94,7 +95,8 @@ QString MediaLibrary::DefaultStorePath()
     return AppInit::State().sSysFolder + QStringLiteral("/MediaLibrary.db");
 }
 
-MediaLibrary::MediaLibrary(const QString& storePath) : m_storePath(storePath), m_store(storePath)
+MediaLibrary::MediaLibrary(const QString& storePath)
+    : m_storePath(storePath), m_store(storePath, MediaLibraryStore::FileCheck::SetAsideDamaged)
 {
     m_refreshPool.setMaxThreadCount(1);
 }
@@ -102,6 +104,14 @@ MediaLibrary::MediaLibrary(const QString& storePath) : m_storePath(storePath), m
 MediaLibrary::~MediaLibrary()
 {
     m_refreshPool.waitForDone();
+}
+
+std::optional<MediaLibraryStore::SetAside> MediaLibrary::TakeSetAsideFile()
+{
+    if (m_setAsideTaken)
+        return std::nullopt;
+    m_setAsideTaken = true;
+    return m_store.SetAsideFile();
 }
 
 MediaScanResult MediaLibrary::addOne(const QString& path)
@@ -160,13 +170,32 @@ QFuture<MediaScanResult> MediaLibrary::Refresh()
     });
 }
 
-std::optional<MediaItemList> MediaLibrary::newPlaylist(const QString&, const QString& url) const
+namespace {
+
+// The local playlist file an address names; none for another address.
+std::optional<MediaPlaylist> mediaPlaylistAt(const QString& url)
 {
     const QString path = MediaProbe::FilePathOf(url);
     if (path.isEmpty() || !MediaPlaylist::IsPlaylistUrl(path) || !QFileInfo(path).isFile())
         return std::nullopt;
+    return MediaPlaylist::Read(path);
+}
+
+} // namespace
+
+bool MediaLibrary::ListsEntries(const QString& url) const
+{
+    const std::optional<MediaPlaylist> playlist = mediaPlaylistAt(url);
+    return playlist && !playlist->entries.isEmpty();
+}
+
+std::optional<MediaItemList> MediaLibrary::newPlaylist(const QString&, const QString& url) const
+{
+    const std::optional<MediaPlaylist> playlist = mediaPlaylistAt(url);
+    if (!playlist)
+        return std::nullopt;
     QList<MediaLibraryItem> entries;
-    for (const MediaPlaylist::Entry& entry : MediaPlaylist::Read(path).entries) {
+    for (const MediaPlaylist::Entry& entry : playlist->entries) {
         MediaLibraryItem item = *MediaAt(entry.url);
         if (item.getItemInfoByAtom(MediaAttributes::MediaType).isEmpty() && !entry.title.trimmed().isEmpty())
             item.name = entry.title;

@@ -51,6 +51,8 @@ struct MediaFileRead
     MediaAddRefusal refusal = MediaAddRefusal::NoFile;
     // The row read, when the file changed since the library last read it.
     std::optional<MediaLibraryRow> row;
+    // The library held the file before: keeping it adds nothing new.
+    bool known = false;
 };
 
 class MediaLibrary;
@@ -77,7 +79,8 @@ private:
 
 // The program's media library with the members of the player that the media pages use: the
 // collection, the version, playlists opened from files and the media an address names.
-// Its rows live in a MediaLibraryStore (by default SYS/MediaLibrary.db of the data folder).
+// Its rows live in a MediaLibraryStore (by default SYS/MediaLibrary.db of the data folder); a file
+// there that cannot be the library is set aside and a new library starts.
 // Files are read (MediaProbe) in worker threads and their rows written in the order given.
 // A row whose file vanished stays; its item then has no media type.
 class MediaLibrary
@@ -100,6 +103,8 @@ public:
     // library's item of its file, else read from the file, else an item without media type;
     // none when the address names no such file.
     std::optional<MediaItemList> newPlaylist(const QString& name, const QString& url) const;
+    // Whether the address names a local playlist file listing any entry (none is looked up).
+    bool ListsEntries(const QString& url) const;
 
     // The media the player would hold for an address: the library's item when the file is
     // unchanged, else what its file reads as now, else (a vanished file, no media, another
@@ -124,6 +129,9 @@ public:
     MediaLibraryTree::PlaylistOpener PlaylistOpener() const;
 
     MediaLibraryStore& Store() { return m_store; }
+    // The library file that was set aside when the library opened, handed out once: the page
+    // that shows the library says so once.
+    std::optional<MediaLibraryStore::SetAside> TakeSetAsideFile();
 
 private:
     friend class MediaCollection;
@@ -131,5 +139,6 @@ private:
 
     QString m_storePath;
     MediaLibraryStore m_store;
+    bool m_setAsideTaken = false;
     QThreadPool m_refreshPool;
 };

@@ -3,6 +3,10 @@
 #include "app/ErrorLog.h"
 
 #include <QAtomicInt>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -45,33 +49,195 @@ QVariant mediaStoreText(const QString& text)
     return text.isEmpty() ? QVariant() : QVariant(text);
 }
 
+quint32 mediaStoreBigEndian(const QByteArray& bytes, int at, int length)
+{
+    quint32 value = 0;
+    for (int i = at; i < at + length; ++i)
+        value = (value << 8) | quint8(bytes[i]);
+    return value;
+}
+
+// SQLite's own word for a file that is no database or a damaged one (SQLITE_NOTADB,
+// SQLITE_CORRUPT); any other failure (a full disk, a lock) says nothing of the file.
+bool mediaStoreDamaged(const QSqlError& error)
+{
+    const QString code = error.nativeErrorCode();
+    return code == QLatin1String("26") || code == QLatin1String("11");
+}
+
+// Why the file cannot be the library, read from the file system and the database's header
+// alone, before SQLite opens it; "" when no file is there yet or it may be a library.
+QString mediaStoreFileFault(const QString& filePath)
+{
+    const QFileInfo info(filePath);
+    if (!info.exists())
+        return {};
+    if (info.isDir())
+        return QStringLiteral("a folder stands in its place");
+    QFile file(filePath);
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("it cannot be read: ") + file.errorString();
+    const QByteArray header = file.read(100);
+    if (header.isEmpty())
+        return QStringLiteral("it is empty");
+    static const QByteArray magic("SQLite format 3", 16); // with its closing zero byte
+    if (!header.startsWith(magic))
+        return QStringLiteral("it is not a database");
+    if (header.size() < 100)
+        return QStringLiteral("it is cut short");
+    const quint32 written = mediaStoreBigEndian(header, 16, 2);
+    const qint64 pageSize = written == 1 ? 65536 : written;
+    if (pageSize < 512 || (pageSize & (pageSize - 1)) != 0)
+        return QStringLiteral("it is not a database");
+    // Pages still in the write journal (a write or its checkpoint cut off) may belong past the
+    // file's end: SQLite's check reads them with it.
+    if (QFileInfo(filePath + QStringLiteral("-wal")).size() > 0)
+        return {};
+    // The page count in the header counts while the change counter beside it matches.
+    const bool countValid = mediaStoreBigEndian(header, 92, 4) == mediaStoreBigEndian(header, 24, 4);
+    const qint64 pages = mediaStoreBigEndian(header, 28, 4);
+    if (info.size() % pageSize != 0 || (countValid && pages * pageSize > info.size()))
+        return QStringLiteral("it is cut short");
+    return {};
+}
+
+// SQLite's check lists every damaged page: the first one says enough.
+QString mediaStoreCheckFault(const QString& report)
+{
+    for (const QString& line : report.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        if (!line.startsWith(QLatin1String("***")))
+            return QStringLiteral("it is damaged (") + line.trimmed() + QLatin1Char(')');
+    }
+    return QStringLiteral("it is damaged");
+}
+
+// What SQLite finds wrong in the file, read without changing it; "" when its check passes or
+// could not run (the store's own opening then decides).
+QString mediaStoreSqliteFault(const QString& filePath)
+{
+    static QAtomicInt checks;
+    const QString connection =
+        QStringLiteral("vantrel-media-library-check-") + QString::number(checks.fetchAndAddRelaxed(1));
+    QString fault;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        db.setDatabaseName(filePath);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=10000"));
+        if (db.open()) {
+            QSqlQuery query(db);
+            if (!query.exec(QStringLiteral("PRAGMA quick_check"))) {
+                if (mediaStoreDamaged(query.lastError()))
+                    fault = query.lastError().text();
+            } else if (query.next() && query.value(0).toString() != QLatin1String("ok"))
+                fault = mediaStoreCheckFault(query.value(0).toString());
+            query.finish();
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(connection);
+    return fault;
+}
+
+// A free name beside the file that says it is damaged: "MediaLibrary.damaged-<time>.db".
+QString mediaStoreAsideName(const QString& filePath)
+{
+    const QFileInfo info(filePath);
+    const QString stem =
+        info.dir().filePath(info.completeBaseName() + QStringLiteral(".damaged-") +
+                            QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")));
+    const QString suffix = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
+    QString name = stem + suffix;
+    for (int n = 2; QFileInfo::exists(name) || QFileInfo::exists(name + QStringLiteral("-wal")); ++n)
+        name = stem + QLatin1Char('-') + QString::number(n) + suffix;
+    return name;
+}
+
+// Moves the file and its journal files aside; the new name, "" when the file could not move.
+QString mediaStoreMoveAside(const QString& filePath)
+{
+    const QString aside = mediaStoreAsideName(filePath);
+    if (!QDir().rename(filePath, aside))
+        return {};
+    // The write journal belongs to the damaged file: a new library must not read it.
+    for (const char* journal : {"-wal", "-shm"}) {
+        if (QFileInfo::exists(filePath + journal))
+            QDir().rename(filePath + journal, aside + journal);
+    }
+    return aside;
+}
+
 } // namespace
 
-MediaLibraryStore::MediaLibraryStore(const QString& filePath)
+QString MediaLibraryStore::SetAside::Message() const
+{
+    const QString what = QStringLiteral("The media library file \"%1\" cannot be used: %2.")
+                             .arg(QDir::toNativeSeparators(file), reason);
+    if (keptAs.isEmpty())
+        return what + QStringLiteral(" It could not be moved aside, so the media library stays empty and "
+                                     "keeps nothing in this run.");
+    return what + QStringLiteral(" It was kept as \"%1\", and a new, empty media library was started.")
+                      .arg(QDir::toNativeSeparators(keptAs));
+}
+
+MediaLibraryStore::MediaLibraryStore(const QString& filePath, FileCheck check)
 {
     static QAtomicInt connections;
     m_connection =
         QStringLiteral("vantrel-media-library-") + QString::number(connections.fetchAndAddRelaxed(1));
-    m_open = open(filePath);
+    const QString fault = openChecked(filePath, check);
+    if (fault.isEmpty())
+        return;
+    // The user's library is never written over: its bytes are kept under a name that says why,
+    // and a new library starts in its place.
+    SetAside aside{filePath, mediaStoreMoveAside(filePath), fault};
+    AppInit::LogError(QStringLiteral("The media library %1 cannot be used (%2); kept as \"%3\"")
+                          .arg(filePath, fault, aside.keptAs),
+                      0, QStringLiteral("MediaLibraryStore.Open()"));
+    if (!aside.keptAs.isEmpty())
+        m_open = open(filePath).type() == QSqlError::NoError;
+    m_setAside = std::move(aside);
 }
 
 MediaLibraryStore::~MediaLibraryStore()
+{
+    close();
+}
+
+void MediaLibraryStore::close()
 {
     {
         QSqlDatabase db = QSqlDatabase::database(m_connection, false);
         db.close();
     }
     QSqlDatabase::removeDatabase(m_connection);
+    m_open = false;
 }
 
-bool MediaLibraryStore::open(const QString& filePath)
+QString MediaLibraryStore::openChecked(const QString& filePath, FileCheck check)
+{
+    if (check == FileCheck::SetAsideDamaged) {
+        QString fault = mediaStoreFileFault(filePath);
+        if (fault.isEmpty() && QFileInfo::exists(filePath))
+            fault = mediaStoreSqliteFault(filePath);
+        if (!fault.isEmpty())
+            return fault;
+    }
+    const QSqlError error = open(filePath);
+    m_open = error.type() == QSqlError::NoError;
+    if (m_open || check == FileCheck::None || !mediaStoreDamaged(error))
+        return {};
+    close();
+    return error.text();
+}
+
+QSqlError MediaLibraryStore::open(const QString& filePath)
 {
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
     db.setDatabaseName(filePath);
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
     if (!db.open()) {
         AppInit::LogError(db.lastError().text(), 0, QStringLiteral("MediaLibraryStore.Open()"));
-        return false;
+        return db.lastError();
     }
     QSqlQuery query(db);
     // The write journal keeps a killed write out of the file; NORMAL syncs at checkpoints
@@ -94,12 +260,14 @@ bool MediaLibraryStore::open(const QString& filePath)
     };
     for (const QString& statement : setup) {
         if (!query.exec(statement)) {
-            AppInit::LogError(query.lastError().text(), 0, QStringLiteral("MediaLibraryStore.Open()"));
+            const QSqlError error = query.lastError();
+            AppInit::LogError(error.text(), 0, QStringLiteral("MediaLibraryStore.Open()"));
+            query.finish();
             db.close();
-            return false;
+            return error;
         }
     }
-    return true;
+    return {};
 }
 
 bool MediaLibraryStore::Put(const QList<MediaLibraryRow>& rows)

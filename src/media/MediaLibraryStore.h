@@ -2,6 +2,7 @@
 
 #include "media/MediaLibraryItem.h"
 
+class QSqlError;
 class QSqlQuery;
 
 #include <QHash>
@@ -37,7 +38,28 @@ struct MediaLibraryRow
 class MediaLibraryStore
 {
 public:
-    explicit MediaLibraryStore(const QString& filePath);
+    // A library file that could not be used as the library, moved aside under a name that says
+    // so; the store started a new library in its place.
+    struct SetAside
+    {
+        QString file;   // the library's path
+        QString keptAs; // where its bytes are now
+        QString reason; // why it could not be used
+
+        // What the user is told, naming the file, the reason and where it was kept.
+        QString Message() const;
+    };
+
+    enum class FileCheck
+    {
+        // The program's own library: a file that cannot be used is set aside (a folder in its
+        // place, unreadable, empty, not SQLite, cut, failing SQLite's check).
+        SetAsideDamaged,
+        // Another connection to a library already checked.
+        None,
+    };
+
+    explicit MediaLibraryStore(const QString& filePath, FileCheck check = FileCheck::None);
     ~MediaLibraryStore();
     MediaLibraryStore(const MediaLibraryStore&) = delete;
     MediaLibraryStore& operator=(const MediaLibraryStore&) = delete;
@@ -45,6 +67,8 @@ public:
     // Whether the file could be opened (or made) as the library; a store that is not open
     // reads as empty and writes nothing (the failure was logged).
     bool IsOpen() const { return m_open; }
+    // The file set aside when this store was opened; none when the file was used as it was.
+    const std::optional<SetAside>& SetAsideFile() const { return m_setAside; }
 
     // Writes the rows in one transaction, each replacing the row of its path, which keeps its
     // place in the order of the library. False (logged, nothing written) on failure.
@@ -60,11 +84,17 @@ public:
     int Count() const;
 
 private:
-    bool open(const QString& filePath);
+    // Opens the file as the library, made when missing; the error (logged), none when it is open.
+    QSqlError open(const QString& filePath);
+    // open() after the check asked for; the reason the file cannot be used, "" when the store is
+    // open (or no check was asked for).
+    QString openChecked(const QString& filePath, FileCheck check);
+    void close();
     // Runs a query with its values and hands each row to take; false (logged) when it failed.
     bool eachRow(const QString& statement, const QVariantList& values,
                  const std::function<void(const QSqlQuery&)>& take) const;
 
     QString m_connection;
     bool m_open = false;
+    std::optional<SetAside> m_setAside;
 };

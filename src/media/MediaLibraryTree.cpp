@@ -7,6 +7,7 @@
 #include "media/MediaNodes.h"
 
 #include <QDir>
+#include <QScopeGuard>
 
 namespace {
 
@@ -39,6 +40,31 @@ QString playlistKey(const QString& url)
 
 } // namespace
 
+class MediaLibraryTree::ExpansionScope
+{
+public:
+    ExpansionScope(MediaLibraryTree& items, const EntryPace& pace) : m_items(items)
+    {
+        if (m_items.m_expansion)
+            return;
+        m_own.emplace();
+        m_own->pace = pace;
+        m_items.m_expansion = &*m_own;
+        m_items.m_stopped = false;
+    }
+    ~ExpansionScope()
+    {
+        if (m_own)
+            m_items.m_expansion = nullptr;
+    }
+    ExpansionScope(const ExpansionScope&) = delete;
+    ExpansionScope& operator=(const ExpansionScope&) = delete;
+
+private:
+    MediaLibraryTree& m_items;
+    std::optional<Expansion> m_own;
+};
+
 void MediaLibraryTree::ResetItems()
 {
     sItemUrls.clear();
@@ -46,8 +72,15 @@ void MediaLibraryTree::ResetItems()
     m_expanding.clear();
 }
 
-int MediaLibraryTree::AddNextItem(const MediaLibraryItem& item, int parent)
+QString MediaLibraryTree::CutEntriesText()
 {
+    return QStringLiteral("(No more entries shown: one list shows at most %1)").arg(kMaxExpandedEntries);
+}
+
+int MediaLibraryTree::AddNextItem(const MediaLibraryItem& item, int parent, const EntryPace& pace)
+{
+    // An item of a root starts an expansion; a playlist's entries belong to their item's.
+    const ExpansionScope expansion(*this, pace);
     ++nItemCounter;
     sItemUrls.append(item.sourceURL);
     const int before = m_tree.Size();
@@ -85,7 +118,9 @@ void MediaLibraryTree::AddCurPlaylistItems(int node, const QString& url, const M
             playlistNode = m_tree.Parent(node);
         if (playlistNode < 0 || !m_tree.Children(playlistNode).empty())
             return;
-        const std::optional<QList<MediaLibraryItem>> entries = m_opener ? m_opener(url) : std::nullopt;
+        // Called on a playlist node by itself, it is an expansion of its own.
+        const ExpansionScope expansion(*this, {});
+        const std::optional<QList<MediaLibraryItem>> entries = openPlaylist(url);
         const auto line = [&](int label, const QString& value) {
             return m_tree.AddChild(playlistNode, AppInit::UIText(label) + ' ' + value,
                                    MediaNodes::AttributeLineTag(), kLibraryLineImage);
@@ -100,10 +135,34 @@ void MediaLibraryTree::AddCurPlaylistItems(int node, const QString& url, const M
         if (m_expanding.contains(key) || m_expanding.size() >= kMaxPlaylistDepth)
             return;
         m_expanding.append(key);
-        for (const MediaLibraryItem& entry : *entries)
-            AddNextItem(entry, itemsLine);
-        m_expanding.removeLast();
+        const auto leave = qScopeGuard([this] { m_expanding.removeLast(); });
+        addPlaylistEntries(*entries, itemsLine);
     });
+}
+
+std::optional<QList<MediaLibraryItem>> MediaLibraryTree::openPlaylist(const QString& url)
+{
+    const QString key = playlistKey(url);
+    auto found = m_expansion->opened.find(key);
+    if (found == m_expansion->opened.end())
+        found = m_expansion->opened.insert(key, m_opener ? m_opener(url) : std::nullopt);
+    return *found;
+}
+
+void MediaLibraryTree::addPlaylistEntries(const QList<MediaLibraryItem>& entries, int itemsLine)
+{
+    for (const MediaLibraryItem& entry : entries) {
+        if (m_stopped)
+            return;
+        if (m_expansion->entriesLeft <= 0) {
+            m_tree.AddChild(itemsLine, CutEntriesText(), MediaNodes::AttributeLineTag(), kLibraryLineImage);
+            return;
+        }
+        --m_expansion->entriesLeft;
+        AddNextItem(entry, itemsLine);
+        if (!m_stopped && m_expansion->pace && !m_expansion->pace())
+            m_stopped = true;
+    }
 }
 
 int MediaLibraryTree::kindOf(int node) const

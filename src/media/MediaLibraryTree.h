@@ -3,6 +3,7 @@
 #include "media/MediaLibraryItem.h"
 #include "media/MediaTree.h"
 
+#include <QHash>
 #include <QLocale>
 #include <QStringList>
 #include <functional>
@@ -13,12 +14,17 @@
 // draws from one counter in the order they are added; a playlist's node holds its "Url:",
 // "File type:" and "Items:" lines and its entries under the last. A playlist that lists itself,
 // directly or through others, is not expanded again (nor deeper than eight playlists): it keeps
-// its three lines.
+// its three lines. Playlists that list each other several times multiply: one item added brings
+// at most kMaxExpandedEntries entries, its nested playlists' included, and a playlist whose
+// entries were cut there says so in a last line under its "Items:" line.
 class MediaLibraryTree
 {
 public:
     // The entries of a playlist file as the library opens it; none when it cannot be opened.
     using PlaylistOpener = std::function<std::optional<QList<MediaLibraryItem>>(const QString& url)>;
+    // Asked after each playlist entry added: false stops the expansion there (the program
+    // closes, the tree is rebuilt). The loader lets the event loop run meanwhile.
+    using EntryPace = std::function<bool()>;
 
     MediaLibraryTree(MediaTree& tree, PlaylistOpener opener, const QLocale& locale = QLocale())
         : m_tree(tree), m_opener(std::move(opener)), m_locale(locale)
@@ -32,8 +38,11 @@ public:
     void ResetItems();
 
     // Adds the next item: advances the counter, stores its address and adds its node of the
-    // item's kind (its media type) under parent; returns the node.
-    int AddNextItem(const MediaLibraryItem& item, int parent);
+    // item's kind (its media type) under parent; returns the node. A playlist's expansion asks
+    // pace after each entry.
+    int AddNextItem(const MediaLibraryItem& item, int parent, const EntryPace& pace = {});
+    // Whether the last item added stopped because its pace said so.
+    bool Stopped() const { return m_stopped; }
     // Adds an item node of the kind (0, 1, 2, 8 or 9; nothing for another) under parent with the
     // counter's present value as its index, with its lines; a playlist is expanded. The caller has
     // advanced the counter and stored the address. Failures are logged as
@@ -65,13 +74,34 @@ public:
     QString GetNodePathText(int node) const;
 
     static constexpr int kMaxPlaylistDepth = 8;
+    static constexpr int kMaxExpandedEntries = 2000;
+    // The last line of a playlist whose entries were cut.
+    static QString CutEntriesText();
 
 private:
+    // One item's expansion: the entries it may still add, its pace and the playlists it opened.
+    struct Expansion
+    {
+        int entriesLeft = kMaxExpandedEntries;
+        EntryPace pace;
+        QHash<QString, std::optional<QList<MediaLibraryItem>>> opened;
+    };
+
+    // Starts an expansion when none is under way, and ends the one it started.
+    class ExpansionScope;
+
     int kindOf(int node) const;
+    // The entries of the playlist (a shared copy), opened once an expansion.
+    std::optional<QList<MediaLibraryItem>> openPlaylist(const QString& url);
+    // Adds the entries under the playlist's "Items:" line within the expansion's budget.
+    void addPlaylistEntries(const QList<MediaLibraryItem>& entries, int itemsLine);
 
     MediaTree& m_tree;
     PlaylistOpener m_opener;
     QLocale m_locale;
     // The playlists being expanded, outermost first.
     QStringList m_expanding;
+    // The expansion under way; none between items.
+    Expansion* m_expansion = nullptr;
+    bool m_stopped = false;
 };

@@ -1,5 +1,7 @@
 #include "media/MediaPlaylist.h"
 
+#include "media/MediaUrls.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -125,8 +127,7 @@ MediaPlaylist MediaPlaylist::Read(const QString& url)
 
 QString MediaPlaylist::LocalPath(const QString& url)
 {
-    QString text = url;
-    text.remove('"');
+    const QString text = MediaUrls::Unquoted(url);
     if (text.startsWith(QLatin1String("file:"), Qt::CaseInsensitive))
         return QUrl(text).toLocalFile();
     return QDir::isAbsolutePath(text) ? text : QString();

@@ -24,7 +24,7 @@ struct MediaPlaylist
     static bool IsPlaylistUrl(const QString& url);
     // The playlist at a local path or file URL; an empty one when it cannot be read.
     static MediaPlaylist Read(const QString& url);
-    // The local file an address names: a file URL's path or an absolute path (quotes removed);
-    // "" for any other address.
+    // The local file an address names: a file URL's path or an absolute path (without the
+    // quotes around a quoted address); "" for any other address.
     static QString LocalPath(const QString& url);
 };

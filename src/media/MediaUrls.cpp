@@ -88,4 +88,11 @@ bool IsQuickTimeUrl(const QString& sUrl)
     return quickTime.contains(mediaExtensionOfTail(tail));
 }
 
+QString Unquoted(const QString& sUrl)
+{
+    if (sUrl.size() >= 2 && sUrl.startsWith('"') && sUrl.endsWith('"'))
+        return sUrl.mid(1, sUrl.size() - 2);
+    return sUrl;
+}
+
 } // namespace MediaUrls

@@ -18,5 +18,8 @@ bool IsAudioUrl(const QString& sUrl);
 bool IsWPL(const QString& sUrl);
 // Whether the address names a QuickTime or RTSP stream.
 bool IsQuickTimeUrl(const QString& sUrl);
+// An address written between double quotes (as a command line or a shortcut quotes it) without
+// them; any other text as it is: a quote inside a file's name belongs to the name.
+QString Unquoted(const QString& sUrl);
 
 } // namespace MediaUrls

@@ -1,5 +1,6 @@
 #include "media/MediaHostPage.h"
 #include "AppFixture.h"
+#include "MediaFixtures.h"
 #include "TestFiles.h"
 #include "platform/HtmlDocument.h"
 
@@ -9,6 +10,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QList>
+#include <QPair>
+#include <QUrl>
 
 namespace {
 
@@ -133,6 +137,28 @@ TEST(MediaHostPage, AnAddressHoldingMarkupStaysTextAndData)
 class MediaHostPlaylist : public AppFixture
 {
 };
+
+// A local file's data holds the media's own title (its tag, else its name), which captions the
+// window; an address on the network has none in the page.
+TEST_F(MediaHostPlaylist, ALocalFilesDataHoldsItsOwnTitle)
+{
+    const QString tagged = home.path() + "/song2.mp3";
+    MediaFixtures::WriteMp3(tagged, 1);
+    ASSERT_TRUE(MediaFixtures::TagSound(tagged, {{"TITLE", "Heartbeat Drive"}}));
+    const QString untagged = home.path() + "/a \"b\" c.mp3";
+    MediaFixtures::WriteMp3(untagged, 1);
+    const QList<QPair<QString, QString>> cases = {
+        {tagged, "Heartbeat Drive"}, {QUrl::fromLocalFile(tagged).toString(), "Heartbeat Drive"},
+        {untagged, "a \"b\" c"},     {home.path() + "/missing.mp3", ""},
+        {"http://h/song2.mp3", ""},
+    };
+    for (const auto& [url, title] : cases) {
+        const HtmlDocument document = parsedMediaPage(mediaPage(url));
+        EXPECT_EQ(playerData(document).value("title").toString(), title) << url.toStdString();
+        // The page's own title stays the address.
+        EXPECT_EQ(elementWithId(document, "Title")->RenderedText(), url);
+    }
+}
 
 TEST_F(MediaHostPlaylist, ThePlaylistsEntriesAreWrittenAsData)
 {

@@ -364,6 +364,80 @@ TEST_F(MediaLibraryStoreTest, AFileThatIsNoLibraryIsLoggedAndReadsEmpty)
     EXPECT_EQ(readAll(storePath()), QByteArray(4096, 'x'));
 }
 
+// The program's library file that cannot be the library: its bytes are kept aside under a name
+// that says so, the message names the file, and the new library takes writes at once.
+TEST_F(MediaLibraryStoreTest, AFileThatCannotBeTheLibraryIsKeptAsideAndANewOneStarts)
+{
+    // A whole library of several pages to damage.
+    const QString whole = home.path() + "/whole.db";
+    {
+        MediaLibraryStore store(whole);
+        QList<MediaLibraryRow> rows;
+        for (int i = 0; i < 1000; ++i)
+            rows.append(row(QStringLiteral("/m/song%1.mp3").arg(i), QStringLiteral("Song %1").arg(i), i));
+        ASSERT_TRUE(store.Put(rows));
+    }
+    const QByteArray library = readAll(whole);
+    ASSERT_GT(library.size(), 8 * 4096);
+    QByteArray overwritten = library;
+    for (int i = 4096; i < 3 * 4096; ++i)
+        overwritten[i] = char(i * 7919 % 251);
+
+    struct Case
+    {
+        const char* name;
+        QByteArray bytes;
+        const char* reason;
+    };
+    const QList<Case> cases = {
+        {"cut", library.left(library.size() / 2 + 100), "it is cut short"},
+        {"cut at a page", library.left(4 * 4096), "it is cut short"},
+        {"random bytes", QByteArray(20000, 'x'), "it is not a database"},
+        {"empty", QByteArray(), "it is empty"},
+        {"pages overwritten", overwritten, "it is damaged"},
+        {"unreadable", library, "it cannot be read"},
+        {"a folder in its place", QByteArray("kept inside"), "a folder stands in its place"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString sys = home.path() + '/' + QString::fromLatin1(c.name).replace(' ', '-');
+        const QString path = sys + "/MediaLibrary.db";
+        const bool folder = QByteArray(c.name) == "a folder in its place";
+        writeFile(folder ? path + "/inside.txt" : path, c.bytes);
+        if (QByteArray(c.name) == "unreadable") {
+            QFile(path).setPermissions({});
+            // The superuser reads any file: the case cannot be made then.
+            if (QFile probe(path); probe.open(QIODevice::ReadOnly))
+                continue;
+        }
+
+        std::optional<MediaLibraryStore::SetAside> aside;
+        {
+            MediaLibraryStore store(path, MediaLibraryStore::FileCheck::SetAsideDamaged);
+            ASSERT_TRUE(store.SetAsideFile());
+            aside = store.SetAsideFile();
+            EXPECT_TRUE(store.IsOpen());
+            EXPECT_EQ(store.Count(), 0);
+            EXPECT_TRUE(store.Put({row("/m/new.mp3", "New", 1)}));
+            EXPECT_EQ(store.Paths(), QStringList{"/m/new.mp3"});
+        }
+        EXPECT_EQ(aside->file, path);
+        EXPECT_TRUE(aside->reason.contains(c.reason)) << aside->reason.toStdString();
+        EXPECT_TRUE(QFileInfo(aside->keptAs).fileName().startsWith("MediaLibrary.damaged-"))
+            << aside->keptAs.toStdString();
+        EXPECT_TRUE(aside->Message().contains(path)) << aside->Message().toStdString();
+        EXPECT_TRUE(aside->Message().contains(aside->keptAs));
+        QFile(aside->keptAs).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        EXPECT_EQ(readAll(folder ? aside->keptAs + "/inside.txt" : aside->keptAs), c.bytes);
+
+        // The next start uses the new library and leaves the kept file alone.
+        MediaLibraryStore again(path, MediaLibraryStore::FileCheck::SetAsideDamaged);
+        EXPECT_FALSE(again.SetAsideFile());
+        EXPECT_EQ(again.Count(), 1);
+        EXPECT_EQ(QDir(sys).entryList({"MediaLibrary.damaged-*.db"}, QDir::AllEntries).size(), 1);
+    }
+}
+
 // A process killed while it writes leaves a whole store: every write there entirely or not at all.
 TEST_F(MediaLibraryStoreTest, AKilledWriteLeavesAReadableStore)
 {

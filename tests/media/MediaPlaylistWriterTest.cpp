@@ -1,6 +1,7 @@
 #include "media/MediaPlaylistWriter.h"
 
 #include "AppFixture.h"
+#include "ScriptTexts.h"
 #include "TestFiles.h"
 #include "app/AppState.h"
 #include "media/MediaNodes.h"
@@ -111,6 +112,38 @@ TEST_F(MediaPlaylistWriterTest, TheFileIsAWindowsMediaPlaylistThatReadsBackTheSa
     LibraryGroup empty;
     ASSERT_TRUE(MediaPlaylistWriter::WriteTreeNodeToWPL(file, empty.tree, empty.group, "Empty"));
     EXPECT_TRUE(MediaPlaylist::Read(file).entries.isEmpty());
+}
+
+// Titles and paths in any script come back whole, also from a playlist whose own name holds
+// them; a playlist written before in the same form still reads.
+TEST_F(MediaPlaylistWriterTest, EveryScriptSurvivesTheRoundTrip)
+{
+    for (const QString& text : scriptTexts()) {
+        SCOPED_TRACE(text.toStdString());
+        LibraryGroup group;
+        const QString song = "/music/" + text + "/" + text + ".mp3";
+        group.addItem(mntAudioIt, song, true);
+        group.addItem(mntAudioIt, "/music/" + text + ".mp3", false);
+        const QString file = AppInit::State().sTmpFolder + '/' + text + ".wpl";
+        ASSERT_TRUE(MediaPlaylistWriter::WriteTreeNodeToWPL(file, group.tree, group.group, text));
+
+        const MediaPlaylist read = MediaPlaylist::Read(file);
+        EXPECT_EQ(read.title, text);
+        ASSERT_EQ(read.entries.size(), 2);
+        EXPECT_EQ(read.entries[0].url, song);
+        EXPECT_EQ(read.entries[1].url, "/music/" + text + ".mp3");
+    }
+
+    const QString old = AppInit::State().sTmpFolder + "/old.wpl";
+    writeFile(old,
+              "<?wpl version='1.0'?>\n<smil>\n\t<head>\n\t\t<meta name=\"Generator\" content=\"Vantrel\" />"
+              "\n\t\t<author />\n\t\t<title>Caf\xc3\xa9 &amp; cr\xc3\xa8me</title>\n\t</head>\n\t<body>"
+              "\n\t\t<seq>\n\t\t\t<media src=\"/music/\xd0\x9f\xd1\x80\xd0\xb8.mp3\" />\n\t\t</seq>"
+              "\n\t</body>\n</smil>\n");
+    const MediaPlaylist read = MediaPlaylist::Read(old);
+    EXPECT_EQ(read.title, "Café & crème");
+    ASSERT_EQ(read.entries.size(), 1);
+    EXPECT_EQ(read.entries[0].url, "/music/При.mp3");
 }
 
 TEST_F(MediaPlaylistWriterTest, AFileThatCannotBeWrittenIsReportedWithItsReason)

@@ -1,6 +1,10 @@
 #include "media/MediaUrls.h"
+#include "media/MediaPlaylist.h"
 
 #include <gtest/gtest.h>
+
+#include <QList>
+#include <QPair>
 
 namespace {
 
@@ -77,6 +81,27 @@ TEST(MediaUrls, QuickTimeTakesItsStreamEndingsAsWritten)
     EXPECT_FALSE(MediaUrls::IsQuickTimeUrl("\"http://h/movie.mov\"")); // quotes stay
     EXPECT_FALSE(MediaUrls::IsQuickTimeUrl("http://h/movie"));
     EXPECT_FALSE(MediaUrls::IsQuickTimeUrl("http://h/song.mp3"));
+}
+
+// Only the quotes around a quoted address go; a quote in a file's name is part of the name, also
+// for the local path a playlist or the library reads.
+TEST(MediaUrls, OnlyTheQuotesAroundAnAddressAreRemoved)
+{
+    const QList<QPair<QString, QString>> cases = {
+        {"\"/music/song.mp3\"", "/music/song.mp3"},
+        {"/music/a \"b\" c.mp3", "/music/a \"b\" c.mp3"},
+        {"\"/music/a \"b\" c.mp3\"", "/music/a \"b\" c.mp3"},
+        {"\"/music/\"quoted\".mp3", "\"/music/\"quoted\".mp3"},
+        {"\"", "\""},
+        {"\"\"", ""},
+        {"", ""},
+    };
+    for (const auto& [written, address] : cases)
+        EXPECT_EQ(MediaUrls::Unquoted(written), address) << written.toStdString();
+    EXPECT_EQ(MediaPlaylist::LocalPath("/music/a \"b\" c.mp3"), "/music/a \"b\" c.mp3");
+    EXPECT_EQ(MediaPlaylist::LocalPath("\"/music/a \"b\" c.mp3\""), "/music/a \"b\" c.mp3");
+    EXPECT_EQ(MediaPlaylist::LocalPath("file:///music/a%20%22b%22%20c.mp3"), "/music/a \"b\" c.mp3");
+    EXPECT_EQ(MediaPlaylist::LocalPath("music/a.mp3"), "");
 }
 
 } // namespace

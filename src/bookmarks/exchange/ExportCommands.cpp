@@ -209,7 +209,15 @@ void ExportCommands::ExportMediaNode(QWidget* owner, const MediaLibraryNode& nod
     if (!node.hasChild || !node.writePlaylist)
         return;
     Run(owner, kMediaNodeTitle, ExportCommandsFormat::MediaPlaylist,
-        StartFolderOf(ExportCommandsFormat::MediaPlaylist, node), node.writePlaylist);
+        StartFolderOf(ExportCommandsFormat::MediaPlaylist, node), node.writePlaylist,
+        MediaNodeFileName(node.caption));
+}
+
+QString ExportCommands::MediaNodeFileName(const QString& caption)
+{
+    QString name = caption.trimmed();
+    name.replace(QLatin1Char('/'), QLatin1Char('-')).replace(QLatin1Char('\\'), QLatin1Char('-'));
+    return name.isEmpty() ? QString() : name + QStringLiteral(".wpl");
 }
 
 void ExportCommands::AskOpenExportedFile(QWidget* owner, const QString& sFile)
@@ -229,18 +237,17 @@ void ExportCommands::AskOpenExportedFile(QWidget* owner, const QString& sFile)
 }
 
 QString ExportCommands::AskTargetFile(QWidget* owner, int titleId, const QString& filter,
-                                      const QString& folder)
+                                      const QString& folder, const QString& name)
 {
     const AppInit::ExternalInputLock lock;
-    // The folder alone: no name is proposed.
-    return ShowSaveFile(owner, UIText(titleId), folder + QLatin1Char('/'), filter,
+    return ShowSaveFile(owner, UIText(titleId), folder + QLatin1Char('/') + name, filter,
                         Dialogs::Overwrite::Silently);
 }
 
 void ExportCommands::Run(QWidget* owner, int titleId, ExportCommandsFormat format, const QString& folder,
-                         const Writer& writer)
+                         const Writer& writer, const QString& name)
 {
-    const QString file = AskTargetFile(owner, titleId, FilterOf(format), folder);
+    const QString file = AskTargetFile(owner, titleId, FilterOf(format), folder, name);
     if (file.isEmpty())
         return;
     ExportPointer pointer(owner);

@@ -46,16 +46,22 @@ public:
     // current, Pictures when the node lies under "Pictures", else Music.
     static QString StartFolderOf(ExportFormat format,
                                  const std::optional<MediaLibraryNode>& currentMediaNode);
+    // The file name a media group's playlist export proposes: the group's caption, a path
+    // separator in it made a dash, with the playlist's extension; "" for an empty caption.
+    static QString MediaNodeFileName(const QString& caption);
 
 private:
     // Writes the chosen file; false when nothing was written, after saying why.
     using Writer = std::function<bool(const QString& file)>;
 
-    // The save dialog; "" when cancelled. Outside input is refused while it is open.
-    static QString AskTargetFile(QWidget* owner, int titleId, const QString& filter, const QString& folder);
+    // The save dialog in the folder, proposing the name when one is given; "" when cancelled.
+    // Outside input is refused while it is open.
+    static QString AskTargetFile(QWidget* owner, int titleId, const QString& filter, const QString& folder,
+                                 const QString& name = {});
     // Asks for the file, writes it under the hourglass and, when written, asks the closing
     // question; the hourglass goes before the question or after it.
-    void Run(QWidget* owner, int titleId, ExportFormat format, const QString& folder, const Writer& writer);
+    void Run(QWidget* owner, int titleId, ExportFormat format, const QString& folder, const Writer& writer,
+             const QString& name = {});
     // Writes the RSS file with the channel head the dialog left; false as Writer.
     using RssWriter = std::function<bool(const QString& file, const BookmarkExport::RssChannel& channel)>;
     // Asks for the file, then, under the hourglass, for the channel head starting from the title;

@@ -287,22 +287,24 @@ void AllMediaTree::LoadPlaylists()
 {
     const int root = oPlaylistRoot;
     RunRootLoad(root, "frmTools.LoadPlaylistRoot()", [&](quint64 generation) {
+        m_pacer.Start();
         // First pass: a playlist that cannot be opened or lists nothing is not shown.
         for (int i = 0; i < oPlaylistList.count();) {
-            const std::optional<MediaItemList> entries =
-                m_library.newPlaylist(QString(), oPlaylistList.item(i).sourceURL);
-            if (!entries || entries->count() == 0)
+            if (!m_library.ListsEntries(oPlaylistList.item(i).sourceURL))
                 oPlaylistList.removeItem(i);
             else
                 ++i;
+            if (!ContinueAfterItem(generation))
+                return;
         }
-        m_pacer.Start();
         int shown = 0;
         const int n = oPlaylistList.count();
+        // Playlists that list each other expand for long: the event loop runs between entries.
+        const auto pace = [&] { return ContinueAfterItem(generation); };
         for (int j = 0; j < n; ++j) {
             const MediaLibraryItem& playlist = oPlaylistList.item(j);
             if (playlist.getItemInfo(QStringLiteral("SyncOnly")) != QLatin1String("True")) {
-                m_items.AddNextItem(playlist, root);
+                m_items.AddNextItem(playlist, root, pace);
                 ShowRootCount(root, 1147, ++shown);
             }
             if (!ContinueAfterItem(generation)) {

@@ -98,8 +98,9 @@ bool MediaLibraryAdder::CheckWMPInstalled()
     return false;
 }
 
-void MediaLibraryAdder::OfferFiles(const QStringList& files,
-                                   const std::function<void(int running, MediaAddRefusal refusal)>& answer)
+void MediaLibraryAdder::OfferFiles(
+    const QStringList& files,
+    const std::function<void(int running, const MediaFileRead& read, MediaAddRefusal refusal)>& answer)
 {
     // The main window does not close while files are added; a close asked for meanwhile sets
     // the closing flag, which ends the loop after the current file.
@@ -114,7 +115,8 @@ void MediaLibraryAdder::OfferFiles(const QStringList& files,
         waitForMediaRead(watcher, index);
         if (!watcher.future().isResultReadyAt(index))
             break;
-        answer(index + 1, m_library.Keep(watcher.future().resultAt(index)));
+        const MediaFileRead read = watcher.future().resultAt(index);
+        answer(index + 1, read, m_library.Keep(read));
         if (AppInit::State().bAppClosing)
             break;
     }
@@ -157,10 +159,11 @@ int MediaLibraryAdder::AddMediaFolderToLib()
             const int count = int(files.size());
             const std::unique_ptr<JobProgress> progress =
                 m_site.ShowAddFolderProgress(ProgressMaximum(count), ProgressStart(count));
-            OfferFiles(files, [&](int running, MediaAddRefusal refusal) {
+            OfferFiles(files, [&](int running, const MediaFileRead& read, MediaAddRefusal refusal) {
                 if (progress && ProgressFollows(running, count))
                     progress->SetValue(running);
-                if (refusal == MediaAddRefusal::None)
+                // A file the library held already was not added now.
+                if (refusal == MediaAddRefusal::None && !read.known)
                     ++added;
             });
         });
@@ -184,7 +187,7 @@ void MediaLibraryAdder::AddMediaFile()
     {
         const AppInit::BusyGuard busy;
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        OfferFiles({path}, [&](int, MediaAddRefusal answer) { refusal = answer; });
+        OfferFiles({path}, [&](int, const MediaFileRead&, MediaAddRefusal answer) { refusal = answer; });
     }
     if (refusal != MediaAddRefusal::None) {
         const QString reason = RefusalText(refusal);

@@ -40,7 +40,8 @@ public:
 
     // 338: the folder's files added; the count told and the page rebuilt when any was.
     void AddMediaFolder();
-    // Asks for the folder and adds its files (not those of its subfolders); the number added.
+    // Asks for the folder and adds its files (not those of its subfolders); the number of files
+    // the library did not hold before.
     int AddMediaFolderToLib();
     // 339: the chosen file added, the page rebuilt; a file the library refuses is reported
     // with the reason and logged.
@@ -71,10 +72,12 @@ public:
     static QString RefusalText(MediaAddRefusal refusal);
 
 private:
-    // Offers the files in their order; after each, answer gets its running number (from 1)
-    // and what the library said. Stops after the current file when the program closes.
-    void OfferFiles(const QStringList& files,
-                    const std::function<void(int running, MediaAddRefusal refusal)>& answer);
+    // Offers the files in their order; after each, answer gets its running number (from 1),
+    // what was read and what the library said. Stops after the current file when the program
+    // closes.
+    void OfferFiles(
+        const QStringList& files,
+        const std::function<void(int running, const MediaFileRead& read, MediaAddRefusal refusal)>& answer);
     void ShowAddedCount(int count);
 
     MediaLibrary& m_library;

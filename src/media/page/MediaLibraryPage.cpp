@@ -74,8 +74,9 @@ enum MediaSubPage
 
 MediaLibraryPage::MediaLibraryPage(const ToolPageSite& site, MediaLibrary& library,
                                    const DesktopPrograms& desktop)
-    : m_site(site), m_allMedia(library, *this, m_selection), m_categories(library, *this, m_selection),
-      m_adder(library, *this), m_player(site.host, desktop, &site.panel)
+    : m_site(site), m_library(library), m_allMedia(library, *this, m_selection),
+      m_categories(library, *this, m_selection), m_adder(library, *this),
+      m_player(site.host, desktop, &site.panel)
 {}
 
 MediaLibraryPage::~MediaLibraryPage()
@@ -173,10 +174,18 @@ void MediaLibraryPage::ClickNode(int subPage, int node)
     m_categories.NodeClick(CategoryTrees::TreeId(subPage - 1), node);
 }
 
+void MediaLibraryPage::TellSetAsideFile()
+{
+    if (const std::optional<MediaLibraryStore::SetAside> aside = m_library.TakeSetAsideFile())
+        ShowMessage(&m_site.panel, QMessageBox::Warning, AppInit::UIText(1113), aside->Message());
+}
+
 void MediaLibraryPage::Show()
 {
     if (!m_views[0])
         return;
+    // An empty library never shows without a word when the user's library was set aside.
+    TellSetAsideFile();
     if (m_search)
         m_search->UpdatePhotoSearchOption();
     if (!m_allMedia.IsEmpty() && SupportPhotos() == m_allMedia.bPhotoSupport)
@@ -298,6 +307,7 @@ std::optional<MediaLibraryNode> MediaLibraryPage::CurrentMediaNode() const
         return std::nullopt;
     MediaLibraryNode node;
     node.fullPath = CategoryTrees::FullPath(*group->tree, group->node);
+    node.caption = group->tree->Text(group->node);
     node.hasChild = !group->tree->Children(group->node).empty();
     node.writePlaylist = [this](const QString& file) {
         // The group is looked up again: a reload may have come while the file was chosen.

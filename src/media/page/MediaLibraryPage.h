@@ -85,7 +85,11 @@ private:
     void PlaySelection(bool external);
     void Run(const char* tag, const std::function<void()>& action);
 
+    // Says once that the library's file was set aside, before the page shows the new library.
+    void TellSetAsideFile();
+
     ToolPageSite m_site;
+    MediaLibrary& m_library;
     MediaSelection m_selection;
     AllMediaTree m_allMedia;
     CategoryTrees m_categories;

@@ -30,9 +30,7 @@ MediaWindowFit::Facts fitFactsOf(frmBrowser& window, const MediaPageState& page)
     }
     facts.animBarVisible = window.CMDAnim->isVisibleTo(&window);
     facts.isPlayerWindow = window.IsPlayerWindow();
-    QString url = page.url;
-    url.remove('"');
-    facts.playlist = MediaUrls::IsWPL(url);
+    facts.playlist = MediaUrls::IsWPL(MediaUrls::Unquoted(page.url));
     facts.hasCurrentMedia = page.hasCurrentMedia;
     facts.audio = page.hasCurrentMedia && MediaUrls::IsAudioUrl(page.currentMedia.sourceURL);
     facts.imageSourceWidth = page.currentMedia.imageSourceWidth;

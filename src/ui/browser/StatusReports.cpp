@@ -74,6 +74,10 @@ void StatusReports::ProgressChange(int progress, int progressMax)
 void StatusReports::TitleChange(const QString& text)
 {
     m_window.sTitle = text;
+    // The page of a window that plays its own playlist is titled with that temporary file's
+    // path: the window keeps the playlist's caption it was opened with.
+    if (m_window.bIsVideoWindow && m_window.PlaysTempPlaylist())
+        return;
     m_host.SetItemText(&m_window, text);
 }
 

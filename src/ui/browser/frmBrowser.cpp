@@ -14,6 +14,7 @@
 #include "history/CSessionManager.h"
 #include "media/MediaPageBridge.h"
 #include "media/MediaPageFiles.h"
+#include "media/MediaUrls.h"
 #include "media/MediaWindowFit.h"
 #include "platform/ui/CommandBars.h"
 #include "platform/ui/ImageManager.h"
@@ -747,9 +748,7 @@ void frmBrowser::ReloadWMPlayerDoc(const QString& /*sUrl*/, bool /*bNoAutoPlay*/
     if (!bridge)
         throw AppError(QStringLiteral("The window has no media player"), 0);
     bridge->Close();
-    QString url = sVideoUrl;
-    url.remove('"');
-    bridge->SetURL(url);
+    bridge->SetURL(MediaUrls::Unquoted(sVideoUrl));
 }
 
 void frmBrowser::ShowLocationInAddressBar(const QString& sUrl)

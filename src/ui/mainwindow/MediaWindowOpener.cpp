@@ -3,6 +3,7 @@
 #include "app/AppState.h"
 #include "app/ErrorLog.h"
 #include "app/ProgramFiles.h"
+#include "app/UiText.h"
 #include "media/MediaHostPage.h"
 #include "media/MediaPageBridge.h"
 #include "media/MediaPageFiles.h"
@@ -49,10 +50,13 @@ void MediaWindowOpener::OpenWMPWindowWithOptions(const QString& url, bool bNoAut
             if (oGroupNode->writePlaylist)
                 oGroupNode->writePlaylist(playUrl);
             AppInit::LogWmpTempFile(playUrl);
+            // Captioned at once: the page's own title is the temporary file's path.
+            const QString title = MediaWindowSide::PlaylistTitle(playUrl);
+            if (!title.isEmpty())
+                window->SetFormCaption(AppInit::UIText(1142) + title);
         }
-        QString unquoted = playUrl;
-        unquoted.remove('"');
-        const QString page = writeMediaPage(window, unquoted, window->WindowHandle(), bNoAutoPlay);
+        const QString page =
+            writeMediaPage(window, MediaUrls::Unquoted(playUrl), window->WindowHandle(), bNoAutoPlay);
         window->sAlbumTitle = sAlbum;
         window->sVideoUrl = playUrl;
         window->bWMAutoStart = bNoAutoPlay;

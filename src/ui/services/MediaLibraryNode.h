@@ -16,4 +16,7 @@ struct MediaLibraryNode
     // Writes the playlist of the media below the node, titled with its caption, to the file;
     // false when nothing was written (the writer has shown why).
     std::function<bool(const QString& file)> writePlaylist;
+    // The node's own caption ("Rock", "Artist - Album"): the name its exported playlist is
+    // offered under.
+    QString caption;
 };

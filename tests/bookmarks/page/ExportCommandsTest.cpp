@@ -272,7 +272,7 @@ TEST_F(ExportCommandsTest, APlaylistExportStartsInTheFolderOfTheCurrentMediaNode
         SCOPED_TRACE(c.folder.toStdString());
         mediaPage.node.reset();
         if (c.nodePath)
-            mediaPage.node = MediaLibraryNode{*c.nodePath, true, {}};
+            mediaPage.node = MediaLibraryNode{*c.nodePath, true, {}, {}};
         form.reset();
         settle();
         showPanel();
@@ -290,10 +290,13 @@ TEST_F(ExportCommandsTest, AMediaNodeIsExportedByItsOwnWriterOnlyWhenItHasChildr
     showPanel();
     BookmarkExchange& exchange = wiring.services().bookmarkExchange();
     QStringList written;
-    MediaLibraryNode node{UIText(1187) + "\\Holidays", false, [&written](const QString& file) {
+    MediaLibraryNode node{UIText(1187) + "\\Holidays",
+                          false,
+                          [&written](const QString& file) {
                               written << file;
                               return true;
-                          }};
+                          },
+                          {}};
     exchange.ExportMediaNode(panel(), node);
     EXPECT_TRUE(dialogs.saveFileDialogs().isEmpty()) << "no child: not even the dialog";
 
@@ -314,6 +317,12 @@ TEST_F(ExportCommandsTest, AMediaNodeIsExportedByItsOwnWriterOnlyWhenItHasChildr
     node.writePlaylist = [](const QString&) { return false; };
     exchange.ExportMediaNode(panel(), node);
     EXPECT_EQ(dialogs.shown().size(), 1);
+
+    // A group with a caption is offered under its name.
+    node.caption = "AC/DC - Back in Black";
+    exchange.ExportMediaNode(panel(), node);
+    EXPECT_EQ(dialogs.saveFileDialogs().last().path,
+              AppInit::State().sPicturesFolder + "/AC-DC - Back in Black.wpl");
 }
 
 TEST_F(ExportCommandsTest, AnRssExportAsksForTheChannelHeadAndOpensTheFileAsChosenWithoutTheQuestion)

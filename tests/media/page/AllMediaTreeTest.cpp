@@ -180,6 +180,95 @@ TEST_F(AllMediaTreeTest, PlaylistsThatCannotOpenOrListNothingAreLeftOut)
     EXPECT_EQ(textsUnder(nodes().Children(playlist).at(2)), QStringList({"Song 01", "Song 02"}));
 }
 
+// Six playlists, each listing the next one six times, the last a song: opened whole they would be
+// tens of thousands of entries. Each playlist of the root brings at most the cap, says where it
+// was cut, and the load yields and stops when the program closes.
+class AllMediaTreeFanOutTest : public AllMediaTreeTest
+{
+protected:
+    void addFanOut()
+    {
+        addSongs(1);
+        for (int n = 1; n <= 6; ++n) {
+            const QString entry =
+                n < 6 ? QStringLiteral("list%1.wpl").arg(n + 1) : QStringLiteral("song1.mp3");
+            QByteArray media;
+            for (int i = 0; i < 6; ++i)
+                media += "<media src=\"" + entry.toUtf8() + "\"/>";
+            writeFile(file(QStringLiteral("list%1.wpl").arg(n)),
+                      "<?wpl version=\"1.0\"?><smil><head><title>List " + QByteArray::number(n) +
+                          "</title></head><body><seq>" + media + "</seq></body></smil>");
+        }
+        for (int n = 1; n <= 6; ++n)
+            ASSERT_TRUE(library->mediaCollection.add(file(QStringLiteral("list%1.wpl").arg(n))));
+    }
+
+    // The item nodes below a node (its entries and theirs).
+    int itemsBelow(int node)
+    {
+        int count = 0;
+        for (int child : nodes().Children(node)) {
+            count += MediaNodes::IsItemKind(MediaNodes::GetNodeKind(nodes().Tag(child))) ? 1 : 0;
+            count += itemsBelow(child);
+        }
+        return count;
+    }
+    // The cut notes below a node.
+    int cutsBelow(int node)
+    {
+        int count = 0;
+        for (int child : nodes().Children(node))
+            count += (nodes().Text(child) == MediaLibraryTree::CutEntriesText() ? 1 : 0) + cutsBelow(child);
+        return count;
+    }
+};
+
+TEST_F(AllMediaTreeFanOutTest, EachPlaylistBringsAtMostTheCapAndSaysWhereItWasCut)
+{
+    addFanOut();
+    tree->LoadMediaTree();
+    tree->TreeView4_Expand(tree->oPlaylistRoot);
+
+    EXPECT_EQ(nodes().Text(tree->oPlaylistRoot), "Playlist Files (6)");
+    ASSERT_EQ(textsUnder(tree->oPlaylistRoot),
+              QStringList({"List 1", "List 2", "List 3", "List 4", "List 5", "List 6"}));
+    // List 6 holds 6 songs, List 5 6 + 36 entries, List 4 258, List 3 1,554: whole.
+    const int whole[] = {6, 42, 258, 1554};
+    for (int i = 0; i < 4; ++i) {
+        const int list = childNamed(tree->oPlaylistRoot, QStringLiteral("List %1").arg(6 - i));
+        EXPECT_EQ(itemsBelow(list), whole[i]) << i;
+        EXPECT_EQ(cutsBelow(list), 0) << i;
+    }
+    // Lists 1 and 2 are cut at the cap, and each playlist that was cut says so, once.
+    for (const QString& name : {QStringLiteral("List 1"), QStringLiteral("List 2")}) {
+        const int list = childNamed(tree->oPlaylistRoot, name);
+        EXPECT_EQ(itemsBelow(list), MediaLibraryTree::kMaxExpandedEntries) << name.toStdString();
+        const int itemsLine = nodes().Children(list).at(2);
+        EXPECT_EQ(nodes().Text(itemsLine), "Items: 6");
+        EXPECT_EQ(nodes().Text(nodes().Children(itemsLine).back()), MediaLibraryTree::CutEntriesText());
+        EXPECT_GE(cutsBelow(list), 1);
+    }
+    EXPECT_FALSE(tree->IsLoading());
+    EXPECT_EQ(AppInit::State().nBusyDepth, 0);
+}
+
+TEST_F(AllMediaTreeFanOutTest, ClosingTheProgramStopsThePlaylistsAfterTheCurrentEntry)
+{
+    addFanOut();
+    tree->LoadMediaTree();
+    // Every entry added below a playlist's "Items:" line is followed by a yield.
+    SlowInserts slow(nodes(), [](const MediaTree& tree, int parent) {
+        return tree.Text(parent).startsWith(QStringLiteral("Items:"));
+    });
+    site.atYield = [] { AppInit::State().bAppClosing = true; };
+    tree->LoadPlaylistRoot();
+
+    EXPECT_EQ(textsUnder(tree->oPlaylistRoot), QStringList{"List 1"});
+    EXPECT_LE(itemsBelow(tree->oPlaylistRoot), 1 + 8);
+    EXPECT_FALSE(tree->IsLoading());
+    EXPECT_EQ(AppInit::State().nBusyDepth, 0);
+}
+
 TEST_F(AllMediaTreeTest, IndexesFollowTheOrderInWhichRootsOpen)
 {
     addSongs(1);

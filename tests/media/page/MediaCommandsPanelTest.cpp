@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDir>
+#include <QFileInfo>
 #include <QProgressBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -293,6 +294,9 @@ TEST_F(MediaAlbumPanelTest, ExportWritesTheChosenAlbumAsAPlaylist)
 
     ASSERT_EQ(dialogs.saveFileDialogs().size(), 1);
     EXPECT_EQ(dialogs.saveFileDialogs().front().title, "Export to Windows Media Playlist");
+    // The album's name is offered.
+    EXPECT_EQ(QFileInfo(dialogs.saveFileDialogs().front().path).fileName(),
+              tree(1)->model()->data(openRoad()).toString() + ".wpl");
     const QString written = QString::fromUtf8(readAll(target));
     EXPECT_TRUE(written.contains("Heartbeat Drive.mp3")) << written.toStdString();
     EXPECT_TRUE(written.contains("Slow Miles.mp3"));

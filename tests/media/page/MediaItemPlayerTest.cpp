@@ -65,9 +65,11 @@ protected:
     // The group as the page hands it over.
     MediaLibraryNode groupNode()
     {
-        return {"Music\\" + tree.Text(group), true, [this](const QString& file) {
+        return {"Music\\" + tree.Text(group), true,
+                [this](const QString& file) {
                     return form->WriteTreeNodeToWPL(file, tree, group, tree.Text(group));
-                }};
+                },
+                tree.Text(group)};
     }
     void playGroup(bool external) { player->PlayMediaGroup(tree, group, groupNode(), external, expander); }
     // The playlists for the desktop's player in TMP, named by their time stamps.

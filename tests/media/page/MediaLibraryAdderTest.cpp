@@ -255,6 +255,47 @@ TEST_F(MediaLibraryAdderTest, OneFileIsAskedForInDocumentsWithTheMediaFilter)
     EXPECT_EQ(site.reloads, 1);
 }
 
+// Double quotes in a file's name belong to the name: both commands add such a file.
+TEST_F(MediaLibraryAdderTest, AFileWithQuotesInItsNameIsAddedByFileAndByFolder)
+{
+    const QString quoted = file("a \"b\" c.mp3");
+    MediaFixtures::WriteMp3(quoted, 1);
+    dialogs.answerOpenFile(quoted);
+    adder->AddMediaFile();
+    EXPECT_EQ(messages(), QStringList{"Message|1 File(s) added to Media Library."});
+    EXPECT_EQ(library->Store().Paths(), QStringList{quoted});
+
+    const QString other = home.path() + "/Quoted";
+    const QString inFolder = other + "/\"first\" song.mp3";
+    ASSERT_TRUE(QDir().mkpath(other));
+    MediaFixtures::WriteMp3(inFolder, 1);
+    MediaFixtures::WriteMp3(other + "/plain.mp3", 1);
+    dialogs.answerFolder(other);
+    adder->AddMediaFolder();
+    EXPECT_EQ(messages().last(), "Message|2 File(s) added to Media Library.")
+        << messages().join('\n').toStdString();
+    EXPECT_EQ(library->Store().Paths(), (QStringList{quoted, inFolder, other + "/plain.mp3"}))
+        << library->Store().Paths().join('\n').toStdString();
+}
+
+// Only files the library did not hold are counted: a folder added again adds nothing.
+TEST_F(MediaLibraryAdderTest, AFolderAddedAgainCountsOnlyItsNewFiles)
+{
+    writeSongs(folder, 11);
+    dialogs.answerFolder(folder);
+    adder->AddMediaFolder();
+    ASSERT_EQ(messages(), QStringList{"Message|11 File(s) added to Media Library."});
+
+    adder->AddMediaFolder();
+    EXPECT_EQ(messages().size(), 1);
+    EXPECT_EQ(site.reloads, 1);
+
+    MediaFixtures::WriteMp3(file("song012.mp3"), 1);
+    adder->AddMediaFolder();
+    EXPECT_EQ(messages().last(), "Message|1 File(s) added to Media Library.");
+    EXPECT_EQ(library->Store().Count(), 12);
+}
+
 TEST_F(MediaLibraryAdderTest, TheFilterListsPicturesOnlyWithPhotoSupport)
 {
     const QString media = "*.avi;*.mpg;*.mpeg;*.m1v;*.mp2;*.mpa;*.mpe;*.ifo;*.vob;*.wmv;"

@@ -1,6 +1,8 @@
 #include "media/page/MediaLibraryPage.h"
 #include "../../ui/mainwindow/MainWindowFixture.h"
+#include "MediaFixtures.h"
 #include "MediaSearchLibrary.h"
+#include "TestFiles.h"
 #include "app/Probes.h"
 #include "media/MediaLibrary.h"
 #include "media/MediaPlaylist.h"
@@ -16,6 +18,7 @@
 #include "ui/toolpanel/frmTools.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolBar>
@@ -258,4 +261,44 @@ TEST_F(MediaLibraryPageTest, OpeningWithTheDesktopsPlayerIsOfferedOnlyWhileThere
     AppInit::Platform().sWMPExe.clear();
     panel()->SetToolButtonsT(5);
     EXPECT_FALSE(external->isVisible());
+}
+
+// The program started over a library file that cannot be the library: the media page says so
+// once, naming the file, and the new library takes the next add.
+class MediaLibrarySetAsidePageTest : public MainWindowFixture
+{
+};
+
+TEST_F(MediaLibrarySetAsidePageTest, TheFirstShowingSaysOnceThatTheFileWasKeptAside)
+{
+    AppInit::Platform().bWMP9 = true;
+    const QString path = AppInit::State().sSysFolder + "/MediaLibrary.db";
+    const QByteArray damaged(8192, 'x');
+    writeFile(path, damaged);
+    makeForm();
+    form->Docking().ShowMediaLibraryTool();
+    auto* page = dynamic_cast<MediaLibraryPage*>(form->Docking().Tools()->Page(5));
+    ASSERT_NE(page, nullptr);
+
+    ASSERT_EQ(dialogs.shown().size(), 1) << dialogs.shown().back().text.toStdString();
+    const ScriptedDialogs::Shown& shown = dialogs.shown().front();
+    EXPECT_EQ(shown.icon, QMessageBox::Warning);
+    EXPECT_EQ(shown.title, "Message");
+    EXPECT_TRUE(shown.text.contains(path)) << shown.text.toStdString();
+    const QStringList kept = QDir(AppInit::State().sSysFolder).entryList({"MediaLibrary.damaged-*.db"});
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_TRUE(shown.text.contains(kept.front()));
+    EXPECT_EQ(readAll(AppInit::State().sSysFolder + '/' + kept.front()), damaged);
+
+    // Shown again, the page says nothing more; the new library keeps what is added.
+    form->Docking().ShowHistoryTool();
+    form->Docking().ShowMediaLibraryTool();
+    EXPECT_EQ(dialogs.shown().size(), 1) << dialogs.shown().back().text.toStdString();
+    const QString song = home.path() + "/one.mp3";
+    MediaFixtures::WriteMp3(song, 1);
+    dialogs.answerOpenFile(song);
+    form->Docking().Tools()->CommandTBars_Execute(ToolCommand::AddMediaFile);
+    EXPECT_EQ(dialogs.shown().last().text, "1 File(s) added to Media Library.");
+    EXPECT_EQ(readAll(AppInit::State().sSysFolder + '/' + kept.front()), damaged);
+    AppInit::Platform() = AppInit::PlatformValues();
 }

@@ -116,9 +116,10 @@ TEST_F(MediaWindowOpenerTest, ALibraryGroupPlaysThePlaylistItsNodeWritesForTheWi
         const int song = tree.AddChild(album, url, MediaNodes::ItemTag(0, mntAudioIt), 0);
         tree.AddChild(song, "(...)", url, 0);
     }
-    MediaLibraryNode node{"Music\\Album\\Open Road", true, [&](const QString& file) {
-                              return form->WriteTreeNodeToWPL(file, tree, album, tree.Text(album));
-                          }};
+    MediaLibraryNode node{
+        "Music\\Album\\Open Road", true,
+        [&](const QString& file) { return form->WriteTreeNodeToWPL(file, tree, album, tree.Text(album)); },
+        "Open Road"};
     media().OpenWMPWindowWithOptions("ignored.mp3", false, true, &node, "Open Road");
     frmBrowser* window = newest();
     ASSERT_NE(window, nullptr);
@@ -133,6 +134,11 @@ TEST_F(MediaWindowOpenerTest, ALibraryGroupPlaysThePlaylistItsNodeWritesForTheWi
     EXPECT_TRUE(readAll(AppInit::WmpTempListPath()).contains(QByteArray(playlist.toUtf8() + "\r\n")));
     EXPECT_TRUE(readAll(window->MediaPageFile()).contains(playlist.toUtf8()));
     EXPECT_TRUE(dialogs.shown().isEmpty());
+    // Captioned with the album at once; the page's title, the temporary file's path, never
+    // shows as the window's caption.
+    EXPECT_EQ(window->sFormCaption, "Playlist: Open Road");
+    Q_EMIT window->brwWebBrowser->TitleChange(playlist);
+    EXPECT_EQ(window->windowTitle(), "Playlist: Open Road");
 }
 
 // A playlist that cannot be saved says why under "Message" and reports the failure.

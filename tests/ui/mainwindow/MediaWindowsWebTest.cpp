@@ -1,5 +1,6 @@
 #include "../RecordingServices.h"
 #include "../WebMainWindowFixture.h"
+#include "MediaFixtures.h"
 #include "TestFiles.h"
 #include "WaitFor.h"
 #include "app/ErrorLog.h"
@@ -215,8 +216,8 @@ TEST_F(MediaWindowsWebTest, AnAddressHoldingMarkupRunsNothing)
                         "#</title><script>document.documentElement.setAttribute('data-ran','1')</script>'\"";
     frmBrowser* window = play(url);
     ASSERT_TRUE(reaches(window, 3));
-    QString shown = url;
-    EXPECT_EQ(pageValue(window, "document.title").toString(), shown.remove('"')); // quotes are taken out
+    // Only quotes around an address are taken out: a quote inside it stays.
+    EXPECT_EQ(pageValue(window, "document.title").toString(), url);
     EXPECT_EQ(pageValue(window, "String(document.documentElement.getAttribute('data-ran'))").toString(),
               "null");
 }
@@ -353,6 +354,18 @@ TEST_F(MediaWindowsWebTest, APlaylistIsCaptionedWithItsTitle)
     frmBrowser* window = play(list);
     ASSERT_TRUE(reaches(window, 3));
     EXPECT_TRUE(waitFor([&] { return window->sFormCaption == "Playlist: Road Trip"; }))
+        << window->sFormCaption.toStdString();
+}
+
+// A local file's window takes the media's own title from its tag, not the file's name.
+TEST_F(MediaWindowsWebTest, ALocalFileIsCaptionedWithItsMediasTitle)
+{
+    const QString song = home.path() + "/song2.wav";
+    MediaFixtures::WriteWav(song, 30);
+    ASSERT_TRUE(MediaFixtures::TagSound(song, {{"TITLE", "Heartbeat Drive"}}));
+    frmBrowser* window = play(song);
+    ASSERT_TRUE(reaches(window, 3));
+    EXPECT_TRUE(waitFor([&] { return window->sFormCaption == "Heartbeat Drive"; }))
         << window->sFormCaption.toStdString();
 }
 

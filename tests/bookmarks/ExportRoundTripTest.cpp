@@ -83,7 +83,8 @@ ReadEntries NetscapeImportOutline(const QString& path)
     EXPECT_TRUE(page) << path.toStdString();
     pugi::xml_document imported;
     if (page) {
-        EXPECT_TRUE(NetscapeBookmarkFile::CreateXMLBookmarkDocument(*page, QUrl::fromLocalFile(path), imported));
+        EXPECT_TRUE(
+            NetscapeBookmarkFile::CreateXMLBookmarkDocument(*page, QUrl::fromLocalFile(path), imported));
     }
     return XmlOutline(imported);
 }
@@ -99,7 +100,8 @@ ReadEntries LinkPageOutline(const QString& path)
         return outline;
     QStringList headings;
     const HtmlNode* body = page->body();
-    for (const HtmlNode* node = body->nextInDocumentOrder(body); node; node = node->nextInDocumentOrder(body)) {
+    for (const HtmlNode* node = body->nextInDocumentOrder(body); node;
+         node = node->nextInDocumentOrder(body)) {
         if (node->isHeading()) {
             headings.resize(node->tagName().mid(1).toInt() - 1);
             headings << node->RenderedText();
@@ -157,13 +159,16 @@ protected:
         pugi::xml_document& document = archive.oDOMDoc();
         pugi::xml_node root = document.append_child("vtx");
         const QStringList texts = scriptTexts();
-        CBookmarkArchiv::CreateXmlItem(document, root, texts.first(), AddressOf(texts.first()), texts.first(), {},
-                                       {}, false, true, true);
+        CBookmarkArchiv::CreateXmlItem(document, root, texts.first(), AddressOf(texts.first()), texts.first(),
+                                       {}, {}, false, true, true);
         scripts = CBookmarkArchiv::CreateXmlFolder(document, root, QStringLiteral("Scripts"), {}, false);
         for (const QString& text : texts) {
-            CBookmarkArchiv::CreateXmlItem(document, scripts, text, AddressOf(text), text, {}, {}, false, true, true);
-            const pugi::xml_node folder = CBookmarkArchiv::CreateXmlFolder(document, scripts, text, {}, false);
-            CBookmarkArchiv::CreateXmlItem(document, folder, text, AddressOf(text), text, {}, {}, false, true, true);
+            CBookmarkArchiv::CreateXmlItem(document, scripts, text, AddressOf(text), text, {}, {}, false,
+                                           true, true);
+            const pugi::xml_node folder =
+                CBookmarkArchiv::CreateXmlFolder(document, scripts, text, {}, false);
+            CBookmarkArchiv::CreateXmlItem(document, folder, text, AddressOf(text), text, {}, {}, false, true,
+                                           true);
         }
     }
 
@@ -193,8 +198,8 @@ protected:
 // every text whole, with the folders the format holds.
 TEST_F(ExportRoundTripTest, EveryExportGivesBackEveryTextOfEveryBookmark)
 {
-    const RssChannel channel{scriptTexts().first(), QStringLiteral("http://example.com/"), scriptTexts().last(), {}, {},
-                             {}};
+    const RssChannel channel{
+        scriptTexts().first(), QStringLiteral("http://example.com/"), scriptTexts().last(), {}, {}, {}};
     const struct
     {
         const char* file;
@@ -207,8 +212,8 @@ TEST_F(ExportRoundTripTest, EveryExportGivesBackEveryTextOfEveryBookmark)
          NetscapeImportOutline, false, Folders::Paths},
         {"folder-netscape.htm", [&](const QString& f) { return archive.WriteNetscapeHtml(f, scripts); },
          NetscapeImportOutline, true, Folders::ContentOnly},
-        {"archive.htm", [&](const QString& f) { return WriteArchiveHtml(f, archive); }, LinkPageOutline, false,
-         Folders::Paths},
+        {"archive.htm", [&](const QString& f) { return WriteArchiveHtml(f, archive); }, LinkPageOutline,
+         false, Folders::Paths},
         {"folder.htm", [&](const QString& f) { return WriteFolderHtml(f, scripts); }, LinkPageOutline, true,
          Folders::Paths},
         {"archive.txt", [&](const QString& f) { return WriteArchiveText(f, archive); }, ListingOutline, false,
@@ -219,13 +224,14 @@ TEST_F(ExportRoundTripTest, EveryExportGivesBackEveryTextOfEveryBookmark)
          Folders::Paths},
         {"folder.xml", [&](const QString& f) { return WriteFolderXml(f, scripts); }, XmlFileOutline, true,
          Folders::Paths},
-        {"archive-rss.xml", [&](const QString& f) { return WriteArchiveRss(f, archive, channel); }, XmlFileOutline,
-         false, Folders::None},
-        {"folder-rss.xml", [&](const QString& f) { return WriteFolderRss(f, scripts, channel); }, XmlFileOutline,
-         true, Folders::None},
-        {"archive-file.xml", [&](const QString& f) { return archive.SaveBookArchivToFile(f); }, XmlFileOutline,
-         false, Folders::Paths},
-        {"folder-file.xml", [&](const QString& f) { return CBookmarkArchiv::CreateBookmarkFileFromNode(scripts, f); },
+        {"archive-rss.xml", [&](const QString& f) { return WriteArchiveRss(f, archive, channel); },
+         XmlFileOutline, false, Folders::None},
+        {"folder-rss.xml", [&](const QString& f) { return WriteFolderRss(f, scripts, channel); },
+         XmlFileOutline, true, Folders::None},
+        {"archive-file.xml", [&](const QString& f) { return archive.SaveBookArchivToFile(f); },
+         XmlFileOutline, false, Folders::Paths},
+        {"folder-file.xml",
+         [&](const QString& f) { return CBookmarkArchiv::CreateBookmarkFileFromNode(scripts, f); },
          XmlFileOutline, true, Folders::ContentOnly},
     };
     for (const auto& c : cases) {
@@ -248,10 +254,11 @@ TEST_F(ExportRoundTripTest, EveryExportGivesBackEveryTextOfEveryBookmark)
 // references; a text listing is Windows-1252 until it holds a character the code page lacks.
 TEST_F(ExportRoundTripTest, TheLineFilesKeepTheirCodePageForWhatItHolds)
 {
-    writeFile(Target("archive.xml"), "<vtx><folder><title>Caf\xC3\xA9 \xE2\x98\xBA \xF0\x9F\x98\x80</title>"
-                                     "<item><title>cr\xC3\xA8me</title><link>http://x/\xD0\x9F</link></item>"
-                                     "</folder><folder><title>only Latin \xC3\xA9</title><item><title>t</title>"
-                                     "<link>http://y/</link></item></folder></vtx>");
+    writeFile(Target("archive.xml"),
+              "<vtx><folder><title>Caf\xC3\xA9 \xE2\x98\xBA \xF0\x9F\x98\x80</title>"
+              "<item><title>cr\xC3\xA8me</title><link>http://x/\xD0\x9F</link></item>"
+              "</folder><folder><title>only Latin \xC3\xA9</title><item><title>t</title>"
+              "<link>http://y/</link></item></folder></vtx>");
     ASSERT_TRUE(archive.Load(Target("archive.xml")));
     ASSERT_TRUE(archive.WriteNetscapeHtml(Target("n.htm")).ok());
     const QByteArray netscape = readAll(Target("n.htm"));
@@ -263,7 +270,9 @@ TEST_F(ExportRoundTripTest, TheLineFilesKeepTheirCodePageForWhatItHolds)
     EXPECT_TRUE(readAll(Target("page.htm")).contains("<H1>Caf\xE9 &#9786; &#128512;</H1>"));
 
     ASSERT_TRUE(WriteArchiveText(Target("all.txt"), archive).ok());
-    EXPECT_TRUE(readAll(Target("all.txt")).startsWith("\xEF\xBB\xBF" "Folder: Caf\xC3\xA9 \xE2\x98\xBA"));
+    EXPECT_TRUE(readAll(Target("all.txt"))
+                    .startsWith("\xEF\xBB\xBF"
+                                "Folder: Caf\xC3\xA9 \xE2\x98\xBA"));
     const pugi::xml_node latin = archive.oDOMDoc().document_element().last_child();
     ASSERT_TRUE(WriteFolderText(Target("latin.txt"), latin).ok());
     EXPECT_EQ(readAll(Target("latin.txt")), "Folder: only Latin \xE9\r\n\r\nTitle: t\r\nURL:  http://y/\r\n"
@@ -287,9 +296,9 @@ TEST_F(ExportRoundTripTest, AnOldFormNetscapeExportReadsAsBefore)
     for (std::size_t i = 0; i < old.size(); ++i) {
         if (old[i].title.startsWith(QStringLiteral("Ünïcode"))) {
             EXPECT_EQ(old[i], (ReadEntry{QStringLiteral("News & \"Views\""), QStringLiteral("Ünïcode ?"),
-                                     QStringLiteral("http://example.com/%C3%BC/%E2%9C%93")}));
+                                         QStringLiteral("http://example.com/%C3%BC/%E2%9C%93")}));
             EXPECT_EQ(now[i], (ReadEntry{QStringLiteral("News & \"Views\""), QStringLiteral("Ünïcode ✓"),
-                                     QStringLiteral("http://example.com/ü/✓")}));
+                                         QStringLiteral("http://example.com/ü/✓")}));
         } else if (old[i].folders.endsWith(QStringLiteral("Café ?"))) {
             EXPECT_EQ(now[i].folders, QStringLiteral("News & \"Views\"\\Café ✓"));
         } else {

@@ -3,6 +3,8 @@
 #include "app/AppError.h"
 #include "app/ErrorLog.h"
 
+#include <QFileInfo>
+
 namespace AppInit {
 
 QString TrimBlanks(const QString& text)
@@ -84,6 +86,27 @@ QString CommandLineFromArguments(const QStringList& arguments)
         parts.append(needsQuotes ? '"' + argument + '"' : argument);
     }
     return parts.join(' ');
+}
+
+QStringList ProgramArguments(const QStringList& arguments)
+{
+    QStringList result;
+    QStringList text;
+    const auto takeText = [&] {
+        result += ParseCommandLine(CommandLineFromArguments(text));
+        text.clear();
+    };
+    for (const QString& argument : arguments) {
+        const QFileInfo file(argument);
+        if (argument.isEmpty() || !file.exists()) {
+            text.append(argument);
+            continue;
+        }
+        takeText();
+        result.append(file.absoluteFilePath());
+    }
+    takeText();
+    return result;
 }
 
 } // namespace AppInit

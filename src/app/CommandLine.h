@@ -29,6 +29,13 @@ void OpenBrowserForAllArgs(const QStringList& arguments, const std::function<voi
 // taken as quoted by its sender and kept as it is.
 QString CommandLineFromArguments(const QStringList& arguments);
 
+// The arguments of the program's own start (argv without the program's name): an argument
+// that names an existing file is one address, the file's absolute path, whatever blanks and
+// double quotes its name holds (the grammar has no way to quote a quote); the arguments
+// between such are read as their command-line text (CommandLineFromArguments, then
+// ParseCommandLine), so that their quoted runs still join.
+QStringList ProgramArguments(const QStringList& arguments);
+
 // The text without blanks at either end (tabs and other white space are kept).
 QString TrimBlanks(const QString& text);
 

@@ -123,8 +123,11 @@ QString ReadIniString(const QString& section, const QString& key, const QString&
 
 bool SetSmallIconFromFile(QWidget* window, const QString& iconPath)
 {
-    const QIcon icon(iconPath);
-    const bool loaded = QFileInfo(iconPath).isFile() && !icon.availableSizes().isEmpty();
+    // A blank name clears the icon and names no file: the toolkit would look for it, and for it
+    // with each picture suffix, in the working folder. Nor is a missing file looked for so.
+    const bool isFile = !iconPath.trimmed().isEmpty() && QFileInfo(iconPath).isFile();
+    const QIcon icon = isFile ? QIcon(iconPath) : QIcon();
+    const bool loaded = isFile && !icon.availableSizes().isEmpty();
     if (window)
         window->setWindowIcon(loaded ? icon : QIcon());
     return loaded;

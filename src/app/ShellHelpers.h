@@ -62,7 +62,8 @@ std::optional<QString> ReadIniValue(const QString& section, const QString& key, 
 QString ReadIniString(const QString& section, const QString& key, const QString& defaultValue,
                       const QString& filePath);
 
-// Loads the icon file and sets it as the window's icon; a failed load clears the icon.
+// Loads the icon file and sets it as the window's icon; a failed load clears the icon, and so
+// does a blank path, for which no file is touched.
 bool SetSmallIconFromFile(QWidget* window, const QString& iconPath);
 
 // A stable number for a clipboard format name, in the range registered formats take

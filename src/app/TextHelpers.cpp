@@ -54,14 +54,6 @@ bool IsShellNamespacePath(const QString& text)
     return text.startsWith(QStringLiteral("::"));
 }
 
-bool IsRefusedWindowAddress(const QString& url)
-{
-    const QString address = url.trimmed().toLower();
-    return address.startsWith(QStringLiteral("javascript:")) ||
-           address.startsWith(QStringLiteral("vbscript:")) || address.startsWith(QStringLiteral("data:")) ||
-           IsShellNamespacePath(address);
-}
-
 QString HtmlEscape(const QString& text)
 {
     return HtmlText::EscapeText(text);

@@ -29,11 +29,6 @@ QString MakeChildKey(qint32 number);
 // True when the text begins with "::", a shell namespace item by its class identifier.
 bool IsShellNamespacePath(const QString& text);
 
-// True for an address no window is sent to when it comes from a file or document: one that
-// would run script (javascript:, vbscript:, data:, in any case, after leading blanks) or names
-// a shell namespace item ("::").
-bool IsRefusedWindowAddress(const QString& url);
-
 // The text with " & < > replaced by their entities, each input character escaped once.
 QString HtmlEscape(const QString& text);
 

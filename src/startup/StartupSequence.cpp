@@ -116,6 +116,7 @@ StartupSequence::Outcome StartupSequence::Main(const QStringList& arguments)
         // Special folders, the data folder and its subfolders, the program and misc folders.
         AppInit::FillFolderPaths();
         State().sCommandLine = AppInit::CommandLineFromArguments(arguments);
+        m_arguments = AppInit::ProgramArguments(arguments);
         State().sProductName = AppInit::ProductDisplayName();
     });
     if (!filled)
@@ -134,8 +135,7 @@ StartupSequence::Outcome StartupSequence::HandOverToFirstInstance()
 {
     // Each argument becomes an entry of its own, as the first instance's own arguments do.
     QStringList texts;
-    AppInit::OpenBrowserForAllArgs(AppInit::ParseCommandLine(State().sCommandLine),
-                                   [&texts](const QString& text) { texts.append(text); });
+    AppInit::OpenBrowserForAllArgs(m_arguments, [&texts](const QString& text) { texts.append(text); });
     if (m_channel->SendCommandLine(texts))
         return Outcome::HandedOver;
     // A second start writes no file, so the reason can only go to the terminal.
@@ -344,16 +344,15 @@ void StartupSequence::OpenStartPage()
 
 void StartupSequence::OpenCommandLine()
 {
-    const QStringList arguments = AppInit::ParseCommandLine(State().sCommandLine);
-    if (arguments.isEmpty())
+    if (m_arguments.isEmpty())
         return;
-    if (AppInit::IsLayoutFile(arguments.first())) {
+    if (AppInit::IsLayoutFile(m_arguments.first())) {
         setTabVisible();
-        m_services.layouts().LoadLayout(arguments.first());
+        m_services.layouts().LoadLayout(m_arguments.first());
         return;
     }
     // The own arguments take the road of a later start's texts; they open once the loop runs.
-    AppInit::OpenBrowserForAllArgs(arguments,
+    AppInit::OpenBrowserForAllArgs(m_arguments,
                                    [this](const QString& text) { m_receiver->IWndMessageHandler(text); });
     m_form->OpenQueue().StartWndOpenTimer();
     setTabVisible();

@@ -76,6 +76,8 @@ private:
     void setTabVisible();
 
     const Services& m_services;
+    // The start's arguments as addresses (AppInit::ProgramArguments).
+    QStringList m_arguments;
     std::unique_ptr<InstanceChannel> m_channel;
     std::unique_ptr<Prefer> m_prefer;
     std::unique_ptr<PreferExt> m_preferExt;

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QScopeGuard>
+
 using AppInit::CommandLineFromArguments;
 using AppInit::IsLayoutFile;
 using AppInit::OpenBrowserForAllArgs;
@@ -118,6 +121,28 @@ TEST(CommandLineFromArguments, BlankArgumentsMakeATextThatIsNotBlank)
 class OpenBrowserForAllArgsTest : public AppFixture
 {
 };
+
+TEST_F(OpenBrowserForAllArgsTest, AnArgumentNamingAFileIsOneAddressWhateverItsNameHolds)
+{
+    const auto restoreWorkingFolder =
+        qScopeGuard([folder = QDir::currentPath()] { QDir::setCurrent(folder); });
+    ASSERT_TRUE(QDir::setCurrent(home.path()));
+    const QString oddName = "a \"b\" c.html";
+    writeFile(oddName, "<html></html>");
+    writeFile("my page.html", "<html></html>");
+    const QString odd = home.path() + '/' + oddName;
+    const std::pair<QStringList, QStringList> cases[] = {
+        {{oddName}, {odd}},
+        {{odd}, {odd}},
+        {{"my page.html", "http://a.test/"}, {home.path() + "/my page.html", "http://a.test/"}},
+        // Between files the others keep the grammar: a quoted run still joins, a missing file is text.
+        {{"x\"y", "z\"", oddName, "a \"b\" missing.html"}, {"xy z", odd, "a", "b", "missing.html"}},
+        {{""}, {""}},
+        {{}, {}},
+    };
+    for (const auto& [arguments, addresses] : cases)
+        EXPECT_EQ(AppInit::ProgramArguments(arguments), addresses) << arguments.join('|').toStdString();
+}
 
 TEST_F(OpenBrowserForAllArgsTest, HandsOverEachTrimmedArgumentAndSkipsBlankOnes)
 {

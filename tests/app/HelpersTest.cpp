@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QWidget>
 
 using namespace AppInit;
@@ -56,25 +57,6 @@ TEST(TextHelpers, ShellNamespacePaths)
     EXPECT_FALSE(IsShellNamespacePath("C::{20D04FE0}"));
     EXPECT_FALSE(IsShellNamespacePath(":"));
     EXPECT_FALSE(IsShellNamespacePath(""));
-}
-
-TEST(TextHelpers, AddressesThatWouldRunScriptOrNameAShellItemAreRefused)
-{
-    const std::pair<const char*, bool> cases[] = {
-        {"javascript:alert(1)", true},
-        {"  JavaScript:x", true},
-        {"VBSCRIPT:msgbox", true},
-        {"data:text/html,x", true},
-        {"::{20D04FE0}", true},
-        {"http://127.0.0.1/", false},
-        {"https://h/javascript:", false},
-        {"file:///tmp/a.html", false},
-        {"about:blank", false},
-        {"ftp://127.0.0.1/", false},
-        {"", false},
-    };
-    for (const auto& [url, refused] : cases)
-        EXPECT_EQ(IsRefusedWindowAddress(url), refused) << url;
 }
 
 TEST(TextHelpers, LocalTimeStampHasEighteenDigits)
@@ -183,6 +165,18 @@ TEST_F(ShellHelpersTest, SmallIconLoadsOrIsCleared)
     EXPECT_FALSE(window.windowIcon().isNull());
     EXPECT_FALSE(SetSmallIconFromFile(&window, home.path() + "/missing.ico"));
     EXPECT_TRUE(window.windowIcon().isNull());
+
+    // Clearing with a blank name reads nothing of the working folder, even pictures named so.
+    const auto restoreWorkingFolder =
+        qScopeGuard([folder = QDir::currentPath()] { QDir::setCurrent(folder); });
+    ASSERT_TRUE(QDir::setCurrent(home.path()));
+    for (const char* name : {" ", " .png", ".png"})
+        ASSERT_TRUE(image.save(name, "PNG")) << name;
+    for (const char* blank : {" ", "", "  "}) {
+        ASSERT_TRUE(SetSmallIconFromFile(&window, png));
+        EXPECT_FALSE(SetSmallIconFromFile(&window, blank)) << '"' << blank << '"';
+        EXPECT_TRUE(window.windowIcon().isNull()) << '"' << blank << '"';
+    }
 }
 
 TEST_F(ShellHelpersTest, DataFolderLayoutUnderDocuments)

@@ -252,6 +252,16 @@ TEST_F(StartupSequenceTest, TwoUrlsOpenTwoWindowsAndNoStartPage)
     EXPECT_EQ(startingAddresses(), (QStringList{"http://a.test/", "http://b.test/"}));
 }
 
+TEST_F(StartupSequenceTest, OneArgumentNamingAFileWithBlanksAndQuotesOpensOneWindowOnIt)
+{
+    const QString file = home.path() + "/a \"b\" c.html";
+    writeFile(file, "<html></html>");
+    ASSERT_EQ(start({file}), Outcome::Running);
+    ASSERT_TRUE(waitFor([&] { return form().Registry().Browser.Count() == 1; }));
+    settle();
+    EXPECT_EQ(startingAddresses(), QStringList{file});
+}
+
 TEST_F(StartupSequenceTest, TheFirstQueuedWindowTakesTheControlMadeAheadAndNavigatesBeforeWriting)
 {
     QList<AbstractWebBrowserControl*> made;

@@ -199,7 +199,9 @@ void LayoutPage::OpenLayoutNode()
         return;
     case NodeKind::Window: {
         const FensterInfo* window = WindowOf(node);
-        if (!window)
+        // Whatever the archive holds, one window opened alone meets the check a whole layout's do.
+        if (!window || !m_site.host.MayOpenFromPage(window->URL, QStringLiteral("MDIForm1.OpenLayoutItem()"),
+                                                    &m_site.panel))
             return;
         const bool feed =
             window->Titel.startsWith(kLayoutPageFeedMarker) && window->Titel != kLayoutPageFeedMarker;

@@ -1,8 +1,8 @@
 #include "layouts/page/LinkLibraryPage.h"
 
+#include "app/AddressChecks.h"
 #include "app/AppState.h"
 #include "app/ErrorLog.h"
-#include "app/TextHelpers.h"
 #include "app/UiText.h"
 #include "app/settings/Prefer.h"
 #include "layouts/page/frmBiblioProperty.h"
@@ -196,6 +196,8 @@ void LinkLibraryPage::LoadXMLTree()
         return;
     const Prefer* prefer = m_site.host.Settings();
     const QString address = prefer ? prefer->BiblioFile() : UIText(108);
+    const QString scheme = AppInit::AddressScheme(address);
+    m_readFromWeb = scheme == u"http" || scheme == u"https";
     Run("frmTools.LoadXMLTree()", [&] { oXMLDoc->load(address.trimmed()); });
 }
 
@@ -274,13 +276,12 @@ void LinkLibraryPage::OpenBiblioItem()
     const Bookmark* record = m_tree.RecordOf(SelectedNode());
     if (!record || record->URL.isEmpty())
         return;
-    // A library from anywhere must not run script in a window or reach the shell.
-    if (AppInit::IsRefusedWindowAddress(record->URL)) {
-        AppInit::LogError(QStringLiteral("Link not opened: ") + record->URL, 0,
-                          QStringLiteral("frmTools.OpenBiblioItem()"));
-        return;
-    }
     ToolPanelHost& host = m_site.host;
+    // A library from anywhere must not run script in a window or reach the shell; one served
+    // from the web may not open this machine's files either, as a web page may not.
+    if (!host.MayOpenFromPage(record->URL, QStringLiteral("frmTools.OpenBiblioItem()"), &m_site.panel,
+                              m_readFromWeb))
+        return;
     host.SetNavigateByTool(true);
     const QString url = record->URL.trimmed();
     if (BiblioTree::IsFeedTitle(record->Titel)) {

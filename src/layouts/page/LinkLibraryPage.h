@@ -124,6 +124,8 @@ private:
 
     ToolPageSite m_site;
     BiblioTree m_tree;
+    // The library was read from an http or https address: its entries may not open local files.
+    bool m_readFromWeb = false;
     std::unique_ptr<XmlLoader> oXMLDoc;
 };
 

@@ -1,5 +1,6 @@
 #include "ui/browser/BrowserClassifiers.h"
 
+#include "app/AddressChecks.h"
 #include "app/ShellHelpers.h"
 
 #include <QDir>
@@ -89,8 +90,7 @@ QString ResolveShortcutTarget(const QString& shortcutPath)
         const QString target =
             AppInit::ReadIniValue(QStringLiteral("InternetShortcut"), QStringLiteral("URL"), path)
                 .value_or(QString());
-        if (target.isEmpty() ||
-            target.trimmed().startsWith(QStringLiteral("javascript:"), Qt::CaseInsensitive))
+        if (target.isEmpty() || AppInit::AddressScheme(target) == u"javascript")
             return {};
         if (!IsShortcutFile(target))
             return target;

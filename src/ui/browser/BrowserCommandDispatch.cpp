@@ -166,6 +166,7 @@ std::span<const BrowserCommandDispatch::Row> BrowserCommandDispatch::Table()
          .run = [](B& d, int) { d.m_host.CloneActive(); }},
         {.id = Id::OpenAllLinks,
          .text = 617,
+         .flags = kRefusesNextPopup,
          .run = [](B& d, int) { d.m_window.services().pageTools().OpenAllLinks(d.m_window); }},
         {.id = Id::ClosePopups, .text = 426, .run = [](B& d, int) { d.m_host.ClosePopups(); }},
         {.id = Id::CloseOthers,

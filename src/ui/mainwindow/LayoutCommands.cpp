@@ -3,7 +3,6 @@
 #include "app/AppError.h"
 #include "app/AppState.h"
 #include "app/ErrorLog.h"
-#include "app/TextHelpers.h"
 #include "app/UiText.h"
 #include "layouts/LayoutItem.h"
 #include "layouts/LayoutRecord.h"
@@ -242,11 +241,9 @@ void LayoutCommands::OpenLayoutItem(const QString& sUrl, bool bAdress, bool bToo
                                     bool bNoPlay)
 {
     const QString tag = QStringLiteral("MDIForm1.OpenLayoutItem()");
-    if (AppInit::IsRefusedWindowAddress(sUrl)) {
-        AppInit::LogError(QStringLiteral("A layout's address that is not opened: ") + sUrl.left(80), 0, tag);
-        return;
-    }
     m_mainWindow.Do(tag, [&](MainWindow& w) {
+        if (!w.MayOpenAddressFromFile(sUrl, tag))
+            return;
         frmBrowser* previousActive = w.ActiveBrowser();
         const bool feed = IsFeedCaption(sTit);
         frmBrowser* window = w.CreateBrowserWindowAt(feed ? QStringLiteral("about:blank") : sUrl);

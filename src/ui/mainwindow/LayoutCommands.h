@@ -48,7 +48,8 @@ public:
     // until the deferred load starts; a cancel accepts it again at once.
     QString SelectLayoutFile();
     // Opens one window of a layout (see LayoutWindowOpener). Addresses that would run script
-    // (javascript:, vbscript:, data:) or name a shell namespace ("::") are not opened.
+    // (javascript:, vbscript:, data:) or name a shell namespace ("::") are not opened, as for
+    // a window opened alone from the layout page (MainWindow::MayOpenAddressFromFile).
     void OpenLayoutItem(const QString& sUrl, bool bAdress, bool bToolb, qint16 nLeft, qint16 nTop,
                         qint16 nWidth, qint16 nHeight, qint16 nState, const QString& sTit,
                         bool bNoPlay) override;

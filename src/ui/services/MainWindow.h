@@ -43,6 +43,11 @@ public:
     virtual void VisitUrl(const QString& sUrl, bool bAdress, bool bToolb) = 0;
     // A window without bars that shows the feed at the address.
     virtual void OpenXmlFeedBkm(const QString& sUrl) = 0;
+    // Whether an address read from a file or a served document (a layout, a link library) may
+    // go to a window: not one that would run script or names a shell item, nor, when
+    // localFilesRefused (the document came from the web), a local file. A refused address is
+    // logged under the tag, and the status bar says why (AppInit::RefusedAddressReason).
+    bool MayOpenAddressFromFile(const QString& url, const QString& tag, bool localFilesRefused = false);
     // The number of windows open at once, beyond which none is made.
     virtual int MaxBrowser() const = 0;
     // Set when a window could not be made, so that a batch opening several stops; the batch

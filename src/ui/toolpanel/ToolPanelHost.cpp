@@ -1,5 +1,9 @@
 #include "ui/toolpanel/ToolPanelHost.h"
 
+#include "app/AddressChecks.h"
+#include "app/UiText.h"
+#include "platform/ui/Dialogs.h"
+
 void ToolPanelHost::OpenAsRecorded(const QString& url, bool feed, bool adressbar, bool toolbar)
 {
     if (feed) {
@@ -10,4 +14,15 @@ void ToolPanelHost::OpenAsRecorded(const QString& url, bool feed, bool adressbar
     } else {
         VisitUrl(url, adressbar, toolbar);
     }
+}
+
+bool ToolPanelHost::MayOpenFromPage(const QString& url, const QString& tag, QWidget* page,
+                                    bool localFilesRefused)
+{
+    if (MayOpenAddressFromFile(url, tag, localFilesRefused))
+        return true;
+    // The status bar alone would be lost at once: a double click's release shows the link there.
+    ShowMessage(page, QMessageBox::Information, AppInit::UIText(1113),
+                AppInit::RefusedAddressReason(url, localFilesRefused));
+    return false;
 }

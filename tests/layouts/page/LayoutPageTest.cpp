@@ -4,6 +4,7 @@
 #include "TestFiles.h"
 #include "WaitFor.h"
 #include "app/AppState.h"
+#include "app/ErrorLog.h"
 #include "layouts/LayoutBook.h"
 #include "layouts/page/frmWLProperty.h"
 #include "platform/ui/StatusBarPanes.h"
@@ -178,6 +179,38 @@ TEST_F(LayoutPageTest, AWindowNodeOpensAsFeedPageOrLayoutAsTheArchiveSays)
     page()->Select(node("12@1")->child(0));
     run(OpenLayout);
     EXPECT_EQ(form->Registry().Windows().size(), 2) << "a detail line opens nothing";
+}
+
+// One window opened alone meets the check a whole layout's windows meet, and says why in the
+// status bar and a message.
+TEST_F(LayoutPageTest, AWindowThatWouldRunScriptIsNotOpenedAloneEither)
+{
+    const QString script = "Not opened: the address could run a script: ";
+    const std::pair<QString, QString> cases[] = {
+        {"javascript:document.title='PWNED-ARCH'", script + "javascript:document.title='PWNED-ARCH'"},
+        {"JAVASCRIPT:alert(1)", script + "JAVASCRIPT:alert(1)"},
+        {"jav\tascript:alert(2)", script + "jav ascript:alert(2)"},
+        {"java\nscript:alert(3)", script + "java script:alert(3)"},
+        {"vbscript:msgbox", script + "vbscript:msgbox"},
+        {"::{20D04FE0-3AEA-1069-A2D8-08002B30309D}",
+         "Not opened: the address names a shell item: ::{20D04FE0-3AEA-1069-A2D8-08002B30309D}"},
+    };
+    QList<FensterInfo> windows;
+    for (const auto& [url, reason] : cases)
+        windows.append(archivedWindow(qint16(windows.size() + 1), url, "W"));
+    writeArchive({{3, windows}}, {"Hostile"});
+    showPage();
+    for (qsizetype i = 0; i < windows.size(); ++i) {
+        SCOPED_TRACE(cases[i].first.toStdString());
+        page()->Select(node("3@" + QString::number(i + 1)));
+        run(OpenLayout);
+        EXPECT_TRUE(form->Registry().Windows().isEmpty());
+        EXPECT_EQ(statusText(), cases[i].second);
+        ASSERT_FALSE(dialogs.shown().isEmpty());
+        EXPECT_EQ(dialogs.shown().last().title, "Message");
+        EXPECT_EQ(dialogs.shown().last().text, cases[i].second);
+        EXPECT_TRUE(readAll(AppInit::ErrorLogPath()).contains(cases[i].second.toUtf8()));
+    }
 }
 
 TEST_F(LayoutPageTest, TheCommandsFollowTheSelection)

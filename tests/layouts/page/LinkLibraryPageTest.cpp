@@ -5,6 +5,7 @@
 #include "TestFiles.h"
 #include "WaitFor.h"
 #include "app/AppState.h"
+#include "app/ErrorLog.h"
 #include "app/UiText.h"
 #include "app/settings/Prefer.h"
 #include "layouts/page/frmBiblioProperty.h"
@@ -339,38 +340,70 @@ TEST_F(LinkLibraryPageTest, WithNewWindowsOffAnEntryOpensInTheActiveWindow)
     EXPECT_EQ(navigatedTo(window), "http://127.0.0.1:1/picture.jpg");
 }
 
+// A library may not run script in a window or reach the shell, and one served from the web may
+// not open this machine's files: each refusal says why in a message, the status bar and the
+// error log.
 TEST_F(LinkLibraryPageTest, OnlyAddressesThatRunNoScriptAndNameNoShellItemOpen)
 {
     prefer->setOpenInNewWin(-1);
+    const QString script = "Not opened: the address could run a script: ";
+    const QString local = "Not opened: a link read from the web may not open a local file: ";
     struct Case
     {
-        QString link;
-        bool opens;
+        QString link;       // as the document writes it
+        QString fromTheWeb; // the status bar's reason when served; empty when it opens
+        QString fromAFile;  // the same when read from a local file
     };
     const QList<Case> cases = {
-        {"http://127.0.0.1:1/a", true},
-        {"https://127.0.0.1:1/b", true},
-        {"ftp://127.0.0.1/c", true},
-        {"file:///tmp/d.html", true},
-        {"about:blank", true},
-        {"javascript:alert(1)", false},
-        {"  JavaScript:alert(2)", false},
-        {"vbscript:msgbox", false},
-        {"data:text/html,<b>x</b>", false},
-        {"::{20D04FE0-3AEA-1069-A2D8-08002B30309D}", false},
+        {"http://127.0.0.1:1/a", "", ""},
+        {"https://127.0.0.1:1/b", "", ""},
+        {"ftp://127.0.0.1/c", "", ""},
+        {"about:blank", "", ""},
+        {"file:///tmp/d.html", local + "file:///tmp/d.html", ""},
+        {"FI&#9;LE:///tmp/e.html", local + "FI LE:///tmp/e.html", ""},
+        {" /tmp/f.html", local + "/tmp/f.html", ""},
+        {"javascript:alert(1)", script + "javascript:alert(1)", script + "javascript:alert(1)"},
+        {"  JavaScript:alert(2)", script + "JavaScript:alert(2)", script + "JavaScript:alert(2)"},
+        {"JAVASCRIPT:alert(3)", script + "JAVASCRIPT:alert(3)", script + "JAVASCRIPT:alert(3)"},
+        {"jav&#9;ascript:alert(4)", script + "jav ascript:alert(4)", script + "jav ascript:alert(4)"},
+        {"java&#10;script:alert(5)", script + "java script:alert(5)", script + "java script:alert(5)"},
+        {"vbscript:msgbox", script + "vbscript:msgbox", script + "vbscript:msgbox"},
+        {"data:text/html,&lt;b&gt;x&lt;/b&gt;", script + "data:text/html,<b>x</b>",
+         script + "data:text/html,<b>x</b>"},
+        {"::{20D04FE0-3AEA-1069-A2D8-08002B30309D}",
+         "Not opened: the address names a shell item: ::{20D04FE0-3AEA-1069-A2D8-08002B30309D}",
+         "Not opened: the address names a shell item: ::{20D04FE0-3AEA-1069-A2D8-08002B30309D}"},
     };
     QByteArray document = "<r>";
-    for (const Case& c : cases)
-        document += "<item><title>" + c.link.toHtmlEscaped().toUtf8() + "</title><link>" +
-                    c.link.toHtmlEscaped().toUtf8() + "</link></item>";
-    server.setFile("/addresses.xml", document + "</r>", "text/xml");
-    prefer->setBiblioFile(server.url("/addresses.xml"));
-    showPage();
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.link.toStdString());
-        const qsizetype before = windows().size();
-        openEntry(c.link);
-        EXPECT_EQ(windows().size(), before + (c.opens ? 1 : 0));
+    for (qsizetype i = 0; i < cases.size(); ++i)
+        document += "<item><title>Entry " + QByteArray::number(i) + "</title><link>" +
+                    cases.at(i).link.toUtf8() + "</link></item>";
+    document += "</r>";
+    server.setFile("/addresses.xml", document, "text/xml");
+    const QString file = AppInit::State().sDocumentsFolder + "/addresses.xml";
+    writeFile(file, document);
+    for (const QString& library : {server.url("/addresses.xml"), file}) {
+        const bool served = library.startsWith("http:");
+        prefer->setBiblioFile(library);
+        if (served)
+            showPage();
+        else
+            reload();
+        for (qsizetype i = 0; i < cases.size(); ++i) {
+            const QString reason = served ? cases.at(i).fromTheWeb : cases.at(i).fromAFile;
+            SCOPED_TRACE(library.toStdString() + " " + cases.at(i).link.toStdString());
+            form->SetStatusbarText("", 0);
+            const qsizetype before = windows().size();
+            openEntry("Entry " + QString::number(i));
+            EXPECT_EQ(windows().size(), before + (reason.isEmpty() ? 1 : 0));
+            if (reason.isEmpty())
+                continue;
+            EXPECT_EQ(statusText(), reason);
+            ASSERT_FALSE(dialogs.shown().isEmpty());
+            EXPECT_EQ(dialogs.shown().last().title, "Message");
+            EXPECT_EQ(dialogs.shown().last().text, reason);
+            EXPECT_TRUE(readAll(AppInit::ErrorLogPath()).contains(reason.toUtf8()));
+        }
     }
 }
 

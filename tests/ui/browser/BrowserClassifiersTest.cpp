@@ -72,6 +72,7 @@ TEST(BrowserClassifiers, ShortcutTargetsAreFollowedSafely)
     shortcut("a.url", QFile::encodeName(home.path() + "/b.url"));
     shortcut("b.url", QFile::encodeName(loopA));
     const QString script = shortcut("script.url", "  JavaScript:alert(document.cookie)");
+    const QString tabbedScript = shortcut("tabbed.url", "jav\tascript:alert(document.cookie)");
     const QString longOne = shortcut("long.url", longTarget);
     const QString empty = shortcut("empty.url", "");
 
@@ -80,6 +81,7 @@ TEST(BrowserClassifiers, ShortcutTargetsAreFollowedSafely)
     EXPECT_EQ(ResolveShortcutTarget("file://" + chain), "http://127.0.0.1/page");
     EXPECT_EQ(ResolveShortcutTarget(loopA), "");
     EXPECT_EQ(ResolveShortcutTarget(script), "");
+    EXPECT_EQ(ResolveShortcutTarget(tabbedScript), "");
     EXPECT_EQ(ResolveShortcutTarget(longOne), QString::fromLatin1(longTarget));
     EXPECT_EQ(ResolveShortcutTarget(empty), "");
     EXPECT_EQ(ResolveShortcutTarget(home.path() + "/missing.url"), "");

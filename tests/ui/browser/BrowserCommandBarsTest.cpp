@@ -250,6 +250,7 @@ TEST_F(BrowserCommandBarsTest, PageButtonsActOnTheirWindowAndFlagTheNextPopup)
         {104, {"Navigate http://127.0.0.1/home"}, true},
         {105, {"Stop", "Navigate http://127.0.0.1/search"}, true},
         {B::RefreshInterval, {}, false},
+        {B::OpenAllLinks, {}, true}, // the checklist comes first: the page's next pop-up is no answer
     };
     for (const Case& c : cases) {
         control().calls.clear();
@@ -260,6 +261,7 @@ TEST_F(BrowserCommandBarsTest, PageButtonsActOnTheirWindowAndFlagTheNextPopup)
         EXPECT_EQ(control().calls, c.calls) << c.id;
         EXPECT_EQ(frmBrowser::bRefuseNextPopup, c.refusesNextPopup) << c.id;
     }
+    EXPECT_TRUE(recorder.calls.contains("OpenAllLinks"));
 
     // The search page replaces a feed page and says so in the caption and the address box.
     window->sXmlFeedUrl = "http://127.0.0.1/feed.xml";

@@ -1,0 +1,67 @@
+#include "app/AddressChecks.h"
+
+#include <gtest/gtest.h>
+
+using namespace AppInit;
+
+TEST(AddressChecks, TheSchemeIsReadAsTheEngineReadsIt)
+{
+    const std::pair<const char16_t*, const char*> cases[] = {
+        {u"http://127.0.0.1/", "http"},
+        {u"JAVASCRIPT:alert(1)", "javascript"},
+        {u"jav\tascript:alert(1)", "javascript"},
+        {u"java\nscript:alert(1)", "javascript"},
+        {u"j\rav\tasc\nript:x", "javascript"},
+        {u" \u0001\u001f JaVaScRiPt:x", "javascript"},
+        {u"\u00a0\u3000file:///etc/passwd", "file"},
+        {u"view-source+x.y:z", "view-source+x.y"},
+        {u"jav\u0001ascript:x", ""}, // another control inside: no scheme, a relative address
+        {u"1http:x", ""},
+        {u"\u0130ttp:x", ""}, // only ASCII letters make a scheme
+        {u":http://x", ""},
+        {u"/etc/passwd", ""},
+        {u"page.html", ""},
+        {u"", ""},
+    };
+    for (const auto& [address, scheme] : cases)
+        EXPECT_EQ(AddressScheme(QString::fromUtf16(address)), QString(scheme))
+            << QString::fromUtf16(address).toStdString();
+}
+
+TEST(AddressChecks, RefusedAddressesSayWhyAndOthersOpen)
+{
+    const QString script = "Not opened: the address could run a script: ";
+    const QString local = "Not opened: a link read from the web may not open a local file: ";
+    struct Case
+    {
+        QString url;
+        QString fromFile;   // the reason for an address from a local file
+        QString fromTheWeb; // the reason for one from a document served on the web
+    };
+    const Case cases[] = {
+        {"javascript:alert(1)", script + "javascript:alert(1)", script + "javascript:alert(1)"},
+        {"JAVASCRIPT:alert(1)", script + "JAVASCRIPT:alert(1)", script + "JAVASCRIPT:alert(1)"},
+        {"jav\tascript:alert(1)", script + "jav ascript:alert(1)", script + "jav ascript:alert(1)"},
+        {"java\nscript:alert(1)", script + "java script:alert(1)", script + "java script:alert(1)"},
+        {"  vbscript:msgbox", script + "vbscript:msgbox", script + "vbscript:msgbox"},
+        {"data:text/html,x", script + "data:text/html,x", script + "data:text/html,x"},
+        {"::{20D04FE0}", "Not opened: the address names a shell item: ::{20D04FE0}",
+         "Not opened: the address names a shell item: ::{20D04FE0}"},
+        {"file:///etc/passwd", "", local + "file:///etc/passwd"},
+        {"FI\tLE:///etc/passwd", "", local + "FI LE:///etc/passwd"},
+        {" /etc/passwd", "", local + "/etc/passwd"},
+        {"http://127.0.0.1/", "", ""},
+        {"https://h/javascript:", "", ""},
+        {"about:blank", "", ""},
+        {"ftp://127.0.0.1/", "", ""},
+        {"", "", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(RefusedAddressReason(c.url, false), c.fromFile) << c.url.toStdString();
+        EXPECT_EQ(RefusedAddressReason(c.url, true), c.fromTheWeb) << c.url.toStdString();
+        EXPECT_EQ(IsRefusedWindowAddress(c.url), c.fromFile.startsWith("Not opened: the address"))
+            << c.url.toStdString();
+    }
+    EXPECT_TRUE(
+        RefusedAddressReason("javascript:" + QString(200, 'x'), false).endsWith(QString(89, 'x') + "..."));
+}

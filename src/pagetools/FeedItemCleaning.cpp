@@ -1,10 +1,11 @@
 #include "pagetools/FeedItemCleaning.h"
 
+#include "app/AddressChecks.h"
 #include "app/TextHelpers.h"
 #include "app/settings/PreferExt.h"
 #include "platform/HtmlDocument.h"
 
-#include <functional>
+#include <QHash>
 
 namespace FeedItemCleaningRules {
 
@@ -12,115 +13,132 @@ namespace FeedItemCleaningRules {
 constexpr qsizetype kMaxDescriptionBytes = 256 * 1024;
 constexpr int kMaxDescriptionStartTags = 4096;
 
-// What can run script, navigate, load or restyle the page, or take input: removed with all its
-// content, whatever the settings.
-bool isAlwaysRemoved(const HtmlNode& node)
+// What becomes of a node of the description. Only what is known to be harmless stays.
+enum class ElementUse
 {
-    static const QStringView removedTags[] = {
-        u"SCRIPT", u"NOSCRIPT", u"IFRAME",   u"FRAME",  u"FRAMESET", u"META",   u"BASE",
-        u"LINK",   u"STYLE",    u"FORM",     u"INPUT",  u"BUTTON",   u"SELECT", u"TEXTAREA",
-        u"OPTION", u"OPTGROUP", u"DATALIST", u"OUTPUT", u"KEYGEN",   u"SVG",    u"MATH"};
-    if (node.kind() == HtmlNode::Kind::Comment)
-        return true; // shows nothing, and its text is the one thing a serializer writes unescaped
-    for (const QStringView tag : removedTags) {
-        if (node.isElement(tag))
-            return true;
-    }
-    return false;
+    Text,        // text and structure: stays
+    Link,        // A and AREA: stays, retargeted or disarmed
+    Picture,     // IMG: stays while pictures are on
+    Object,      // OBJECT, EMBED, APPLET, PARAM: stay while embedded objects are on
+    ShownAsText, // XMP, LISTING, PLAINTEXT: their content, which is text, in a PRE
+    Hidden,      // what runs, loads, plays, takes input or is not shown: goes with its content
+    Unknown,     // any other element: goes, and its content, cleaned in turn, takes its place
+};
+
+const QHash<QString, ElementUse>& elementUses()
+{
+    static const QHash<QString, ElementUse> uses = [] {
+        QHash<QString, ElementUse> table;
+        for (const char* tag :
+             {"ABBR",     "ACRONYM",    "ADDRESS",    "ARTICLE", "ASIDE",  "B",      "BDI",    "BDO",
+              "BIG",      "BLOCKQUOTE", "BR",         "CAPTION", "CENTER", "CITE",   "CODE",   "COL",
+              "COLGROUP", "DD",         "DEL",        "DETAILS", "DFN",    "DIR",    "DIV",    "DL",
+              "DT",       "EM",         "FIGCAPTION", "FIGURE",  "FONT",   "FOOTER", "H1",     "H2",
+              "H3",       "H4",         "H5",         "H6",      "HEADER", "HGROUP", "HR",     "I",
+              "INS",      "KBD",        "LI",         "MAP",     "MARK",   "MENU",   "NAV",    "NOBR",
+              "OL",       "P",          "PRE",        "Q",       "RB",     "RP",     "RT",     "RTC",
+              "RUBY",     "S",          "SAMP",       "SECTION", "SMALL",  "SPAN",   "STRIKE", "STRONG",
+              "SUB",      "SUMMARY",    "SUP",        "TABLE",   "TBODY",  "TD",     "TFOOT",  "TH",
+              "THEAD",    "TIME",       "TR",         "TT",      "U",      "UL",     "VAR",    "WBR"})
+            table.insert(QString::fromLatin1(tag), ElementUse::Text);
+        for (const char* tag : {"A", "AREA"})
+            table.insert(QString::fromLatin1(tag), ElementUse::Link);
+        table.insert(QStringLiteral("IMG"), ElementUse::Picture);
+        for (const char* tag : {"OBJECT", "EMBED", "APPLET", "PARAM"})
+            table.insert(QString::fromLatin1(tag), ElementUse::Object);
+        for (const char* tag : {"XMP", "LISTING", "PLAINTEXT"})
+            table.insert(QString::fromLatin1(tag), ElementUse::ShownAsText);
+        for (const char* tag :
+             {"SCRIPT", "NOSCRIPT", "STYLE",  "TEMPLATE", "TITLE",    "HEAD",    "META",     "BASE",
+              "LINK",   "IFRAME",   "FRAME",  "FRAMESET", "NOFRAMES", "NOEMBED", "PORTAL",   "FENCEDFRAME",
+              "FORM",   "INPUT",    "BUTTON", "SELECT",   "TEXTAREA", "OPTION",  "OPTGROUP", "DATALIST",
+              "OUTPUT", "KEYGEN",   "VIDEO",  "AUDIO",    "SOURCE",   "TRACK",   "BGSOUND",  "CANVAS",
+              "SVG",    "MATH",     "DIALOG", "SLOT"})
+            table.insert(QString::fromLatin1(tag), ElementUse::Hidden);
+        return table;
+    }();
+    return uses;
 }
 
-bool isEmbeddedObject(const HtmlNode& node)
+// A node's use with the switches applied: pictures and objects switched off are hidden. A
+// comment shows nothing, and its text is the one thing a serializer writes unescaped.
+ElementUse useOf(const HtmlNode& node, const FeedItemSwitches& switches)
 {
-    return node.isElement(u"OBJECT") || node.isElement(u"EMBED") || node.isElement(u"APPLET");
+    if (!node.isElement())
+        return ElementUse::Hidden;
+    const auto found = elementUses().constFind(node.tagName());
+    if (found == elementUses().cend())
+        return ElementUse::Unknown;
+    if (*found == ElementUse::Picture && !switches.images)
+        return ElementUse::Hidden;
+    if (*found == ElementUse::Object && !switches.activeX)
+        return ElementUse::Hidden;
+    return *found;
 }
 
-// Removes every node the test picks, with its content, in document order.
-void removeNodes(HtmlNode& body, const std::function<bool(const HtmlNode&)>& picked)
+// Which elements an attribute may stay on; an attribute of no entry goes from every element
+// (event handlers, style, class and id, which the page's own rules and toggles go by, and every
+// address that loads by itself: srcset, poster, background, lowsrc, longdesc, cite ...).
+enum AttributeScope : unsigned
 {
-    for (HtmlNode* node = body.nextInDocumentOrder(&body); node;) {
-        if (!picked(*node)) {
-            node = node->nextInDocumentOrder(&body);
-            continue;
-        }
-        HtmlNode* next = node->nextInDocumentOrder(&body, true);
-        node->remove();
-        node = next;
-    }
+    OnAny = 1,
+    OnLink = 2,
+    OnPicture = 4,
+    OnObject = 8,
+    CheckedAddress = 16, // and only with an address the feed page may hold
+};
+
+const QHash<QString, unsigned>& attributeScopes()
+{
+    static const QHash<QString, unsigned> scopes = [] {
+        QHash<QString, unsigned> table;
+        for (const char* name :
+             {"title",  "lang",        "dir",         "align",   "valign",  "width",    "height",
+              "border", "cellpadding", "cellspacing", "colspan", "rowspan", "span",     "bgcolor",
+              "color",  "face",        "size",        "nowrap",  "start",   "reversed", "type",
+              "value",  "abbr",        "scope",       "headers", "summary", "datetime", "alt",
+              "clear",  "hspace",      "vspace",      "noshade", "compact", "char",     "charoff",
+              "frame",  "rules",       "axis",        "open",    "hidden",  "translate"})
+            table.insert(QString::fromLatin1(name), OnAny);
+        table.insert(QStringLiteral("href"), OnLink | CheckedAddress);
+        table.insert(QStringLiteral("target"), OnLink);
+        table.insert(QStringLiteral("shape"), OnLink);
+        table.insert(QStringLiteral("coords"), OnLink);
+        table.insert(QStringLiteral("src"), OnPicture | OnObject | CheckedAddress);
+        table.insert(QStringLiteral("data"), OnObject | CheckedAddress);
+        for (const char* name : {"name", "code", "classid"})
+            table.insert(QString::fromLatin1(name), OnObject);
+        return table;
+    }();
+    return scopes;
 }
 
-bool isAddressAttribute(const QString& name)
+// An absolute address of a scheme that opens a page or a mail, read as the engine reads it.
+bool isAllowedAddress(const QString& value)
 {
-    static const QStringView addressAttributes[] = {u"href", u"src", u"action", u"background", u"data"};
-    for (const QStringView attribute : addressAttributes) {
-        if (name.compare(attribute, Qt::CaseInsensitive) == 0)
-            return true;
-    }
-    return false;
+    const QString scheme = AppInit::AddressScheme(value);
+    return scheme == u"http" || scheme == u"https" || scheme == u"ftp" || scheme == u"news" ||
+           scheme == u"mailto";
 }
 
-// An absolute address of a scheme that opens a page or a mail, read as a browser reads it:
-// blanks and control characters at the start and tabs and line breaks inside do not count.
-bool isAllowedAddress(QStringView value)
+bool isAllowedAttribute(const HtmlNode::Attribute& attribute, ElementUse use)
 {
-    static const QStringView allowedSchemes[] = {u"http", u"https", u"ftp", u"news", u"mailto"};
-    // Lower case never makes a text shorter: a longer scheme is none of these.
-    constexpr qsizetype longestScheme = 6;
-    char16_t scheme[longestScheme];
-    qsizetype schemeLength = 0;
-    bool started = false;
-    bool colonFound = false;
-    for (const QChar c : value) {
-        if (c == u'\t' || c == u'\n' || c == u'\r')
-            continue;
-        if (!started && c.unicode() <= u' ')
-            continue;
-        started = true;
-        if (c == u':') {
-            colonFound = true;
-            break;
-        }
-        if (schemeLength == longestScheme)
+    // Names are matched in lower case; nearly all are written so.
+    const auto& scopes = attributeScopes();
+    auto found = scopes.constFind(attribute.name);
+    if (found == scopes.cend()) {
+        const QString lower = attribute.name.toLower();
+        if (lower == attribute.name)
             return false;
-        scheme[schemeLength++] = c.unicode();
-    }
-    if (!colonFound || schemeLength == 0)
-        return false; // no scheme: a relative address, and the feed page has no base of its own
-    bool ascii = true;
-    for (qsizetype i = 0; i < schemeLength; ++i) {
-        ascii = ascii && scheme[i] < 0x80;
-        if (scheme[i] >= u'A' && scheme[i] <= u'Z')
-            scheme[i] += u'a' - u'A';
-    }
-    const QString lowerScheme = ascii ? QString() : QStringView(scheme, schemeLength).toString().toLower();
-    for (const QStringView allowed : allowedSchemes) {
-        if (ascii ? QStringView(scheme, schemeLength) == allowed : lowerScheme == allowed)
-            return true;
-    }
-    return false;
-}
-
-bool isPlainAttributeName(const QString& name)
-{
-    if (name.isEmpty())
-        return false;
-    for (const QChar c : name) {
-        const char16_t u = c.unicode();
-        const bool plain = (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') ||
-                           u == u'-' || u == u'_' || u == u':' || u == u'.';
-        if (!plain)
+        found = scopes.constFind(lower);
+        if (found == scopes.cend())
             return false;
     }
-    return true;
-}
-
-// Event handlers, inline styles, addresses of other schemes, and names no browser would take
-// for an ordinary attribute.
-bool isUnsafeAttribute(const HtmlNode::Attribute& attribute)
-{
-    if (!isPlainAttributeName(attribute.name) || attribute.name.startsWith(u"on", Qt::CaseInsensitive) ||
-        attribute.name.compare(u"style", Qt::CaseInsensitive) == 0)
-        return true;
-    return isAddressAttribute(attribute.name) && !isAllowedAddress(attribute.value);
+    const unsigned scope = *found;
+    const bool onElement = (scope & OnAny) || ((scope & OnLink) && use == ElementUse::Link) ||
+                           ((scope & OnPicture) && use == ElementUse::Picture) ||
+                           ((scope & OnObject) && use == ElementUse::Object);
+    return onElement && (!(scope & CheckedAddress) || isAllowedAddress(attribute.value));
 }
 
 void rewriteLink(HtmlNode& link, const QString& target, bool linksActive)
@@ -145,9 +163,15 @@ FeedItemSwitches FeedItemSwitches::FromSettings(const PreferExt& settings)
 
 namespace FeedItemCleaning {
 
+bool IsFeedLinkAddress(const QString& address)
+{
+    return FeedItemCleaningRules::isAllowedAddress(address);
+}
+
 QString SanitizeFeedHtml(const QString& html, const QString& target, const FeedItemSwitches& switches)
 {
     namespace Rules = FeedItemCleaningRules;
+    using Rules::ElementUse;
     HtmlParseLimits limits;
     limits.maxUtf8Bytes = Rules::kMaxDescriptionBytes;
     limits.maxStartTags = Rules::kMaxDescriptionStartTags;
@@ -155,17 +179,37 @@ QString SanitizeFeedHtml(const QString& html, const QString& target, const FeedI
     if (!document)
         return AppInit::HtmlEscape(html);
     HtmlNode& body = *document->body();
+    static const QString preformatted = QStringLiteral("PRE");
 
-    // One walk: a node stays only when neither it nor one around it is removed, whichever rule.
-    Rules::removeNodes(body, [&switches](const HtmlNode& node) {
-        return (!switches.images && node.isElement(u"IMG")) || Rules::isAlwaysRemoved(node) ||
-               (!switches.activeX && Rules::isEmbeddedObject(node));
-    });
-
-    for (HtmlNode* element : body.descendantElements()) {
-        element->removeAttributesIf(Rules::isUnsafeAttribute);
-        if (element->isElement(u"A") || element->isElement(u"AREA"))
-            Rules::rewriteLink(*element, target, switches.links);
+    // One walk in document order: each element stays, goes with its content, or gives way to it.
+    for (HtmlNode* node = body.nextInDocumentOrder(&body); node;) {
+        if (node->kind() == HtmlNode::Kind::Text) {
+            node = node->nextInDocumentOrder(&body);
+            continue;
+        }
+        const ElementUse use = Rules::useOf(*node, switches);
+        if (use == ElementUse::Unknown) {
+            HtmlNode* next = node->firstChild() ? node->firstChild() : node->nextInDocumentOrder(&body, true);
+            node->replaceWithChildren();
+            node = next;
+            continue;
+        }
+        if (use == ElementUse::Hidden) {
+            HtmlNode* next = node->nextInDocumentOrder(&body, true);
+            node->remove();
+            node = next;
+            continue;
+        }
+        // The content of these is text already (the parser read it so); escaped in a PRE, it
+        // shows as written rather than escaped twice.
+        if (use == ElementUse::ShownAsText)
+            node->rename(preformatted);
+        node->removeAttributesIf([use](const HtmlNode::Attribute& attribute) {
+            return !Rules::isAllowedAttribute(attribute, use);
+        });
+        if (use == ElementUse::Link)
+            Rules::rewriteLink(*node, target, switches.links);
+        node = node->nextInDocumentOrder(&body);
     }
     return body.InnerHtml();
 }

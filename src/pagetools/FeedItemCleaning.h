@@ -16,14 +16,21 @@ struct FeedItemSwitches
 
 namespace FeedItemCleaning {
 
-// A feed item's description (HTML by the feed's author) made fit for the feed page: what can run,
-// load or restyle the page goes whatever the switches say, pictures and embedded objects go
-// unless switched on, and links either get the item's window as their target or are disarmed,
-// their address kept only as their tooltip. A description too large or too complex to parse
-// safely comes back as escaped text. The result's text and attribute values are always escaped.
+// A feed item's description (HTML by the feed's author) made fit for the feed page. Only
+// elements and attributes known to be harmless stay: text, structure and links, pictures and
+// embedded objects only while switched on; what can run, load, play, restyle the page or take
+// input goes with its content, an element of no kind it knows gives way to its content, and
+// text shown as written (XMP) stays text. Links either get the item's window as their target or
+// are disarmed, their address kept only as their tooltip. A description too large or too
+// complex to parse safely comes back as escaped text. The result's text and attribute values
+// are always escaped.
 QString SanitizeFeedHtml(const QString& html, const QString& target, const FeedItemSwitches& switches);
 
 // The same with the switches read from the settings at this call.
 QString SanitizeFeedHtml(const QString& html, const QString& target, const PreferExt& settings);
+
+// An address a feed page may link to or show a picture from: absolute http, https, ftp, news
+// or mailto, the scheme read as the engine reads it (AppInit::AddressScheme).
+bool IsFeedLinkAddress(const QString& address);
 
 } // namespace FeedItemCleaning

@@ -1,5 +1,6 @@
 #include "pagetools/FeedPageBuilder.h"
 
+#include "app/AddressChecks.h"
 #include "app/TextHelpers.h"
 #include "app/UiText.h"
 #include "pagetools/FeedReader.h"
@@ -66,26 +67,41 @@ const char* const kFeedPageStyles =
 const QString kFeedLinkText = QStringLiteral(" \u2022\u2022\u2022");
 const QString kFeedToggleImage = QStringLiteral("minus.gif");
 
-// Whether an address may stand in the page as a link or a picture: only an absolute address of
-// one of these schemes, never one that would run or reach a local file.
-bool hasFeedScheme(const QString& address, std::initializer_list<const char*> schemes)
+// The channel's picture, which the page loads by itself: only an http or https address, never
+// one that would run or reach a local file.
+bool isChannelPictureAddress(const QString& address)
 {
-    const QUrl url(address.trimmed());
-    if (!url.isValid() || url.isRelative())
-        return false;
-    const QString scheme = url.scheme().toLower();
-    for (const char* allowed : schemes) {
-        if (scheme == QLatin1String(allowed))
-            return true;
-    }
-    return false;
+    const QString scheme = AppInit::AddressScheme(address);
+    return scheme == u"http" || scheme == u"https";
 }
 
-QString headAndBodyStart(const QString& title, bool selectable)
+// The channel picture's address as a policy source that lets that one picture through, empty
+// when it cannot be written so exactly (a path ending in "/" would let the whole folder in).
+QString channelPictureSource(const QString& address)
 {
-    return QStringLiteral("<html>") + kFeedCrLf + QStringLiteral("<head>") +
-           QLatin1String(FeedPageBuilder::kContentSecurityPolicy) + QStringLiteral("<title>") +
-           FeedPageBuilder::HtmlEncode(title) + QStringLiteral("</title>") + kFeedCrLf +
+    const QUrl url(address.trimmed());
+    const QString scheme = url.scheme().toLower();
+    const QString host = url.host(QUrl::EncodeUnicode);
+    QString path = url.path(QUrl::FullyEncoded);
+    if (!url.isValid() || (scheme != u"http" && scheme != u"https") || host.isEmpty() ||
+        !url.userInfo().isEmpty() || path.isEmpty() || path.endsWith(u'/'))
+        return {};
+    for (const QChar c : host) {
+        if (!(c.isLetterOrNumber() && c.unicode() < 0x80) && c != u'-' && c != u'.')
+            return {};
+    }
+    // The policy's own separators, and the attribute's quote, never reach it unescaped.
+    path.replace(u';', QStringLiteral("%3B")).replace(u',', QStringLiteral("%2C"));
+    path.replace(u'\'', QStringLiteral("%27")).replace(u'"', QStringLiteral("%22"));
+    return scheme + QStringLiteral("://") + host +
+           (url.port() >= 0 ? u':' + QString::number(url.port()) : QString()) + path;
+}
+
+QString headAndBodyStart(const QString& title, bool selectable, const QString& policy)
+{
+    return QStringLiteral("<html>") + kFeedCrLf + QStringLiteral("<head>") + policy +
+           QStringLiteral("<title>") + FeedPageBuilder::HtmlEncode(title) + QStringLiteral("</title>") +
+           kFeedCrLf +
            QStringLiteral("<meta http-equiv='Content-Type' content='text/html; charset=utf-8'><style><!--") +
            kFeedCrLf + QLatin1String(kFeedPageStyles) + QStringLiteral("//--></style>") + kFeedCrLf +
            QStringLiteral("</head><body id='body' unselectable='") +
@@ -188,15 +204,32 @@ QString FeedPageBuilder::PageTitle(const FeedContent& feed)
     return feed.isFeed() ? feed.title : QString();
 }
 
+QString FeedPageBuilder::ContentSecurityPolicy(const FeedPageLook& look, const QString& channelPicture)
+{
+    // The page's own pictures come through the program's scheme; the feed's only while the
+    // pictures are on, and its channel picture alone while that is shown.
+    QString pictures = QStringLiteral("vantrel:");
+    if (look.cleaning.images)
+        pictures += QStringLiteral(" http: https:");
+    else if (const QString source = look.showChannelImage ? channelPictureSource(channelPicture) : QString();
+             !source.isEmpty())
+        pictures += u' ' + source;
+    return QStringLiteral("<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; "
+                          "script-src 'none'; object-src 'none'; frame-src 'none'; base-uri 'none'; "
+                          "form-action 'none'; style-src 'unsafe-inline'; img-src ") +
+           pictures + QStringLiteral("\">");
+}
+
 QString FeedPageBuilder::BuildPage(const FeedContent& feed, const FeedPageLook& look)
 {
+    const QString policy = ContentSecurityPolicy(look, feed.imageUrl);
     switch (feed.kind) {
     case FeedContent::Kind::Empty:
-        return headAndBodyStart(QString(), false) + kFeedPageEnd;
+        return headAndBodyStart(QString(), false, policy) + kFeedPageEnd;
     case FeedContent::Kind::ParseError:
-        return headAndBodyStart(QString(), true) + parseErrorBlock(feed) + kFeedPageEnd;
+        return headAndBodyStart(QString(), true, policy) + parseErrorBlock(feed) + kFeedPageEnd;
     case FeedContent::Kind::UnknownType:
-        return headAndBodyStart(QString(), false) +
+        return headAndBodyStart(QString(), false, policy) +
                QStringLiteral("<p style='font-family: Verdana; FONT-SIZE: 8pt'><b>") + UIText(1060) +
                QStringLiteral("</b></p>") + kFeedPageEnd;
     case FeedContent::Kind::Rss:
@@ -208,7 +241,7 @@ QString FeedPageBuilder::BuildPage(const FeedContent& feed, const FeedPageLook& 
     qsizetype estimate = 8192;
     for (const FeedItem& item : feed.items)
         estimate += 3072 + item.title.size() + item.link.size() + item.date.size() + item.description.size();
-    QString page = headAndBodyStart(feed.title, false);
+    QString page = headAndBodyStart(feed.title, false, policy);
     page.reserve(estimate);
     appendFeedCard(page, feed, look);
     page += kFeedPageEnd;
@@ -226,7 +259,7 @@ QString FeedPageBuilder::BuildFeedHeaderHtml(const QString& title, const QString
     html += HtmlEncode(title);
     html += QStringLiteral("</div></td><td unselectable='on' class='hd' valign='center' align='right' >");
     // The channel's picture is the one address of the feed the page loads by itself.
-    if (look.showChannelImage && hasFeedScheme(imageUrl, {"http", "https"})) {
+    if (look.showChannelImage && isChannelPictureAddress(imageUrl)) {
         html +=
             QStringLiteral("<span id='BoxID' class='scrollxy'><table cellspacing=0 cellpadding=0 border=0 "
                            "padding=0 margin=0 height='100%'><tr><td valign='top'>"
@@ -292,7 +325,7 @@ void FeedPageBuilder::BuildFeedItemHtml(QString& html, int n, const QString& tit
                        "<div class='itemhdr' unselectable='off' >") +
         HtmlEncode(title);
     // Only addresses a link may follow: never one that runs script or opens a local file.
-    if (!link.trimmed().isEmpty() && hasFeedScheme(link, {"http", "https", "ftp", "news", "mailto"})) {
+    if (FeedItemCleaning::IsFeedLinkAddress(link)) {
         html += QStringLiteral(" <a unselectable='on' class='lnka' href=\"") + HtmlEncode(link) +
                 QStringLiteral("\" target=\"") + target + QStringLiteral("\">") + linkText +
                 QStringLiteral("</a>");

@@ -24,11 +24,11 @@ struct FeedPageLook
 // are worked by the program's script beside it (FeedPageScript).
 namespace FeedPageBuilder {
 
-// The policy that opens every feed page's head: nothing in it may run, embed, frame, submit or
-// move its base.
-inline constexpr const char* kContentSecurityPolicy =
-    "<meta http-equiv=\"Content-Security-Policy\" content=\"script-src 'none'; object-src 'none'; "
-    "frame-src 'none'; base-uri 'none'; form-action 'none'\">";
+// The policy that opens every feed page's head: nothing in it may run, embed, frame, submit,
+// move its base, play or load a style sheet, a font or anything else of its own accord; it shows
+// the program's pictures, the feed's only while its pictures are on (the switches of look), and
+// then only the channel's picture, while that is shown.
+QString ContentSecurityPolicy(const FeedPageLook& look, const QString& channelPicture);
 
 // The whole page for a read feed: the card for a feed, the unknown-type or parse-error page,
 // or an empty page.

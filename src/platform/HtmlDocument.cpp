@@ -370,6 +370,36 @@ void HtmlNode::remove()
     m_nextSibling = nullptr;
 }
 
+void HtmlNode::replaceWithChildren()
+{
+    if (!m_parent)
+        return;
+    for (HtmlNode* child = m_firstChild; child; child = child->m_nextSibling)
+        child->m_parent = m_parent;
+    if (m_firstChild) {
+        m_firstChild->m_previousSibling = m_previousSibling;
+        m_lastChild->m_nextSibling = m_nextSibling;
+        if (m_previousSibling)
+            m_previousSibling->m_nextSibling = m_firstChild;
+        else
+            m_parent->m_firstChild = m_firstChild;
+        if (m_nextSibling)
+            m_nextSibling->m_previousSibling = m_lastChild;
+        else
+            m_parent->m_lastChild = m_lastChild;
+        m_firstChild = m_lastChild = nullptr;
+        m_parent = m_previousSibling = m_nextSibling = nullptr;
+        return;
+    }
+    remove();
+}
+
+void HtmlNode::rename(const QString& upperTagName)
+{
+    if (m_kind == Kind::Element)
+        m_tagName = upperTagName;
+}
+
 QString HtmlNode::RenderedText() const
 {
     QString out;

@@ -68,6 +68,10 @@ public:
     std::vector<HtmlNode*> descendantElements(QStringView upperTagName = {}) const;
     // Takes the node with its content out of the tree.
     void remove();
+    // Takes the node out of the tree and puts its children where it stood, in their order.
+    void replaceWithChildren();
+    // Makes an element one of another tag name, given in upper case; its content stays.
+    void rename(const QString& upperTagName);
 
     // --- text and markup
     // The text as shown: each run of white space one blank, a BR element a line break, trimmed

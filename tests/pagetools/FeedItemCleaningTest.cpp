@@ -115,22 +115,75 @@ TEST(FeedItemCleaning, AttributesAndAddressesAreCleanedWhateverTheSettings)
          "<a href=\"http://e.example/\" target=\"t\">t</a>"},
         {"<map><area href=\"http://e.example/\" shape=\"rect\"></map>",
          "<map><area href=\"http://e.example/\" shape=\"rect\" target=\"t\"></map>"},
-        {"<p style=\"color:red\" class=\"c\" onclick=\"x()\" OnMouseOver=\"y()\">t</p>",
-         "<p class=\"c\">t</p>"},
+        {"<p style=\"color:red\" class=\"c\" onclick=\"x()\" OnMouseOver=\"y()\" ALIGN=\"right\">t</p>",
+         "<p align=\"right\">t</p>"},
         {"<table background=\"javascript:alert(1)\"><tbody><tr><td "
          "background=\"http://e.example/b.png\">x</td>"
          "</tr></tbody></table>",
-         "<table><tbody><tr><td background=\"http://e.example/b.png\">x</td></tr></tbody></table>"},
+         "<table><tbody><tr><td>x</td></tr></tbody></table>"},
         {"<b title='say \"hi\" &amp; <go>'>1 &lt; 2 &amp; 3</b>",
          "<b title=\"say &quot;hi&quot; &amp; &lt;go&gt;\">1 &lt; 2 &amp; 3</b>"},
         {"<p>a<!-- note -->b</p>", "<p>ab</p>"},
-        {"<b \"onclick=alert(1) x=1>t</b>", "<b x=\"1\">t</b>"},
+        {"<b \"onclick=alert(1) x=1 title=t>t</b>", "<b title=\"t\">t</b>"},
     };
     for (const auto& [html, cleaned] : cases)
         EXPECT_EQ(SanitizeFeedHtml(html, "t", links), cleaned) << html.toStdString();
 
     EXPECT_EQ(SanitizeFeedHtml("<area href=\"http://e.example/x\" title=\"old\">", "t", FeedItemSwitches{}),
               "<area href=\"\" title=\"http://e.example/x\" target=\"\">");
+}
+
+// Only what is known to be harmless stays: nothing that loads, plays or restyles the page, and
+// no name the page's own rules and toggles go by.
+TEST(FeedItemCleaning, OnlyKnownElementsAndAttributesStay)
+{
+    const FeedItemSwitches off{};
+    const FeedItemSwitches pictures{true, false, true};
+    struct Case
+    {
+        QString html;
+        QString withoutPictures;
+        QString withPictures;
+    };
+    const Case cases[] = {
+        {"<video poster=\"http://e.example/p.png\" src=\"http://e.example/v.mp4\" autoplay>fallback</video>"
+         "<audio src=\"http://e.example/a.mp3\" autoplay><source src=\"http://e.example/a.ogg\"></audio>",
+         "", ""},
+        {"<picture><source srcset=\"http://e.example/a.png 1x\"><img src=\"http://e.example/b.png\" "
+         "srcset=\"http://e.example/c.png 2x\" sizes=\"1px\" alt=\"b\"></picture>",
+         "", "<img src=\"http://e.example/b.png\" alt=\"b\">"},
+        {"<img src=\"http://e.example/a.png\" lowsrc=\"http://e.example/l.png\" "
+         "dynsrc=\"http://e.example/d\" "
+         "longdesc=\"http://e.example/d\" usemap=\"#m\" width=\"5\" loading=\"lazy\">",
+         "", "<img src=\"http://e.example/a.png\" width=\"5\">"},
+        {"<table background=\"http://e.example/t.png\" bgcolor=\"#fff\"><tbody><tr>"
+         "<td background=\"http://e.example/d.png\" colspan=\"2\">x</td></tr></tbody></table>",
+         "<table bgcolor=\"#fff\"><tbody><tr><td colspan=\"2\">x</td></tr></tbody></table>",
+         "<table bgcolor=\"#fff\"><tbody><tr><td colspan=\"2\">x</td></tr></tbody></table>"},
+        {"<div style=\"background:url(http://e.example/s.png)\" class=\"toggle\" id=\"dr1\" "
+         "name=\"n\">d</div>",
+         "<div>d</div>", "<div>d</div>"},
+        {"<blockquote cite=\"http://e.example/q\">q</blockquote><font color=\"red\" face=\"Arial\">f</font>",
+         "<blockquote>q</blockquote><font color=\"red\" face=\"Arial\">f</font>",
+         "<blockquote>q</blockquote><font color=\"red\" face=\"Arial\">f</font>"},
+        {"<input type=\"image\" src=\"http://e.example/i.png\"><canvas>c</canvas><bgsound "
+         "src=\"http://e.example/s.wav\"><object data=\"http://e.example/o.swf\">o</object>",
+         "", ""},
+        // Elements it does not know give way to their content, which is cleaned in turn.
+        {"<custom-tag title=\"c\"><b>x</b><img src=\"http://e.example/p.png\"></custom-tag><blink>y</blink>"
+         "<label>z</label>",
+         "<b>x</b>yz", "<b>x</b><img src=\"http://e.example/p.png\">yz"},
+        // Text shown as written stays that text.
+        {"<xmp><b>bold</b> & \"more\"</xmp><listing>a&lt;b</listing>",
+         "<pre>&lt;b&gt;bold&lt;/b&gt; &amp; &quot;more&quot;</pre><pre>a&lt;b</pre>",
+         "<pre>&lt;b&gt;bold&lt;/b&gt; &amp; &quot;more&quot;</pre><pre>a&lt;b</pre>"},
+        {"<p>a</p><plaintext><i>b</i>", "<p>a</p><pre>&lt;i&gt;b&lt;/i&gt;</pre>",
+         "<p>a</p><pre>&lt;i&gt;b&lt;/i&gt;</pre>"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(SanitizeFeedHtml(c.html, kTarget, off), c.withoutPictures) << c.html.toStdString();
+        EXPECT_EQ(SanitizeFeedHtml(c.html, kTarget, pictures), c.withPictures) << c.html.toStdString();
+    }
 }
 
 TEST(FeedItemCleaning, HostileDescriptionsLeaveNothingThatRunsInAnySetting)

@@ -321,7 +321,9 @@ TEST_F(FeedPageTest, ThePageRunsNothingOfItsOwnWhateverTheFeedHolds)
         look.toggleImages = images;
         look.cleaning = {true, true, true};
         const QString page = pageOf(hostile, look);
-        EXPECT_TRUE(page.startsWith("<html>\r\n<head>" + QString(FeedPageBuilder::kContentSecurityPolicy) +
+        EXPECT_TRUE(page.startsWith("<html>\r\n<head>" +
+                                    FeedPageBuilder::ContentSecurityPolicy(look, "http://e.example/a.png' "
+                                                                                 "onerror='alert(1)") +
                                     "<title>"));
         const std::optional<HtmlDocument> document = HtmlDocument::Parse(page);
         ASSERT_TRUE(document);
@@ -334,6 +336,43 @@ TEST_F(FeedPageTest, ThePageRunsNothingOfItsOwnWhateverTheFeedHolds)
                     << element->tagName().toStdString() << " " << attribute.name.toStdString();
             }
         }
+    }
+}
+
+// The feed's pictures load only while they are on; its channel picture alone while it is shown.
+TEST_F(FeedPageTest, ThePolicyLetsInTheFeedsPicturesOnlyWhileTheyAreOn)
+{
+    const QString fixed = "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; "
+                          "script-src 'none'; object-src 'none'; frame-src 'none'; base-uri 'none'; "
+                          "form-action 'none'; style-src 'unsafe-inline'; img-src vantrel:";
+    struct Case
+    {
+        bool pictures;
+        bool channelPicture;
+        QString channelAddress;
+        QString sources;
+    };
+    const Case cases[] = {
+        {true, true, "http://e.example/c.png", " http: https:"},
+        {true, false, "", " http: https:"},
+        {false, true, "http://e.example:8080/c.png?x=1", " http://e.example:8080/c.png"},
+        {false, true, " HTTPS://E.example/a;b,c'd\"e.png ", " https://e.example/a%3Bb%2Cc%27d%22e.png"},
+        {false, false, "http://e.example/c.png", ""},
+        // Nothing that would let more than the one picture in, or break out of the policy.
+        {false, true, "http://e.example/pictures/", ""},
+        {false, true, "http://e.example", ""},
+        {false, true, "http://user:pw@e.example/c.png", ""},
+        {false, true, "http://e.example; img-src *", ""},
+        {false, true, "ftp://e.example/c.png", ""},
+        {false, true, "/c.png", ""},
+        {false, true, "", ""},
+    };
+    for (const Case& c : cases) {
+        FeedPageLook look = imageLook();
+        look.cleaning.images = c.pictures;
+        look.showChannelImage = c.channelPicture;
+        EXPECT_EQ(FeedPageBuilder::ContentSecurityPolicy(look, c.channelAddress), fixed + c.sources + "\">")
+            << c.channelAddress.toStdString();
     }
 }
 

@@ -8,8 +8,10 @@
 #include "ui/browser/WindowSizing.h"
 #include "ui/mainwindow/BrowserRegistry.h"
 
+#include <QBuffer>
 #include <QComboBox>
 #include <QDir>
+#include <QImage>
 #include <QMdiSubWindow>
 #include <QTabBar>
 #include <QTest>
@@ -172,6 +174,117 @@ TEST_F(FeedPageWebTest, AFeedThatDoesNotParseGetsTheErrorPageAndLeavesTheFeedSta
     EXPECT_EQ(window->sFormCaption, "The XML page cannot be displayed.");
     EXPECT_FALSE(window->bIsXmlFeed);
     EXPECT_TRUE(readAll(window->SessionFilePath()).contains("IsRSS=1"));
+}
+
+// A feed whose item would fetch from the feed's server everything a page can fetch by itself,
+// and would run a script when a picture loads.
+class HostileFeedPageWebTest : public FeedPageWebTest
+{
+protected:
+    void SetUp() override
+    {
+        FeedPageWebTest::SetUp();
+        for (const char* picture : {"/channel.png", "/picture.png", "/srcset.png", "/poster.png",
+                                    "/source.png", "/background.png", "/style.png"})
+            server.setFile(picture, png(), "image/png");
+    }
+
+    static QByteArray png()
+    {
+        QImage image(4, 4, QImage::Format_ARGB32);
+        image.fill(Qt::green);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        return bytes;
+    }
+
+    QString hostileFeed() const
+    {
+        const QString description =
+            "<p>Text</p>"
+            "<img src='" +
+            server.url("/picture.png") + "' srcset='" + server.url("/srcset.png") +
+            " 1x' onload=\"document.title='ran'\">"
+            "<video poster='" +
+            server.url("/poster.png") + "' src='" + server.url("/video.mp4") +
+            "' autoplay></video>"
+            "<audio src='" +
+            server.url("/audio.mp3") + "' autoplay><source src='" + server.url("/source.ogg") +
+            "'></audio>"
+            "<picture><source srcset='" +
+            server.url("/source.png") +
+            "'></picture>"
+            "<table background='" +
+            server.url("/background.png") + "'><tr><td background='" + server.url("/background.png") +
+            "'>cell</td></tr></table>"
+            "<div style=\"background-image:url('" +
+            server.url("/style.png") +
+            "')\">styled</div>"
+            "<link rel=stylesheet href='" +
+            server.url("/style.css") +
+            "'>"
+            "<xmp><b>as written</b></xmp>";
+        return "<rss version='2.0'><channel><title>Hostile</title><image><url>" + server.url("/channel.png") +
+               "</url></image><item><title>One</title><description>" + description.toHtmlEscaped() +
+               "</description></item></channel></rss>";
+    }
+
+    // The paths the page asked for: not the feed's own address, nor the site icon the window
+    // fetches for it.
+    QStringList requestsBeyondTheFeed() const
+    {
+        QStringList requests = server.requests();
+        requests.removeAll("/feed.xml");
+        requests.removeAll("/favicon.ico");
+        return requests;
+    }
+
+    static bool pictureShown(frmBrowser* window, const QString& selector)
+    {
+        return waitFor([&] {
+            return pageValue(window,
+                             "document.readyState === 'complete' && Array.from(document.querySelectorAll('" +
+                                 selector +
+                                 "')).some(function (i) { return i.complete && "
+                                 "i.naturalWidth > 0; })")
+                .toBool();
+        });
+    }
+};
+
+TEST_F(HostileFeedPageWebTest, WithPicturesOffTheFeedsServerHearsOfNothingButTheChannelPicture)
+{
+    ASSERT_EQ(preferExt->ActiveRSSImages(), 0);
+    frmBrowser* window = openFeedWindow();
+    writeFeed(window, hostileFeed());
+    ASSERT_TRUE(showsFeedPage(window));
+    // The channel picture, which its own setting shows, is the one thing the page may load.
+    ASSERT_TRUE(pictureShown(window, "#ImgID"));
+    EXPECT_EQ(requestsBeyondTheFeed(), QStringList{"/channel.png"});
+    EXPECT_EQ(pageValue(window,
+                        "document.querySelectorAll('img, video, audio, source, picture, link').length - "
+                        "document.querySelectorAll('img[src^=\"vantrel:\"], #ImgID').length")
+                  .toInt(),
+              0);
+    EXPECT_EQ(pageValue(window, "document.querySelector('pre').textContent").toString(), "<b>as written</b>");
+    EXPECT_EQ(pageValue(window, "document.title").toString(), "Hostile");
+}
+
+TEST_F(HostileFeedPageWebTest, WithPicturesOnOnlyThePicturesLoadAndNothingRuns)
+{
+    preferExt->setActiveRSSImages(-1);
+    frmBrowser* window = openFeedWindow();
+    writeFeed(window, hostileFeed());
+    ASSERT_TRUE(showsFeedPage(window));
+    ASSERT_TRUE(pictureShown(window, "#ImgID"));
+    ASSERT_TRUE(pictureShown(window, "div.scroll img"));
+    QStringList requests = requestsBeyondTheFeed();
+    requests.sort();
+    EXPECT_EQ(requests, (QStringList{"/channel.png", "/picture.png"}));
+    EXPECT_EQ(pageValue(window, "document.title").toString(), "Hostile");
+    EXPECT_EQ(window->sFormCaption, "Hostile");
 }
 
 } // namespace

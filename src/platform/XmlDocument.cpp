@@ -14,9 +14,11 @@
 
 namespace {
 
-constexpr unsigned kXmlDocumentParseOptions = pugi::parse_default | pugi::parse_ws_pcdata |
-                                              pugi::parse_comments | pugi::parse_pi |
-                                              pugi::parse_declaration | pugi::parse_doctype;
+// Parsed as a fragment so that text beside the document element is kept (and written back)
+// rather than dropped without a word; the document element is then checked for by hand.
+constexpr unsigned kXmlDocumentParseOptions =
+    pugi::parse_default | pugi::parse_ws_pcdata | pugi::parse_comments | pugi::parse_pi |
+    pugi::parse_declaration | pugi::parse_doctype | pugi::parse_fragment;
 
 class XmlByteWriter : public pugi::xml_writer
 {
@@ -37,7 +39,8 @@ QString documentText(const char* text)
 // none. A document in UTF-16 or UTF-32 shows its encoding by its first bytes instead.
 QByteArray declaredEncoding(const QByteArray& bytes)
 {
-    if (!bytes.startsWith("<?xml"))
+    // "<?xmlQ ...?>" is an instruction of another name, whose data names no encoding.
+    if (!bytes.startsWith("<?xml") || (bytes.size() > 5 && !QChar::isSpace(bytes[5]) && bytes[5] != '?'))
         return {};
     const qsizetype end = bytes.indexOf("?>");
     if (end < 0)
@@ -49,6 +52,39 @@ QByteArray declaredEncoding(const QByteArray& bytes)
 }
 
 // Encodings the parser reads by itself (and ASCII, which is UTF-8 as well).
+// A pseudo-attribute's value as the parser reads it back: in single quotes unless it holds one,
+// every character the quotes or the instruction's end could take escaped, and the white space
+// that the parser would turn into blanks written as character references.
+QString declarationValue(const QString& value)
+{
+    const QChar quote = value.contains('\'') && !value.contains('"') ? QChar('"') : QChar('\'');
+    QString written = quote;
+    for (const QChar c : value) {
+        if (c == '&')
+            written += QStringLiteral("&amp;");
+        else if (c == '<')
+            written += QStringLiteral("&lt;");
+        else if (c == '>')
+            written += QStringLiteral("&gt;");
+        else if (c == quote)
+            written += quote == '\'' ? QStringLiteral("&apos;") : QStringLiteral("&quot;");
+        else if (c == '\t' || c == '\n' || c == '\r')
+            written += QStringLiteral("&#%1;").arg(c.unicode());
+        else
+            written += c;
+    }
+    return written + quote;
+}
+
+bool isBlankText(const pugi::xml_node& node)
+{
+    for (const char* c = node.value(); *c; ++c) {
+        if (*c != ' ' && *c != '\t' && *c != '\n' && *c != '\r')
+            return false;
+    }
+    return true;
+}
+
 bool parserReadsEncoding(const QByteArray& name)
 {
     static const QByteArray names[] = {"utf-8", "utf8", "us-ascii", "ascii", "utf-16", "utf16"};
@@ -143,6 +179,21 @@ bool XmlDocument::parse(const QByteArray& bytes, pugi::xml_encoding encoding)
         return fail(documentText(result.description()), static_cast<int>(before.count('\n') + 1),
                     static_cast<int>(QString::fromUtf8(before.mid(lineStart)).size() + 1));
     }
+    // White space between the top-level nodes goes, as the lines that save() puts there.
+    bool hasElement = false;
+    for (pugi::xml_node node = m_document.first_child(); node;) {
+        const pugi::xml_node next = node.next_sibling();
+        hasElement = hasElement || node.type() == pugi::node_element;
+        if (node.type() == pugi::node_pcdata && isBlankText(node))
+            m_document.remove_child(node);
+        node = next;
+    }
+    if (!hasElement) {
+        m_document.reset();
+        const qsizetype lineStart = bytes.lastIndexOf('\n') + 1;
+        return fail(QStringLiteral("No document element found"), static_cast<int>(bytes.count('\n') + 1),
+                    static_cast<int>(QString::fromUtf8(bytes.mid(lineStart)).size() + 1));
+    }
     m_parseError = {};
     declarationToInstruction();
     return true;
@@ -166,7 +217,7 @@ void XmlDocument::declarationToInstruction()
             continue;
         if (!data.isEmpty())
             data += ' ';
-        data += documentText(attribute.name()) + "='" + documentText(attribute.value()) + "'";
+        data += documentText(attribute.name()) + '=' + declarationValue(documentText(attribute.value()));
     }
     pugi::xml_node instruction = m_document.insert_child_before(pugi::node_pi, declaration);
     instruction.set_name("xml");
@@ -179,7 +230,9 @@ QByteArray XmlDocument::bytes() const
     XmlByteWriter writer;
     for (pugi::xml_node node = m_document.first_child(); node; node = node.next_sibling()) {
         node.print(writer, "", pugi::format_raw, pugi::encoding_utf8);
-        if (node.next_sibling())
+        // No line beside text of the top level: it would become part of the text.
+        const pugi::xml_node next = node.next_sibling();
+        if (next && node.type() != pugi::node_pcdata && next.type() != pugi::node_pcdata)
             writer.bytes.append('\n');
     }
     return writer.bytes;

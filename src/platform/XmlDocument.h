@@ -20,10 +20,12 @@ struct XmlParseError
 // saves. Nodes are pugixml's own (document(), documentElement(), the selections), so callers
 // build and walk a document with pugixml; the texts that go in and out are UTF-8.
 //
-// What a load keeps: white space between elements, comments, processing instructions and the
-// document type. The XML declaration becomes an ordinary processing instruction named "xml"
-// with its pseudo-attributes in single quotes and without the encoding (a saved document is
-// always UTF-8), so "<?xml version='1.0'?>" is read and written unchanged. Entities declared in
+// What a load keeps: white space between elements, comments, processing instructions, the
+// document type and text beside the document element. The XML declaration becomes an ordinary
+// processing instruction named "xml" with its pseudo-attributes quoted and escaped as the
+// parser reads them back (single quotes unless a value holds one) and without the encoding (a
+// saved document is always UTF-8), so "<?xml version='1.0'?>" is read and written unchanged and
+// whatever loads saves to a file that loads again as the same document. Entities declared in
 // a document type are never expanded and nothing is ever fetched: "&name;" of such an entity
 // stays as that text. Only the five predefined entities and character references are replaced.
 class XmlDocument
@@ -54,7 +56,8 @@ public:
     void setLoadFailure(const QString& reason);
 
     // Writes the document as UTF-8 without byte-order mark, each node of the top level on a line
-    // of its own and nothing added inside the document element. The file is replaced only once
+    // of its own (text of the top level beside its neighbours, so that it stays the same text)
+    // and nothing added inside the document element. The file is replaced only once
     // the whole new content is written, so a crash leaves the old file or the new one. Empty on
     // success, otherwise why it failed.
     QString save(const QString& path) const;

@@ -46,6 +46,49 @@ TEST(XmlDocument, TheDeclarationIsAnInstructionWithoutEncoding)
     }
 }
 
+TEST(XmlDocument, EveryDocumentItSavesLoadsAgainAsItWas)
+{
+    // Declarations the parser accepts in forms single quotes cannot hold, instructions whose
+    // names only begin like one, and text beside the document element.
+    const QByteArray cases[] = {
+        "<?xml version=\"1.0\" standalone=\"it's\"?><a/>",
+        "<?xml version=\"'\"?><a/>",
+        "x<?xmlQ encoding=\"bogus\"?><a/>",
+        "<?xmlQ encoding=\"bogus\"?><a/>",
+        "<?xml version=\"&apos;&quot;\"?><a/>",
+        "<?xml version='?&gt;' standalone='a&amp;b&lt;c'?><a/>",
+        "<?xml version='a&#9;b&#10;c&#13;'?><a/>",
+        "<?xml version='1.0'?>\n<a/>trailing &amp; text",
+        "  <?xml version='1.0'?><a/>",
+        "<?xml?><a/>",
+        "<?xml version='1' version='2'?><a/>",
+        "<a/><?xml version=\"it's\"?>",
+        "<![CDATA[x]]><a/>",
+    };
+    for (const QByteArray& in : cases) {
+        XmlDocument first;
+        ASSERT_TRUE(first.loadBytes(in)) << in.toStdString();
+        const QByteArray saved = first.bytes();
+        XmlDocument second;
+        ASSERT_TRUE(second.loadBytes(saved)) << saved.toStdString() << " from " << in.toStdString() << ": "
+                                             << second.parseError().reason.toStdString();
+        EXPECT_EQ(second.bytes(), saved) << in.toStdString();
+    }
+
+    XmlDocument document;
+    ASSERT_TRUE(document.loadBytes("<?xml version=\"1.0\" standalone=\"it's\"?><a/>"));
+    EXPECT_EQ(document.bytes(), QByteArray("<?xml version='1.0' standalone=\"it's\"?>\n<a/>"));
+    // Text beside the document element is kept, not dropped.
+    ASSERT_TRUE(document.loadBytes("x<?xmlQ encoding=\"bogus\"?><a/>"));
+    EXPECT_EQ(document.bytes(), QByteArray("x<?xmlQ encoding=\"bogus\"?>\n<a/>"));
+    // Without an element there is still no document.
+    for (const QByteArray& in :
+         {QByteArray("text"), QByteArray("<!--c-->\n"), QByteArray("<?xml version='1.0'?>")}) {
+        EXPECT_FALSE(document.loadBytes(in)) << in.toStdString();
+        EXPECT_EQ(document.parseError().reason, "No document element found");
+    }
+}
+
 TEST(XmlDocument, TheEncodingOfFileBytesIsHonouredAndATextIsTakenAsItIs)
 {
     // A feed in Latin-1: its bytes are decoded by the declaration; saved, it is UTF-8.

@@ -14,7 +14,10 @@
 #include <QIcon>
 #include <QSaveFile>
 #include <QWidget>
+#include <cerrno>
+#include <cstdio>
 #include <ctime>
+#include <unistd.h>
 
 namespace AppInit {
 
@@ -31,6 +34,26 @@ QByteArray GetSpecialFolderPidl(int /*csidl*/)
 bool FileExists(const QString& path)
 {
     return !path.isEmpty() && QFileInfo::exists(path);
+}
+
+bool IsReadDenied(const QString& path)
+{
+    return ::access(QFile::encodeName(path).constData(), R_OK) != 0 && errno == EACCES;
+}
+
+QString SetDamagedFileAside(const QString& path)
+{
+    for (int copy = 1; copy < 1000; ++copy) {
+        const QString aside =
+            path + QStringLiteral(".damaged") + (copy > 1 ? '-' + QString::number(copy) : QString());
+        const QFileInfo target(aside);
+        if (target.exists() || target.isSymLink())
+            continue;
+        return ::rename(QFile::encodeName(path).constData(), QFile::encodeName(aside).constData()) == 0
+                   ? aside
+                   : QString();
+    }
+    return {};
 }
 
 void RenameFolder(const QString& oldPath, const QString& newPath)
@@ -112,7 +135,7 @@ std::optional<QString> ReadIniValue(const QString& section, const QString& key, 
     QFile file(filePath);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    return IniSection(AnsiCodec::toUnicode(file.readAll()), section).value(key);
+    return IniSection(AnsiCodec::fromFileBytes(file.readAll()), section).value(key);
 }
 
 QString ReadIniString(const QString& section, const QString& key, const QString& defaultValue,

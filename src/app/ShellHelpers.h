@@ -22,6 +22,16 @@ QByteArray GetSpecialFolderPidl(int csidl);
 // True when a file or a folder exists at the path.
 bool FileExists(const QString& path);
 
+// A file or folder that is there but closed to the user by its permissions: not damaged, and
+// never to be written over or moved.
+bool IsReadDenied(const QString& path);
+
+// Keeps a file (or a folder in a file's place) that the program cannot read as what it should
+// be: renamed in its folder to "<name>.damaged", or "<name>.damaged-2" and so on when that is
+// taken, never replacing anything, so its bytes stay for the user. The new path; empty when it
+// could not be moved.
+QString SetDamagedFileAside(const QString& path);
+
 // Moves a folder to a new name in place; silent, the outcome is not reported. An existing
 // target is never replaced.
 void RenameFolder(const QString& oldPath, const QString& newPath);
@@ -53,8 +63,8 @@ private:
 // A private-profile value is read into a buffer of 2048 characters, the last one its end.
 constexpr qsizetype kMaxIniValueChars = 2047;
 
-// A key's whole value from an initialisation file (Windows-1252); none when the file, the
-// section or the key is missing.
+// A key's whole value from an initialisation file (Windows-1252, or UTF-8 behind a byte-order
+// mark); none when the file, the section or the key is missing.
 std::optional<QString> ReadIniValue(const QString& section, const QString& key, const QString& filePath);
 
 // A key's value from an initialisation file: at most kMaxIniValueChars characters; the

@@ -3,13 +3,25 @@
 #include "app/AppState.h"
 #include "app/CommandLine.h"
 #include "app/ErrorLog.h"
+#include "app/UiText.h"
 #include "history/HistoryDate.h"
 #include "history/HistoryItem.h"
+#include "platform/ui/Dialogs.h"
+#include "ui/services/MainWindow.h"
+#include "ui/services/MainWindowLink.h"
+
+namespace {
+
+constexpr int kHistoryMessageTitle = 1113;
+
+} // namespace
 
 BrowsingHistoryStore::BrowsingHistoryStore() : BrowsingHistoryStore(m_systemClock) {}
 
-BrowsingHistoryStore::BrowsingHistoryStore(SearchTermSteps& searchTerms) : BrowsingHistoryStore(m_systemClock)
+BrowsingHistoryStore::BrowsingHistoryStore(MainWindowLink& mainWindow, SearchTermSteps& searchTerms)
+    : BrowsingHistoryStore(m_systemClock)
 {
+    m_mainWindow = &mainWindow;
     m_searchTerms = &searchTerms;
 }
 
@@ -54,8 +66,21 @@ void BrowsingHistoryStore::AddToHistory(const QString& url, const QString& title
         entry.SetItem(url, title, HistoryDate::ToUrlDate(now), toolbar, adressbar, rss);
         m_manager->FindAndRemove(HistoryDate::DayName(now.date()), entry.URL());
         m_manager->AddHistoryItem(entry);
+        TellFileNotices();
         SaveSoon();
     });
+}
+
+void BrowsingHistoryStore::TellFileNotices()
+{
+    for (const QString& notice : m_manager->TakeFileNotices()) {
+        QTimer::singleShot(0, &m_saveTimer, [this, notice] {
+            QWidget* owner = m_mainWindow && m_mainWindow->IsAttached()
+                                 ? m_mainWindow->Window(QStringLiteral("BrowsingHistory"))->DialogOwner()
+                                 : nullptr;
+            ShowMessage(owner, QMessageBox::Warning, AppInit::UIText(kHistoryMessageTitle), notice);
+        });
+    }
 }
 
 void BrowsingHistoryStore::SaveSoon()
@@ -90,9 +115,10 @@ void BrowsingHistoryStore::DeleteHistoryFiles()
     // Only day-named files, each by the name rebuilt from its day.
     for (const QString& dayName : sweeper.HistoryFiles())
         AppInit::KillFile(sweeper.HistoryFolder() + '/' + dayName + QStringLiteral(".xml"));
-    // The file of this run's visits went too: the unload's save writes it again.
-    if (m_manager && m_manager->DayDocument().documentElement().first_child())
-        m_manager->setIsEdit(true);
+    // This run's visits went with the files: nothing writes them again, and no later visit is
+    // recorded, so no history of the run stays once the program has ended.
+    m_saveTimer.stop();
+    m_manager.reset();
 }
 
 void BrowsingHistoryStore::SaveHistory()

@@ -11,7 +11,10 @@
 // The program's history: every page, feed and media address a window finishes showing goes
 // into the day's file, at most once per address and day, at the place of its latest visit.
 // The main window's load opens today's file and its unload writes it; in between a visit
-// reaches the disk a moment after it was recorded, so a crash loses no day.
+// reaches the disk a moment after it was recorded, so a crash loses no day. What became of a
+// day file that could not be read is told in a message box once the visit is recorded.
+class MainWindowLink;
+
 class BrowsingHistoryStore : public BrowsingHistory
 {
 public:
@@ -19,9 +22,9 @@ public:
     static constexpr int kSaveDelayMs = 2000;
 
     BrowsingHistoryStore();
-    // With the search terms' steps, run with the history's load and save; they must outlive
-    // the store.
-    explicit BrowsingHistoryStore(SearchTermSteps& searchTerms);
+    // With the search terms' steps, run with the history's load and save, and the main window
+    // that owns the messages; both must outlive the store.
+    BrowsingHistoryStore(MainWindowLink& mainWindow, SearchTermSteps& searchTerms);
     // With a clock of the test's; it must outlive the store.
     explicit BrowsingHistoryStore(const WallClock& clock);
     ~BrowsingHistoryStore() override;
@@ -34,7 +37,8 @@ public:
     void LoadHistoryAndSearchTerms() override;
     // Writes today's file when it holds visits not yet written, then the search terms.
     void SaveHistoryAndSearchTerms() override;
-    // Deletes every day file of <data>/HIST; this run's visits are written again by the save.
+    // Deletes every day file of <data>/HIST. This run's visits go with them: from then on
+    // nothing is recorded or written until the next load.
     void DeleteHistoryFiles() override;
 
     // The history page's calls, on the run's manager; before the load they do nothing.
@@ -58,10 +62,14 @@ public:
 
 private:
     void SaveSoon();
+    // The manager's notices, each in a message box once the event loop runs again, outside
+    // the window event that recorded the visit.
+    void TellFileNotices();
 
     WallClock m_systemClock;
     const WallClock& m_clock;
     std::unique_ptr<CHistoryManager> m_manager;
     QTimer m_saveTimer;
     SearchTermSteps* m_searchTerms = nullptr;
+    MainWindowLink* m_mainWindow = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include "app/AppError.h"
 #include "app/ErrorLog.h"
+#include "app/ShellHelpers.h"
 #include "history/CHASHA1.h"
 #include "history/HistoryDate.h"
 #include "history/HistoryItem.h"
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -185,13 +187,44 @@ void CHistoryManager::NewHistoryFile(XmlDocument& document, const QString& fileN
     SaveDocument(document, fileName);
 }
 
-bool CHistoryManager::ValidateHistoryFile(const QString& path) const
+bool CHistoryManager::ValidateHistoryFile(XmlDocument& document, const QString& fileName)
 {
-    XmlDocument document;
-    if (document.load(path) && document.documentElement())
+    const QString path = FilePath(fileName);
+    if (document.load(path))
         return true;
-    AppInit::KillFile(path);
-    return false;
+    const QString shown = QDir::toNativeSeparators(path);
+    if (AppInit::IsReadDenied(path)) {
+        if (!m_toldReadDenied.contains(path)) {
+            m_toldReadDenied.append(path);
+            m_fileNotices.append(
+                QStringLiteral("The history file \"%1\" cannot be read: its permissions do not "
+                               "allow it. It is left as it is, and no visit is recorded in it.")
+                    .arg(shown));
+        }
+        return false;
+    }
+    const QString reason = document.parseError().reason;
+    const QString aside = AppInit::SetDamagedFileAside(path);
+    if (aside.isEmpty()) {
+        if (!m_toldReadDenied.contains(path)) {
+            m_toldReadDenied.append(path);
+            m_fileNotices.append(
+                QStringLiteral("The history file \"%1\" is damaged (%2) and could not be set "
+                               "aside. It is left as it is, and no visit is recorded in it.")
+                    .arg(shown, reason));
+        }
+        return false;
+    }
+    m_fileNotices.append(QStringLiteral("The history file \"%1\" is damaged (%2). It was kept as \"%3\", and "
+                                        "the visits are recorded in a new file.")
+                             .arg(shown, reason, QDir::toNativeSeparators(aside)));
+    NewHistoryFile(document, fileName);
+    return true;
+}
+
+QStringList CHistoryManager::TakeFileNotices()
+{
+    return std::exchange(m_fileNotices, {});
 }
 
 pugi::xml_node CHistoryManager::AddXItem(XmlDocument& document, const HistoryItem& entry, int itemNumber)
@@ -227,8 +260,9 @@ bool CHistoryManager::AddHistoryItem(const HistoryItem& entry)
         [&] {
             const QString fileName = HistoryDate::DayName(HistoryDate::FromUrlDate(entry.UrlDate()).date()) +
                                      QStringLiteral(".xml");
-            const QString path = FilePath(fileName);
-            if (!QFileInfo::exists(path)) {
+            const bool inMemory = fileName == m_dayFile && m_dayDoc.documentElement();
+            const QFileInfo file(FilePath(fileName));
+            if (!inMemory && !file.exists() && !file.isSymLink()) {
                 // The first visit of a new day writes its file; the manager stays on its day.
                 XmlDocument document;
                 NewHistoryFile(document, fileName);
@@ -237,23 +271,16 @@ bool CHistoryManager::AddHistoryItem(const HistoryItem& entry)
                     SaveDocument(document, fileName);
                 return;
             }
-            if (fileName != m_dayFile) {
-                XmlDocument document;
-                LoadHistoryFile(document, fileName);
-                // A file that does not parse is left for what may still be saved from it.
-                if (AddXItem(document, entry, 0))
-                    SaveDocument(document, fileName);
-                else
-                    result = false;
-            } else if (!AddXItem(m_dayDoc, entry, 0)) {
-                if (!ValidateHistoryFile(path)) {
-                    // Only this visit is lost; the next goes into the fresh file.
-                    NewHistoryFile(m_dayDoc, m_dayFile);
-                    result = false;
-                } else if (!LoadHistoryFile(m_dayDoc, m_dayFile) || !AddXItem(m_dayDoc, entry, 0)) {
-                    // The file is sound but was not in memory: it is read again.
-                    result = false;
-                }
+            if (inMemory) {
+                result = static_cast<bool>(AddXItem(m_dayDoc, entry, 0));
+            } else {
+                // Another day's file is read and written at once; today's is read again when it
+                // is not in memory (it did not load, or a new day began).
+                XmlDocument otherDay;
+                XmlDocument& document = fileName == m_dayFile ? m_dayDoc : otherDay;
+                result = ValidateHistoryFile(document, fileName) && AddXItem(document, entry, 0);
+                if (result && &document == &otherDay)
+                    SaveDocument(otherDay, fileName);
             }
             const QString today = TodaysFile();
             if (today != m_dayFile) {

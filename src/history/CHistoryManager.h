@@ -46,8 +46,13 @@ public:
     const QString& DayFile() const { return m_dayFile; }
 
     // Records the visit in the file of its day (its UrlDate). False when it could not be
-    // recorded. Moves the manager on to a new day once that day's file exists.
+    // recorded. Moves the manager on to a new day once that day's file exists. A day file that
+    // does not load is set aside and a new one takes the visit; one the user may not read is
+    // left alone and takes none. Either is told in TakeFileNotices.
     bool AddHistoryItem(const HistoryItem& entry);
+    // What the user is to be told about day files since the last call: one text each, a file
+    // closed by its permissions once per run.
+    QStringList TakeFileNotices();
     // Opens (or creates) today's file in the folder (the present one when empty) and lists
     // the day files.
     void InitHistory(const QString& folder);
@@ -94,7 +99,9 @@ public:
     const XmlDocument& DayDocument() const { return m_dayDoc; }
 
 private:
-    bool ValidateHistoryFile(const QString& path) const;
+    // Reads the existing day file a visit goes into; one that does not load is set aside and
+    // made anew. False, with a notice, when the visit cannot go into it.
+    bool ValidateHistoryFile(XmlDocument& document, const QString& fileName);
     pugi::xml_node AddXItem(XmlDocument& document, const HistoryItem& entry, int itemNumber);
     QString FilePath(const QString& fileName) const;
     QString TodaysFile() const;
@@ -108,4 +115,7 @@ private:
     bool m_isEdit = false;
     std::unique_ptr<XmlDocument> m_batchDoc;
     QString m_batchDay;
+    QStringList m_fileNotices;
+    // The files closed by their permissions that were told about.
+    QStringList m_toldReadDenied;
 };

@@ -72,8 +72,10 @@ Day LoadHistoryDay(const QString& folder, const QString& fileName, const QDate& 
     result.today = result.day == today;
     const QString path = folder + '/' + fileName;
     XmlDocument document;
-    if (!document.load(path))
+    if (!document.load(path)) {
+        result.unreadReason = document.parseError().reason;
         return result;
+    }
     const QList<pugi::xml_node> items = document.selectNodes(QStringLiteral("//item"));
     HistoryItem entry;
     for (qsizetype i = 0; i < items.size(); ++i) {

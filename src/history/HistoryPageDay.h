@@ -52,6 +52,8 @@ struct Day
     QDate day;
     bool today = false;
     FileOutcome outcome = FileOutcome::Unreadable;
+    // Why the file was not read, for an unreadable one.
+    QString unreadReason;
     QList<Row> rows;
 };
 
@@ -61,7 +63,8 @@ struct Day
 // with a number that is none.
 int ReadHistoryItem(pugi::xml_node item, HistoryItem& entry, int position, bool isToday);
 
-// Reads "<folder>/<fileName>" (a day name followed by ".xml"). Today's file is written back
+// Reads "<folder>/<fileName>" (a day name followed by ".xml"); a file that does not load is
+// left byte for byte as it is. Today's file is written back
 // with its numbers, and on the first fill of the run every file with entries; an earlier
 // day's file without entries is deleted, today's empty file stays.
 Day LoadHistoryDay(const QString& folder, const QString& fileName, const QDate& today, bool firstFill);

@@ -48,7 +48,7 @@ private:
     PageFeeds m_feeds{m_mainWindow};
     WindowSiteIcons m_siteIcons;
     WebSearchBar m_search{m_mainWindow};
-    BrowsingHistoryStore m_history{m_search};
+    BrowsingHistoryStore m_history{m_mainWindow, m_search};
     LayoutCommands m_layouts{m_mainWindow};
     WindowPageTools m_pageTools{m_mainWindow};
     SettingsAndInfoDialogs m_dialogs{m_mainWindow};

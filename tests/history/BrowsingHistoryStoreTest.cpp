@@ -1,6 +1,7 @@
 #include "history/BrowsingHistoryStore.h"
 #include "AppFixture.h"
 #include "HistoryTestSupport.h"
+#include "ScriptedDialogs.h"
 #include "TestFiles.h"
 #include "WaitFor.h"
 #include "app/AppState.h"
@@ -83,7 +84,7 @@ TEST_F(BrowsingHistoryStoreTest, AVisitBeforeTheLoadIsNotRecorded)
     EXPECT_FALSE(QFile::exists(file("13.12.2025")));
 }
 
-TEST_F(BrowsingHistoryStoreTest, DeletingOnExitRemovesEarlierDaysAndKeepsThisRunsVisitsUntilTheNextStart)
+TEST_F(BrowsingHistoryStoreTest, DeletingOnExitLeavesNoHistoryOfTheRun)
 {
     for (const char* name : {"01.12.2025.xml", "12.12.2025.xml", "12.12.2025 (2).xml", "notes.xml"})
         writeFile(AppInit::State().sHistFolder + '/' + name, "<vtx version=\"1.0\"/>");
@@ -98,9 +99,30 @@ TEST_F(BrowsingHistoryStoreTest, DeletingOnExitRemovesEarlierDaysAndKeepsThisRun
 
     history.AddToHistory("http://a/", "A", true, true, false);
     ASSERT_TRUE(waitFor([&] { return !history.oHistoryManager()->IsEdit(); }));
-    // The unload: every day file goes, then the save writes this run's visits again.
+    history.AddToHistory("http://b/", "B", true, true, false); // not yet written
+    // The unload: every day file goes, and neither the save nor a visit after it writes one.
     history.DeleteHistoryFiles();
-    EXPECT_FALSE(QFile::exists(file("13.12.2025")));
+    history.AddToHistory("http://c/", "C", true, true, false);
     history.SaveHistoryAndSearchTerms();
-    EXPECT_EQ(historyItemsOf(file("13.12.2025")), QStringList{"A|http://a/|14:05:03|1|1|"});
+    settle();
+    EXPECT_FALSE(QFile::exists(file("13.12.2025")));
+}
+
+TEST_F(BrowsingHistoryStoreTest, ADamagedTodayFileIsToldInOneMessageKeptAsideAndTheVisitRecorded)
+{
+    ScriptedDialogs dialogs;
+    writeFile(file("13.12.2025"), "<?xml version='1.0'?>\n<vtx version=\"1.0\"><item><tit");
+    history.LoadHistoryAndSearchTerms();
+    history.AddToHistory("http://a/", "A", true, true, false);
+    history.AddToHistory("http://b/", "B", true, true, false);
+    ASSERT_TRUE(waitFor([&] { return !dialogs.shown().isEmpty(); }));
+    history.SaveHistoryAndSearchTerms();
+    settle();
+    ASSERT_EQ(dialogs.shown().size(), 1);
+    EXPECT_EQ(dialogs.shown()[0].icon, QMessageBox::Warning);
+    EXPECT_TRUE(dialogs.shown()[0].text.contains(file("13.12.2025") + ".damaged"));
+    EXPECT_EQ(readAll(file("13.12.2025") + ".damaged"),
+              QByteArray("<?xml version='1.0'?>\n<vtx version=\"1.0\"><item><tit"));
+    EXPECT_EQ(historyItemsOf(file("13.12.2025")),
+              (QStringList{"A|http://a/|14:05:03|1|1|", "B|http://b/|14:05:03|1|1|"}));
 }

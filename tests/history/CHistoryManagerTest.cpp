@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFileInfo>
+#include <unistd.h>
 
 namespace {
 
@@ -168,16 +170,79 @@ TEST_F(CHistoryManagerTest, AVisitStampedBeforeMidnightLeavesTheNewDayUsable)
     EXPECT_EQ(linksOf("14.12.2025"), (QStringList{"http://a/", "http://b/", "http://c/"}));
 }
 
-TEST_F(CHistoryManagerTest, AMalformedTodayFileIsRecreatedAndOnlyOneVisitLost)
+TEST_F(CHistoryManagerTest, ATodayFileThatDoesNotLoadIsKeptAsideToldOnceAndTheVisitRecorded)
 {
-    writeFile(file("13.12.2025"), "<vtx version=\"1.0\"><item>");
+    const QByteArray whole = "<?xml version='1.0'?>\n<vtx version=\"1.0\"><item><title>old</title>"
+                             "<link urltime=\"10:00:00\">http://old/</link></item></vtx>";
+    QByteArray random;
+    for (int i = 0; i < 300; ++i)
+        random.append(char((i * 73 + 11) % 256));
+    const std::pair<const char*, QByteArray> damages[] = {
+        {"cut", whole.left(whole.size() / 2)},
+        {"random bytes", random},
+        {"empty", {}},
+        {"a folder", {}},
+    };
+    for (const auto& [damage, bytes] : damages) {
+        SCOPED_TRACE(damage);
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
+        const QString today = file("13.12.2025");
+        if (QByteArray(damage) == "a folder")
+            QDir().mkpath(today + "/inside");
+        else
+            writeFile(today, bytes);
+
+        CHistoryManager run(clock);
+        run.InitHistory(folder);
+        ASSERT_TRUE(run.AddHistoryItem(visitAt(clock.now, "http://kept/")));
+        const QStringList notices = run.TakeFileNotices();
+        ASSERT_EQ(notices.size(), 1);
+        EXPECT_TRUE(notices[0].contains(today + "\"")) << notices[0].toStdString();
+        EXPECT_TRUE(notices[0].contains(today + ".damaged\"")) << notices[0].toStdString();
+        if (QByteArray(damage) == "a folder")
+            EXPECT_TRUE(QFileInfo(today + ".damaged/inside").isDir());
+        else
+            EXPECT_EQ(readAll(today + ".damaged"), bytes);
+
+        // The next visits and the save go into the new file alone, and nothing more is told.
+        ASSERT_TRUE(run.AddHistoryItem(visitAt(clock.now, "http://next/")));
+        run.SaveHistory();
+        EXPECT_TRUE(run.TakeFileNotices().isEmpty());
+        EXPECT_EQ(linksOf("13.12.2025"), (QStringList{"http://kept/", "http://next/"}));
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot),
+                  (QStringList{"13.12.2025.xml", "13.12.2025.xml.damaged"}));
+    }
+}
+
+TEST_F(CHistoryManagerTest, ADayFileThatIsAlreadySetAsideIsNeverReplaced)
+{
+    writeFile(file("13.12.2025") + ".damaged", "first");
+    writeFile(file("13.12.2025"), "second");
     manager.InitHistory(folder);
-    EXPECT_FALSE(manager.AddHistoryItem(visitAt(clock.now, "http://lost/")));
-    EXPECT_EQ(readAll(file("13.12.2025")), QByteArray("<?xml version='1.0'?>\n<vtx version=\"1.0\"/>"));
-    EXPECT_TRUE(manager.AddHistoryItem(visitAt(clock.now, "http://kept/")));
+    ASSERT_TRUE(manager.AddHistoryItem(visitAt(clock.now, "http://kept/")));
+    EXPECT_EQ(readAll(file("13.12.2025") + ".damaged"), "first");
+    EXPECT_EQ(readAll(file("13.12.2025") + ".damaged-2"), "second");
+}
+
+TEST_F(CHistoryManagerTest, ATodayFileClosedByItsPermissionsIsLeftTakesNoVisitAndIsToldOnce)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "permissions close no file to the superuser";
+    const QByteArray bytes = "<?xml version='1.0'?>\n<vtx version=\"1.0\"/>";
+    writeFile(file("13.12.2025"), bytes);
+    QFile::setPermissions(file("13.12.2025"), QFileDevice::WriteOwner);
+    manager.InitHistory(folder);
+    EXPECT_FALSE(manager.AddHistoryItem(visitAt(clock.now, "http://a/")));
+    const QStringList notices = manager.TakeFileNotices();
+    ASSERT_EQ(notices.size(), 1);
+    EXPECT_TRUE(notices[0].contains(file("13.12.2025"))) << notices[0].toStdString();
+    EXPECT_FALSE(manager.AddHistoryItem(visitAt(clock.now, "http://b/")));
     manager.SaveHistory();
-    EXPECT_EQ(linksOf("13.12.2025"), QStringList{"http://kept/"});
-    EXPECT_TRUE(readAll(AppInit::ErrorLogPath()).contains("[CHistoryManager.AddXItem()]"));
+    EXPECT_TRUE(manager.TakeFileNotices().isEmpty());
+    QFile::setPermissions(file("13.12.2025"), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    EXPECT_EQ(readAll(file("13.12.2025")), bytes);
+    EXPECT_FALSE(QFileInfo::exists(file("13.12.2025") + ".damaged"));
 }
 
 TEST_F(CHistoryManagerTest, AVisitOfAnotherDayIsWrittenToItsFileAtOnce)
@@ -188,10 +253,12 @@ TEST_F(CHistoryManagerTest, AVisitOfAnotherDayIsWrittenToItsFileAtOnce)
     EXPECT_TRUE(manager.AddHistoryItem(visitAt(clock.now.addDays(-1), "http://yesterday/")));
     EXPECT_EQ(linksOf("12.12.2025"), (QStringList{"http://old/", "http://yesterday/"}));
 
-    // A file that does not parse is left as it is.
+    // A file that does not parse is kept aside whole, and the visit goes into a new file.
     writeFile(file("11.12.2025"), "<vtx><item>");
-    EXPECT_FALSE(manager.AddHistoryItem(visitAt(clock.now.addDays(-2), "http://x/")));
-    EXPECT_EQ(readAll(file("11.12.2025")), QByteArray("<vtx><item>"));
+    EXPECT_TRUE(manager.AddHistoryItem(visitAt(clock.now.addDays(-2), "http://x/")));
+    EXPECT_EQ(readAll(file("11.12.2025") + ".damaged"), QByteArray("<vtx><item>"));
+    EXPECT_EQ(linksOf("11.12.2025"), QStringList{"http://x/"});
+    EXPECT_EQ(manager.TakeFileNotices().size(), 1);
 }
 
 TEST_F(CHistoryManagerTest, FlagsAreFoundByNumberOrByAddressAndNeverFromAnotherEntry)

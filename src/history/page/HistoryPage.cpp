@@ -17,6 +17,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QIcon>
 #include <QPointer>
@@ -201,6 +202,7 @@ void HistoryPage::LoadHistoryList()
         folder = History().HistoryFolder();
     });
     list.RemoveAllRecords();
+    m_daysLeftOut.clear();
     // A copy named "13.12.2025 (2).xml" lists as its day, which is read once.
     QSet<QString> read;
     for (const QString& dayName : dayNames) {
@@ -220,6 +222,23 @@ void HistoryPage::LoadHistoryList()
     SetEnabled(ToolCommand::LoadHistorySelection, false);
     SetEnabled(ToolCommand::RefreshHistory, true);
     UpdateHistoryCommands();
+    TellDaysLeftOut();
+}
+
+void HistoryPage::TellDaysLeftOut()
+{
+    QStringList untold;
+    for (const QString& day : std::as_const(m_daysLeftOut)) {
+        if (!m_toldLeftOut.contains(day))
+            untold.append(day);
+    }
+    if (untold.isEmpty())
+        return;
+    m_toldLeftOut.append(untold);
+    ShowMessage(&m_site.panel, QMessageBox::Warning, UIText(kHistoryMessageTitle),
+                QStringLiteral("These days are left out of the history because their files cannot be read; "
+                               "each file is left as it is:") +
+                    QStringLiteral("\n\n") + untold.join('\n'));
 }
 
 void HistoryPage::LoadHistoryDay(const QString& dayName, bool firstFill)
@@ -231,6 +250,10 @@ void HistoryPage::LoadHistoryDay(const QString& dayName, bool firstFill)
         History().HistoryFolder(), dayName + QStringLiteral(".xml"), QDate::currentDate(), firstFill);
     if (day.outcome == HistoryPageDay::FileOutcome::Written)
         History().ReloadHistoryDay(dayName);
+    if (day.outcome == HistoryPageDay::FileOutcome::Unreadable)
+        m_daysLeftOut.append(
+            QDir::toNativeSeparators(History().HistoryFolder() + '/' + dayName + QStringLiteral(".xml")) +
+            QStringLiteral(" (") + day.unreadReason + ')');
     for (const HistoryPageDay::Row& row : day.rows)
         AddHistoryRow(dayName, day.day, row);
 }

@@ -56,6 +56,8 @@ public:
 
 private:
     void LoadHistoryDay(const QString& dayName, bool firstFill);
+    // Tells once which day files the fill left out because they could not be read.
+    void TellDaysLeftOut();
     void AddHistoryRow(const QString& dayName, const QDate& day, const HistoryPageDay::Row& row);
     void DeleteCheckedHistoryItems();
     void RemoveHistoryDayRows(int group);
@@ -81,6 +83,9 @@ private:
     ToolPageSite m_site;
     // A fill is running: it yields once per day file, and the page's commands wait for it.
     bool m_filling = false;
+    // The day files the last fill left out, each with why, and those already told about.
+    QStringList m_daysLeftOut;
+    QStringList m_toldLeftOut;
 };
 
 // Makes the history page for each load of the panel; the program's wiring installs it on tab 2.

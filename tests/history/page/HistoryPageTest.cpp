@@ -185,6 +185,25 @@ TEST_F(HistoryPageTest, DaysAreGroupedTodayOpenAndNumberedAsItsFileNowHolds)
     EXPECT_EQ(urlsOfGroup(earlier), QStringList({"http://127.0.0.1/e.html", "http://127.0.0.1/e2.html"}));
 }
 
+TEST_F(HistoryPageTest, ADayWhoseFileIsDamagedIsLeftOutToldOnceAndItsFileLeftByteForByte)
+{
+    writeThreeDays();
+    const QByteArray damaged = "<?xml version='1.0'?>\n<vtx version=\"1.0\"><item><title>cut";
+    writeFile(file(yesterday), damaged);
+    showPage();
+
+    EXPECT_EQ(list().GroupValues(),
+              QStringList({earlier.toString(Qt::ISODate), today.toString(Qt::ISODate)}));
+    ASSERT_EQ(dialogs.shown().size(), 1);
+    EXPECT_TRUE(dialogs.shown()[0].text.contains(file(yesterday))) << dialogs.shown()[0].text.toStdString();
+    EXPECT_EQ(readAll(file(yesterday)), damaged);
+
+    // A refill says nothing new, and the file stays as it was.
+    page()->KeyAction(ToolKey::Refresh);
+    EXPECT_EQ(dialogs.shown().size(), 1);
+    EXPECT_EQ(readAll(file(yesterday)), damaged);
+}
+
 TEST_F(HistoryPageTest, CtrlAUnchecksAllWhenOneIsCheckedElseChecksAll)
 {
     writeThreeDays();

@@ -98,7 +98,7 @@ void AppendLine(const QString& text, const QString& filePath)
     QFile file(filePath);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
         return;
-    file.write(AnsiCodec::fromUnicode(text) + "\r\n");
+    file.write(AnsiCodec::toFileBytes(text) + "\r\n");
 }
 
 void KillFile(const QString& filePath)
@@ -119,7 +119,7 @@ void DeleteListedFiles(const QString& listPath)
     if (list.open(QIODevice::ReadOnly)) {
         const QString tmpFolder = QFileInfo(State().sTmpFolder).canonicalFilePath();
         while (!list.atEnd()) {
-            const QString entry = AnsiCodec::toUnicode(list.readLine()).remove('\r').remove('\n');
+            const QString entry = AnsiCodec::fromFileBytes(list.readLine()).remove('\r').remove('\n');
             const QFileInfo info(entry);
             if (entry.isEmpty() || (!info.exists() && !info.isSymLink()))
                 continue; // already gone: nothing to do, nothing to report

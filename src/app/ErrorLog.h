@@ -22,7 +22,9 @@ void LogError(const QString& description, int number, const QString& tag);
 bool RunLogged(const QString& tag, const std::function<void()>& handler,
                const std::function<QString()>& detail = {}, const std::function<void()>& onFailure = {});
 
-// Appends the text and CR LF to the file, creating it when missing; errors are dropped.
+// Appends the text and CR LF to the file, creating it when missing; errors are dropped. A line
+// the code page cannot hold goes in UTF-8 behind a byte-order mark (AnsiCodec::toFileBytes),
+// so a log or list keeps every character and its older lines read as before.
 void AppendLine(const QString& text, const QString& filePath);
 
 // Deletes one file; a missing file is no error, any other failure is logged as "KillFile()".

@@ -12,7 +12,7 @@ void CSearchHistItems::LoadItems()
     QFile file(m_path);
     if (!file.open(QIODevice::ReadOnly))
         return;
-    QString text = AnsiCodec::toUnicode(file.readAll());
+    QString text = AnsiCodec::fromFileBytes(file.readAll());
     if (text.isEmpty())
         return;
     // The last line ends with its line break like every other; a file cut short keeps its last line.
@@ -27,9 +27,10 @@ void CSearchHistItems::LoadItems()
 
 void CSearchHistItems::SaveItems() const
 {
-    QByteArray bytes;
+    QString text;
     for (const QString& term : m_items)
-        bytes += AnsiCodec::fromUnicode(term) + "\r\n";
+        text += term + QStringLiteral("\r\n");
+    const QByteArray bytes = AnsiCodec::toFileBytes(text);
     QSaveFile file(m_path);
     if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size())
         file.commit();

@@ -4,7 +4,8 @@
 #include <QStringList>
 
 // The search-term history: every text searched for, in the order first searched, kept in
-// SYS/SHistIt.vtp (one term a line, Windows-1252, CR LF; an empty line is an empty term).
+// SYS/SHistIt.vtp (one term a line, CR LF; an empty line is an empty term). The file is in
+// Windows-1252 while that holds every term, else UTF-8 behind a byte-order mark.
 class CSearchHistItems
 {
 public:

@@ -80,7 +80,7 @@ void CSessionManager::WriteSessionFile(const QString& path, const QString& title
 
     const QString content = "[InternetShortcut]\r\n"
                             "URL=" +
-                            oneLine(AnsiCodec::addressText(url)) +
+                            oneLine(url) +
                             "\r\n"
                             "Title=" +
                             oneLine(title) +
@@ -93,7 +93,7 @@ void CSessionManager::WriteSessionFile(const QString& path, const QString& title
     // Written beside and renamed over the old entry, which stays until then: a crash or a
     // failed write leaves the old entry or the new one, never half and never none.
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(AnsiCodec::fromUnicode(content)) < 0 || !file.commit())
+    if (!file.open(QIODevice::WriteOnly) || file.write(AnsiCodec::toFileBytes(content)) < 0 || !file.commit())
         logFailure(file.errorString(), "CSessionManager.CreateInternetShortcut()");
 }
 
@@ -143,7 +143,7 @@ void CSessionManager::LoadLastSession()
                                "CSessionManager.LoadLastSession()");
                     continue;
                 }
-                const AppInit::IniSection section(AnsiCodec::toUnicode(file.readAll()), kSection);
+                const AppInit::IniSection section(AnsiCodec::fromFileBytes(file.readAll()), kSection);
                 // Read as the private-profile functions read: a missing key is empty, a long value cut.
                 const auto value = [&section](const QString& key) {
                     return section.value(key).value_or(QString()).left(AppInit::kMaxIniValueChars);

@@ -14,6 +14,9 @@ constexpr std::array<char16_t, 32> kHighControls = {
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
+// The byte-order mark that tells a file or line in UTF-8 from one in the code page.
+const QByteArray kUtf8Mark = QByteArrayLiteral("\xEF\xBB\xBF");
+
 char encodeOne(char32_t cp)
 {
     if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF))
@@ -64,4 +67,19 @@ QString AnsiCodec::addressText(const QString& address)
     // A local path becomes its file address; anything else is read as a typed address is.
     const QUrl url = QUrl::fromUserInput(address);
     return url.isValid() ? url.toString(QUrl::FullyEncoded) : address;
+}
+
+QByteArray AnsiCodec::toFileBytes(QStringView text)
+{
+    QByteArray bytes = fromUnicode(text);
+    if (toUnicode(bytes) == text)
+        return bytes;
+    return kUtf8Mark + text.toUtf8();
+}
+
+QString AnsiCodec::fromFileBytes(const QByteArray& bytes)
+{
+    if (bytes.startsWith(kUtf8Mark))
+        return QString::fromUtf8(bytes.mid(3));
+    return toUnicode(bytes);
 }

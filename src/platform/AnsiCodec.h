@@ -14,4 +14,12 @@ public:
     // An address as such a file must hold it to give it back exactly: unchanged when the code
     // page holds every character, else in its percent-encoded form (host in its ASCII form).
     static QString addressText(const QString& address);
+
+    // A text of the program's own text files (a whole file, or one line of a file that is
+    // appended to line by line) so that it comes back whole: in the code page as it always was
+    // when the code page holds every character, else UTF-8 behind a byte-order mark. A file of
+    // the old form never begins so (it would be a text beginning with "ï»¿").
+    static QByteArray toFileBytes(QStringView text);
+    // Such a file or line back: UTF-8 after a byte-order mark, the code page otherwise.
+    static QString fromFileBytes(const QByteArray& bytes);
 };

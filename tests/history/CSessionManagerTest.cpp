@@ -27,7 +27,7 @@ protected:
     CSessionManager sessions;
 };
 
-TEST_F(CSessionManagerTest, WritesTheFiveLinesInAnsiWithCrLf)
+TEST_F(CSessionManagerTest, WritesTheFiveLinesInAnsiWithCrLfOrInUtf8WhenTheCodePageCannotHoldThem)
 {
     sessions.AddItem("4242", "http://127.0.0.1/ä", QString::fromUtf8("Größe"), true, false);
     EXPECT_EQ(readAll(file("4242")),
@@ -37,6 +37,10 @@ TEST_F(CSessionManagerTest, WritesTheFiveLinesInAnsiWithCrLf)
     EXPECT_EQ(
         readAll(file("4242")),
         QByteArray("[InternetShortcut]\r\nURL=http://127.0.0.1/next\r\nTitle=\r\nIsRSS=0\r\nIsPopup=1\r\n"));
+    sessions.AddItem("4242", "http://127.0.0.1/\u041F", "\u041F", false, false);
+    EXPECT_EQ(readAll(file("4242")),
+              QByteArray("\xEF\xBB\xBF[InternetShortcut]\r\nURL=http://127.0.0.1/\xD0\x9F\r\n"
+                         "Title=\xD0\x9F\r\nIsRSS=0\r\nIsPopup=0\r\n"));
 }
 
 TEST_F(CSessionManagerTest, ScriptMailAndShellAddressesLeaveNoFile)

@@ -162,7 +162,9 @@ TEST_F(SearchTermFileTest, TermsKeepTheirFirstOrderCaseAndEmptyLines)
          QStringList{"tea", "Tea", "tea", QString::fromUtf8("Crème"), QString::fromUtf8("日本")})
         terms.AddToSearchHistory(text);
     terms.SaveItems();
-    EXPECT_EQ(readAll(path()), QByteArray("tea\r\nTea\r\nCr\xE8me\r\n??\r\n"));
+    // A term the code page cannot hold makes the whole file UTF-8 behind a byte-order mark.
+    EXPECT_EQ(readAll(path()),
+              QByteArray("\xEF\xBB\xBFtea\r\nTea\r\nCr\xC3\xA8me\r\n\xE6\x97\xA5\xE6\x9C\xAC\r\n"));
 
     writeFile(path(), "beta\r\n\r\n  Alpha \r\ngamma");
     CSearchHistItems read(path());

@@ -201,8 +201,10 @@ void PageLoadPoll::LoadFinished()
                 sessionUrl = w.LocationURL();
             } else {
                 if (folder) {
+                    // The caption is the folder's path; the session keeps the whole address,
+                    // since a bare path such as "/" opens nothing when it is restored.
                     w.sTitle = w.GetFolderUrl();
-                    sessionUrl = w.sTitle;
+                    sessionUrl = w.LocationURL();
                 } else {
                     // A picture, a PDF or a text keeps its address, so the session restores it.
                     sessionUrl = w.LocationURL();

@@ -20,6 +20,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QToolBar>
 #include <QUrl>
@@ -422,6 +423,20 @@ TEST_F(BrowserLoadEventsTest, APdfKeepsItsAddressAndItsKind)
     EXPECT_TRUE(sessionFile().contains("URL=http://127.0.0.1/doc.pdf\r\nTitle=doc.pdf\r\n"));
     EXPECT_EQ(window->sMimeType, "Adobe Acrobat Document");
     EXPECT_FALSE(ownControl(BrowserCommand::FindInDocument)->isEnabled());
+}
+
+TEST_F(BrowserLoadEventsTest, ALocalFolderIsCaptionedByItsPathAndKeptInTheSessionByItsAddress)
+{
+    const QString folder = home.path() + "/\u041F\u0430\u043F\u043A\u0430";
+    QDir().mkpath(folder);
+    for (const QString& url : {QString("file:///"), QUrl::fromLocalFile(folder).toString()}) {
+        window->InitTimer();
+        finishLoad(url, "", snapshotOf("text/html"));
+        EXPECT_EQ(window->sFormCaption, url == "file:///" ? "/" : folder);
+        EXPECT_TRUE(QString::fromUtf8(readAll(window->SessionFilePath()))
+                        .contains("URL=" + url + "\r\nTitle=" + window->sFormCaption + "\r\n"))
+            << readAll(window->SessionFilePath()).toStdString();
+    }
 }
 
 TEST_F(BrowserLoadEventsTest, ASecurePageShowsTheLockEvenInTheBackground)

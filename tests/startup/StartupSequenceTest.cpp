@@ -376,6 +376,29 @@ TEST_F(StartupSequenceTest, AMediaStartPageOpensAsMediaWindow)
     EXPECT_EQ(form().Registry().Browser.Count(), 0);
 }
 
+// The reload opens the last session before the main window shows, when its area has activated
+// no window yet: each window still comes back maximised, as tabs, not as cascaded small ones.
+TEST_F(StartupSequenceTest, TheReloadedSessionComesBackMaximised)
+{
+    presetSettings([](Prefer& prefer, PreferExt& preferExt) {
+        prefer.setStartBrowser(0);
+        preferExt.setLastSessionReload(kTrue);
+    });
+    {
+        CSessionManager sessions;
+        sessions.setSessionFolder(AppInit::State().sSessionFolder);
+        sessions.AddItem("7", "http://one.test/", "One", false, false);
+        sessions.AddItem("8", "http://two.test/", "Two", false, false);
+    }
+    ASSERT_EQ(start(), Outcome::Running);
+    ASSERT_EQ(startingAddresses(), (QStringList{"http://one.test/", "http://two.test/"}));
+    form().show();
+    for (frmBrowser* window : form().Registry().Windows()) {
+        form().Registry().BringToFront(window);
+        EXPECT_EQ(window->WindowState(), 2) << window->StartingAddress.toStdString();
+    }
+}
+
 TEST_F(StartupSequenceTest, AfterAnAbnormalEndAConfirmedChecklistOpensTheLastSessionOnly)
 {
     presetAbnormalEnd([](Prefer& prefer, PreferExt& preferExt) {

@@ -29,18 +29,17 @@ QString newPageToken()
            QString::number(bits[1], 16).rightJustified(16, '0');
 }
 
-bool isWrittenPageAddress(const QUrl& address)
-{
-    return address.scheme() == QLatin1String("vantrel") &&
-           address.host() == QLatin1String(GeneratedPageStore::kWrittenHost);
-}
-
 QString writtenPageToken(const QUrl& address)
 {
     return address.path(QUrl::FullyDecoded).mid(1);
 }
 
 } // namespace
+
+bool GeneratedPageStore::IsWrittenPage(const QUrl& address)
+{
+    return address.scheme() == QLatin1String("vantrel") && address.host() == QLatin1String(kWrittenHost);
+}
 
 QUrl GeneratedPageStore::Put(const QByteArray& html)
 {
@@ -58,13 +57,13 @@ QUrl GeneratedPageStore::Put(const QByteArray& html)
 
 void GeneratedPageStore::Remove(const QUrl& address)
 {
-    if (isWrittenPageAddress(address))
+    if (IsWrittenPage(address))
         writtenPages().remove(writtenPageToken(address));
 }
 
 std::optional<QByteArray> GeneratedPageStore::Find(const QUrl& address)
 {
-    if (!isWrittenPageAddress(address))
+    if (!IsWrittenPage(address))
         return std::nullopt;
     const auto found = writtenPages().constFind(writtenPageToken(address));
     if (found == writtenPages().constEnd())

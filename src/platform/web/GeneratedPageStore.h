@@ -15,6 +15,8 @@ class GeneratedPageStore
 public:
     static constexpr const char* kWrittenHost = "written";
 
+    // Whether the address is one a written page was kept under (whether or not it still is).
+    static bool IsWrittenPage(const QUrl& address);
     // Keeps the page's bytes until Remove, under a new address of its own.
     static QUrl Put(const QByteArray& html);
     static void Remove(const QUrl& address);

@@ -20,6 +20,7 @@
 #include "platform/ui/ImageManager.h"
 #include "platform/ui/TabWorkspace.h"
 #include "platform/web/AbstractWebBrowserControl.h"
+#include "platform/web/GeneratedPageStore.h"
 #include "platform/web/PageSnapshotRunner.h"
 #include "platform/web/WebControlFactory.h"
 #include "ui/browser/AddressList.h"
@@ -367,8 +368,15 @@ void frmBrowser::WriteGeneratedPage(const QString& html, const QString& worldScr
 
 void frmBrowser::AddSessionItem(const QString& title, const QString& url, bool bRss, bool bPopup)
 {
-    if (CSessionManager* sessions = m_host.SessionManager())
-        sessions->AddItem(QString::number(m_handle), url, title, bRss, bPopup);
+    CSessionManager* sessions = m_host.SessionManager();
+    if (!sessions)
+        return;
+    if (bWrittenPageWindow &&
+        (BrowserClassifiers::IsAboutAddress(url) || GeneratedPageStore::IsWrittenPage(QUrl(url)))) {
+        DeleteSessionFile();
+        return;
+    }
+    sessions->AddItem(QString::number(m_handle), url, title, bRss, bPopup);
 }
 
 void frmBrowser::Navigate(const QString& sUrl)

@@ -104,6 +104,10 @@ public:
     QString sDocStructUrl;
     bool bIsPicList = false;
     QString sPicListUrl;
+    // Opened for a page the program writes from another window's page (a picture list, a
+    // document structure): while it shows that page, or the blank page before it, the window
+    // keeps no session entry, since the next start could not write the page again.
+    bool bWrittenPageWindow = false;
     QString sFavIconPath;
     int nUrlListCmd = 0;
     // A link tour is stepping through pages in this window: leaving a feed page for a blank

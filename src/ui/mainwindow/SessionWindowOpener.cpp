@@ -49,7 +49,9 @@ void SessionWindowOpener::VisitUrl(const QString& url)
 
 void SessionWindowOpener::MaximizeActive()
 {
-    if (frmBrowser* active = m_registry.Active())
+    // The reload runs before the main window shows, when its area has activated no window yet:
+    // the window opened last is the one to maximise then.
+    if (frmBrowser* active = m_registry.Front())
         BrowserRegistry::SetWindowState(active, 2);
 }
 

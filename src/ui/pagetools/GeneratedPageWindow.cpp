@@ -15,6 +15,7 @@ frmBrowser* GeneratedPageWindow::Open(MainWindow& mainWindow, const QString& scr
     frmBrowser* window = mainWindow.CreateBarlessBrowser(QStringLiteral("about:blank"));
     if (!window)
         return nullptr;
+    window->bWrittenPageWindow = true;
     window->Navigate(QString());
     QPointer<frmBrowser> target(window);
     PageSnapshotRunner::query(source->brwWebBrowser, script, window,

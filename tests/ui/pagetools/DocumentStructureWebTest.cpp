@@ -88,6 +88,8 @@ TEST_F(DocumentStructureWebTest, TheTreeOpensInABarlessWindowWhoseBlocksFoldAndA
     EXPECT_FALSE(window->timTimer2.isActive());
     EXPECT_EQ(window->sDocStructUrl, server.url("/dir/page.html"));
     EXPECT_EQ(frmWindowList::AddressOf(*window, false), server.url("/dir/page.html"));
+    // A restore could not build the tree again: the window is left out of the session.
+    EXPECT_FALSE(QFile::exists(window->SessionFilePath()));
     EXPECT_EQ(pageValue(window, "document.querySelector('a').href").toString(), server.url("/dir/page.html"));
 
     // HTML, HEAD, BODY and the DIV have blocks; the DIV's is the last.

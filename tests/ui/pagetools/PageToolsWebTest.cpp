@@ -114,6 +114,17 @@ TEST_F(PageToolsWebTest, ThePictureListShowsEachPictureOnceInFirstUseAndSortedOr
     EXPECT_FALSE(list->CMDToolbar->isVisibleTo(list));
     EXPECT_FALSE(form->IsCloneable(list));
     EXPECT_TRUE(form->IsCloneable(window));
+
+    // The next start could not write the list again: it keeps no session entry, so a restore
+    // leaves it out rather than bringing back a blank window. A page it goes on to is kept.
+    EXPECT_FALSE(QFile::exists(list->SessionFilePath()));
+    EXPECT_TRUE(QFile::exists(window->SessionFilePath()));
+    list->bPageDone = false;
+    clickInPage(list, "a", 0);
+    ASSERT_TRUE(loaded(list, server.url("/dir/page.html")));
+    EXPECT_TRUE(readAll(list->SessionFilePath())
+                    .contains(("URL=" + server.url("/dir/page.html") + "\r\n").toLatin1()))
+        << readAll(list->SessionFilePath()).toStdString();
 }
 
 TEST_F(PageToolsWebTest, APageWithoutPicturesListsNone)

@@ -5,6 +5,7 @@
 #include "ui/browser/frmBrowser.h"
 #include "ui/mainwindow/BrowserRegistry.h"
 #include "ui/mainwindow/TabStripPlacement.h"
+#include "ui/mainwindow/ToolPaneSpans.h"
 #include "ui/services/Services.h"
 #include "ui/toolpanel/frmTools.h"
 
@@ -26,7 +27,7 @@ ToolPaneDocking::ToolPaneDocking(QMainWindow& window, ToolPanelHost& host, const
 ToolPaneDocking::~ToolPaneDocking()
 {
     // The panel's unload uses the state kept here.
-    UnloadPanel();
+    UnloadTools();
 }
 
 Qt::DockWidgetArea ToolPaneDocking::AreaOf(int toolDockingPos)
@@ -78,14 +79,9 @@ void ToolPaneDocking::ShowToolPane()
     m_tabStrip.TabEnsureVisible();
 }
 
-bool ToolPaneDocking::IsSideways(Qt::DockWidgetArea area)
-{
-    return area == Qt::LeftDockWidgetArea || area == Qt::RightDockWidgetArea;
-}
-
 void ToolPaneDocking::PlacePane(Qt::DockWidgetArea area, int span)
 {
-    const bool sideways = IsSideways(area);
+    const bool sideways = ToolPaneSpans::IsSideways(area);
     m_pane->resize(sideways ? span : kPaneWidth, sideways ? kPaneHeight : span);
     m_window.addDockWidget(area, m_pane);
     m_window.resizeDocks({m_pane.data()}, {span}, sideways ? Qt::Horizontal : Qt::Vertical);
@@ -94,7 +90,7 @@ void ToolPaneDocking::PlacePane(Qt::DockWidgetArea area, int span)
 void ToolPaneDocking::PlaceAtSettingsSide()
 {
     const Qt::DockWidgetArea area = AreaOf(m_preferExt ? m_preferExt->ToolDockingPos() : 1);
-    PlacePane(area, IsSideways(area) ? kPaneWidth : kPaneHeight);
+    PlacePane(area, ToolPaneSpans::SpanAt(area));
 }
 
 void ToolPaneDocking::RememberPlacement()
@@ -106,10 +102,12 @@ void ToolPaneDocking::RememberPlacement()
     placement.area = m_window.dockWidgetArea(m_pane);
     if (placement.area == Qt::NoDockWidgetArea)
         placement.area = AreaOf(m_preferExt ? m_preferExt->ToolDockingPos() : 1);
-    placement.span = IsSideways(placement.area) ? m_pane->width() : m_pane->height();
+    placement.span = ToolPaneSpans::IsSideways(placement.area) ? m_pane->width() : m_pane->height();
     placement.floating = m_pane->isFloating();
     placement.floatingGeometry = m_pane->geometry();
     m_lastPlacement = placement;
+    if (!placement.floating)
+        ToolPaneSpans::Keep(placement.area, placement.span);
 }
 
 void ToolPaneDocking::SelectPane()
@@ -158,6 +156,13 @@ void ToolPaneDocking::CloseDockingPane()
 
 void ToolPaneDocking::UnloadPanel()
 {
+    // The size the user gave the pane holds for the next run too.
+    RememberPlacement();
+    UnloadTools();
+}
+
+void ToolPaneDocking::UnloadTools()
+{
     // Reached from queued calls and the main window's unload, never from the panel's own
     // events, so the panel goes at once and its unload runs while everything it uses is there.
     if (frmTools* tools = m_tools) {
@@ -201,7 +206,9 @@ void ToolPaneDocking::RestoreFocus()
 
 void ToolPaneDocking::MoveToSettingsSide()
 {
-    // The side just confirmed in the settings holds for the next opening too.
+    // The side just confirmed in the settings holds for the next opening too; the size the user
+    // gave the pane stays.
+    RememberPlacement();
     m_lastPlacement.reset();
     if (!m_pane)
         return;

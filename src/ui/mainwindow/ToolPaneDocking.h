@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/mainwindow/ToolPaneSpans.h"
 #include "ui/toolpanel/ToolPanelState.h"
 #include "ui/toolpanel/frmTools.h"
 
@@ -19,9 +20,10 @@ class TabStripPlacement;
 class ToolPanelHost;
 
 // The docking pane that holds the tool panel: made with the first tool page asked for (id 1,
-// 220 by 400, at the side the settings name), reused by later pages, and closed with the panel
-// (its close button or Esc in the panel). Opened again in the same run, it comes back where
-// and as large as it was when it closed. It owns what the panel keeps for the run. Activating
+// at the side the settings name, as wide or high as the user last left it there, at first 220
+// by 400), reused by later pages, and closed with the panel (its close button or Esc in the
+// panel). Opened again in the same run, it comes back where and as large as it was when it
+// closed. It owns what the panel keeps for the run. Activating
 // the pane hands the keyboard focus round the active browser window and the panel and back, as
 // the docked panel expects.
 class ToolPaneDocking : public QObject
@@ -38,8 +40,8 @@ public:
     };
 
     static constexpr int kPaneId = 1;
-    static constexpr int kPaneWidth = 220;
-    static constexpr int kPaneHeight = 400;
+    static constexpr int kPaneWidth = ToolPaneSpans::kFirstWidth;
+    static constexpr int kPaneHeight = ToolPaneSpans::kFirstHeight;
     // How often a close put off while the program was busy is tried again.
     static constexpr int kBusyCloseRetryMs = 200;
 
@@ -76,10 +78,10 @@ public:
     void RestoreFocus();
     // Shows the open pane in front: the active pane.
     void SelectPane();
-    // Unloads the panel and leaves the pane (the main window's unload).
+    // Keeps the pane's size, unloads the panel and leaves the pane (the main window's unload).
     void UnloadPanel();
-    // Docks an open pane at the side the settings name, at its first size, and selects it; a
-    // closed one opens there next.
+    // Docks an open pane at the side the settings name, at the size kept for that side, and
+    // selects it; a closed one opens there next.
     void MoveToSettingsSide();
     // The docking look: an accent colour for the pane's title, or none.
     void ApplyLook(const QColor& accent);
@@ -97,7 +99,7 @@ private:
         QRect floatingGeometry;
     };
 
-    static bool IsSideways(Qt::DockWidgetArea area);
+    void UnloadTools();
     void PlacePane(Qt::DockWidgetArea area, int span);
     void PlaceAtSettingsSide();
     void RememberPlacement();

@@ -137,12 +137,47 @@ TEST_F(ToolPaneDockingTest, ThePaneComesBackWhereAndAsLargeAsItWasWhenItClosed)
         ASSERT_TRUE(waitFor([&] { return pane.isNull(); })) << c.area;
     }
 
-    // A side confirmed in the settings meanwhile holds for the next opening.
+    // A side confirmed in the settings meanwhile holds for the next opening, with the height the
+    // pane last had at the top or bottom.
     preferExt->setToolDockingPos(2);
     form->Docking().MoveToSettingsSide();
     form->Docking().ShowBookmarkTool();
     settle();
     EXPECT_EQ(form->dockWidgetArea(form->Docking().ToolPane()), Qt::TopDockWidgetArea);
+    EXPECT_EQ(form->Docking().ToolPane()->height(), 260);
+}
+
+// The media page's sub-tabs need more than the first width: the width the user gives the pane
+// holds after the settings' OK, which docks the pane anew, and after a restart.
+TEST_F(ToolPaneDockingTest, ThePanesWidthHoldsAfterTheSettingsOkAndARestart)
+{
+    makeForm(QSize(1200, 800));
+    form->Docking().ShowMediaLibraryTool();
+    QPointer<QDockWidget> pane = form->Docking().ToolPane();
+    ASSERT_TRUE(pane);
+    settle();
+    EXPECT_EQ(pane->width(), ToolPaneDocking::kPaneWidth);
+    form->resizeDocks({pane.data()}, {330}, Qt::Horizontal);
+    settle();
+    ASSERT_EQ(pane->width(), 330);
+
+    form->Docking().MoveToSettingsSide();
+    settle();
+    EXPECT_EQ(form->dockWidgetArea(pane), Qt::RightDockWidgetArea);
+    EXPECT_EQ(pane->width(), 330);
+
+    form->close();
+    form.reset();
+    settle();
+    makeForm(QSize(1200, 800));
+    form->Docking().ShowMediaLibraryTool();
+    settle();
+    ASSERT_TRUE(form->Docking().ToolPane());
+    EXPECT_EQ(form->Docking().ToolPane()->width(), 330);
+    // At the top it opens as high as it first was: no height was ever given there.
+    preferExt->setToolDockingPos(2);
+    form->Docking().MoveToSettingsSide();
+    settle();
     EXPECT_EQ(form->Docking().ToolPane()->height(), ToolPaneDocking::kPaneHeight);
 }
 

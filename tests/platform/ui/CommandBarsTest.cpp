@@ -1,4 +1,5 @@
 #include "platform/ui/CommandBars.h"
+#include "WaitFor.h"
 #include "platform/ui/CommandBarStyle.h"
 #include "platform/ui/ImageManager.h"
 #include "platform/ui/MenuBarRow.h"
@@ -27,6 +28,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -58,6 +60,17 @@ struct RowWindow
     QMainWindow window;
     MenuBarRow* row = new MenuBarRow;
     CommandBars bars;
+};
+
+// Counts the mouse presses a widget gets.
+struct PressCount : QObject
+{
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        count += event->type() == QEvent::MouseButtonPress ? 1 : 0;
+        return false;
+    }
+    int count = 0;
 };
 
 void clickItem(QMenu* menu, QAction* item)
@@ -204,6 +217,39 @@ TEST(CommandBars, ItemsThatStayOpenRunWithoutClosingTheirMenu)
     clickItem(menu, closes);
     EXPECT_FALSE(menu->isVisible());
     EXPECT_EQ(executedIds(executed), QList<int>({2001, 2001, 1203}));
+}
+
+// A menu still open after an in-place choice is easily taken for a closed one: the next click
+// elsewhere closes it and still reaches the box clicked, once (the search box must not lose the
+// click, and the text typed next must not go to another box).
+TEST(CommandBars, AClickOutsideAMenuKeptOpenReachesWhatWasClicked)
+{
+    RowWindow w;
+    auto* box = new QLineEdit;
+    auto* other = new QLineEdit;
+    auto* boxes = new QWidget;
+    auto* layout = new QVBoxLayout(boxes);
+    layout->addWidget(other);
+    layout->addWidget(box);
+    w.window.setCentralWidget(boxes);
+    QMenu* menu = w.bars.addSubMenu(w.row, 1200, "View");
+    QAction* stays = w.bars.addControl(menu, 1203, "Tab align top", true);
+    CommandBars::setStaysOpen(stays, true);
+    w.show();
+    other->setFocus();
+    PressCount presses;
+    box->installEventFilter(&presses);
+
+    menu->popup(w.window.mapToGlobal(QPoint(10, 40)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+    clickItem(menu, stays);
+    ASSERT_TRUE(menu->isVisible());
+    const QPoint onBox = menu->mapFromGlobal(box->mapToGlobal(box->rect().center()));
+    ASSERT_FALSE(menu->rect().contains(onBox));
+    QTest::mouseClick(menu, Qt::LeftButton, {}, onBox);
+    EXPECT_TRUE(waitFor([&] { return !menu->isVisible() && box->hasFocus(); }));
+    settle();
+    EXPECT_EQ(presses.count, 1);
 }
 
 TEST(CommandBars, TheRowShowsMenusThenButtonsThenRightAlignedMenus)

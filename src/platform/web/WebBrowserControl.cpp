@@ -3,7 +3,6 @@
 #include "platform/DownloadControl.h"
 #include "platform/XmlLoader.h"
 
-#include "GeneratedPageScheme.h"
 #include "GeneratedPageStore.h"
 #include "PageFullScreenWindow.h"
 #include "WebBrowserPage.h"
@@ -106,6 +105,7 @@ void WebBrowserControl::GoForward()
 
 void WebBrowserControl::Stop()
 {
+    m_stopAsked = true;
     m_page->triggerAction(QWebEnginePage::Stop);
 }
 
@@ -421,8 +421,7 @@ void WebBrowserControl::onLoadingChanged(const QWebEngineLoadingInfo& info)
     }
     // The end of a page written before the one now loading (two writes in quick succession, as
     // a feed window's emptied page and then its feed) is no load of the page's either.
-    if (info.url().scheme() == QLatin1String(GeneratedPageScheme::kScheme) &&
-        info.url().host() == QLatin1String(GeneratedPageStore::kWrittenHost))
+    if (GeneratedPageStore::IsWrittenPage(info.url()))
         return;
     if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus)
         m_writtenPageLoading = false;
@@ -430,12 +429,20 @@ void WebBrowserControl::onLoadingChanged(const QWebEngineLoadingInfo& info)
     case QWebEngineLoadingInfo::LoadStartedStatus:
         m_navigationPending = false;
         m_showsErrorPage = false;
+        m_stopAsked = false;
         m_questions->loadStarted();
         return;
     case QWebEngineLoadingInfo::LoadStoppedStatus:
-        Q_EMIT ProgressChange(-1, 100);
-        Q_EMIT DownloadComplete();
-        return;
+        // A sound or a video opened directly is shown in a document the engine makes around its
+        // player, and the engine ends that load as stopped once the player has the file: the
+        // page is there, as after any finished load. A load the program stopped is not, nor one
+        // another navigation took over.
+        if (m_stopAsked || m_navigationPending || m_page->isLoading() || info.url() != m_page->url()) {
+            Q_EMIT ProgressChange(-1, 100);
+            Q_EMIT DownloadComplete();
+            return;
+        }
+        break;
     case QWebEngineLoadingInfo::LoadFailedStatus:
         // Refusing a site's certificate goes back to the page before, where there is one.
         if (m_questions->takeRefusedCertificate(info.url()) && m_page->history()->canGoBack()) {
@@ -447,7 +454,7 @@ void WebBrowserControl::onLoadingChanged(const QWebEngineLoadingInfo& info)
     case QWebEngineLoadingInfo::LoadSucceededStatus:
         break;
     }
-    const bool secure = info.status() == QWebEngineLoadingInfo::LoadSucceededStatus &&
+    const bool secure = info.status() != QWebEngineLoadingInfo::LoadFailedStatus &&
                         info.url().scheme() == QLatin1String("https") &&
                         !m_questions->certificateOverridden(info.url());
     Q_EMIT ProgressChange(-1, 100);

@@ -89,6 +89,7 @@ private:
     WebPageQuestions* m_questions;
     bool m_silent = false;
     bool m_navigationPending = false; // asked for by Navigate, not started yet
+    bool m_stopAsked = false;         // Stop was called since the current load started
     bool m_showsErrorPage = false;    // the last load failed; the engine shows why
     // The page the program wrote last, kept in memory while the control lives or until the
     // next write; whether its load is under way; the address the control showed before it.

@@ -56,7 +56,9 @@ void DetectMediaPlayer()
     const MediaPlayerVersion player = ParseMediaPlayerVersion(PlatformProbe::browserEngineVersion());
     auto& p = Platform();
     p.bWMP9 = player.bWMP9;
-    p.sWMPVersion = player.sWMPVersion;
+    // The engine's version is the browser's (the about box shows it as such); the player is the
+    // engine module's HTML5 player, named by that module's version.
+    p.sWMPVersion = player.bWMP9 ? PlatformProbe::mediaPlayerVersion() : QString();
     // The desktop's handler for a file's type stands in for the player's own program.
     p.sWMPExe = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
 }

@@ -38,3 +38,8 @@ QString PlatformProbe::browserEngineVersion()
 {
     return QString::fromLatin1(qWebEngineChromiumVersion());
 }
+
+QString PlatformProbe::mediaPlayerVersion()
+{
+    return QStringLiteral("Qt WebEngine %1 HTML5").arg(QString::fromLatin1(qWebEngineVersion()));
+}

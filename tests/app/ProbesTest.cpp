@@ -163,7 +163,9 @@ TEST_F(ProbesTest, MediaPlayerIsTheWebEngineAndTheDesktopsHandlerWithoutALibrary
         DetectMediaPlayer();
         const PlatformValues& p = Platform();
         EXPECT_TRUE(p.bWMP9);
-        EXPECT_EQ(p.sWMPVersion, PlatformProbe::browserEngineVersion());
+        // Not the engine's version, which the about box shows as the browser's.
+        EXPECT_EQ(p.sWMPVersion, PlatformProbe::mediaPlayerVersion());
+        EXPECT_NE(p.sWMPVersion, GetIEVersion());
         EXPECT_EQ(p.sWMPExe, exe) << path.toStdString();
         EXPECT_EQ(p.sWMPLibraryCmd, QString());
     }

@@ -142,6 +142,28 @@ TEST_F(frmBookmListTest, EveryHeaderIsWholeAndTheAddressesTakeWhatIsLeft)
     }
 }
 
+// Short titles leave their room to the addresses, which then show whole rather than cut in
+// the middle beside a half-empty title column.
+TEST_F(frmBookmListTest, ShortTitlesLeaveTheirRoomToTheAddresses)
+{
+    const QString address = "http://127.0.0.1:38481/a/rather/long/path/to/the/next.html";
+    QList<HistoryItem> entries(2);
+    entries[0].setURL(address);
+    entries[0].setTitle("Next");
+    entries[1].setURL("http://b.test/");
+    entries[1].setTitle("B");
+    UrlListHandover handover;
+    handover.nUrlListCommand = 7;
+    handover.SessionItems = &entries;
+    frmBookmList dialog(handover, form.get());
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    const QTreeView* list = dialog.ReportControl1();
+    const QHeaderView* header = list->header();
+    EXPECT_GE(header->sectionSize(UrlChecklist::kAddressColumn),
+              list->fontMetrics().horizontalAdvance(address));
+}
+
 TEST_F(frmBookmListTest, AfterAnAbnormalEndOkReopensExactlyTheCheckedEntries)
 {
     sessions.AddItem("1", "http://a.test/", "A", false, false);

@@ -184,6 +184,12 @@ int frmBookmList::HeaderWidth(int section) const
                     header->fontMetrics().horizontalAdvance(caption) + margins + kHeaderSlack);
 }
 
+int frmBookmList::TextWidth(int section) const
+{
+    const QAbstractItemView* view = m_list;
+    return view->sizeHintForColumn(section);
+}
+
 void frmBookmList::SizeColumns()
 {
     const QList<int> shares = m_checklist.ColumnWidths();
@@ -202,16 +208,22 @@ void frmBookmList::SizeColumns()
     int others = 0;
     for (qsizetype i = 1; i < shares.size(); ++i) {
         const int section = static_cast<int>(i);
-        widths[i] = section == address || m_checklist.IsFlagColumn(section)
-                        ? HeaderWidth(section)
-                        : std::max(room * shares.at(i) / totalShare, HeaderWidth(section));
+        if (section == address || m_checklist.IsFlagColumn(section)) {
+            widths[i] = HeaderWidth(section);
+        } else {
+            // A text column takes its share of the room, but no more than its texts need: the
+            // rest goes to the addresses, which would otherwise be cut beside blank space.
+            const int share = std::max(room * shares.at(i) / totalShare, HeaderWidth(section));
+            widths[i] = std::min(share, std::max(HeaderWidth(section), TextWidth(section)));
+        }
         if (section != address)
             others += widths[i];
     }
     const int readable = m_list->fontMetrics().averageCharWidth() * kReadableAddressChars;
-    const int needed = others + std::max(readable, widths[address]);
+    const int addresses = std::max(widths[address], TextWidth(address));
+    const int needed = others + std::max(readable, addresses);
     if (needed > room) {
-        // Too narrow for the headers and an address: wider, as far as the screen allows.
+        // Too narrow for the headers and the addresses: wider, as far as the screen allows.
         const QScreen* screen = this->screen();
         const int wanted = width() + needed - room;
         resize(screen ? std::min(wanted, screen->availableGeometry().width()) : wanted, height());

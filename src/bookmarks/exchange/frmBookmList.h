@@ -59,8 +59,11 @@ private:
     void ApplyCaptionStyle();
     void SetupColumns();
     // Every header whole, flags as wide as their headers, the other texts their share of the
-    // list, and the addresses what is left, widening the dialog when that is too little.
+    // list but no more than they need, and the addresses what is left, widening the dialog when
+    // that is less than the addresses need.
     void SizeColumns();
+    // The width the column's shown rows need.
+    int TextWidth(int section) const;
     int HeaderWidth(int section) const;
 
     UrlListHandover& m_handover;

@@ -57,10 +57,37 @@ protected:
     }
 };
 
+// A tab bar whose tabs, short of room, give up their text's end only down to a readable start
+// of it; when even that does not fit, the bar scrolls instead of cutting every tab to a letter.
+class WorkspaceTabBar : public QTabBar
+{
+public:
+    using QTabBar::QTabBar;
+
+    // About the first dozen characters of a title, as the tab bar adds them to its own least tab.
+    static constexpr int kReadableCharacters = 14;
+
+protected:
+    QSize minimumTabSizeHint(int index) const override
+    {
+        QSize least = QTabBar::minimumTabSizeHint(index);
+        const QSize whole = tabSizeHint(index);
+        const int readable = fontMetrics().averageCharWidth() * kReadableCharacters;
+        const bool upright = shape() == QTabBar::RoundedWest || shape() == QTabBar::RoundedEast ||
+                             shape() == QTabBar::TriangularWest || shape() == QTabBar::TriangularEast;
+        if (upright)
+            least.setHeight(std::min(whole.height(), least.height() + readable));
+        else
+            least.setWidth(std::min(whole.width(), least.width() + readable));
+        return least;
+    }
+};
+
 } // namespace
 
 TabWorkspace::TabWorkspace(QWidget* parent)
-    : QWidget(parent), m_layout(new QGridLayout(this)), m_tabs(new QTabBar(this)), m_area(new QMdiArea(this))
+    : QWidget(parent), m_layout(new QGridLayout(this)), m_tabs(new WorkspaceTabBar(this)),
+      m_area(new QMdiArea(this))
 {
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(0);

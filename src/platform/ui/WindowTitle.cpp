@@ -1,9 +1,10 @@
 #include "platform/ui/WindowTitle.h"
 
 #include <QApplication>
+#include <QBoxLayout>
+#include <QDialog>
 #include <QFontMetrics>
 #include <QGridLayout>
-#include <QMessageBox>
 #include <QSpacerItem>
 
 namespace WindowTitle {
@@ -22,15 +23,19 @@ int WholeTitleWidth(const QString& title)
     return QFontMetrics(font).horizontalAdvance(title) + kTitleBarControls;
 }
 
-void KeepTitleWhole(QMessageBox& box)
+void KeepTitleWhole(QDialog& dialog)
 {
-    // The box fixes its own size from its layout; a row as wide as the title widens it.
-    auto* grid = qobject_cast<QGridLayout*>(box.layout());
-    if (!grid)
-        return;
-    grid->addItem(
-        new QSpacerItem(WholeTitleWidth(box.windowTitle()), 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
-        grid->rowCount(), 0, 1, grid->columnCount());
+    // Such a dialog fixes its own least size from its layout, over any least width set on it:
+    // a row as wide as the title widens it.
+    const int width = WholeTitleWidth(dialog.windowTitle());
+    if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout())) {
+        grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(),
+                      0, 1, grid->columnCount());
+    } else if (auto* box = qobject_cast<QBoxLayout*>(dialog.layout())) {
+        box->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed));
+    } else {
+        dialog.setMinimumWidth(width);
+    }
 }
 
 } // namespace WindowTitle

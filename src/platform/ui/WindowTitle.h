@@ -1,6 +1,6 @@
 #pragma once
 
-class QMessageBox;
+class QDialog;
 class QString;
 
 // The window manager cuts a title that does not fit its window's title bar. A dialog that is
@@ -9,7 +9,8 @@ class QString;
 namespace WindowTitle {
 
 int WholeTitleWidth(const QString& title);
-// A message box sizes itself to its text alone: it is made as wide as its title needs.
-void KeepTitleWhole(QMessageBox& box);
+// A message box or an input dialog sizes itself to its text alone: it is made as wide as its
+// title needs. Called once its title is set and its layout made.
+void KeepTitleWhole(QDialog& dialog);
 
 } // namespace WindowTitle

@@ -66,7 +66,10 @@ bool WebBrowserPage::javaScriptPrompt(const QUrl& securityOrigin, const QString&
     dialog.setWindowTitle(titleFor(securityOrigin));
     dialog.setLabelText(msg);
     dialog.setTextValue(defaultValue);
-    dialog.setMinimumWidth(WindowTitle::WholeTitleWidth(dialog.windowTitle()));
+    // The dialog makes its layout when its size is first asked; the layout then takes the row
+    // that keeps the title whole.
+    (void)dialog.sizeHint();
+    WindowTitle::KeepTitleWhole(dialog);
     if (dialog.exec() != QDialog::Accepted)
         return false;
     if (result)

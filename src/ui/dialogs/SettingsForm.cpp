@@ -458,16 +458,22 @@ void SettingsForm::Standard_Click()
 
 bool SettingsForm::ValidateForm()
 {
+    const auto required = [this](Field field) {
+        if (!AppInit::TrimBlanks(m_fields[field].text).isEmpty())
+            return true;
+        m_view.FocusField(field);
+        m_view.ShowFieldRequired();
+        return false;
+    };
+    // The start page is what F12 and every new window open: a blank one would open nothing.
+    if (!required(Text1))
+        return false;
     for (int mailbox = 0; mailbox < 4; ++mailbox) {
         if (!m_checks[size_t(CheckM1 + mailbox)].ticked)
             continue;
         for (Field first : {TextSrv1, TextUsr1, TextPwd1}) {
-            const auto field = Field(first + mailbox);
-            if (AppInit::TrimBlanks(m_fields[field].text).isEmpty()) {
-                m_view.FocusField(field);
-                m_view.ShowFieldRequired();
+            if (!required(Field(first + mailbox)))
                 return false;
-            }
         }
     }
     return true;

@@ -211,8 +211,9 @@ public:
     bool Save_Click();
     // Enter runs OK; true when the dialog closes.
     bool KeyPressed(int keyCode);
-    // True when every active mailbox has a server, a user and a password; else the focus goes
-    // to the first missing one, the warning shows, and the answer is false.
+    // True when the start page is given and every active mailbox has a server, a user and a
+    // password; else the focus goes to the first missing one, the warning shows, and the
+    // answer is false.
     bool ValidateForm();
     // Enables the boxes of each active mailbox, disables those of the others.
     void CheckActivate();

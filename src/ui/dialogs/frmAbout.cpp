@@ -104,7 +104,17 @@ frmAbout::frmAbout(Look look, QWidget* owner, std::function<void(const QString&)
     E0->setText(AppInit::UIText(1209));
     F0->setText(CaptionsColumn());
     F1->setText(ValuesColumn(CollectValues()));
-    setFixedSize(size);
+    // A value longer than its column (a system's full name) widens the box rather than being cut,
+    // keeping the texts' left margin at the right.
+    const int textEnd = F1->x() + F1->sizeHint().width() + TwipsToPixels(120, this);
+    const int extra = std::max(0, textEnd - content->width());
+    F1->resize(std::max(F1->width(), F1->sizeHint().width()), F1->height());
+    content->resize(content->width() + extra, content->height());
+    if (QWidget* header = findChild<QWidget*>(QStringLiteral("Picture1"))) {
+        header->resize(header->width() + extra, header->height());
+        Ok->move(Ok->x() + extra, Ok->y());
+    }
+    setFixedSize(size.width() + extra, size.height());
 }
 
 QLabel* frmAbout::addLabel(QWidget* parent, const QString& name, QRect twips, bool bold)

@@ -85,6 +85,30 @@ TEST(TabWorkspace, PositionsGiveTheStripItsShape)
     }
 }
 
+// Short of room, a tab keeps a readable start of its title and the strip scrolls, rather than
+// cutting every tab down to a letter; a short title keeps its own width.
+TEST(TabWorkspace, CrowdedTabsStayReadable)
+{
+    TabWorkspace workspace;
+    workspace.resize(1000, 600);
+    workspace.show();
+    workspace.addWindow(page("Mail"))->show();
+    for (int i = 1; i <= 13; ++i)
+        workspace.addWindow(page(QString("Page %1 of the served test site").arg(i)))->show();
+    settle();
+    const QTabBar* tabs = workspace.tabBar();
+    ASSERT_EQ(tabs->count(), 14);
+    const int readable = tabs->fontMetrics().horizontalAdvance("Page 10 of");
+    int strip = 0;
+    for (int i = 1; i < tabs->count(); ++i) {
+        EXPECT_GE(tabs->tabRect(i).width(), readable) << i;
+        strip += tabs->tabRect(i).width();
+    }
+    EXPECT_LT(tabs->tabRect(0).width(), tabs->tabRect(1).width());
+    // The strip is longer than the bar: it scrolls.
+    EXPECT_GT(strip, tabs->width());
+}
+
 TEST(TabWorkspace, TilingFillsTheAreaInRowsOrColumns)
 {
     TabWorkspace workspace;

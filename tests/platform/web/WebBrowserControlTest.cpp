@@ -1,12 +1,14 @@
 #include "platform/web/WebBrowserControl.h"
 #include "LocalPageServer.h"
 #include "TempHome.h"
+#include "TestFiles.h"
 #include "WaitFor.h"
 #include "platform/ui/WindowTitle.h"
 #include "platform/web/WebProfileFactory.h"
 
 #include <QAbstractButton>
 #include <QFile>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QPrinter>
 #include <QSignalSpy>
@@ -274,6 +276,50 @@ TEST_F(WebBrowserControlTest, ASilentControlStillShowsThePageDialogs)
     EXPECT_EQ(asked, "sure?");
     EXPECT_EQ(control.LocationName(), "confirm true");
     // Titled by the site, and wide enough for the window manager to show the title whole.
+    EXPECT_EQ(title, "JavaScript - " + QUrl(server.url("/")).toString(QUrl::RemovePath));
+    EXPECT_GE(width, WindowTitle::WholeTitleWidth(title));
+}
+
+// A video or a sound opened directly shows in the engine's own document around its player,
+// whose load the engine ends as stopped: it completes as any page does, so the window's busy
+// state ends with it. A load the program stops does not complete.
+TEST_F(WebBrowserControlTest, AMediaFileOpenedDirectlyCompletesItsLoad)
+{
+    server.setFile("/clip.webm", readAll(":/media-clips/clip-320x240.webm"), "video/webm");
+    QSignalSpy complete(&control, &AbstractWebBrowserControl::DocumentComplete);
+    ASSERT_TRUE(load(control, server.url("/clip.webm")));
+    EXPECT_FALSE(control.Busy());
+    EXPECT_EQ(control.LocationURL(), server.url("/clip.webm"));
+
+    server.setPage("/slow", LocalPageServer::titledPage("Slow"));
+    server.holdAnswers("/slow");
+    QSignalSpy ended(&control, &AbstractWebBrowserControl::DownloadComplete);
+    complete.clear();
+    control.Navigate(server.url("/slow"));
+    ASSERT_TRUE(waitFor([&] { return control.Busy(); }));
+    control.Stop();
+    ASSERT_TRUE(waitForCount(ended, 1));
+    settle();
+    EXPECT_EQ(complete.count(), 0);
+}
+
+// The page's prompt sizes itself to its layout, over a least width set on it: its title, the
+// site, must still show whole, and the answer goes back to the page.
+TEST_F(WebBrowserControlTest, ThePagesPromptIsAsWideAsItsTitle)
+{
+    server.setPage(
+        "/prompt.html",
+        "<html><body><script>document.title = 'name ' + prompt('Name?', 'x');</script></body></html>");
+    QString title;
+    int width = 0;
+    answerWhenShown<QInputDialog>(&control, [&](QInputDialog& dialog) {
+        title = dialog.windowTitle();
+        width = dialog.width();
+        dialog.setTextValue("Ann");
+        dialog.accept();
+    });
+    ASSERT_TRUE(load(control, server.url("/prompt.html")));
+    EXPECT_EQ(control.LocationName(), "name Ann");
     EXPECT_EQ(title, "JavaScript - " + QUrl(server.url("/")).toString(QUrl::RemovePath));
     EXPECT_GE(width, WindowTitle::WholeTitleWidth(title));
 }

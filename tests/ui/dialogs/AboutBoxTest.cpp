@@ -1,6 +1,7 @@
 #include "AppFixture.h"
 #include "UrlReceiver.h"
 #include "WaitFor.h"
+#include "app/Probes.h"
 #include "app/ProgramVersion.h"
 #include "ui/dialogs/frmAbout.h"
 
@@ -61,6 +62,28 @@ TEST_F(AboutBoxTest, ThePlainLookIsTitledTheClassicOneHasItsHeaderAndOk)
     EXPECT_EQ(classic->findChild<QLabel*>("Label1")->text(), "Vantrel");
     classic->Ok->click();
     EXPECT_TRUE(waitFor([&] { return classic.isNull(); }));
+}
+
+// A long system name is shown whole: the box widens with its values' column, the classic
+// look's header and OK with it.
+TEST_F(AboutBoxTest, ALongValueWidensTheBoxInsteadOfBeingCut)
+{
+    AppInit::Platform().sOSName = "Debian GNU/Linux 12 (bookworm) on a workstation of the long name";
+    for (const frmAbout::Look look : {frmAbout::Look::Plain, frmAbout::Look::Classic}) {
+        QPointer<frmAbout> box = show(look);
+        EXPECT_TRUE(box->F1->text().contains(AppInit::Platform().sOSName));
+        EXPECT_GE(box->F1->width(), box->F1->sizeHint().width());
+        EXPECT_LE(box->F1->mapTo(box.data(), QPoint(box->F1->sizeHint().width(), 0)).x(), box->width());
+        if (box->Ok) {
+            const QWidget* header = box->findChild<QWidget*>("Picture1");
+            // The header still spans the box, with OK at its right end.
+            EXPECT_GE(header->geometry().right() + 5, box->width());
+            EXPECT_GT(box->Ok->geometry().left(), box->F1->mapTo(box.data(), QPoint(0, 0)).x());
+            EXPECT_LE(box->Ok->geometry().right(), header->width());
+        }
+        box->close();
+        EXPECT_TRUE(waitFor([&] { return box.isNull(); }));
+    }
 }
 
 TEST_F(AboutBoxTest, TheLinksOpenThePageAndTheMailProgramAndTheTextsClose)

@@ -530,6 +530,33 @@ TEST_F(SettingsFormTest, MailboxesAreCheckedOnlyWhenActive)
     EXPECT_FALSE(form->Confirmed());
 }
 
+// F12 and every new window open the start page: OK refuses to leave it empty, as it refuses an
+// active mailbox without its server.
+TEST_F(SettingsFormTest, TheStartPageIsRequired)
+{
+    prefer->setHomeUrl("https://home.example/");
+    prefer->SavePref();
+    const QByteArray before = readAll(prefPath());
+    for (const QString& blank : {QString(), QStringLiteral("   ")}) {
+        view = {};
+        F& shown = open();
+        shown.SetShown(true);
+        shown.SetText(F::Text1, blank);
+        shown.SetText(F::Text2, "https://search.example/?q=");
+        EXPECT_FALSE(shown.Save_Click());
+        EXPECT_FALSE(shown.Confirmed());
+        ASSERT_EQ(view.focus.size(), 1u);
+        EXPECT_EQ(view.focus[0], F::Text1);
+        EXPECT_EQ(view.warnings, 1);
+        EXPECT_EQ(prefer->HomeUrl(), "https://home.example/");
+        EXPECT_EQ(readAll(prefPath()), before);
+    }
+    F& shown = open();
+    shown.SetText(F::Text1, "about:blank");
+    EXPECT_TRUE(shown.Save_Click());
+    EXPECT_EQ(prefer->HomeUrl(), "about:blank");
+}
+
 TEST_F(SettingsFormTest, ActivatingAMailboxEnablesItsBoxesAndFocusesAnEmptyServer)
 {
     F& shown = open();

@@ -19,7 +19,7 @@ function(vantrel_target_defaults target)
   target_compile_definitions(${target} PRIVATE QT_NO_KEYWORDS QT_USE_QSTRINGBUILDER)
   set_target_properties(${target} PROPERTIES UNITY_BUILD ${VANTREL_UNITY_BUILD}
                                              UNITY_BUILD_BATCH_SIZE ${VANTREL_UNITY_BATCH_SIZE})
-  if(VANTREL_UNITY_BUILD)
+  if(VANTREL_UNITY_BUILD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     # GCC takes a .cpp file included into a batch for a header, and warns when a class of it
     # derives from a class of its anonymous namespace (every TEST_F of a file-local fixture);
     # the file is still compiled once, so no definition can differ between translation units.

@@ -1,5 +1,6 @@
 #include "platform/DesktopPrograms.h"
 
+#include "FakeDesktopTools.h"
 #include "TempHome.h"
 #include "TestFiles.h"
 
@@ -39,4 +40,32 @@ TEST(DesktopProgramsTest, MailtoHandlerAndTextViewerAreReadFromTheirLaunchers)
     EXPECT_EQ(withoutLauncher, "");
     EXPECT_EQ(found, "mailer -compose");
     EXPECT_EQ(viewer, "viewer --new-window");
+}
+
+// A program that runs in a terminal would end at once without one: the text viewer is the
+// desktop's default when it needs none, else the first other launcher for text/plain that needs
+// none, else there is none.
+TEST(DesktopProgramsTest, TheTextViewerIsOneThatNeedsNoTerminal)
+{
+    using Start = FakeDesktopTools::Start;
+    const struct
+    {
+        const char* name;
+        Start defaultStart; // the default, "viewer"
+        Start otherStart;   // "another", which comes first by name
+        const char* chosen; // nullptr: none
+    } cases[] = {
+        {"the default", Start::Directly, Start::Directly, "viewer"},
+        {"the next", Start::InTerminal, Start::Directly, "another"},
+        {"none", Start::InTerminal, Start::InTerminal, nullptr},
+    };
+    for (const auto& c : cases) {
+        TempHome home;
+        FakeDesktopTools desktop(home.path());
+        desktop.addProgram("viewer", "text/plain", true, c.defaultStart);
+        desktop.addProgram("another", "text/plain", false, c.otherStart);
+        desktop.addProgram("amailer", "x-scheme-handler/mailto", false);
+        EXPECT_EQ(DesktopPrograms().TextViewer(), c.chosen ? desktop.programPath(c.chosen) : QString())
+            << c.name;
+    }
 }

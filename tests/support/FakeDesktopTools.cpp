@@ -7,25 +7,102 @@
 
 #include <utility>
 
+namespace {
+
+void makeExecutable(const QString& path)
+{
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+QByteArray quoted(const QString& path)
+{
+    return '\'' + QFile::encodeName(path) + '\'';
+}
+
+} // namespace
+
 FakeDesktopTools::FakeDesktopTools(const QString& folder, int settingsExit, int mimeExit)
-    : m_log(folder + "/tools.log"), m_savedPath(qgetenv("PATH"))
+    : m_folder(folder), m_log(folder + "/tools.log"), m_savedPath(qgetenv("PATH")),
+      m_savedDataDirs(qgetenv("XDG_DATA_DIRS")), m_hadDataDirs(qEnvironmentVariableIsSet("XDG_DATA_DIRS"))
 {
     const QString bin = folder + "/bin";
     QDir().mkpath(bin);
+    QDir().mkpath(folder + "/share/applications");
+    QDir().mkpath(folder + "/defaults");
+    // xdg-mime names the default that addProgram set for the type, if any.
+    const QByteArray defaultAnswer = "[ \"$1 $2\" = 'query default' ] && f=" + quoted(folder + "/defaults/") +
+                                     "\"$(printf %s \"$3\" | tr / _)\" && [ -f \"$f\" ] && cat \"$f\"\n";
     for (const auto& [tool, code] :
          {std::pair{"xdg-settings", settingsExit}, std::pair{"xdg-mime", mimeExit}}) {
         const QString path = bin + '/' + tool;
-        writeFile(path, "#!/bin/sh\necho \"$(basename \"$0\") $*\" >> '" + QFile::encodeName(m_log) + "'\n" +
-                            (code ? "echo 'no desktop found' >&2\n" : "") + "exit " +
-                            QByteArray::number(code) + "\n");
-        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        writeFile(path, "#!/bin/sh\necho \"$(basename \"$0\") $*\" >> " + quoted(m_log) + "\n" +
+                            (code ? QByteArray("echo 'no desktop found' >&2\n") : QByteArray()) +
+                            (QByteArray(tool) == "xdg-mime" && !code ? defaultAnswer : QByteArray()) +
+                            "exit " + QByteArray::number(code) + "\n");
+        makeExecutable(path);
     }
     qputenv("PATH", QFile::encodeName(bin) + ':' + m_savedPath);
+    qputenv("XDG_DATA_DIRS", dataFoldersWithoutSystemLaunchers());
 }
 
 FakeDesktopTools::~FakeDesktopTools()
 {
     qputenv("PATH", m_savedPath);
+    if (m_hadDataDirs)
+        qputenv("XDG_DATA_DIRS", m_savedDataDirs);
+    else
+        qunsetenv("XDG_DATA_DIRS");
+}
+
+QByteArray FakeDesktopTools::dataFoldersWithoutSystemLaunchers() const
+{
+    const QString system = m_savedDataDirs.isEmpty() ? QStringLiteral("/usr/local/share:/usr/share")
+                                                     : QFile::decodeName(m_savedDataDirs);
+    QByteArray folders = QFile::encodeName(m_folder + "/share");
+    int n = 0;
+    for (const QString& original : system.split(':', Qt::SkipEmptyParts)) {
+        const QString copy = m_folder + "/system" + QString::number(n++);
+        QDir().mkpath(copy);
+        const QStringList entries = QDir(original).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+        for (const QString& entry : entries) {
+            if (entry != QLatin1String("applications"))
+                QFile::link(original + '/' + entry, copy + '/' + entry);
+        }
+        folders += ':' + QFile::encodeName(copy);
+    }
+    return folders;
+}
+
+void FakeDesktopTools::addProgram(const QString& name, const QString& mimeType, bool isDefault, Start start)
+{
+    const QString program = programPath(name);
+    const QByteArray arguments = QFile::encodeName(m_folder + '/' + name + ".arguments");
+    writeFile(program, "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + arguments + ".part' && mv '" + arguments +
+                           ".part' '" + arguments + "'\n");
+    makeExecutable(program);
+    const QString launcher = name + ".desktop";
+    writeFile(m_folder + "/share/applications/" + launcher,
+              "[Desktop Entry]\nType=Application\nName=" + name.toUtf8() +
+                  "\nExec=" + QFile::encodeName(program) + " %u\nMimeType=" + mimeType.toUtf8() + ";\n" +
+                  (start == Start::InTerminal ? "Terminal=true\n" : "Terminal=false\n"));
+    if (isDefault)
+        writeFile(m_folder + "/defaults/" + QString(mimeType).replace('/', '_'), launcher.toUtf8() + "\n");
+}
+
+QString FakeDesktopTools::programPath(const QString& name) const
+{
+    return m_folder + "/bin/" + name;
+}
+
+QStringList FakeDesktopTools::argumentsOf(const QString& name) const
+{
+    const QString path = m_folder + '/' + name + ".arguments";
+    if (!QFile::exists(path))
+        return {};
+    QStringList lines = QString::fromUtf8(readAll(path)).split('\n');
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
 }
 
 QStringList FakeDesktopTools::calls() const

@@ -6,7 +6,9 @@
 
 // Fake xdg-settings and xdg-mime, first on the PATH for as long as the object lives: each
 // appends one line, its name and arguments, to a log and ends with the exit code given (a
-// failing one also complains "no desktop found"). The PATH is put back when the object ends.
+// failing one also complains "no desktop found"). The desktop's programs are only those added
+// here: the system's launchers are hidden (the system's other data folders stay reachable).
+// PATH and XDG_DATA_DIRS are put back when the object ends.
 class FakeDesktopTools
 {
 public:
@@ -19,7 +21,29 @@ public:
     // The calls made so far, one "tool arguments" line each, in order.
     QStringList calls() const;
 
+    enum class Start
+    {
+        Directly,
+        InTerminal, // its launcher says Terminal=true
+    };
+    // A program of the desktop, run as folder/bin/<name>, whose launcher <name>.desktop lists
+    // mimeType; with isDefault, "xdg-mime query default" names it for that type. Started, it
+    // writes the arguments it was given where argumentsOf reads them.
+    void addProgram(const QString& name, const QString& mimeType, bool isDefault,
+                    Start start = Start::Directly);
+    // The path of the program that addProgram made.
+    QString programPath(const QString& name) const;
+    // The arguments the program was last started with, one an entry; none while it never ran.
+    QStringList argumentsOf(const QString& name) const;
+
 private:
+    // XDG_DATA_DIRS for the fake: its own launchers' folder, then every system data folder
+    // through a copy of links that leaves out the folder of launchers.
+    QByteArray dataFoldersWithoutSystemLaunchers() const;
+
+    QString m_folder;
     QString m_log;
     QByteArray m_savedPath;
+    QByteArray m_savedDataDirs;
+    bool m_hadDataDirs;
 };

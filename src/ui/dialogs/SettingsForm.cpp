@@ -17,9 +17,7 @@
 #include "platform/DesktopPrograms.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QSet>
 #include <QStandardPaths>
 #include <algorithm>
 
@@ -588,26 +586,10 @@ void SettingsForm::Update(const QString& sKey, const QString& sFolder)
 std::vector<SettingsForm::MailClient> SettingsForm::LoadMailClients(const QStringList& applicationFolders)
 {
     std::vector<MailClient> clients;
-    QSet<QString> seen;
-    for (const QString& folder : applicationFolders) {
-        const QStringList launchers =
-            QDir(folder).entryList({QStringLiteral("*.desktop")}, QDir::Files, QDir::Name);
-        for (const QString& launcher : launchers) {
-            // A launcher of the user's hides the system's of the same name.
-            if (seen.contains(launcher))
-                continue;
-            seen.insert(launcher);
-            QFile file(QDir(folder).filePath(launcher));
-            if (!file.open(QIODevice::ReadOnly))
-                continue;
-            const QString content = QString::fromUtf8(file.readAll());
-            const QStringList types =
-                DesktopPrograms::DesktopEntryValue(content, QStringLiteral("MimeType")).split(';');
-            if (!types.contains(kMailtoMimeType))
-                continue;
-            clients.push_back({DesktopPrograms::DesktopEntryValue(content, QStringLiteral("Name")), launcher,
-                               DesktopPrograms::ExecCommandOf(content)});
-        }
+    for (const DesktopPrograms::Launcher& launcher :
+         DesktopPrograms::LaunchersListing(kMailtoMimeType, applicationFolders)) {
+        clients.push_back({DesktopPrograms::DesktopEntryValue(launcher.content, QStringLiteral("Name")),
+                           launcher.fileName, DesktopPrograms::ExecCommandOf(launcher.content)});
     }
     return clients;
 }

@@ -12,9 +12,7 @@
 #include "ui/mainwindow/SettingsCommand.h"
 #include "ui/mainwindow/WebMailWindows.h"
 
-#include <QDesktopServices>
 #include <QProcess>
-#include <QUrl>
 
 using AppInit::UIText;
 
@@ -32,10 +30,7 @@ void MailProgram::RunMailClient()
         command = GetDefaultMailClient();
         m_prefer->setMailClient(command);
         if (command.isEmpty()) {
-            AppInit::LockExternalInput(true);
-            ShowMessage(m_owner, QMessageBox::Information, UIText(1113), UIText(1123));
-            AppInit::LockExternalInput(false);
-            m_settings.ShowSettings();
+            AskForMailProgram();
             return;
         }
         m_prefer->SavePref();
@@ -46,6 +41,14 @@ void MailProgram::RunMailClient()
         ShowMessage(m_owner, QMessageBox::Warning, UIText(1113), UIText(1127) + command + UIText(1128));
         AppInit::LockExternalInput(false);
     }
+}
+
+void MailProgram::AskForMailProgram() const
+{
+    AppInit::LockExternalInput(true);
+    ShowMessage(m_owner, QMessageBox::Information, UIText(1113), UIText(1123));
+    AppInit::LockExternalInput(false);
+    m_settings.ShowSettings();
 }
 
 QString MailProgram::GetDefaultMailClient() const
@@ -68,11 +71,16 @@ bool MailProgram::ExecuteMailCommand(const QString& command) const
         m_windows.OpenWebMail(command);
         return true;
     }
+    return StartCommand(command, {});
+}
+
+bool MailProgram::StartCommand(const QString& command, const QStringList& moreArguments) const
+{
     QStringList arguments = QProcess::splitCommand(command);
     if (arguments.isEmpty())
         return false;
     const QString program = arguments.takeFirst();
-    return m_desktop.StartDetached(program, arguments);
+    return m_desktop.StartDetached(program, arguments + moreArguments);
 }
 
 void MailProgram::SendLinkByMail(const frmBrowser* window) const
@@ -84,17 +92,13 @@ void MailProgram::SendLinkByMail(const frmBrowser* window) const
         const QString link =
             PageCommands::MailtoLink(window->brwWebBrowser->LocationURL(), html, window->Snapshot.title);
         const QString chosen = m_prefer ? m_prefer->MailClient().trimmed() : QString();
-        // Web mail cannot take a link: the desktop's mail program does.
-        if (chosen.isEmpty() || IsWebAddress(chosen)) {
-            if (!QDesktopServices::openUrl(QUrl(link, QUrl::StrictMode)))
-                ShowMessage(m_owner, QMessageBox::Information, UIText(1113),
-                            QStringLiteral("No e-mail program is chosen, and the desktop has none for e-mail "
-                                           "links (mailto:)."));
-            return;
-        }
-        QStringList arguments = QProcess::splitCommand(chosen);
-        const QString program = arguments.takeFirst();
-        if (!m_desktop.StartDetached(program, arguments << link))
-            ShowMessage(m_owner, QMessageBox::Warning, UIText(1113), UIText(1127) + chosen + UIText(1128));
+        // Web mail cannot take a link: the desktop's mail program does. Without one nothing is
+        // handed to the desktop's opener, which would pass it to any program, even a browser that
+        // hands it back.
+        const QString program = chosen.isEmpty() || IsWebAddress(chosen) ? GetDefaultMailClient() : chosen;
+        if (program.trimmed().isEmpty())
+            AskForMailProgram();
+        else if (!StartCommand(program, {link}))
+            ShowMessage(m_owner, QMessageBox::Warning, UIText(1113), UIText(1127) + program + UIText(1128));
     });
 }

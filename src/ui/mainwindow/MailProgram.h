@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QString>
+#include <QStringList>
 
 class DesktopPrograms;
 class Prefer;
@@ -13,8 +13,8 @@ class frmBrowser;
 // handler (taken over into the settings once), else it asks the user to choose one in the
 // settings. A web address opens in a browser window; any other command is split into a
 // program and its arguments and started directly, never through a shell. A link to a page
-// goes to the chosen program as a mailto: address, or to the desktop's mail program
-// (QDesktopServices) when no program is chosen (web mail cannot take one).
+// goes to the chosen program as a mailto: address, or to the desktop's mailto: handler when no
+// program is chosen (web mail cannot take one); with neither, it asks the user to choose one.
 class MailProgram
 {
 public:
@@ -32,6 +32,11 @@ public:
     static bool IsWebAddress(const QString& command);
 
 private:
+    // "Please choose your E-mail Application.", then the settings dialog.
+    void AskForMailProgram() const;
+    // The command split into a program and its arguments, the more arguments after them.
+    bool StartCommand(const QString& command, const QStringList& moreArguments) const;
+
     QWidget* m_owner;
     Prefer* m_prefer;
     WebMailWindows& m_windows;

@@ -11,9 +11,9 @@
 #include "platform/web/PageScript.h"
 #include "platform/web/PageSnapshotRunner.h"
 #include "ui/browser/frmBrowser.h"
+#include "ui/pagetools/PageSourceWindow.h"
 #include "ui/services/MainWindow.h"
 
-#include <QDir>
 #include <QProcess>
 #include <QVariant>
 
@@ -60,6 +60,7 @@ void PageSourceViewer::FetchSource(frmBrowser& window, const QVariant& answer)
     }
     if (m_download->Busy() != 0)
         m_download->Cancel();
+    m_address = address;
     m_download->Start(address, 1, PageSourceRules::GetUrlName(address));
 }
 
@@ -71,9 +72,7 @@ void PageSourceViewer::SourceLoaded()
     QStringList arguments = QProcess::splitCommand(command);
     // The viewer gets the file as one argument: never a shell, never the program for web pages.
     if (arguments.isEmpty()) {
-        ShowFailure(QStringLiteral("The desktop has no program for text files (text/plain). The source is in "
-                                   "\"%1\".")
-                        .arg(QDir::toNativeSeparators(path)));
+        PageSourceWindow::Show(path, m_address, m_owner);
         return;
     }
     const QString program = arguments.takeFirst();

@@ -12,7 +12,8 @@ class frmBrowser;
 
 // The source command: the page of the active window, or of its focused frame, is fetched once
 // more into a file of its own in TMP, listed in downld.log for the next start to delete, and
-// opened in the desktop's program for plain text. One download at a time: a new command cancels
+// opened in the desktop's program for plain text, or in a window of the program's own when the
+// desktop has none that runs without a terminal. One download at a time: a new command cancels
 // the one running.
 class PageSourceViewer : public QObject
 {
@@ -32,4 +33,6 @@ private:
     // The main window's download control for sources (its child), made with the first command.
     QPointer<AbstractDownloadControl> m_download;
     QPointer<QWidget> m_owner;
+    // The address of the source being fetched.
+    QString m_address;
 };

@@ -1,3 +1,4 @@
+#include "FakeDesktopTools.h"
 #include "LocalPageServer.h"
 #include "MainWindowFixture.h"
 #include "QuickFolderArchive.h"
@@ -26,6 +27,8 @@
 #include <QStandardPaths>
 #include <QToolBar>
 #include <QUrlQuery>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -409,19 +412,17 @@ TEST_F(MainCommandDispatcherTest, SaveWebPageProposesTheTitleInTheDownloadsFolde
     EXPECT_TRUE(fakeControl(window).calls.filter(QRegularExpression("^SaveAs")).isEmpty());
 }
 
-// A chosen mail program gets the link as its last argument and writes what it was given into a
-// file of the test; without one (or with web mail) the desktop's mail program gets it.
+// A chosen mail program gets the link as its last argument; without one (or with web mail) the
+// desktop's mailto: handler gets it, and with neither nothing starts: the user is asked to choose
+// a mail program. The main window's command and the browser window's go the same way.
 TEST_F(MainCommandDispatcherTest, SendLinkHandsTheEncodedMailtoToTheChosenProgramOrTheDesktops)
 {
-    const QString bin = QDir::home().filePath("bin");
-    const QString got = QDir::home().filePath("got.txt");
-    writeFile(bin + "/mailer", "#!/bin/sh\necho \"$0 $*\" > \"" + QFile::encodeName(got) + ".part\"; mv \"" +
-                                   QFile::encodeName(got) + ".part\" \"" + QFile::encodeName(got) + "\"\n");
-    QFile::setPermissions(bin + "/mailer", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    UrlReceiver desktopMail;
+    recorder.install(wiring.services());
     const QString link = "mailto:?subject=A%20%26%20B&body=https%3A%2F%2Fa.example%2F";
-    const QString noProgram =
-        "No e-mail program is chosen, and the desktop has none for e-mail links (mailto:).";
+    // The desktop's opener must never be asked: it hands the link to whatever it finds.
+    UrlReceiver opener;
+    QDesktopServices::setUrlHandler("mailto", &opener, "open");
+    const auto unset = qScopeGuard([] { QDesktopServices::unsetUrlHandler("mailto"); });
 
     makeForm();
     frmBrowser* window = open();
@@ -437,41 +438,54 @@ TEST_F(MainCommandDispatcherTest, SendLinkHandsTheEncodedMailtoToTheChosenProgra
     const struct
     {
         const char* name;
-        QString chosen;
-        bool desktopHandler;
-        QString started; // "" when no program starts
-        QString handed;  // what the desktop's mail program gets; "" when nothing
+        const char* chosen;  // "chosen": the chosen program of the fake desktop, with an argument
+        bool desktopHandler; // the desktop has a mailto: handler, "deskmail"
+        const char* started; // the program that gets the link; nullptr when none starts
     } cases[] = {
-        {"chosen program", bin + "/mailer --compose", true, bin + "/mailer --compose " + link, ""},
-        {"none chosen", "", true, "", link},
-        {"web mail chosen", "https://mail.test/", true, "", link},
-        {"none anywhere", "", false, "", ""},
+        {"chosen program", "chosen", true, "chosen"},
+        {"none chosen", "", true, "deskmail"},
+        {"web mail chosen", "https://mail.test/", true, "deskmail"},
+        {"none anywhere", "", false, nullptr},
+        {"web mail, none on the desktop", "https://mail.test/", false, nullptr},
     };
+    const std::function<void()> commands[] = {
+        [&] { form->MDICommandBars_Execute(MainCommand::SendLink); },
+        [&] { window->CommandBars_Execute(BrowserCommand::SendLink); },
+    };
+    int run = 0;
     for (const auto& c : cases) {
-        prefer->setMailClient(c.chosen);
-        if (c.desktopHandler)
-            QDesktopServices::setUrlHandler("mailto", &desktopMail, "open");
-        const auto unset = qScopeGuard([] { QDesktopServices::unsetUrlHandler("mailto"); });
-        desktopMail.opened.clear();
-        QFile::remove(got);
-        const qsizetype before = dialogs.shown().size();
-        const qsizetype windows = form->Registry().Browser.Count();
-        form->MDICommandBars_Execute(MainCommand::SendLink);
-        if (!c.started.isEmpty()) {
-            ASSERT_TRUE(waitFor([&] { return QFile::exists(got); })) << c.name;
-            EXPECT_EQ(QString::fromUtf8(readAll(got)).trimmed(), c.started) << c.name;
+        for (const auto& send : commands) {
+            const QString name = QString("%1, command %2").arg(c.name).arg(run++ % 2);
+            FakeDesktopTools desktop(QDir::home().filePath("desktop" + QString::number(run)));
+            desktop.addProgram("chosen", "application/x-none", false);
+            if (c.desktopHandler)
+                desktop.addProgram("deskmail", "x-scheme-handler/mailto", true);
+            prefer->setMailClient(QString(c.chosen) == "chosen" ? desktop.programPath("chosen") + " --compose"
+                                                                : QString(c.chosen));
+            const qsizetype before = dialogs.shown().size();
+            const qsizetype settings = recorder.callsStartingWith("ShowSettingsDialog").size();
+            const qsizetype windows = form->Registry().Browser.Count();
+            send();
+            if (c.started) {
+                const QStringList expected =
+                    QString(c.started) == "chosen" ? QStringList{"--compose", link} : QStringList{link};
+                EXPECT_TRUE(waitFor([&] { return desktop.argumentsOf(c.started) == expected; }))
+                    << name.toStdString() << " got "
+                    << desktop.argumentsOf(c.started).join(' ').toStdString();
+                EXPECT_EQ(dialogs.shown().size(), before) << name.toStdString();
+            } else {
+                ASSERT_EQ(dialogs.shown().size() - before, 1) << name.toStdString();
+                EXPECT_EQ(dialogs.shown().last().text, "Please choose your E-mail Application.");
+                EXPECT_EQ(dialogs.shown().last().title, "Message");
+                EXPECT_EQ(recorder.callsStartingWith("ShowSettingsDialog").size(), settings + 1);
+                EXPECT_TRUE(AppInit::State().bAcceptInput);
+                EXPECT_TRUE(desktop.argumentsOf("chosen").isEmpty()) << name.toStdString();
+            }
+            EXPECT_TRUE(opener.opened.isEmpty()) << name.toStdString();
+            // The page stays where it is, and web mail opens no window for a link.
+            EXPECT_EQ(form->Registry().Browser.Count(), windows) << name.toStdString();
+            EXPECT_EQ(navigatedTo(window), "") << name.toStdString();
         }
-        EXPECT_EQ(desktopMail.opened, c.handed.isEmpty() ? QList<QUrl>() : QList<QUrl>({QUrl(c.handed)}))
-            << c.name;
-        if (c.started.isEmpty() && c.handed.isEmpty()) {
-            ASSERT_EQ(dialogs.shown().size() - before, 1) << c.name;
-            EXPECT_EQ(dialogs.shown().last().text, noProgram) << c.name;
-        } else {
-            EXPECT_EQ(dialogs.shown().size(), before) << c.name;
-        }
-        // The page stays where it is, and web mail opens no window for a link.
-        EXPECT_EQ(form->Registry().Browser.Count(), windows) << c.name;
-        EXPECT_EQ(navigatedTo(window), "") << c.name;
     }
 }
 

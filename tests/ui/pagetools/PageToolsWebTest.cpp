@@ -1,6 +1,6 @@
 #include "../WebMainWindowFixture.h"
+#include "FakeDesktopTools.h"
 #include "TestFiles.h"
-#include "UrlReceiver.h"
 #include "WindowProbes.h"
 #include "app/ErrorLog.h"
 #include "app/settings/Prefer.h"
@@ -8,25 +8,32 @@
 #include "ui/browser/BrowserCommandIds.h"
 #include "ui/mainwindow/BrowserRegistry.h"
 #include "ui/mainwindow/MainCommandIds.h"
+#include "ui/pagetools/PageSourceWindow.h"
 
-#include <QDesktopServices>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QScopeGuard>
 #include <QToolBar>
 #include <QUrlQuery>
+
+#include <optional>
 
 namespace {
 
 class PageToolsWebTest : public WebMainWindowFixture
 {
 protected:
+    void SetUp() override
+    {
+        WebMainWindowFixture::SetUp();
+        desktop.emplace(QDir(home.path()).filePath("desktop"));
+    }
+
     void TearDown() override
     {
         form.reset();
         settle();
-        if (!m_path.isNull())
-            qputenv("PATH", m_path);
+        desktop.reset();
     }
 
     // The picture list window the command made, once its page is written: what it shows.
@@ -49,33 +56,14 @@ protected:
         return shown;
     }
 
-    // The desktop as the program meets it: xdg-mime names the viewer's launcher, which writes the
-    // arguments it was given into the file returned, once per start.
-    QString installTextViewer()
-    {
-        const QString bin = QDir(home.path()).filePath("bin");
-        const QString argumentsFile = QDir(home.path()).filePath("viewer-arguments");
-        writeFile(bin + "/xdg-mime", "#!/bin/sh\n[ \"$3\" = text/plain ] && echo viewer.desktop\n");
-        writeFile(bin + "/viewer", "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"" + argumentsFile.toUtf8() +
-                                       ".part\" && mv \"" + argumentsFile.toUtf8() + ".part\" \"" +
-                                       argumentsFile.toUtf8() + "\"\n");
-        for (const char* tool : {"/xdg-mime", "/viewer"})
-            QFile::setPermissions(bin + tool, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        writeFile(QDir(home.path()).filePath(".local/share/applications/viewer.desktop"),
-                  "[Desktop Entry]\nType=Application\nExec=" + bin.toUtf8() + "/viewer %f\n");
-        m_path = qgetenv("PATH");
-        qputenv("PATH", QFile::encodeName(bin) + ":" + m_path);
-        return argumentsFile;
-    }
-
     frmBrowser* openLoaded(const QString& path)
     {
         frmBrowser* window = open(server.url(path));
         return loaded(window, server.url(path)) ? window : nullptr;
     }
 
-private:
-    QByteArray m_path;
+    // The desktop's programs, none until a test adds them.
+    std::optional<FakeDesktopTools> desktop;
 };
 
 TEST_F(PageToolsWebTest, ThePictureListShowsEachPictureOnceInFirstUseAndSortedOrder)
@@ -170,16 +158,16 @@ TEST_F(PageToolsWebTest, AFocusedFrameOfAnotherOriginLeavesTheListBlankAndIsLogg
 
 TEST_F(PageToolsWebTest, TheSourceOpensInTheDesktopsTextViewerAndIsListedForDeletion)
 {
-    const QString argumentsFile = installTextViewer();
+    desktop->addProgram("viewer", "text/plain", true);
     const QByteArray source = "<html><head><title>Src</title></head><body>The source</body></html>";
     server.setPage("/dir/page.php", source);
     ASSERT_TRUE(openLoaded("/dir/page.php?id=1"));
     form->MDICommandBars_Execute(MainCommand::Source);
 
-    ASSERT_TRUE(waitFor([&] { return QFile::exists(argumentsFile); }));
-    const QList<QByteArray> arguments = readAll(argumentsFile).trimmed().split('\n');
+    ASSERT_TRUE(waitFor([&] { return !desktop->argumentsOf("viewer").isEmpty(); }));
+    const QStringList arguments = desktop->argumentsOf("viewer");
     ASSERT_EQ(arguments.size(), 1);
-    const QString file = QString::fromUtf8(arguments[0]);
+    const QString file = arguments[0];
     EXPECT_EQ(QFileInfo(file).absolutePath(), QFileInfo(AppInit::State().sTmpFolder).absoluteFilePath());
     EXPECT_TRUE(QFileInfo(file).fileName().startsWith("page-")) << file.toStdString();
     EXPECT_EQ(readAll(file), source);
@@ -194,7 +182,7 @@ TEST_F(PageToolsWebTest, TheSourceOpensInTheDesktopsTextViewerAndIsListedForDele
 
 TEST_F(PageToolsWebTest, ASecondSourceCommandCancelsTheFirstSoThatOneFileIsListed)
 {
-    const QString argumentsFile = installTextViewer();
+    desktop->addProgram("viewer", "text/plain", true);
     server.setPage("/slow.html", LocalPageServer::titledPage("Slow", "Slow"));
     const QByteArray fastSource = LocalPageServer::titledPage("Fast", "Fast");
     server.setPage("/fast.html", fastSource);
@@ -206,8 +194,8 @@ TEST_F(PageToolsWebTest, ASecondSourceCommandCancelsTheFirstSoThatOneFileIsListe
 
     ASSERT_TRUE(openLoaded("/fast.html"));
     form->MDICommandBars_Execute(MainCommand::Source);
-    ASSERT_TRUE(waitFor([&] { return QFile::exists(argumentsFile); }));
-    const QString file = QString::fromUtf8(readAll(argumentsFile).trimmed());
+    ASSERT_TRUE(waitFor([&] { return !desktop->argumentsOf("viewer").isEmpty(); }));
+    const QString file = desktop->argumentsOf("viewer").value(0);
     EXPECT_EQ(readAll(file), fastSource);
 
     // The first download was given up, not left waiting.
@@ -216,31 +204,73 @@ TEST_F(PageToolsWebTest, ASecondSourceCommandCancelsTheFirstSoThatOneFileIsListe
     EXPECT_EQ(QDir(AppInit::State().sTmpFolder).entryList({"slow*"}, QDir::Files), QStringList());
 }
 
+// A text viewer that runs in a terminal would end at once without one: the next one that needs
+// none gets the source, and with none left the program shows the source in a window of its own,
+// in the encoding its page declares.
+TEST_F(PageToolsWebTest,
+       ATextViewerThatNeedsATerminalIsPassedOverAndWithoutAnotherTheSourceShowsInItsOwnWindow)
+{
+    desktop->addProgram("terminal-editor", "text/plain", true, FakeDesktopTools::Start::InTerminal);
+    const QByteArray source = "<html><head><meta charset='windows-1252'><title>Src</title></head>"
+                              "<body>Gr\xfc\xdf"
+                              "e</body></html>";
+    server.setPage("/page.html", source);
+    ASSERT_TRUE(openLoaded("/page.html"));
+    const auto sourceWindows = [] {
+        QList<PageSourceWindow*> windows;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* window = qobject_cast<PageSourceWindow*>(widget); window && window->isVisible())
+                windows << window;
+        }
+        return windows;
+    };
+
+    form->MDICommandBars_Execute(MainCommand::Source);
+    ASSERT_TRUE(waitFor([&] { return sourceWindows().size() == 1; }));
+    PageSourceWindow* shown = sourceWindows()[0];
+    EXPECT_EQ(shown->toPlainText(), QString::fromLatin1(source)); // the two letters are the same in Latin-1
+    EXPECT_EQ(shown->windowTitle(), "Source of " + server.url("/page.html"));
+    EXPECT_TRUE(shown->isReadOnly());
+    EXPECT_TRUE(dialogs.shown().isEmpty());
+    EXPECT_TRUE(desktop->argumentsOf("terminal-editor").isEmpty());
+    shown->close();
+    ASSERT_TRUE(waitFor([&] { return sourceWindows().isEmpty(); }));
+
+    desktop->addProgram("reader", "text/plain", false);
+    form->MDICommandBars_Execute(MainCommand::Source);
+    ASSERT_TRUE(waitFor([&] { return desktop->argumentsOf("reader").size() == 1; }));
+    EXPECT_EQ(readAll(desktop->argumentsOf("reader")[0]), source);
+    EXPECT_TRUE(sourceWindows().isEmpty());
+    EXPECT_TRUE(desktop->argumentsOf("terminal-editor").isEmpty());
+}
+
+// The desktop's mailto: handler gets the link of the main window's command and of the browser
+// window's own.
 TEST_F(PageToolsWebTest, AMailedLinkKeepsTitleAndAddressIntactAndAPictureSendsItsBodyOnly)
 {
-    UrlReceiver mail;
-    QDesktopServices::setUrlHandler("mailto", &mail, "open");
-    const auto unset = qScopeGuard([] { QDesktopServices::unsetUrlHandler("mailto"); });
+    desktop->addProgram("mailer", "x-scheme-handler/mailto", true);
     server.setPage("/p", LocalPageServer::titledPage("A&amp;B", "Page"));
     server.setFile("/pic.png",
                    QByteArray::fromBase64("iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8"
                                           "BQDwAEhQGAhKmMIQAAAABJRU5ErkJggg=="),
                    "image/png");
+    // The link the mail program was last given.
+    const auto mailed = [&] { return QUrlQuery(QUrl(desktop->argumentsOf("mailer").value(0))); };
     const QString page = server.url("/p?a=1&b=2");
     frmBrowser* window = open(page);
     ASSERT_TRUE(loaded(window, page));
     form->MDICommandBars_Execute(MainCommand::SendLink);
+    ASSERT_TRUE(waitFor([&] { return mailed().hasQueryItem("subject"); }));
+    EXPECT_EQ(mailed().queryItemValue("subject", QUrl::FullyDecoded), "A&B");
+    EXPECT_EQ(mailed().queryItemValue("body", QUrl::FullyDecoded), page);
+
     frmBrowser* picture = open(server.url("/pic.png"));
     ASSERT_TRUE(loaded(picture, server.url("/pic.png")));
     picture->CommandBars_Execute(BrowserCommand::SendLink);
-
-    ASSERT_EQ(mail.opened.size(), 2);
-    const QUrlQuery pageMail(mail.opened[0]);
-    EXPECT_EQ(pageMail.queryItemValue("subject", QUrl::FullyDecoded), "A&B");
-    EXPECT_EQ(pageMail.queryItemValue("body", QUrl::FullyDecoded), page);
-    const QUrlQuery pictureMail(mail.opened[1]);
-    EXPECT_FALSE(pictureMail.hasQueryItem("subject"));
-    EXPECT_EQ(pictureMail.queryItemValue("body", QUrl::FullyDecoded), server.url("/pic.png"));
+    ASSERT_TRUE(waitFor([&] { return !mailed().hasQueryItem("subject"); }));
+    EXPECT_EQ(mailed().queryItemValue("body", QUrl::FullyDecoded), server.url("/pic.png"));
+    EXPECT_EQ(desktop->argumentsOf("mailer").size(), 1);
+    EXPECT_TRUE(dialogs.shown().isEmpty());
 }
 
 TEST_F(PageToolsWebTest, SetAsHomePageStoresAFeedWithItsMarkerAndAnyOtherPageAsItIs)

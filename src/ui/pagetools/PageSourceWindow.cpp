@@ -1,0 +1,47 @@
+#include "ui/pagetools/PageSourceWindow.h"
+
+#include <QFile>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QStringDecoder>
+
+namespace {
+
+QString sourceText(const QString& filePath)
+{
+    QFile file(filePath);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = file.readAll();
+    QStringDecoder decoder = QStringDecoder::decoderForHtml(bytes);
+    if (!decoder.isValid())
+        decoder = QStringDecoder(QStringDecoder::Utf8);
+    return decoder.decode(bytes);
+}
+
+} // namespace
+
+PageSourceWindow::PageSourceWindow(const QString& filePath, const QString& address, QWidget* owner)
+    : QPlainTextEdit(owner)
+{
+    setWindowFlag(Qt::Window);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Source of %1").arg(address));
+    setReadOnly(true);
+    setLineWrapMode(QPlainTextEdit::NoWrap);
+    setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    setPlainText(sourceText(filePath));
+    const QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
+    if (screen)
+        resize(screen->availableSize() * 2 / 3);
+}
+
+PageSourceWindow* PageSourceWindow::Show(const QString& filePath, const QString& address, QWidget* owner)
+{
+    auto* window = new PageSourceWindow(filePath, address, owner);
+    window->show();
+    window->raise();
+    window->activateWindow();
+    return window;
+}

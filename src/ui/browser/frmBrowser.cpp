@@ -395,6 +395,14 @@ void frmBrowser::Navigate(const QString& sUrl)
         [&]() -> QString { return ", sUrl = " + url; });
 }
 
+void frmBrowser::NavigateToFeed(const QString& sUrl)
+{
+    SetFormCaption(QString());
+    sXmlFeedUrl = sUrl;
+    InitTimer();
+    Navigate(QString());
+}
+
 void frmBrowser::PrepareNavigation(const QString& url)
 {
     if (url.startsWith(QStringLiteral("::{")))

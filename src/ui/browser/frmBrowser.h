@@ -170,6 +170,10 @@ public:
     // ================================================================ navigation
 
     void Navigate(const QString& sUrl);
+    // A window just made on its blank page becomes the feed window of sUrl: the engine reports
+    // no navigation to that page, which would start the page-load poll; the poll started here
+    // starts the feed's load when it ends.
+    void NavigateToFeed(const QString& sUrl);
     void NavigateToAddressText();
     void GoBack();
     void GoForward();

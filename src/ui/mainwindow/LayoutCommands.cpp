@@ -65,7 +65,9 @@ FensterInfo LayoutCommands::CaptureWindow(frmBrowser& window, qint16 nr)
     captured.Titel = window.sFormCaption;
     if (!window.sXmlFeedUrl.isEmpty()) {
         captured.URL = window.sXmlFeedUrl;
-        captured.Titel = kFeedMarker + window.sFormCaption;
+        // The marker alone marks nothing: a feed without a caption yet keeps its address there.
+        captured.Titel =
+            kFeedMarker + (window.sFormCaption.isEmpty() ? window.sXmlFeedUrl : window.sFormCaption);
     } else if (window.bIsVideoWindow) {
         captured.URL = window.sVideoUrl;
     } else {
@@ -257,9 +259,9 @@ void LayoutCommands::OpenLayoutItem(const QString& sUrl, bool bAdress, bool bToo
             window->bIsVideoWindow = true;
             if (!page.isEmpty())
                 window->brwWebBrowser->Navigate(page);
+        } else if (feed) {
+            window->NavigateToFeed(sUrl);
         } else {
-            if (feed)
-                window->sXmlFeedUrl = sUrl;
             window->Navigate(QString());
         }
         if (nWidth > 0)

@@ -149,12 +149,7 @@ void WindowCommands::OpenXmlFeedBkm(const QString& sUrl)
                     frame->resize(TwipsToPixels(WindowSizing::kFeedWidthTwips, frame), frame->height());
             }
         }
-        window->SetFormCaption(QString());
-        window->sXmlFeedUrl = sUrl;
-        // The engine reports no navigation to its blank page, which would start the page-load
-        // poll; the poll's end starts the feed's load.
-        window->InitTimer();
-        window->Navigate(QString());
+        window->NavigateToFeed(sUrl);
         if (m_registry.Browser.Count() == 1)
             m_tabStrip.ReapplyTabPosition();
     }

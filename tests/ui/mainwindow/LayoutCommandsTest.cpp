@@ -156,6 +156,21 @@ TEST_F(LayoutCommandsTest, ThreeWindowsAreSavedAndComeBackWithAddressesBarsGeome
     EXPECT_TRUE(AppInit::State().bAcceptInput);
 }
 
+// The marker alone marks nothing: a feed window without a caption yet is saved with its address
+// after the marker, so that it comes back as a feed window.
+TEST_F(LayoutCommandsTest, AFeedWindowWithoutACaptionIsSavedAsAFeed)
+{
+    form->OpenXmlFeedBkm("http://127.0.0.1:8080/feed.xml");
+    windows().last()->SetFormCaption("");
+    const QString path = file("feed.vtlt");
+    saveAs(path);
+    const auto elements = windowElementsOf(path);
+    ASSERT_EQ(elements.size(), 1);
+    EXPECT_EQ(elements[0]["caption"].trimmed(), "<FEED />http://127.0.0.1:8080/feed.xml");
+    loadLayoutFile(path, 1);
+    EXPECT_EQ(windows()[0]->sXmlFeedUrl, "http://127.0.0.1:8080/feed.xml");
+}
+
 TEST_F(LayoutCommandsTest, OneMaximisedWindowBringsEveryWindowBackMaximised)
 {
     openPage("http://127.0.0.1:8080/a.html", "A");

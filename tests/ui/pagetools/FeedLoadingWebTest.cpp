@@ -2,6 +2,8 @@
 #include "TestFiles.h"
 #include "WindowProbes.h"
 #include "app/UiText.h"
+#include "layouts/LayoutItem.h"
+#include "platform/XmlDocument.h"
 #include "platform/ui/CommandBars.h"
 #include "platform/web/AbstractWebBrowserControl.h"
 #include "ui/mainwindow/BrowserRegistry.h"
@@ -9,6 +11,7 @@
 #include "ui/mainwindow/MainCommandIds.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QMenu>
 #include <QTcpServer>
 
@@ -211,6 +214,56 @@ TEST_F(FeedLoadingWebTest, AFeedAsHomePageAndALocalFeedFileOpenRendered)
     EXPECT_EQ(local->sFormCaption, "Local");
     EXPECT_TRUE(waitFor([&] { return pageText(local) == "vantrel: Item of Local"; }))
         << pageText(local).toStdString();
+}
+
+// A feed window stored in a layout, a layout file or an archived one, loads its feed as a feed
+// window opened from a menu does; saved again, it is still a feed under its title.
+TEST_F(FeedLoadingWebTest, AFeedWindowOfALayoutLoadsItsFeedAndIsSavedAgainAsAFeed)
+{
+    server.setFile("/news.xml", feedNamed("News"), "application/rss+xml");
+    const QString url = server.url("/news.xml");
+    const BrowserRegistry& registry = form->Registry();
+    ASSERT_TRUE(feedShown(openFeedWindow(url)));
+    const auto saveLayout = [&](const QString& name) {
+        const QString path = QDir(home.path()).filePath(name);
+        dialogs.answerSaveFile(path);
+        form->MDICommandBars_Execute(MainCommand::SaveLayout);
+        XmlDocument document;
+        EXPECT_TRUE(document.load(path));
+        const pugi::xml_node window = document.selectSingleNode("/vtxlayout/layout/window");
+        return QStringList{XmlDocument::attribute(window, "url").trimmed(),
+                           XmlDocument::attribute(window, "caption").trimmed()};
+    };
+    const QString first = QDir(home.path()).filePath("first.vtlt");
+    ASSERT_EQ(saveLayout("first.vtlt"), QStringList({url, "<FEED />News"}));
+
+    dialogs.answerOpenFile(first);
+    form->MDICommandBars_Execute(MainCommand::LoadLayout);
+    ASSERT_TRUE(waitFor([&] { return registry.Browser.Count() == 1 && !form->TimerWait.isActive(); }));
+    frmBrowser* fromFile = registry.Browser.Item(1);
+    ASSERT_TRUE(feedShown(fromFile));
+    EXPECT_EQ(fromFile->sFormCaption, "News");
+    EXPECT_TRUE(waitFor([&] { return pageText(fromFile) == "vantrel: Item of News"; }))
+        << pageText(fromFile).toStdString();
+    EXPECT_EQ(saveLayout("again.vtlt"), QStringList({url, "<FEED />News"}));
+
+    LayoutItem archived(AppInit::State().sWltFolder);
+    archived.Sequenz = 4;
+    FensterInfo stored;
+    stored.URL = url;
+    stored.Titel = "<FEED />News";
+    archived.colFensterInfo << stored;
+    ASSERT_EQ(archived.SaveAllFensterInfos(), QString());
+    form->services().layouts().ArchivAnordnungLaden("WL4.vtw");
+    ASSERT_TRUE(waitFor([&] {
+        return registry.Browser.Count() == 1 && registry.Browser.Item(1) != fromFile &&
+               !form->TimerWait.isActive();
+    }));
+    frmBrowser* fromArchive = registry.Browser.Item(1);
+    ASSERT_TRUE(feedShown(fromArchive));
+    EXPECT_EQ(fromArchive->sFormCaption, "News");
+    EXPECT_TRUE(waitFor([&] { return pageText(fromArchive) == "vantrel: Item of News"; }))
+        << pageText(fromArchive).toStdString();
 }
 
 } // namespace

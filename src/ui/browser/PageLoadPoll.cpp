@@ -180,15 +180,19 @@ void PageLoadPoll::LoadFinished()
 
             pos = 2;
             QString sessionUrl;
+            // The feeds are the shown page's: a document that is no HTML page (a text, a picture,
+            // the engine's error page) announces none, whatever the page before it announced.
+            m_feedList = {{QString(), QString()}};
             if (html) {
                 const Feeds::DiscoveredFeeds found = services.feeds().DiscoverFeeds(w, page);
-                m_feedList = {{QString(), QString()}};
                 m_feedList.append(found.feeds);
                 sIconLinkUrl = found.iconLink;
-                const int feeds = int(m_feedList.size()) - 1;
-                if (feeds > 0)
-                    services.feeds().CreateFeedsMenu(feeds, w);
-                enableControl(w, BrowserCommand::NewsFeeds, feeds > 0);
+            }
+            const int feeds = int(m_feedList.size()) - 1;
+            if (feeds > 0)
+                services.feeds().CreateFeedsMenu(feeds, w);
+            enableControl(w, BrowserCommand::NewsFeeds, feeds > 0);
+            if (html) {
                 // The engine has no text size of its own to report: the window's level stands,
                 // medium until a text-size command sets another.
                 if (!w.nTextSize.isValid())

@@ -112,13 +112,21 @@ TEST_F(PageFeedsTest, APageWithoutFeedsDisablesTheButtonAndLeavesThePopups)
     EXPECT_FALSE(feedsButton(window)->isEnabled());
 }
 
+// A document that is no HTML page announces no feeds: the previous page's are not offered for it.
 TEST_F(PageFeedsTest, OnlyAnHtmlPageCountsItsFeeds)
 {
-    frmBrowser* window = openThreeFeeds();
     PageSnapshot picture = htmlPage("http://127.0.0.1:8080/p.png");
     picture.contentType = "image/png";
-    finishLoad(window, picture);
-    EXPECT_EQ(feeds().GetFeedCount(window), 0);
+    PageSnapshot errorPage; // the engine's own page for an address it could not reach: no snapshot
+    errorPage.url = "http://127.0.0.1:9/gone.html";
+    for (const PageSnapshot& page : {picture, errorPage}) {
+        frmBrowser* window = openThreeFeeds();
+        ASSERT_TRUE(feedsButton(window)->isEnabled());
+        finishLoad(window, page);
+        EXPECT_EQ(feeds().GetFeedCount(window), 0) << page.url.toStdString();
+        EXPECT_EQ(window->FeedList().size(), 1) << page.url.toStdString();
+        EXPECT_FALSE(feedsButton(window)->isEnabled()) << page.url.toStdString();
+    }
     EXPECT_EQ(feeds().GetFeedCount(nullptr), 0);
 }
 

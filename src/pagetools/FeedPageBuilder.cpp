@@ -282,7 +282,7 @@ QString FeedPageBuilder::BuildFeedHeaderHtml(const QString& title, const QString
         html += QStringLiteral("</table>");
     }
     html += QStringLiteral(
-        "<table unselectable='on' style='visibility: none; border-style: none' border=1 cellspacing='2px' "
+        "<table unselectable='on' style='visibility: hidden; border-style: none' border=1 cellspacing='2px' "
         "cellpadding='2px'><tr unselectable='on'><td unselectable='on'></td></tr></table>"
         "<div unselectable='on' class='newsbody'><table unselectable='on' border=0 width='330px' "
         "cellspacing='0px' cellpadding='5px'><tr unselectable='on' ><td unselectable='on' width='100%' "

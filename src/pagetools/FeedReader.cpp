@@ -1,8 +1,13 @@
 #include "pagetools/FeedReader.h"
 
+#include "platform/HtmlDocument.h"
 #include "platform/XmlDocument.h"
 
 namespace {
+
+// An Atom title is plain text unless its type says it is HTML, escaped in the feed: its markup
+// is not the title's text. A title too large to parse is kept as written.
+constexpr qsizetype kMaxAtomTitleBytes = 64 * 1024;
 
 // The text of the first child element of that name; empty when there is none.
 QString feedChildText(const pugi::xml_node& parent, const char* name)
@@ -14,6 +19,18 @@ FeedItem feedItemOf(const pugi::xml_node& item, const char* descriptionName)
 {
     return {
         feedChildText(item, "title"), feedChildText(item, "link"), feedChildText(item, descriptionName), {}};
+}
+
+QString atomTitleOf(const pugi::xml_node& parent)
+{
+    const pugi::xml_node title = parent.child("title");
+    const QString text = XmlDocument::text(title);
+    if (XmlDocument::attribute(title, "type") != QLatin1String("html"))
+        return text;
+    HtmlParseLimits limits;
+    limits.maxUtf8Bytes = kMaxAtomTitleBytes;
+    const std::optional<HtmlDocument> document = HtmlDocument::ParseFragment(text, limits);
+    return document && document->body() ? document->body()->RenderedText() : text;
 }
 
 void readRss(const pugi::xml_node& root, FeedContent& feed)
@@ -47,10 +64,11 @@ void readRdf(const pugi::xml_node& root, FeedContent& feed)
 
 void readAtom(const pugi::xml_node& root, FeedContent& feed)
 {
-    feed.title = feedChildText(root, "title");
+    feed.title = atomTitleOf(root);
     feed.modifiedDate = feedChildText(root, "modified");
     for (const pugi::xml_node& entry : root.children("entry")) {
         FeedItem read = feedItemOf(entry, "content");
+        read.title = atomTitleOf(entry);
         read.link = XmlDocument::attribute(entry.child("link"), "href");
         feed.items.append(read);
     }

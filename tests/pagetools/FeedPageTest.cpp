@@ -165,6 +165,19 @@ TEST_F(FeedReaderTest, EachFormatIsReadByItsOwnNamesAsWritten)
          "",
          "",
          {{"E", "http://e.example/e", "", ""}, {"Bare", "", "<i>c</i>", ""}}},
+        {"Atom titles of type html read as their text, others as written",
+         "<feed xmlns='http://www.w3.org/2005/Atom'><title type='html'>Atom &lt;b&gt;feed&lt;/b&gt; "
+         "&amp;amp; "
+         "more</title><entry><title type='html'>&lt;i&gt;Entry&lt;/i&gt; &lt;script&gt;x()&lt;/script&gt;"
+         "</title></entry><entry><title type='text'>a &lt;b&gt; b</title></entry>"
+         "<entry><title type='xhtml'><div xmlns='http://www.w3.org/1999/xhtml'><b>X</b>html</div></title>"
+         "</entry></feed>",
+         FeedContent::Kind::Atom,
+         "Atom feed & more",
+         "",
+         "",
+         "",
+         {{"Entry", "", "", ""}, {"a <b> b", "", "", ""}, {"Xhtml", "", "", ""}}},
         {"Atom 0.3 modified",
          "<feed version='0.3'><title>Old atom</title><modified>2004</modified></feed>",
          FeedContent::Kind::Atom,

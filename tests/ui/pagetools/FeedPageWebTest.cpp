@@ -1,5 +1,6 @@
 #include "../WebMainWindowFixture.h"
 #include "TestFiles.h"
+#include "WindowProbes.h"
 #include "app/UiText.h"
 #include "platform/XmlDocument.h"
 #include "platform/ui/TabWorkspace.h"
@@ -140,6 +141,51 @@ TEST_F(FeedPageWebTest, AFeedShowsItsItemsWhoseTogglesFoldAndUnfoldThem)
     // A normal window takes the feed width and at least half the main window's height.
     EXPECT_EQ(frame->width(), TwipsToPixels(WindowSizing::kFeedWidthTwips, frame));
     EXPECT_GE(frame->height(), form->height() / 2);
+}
+
+// The header shows the channel's picture when it loads, and nothing in its place when it does not
+// or when the feed has none: neither the engine's broken-picture sign nor an empty box.
+TEST_F(FeedPageWebTest, TheChannelPictureShowsWhenItLoadsAndNothingShowsInItsPlaceOtherwise)
+{
+    server.setFile("/logo.png", WindowProbes::pictureBytes(Qt::red), "image/png");
+    server.setFile("/broken.png", "no picture", "image/png");
+    const struct
+    {
+        const char* name;
+        QString picture; // "" for none
+        const char* shown;
+    } cases[] = {
+        {"A picture", server.url("/logo.png"), "shown"},
+        {"A broken picture", server.url("/broken.png"), "none"},
+        {"A missing picture", server.url("/missing.png"), "none"},
+        {"No picture", "", "none"},
+    };
+    frmBrowser* window = openFeedWindow();
+    for (const auto& c : cases) {
+        const QString image = c.picture.isEmpty() ? QString() : "<image><url>" + c.picture + "</url></image>";
+        writeFeed(window, QString("<rss version='2.0'><channel><title>%1</title>%2<item><title>One</title>"
+                                  "<description>Text</description></item></channel></rss>")
+                              .arg(c.name, image));
+        ASSERT_TRUE(waitFor([&] {
+            return pageValue(window, "document.readyState === 'complete' && document.title").toString() ==
+                   c.name;
+        })) << c.name;
+        EXPECT_TRUE(waitFor([&] {
+            return pageValue(window, "var i = document.querySelector('#ImgID');"
+                                     "i ? (i.complete && i.naturalWidth > 0 ? 'shown' : 'loading') : 'none'")
+                       .toString() == c.shown;
+        })) << c.name;
+        // No empty cell is drawn with a border.
+        EXPECT_EQ(pageValue(window,
+                            "Array.from(document.querySelectorAll('td')).filter(function (td) {"
+                            "  var style = getComputedStyle(td);"
+                            "  return td.textContent.trim() === '' && !td.querySelector('img') &&"
+                            "    style.visibility === 'visible' && style.borderTopStyle !== 'none' &&"
+                            "    parseFloat(style.borderTopWidth) > 0 && td.offsetWidth > 0; }).length")
+                      .toInt(),
+                  0)
+            << c.name;
+    }
 }
 
 TEST_F(FeedPageWebTest, WithoutTheTogglePicturesTheMarkersFoldAndAMaximisedWindowKeepsItsSize)

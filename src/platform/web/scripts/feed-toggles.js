@@ -1,7 +1,8 @@
 // Works the toggles of a feed page the program wrote, which runs no script of its own: each
 // item's toggle folds and unfolds the item's description, the collapse-all toggle folds every
 // open description or unfolds every folded one, and the channel picture's box is fitted to the
-// picture (a box 165 pixels wide or high at most, scrolling beyond). The toggles are pictures
+// picture (a box 165 pixels wide or high at most, scrolling beyond) or, when the picture cannot
+// be shown, taken away with it. The toggles are pictures
 // (p.minus while open, p.plus while folded) or the text markers "-" and "+";
 // p.scrollBarRoom is the room a scroll bar takes, in pixels.
 (function (p) {
@@ -86,8 +87,19 @@
   }
   var header = document.querySelector('div.hdborder');
   var picture = header && header.querySelector('#ImgID');
+  // A picture that failed to load would show the engine's broken-picture sign in a frame.
+  function dropPicture() {
+    var box = header.querySelector('#BoxID');
+    if (box) box.remove();
+  }
   if (picture) {
-    if (picture.complete) setImgBoxHeight();
-    else picture.addEventListener('load', setImgBoxHeight);
+    if (!picture.complete) {
+      picture.addEventListener('load', setImgBoxHeight);
+      picture.addEventListener('error', dropPicture);
+    } else if (picture.naturalWidth === 0) {
+      dropPicture();
+    } else {
+      setImgBoxHeight();
+    }
   }
 })

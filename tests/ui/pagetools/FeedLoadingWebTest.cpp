@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QMenu>
+#include <QPointer>
 #include <QTcpServer>
 
 namespace {
@@ -240,7 +241,7 @@ TEST_F(FeedLoadingWebTest, AFeedWindowOfALayoutLoadsItsFeedAndIsSavedAgainAsAFee
     dialogs.answerOpenFile(first);
     form->MDICommandBars_Execute(MainCommand::LoadLayout);
     ASSERT_TRUE(waitFor([&] { return registry.Browser.Count() == 1 && !form->TimerWait.isActive(); }));
-    frmBrowser* fromFile = registry.Browser.Item(1);
+    QPointer<frmBrowser> fromFile = registry.Browser.Item(1);
     ASSERT_TRUE(feedShown(fromFile));
     EXPECT_EQ(fromFile->sFormCaption, "News");
     EXPECT_TRUE(waitFor([&] { return pageText(fromFile) == "vantrel: Item of News"; }))
@@ -255,10 +256,9 @@ TEST_F(FeedLoadingWebTest, AFeedWindowOfALayoutLoadsItsFeedAndIsSavedAgainAsAFee
     archived.colFensterInfo << stored;
     ASSERT_EQ(archived.SaveAllFensterInfos(), QString());
     form->services().layouts().ArchivAnordnungLaden("WL4.vtw");
-    ASSERT_TRUE(waitFor([&] {
-        return registry.Browser.Count() == 1 && registry.Browser.Item(1) != fromFile &&
-               !form->TimerWait.isActive();
-    }));
+    // The layout closes the windows open before it.
+    ASSERT_TRUE(
+        waitFor([&] { return !fromFile && registry.Browser.Count() == 1 && !form->TimerWait.isActive(); }));
     frmBrowser* fromArchive = registry.Browser.Item(1);
     ASSERT_TRUE(feedShown(fromArchive));
     EXPECT_EQ(fromArchive->sFormCaption, "News");

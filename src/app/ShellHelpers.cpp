@@ -64,6 +64,38 @@ void RenameFolder(const QString& oldPath, const QString& newPath)
     QDir().rename(oldPath, newPath);
 }
 
+QString KeepDamagedFile(const QString& path)
+{
+    const QFileInfo original(path);
+    if (!original.exists() && !original.isSymLink())
+        return {};
+    for (int n = 1; n < 1000; ++n) {
+        const QString aside =
+            path + QStringLiteral(".damaged") + (n > 1 ? '-' + QString::number(n) : QString());
+        const QFileInfo target(aside);
+        if (target.exists() || target.isSymLink())
+            continue;
+        return QDir().rename(path, aside) ? aside : QString();
+    }
+    return {};
+}
+
+QString DamagedFileText(const QString& path, const QString& keptAs)
+{
+    const QString file = QDir::toNativeSeparators(path);
+    if (keptAs.isEmpty())
+        return QStringLiteral("The file \"%1\" is damaged and could not be moved aside; it is left as it is.")
+            .arg(file);
+    return QStringLiteral("The file \"%1\" is damaged. It was kept as \"%2\".")
+        .arg(file, QDir::toNativeSeparators(keptAs));
+}
+
+QString UnreadableFileText(const QString& path)
+{
+    return QStringLiteral("The file \"%1\" cannot be read; it is left as it is.")
+        .arg(QDir::toNativeSeparators(path));
+}
+
 void CreateShortcut(const QString& targetPath, const QString& shortcutPath)
 {
     DesktopIntegration::Launcher launcher;

@@ -36,6 +36,17 @@ QString SetDamagedFileAside(const QString& path);
 // target is never replaced.
 void RenameFolder(const QString& oldPath, const QString& newPath);
 
+// Moves a store's damaged file (or whatever stands in its place, a folder too) aside in its own
+// folder as "<name>.damaged", or "<name>.damaged-2", "-3" ... when that name is taken, so that
+// the store never reads, overwrites or deletes it again and the user finds it beside the new
+// file. The path it now has; empty when it could not be moved.
+QString KeepDamagedFile(const QString& path);
+// What a store tells the user, once, about its file: damaged and kept as keptAs (or left where it
+// is when keptAs is empty, since it could not be moved), or not readable at all. The store adds
+// what it does instead.
+QString DamagedFileText(const QString& path, const QString& keptAs);
+QString UnreadableFileText(const QString& path);
+
 // Writes a freedesktop launcher (.desktop) that starts the target. Raises AppError on failure.
 void CreateShortcut(const QString& targetPath, const QString& shortcutPath);
 

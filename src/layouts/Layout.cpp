@@ -135,7 +135,12 @@ LayoutFileWindow::LayoutFileWindow() : m_url(kUrlWidth, u' '), m_caption(kCaptio
 
 QString LayoutFileWindow::Full(const QString& text, int width)
 {
-    return text.left(width).leftJustified(width, u' ');
+    // A character outside the basic plane is two units: it is cut whole or not at all, since half
+    // of it would not survive the file's UTF-8.
+    qsizetype kept = qMin<qsizetype>(text.size(), width);
+    if (kept > 0 && kept < text.size() && text[kept - 1].isHighSurrogate())
+        --kept;
+    return text.left(kept).leftJustified(width, u' ');
 }
 
 LayoutFileWindow LayoutFileWindow::Of(const FensterInfo& window)

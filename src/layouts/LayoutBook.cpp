@@ -1,9 +1,14 @@
 #include "layouts/LayoutBook.h"
 
 #include "app/ErrorLog.h"
+#include "app/ShellHelpers.h"
 #include "layouts/LayoutRecord.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QSet>
+
+#include <algorithm>
 
 namespace {
 
@@ -21,6 +26,16 @@ constexpr int InfoWidth = 1024;
 const QString kReadOnlyArchive =
     QStringLiteral("The layout archive could not be read whole and is not written");
 
+// The number of a window file's name "WL<n>.vtw" as the archive writes it; 0 for any other name.
+qint32 WindowFileNumber(const QString& name)
+{
+    if (!LayoutItem::IsWindowFilename(name))
+        return 0;
+    bool ok = false;
+    const qint32 number = name.mid(2, name.size() - 6).toInt(&ok);
+    return ok && number > 0 && LayoutItem::FilenameOf(number) == name ? number : 0;
+}
+
 } // namespace
 
 LayoutBook::LayoutBook(QString folder) : m_folder(std::move(folder)) {}
@@ -34,10 +49,15 @@ bool LayoutBook::LoadAllLayouts()
 {
     colLayout.clear();
     SequenzMax = 0;
+    m_keptIndex.clear();
+    const bool folderInPlace = QFileInfo(IndexPath()).isDir();
     const LayoutRecordFile::Records read = LayoutRecordFile::Read(IndexPath(), kRecordSize);
-    m_writable = read.complete;
-    if (!read.complete)
-        AppInit::LogError(kReadOnlyArchive, 0, QStringLiteral("LayoutBook.LoadAllLayouts()"));
+    if (folderInPlace || !read.whole)
+        m_index = IndexState::Damaged;
+    else if (!read.complete)
+        m_index = IndexState::Unreadable;
+    else
+        m_index = IndexState::Whole;
     for (const LayoutRecord& record : read.records) {
         LayoutItem layout(m_folder);
         layout.Sequenz = record.int32(IndexField::Sequenz);
@@ -49,8 +69,68 @@ bool LayoutBook::LoadAllLayouts()
         layout.LoadAllFensterInfos();
         colLayout.append(layout);
     }
+    if (m_index == IndexState::Whole) {
+        // A window file above the highest number is a layout the index lost: the next new
+        // layout would take its number and write over it.
+        for (const QString& name : UnlistedWindowFiles()) {
+            if (WindowFileNumber(name) > SequenzMax)
+                m_index = IndexState::UnlistedWindowFiles;
+        }
+    }
+    m_writable = m_index == IndexState::Whole;
+    if (!m_writable)
+        AppInit::LogError(kReadOnlyArchive, 0, QStringLiteral("LayoutBook.LoadAllLayouts()"));
     ItCounter = static_cast<qint16>(qMin<qsizetype>(colLayout.size(), 32767));
     return !colLayout.isEmpty();
+}
+
+QStringList LayoutBook::UnlistedWindowFiles() const
+{
+    QSet<qint32> listed;
+    for (const LayoutItem& layout : colLayout)
+        listed.insert(layout.Sequenz);
+    QList<qint32> numbers;
+    const QStringList entries =
+        QDir(m_folder).entryList({QStringLiteral("WL*.vtw")}, QDir::AllEntries | QDir::Hidden | QDir::System);
+    for (const QString& name : entries) {
+        const qint32 number = WindowFileNumber(name);
+        if (number > 0 && !listed.contains(number))
+            numbers.append(number);
+    }
+    std::sort(numbers.begin(), numbers.end());
+    QStringList names;
+    for (qint32 number : numbers)
+        names.append(LayoutItem::FilenameOf(number));
+    return names;
+}
+
+QString LayoutBook::Repair()
+{
+    const QString tag = QStringLiteral("LayoutBook.Repair()");
+    if (!CanRepair())
+        return kReadOnlyArchive;
+    if (m_index == IndexState::Damaged) {
+        const QString kept = AppInit::KeepDamagedFile(IndexPath());
+        if (kept.isEmpty()) {
+            const QString failure = QStringLiteral("The damaged layout index could not be moved aside");
+            AppInit::LogError(failure, 0, tag);
+            return failure;
+        }
+        m_keptIndex = kept;
+    }
+    for (const QString& name : UnlistedWindowFiles()) {
+        LayoutItem layout(m_folder);
+        layout.Sequenz = WindowFileNumber(name);
+        layout.LayoutName = QStringLiteral("Recovered layout %1").arg(layout.Sequenz);
+        layout.SetFilename(name);
+        layout.LoadAllFensterInfos();
+        SequenzMax = qMax(SequenzMax, layout.Sequenz);
+        colLayout.append(layout);
+    }
+    ItCounter = static_cast<qint16>(qMin<qsizetype>(colLayout.size(), 32767));
+    m_index = IndexState::Whole;
+    m_writable = true;
+    return WriteIndex(tag);
 }
 
 int LayoutBook::AddLayout(LayoutItem oL, const QString& sName, const QString& sInfo, qint32 nKey)
@@ -64,11 +144,11 @@ int LayoutBook::AddLayout(LayoutItem oL, const QString& sName, const QString& sI
     return static_cast<int>(position) + 1;
 }
 
-bool LayoutBook::WriteIndex(const QString& tag)
+QString LayoutBook::WriteIndex(const QString& tag)
 {
     if (!m_writable) {
         AppInit::LogError(kReadOnlyArchive, 0, tag);
-        return false;
+        return kReadOnlyArchive;
     }
     QList<LayoutRecord> records;
     qint32 nr = 0;
@@ -83,11 +163,9 @@ bool LayoutBook::WriteIndex(const QString& tag)
     }
     const QString failure = LayoutRecordFile::Write(IndexPath(), records);
     IsEdit = false;
-    if (!failure.isEmpty()) {
+    if (!failure.isEmpty())
         AppInit::LogError(failure, 0, tag);
-        return false;
-    }
-    return true;
+    return failure;
 }
 
 void LayoutBook::UpdateAllLayouts()
@@ -97,16 +175,28 @@ void LayoutBook::UpdateAllLayouts()
 
 void LayoutBook::SaveAllLayouts()
 {
-    if (!WriteIndex(QStringLiteral("LayoutBook.SaveAllLayouts()")))
+    const QString tag = QStringLiteral("LayoutBook.SaveAllLayouts()");
+    if (!m_writable) {
+        AppInit::LogError(kReadOnlyArchive, 0, tag);
         return;
+    }
+    // The windows go first: an index that listed a layout before its window file was written
+    // would show it without windows after a crash in between.
+    bool windowsWritten = true;
     for (LayoutItem& layout : colLayout) {
         if (!layout.IsEdit)
             continue;
         const QString failure = layout.SaveAllFensterInfos();
-        if (!failure.isEmpty())
+        if (!failure.isEmpty()) {
             AppInit::LogError(failure, 0, QStringLiteral("LayoutItem.SaveAllFensterInfos()"));
+            windowsWritten = false;
+            continue;
+        }
         layout.IsEdit = false;
     }
+    // A layout whose windows are not on disk is not listed; the next save tries again.
+    if (windowsWritten)
+        WriteIndex(tag);
 }
 
 void LayoutBook::DeleteLayout(qint16 position)

@@ -4,18 +4,33 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 // The layout archive: the named layouts in the index file WLBook.vtp of its folder (the data
 // folder's WLT), each layout's windows in a window file of its own (LayoutItem).
 //
 // Every file is replaced at once when written, never deleted first, so a crash leaves the old
-// file or the new one. An index that could not be read to its end is never written over from
-// the part that was read: the archive then stays read-only for this book's life, and nothing is
-// written, added to its files or deleted through it.
+// file or the new one; a layout's window file is written before the index lists it. An index
+// that could not be read whole is never written over from the part that was read, and a window
+// file the index does not list is never written over: the archive is then read-only, nothing is
+// written, added to its files or deleted through it, until Repair (when it can help).
 class LayoutBook
 {
 public:
+    // What the last LoadAllLayouts found of the index.
+    enum class IndexState
+    {
+        Whole,
+        // It exists but cannot be read (its permissions, a failing disk): left as it is.
+        Unreadable,
+        // Its size is no whole number of records, or a folder stands in its place.
+        Damaged,
+        // It reads whole, but the folder holds window files numbered above its highest number:
+        // layouts it has lost.
+        UnlistedWindowFiles,
+    };
+
     // The archive in its folder (AppInit's WLT folder in the program).
     explicit LayoutBook(QString folder);
 
@@ -47,6 +62,20 @@ public:
 
     // Whether the files may be written (the index was read whole, or not at all yet).
     bool IsWritable() const { return m_writable; }
+    IndexState Index() const { return m_index; }
+    // The window files of the folder the index does not list, in the order of their numbers.
+    QStringList UnlistedWindowFiles() const;
+    // Whether Repair can make a read-only archive writable again without losing a file.
+    bool CanRepair() const
+    {
+        return m_index == IndexState::Damaged || m_index == IndexState::UnlistedWindowFiles;
+    }
+    // Keeps a damaged index aside (AppInit::KeepDamagedFile), adds a layout "Recovered layout
+    // <n>" for each window file the index did not list, writes the new index and makes the
+    // archive writable. Empty on success, else why it failed (the archive then stays as it was).
+    // KeptIndex() then names the damaged index's new path, if one was kept.
+    QString Repair();
+    QString KeptIndex() const { return m_keptIndex; }
     QString Folder() const { return m_folder; }
     QString IndexPath() const;
 
@@ -54,9 +83,11 @@ public:
     static constexpr int kRecordSize = 3370;
 
 private:
-    // Writes the index from colLayout; false (logged under tag) when it could not.
-    bool WriteIndex(const QString& tag);
+    // Writes the index from colLayout; empty on success, else why it could not (logged under tag).
+    QString WriteIndex(const QString& tag);
 
     QString m_folder;
     bool m_writable = true;
+    IndexState m_index = IndexState::Whole;
+    QString m_keptIndex;
 };

@@ -68,9 +68,11 @@ QString LayoutItem::SaveAllFensterInfos()
 
 void LayoutItem::LoadAllFensterInfos()
 {
+    IsDamaged = false;
     if (!m_filename.isEmpty()) {
         const LayoutRecordFile::Records read =
             LayoutRecordFile::Read(QDir(m_folder).filePath(m_filename), kRecordSize);
+        IsDamaged = !read.complete || !read.whole;
         for (const LayoutRecord& record : read.records) {
             FensterInfo window;
             window.Nr = record.int16(WindowField::Nr);

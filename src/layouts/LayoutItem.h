@@ -39,6 +39,10 @@ public:
     bool IsEdit = false;
     QList<FensterInfo> colFensterInfo;
     QString LayoutName;
+    // The last LoadAllFensterInfos found the window file damaged (cut inside a window, or not
+    // a file) or could not read it: the windows read may not be all, so the layout is not shown
+    // and its file never written over.
+    bool IsDamaged = false;
 
     // The window file's name inside the archive's folder. Only a name of the form
     // "WL<digits>.vtw" is taken (blanks around it dropped); any other leaves the layout without a
@@ -52,7 +56,7 @@ public:
     // else why it failed.
     QString SaveAllFensterInfos();
     // Appends the windows of the window file to colFensterInfo and counts them; a missing file
-    // is made empty and holds none.
+    // is made empty and holds none. Sets IsDamaged.
     void LoadAllFensterInfos();
 
     // The size of one window's record and the offsets of its fields.

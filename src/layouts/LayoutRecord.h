@@ -6,8 +6,10 @@
 #include <QtGlobal>
 
 // One fixed-length record of the layout archive's files: fields packed without gaps,
-// integers little-endian, booleans 16-bit -1/0, texts in Windows-1252 padded with blanks and
-// cut at their width. A record made for writing starts blank; one read keeps its bytes.
+// integers little-endian, booleans 16-bit -1/0, texts padded with blanks and cut at their width:
+// in Windows-1252 when it holds every character, else in UTF-8 after its byte-order mark, so that
+// a name in any script comes back whole. A record made for writing starts blank; one read keeps
+// its bytes.
 class LayoutRecord
 {
 public:
@@ -17,7 +19,7 @@ public:
     void putInt16(int offset, qint16 value);
     void putInt32(int offset, qint32 value);
     void putBool(int offset, bool value);
-    // A caption, name or description: a character the code page lacks becomes "?".
+    // A caption, name or description, in either form.
     void putText(int offset, int width, const QString& text);
     // An address: one the code page cannot hold is stored in its percent-encoded form, which
     // opens the same page.
@@ -38,12 +40,14 @@ private:
 // Reading and writing whole files of records.
 namespace LayoutRecordFile {
 
-// What a read found: the whole records in order (a partial record at the end is left out), and
-// whether the file could be read to its end. A missing file is made empty and reads as none.
+// What a read found: the whole records in order (a partial record at the end is left out),
+// whether the file could be read to its end and whether it ended on a record's end. A missing
+// file is made empty and reads as none.
 struct Records
 {
     QList<LayoutRecord> records;
     bool complete = true;
+    bool whole = true;
 };
 Records Read(const QString& path, int recordSize);
 

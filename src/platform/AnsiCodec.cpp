@@ -1,5 +1,6 @@
 #include "platform/AnsiCodec.h"
 
+#include <QStringDecoder>
 #include <QUrl>
 
 #include <array>
@@ -26,6 +27,13 @@ char encodeOne(char32_t cp)
             return static_cast<char>(0x80 + i);
     }
     return '?';
+}
+
+constexpr qsizetype kUtf8MarkSize = 3;
+
+bool startsWithUtf8Mark(const char* data, qsizetype size)
+{
+    return QByteArrayView(data, size).startsWith(kUtf8Mark);
 }
 
 } // namespace
@@ -82,4 +90,41 @@ QString AnsiCodec::fromFileBytes(const QByteArray& bytes)
     if (bytes.startsWith(kUtf8Mark))
         return QString::fromUtf8(bytes.mid(3));
     return toUnicode(bytes);
+}
+
+QByteArray AnsiCodec::fromUnicodeWhole(QStringView text, qsizetype maxBytes)
+{
+    const QByteArray ansi = fromUnicode(text);
+    const bool codePageHoldsIt = toUnicode(ansi) == text;
+    // A text of the code page that happens to begin like the mark is written in UTF-8 too, so
+    // that it is not read back as UTF-8 by mistake.
+    const bool fits = maxBytes < 0 || maxBytes > kUtf8MarkSize;
+    if ((codePageHoldsIt && !startsWithUtf8Mark(ansi.constData(), ansi.size())) || !fits)
+        return maxBytes < 0 ? ansi : ansi.left(maxBytes);
+    QByteArray out = kUtf8Mark;
+    for (qsizetype i = 0; i < text.size();) {
+        const bool pair = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
+        const QByteArray character = text.mid(i, pair ? 2 : 1).toUtf8();
+        if (maxBytes >= 0 && out.size() + character.size() > maxBytes)
+            break;
+        out += character;
+        i += pair ? 2 : 1;
+    }
+    return out;
+}
+
+QString AnsiCodec::toUnicodeWhole(const char* data, qsizetype size)
+{
+    if (startsWithUtf8Mark(data, size)) {
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        QString text = utf8.decode(QByteArrayView(data + kUtf8MarkSize, size - kUtf8MarkSize));
+        if (!utf8.hasError())
+            return text;
+    }
+    return toUnicode(data, size);
+}
+
+QString AnsiCodec::toUnicodeWhole(const QByteArray& bytes)
+{
+    return toUnicodeWhole(bytes.constData(), bytes.size());
 }

@@ -174,6 +174,11 @@ StartupSequence::Outcome StartupSequence::RunFirstInstance()
                             UIText(1141) + " \"" + state.sDataFolder + '"');
             if (m_preferExt->LoadPrefExt())
                 m_preferExt->CheckRegistry();
+            // A damaged or unreadable settings file is told once, naming the file.
+            for (const QString& notice : {m_prefer->DamageNotice(), m_preferExt->DamageNotice()}) {
+                if (!notice.isEmpty())
+                    ShowMessage(nullptr, QMessageBox::Warning, UIText(1113), notice);
+            }
         },
         traceMark("settings loaded"),
         [&] {

@@ -136,6 +136,24 @@ TEST_F(ShellHelpersTest, RenameFolderMovesButNeverReplaces)
     EXPECT_TRUE(FileExists(docs + "/other"));
 }
 
+// A damaged store file goes aside under a name of its own, byte for byte, and a name already
+// kept is never taken again; a folder in the file's place goes aside the same way.
+TEST_F(ShellHelpersTest, KeepDamagedFileMovesAsideAndNeverReplaces)
+{
+    const QString file = home.path() + "/Store.vtp";
+    writeFile(file, "first damage");
+    EXPECT_EQ(KeepDamagedFile(file), file + ".damaged");
+    EXPECT_FALSE(QFileInfo::exists(file));
+    writeFile(file, "second damage");
+    EXPECT_EQ(KeepDamagedFile(file), file + ".damaged-2");
+    ASSERT_TRUE(QDir().mkpath(file + "/inside"));
+    EXPECT_EQ(KeepDamagedFile(file), file + ".damaged-3");
+    EXPECT_EQ(readAll(file + ".damaged"), "first damage");
+    EXPECT_EQ(readAll(file + ".damaged-2"), "second damage");
+    EXPECT_TRUE(QFileInfo(file + ".damaged-3/inside").isDir());
+    EXPECT_EQ(KeepDamagedFile(file), QString()); // nothing left to keep
+}
+
 TEST_F(ShellHelpersTest, CreateShortcutWritesADesktopLauncherOrRaises)
 {
     const QString link = home.path() + "/Vantrel.desktop";

@@ -2,6 +2,7 @@
 #include "layouts/LayoutRecord.h"
 
 #include "AppFixture.h"
+#include "ScriptTexts.h"
 #include "TestFiles.h"
 #include "WaitFor.h"
 #include "app/AppState.h"
@@ -79,7 +80,7 @@ TEST_F(LayoutBookTest, TheFilesWrittenAreTheGoldenBytes)
     EXPECT_FALSE(book.colLayout[1].IsEdit);
 }
 
-TEST_F(LayoutBookTest, TheGoldenFilesReadBackTrimmedAndAPartialRecordIsIgnored)
+TEST_F(LayoutBookTest, TheGoldenFilesReadBackTrimmedAndAPartialRecordIsLeftOut)
 {
     QByteArray index = readAll(":/golden/WLBook.vtp");
     index.append(QByteArray(100, 'z'));
@@ -88,6 +89,7 @@ TEST_F(LayoutBookTest, TheGoldenFilesReadBackTrimmedAndAPartialRecordIsIgnored)
 
     LayoutBook book(folder());
     ASSERT_TRUE(book.LoadAllLayouts());
+    EXPECT_EQ(book.Index(), LayoutBook::IndexState::Damaged) << "a cut index is no whole archive";
     EXPECT_EQ(book.ItCounter, 2);
     EXPECT_EQ(book.SequenzMax, 2);
     EXPECT_EQ(names(book), (QStringList{"Morning", QString::fromUtf8("Wörk ") + QString(250, 'n')}));
@@ -126,7 +128,35 @@ TEST_F(LayoutBookTest, AnAddressTheCodePageCannotHoldReadsBackAsTheSameAddress)
     read.LoadAllFensterInfos();
     ASSERT_EQ(read.colFensterInfo.size(), 1);
     EXPECT_EQ(QUrl(read.colFensterInfo[0].URL), QUrl(QString::fromUtf8("http://127.0.0.1/стр?q=日本")));
-    EXPECT_EQ(read.colFensterInfo[0].Titel, "?? page");
+    EXPECT_EQ(read.colFensterInfo[0].Titel, QString::fromUtf8("日本 page"));
+}
+
+// Names, descriptions and captions in any script come back whole after a restart; the golden
+// files above are the old form, which reads as before.
+TEST_F(LayoutBookTest, TextsInEveryScriptComeBackWhole)
+{
+    const QStringList texts = scriptTexts();
+    {
+        LayoutBook book(folder());
+        for (const QString& text : texts) {
+            LayoutItem layout(folder());
+            layout.colFensterInfo = {
+                fensterInfo(0, 0, 0, 0, "http://127.0.0.1/", "<FEED />" + text, false, false, 0)};
+            layout.IsEdit = true;
+            book.AddLayout(layout, text, text + " info", 0);
+        }
+        book.SaveAllLayouts();
+    }
+    LayoutBook book(folder());
+    ASSERT_TRUE(book.LoadAllLayouts());
+    ASSERT_EQ(book.colLayout.size(), texts.size());
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        const LayoutItem& layout = book.colLayout[i];
+        EXPECT_EQ(layout.LayoutName, texts[i]);
+        EXPECT_EQ(layout.Info, texts[i] + " info");
+        ASSERT_EQ(layout.colFensterInfo.size(), 1);
+        EXPECT_EQ(layout.colFensterInfo[0].Titel, "<FEED />" + texts[i]);
+    }
 }
 
 TEST_F(LayoutBookTest, ANewLayoutGoesAfterThePositionGivenOrLast)
@@ -211,23 +241,136 @@ TEST_F(LayoutBookTest, AnIndexNamingAFileOutsideTheArchiveTouchesNothingThere)
     EXPECT_EQ(readAll(outside), QByteArray(LayoutItem::kRecordSize, 'o'));
 }
 
-TEST_F(LayoutBookTest, AnIndexThatCannotBeReadIsNeverWrittenOver)
+// A damaged index keeps the archive read-only: no layout is added and no window file written
+// or deleted until Repair, which keeps the index aside byte for byte and lists every window file
+// found. An index that cannot be read stays where it is and the archive stays read-only.
+TEST_F(LayoutBookTest, ADamagedIndexKeepsTheArchiveReadOnlyUntilRepaired)
 {
-    // A folder where the index should be: it cannot be opened as a file.
-    ASSERT_TRUE(QDir(folder()).mkpath("WLBook.vtp"));
-    writeFile(file("WL1.vtw"), readAll(":/golden/WL2.vtw"));
+    {
+        // Three records, so that the cut half ends inside one.
+        LayoutBook book(folder());
+        addGoldenLayouts(book);
+        book.AddLayout(LayoutItem(folder()), "Evening", "", 0);
+        book.SaveAllLayouts();
+    }
+    const QByteArray intact = readAll(file("WLBook.vtp"));
+    const QByteArray windows = readAll(file("WL2.vtw"));
+    for (FileDamage damage : kFileDamages) {
+        SCOPED_TRACE(nameOf(damage));
+        QDir(folder()).removeRecursively();
+        writeFile(file("WL2.vtw"), windows);
+        damageFile(file("WLBook.vtp"), damage, intact);
+        const QByteArray before = snapshotOf(file("WLBook.vtp"));
+
+        LayoutBook book(folder());
+        book.LoadAllLayouts();
+        EXPECT_FALSE(book.IsWritable());
+        LayoutItem edited(folder());
+        edited.IsEdit = true;
+        book.AddLayout(edited, "New", "", 0);
+        book.SaveAllLayouts();
+        book.DeleteLayout(1);
+        EXPECT_EQ(snapshotOf(file("WLBook.vtp")), before);
+        EXPECT_EQ(readAll(file("WL2.vtw")), windows) << "no window file is written or deleted";
+        EXPECT_TRUE(readAll(AppInit::ErrorLogPath()).contains("[LayoutBook.LoadAllLayouts()]"));
+
+        LayoutBook again(folder());
+        again.LoadAllLayouts();
+        if (damage == FileDamage::Unreadable) {
+            EXPECT_EQ(again.Index(), LayoutBook::IndexState::Unreadable);
+            EXPECT_FALSE(again.CanRepair());
+            EXPECT_NE(again.Repair(), QString());
+            EXPECT_EQ(snapshotOf(file("WLBook.vtp")), before);
+            continue;
+        }
+        // An emptied index reads whole, but the window file it lost is there.
+        EXPECT_EQ(again.Index(), damage == FileDamage::Empty ? LayoutBook::IndexState::UnlistedWindowFiles
+                                                             : LayoutBook::IndexState::Damaged);
+        ASSERT_EQ(again.Repair(), QString());
+        EXPECT_TRUE(again.IsWritable());
+        if (damage != FileDamage::Empty) {
+            EXPECT_EQ(again.KeptIndex(), file("WLBook.vtp.damaged"));
+            EXPECT_EQ(snapshotOf(file("WLBook.vtp.damaged")), before);
+        }
+        LayoutItem added(folder());
+        added.colFensterInfo = {fensterInfo(0, 0, 0, 0, "http://127.0.0.1/n", "n", false, false, 0)};
+        added.IsEdit = true;
+        again.AddLayout(added, "Added", "", 0);
+        again.SaveAllLayouts();
+
+        LayoutBook repaired(folder());
+        repaired.LoadAllLayouts();
+        EXPECT_TRUE(repaired.IsWritable());
+        ASSERT_GE(repaired.colLayout.size(), 2);
+        const LayoutItem* recovered = nullptr;
+        for (const LayoutItem& layout : repaired.colLayout) {
+            if (layout.Sequenz == 2)
+                recovered = &layout;
+        }
+        ASSERT_NE(recovered, nullptr);
+        EXPECT_EQ(recovered->colFensterInfo.size(), 2) << "the lost layout's windows are listed again";
+        EXPECT_EQ(repaired.colLayout.last().LayoutName, "Added");
+        EXPECT_GT(repaired.colLayout.last().Sequenz, 2);
+        EXPECT_EQ(readAll(file("WL2.vtw")), windows);
+        if (damage != FileDamage::Empty) {
+            EXPECT_EQ(snapshotOf(file("WLBook.vtp.damaged")), before);
+        }
+    }
+}
+
+// A window file above the index's highest number is a layout the index lost: the next new
+// layout would take its number, so nothing is written until Repair lists it.
+TEST_F(LayoutBookTest, AWindowFileTheIndexDoesNotListIsNeverWrittenOver)
+{
+    {
+        LayoutBook book(folder());
+        addGoldenLayouts(book);
+        book.SaveAllLayouts();
+    }
+    const QByteArray lost = readAll(file("WL2.vtw"));
+    writeFile(file("WL3.vtw"), lost);
+    writeFile(file("WL007.vtw"), "not a name the archive writes");
     LayoutBook book(folder());
-    EXPECT_FALSE(book.LoadAllLayouts());
-    EXPECT_FALSE(book.IsWritable());
-    LayoutItem edited(folder());
-    edited.IsEdit = true;
-    book.AddLayout(edited, "New", "", 0);
+    book.LoadAllLayouts();
+    EXPECT_EQ(book.Index(), LayoutBook::IndexState::UnlistedWindowFiles);
+    EXPECT_EQ(book.UnlistedWindowFiles(), QStringList{"WL3.vtw"});
+    book.AddLayout(LayoutItem(folder()), "Would be 3", "", 0);
+    book.colLayout.last().IsEdit = true;
     book.SaveAllLayouts();
-    book.DeleteLayout(1);
-    EXPECT_TRUE(QFileInfo(file("WLBook.vtp")).isDir());
-    EXPECT_EQ(readAll(file("WL1.vtw")), readAll(":/golden/WL2.vtw"))
-        << "no window file is written or deleted";
-    EXPECT_TRUE(readAll(AppInit::ErrorLogPath()).contains("[LayoutBook.LoadAllLayouts()]"));
+    EXPECT_EQ(readAll(file("WL3.vtw")), lost);
+
+    LayoutBook again(folder());
+    again.LoadAllLayouts();
+    ASSERT_EQ(again.Repair(), QString());
+    EXPECT_EQ(again.KeptIndex(), QString()) << "a whole index is not kept aside";
+    EXPECT_EQ(names(again).last(), "Recovered layout 3");
+    EXPECT_EQ(again.colLayout.last().colFensterInfo.size(), 2);
+    EXPECT_EQ(again.GetNewKey(), 4);
+}
+
+// A layout whose window file is damaged is marked, so the page leaves it out, and its file is
+// never written over by a save of the archive.
+TEST_F(LayoutBookTest, ADamagedWindowFileMarksItsLayout)
+{
+    {
+        LayoutBook book(folder());
+        addGoldenLayouts(book);
+        book.SaveAllLayouts();
+    }
+    const QByteArray cut = readAll(file("WL2.vtw")).left(LayoutItem::kRecordSize + 100);
+    writeFile(file("WL2.vtw"), cut);
+    LayoutBook book(folder());
+    book.LoadAllLayouts();
+    EXPECT_TRUE(book.IsWritable());
+    EXPECT_FALSE(book.colLayout[0].IsDamaged);
+    EXPECT_TRUE(book.colLayout[1].IsDamaged);
+    book.AddLayout(LayoutItem(folder()), "Third", "", 0);
+    book.colLayout.last().IsEdit = true;
+    book.SaveAllLayouts();
+    EXPECT_EQ(readAll(file("WL2.vtw")), cut);
+    LayoutBook again(folder());
+    again.LoadAllLayouts();
+    EXPECT_EQ(names(again).size(), 3);
 }
 
 TEST_F(LayoutBookTest, GeometryIsRoundedHalvesToEvenAndHeldToSixteenBits)
@@ -291,6 +434,67 @@ TEST_F(LayoutBookTest, AWriterKilledWhileSavingLeavesTheOldOrTheNewIndex)
     book.LoadAllLayouts();
     EXPECT_TRUE(book.IsWritable());
     EXPECT_TRUE(book.ItCounter == 1 || book.ItCounter == 200) << book.ItCounter;
+}
+
+// The writer of the add test: adds a layout of two windows and saves, for ever, saying "added"
+// after each, until the test kills it. Runs only as that test's child (hence disabled).
+TEST(LayoutArchiveCrashChild, DISABLED_AddsOverAndOver)
+{
+    const QString folder = qEnvironmentVariable("VANTREL_LAYOUT_ADD_LOOP");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "runs only as the child of the add test, which names its folder";
+    LayoutBook book(folder);
+    book.LoadAllLayouts();
+    for (int round = 1;; ++round) {
+        LayoutItem layout(folder);
+        layout.colFensterInfo = {fensterInfo(0, 0, 0, 0, "http://127.0.0.1/a", "A", true, true, 0),
+                                 fensterInfo(0, 0, 0, 0, "http://127.0.0.1/b", "B", true, true, 0)};
+        layout.IsEdit = true;
+        book.AddLayout(layout, QStringLiteral("Layout %1").arg(round), QString(), 0);
+        book.SaveAllLayouts();
+        std::fputs("added\n", stdout);
+        std::fflush(stdout);
+    }
+}
+
+// However an add is cut short, every layout the index lists has its windows; a window file
+// written for a layout the index did not list yet comes back through Repair.
+TEST_F(LayoutBookTest, AWriterKilledWhileAddingLeavesEveryListedLayoutWithItsWindows)
+{
+    for (int round = 0; round < 4; ++round) {
+        SCOPED_TRACE(round);
+        const QString roundFolder = file(QStringLiteral("round%1").arg(round));
+        ASSERT_TRUE(QDir().mkpath(roundFolder));
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("VANTREL_LAYOUT_ADD_LOOP", roundFolder);
+        child.setProcessEnvironment(environment);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {"--gtest_also_run_disabled_tests",
+                     "--gtest_filter=LayoutArchiveCrashChild.DISABLED_AddsOverAndOver"});
+        ASSERT_TRUE(child.waitForStarted());
+        const int adds = 5 + 7 * round;
+        QByteArray output;
+        ASSERT_TRUE(waitFor([&] {
+            output += child.readAllStandardOutput();
+            return output.count("added") >= adds;
+        }));
+        child.kill();
+        child.waitForFinished();
+
+        LayoutBook book(roundFolder);
+        book.LoadAllLayouts();
+        EXPECT_GE(book.colLayout.size(), adds);
+        for (const LayoutItem& layout : book.colLayout) {
+            EXPECT_EQ(layout.colFensterInfo.size(), 2) << layout.LayoutName.toStdString();
+            EXPECT_FALSE(layout.IsDamaged) << layout.LayoutName.toStdString();
+        }
+        if (book.Index() == LayoutBook::IndexState::UnlistedWindowFiles) {
+            ASSERT_EQ(book.Repair(), QString());
+            EXPECT_EQ(book.colLayout.last().colFensterInfo.size(), 2);
+        }
+        EXPECT_TRUE(book.IsWritable());
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "layouts/Layout.h"
 
 #include "AppFixture.h"
+#include "ScriptTexts.h"
 #include "TestFiles.h"
 #include "app/AppState.h"
 #include "app/ErrorLog.h"
@@ -104,6 +105,27 @@ TEST_F(LayoutFileTest, TheGoldenFileOpensItsWindowsInOrderWithOnlyTheFirstPlayin
               }));
     EXPECT_EQ(opener.captionWidths, (QList<qsizetype>{516, 516, 516}));
     EXPECT_EQ(opener.normalStates, (QList<bool>{true, true, true, false}));
+}
+
+// Captions and addresses in any script come back whole; a caption cut at its field's width
+// never keeps half of a character.
+TEST_F(LayoutFileTest, CaptionsAndAddressesInEveryScriptComeBackWhole)
+{
+    QList<LayoutFileWindow> windows;
+    QStringList expected;
+    qint16 nr = 0;
+    for (const QString& text : scriptTexts()) {
+        ++nr;
+        windows << layoutWindow(nr, 0, 0, 100, 100, 0, true, true, text, "http://127.0.0.1/" + text);
+        expected << "http://127.0.0.1/" + text + "|a1|t1|0,0,100,100|s0|" + text.trimmed() +
+                        (nr == 1 ? "|play" : "|noplay");
+    }
+    windows << layoutWindow(++nr, 0, 0, 100, 100, 0, true, true, QString(515, 'x') + QString::fromUtf8("😀"),
+                            "http://127.0.0.1/");
+    expected << "http://127.0.0.1/|a1|t1|0,0,100,100|s0|" + QString(515, 'x') + "|noplay";
+    ASSERT_EQ(Layout().SaveLayout(path("scripts.vtlt"), windows), QString());
+    EXPECT_EQ(Layout().LoadLayout(path("scripts.vtlt"), opener).kind, Layout::LoadResult::Loaded);
+    EXPECT_EQ(opener.opened, expected);
 }
 
 TEST_F(LayoutFileTest, NoWindowsGiveAnEmptyLayoutThatOpensNothing)

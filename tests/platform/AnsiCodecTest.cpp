@@ -55,3 +55,41 @@ TEST(AnsiCodec, AFileTextComesBackWholeAndTheOldFormReadsAsBefore)
         all.append(static_cast<char>(b));
     EXPECT_EQ(AnsiCodec::fromFileBytes(all), AnsiCodec::toUnicode(all));
 }
+
+// Texts the code page holds are written as they always were; any other comes back whole from
+// its UTF-8 form, also when cut to a field's width, which never splits a character.
+TEST(AnsiCodec, WholeTextsComeBackInEveryScript)
+{
+    for (const QString& text : scriptTexts()) {
+        const QByteArray stored = AnsiCodec::fromUnicodeWhole(text);
+        EXPECT_EQ(AnsiCodec::toUnicodeWhole(stored), text) << text.toStdString();
+        if (AnsiCodec::toUnicode(AnsiCodec::fromUnicode(text)) == text) {
+            EXPECT_EQ(stored, AnsiCodec::fromUnicode(text)) << text.toStdString();
+        } else {
+            EXPECT_TRUE(stored.startsWith("\xEF\xBB\xBF")) << text.toStdString();
+        }
+        for (qsizetype width = 0; width <= stored.size(); ++width) {
+            const QByteArray cut = AnsiCodec::fromUnicodeWhole(text, width);
+            EXPECT_LE(cut.size(), width);
+            const QString back = AnsiCodec::toUnicodeWhole(cut + QByteArray(width - cut.size(), ' '));
+            if (width > 3) {
+                EXPECT_TRUE(text.startsWith(back.trimmed())) << text.toStdString() << " in " << width;
+            }
+        }
+    }
+    // A code page text that begins like the mark still reads as itself.
+    const QString lookalike = QString::fromUtf8("\xC3\xAF\xC2\xBB\xC2\xBF"
+                                                "abc");
+    EXPECT_EQ(AnsiCodec::toUnicodeWhole(AnsiCodec::fromUnicodeWhole(lookalike)), lookalike);
+}
+
+// Files of the old form: bytes that begin with the mark but are no UTF-8 read as before.
+TEST(AnsiCodec, OldFormBytesReadAsBefore)
+{
+    const QByteArray cases[] = {"plain",
+                                "Gr\xF6\xDF"
+                                "e \x80",
+                                "\xEF\xBB\xBF\xFF\xFE", "\xEF\xBB", ""};
+    for (const QByteArray& bytes : cases)
+        EXPECT_EQ(AnsiCodec::toUnicodeWhole(bytes), AnsiCodec::toUnicode(bytes)) << bytes.toStdString();
+}

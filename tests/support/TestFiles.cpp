@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <gtest/gtest.h>
 
 QByteArray readAll(const QString& path)
@@ -17,4 +18,59 @@ void writeFile(const QString& path, const QByteArray& content)
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
     file.write(content);
+}
+
+const char* nameOf(FileDamage damage)
+{
+    switch (damage) {
+    case FileDamage::Cut:
+        return "cut";
+    case FileDamage::RandomBytes:
+        return "random bytes";
+    case FileDamage::Empty:
+        return "empty";
+    case FileDamage::Unreadable:
+        return "unreadable";
+    case FileDamage::Folder:
+        return "a folder";
+    }
+    return "?";
+}
+
+void damageFile(const QString& path, FileDamage damage, const QByteArray& intact)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    switch (damage) {
+    case FileDamage::Cut:
+        writeFile(path, intact.left(intact.size() / 2));
+        return;
+    case FileDamage::RandomBytes: {
+        QRandomGenerator random(20261215);
+        QByteArray bytes(intact.size() + 13, '\0');
+        for (char& byte : bytes)
+            byte = static_cast<char>(random.bounded(256));
+        writeFile(path, bytes);
+        return;
+    }
+    case FileDamage::Empty:
+        writeFile(path, QByteArray());
+        return;
+    case FileDamage::Unreadable:
+        // Reading this file's first bytes always fails.
+        ASSERT_TRUE(QFile::link(QStringLiteral("/proc/self/mem"), path)) << path.toStdString();
+        return;
+    case FileDamage::Folder:
+        writeFile(path + "/inside", intact);
+        return;
+    }
+}
+
+QByteArray snapshotOf(const QString& path)
+{
+    const QFileInfo info(path);
+    if (info.isSymLink())
+        return "link to " + QFile::encodeName(info.symLinkTarget());
+    if (info.isDir())
+        return "folder holding " + readAll(path + "/inside");
+    return info.exists() ? "file of " + readAll(path) : QByteArray();
 }

@@ -9,3 +9,23 @@ QByteArray readAll(const QString& path);
 // Writes the file, making its folder first when it is missing; a file that cannot be written
 // fails the test.
 void writeFile(const QString& path, const QByteArray& content);
+
+// The ways the stores' tables find a file damaged.
+enum class FileDamage
+{
+    Cut,         // its first half
+    RandomBytes, // random bytes, a little longer than the intact file
+    Empty,
+    Unreadable, // opens, but every read fails (even for root, whom no permission stops)
+    Folder,     // a folder holding one file stands in its place
+};
+inline constexpr FileDamage kFileDamages[] = {FileDamage::Cut, FileDamage::RandomBytes, FileDamage::Empty,
+                                              FileDamage::Unreadable, FileDamage::Folder};
+const char* nameOf(FileDamage damage);
+
+// Puts the damaged form of a store's intact content at the path.
+void damageFile(const QString& path, FileDamage damage, const QByteArray& intact);
+
+// What stands at the path, to compare before and after: a file's bytes, a link's target, a
+// folder's file; empty when nothing is there.
+QByteArray snapshotOf(const QString& path);

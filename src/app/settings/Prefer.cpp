@@ -5,6 +5,7 @@
 #include "app/ErrorLog.h"
 #include "app/Probes.h"
 #include "app/ProgramFiles.h"
+#include "app/ShellHelpers.h"
 #include "app/UiText.h"
 #include "app/settings/PasswordStoreBackend.h"
 #include "platform/AnsiCodec.h"
@@ -105,9 +106,8 @@ void writeInt(QByteArray& record, int offset, qint16 value)
     qToLittleEndian<qint16>(value, record.data() + offset);
 }
 
-void writeText(QByteArray& record, int offset, int width, const QString& text)
+void writeBytes(QByteArray& record, int offset, int width, const QByteArray& bytes)
 {
-    const QByteArray bytes = AnsiCodec::fromUnicode(text).left(width);
     std::copy(bytes.cbegin(), bytes.cend(), record.begin() + offset);
     std::fill(record.begin() + offset + bytes.size(), record.begin() + offset + width, ' ');
 }
@@ -189,11 +189,8 @@ qint16 Prefer::toField(int twips)
     return static_cast<qint16>(qBound(kLowest, twips, kHighest));
 }
 
-std::optional<QString> Prefer::ScramblePwd(const QString& password)
+std::optional<QByteArray> Prefer::ScramblePwd(const QByteArray& plain)
 {
-    const QByteArray plain = AnsiCodec::fromUnicode(password);
-    if (AnsiCodec::toUnicode(plain) != password)
-        return std::nullopt; // a character the code page cannot hold would not come back
     QByteArray stored(plain.size(), '\0');
     for (qsizetype i = 0; i < plain.size(); ++i) {
         const int index = plainIndex(static_cast<unsigned char>(plain[i]));
@@ -201,21 +198,20 @@ std::optional<QString> Prefer::ScramblePwd(const QString& password)
             return std::nullopt;
         stored[i] = static_cast<char>(storedByte((index + positionKey(i)) % kScrambleAlphabet));
     }
-    return AnsiCodec::toUnicode(stored);
+    return stored;
 }
 
-std::optional<QString> Prefer::UnscramblePwd(const QString& stored)
+std::optional<QByteArray> Prefer::UnscramblePwd(const QByteArray& stored)
 {
-    const QByteArray bytes = AnsiCodec::fromUnicode(stored);
-    QByteArray plain(bytes.size(), '\0');
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const int index = storedIndex(static_cast<unsigned char>(bytes[i]));
+    QByteArray plain(stored.size(), '\0');
+    for (qsizetype i = 0; i < stored.size(); ++i) {
+        const int index = storedIndex(static_cast<unsigned char>(stored[i]));
         if (index < 0)
             return std::nullopt;
         plain[i] =
             static_cast<char>(plainByte((index - positionKey(i) + kScrambleAlphabet) % kScrambleAlphabet));
     }
-    return AnsiCodec::toUnicode(plain);
+    return plain;
 }
 
 void Prefer::setDefaults()
@@ -264,18 +260,20 @@ void Prefer::applyRecord(const QByteArray& record)
             this->*field.integer = readInt(record, field.offset);
             continue;
         }
-        const QString stored = AnsiCodec::toUnicode(record.constData() + field.offset, field.width);
+        const QByteArray bytes = record.mid(field.offset, field.width);
         QString& value = this->*field.text;
         if (field.kind == Field::PaddedText) {
-            value = stored;
+            // As stored, pad blanks included, also when the text is in UTF-8 and so shorter.
+            value = AnsiCodec::toUnicodeWhole(bytes).leftJustified(field.width, u' ');
         } else if (field.kind == Field::Text || field.kind == Field::Address) {
-            value = trimPad(stored);
+            value = trimPad(AnsiCodec::toUnicodeWhole(bytes));
         } else {
-            const auto password = UnscramblePwd(trimPad(stored));
-            if (!password)
+            // The scrambled form never holds a blank, so the trimmed bytes are all of it.
+            const auto plain = UnscramblePwd(AnsiCodec::fromUnicode(trimPad(AnsiCodec::toUnicode(bytes))));
+            if (!plain)
                 ++m_unreadablePasswords;
             // A blank field: the password is in the keyring, if anywhere.
-            value = m_passwords.load(field.account, password.value_or(QString()));
+            value = m_passwords.load(field.account, plain ? AnsiCodec::toUnicodeWhole(*plain) : QString());
         }
     }
     if (m_biblioFile.isEmpty())
@@ -292,19 +290,23 @@ QByteArray Prefer::buildRecord()
             writeInt(record, field.offset, this->*field.integer);
             continue;
         }
-        QString value = this->*field.text;
+        const QString& value = this->*field.text;
+        QByteArray bytes;
         if (field.kind == Field::Password) {
             // Only the first characters the field holds are stored, in the keyring as in the
             // field; scrambling more would refuse a password for a character never written.
-            const auto scrambled = ScramblePwd(m_passwords.save(field.account, value.left(field.width)));
+            const QString kept = m_passwords.save(field.account, value.left(field.width));
+            const auto scrambled = ScramblePwd(AnsiCodec::fromUnicodeWhole(kept, field.width));
             if (!scrambled)
                 throw AppError("A mail password holds a character that cannot be stored",
                                ErrorNumber::InvalidProcedureCall);
-            value = *scrambled;
+            bytes = *scrambled;
         } else if (field.kind == Field::Address) {
-            value = AnsiCodec::addressText(value);
+            bytes = AnsiCodec::fromUnicodeWhole(AnsiCodec::addressText(value), field.width);
+        } else {
+            bytes = AnsiCodec::fromUnicodeWhole(value, field.width);
         }
-        writeText(record, field.offset, field.width, value);
+        writeBytes(record, field.offset, field.width, bytes);
     }
     return record;
 }
@@ -318,13 +320,29 @@ void Prefer::replaceByDefaults()
     SavePref();
 }
 
+void Prefer::keepDamagedFile()
+{
+    const QString path = filePath();
+    const QString keptAs = AppInit::KeepDamagedFile(path);
+    const QString consequence =
+        keptAs.isEmpty() ? QStringLiteral("The settings start from their defaults and are not saved "
+                                          "in this session.")
+                         : QStringLiteral("The settings start from their defaults.");
+    m_damageNotice = AppInit::DamagedFileText(path, keptAs) + ' ' + consequence;
+    // What could not be moved aside is never written over.
+    m_fileUnreadable = keptAs.isEmpty();
+}
+
 void Prefer::LoadPref()
 {
     m_firstStart = false;
     m_unreadablePasswords = 0;
+    m_damageNotice.clear();
     const QString path = filePath();
+    const QFileInfo info(path);
     QByteArray record;
-    if (QFileInfo::exists(path)) {
+    bool damaged = info.isDir();
+    if (info.exists() && !damaged) {
         QFile file(path);
         if (file.open(QIODevice::ReadOnly))
             record = file.read(kRecordLength);
@@ -332,20 +350,32 @@ void Prefer::LoadPref()
             // The file may hold the user's settings: work with defaults, but leave it alone.
             AppInit::LogError(file.errorString(), ErrorNumber::PathFileAccess, "LoadPref()");
             m_fileUnreadable = true;
+            m_damageNotice = AppInit::UnreadableFileText(path) + ' ' +
+                             QStringLiteral("The settings start from their defaults and are not saved in "
+                                            "this session.");
             setDefaults();
             return;
         }
+        // The program always writes the whole record: a shorter file was cut.
+        damaged = record.size() < kRecordLength;
     }
     record.append(kRecordLength - record.size(), '\0');
 
     const bool valid = readInt(record, kMarkerOffset) == kRecordMarker && record[kMailClientOffset] != '\0' &&
                        record[kSearchEngineFileOffset] != '\0' && record[kBiblioFileOffset] != '\0';
-    if (valid) {
+    if (valid && !damaged) {
         applyRecord(record);
         m_searchEngineFile = AppInit::ProgramFiles::SearchEngineFileOf(m_searchEngineFile);
-    } else {
-        replaceByDefaults();
+        return;
     }
+    // A missing file is the first start; any other is the user's settings, damaged.
+    if (info.exists())
+        keepDamagedFile();
+    if (m_fileUnreadable) {
+        setDefaults();
+        return;
+    }
+    replaceByDefaults();
 }
 
 void Prefer::SavePref()

@@ -12,6 +12,10 @@
 // in <data>/SYS/Pref.vtp. LoadPref reads it once at start-up; every writer changes properties
 // and then calls SavePref, which rewrites the whole record from memory.
 //
+// Texts are stored in Windows-1252 when it holds every character, else in UTF-8 after a byte-order
+// mark (AnsiCodec::fromUnicodeWhole), so paths and names in any script come back whole; the
+// start page's address keeps its percent-encoded form.
+//
 // Flags hold -1 for true and 0 for false, except StatusBar and SoundNotify, which hold 1 or 0
 // (or 2 for a grey check box). Until LoadPref runs every integer is 0 and every text empty.
 //
@@ -31,10 +35,15 @@ public:
     // True only in the run whose LoadPref replaced a missing or invalid record by defaults.
     bool FirstStart() const { return m_firstStart; }
 
-    // Reads and validates the record; a missing or invalid one is replaced by defaults and
-    // written at once. Any other failure is logged as "LoadPref()": the defaults stay in
-    // memory and the file is left alone for the rest of the run.
+    // Reads and validates the record; a missing one is replaced by defaults and written at
+    // once. A damaged one (shorter than the record, invalid, a folder in its place) is kept
+    // aside (AppInit::KeepDamagedFile) before the defaults are written. A file that cannot be
+    // read is logged as "LoadPref()": the defaults stay in memory and the file is left alone
+    // for the rest of the run, as is a damaged one that could not be moved.
     void LoadPref();
+    // What the last LoadPref must tell the user about the file (damaged and kept aside, or not
+    // readable); empty when it read well or was missing. The start-up shows it once.
+    QString DamageNotice() const { return m_damageNotice; }
     // How many stored passwords the last LoadPref could not turn back (an older record
     // format); they read empty. The start-up tells the user.
     int UnreadablePasswords() const { return m_unreadablePasswords; }
@@ -153,17 +162,19 @@ private:
 
     static QString filePath();
     static qint16 toField(int twips);
-    static std::optional<QString> ScramblePwd(const QString& password);
-    static std::optional<QString> UnscramblePwd(const QString& stored);
+    static std::optional<QByteArray> ScramblePwd(const QByteArray& plain);
+    static std::optional<QByteArray> UnscramblePwd(const QByteArray& stored);
 
     void setDefaults();
     void applyRecord(const QByteArray& record);
     QByteArray buildRecord(); // raises AppError when a password cannot be stored
     void replaceByDefaults();
+    void keepDamagedFile();
 
     bool m_firstStart = false;
     bool m_fileUnreadable = false; // the user's file could not be read: never write over it
     int m_unreadablePasswords = 0;
+    QString m_damageNotice;
     PasswordStore m_passwords;
     QByteArray m_reserved = QByteArray(8, '\0');
 

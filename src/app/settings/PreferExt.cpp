@@ -9,6 +9,7 @@
 #include "platform/XmlBytes.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <cmath>
@@ -40,6 +41,9 @@ struct PreferExt::Key
 namespace {
 
 constexpr qint16 kDockRight = 1;
+
+const QString kDefaultsNotSaved =
+    QStringLiteral("The extended settings start from their defaults and are not saved in this session.");
 constexpr qint32 kShortestVisit = 2;
 
 // A decimal number as the settings have always been written by hand: sign, digits, a point,
@@ -173,6 +177,8 @@ void PreferExt::SaveDocument() const
 void PreferExt::loadDocument()
 {
     m_document->reset();
+    if (QFileInfo(m_path).isDir())
+        throw AppError(QStringLiteral("PrefExt.xml is a folder"), ErrorNumber::PathFileAccess);
     QFile file(m_path);
     QByteArray content;
     if (file.open(QIODevice::ReadOnly))
@@ -180,6 +186,7 @@ void PreferExt::loadDocument()
     if (file.error() != QFileDevice::NoError) {
         // The file may hold the user's settings: this run must not write over it.
         m_fileUnreadable = true;
+        m_damageNotice = AppInit::UnreadableFileText(m_path) + ' ' + kDefaultsNotSaved;
         throw AppError(file.errorString(), ErrorNumber::PathFileAccess);
     }
     // Comments, declarations and instructions a user added are content that must survive a save.
@@ -273,6 +280,15 @@ bool PreferExt::LoadPrefExt()
     });
     if (loaded)
         return true;
+    if (!m_fileUnreadable && AppInit::FileExists(m_path)) {
+        // The user's file did not load: it is kept aside before the defaults are written.
+        const QString keptAs = AppInit::KeepDamagedFile(m_path);
+        m_fileUnreadable = keptAs.isEmpty();
+        m_damageNotice =
+            AppInit::DamagedFileText(m_path, keptAs) + ' ' +
+            (keptAs.isEmpty() ? kDefaultsNotSaved
+                              : QStringLiteral("The extended settings start from their defaults."));
+    }
     setDefaults();
     m_lastSessionReload = kTrue;
     SavePrefExt();

@@ -26,8 +26,13 @@ public:
     PreferExt& operator=(const PreferExt&) = delete;
 
     // Reads the file, or creates it with defaults when it is missing. False after a failure,
-    // whose defaults have already been saved.
+    // whose defaults have already been saved: a file that did not load (not well-formed, a value
+    // no key takes, a folder in its place) is first kept aside (AppInit::KeepDamagedFile); one
+    // that cannot be read, or could not be moved, is never written over in this run.
     bool LoadPrefExt();
+    // What the last LoadPrefExt must tell the user about the file; empty when it loaded or was
+    // missing. The start-up shows it once.
+    QString DamageNotice() const { return m_damageNotice; }
 
     // Writes every key into the document, mirrors DisableScriptDebugger into the registry and
     // saves the file. A failed save is logged as "SavePrefExt()"; the values stay in memory
@@ -125,6 +130,7 @@ private:
     QString m_path;
     std::unique_ptr<pugi::xml_document> m_document;
     bool m_fileUnreadable = false; // the user's file could not be read: never write over it
+    QString m_damageNotice;
 
     QString m_quickUrlFolder;
     qint16 m_toolBookmVisible = 0;

@@ -13,12 +13,16 @@
 
 #include <QAction>
 #include <QCursor>
+#include <QDir>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QStandardItem>
+#include <QVBoxLayout>
 
 using AppInit::UIText;
 using NodeKind = LayoutTree::NodeKind;
@@ -95,6 +99,20 @@ void LayoutPage::Run(const char* tag, const std::function<void()>& action)
 
 void LayoutPage::Load()
 {
+    // The notice above the tree, shown only when the archive has something to tell.
+    m_noticeBar = new QWidget(m_site.container);
+    auto* noticeLayout = new QVBoxLayout(m_noticeBar);
+    m_notice = new QLabel(m_noticeBar);
+    m_notice->setWordWrap(true);
+    m_notice->setTextFormat(Qt::PlainText);
+    m_notice->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_repair = new QPushButton(QStringLiteral("Repair Archive"), m_noticeBar);
+    noticeLayout->addWidget(m_notice);
+    noticeLayout->addWidget(m_repair, 0, Qt::AlignLeft);
+    m_noticeBar->hide();
+    m_site.container->layout()->addWidget(m_noticeBar);
+    connect(m_repair, &QPushButton::clicked, this,
+            [this] { Run("frmTools.RepairLayoutArchive()", [this] { RepairArchive(); }); });
     TreeView2 = new LayoutTreeView(m_site.container);
     TreeView2->setModel(&m_tree.Model());
     m_site.container->layout()->addWidget(TreeView2);
@@ -130,12 +148,78 @@ LayoutTree::Resolution LayoutPage::ScreenResolution() const
 void LayoutPage::LoadLayoutTree()
 {
     WLBuch = std::make_unique<LayoutBook>(AppInit::State().sWltFolder);
-    if (!WLBuch->LoadAllLayouts())
+    const bool any = WLBuch->LoadAllLayouts();
+    ShowNotice(DamageNotice(), WLBuch->CanRepair());
+    if (!any)
         return;
     m_tree.Clear();
-    for (const LayoutItem& item : WLBuch->colLayout)
-        AddLayoutNode(item, nullptr, false);
+    for (const LayoutItem& item : WLBuch->colLayout) {
+        if (!item.IsDamaged)
+            AddLayoutNode(item, nullptr, false);
+    }
     Select(m_tree.Model().item(0));
+}
+
+QString LayoutPage::DamageNotice() const
+{
+    QStringList lines;
+    const QString index = QDir::toNativeSeparators(WLBuch->IndexPath());
+    const QString readOnly = QStringLiteral("No layout is added, changed or deleted");
+    switch (WLBuch->Index()) {
+    case LayoutBook::IndexState::Whole:
+        break;
+    case LayoutBook::IndexState::Unreadable:
+        lines << QStringLiteral("The layout index \"%1\" cannot be read. %2 while it cannot.")
+                     .arg(index, readOnly);
+        break;
+    case LayoutBook::IndexState::Damaged:
+        lines << QStringLiteral("The layout index \"%1\" is damaged: layouts it held may be missing. %2 "
+                                "until you choose Repair Archive, which keeps the damaged file beside a new "
+                                "index and lists every window file found.")
+                     .arg(index, readOnly);
+        break;
+    case LayoutBook::IndexState::UnlistedWindowFiles:
+        lines << QStringLiteral("The layout folder holds window files that the index \"%1\" does not list "
+                                "(%2). %3 until you choose Repair Archive, which lists them as recovered "
+                                "layouts.")
+                     .arg(index, WLBuch->UnlistedWindowFiles().join(QStringLiteral(", ")), readOnly);
+        break;
+    }
+    for (const LayoutItem& item : WLBuch->colLayout) {
+        if (item.IsDamaged)
+            lines << QStringLiteral("The layout \"%1\" is left out: its window file \"%2\" is damaged.")
+                         .arg(item.LayoutName,
+                              QDir::toNativeSeparators(QDir(WLBuch->Folder()).filePath(item.Filename())));
+    }
+    return lines.join(u'\n');
+}
+
+void LayoutPage::ShowNotice(const QString& text, bool offerRepair)
+{
+    if (!m_noticeBar)
+        return;
+    m_notice->setText(text);
+    m_repair->setVisible(offerRepair);
+    m_noticeBar->setVisible(!text.isEmpty());
+}
+
+void LayoutPage::RepairArchive()
+{
+    const QString failure = WLBuch->Repair();
+    const QString kept = WLBuch->KeptIndex();
+    if (!failure.isEmpty()) {
+        ShowNotice(DamageNotice() + QStringLiteral("\nThe archive could not be repaired: ") + failure,
+                   WLBuch->CanRepair());
+        return;
+    }
+    m_tree.Clear();
+    LoadLayoutTree();
+    QString done = QStringLiteral("The layout archive was repaired.");
+    if (!kept.isEmpty())
+        done += QStringLiteral(" The damaged index was kept as \"%1\".").arg(QDir::toNativeSeparators(kept));
+    const QString left = DamageNotice();
+    ShowNotice(left.isEmpty() ? done : done + u'\n' + left, false);
+    UpdateLayoutCommands();
 }
 
 QStandardItem* LayoutPage::AddLayoutNode(const LayoutItem& item, QStandardItem* relative, bool expanded)
@@ -241,11 +325,13 @@ void LayoutPage::UpdateLayoutCommands()
     QStandardItem* node = SelectedNode();
     const NodeKind kind = LayoutTree::KindOf(node);
     const bool layout = kind == NodeKind::Layout;
-    set(ToolCommand::DeleteLayout, [&](QAction& c) { c.setEnabled(layout); });
-    set(ToolCommand::LayoutProperties, [&](QAction& c) { c.setEnabled(layout); });
+    // A read-only archive takes no change: none is offered.
+    const bool writable = WLBuch && WLBuch->IsWritable();
+    set(ToolCommand::DeleteLayout, [&](QAction& c) { c.setEnabled(layout && writable); });
+    set(ToolCommand::LayoutProperties, [&](QAction& c) { c.setEnabled(layout && writable); });
+    set(ToolCommand::NewLayout, [&](QAction& c) { c.setEnabled(writable); });
     switch (kind) {
     case NodeKind::None:
-        set(ToolCommand::NewLayout, [](QAction& c) { c.setEnabled(true); });
         set(ToolCommand::OpenLayoutEntry, [](QAction& c) { c.setEnabled(false); });
         return;
     case NodeKind::Layout:

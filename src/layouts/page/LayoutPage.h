@@ -12,6 +12,8 @@
 #include <memory>
 
 class QAction;
+class QLabel;
+class QPushButton;
 class QStandardItem;
 
 // The layout page's tree view: no label edits; it reports the clicks, keys and focus the page
@@ -63,8 +65,14 @@ public:
     QString WLInfo;
 
     // --- the tree
-    // Reads the archive and shows it in archive order.
+    // Reads the archive and shows it in archive order, leaving out layouts whose window file
+    // is damaged; the notice above the tree says what was left out and why the archive is
+    // read-only, with Repair when it can help.
     void LoadLayoutTree();
+    QLabel* Notice() const { return m_notice; }
+    QPushButton* RepairButton() const { return m_repair; }
+    // Repairs the archive (LayoutBook::Repair) and shows it again, with what was done.
+    void RepairArchive();
     // The layout's node with its windows, after the relative layout node or last; selected.
     QStandardItem* AddLayoutNode(const LayoutItem& item, QStandardItem* relative, bool expanded);
     // The position (from 1) in WLBuch of the layout a layout node's key names; 0 for none.
@@ -103,8 +111,15 @@ private:
     // The window of a window node; none when the archive holds no such window.
     const FensterInfo* WindowOf(QStandardItem* windowNode) const;
 
+    // The notice's text for the archive just read; empty when there is nothing to tell.
+    QString DamageNotice() const;
+    void ShowNotice(const QString& text, bool offerRepair);
+
     ToolPageSite m_site;
     LayoutTree m_tree;
+    QWidget* m_noticeBar = nullptr;
+    QLabel* m_notice = nullptr;
+    QPushButton* m_repair = nullptr;
 };
 
 // Makes the layout page for each load of the panel; the program's wiring installs it on tab 1.

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrintDialog>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
 namespace {
@@ -28,6 +29,32 @@ QStringList setFilters(QFileDialog& dialog, const QString& filter)
     dialog.setNameFilters(filters);
     return filters;
 }
+
+// The save dialog adds the chosen filter's extension to a name typed without one before it
+// asks about an existing file of that name.
+class SaveFileDialog : public QFileDialog
+{
+public:
+    using QFileDialog::QFileDialog;
+
+    void accept() override
+    {
+        setDefaultSuffix(extension());
+        QFileDialog::accept();
+    }
+
+    // The chosen filter's extension.
+    QString extension() const
+    {
+        // With the details hidden the dialog names the chosen filter by its description alone.
+        const QString shown = selectedNameFilter();
+        for (const QString& nameFilter : nameFilters()) {
+            if (nameFilter == shown || nameFilter.left(nameFilter.lastIndexOf(QStringLiteral(" ("))) == shown)
+                return Dialogs::FilterExtension(nameFilter);
+        }
+        return {};
+    }
+};
 
 QString chosen(QFileDialog& dialog)
 {
@@ -75,12 +102,17 @@ public:
                          Overwrite overwrite) override
     {
         // Given a file's path, the dialog opens in its folder with the name proposed.
-        QFileDialog dialog(parent, title, StartPath(path));
+        SaveFileDialog dialog(parent, title, StartPath(path));
         dialog.setFileMode(QFileDialog::AnyFile);
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setOption(QFileDialog::DontConfirmOverwrite, overwrite == Overwrite::Silently);
         setFilters(dialog, filter);
-        return chosen(dialog);
+        const QString file = chosen(dialog);
+        // A desktop's own dialog may not add it.
+        const QString extension = dialog.extension();
+        if (file.isEmpty() || extension.isEmpty() || QFileInfo(file).fileName().contains(u'.'))
+            return file;
+        return file + u'.' + extension;
     }
 
     QString folderName(QWidget* parent, const QString& title, const QString& folder) override
@@ -145,6 +177,14 @@ QStringList Dialogs::NameFilters(const QString& filter)
         result << parts.at(i).trimmed() + " (" + patterns.join(' ') + ')';
     }
     return result;
+}
+
+QString Dialogs::FilterExtension(const QString& nameFilter)
+{
+    static const QRegularExpression patterns(QStringLiteral(R"(\(([^()]*)\)\s*$)"));
+    static const QRegularExpression extension(QStringLiteral(R"(^\*\.([^*?.]+)$)"));
+    const QString first = patterns.match(nameFilter).captured(1).split(u' ', Qt::SkipEmptyParts).value(0);
+    return extension.match(first).captured(1);
 }
 
 QString Dialogs::StartFolder(const QString& folder)

@@ -37,7 +37,8 @@ public:
         Silently, // the caller asks, or adds to the file, itself
     };
     // The save-file dialog, opened on the proposed path (folder and file name), with the filters
-    // in the common dialog's form ("" offers every file). The chosen path, or "" when cancelled.
+    // in the common dialog's form ("" offers every file). The chosen path, or "" when cancelled;
+    // a name typed without an extension gets the chosen filter's.
     virtual QString saveFileName(QWidget* parent, const QString& title, const QString& path,
                                  const QString& filter, Overwrite overwrite) = 0;
     // The folder dialog: only existing folders can be chosen, starting in folder. The chosen
@@ -52,6 +53,9 @@ public:
     // The toolkit's name filters for a filter in the common dialog's form: "description (p1 p2)",
     // with "*.*" meaning any file, as it does there.
     static QStringList NameFilters(const QString& filter);
+    // The extension a toolkit name filter's first pattern names ("vtlt" for "Layout (*.vtlt)");
+    // empty for a pattern such as "*". The save dialog adds it to a name typed without one.
+    static QString FilterExtension(const QString& nameFilter);
 
     // Where a dialog opens for a proposed folder, or a proposed path (folder and file name): an
     // existing folder given by its full path as given; otherwise the user's Documents folder

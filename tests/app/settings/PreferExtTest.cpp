@@ -355,17 +355,39 @@ TEST_F(PreferExtTest, FailedSaveKeepsTheValuesAndTheNextSaveWritesThem)
     EXPECT_EQ(textOf(saved, "visitintervall"), "30");
 }
 
-TEST_F(PreferExtTest, UnreadableFileIsNeverWrittenOver)
+// A file that does not load is kept aside byte for byte and told once by name; the next save
+// writes a new file beside it. One that cannot be read stays where it is and is never written.
+TEST_F(PreferExtTest, ADamagedFileIsKeptAsideAndAnUnreadableOneLeftAlone)
 {
     loadExistingPrefer();
-    ASSERT_TRUE(QDir().mkdir(path()));
-    PreferExt ext(prefer);
-    EXPECT_FALSE(ext.LoadPrefExt());
-    expectDefaults(ext);
-    EXPECT_TRUE(errorLog().contains("[LoadPrefExt()]"));
-    EXPECT_TRUE(errorLog().contains("could not be read at start-up"));
-    ext.SavePrefExt();
-    EXPECT_TRUE(QFileInfo(path()).isDir());
+    const QByteArray intact = prefExtXml(withText(kNewFile, "tooldockingpos", "3"));
+    for (FileDamage damage : kFileDamages) {
+        SCOPED_TRACE(nameOf(damage));
+        ASSERT_TRUE(QDir(State().sSysFolder).removeRecursively());
+        damageFile(path(), damage, intact);
+        const QByteArray before = snapshotOf(path());
+
+        PreferExt ext(prefer);
+        EXPECT_FALSE(ext.LoadPrefExt());
+        expectDefaults(ext);
+        EXPECT_TRUE(ext.DamageNotice().contains(path())) << ext.DamageNotice().toStdString();
+        ext.setToolDockingPos(2);
+        ext.SavePrefExt();
+
+        if (damage == FileDamage::Unreadable) {
+            EXPECT_TRUE(ext.DamageNotice().contains("cannot be read"));
+            EXPECT_EQ(snapshotOf(path()), before);
+            EXPECT_FALSE(QFileInfo::exists(path() + ".damaged"));
+            continue;
+        }
+        EXPECT_TRUE(ext.DamageNotice().contains(path() + ".damaged")) << ext.DamageNotice().toStdString();
+        EXPECT_EQ(snapshotOf(path() + ".damaged"), before);
+        EXPECT_EQ(textOf(elementsOf(path()), "tooldockingpos"), "2");
+        PreferExt again(prefer);
+        EXPECT_TRUE(again.LoadPrefExt());
+        EXPECT_EQ(again.DamageNotice(), QString());
+        EXPECT_EQ(snapshotOf(path() + ".damaged"), before);
+    }
 }
 
 TEST_F(PreferExtTest, NewFileThatCannotBeSavedKeepsDefaults)

@@ -1,5 +1,6 @@
 #include "app/settings/Prefer.h"
 #include "AppFixture.h"
+#include "ScriptTexts.h"
 #include "TestFiles.h"
 #include "app/AppState.h"
 #include "app/ErrorLog.h"
@@ -40,12 +41,14 @@ struct FieldSpec
     int width;
     Kind kind;
     std::function<QVariant(const Prefer&)> get;
+    std::function<void(Prefer&, const QString&)> set = nullptr; // text fields only
 };
 
 // clang-format off
 #define INT_FIELD(name, offset) {#name, offset, 2, Kind::Int, [](const Prefer& p) { return QVariant(int(p.name())); }}
 #define TEXT_FIELD(name, offset, width, kind) \
-    {#name, offset, width, kind, [](const Prefer& p) { return QVariant(p.name()); }}
+    {#name, offset, width, kind, [](const Prefer& p) { return QVariant(p.name()); }, \
+     [](Prefer& p, const QString& text) { p.set##name(text); }}
 // clang-format on
 
 const std::vector<FieldSpec>& recordFields()
@@ -425,7 +428,7 @@ TEST_F(PreferTest, AHomeAddressInAnyScriptComesBackAsTheSameAddress)
     Prefer again;
     again.LoadPref();
     EXPECT_EQ(QUrl(again.HomeUrl()), QUrl(QString::fromUtf8("http://127.0.0.1/поиск?q=日本")));
-    EXPECT_EQ(again.HomeTitle(), "???"); // titles stay in the record's code page
+    EXPECT_EQ(again.HomeTitle(), QString::fromUtf8("Дом"));
 }
 
 TEST_F(PreferTest, WindowSizesBeyondTheFieldAreClamped)
@@ -488,7 +491,7 @@ TEST_F(PreferTest, PasswordThatCannotBeStoredWritesNothingAndIsNotLogged)
     pref.LoadPref();
     const QByteArray before = readAll(prefPath());
     pref.setHomeUrl("https://changed.example.test/");
-    for (const QString& password : {QString::fromUtf8("se\u5BC6cret"), QString("tab\tsecret")}) {
+    for (const QString& password : {QString("tab\tsecret"), QString("line\nsecret")}) {
         pref.setPwd2(password);
         pref.SavePref();
         EXPECT_EQ(readAll(prefPath()), before);
@@ -518,20 +521,96 @@ TEST_F(PreferTest, StoredPasswordThatCannotBeTurnedBackReadsEmptyAndTellsTheUser
     EXPECT_EQ(errorLog(), QByteArray());
 }
 
-// A settings file that exists but cannot be read may hold the user's settings: the run goes
-// on with defaults and never writes over it.
-TEST_F(PreferTest, UnreadableFileKeepsDefaultsAndIsNotOverwritten)
+// A damaged record (cut, random, empty, a folder in its place) is kept aside byte for byte and
+// told once by name; the defaults are saved beside it. A file that cannot be read may hold the
+// user's settings: the run goes on with defaults and never writes over it.
+TEST_F(PreferTest, ADamagedFileIsKeptAsideAndAnUnreadableOneLeftAlone)
 {
-    ASSERT_TRUE(QDir().mkdir(prefPath()));
+    QByteArray intact = minimalRecord();
+    putText(intact, field("MailSrv1"), "pop.example.test");
+    for (FileDamage damage : kFileDamages) {
+        SCOPED_TRACE(nameOf(damage));
+        ASSERT_TRUE(QDir(State().sSysFolder).removeRecursively());
+        damageFile(prefPath(), damage, intact);
+        const QByteArray before = snapshotOf(prefPath());
+
+        Prefer pref;
+        pref.LoadPref();
+        EXPECT_EQ(pref.MdiWidth(), 10485);
+        EXPECT_EQ(pref.HomeUrl(), UIText(104));
+        EXPECT_TRUE(pref.DamageNotice().contains(prefPath())) << pref.DamageNotice().toStdString();
+        pref.setHomeUrl("https://next.example.test/");
+        pref.SavePref();
+
+        if (damage == FileDamage::Unreadable) {
+            EXPECT_FALSE(pref.FirstStart());
+            EXPECT_TRUE(pref.DamageNotice().contains("cannot be read"));
+            EXPECT_TRUE(errorLog().contains("[LoadPref()]"));
+            EXPECT_TRUE(errorLog().contains("could not be read at start-up"));
+            EXPECT_EQ(snapshotOf(prefPath()), before);
+            EXPECT_FALSE(QFileInfo::exists(prefPath() + ".damaged"));
+            continue;
+        }
+        EXPECT_TRUE(pref.FirstStart());
+        EXPECT_TRUE(pref.DamageNotice().contains(prefPath() + ".damaged"))
+            << pref.DamageNotice().toStdString();
+        EXPECT_EQ(snapshotOf(prefPath() + ".damaged"), before);
+        Prefer again;
+        again.LoadPref();
+        EXPECT_EQ(again.DamageNotice(), QString());
+        EXPECT_EQ(again.HomeUrl(), "https://next.example.test/");
+        EXPECT_EQ(snapshotOf(prefPath() + ".damaged"), before);
+    }
+}
+
+// Paths, names and passwords in any script come back whole; the fields keep their places.
+TEST_F(PreferTest, TextsInEveryScriptComeBackWhole)
+{
+    for (const QString& text : scriptTexts()) {
+        SCOPED_TRACE(text.toStdString());
+        Prefer pref;
+        pref.LoadPref();
+        // The start page's address has its own form (below).
+        const auto roundTrips = [](const FieldSpec& f) { return f.set && qstrcmp(f.name, "HomeUrl") != 0; };
+        for (const FieldSpec& f : recordFields()) {
+            if (roundTrips(f))
+                f.set(pref, text);
+        }
+        pref.SavePref();
+        const QByteArray saved = readAll(prefPath());
+        ASSERT_EQ(saved.size(), kRecordLength);
+        EXPECT_EQ(intAt(saved, field("MdiWidth").offset), 10485);
+
+        Prefer again;
+        again.LoadPref();
+        for (const FieldSpec& f : recordFields()) {
+            if (!roundTrips(f))
+                continue;
+            const QString read = f.get(again).toString();
+            if (f.kind == Kind::Padded) {
+                EXPECT_EQ(read, text.leftJustified(f.width, ' ')) << f.name;
+            } else if (f.width < 4 * text.size() + 3) {
+                EXPECT_TRUE(text.startsWith(read))
+                    << f.name << ": " << read.toStdString(); // cut to its field
+            } else {
+                EXPECT_EQ(read, text) << f.name;
+            }
+        }
+    }
+}
+
+// A start layout in a folder with a Cyrillic name: the path the start-up opens is the one chosen.
+TEST_F(PreferTest, AStartLayoutPathWithCyrillicLettersSurvivesARestart)
+{
+    const QString layout = QString::fromUtf8("/home/user/Документы/Рабочий стол/start.vtlt");
     Prefer pref;
     pref.LoadPref();
-    EXPECT_FALSE(pref.FirstStart());
-    EXPECT_EQ(pref.MdiWidth(), 10485);
-    EXPECT_EQ(pref.HomeUrl(), UIText(104));
-    EXPECT_TRUE(errorLog().contains("[LoadPref()]"));
-
+    pref.setLoadOption(2);
+    pref.setLayout(layout);
+    pref.setBiblioFile(QString::fromUtf8("/home/user/Ссылки/library.xml"));
     pref.SavePref();
-    EXPECT_TRUE(QFileInfo(prefPath()).isDir());
-    EXPECT_TRUE(errorLog().contains("could not be read at start-up"));
-    EXPECT_EQ(QDir(State().sSysFolder).entryList(QDir::Files | QDir::Hidden), QStringList());
+    Prefer again;
+    again.LoadPref();
+    EXPECT_EQ(again.Layout().trimmed(), layout);
+    EXPECT_EQ(again.BiblioFile(), QString::fromUtf8("/home/user/Ссылки/library.xml"));
 }

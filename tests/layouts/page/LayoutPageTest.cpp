@@ -435,4 +435,56 @@ TEST_F(LayoutPageTest, AKeyOfNoLayoutLeadsNowhere)
     EXPECT_EQ(page()->GetLayoutIdx("@99"), 0);
 }
 
+// What the archive lost or could not read is said above the tree: the damaged index with Repair
+// Archive, and each layout left out because its window file is damaged. Nothing can be changed
+// until the repair, which lists the lost layout again and keeps the damaged index.
+TEST_F(LayoutPageTest, TheNoticeTellsTheDamageAndRepairMendsTheArchive)
+{
+    writeStandardArchive();
+    const QString index = QDir(folder()).filePath("WLBook.vtp");
+    const QByteArray cutIndex = readAll(index).left(2 * LayoutBook::kRecordSize + 50); // Beta's record is cut
+    writeFile(index, cutIndex);
+    const QString alphaFile = QDir(folder()).filePath("WL4.vtw");
+    writeFile(alphaFile, readAll(alphaFile).left(100));
+    showPage();
+
+    EXPECT_EQ(texts(nullptr), QStringList{"Work"});
+    const QString notice = page()->Notice()->text();
+    EXPECT_TRUE(notice.contains("The layout index \"" + index + "\" is damaged")) << notice.toStdString();
+    EXPECT_TRUE(notice.contains("The layout \"alpha\" is left out: its window file \"" + alphaFile +
+                                "\" is damaged."))
+        << notice.toStdString();
+    EXPECT_FALSE(page()->Notice()->parentWidget()->isHidden());
+    EXPECT_FALSE(page()->RepairButton()->isHidden());
+    page()->Select(node("@12"));
+    page()->UpdateLayoutCommands();
+    EXPECT_FALSE(control(NewLayout)->isEnabled());
+    EXPECT_FALSE(control(DeleteLayout)->isEnabled());
+    EXPECT_FALSE(control(LayoutProperties)->isEnabled());
+    EXPECT_TRUE(control(OpenLayout)->isEnabled()) << "what was read still opens";
+
+    page()->RepairButton()->click();
+    EXPECT_EQ(texts(nullptr), (QStringList{"Work", "Recovered layout 7"}));
+    EXPECT_EQ(texts(node("@7")), QStringList{"B"});
+    EXPECT_EQ(readAll(index + ".damaged"), cutIndex);
+    const QString repaired = page()->Notice()->text();
+    EXPECT_TRUE(repaired.startsWith("The layout archive was repaired. The damaged index was kept as \"" +
+                                    index + ".damaged\"."))
+        << repaired.toStdString();
+    EXPECT_TRUE(repaired.contains("\"alpha\" is left out"));
+    EXPECT_TRUE(page()->RepairButton()->isHidden());
+    page()->UpdateLayoutCommands();
+    EXPECT_TRUE(control(NewLayout)->isEnabled());
+    EXPECT_EQ(archiveNames(), (QStringList{"Work", "alpha", "Recovered layout 7"}));
+}
+
+// An archive read whole says nothing.
+TEST_F(LayoutPageTest, AWholeArchiveShowsNoNotice)
+{
+    writeStandardArchive();
+    showPage();
+    EXPECT_TRUE(page()->Notice()->parentWidget()->isHidden());
+    EXPECT_EQ(page()->Notice()->text(), QString());
+}
+
 } // namespace

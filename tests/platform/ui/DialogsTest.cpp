@@ -94,4 +94,37 @@ TEST_F(DialogsTest, TheSaveAndFolderDialogsOpenWhereAskedWithTheirChoices)
     EXPECT_EQ(seen.mode, QFileDialog::Directory);
 }
 
+// A name typed without an extension gets the chosen filter's, so a layout saved as "mine" is
+// offered again by the dialogs that list "*.vtlt"; a name with an extension keeps it.
+TEST_F(DialogsTest, TheSaveDialogAddsTheChosenFiltersExtensionToANameWithoutOne)
+{
+    ASSERT_TRUE(QDir().mkpath(documents));
+    QWidget owner;
+    const struct
+    {
+        QString typed;
+        int filter;
+        QString saved;
+    } cases[] = {
+        {"mine", 0, "mine.vtlt"},  {QString::fromUtf8("Рабочий"), 0, QString::fromUtf8("Рабочий.vtlt")},
+        {"mine.v2", 0, "mine.v2"}, {"page", 1, "page.html"},
+        {"notes", 2, "notes"},
+    };
+    for (const auto& c : cases) {
+        answerWhenShown<QFileDialog>(&owner, [&](QFileDialog& dialog) {
+            dialog.selectNameFilter(dialog.nameFilters().at(c.filter));
+            dialog.selectFile(c.typed);
+            QMetaObject::invokeMethod(&dialog, "accept"); // as the Save button does
+        });
+        EXPECT_EQ(ShowSaveFile(&owner, "Save", documents + "/",
+                               "Layout (*.vtlt)|*.vtlt|HTML|*.html;*.htm|All|*.*",
+                               Dialogs::Overwrite::Silently),
+                  documents + "/" + c.saved)
+            << c.typed.toStdString();
+    }
+    EXPECT_EQ(Dialogs::FilterExtension("Window Layout File (*.vtlt) (*.vtlt)"), "vtlt");
+    EXPECT_EQ(Dialogs::FilterExtension("HTML (*.htm *.html)"), "htm");
+    EXPECT_EQ(Dialogs::FilterExtension("Any file (*)"), "");
+}
+
 } // namespace

@@ -505,14 +505,21 @@ TEST_F(StartupSequenceTest, ADamagedSettingsFileKeepsTheLastSessionUntilTheQuest
     const QString lastWindow = dataFolder() + "/TMP/Session/7.url";
     dialogs.reset(); // the toolkit's own box, which the file is looked at behind
     QString asked;
+    QString told;
     bool keptWhileAsked = false;
-    answerWhenShown<QMessageBox>(qApp, [&](QMessageBox& question) {
-        asked = question.windowTitle();
-        keptWhileAsked = QFile::exists(lastWindow);
-        question.button(QMessageBox::No)->click();
+    // The damaged file is told first, once, by name; then the question comes.
+    answerWhenShown<QMessageBox>(qApp, [&](QMessageBox& notice) {
+        told = notice.text();
+        answerWhenShown<QMessageBox>(qApp, [&](QMessageBox& question) {
+            asked = question.windowTitle();
+            keptWhileAsked = QFile::exists(lastWindow);
+            question.button(QMessageBox::No)->click();
+        });
+        notice.button(QMessageBox::Ok)->click();
     });
 
     ASSERT_EQ(start(), Outcome::Running);
+    EXPECT_TRUE(told.contains(dataFolder() + "/SYS/PrefExt.xml.damaged")) << told.toStdString();
     EXPECT_EQ(asked, "Vantrel - Session Manager");
     EXPECT_TRUE(keptWhileAsked);
     EXPECT_FALSE(QFile::exists(lastWindow));

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QStandardPaths>
 
 namespace {
@@ -113,7 +114,10 @@ TEST_F(DialogsTest, TheSaveDialogAddsTheChosenFiltersExtensionToANameWithoutOne)
     for (const auto& c : cases) {
         answerWhenShown<QFileDialog>(&owner, [&](QFileDialog& dialog) {
             dialog.selectNameFilter(dialog.nameFilters().at(c.filter));
-            dialog.selectFile(c.typed);
+            // Typed into the name field, as a user does (selectFile leaves a focused field alone).
+            auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            ASSERT_NE(name, nullptr);
+            name->setText(c.typed);
             QMetaObject::invokeMethod(&dialog, "accept"); // as the Save button does
         });
         EXPECT_EQ(ShowSaveFile(&owner, "Save", documents + "/",

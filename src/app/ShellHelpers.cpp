@@ -41,21 +41,6 @@ bool IsReadDenied(const QString& path)
     return ::access(QFile::encodeName(path).constData(), R_OK) != 0 && errno == EACCES;
 }
 
-QString SetDamagedFileAside(const QString& path)
-{
-    for (int copy = 1; copy < 1000; ++copy) {
-        const QString aside =
-            path + QStringLiteral(".damaged") + (copy > 1 ? '-' + QString::number(copy) : QString());
-        const QFileInfo target(aside);
-        if (target.exists() || target.isSymLink())
-            continue;
-        return ::rename(QFile::encodeName(path).constData(), QFile::encodeName(aside).constData()) == 0
-                   ? aside
-                   : QString();
-    }
-    return {};
-}
-
 void RenameFolder(const QString& oldPath, const QString& newPath)
 {
     // rename(2) would replace an empty target folder; the shell's move never does.

@@ -26,12 +26,6 @@ bool FileExists(const QString& path);
 // never to be written over or moved.
 bool IsReadDenied(const QString& path);
 
-// Keeps a file (or a folder in a file's place) that the program cannot read as what it should
-// be: renamed in its folder to "<name>.damaged", or "<name>.damaged-2" and so on when that is
-// taken, never replacing anything, so its bytes stay for the user. The new path; empty when it
-// could not be moved.
-QString SetDamagedFileAside(const QString& path);
-
 // Moves a folder to a new name in place; silent, the outcome is not reported. An existing
 // target is never replaced.
 void RenameFolder(const QString& oldPath, const QString& newPath);

@@ -204,7 +204,7 @@ bool CHistoryManager::ValidateHistoryFile(XmlDocument& document, const QString& 
         return false;
     }
     const QString reason = document.parseError().reason;
-    const QString aside = AppInit::SetDamagedFileAside(path);
+    const QString aside = AppInit::KeepDamagedFile(path);
     if (aside.isEmpty()) {
         if (!m_toldReadDenied.contains(path)) {
             m_toldReadDenied.append(path);

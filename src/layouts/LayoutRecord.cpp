@@ -29,7 +29,7 @@ void LayoutRecord::putBool(int offset, bool value)
 
 void LayoutRecord::putText(int offset, int width, const QString& text)
 {
-    const QByteArray bytes = AnsiCodec::fromUnicodeWhole(text, width);
+    const QByteArray bytes = AnsiCodec::toFileBytes(text, width);
     std::copy(bytes.cbegin(), bytes.cend(), m_bytes.begin() + offset);
     std::fill(m_bytes.begin() + offset + bytes.size(), m_bytes.begin() + offset + width, ' ');
 }
@@ -51,7 +51,7 @@ qint32 LayoutRecord::int32(int offset) const
 
 QString LayoutRecord::text(int offset, int width) const
 {
-    const QString stored = AnsiCodec::toUnicodeWhole(m_bytes.constData() + offset, width);
+    const QString stored = AnsiCodec::fromFileBytes(m_bytes.constData() + offset, width);
     qsizetype begin = 0;
     qsizetype end = stored.size();
     // Bytes a foreign writer left as zeros are padding as much as blanks are.

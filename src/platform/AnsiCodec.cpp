@@ -77,22 +77,7 @@ QString AnsiCodec::addressText(const QString& address)
     return url.isValid() ? url.toString(QUrl::FullyEncoded) : address;
 }
 
-QByteArray AnsiCodec::toFileBytes(QStringView text)
-{
-    QByteArray bytes = fromUnicode(text);
-    if (toUnicode(bytes) == text)
-        return bytes;
-    return kUtf8Mark + text.toUtf8();
-}
-
-QString AnsiCodec::fromFileBytes(const QByteArray& bytes)
-{
-    if (bytes.startsWith(kUtf8Mark))
-        return QString::fromUtf8(bytes.mid(3));
-    return toUnicode(bytes);
-}
-
-QByteArray AnsiCodec::fromUnicodeWhole(QStringView text, qsizetype maxBytes)
+QByteArray AnsiCodec::toFileBytes(QStringView text, qsizetype maxBytes)
 {
     const QByteArray ansi = fromUnicode(text);
     const bool codePageHoldsIt = toUnicode(ansi) == text;
@@ -113,7 +98,7 @@ QByteArray AnsiCodec::fromUnicodeWhole(QStringView text, qsizetype maxBytes)
     return out;
 }
 
-QString AnsiCodec::toUnicodeWhole(const char* data, qsizetype size)
+QString AnsiCodec::fromFileBytes(const char* data, qsizetype size)
 {
     if (startsWithUtf8Mark(data, size)) {
         QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
@@ -124,7 +109,7 @@ QString AnsiCodec::toUnicodeWhole(const char* data, qsizetype size)
     return toUnicode(data, size);
 }
 
-QString AnsiCodec::toUnicodeWhole(const QByteArray& bytes)
+QString AnsiCodec::fromFileBytes(const QByteArray& bytes)
 {
-    return toUnicodeWhole(bytes.constData(), bytes.size());
+    return fromFileBytes(bytes.constData(), bytes.size());
 }

@@ -15,19 +15,14 @@ public:
     // page holds every character, else in its percent-encoded form (host in its ASCII form).
     static QString addressText(const QString& address);
 
-    // A text of the program's own text files (a whole file, or one line of a file that is
-    // appended to line by line) so that it comes back whole: in the code page as it always was
-    // when the code page holds every character, else UTF-8 behind a byte-order mark. A file of
-    // the old form never begins so (it would be a text beginning with "ï»¿").
-    static QByteArray toFileBytes(QStringView text);
-    // Such a file or line back: UTF-8 after a byte-order mark, the code page otherwise.
-    static QString fromFileBytes(const QByteArray& bytes);
-    // A text such a file must give back whole: the code page's bytes when the code page holds
-    // every character (so the file reads as it always did), else the UTF-8 byte-order mark and
-    // the text in UTF-8. At most maxBytes bytes (-1: no limit), never a character cut in two.
-    static QByteArray fromUnicodeWhole(QStringView text, qsizetype maxBytes = -1);
+    // A text of the program's own files (a whole file, one line of a file that is appended to
+    // line by line, or a fixed-width field) so that it comes back whole: the code page's bytes
+    // when the code page holds every character (so the file reads as it always did), else the
+    // UTF-8 byte-order mark and the text in UTF-8. At most maxBytes bytes (-1: no limit), never
+    // a character cut in two.
+    static QByteArray toFileBytes(QStringView text, qsizetype maxBytes = -1);
     // Either form back: bytes that begin with the byte-order mark and go on in valid UTF-8 are
     // UTF-8, any other bytes are read as toUnicode reads them.
-    static QString toUnicodeWhole(const char* data, qsizetype size);
-    static QString toUnicodeWhole(const QByteArray& bytes);
+    static QString fromFileBytes(const char* data, qsizetype size);
+    static QString fromFileBytes(const QByteArray& bytes);
 };

@@ -105,23 +105,6 @@ TEST_F(ShellHelpersTest, FileExistsAndFileDates)
     EXPECT_EQ(GetFileDateString(home.path() + "/missing"), "");
 }
 
-TEST_F(ShellHelpersTest, ADamagedFileOrFolderIsSetAsideUnderAFreeNameAndNothingIsReplaced)
-{
-    const QString file = home.path() + "/day.xml";
-    writeFile(file, "first");
-    EXPECT_EQ(SetDamagedFileAside(file), file + ".damaged");
-    writeFile(file, "second");
-    EXPECT_EQ(SetDamagedFileAside(file), file + ".damaged-2");
-    QDir().mkpath(file + "/inside");
-    EXPECT_EQ(SetDamagedFileAside(file), file + ".damaged-3");
-    EXPECT_EQ(readAll(file + ".damaged"), "first");
-    EXPECT_EQ(readAll(file + ".damaged-2"), "second");
-    EXPECT_TRUE(QFileInfo(file + ".damaged-3/inside").isDir());
-    EXPECT_EQ(SetDamagedFileAside(file), ""); // nothing there
-    EXPECT_FALSE(IsReadDenied(file + ".damaged"));
-    EXPECT_FALSE(IsReadDenied(home.path() + "/missing"));
-}
-
 TEST_F(ShellHelpersTest, RenameFolderMovesButNeverReplaces)
 {
     const QString docs = State().sDocumentsFolder;
@@ -152,6 +135,8 @@ TEST_F(ShellHelpersTest, KeepDamagedFileMovesAsideAndNeverReplaces)
     EXPECT_EQ(readAll(file + ".damaged-2"), "second damage");
     EXPECT_TRUE(QFileInfo(file + ".damaged-3/inside").isDir());
     EXPECT_EQ(KeepDamagedFile(file), QString()); // nothing left to keep
+    EXPECT_FALSE(IsReadDenied(file + ".damaged"));
+    EXPECT_FALSE(IsReadDenied(home.path() + "/missing"));
 }
 
 TEST_F(ShellHelpersTest, CreateShortcutWritesADesktopLauncherOrRaises)

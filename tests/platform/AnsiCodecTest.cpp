@@ -61,17 +61,17 @@ TEST(AnsiCodec, AFileTextComesBackWholeAndTheOldFormReadsAsBefore)
 TEST(AnsiCodec, WholeTextsComeBackInEveryScript)
 {
     for (const QString& text : scriptTexts()) {
-        const QByteArray stored = AnsiCodec::fromUnicodeWhole(text);
-        EXPECT_EQ(AnsiCodec::toUnicodeWhole(stored), text) << text.toStdString();
+        const QByteArray stored = AnsiCodec::toFileBytes(text);
+        EXPECT_EQ(AnsiCodec::fromFileBytes(stored), text) << text.toStdString();
         if (AnsiCodec::toUnicode(AnsiCodec::fromUnicode(text)) == text) {
             EXPECT_EQ(stored, AnsiCodec::fromUnicode(text)) << text.toStdString();
         } else {
             EXPECT_TRUE(stored.startsWith("\xEF\xBB\xBF")) << text.toStdString();
         }
         for (qsizetype width = 0; width <= stored.size(); ++width) {
-            const QByteArray cut = AnsiCodec::fromUnicodeWhole(text, width);
+            const QByteArray cut = AnsiCodec::toFileBytes(text, width);
             EXPECT_LE(cut.size(), width);
-            const QString back = AnsiCodec::toUnicodeWhole(cut + QByteArray(width - cut.size(), ' '));
+            const QString back = AnsiCodec::fromFileBytes(cut + QByteArray(width - cut.size(), ' '));
             if (width > 3) {
                 EXPECT_TRUE(text.startsWith(back.trimmed())) << text.toStdString() << " in " << width;
             }
@@ -80,7 +80,7 @@ TEST(AnsiCodec, WholeTextsComeBackInEveryScript)
     // A code page text that begins like the mark still reads as itself.
     const QString lookalike = QString::fromUtf8("\xC3\xAF\xC2\xBB\xC2\xBF"
                                                 "abc");
-    EXPECT_EQ(AnsiCodec::toUnicodeWhole(AnsiCodec::fromUnicodeWhole(lookalike)), lookalike);
+    EXPECT_EQ(AnsiCodec::fromFileBytes(AnsiCodec::toFileBytes(lookalike)), lookalike);
 }
 
 // Files of the old form: bytes that begin with the mark but are no UTF-8 read as before.
@@ -91,5 +91,5 @@ TEST(AnsiCodec, OldFormBytesReadAsBefore)
                                 "e \x80",
                                 "\xEF\xBB\xBF\xFF\xFE", "\xEF\xBB", ""};
     for (const QByteArray& bytes : cases)
-        EXPECT_EQ(AnsiCodec::toUnicodeWhole(bytes), AnsiCodec::toUnicode(bytes)) << bytes.toStdString();
+        EXPECT_EQ(AnsiCodec::fromFileBytes(bytes), AnsiCodec::toUnicode(bytes)) << bytes.toStdString();
 }

@@ -264,16 +264,16 @@ void Prefer::applyRecord(const QByteArray& record)
         QString& value = this->*field.text;
         if (field.kind == Field::PaddedText) {
             // As stored, pad blanks included, also when the text is in UTF-8 and so shorter.
-            value = AnsiCodec::toUnicodeWhole(bytes).leftJustified(field.width, u' ');
+            value = AnsiCodec::fromFileBytes(bytes).leftJustified(field.width, u' ');
         } else if (field.kind == Field::Text || field.kind == Field::Address) {
-            value = trimPad(AnsiCodec::toUnicodeWhole(bytes));
+            value = trimPad(AnsiCodec::fromFileBytes(bytes));
         } else {
             // The scrambled form never holds a blank, so the trimmed bytes are all of it.
             const auto plain = UnscramblePwd(AnsiCodec::fromUnicode(trimPad(AnsiCodec::toUnicode(bytes))));
             if (!plain)
                 ++m_unreadablePasswords;
             // A blank field: the password is in the keyring, if anywhere.
-            value = m_passwords.load(field.account, plain ? AnsiCodec::toUnicodeWhole(*plain) : QString());
+            value = m_passwords.load(field.account, plain ? AnsiCodec::fromFileBytes(*plain) : QString());
         }
     }
     if (m_biblioFile.isEmpty())
@@ -296,15 +296,15 @@ QByteArray Prefer::buildRecord()
             // Only the first characters the field holds are stored, in the keyring as in the
             // field; scrambling more would refuse a password for a character never written.
             const QString kept = m_passwords.save(field.account, value.left(field.width));
-            const auto scrambled = ScramblePwd(AnsiCodec::fromUnicodeWhole(kept, field.width));
+            const auto scrambled = ScramblePwd(AnsiCodec::toFileBytes(kept, field.width));
             if (!scrambled)
                 throw AppError("A mail password holds a character that cannot be stored",
                                ErrorNumber::InvalidProcedureCall);
             bytes = *scrambled;
         } else if (field.kind == Field::Address) {
-            bytes = AnsiCodec::fromUnicodeWhole(AnsiCodec::addressText(value), field.width);
+            bytes = AnsiCodec::toFileBytes(AnsiCodec::addressText(value), field.width);
         } else {
-            bytes = AnsiCodec::fromUnicodeWhole(value, field.width);
+            bytes = AnsiCodec::toFileBytes(value, field.width);
         }
         writeBytes(record, field.offset, field.width, bytes);
     }

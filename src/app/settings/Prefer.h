@@ -13,7 +13,7 @@
 // and then calls SavePref, which rewrites the whole record from memory.
 //
 // Texts are stored in Windows-1252 when it holds every character, else in UTF-8 after a byte-order
-// mark (AnsiCodec::fromUnicodeWhole), so paths and names in any script come back whole; the
+// mark (AnsiCodec::toFileBytes), so paths and names in any script come back whole; the
 // start page's address keeps its percent-encoded form.
 //
 // Flags hold -1 for true and 0 for false, except StatusBar and SoundNotify, which hold 1 or 0

@@ -11,6 +11,8 @@ void ExportLines::Add(const QString& line)
 
 QByteArray ExportLines::Bytes() const
 {
+    if (m_kind == Kind::Text)
+        return AnsiCodec::toFileBytes(m_text);
     // The code page gives one byte per character, a surrogate pair included: a "?" that stands
     // for another character marks one the code page lacks.
     const QByteArray ansi = AnsiCodec::fromUnicode(m_text);
@@ -29,8 +31,6 @@ QByteArray ExportLines::Bytes() const
             out += ansi[at];
             continue;
         }
-        if (m_kind == Kind::Text)
-            return QByteArray("\xEF\xBB\xBF") + m_text.toUtf8();
         out += "&#" + QByteArray::number(quint32(character)) + ';';
     }
     return out;

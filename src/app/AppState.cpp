@@ -47,6 +47,7 @@ void FillFolderPaths()
 
     s.sAppFolder = SpecialFolders::programFolder();
     s.sMiscFolder = s.sAppFolder + "/misc";
+    s.sLibFolder = s.sAppFolder + "/lib";
 }
 
 void CreateDataFolders()

@@ -34,6 +34,7 @@ struct ModuleState
 
     QString sAppFolder;  // folder of the program file
     QString sMiscFolder; // sAppFolder + "/misc"
+    QString sLibFolder;  // sAppFolder + "/lib": the program's modules, loaded when first needed
 
     // Program-wide flags. bAppClosing is never cleared once set. bAcceptInput is false until
     // the main window is ready and while a modal dialog is open (LockExternalInput).

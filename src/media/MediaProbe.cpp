@@ -1,6 +1,7 @@
 #include "media/MediaProbe.h"
 
 #include "media/MediaPlaylist.h"
+#include "media/MediaReaderModule.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -10,12 +11,6 @@
 #include <QImageReader>
 #include <QRegularExpression>
 #include <QSet>
-
-#include <MediaInfo/MediaInfo.h>
-#include <exiv2/exiv2.hpp>
-#include <mutex>
-#include <taglib/fileref.h>
-#include <taglib/tpropertymap.h>
 
 namespace MediaProbe {
 
@@ -66,99 +61,71 @@ QString probeIsoDate(const QString& text)
     return parsed.isValid() ? parsed.toString(Qt::ISODate) : QString();
 }
 
-QString probeText(const TagLib::StringList& values)
-{
-    QStringList texts;
-    for (const TagLib::String& value : values)
-        texts << QString::fromUtf8(value.toCString(true));
-    return texts.join(QStringLiteral("; "));
-}
-
 QString probeFileName(const QFileInfo& file)
 {
     return file.completeBaseName().isEmpty() ? file.fileName() : file.completeBaseName();
 }
 
-// Sound through TagLib; false when TagLib cannot read the file.
-bool probeSound(const QString& path, MediaLibraryItem& item)
+QString probeDuration(double milliseconds)
 {
-    const QByteArray name = QFile::encodeName(path);
-    TagLib::FileRef file(name.constData(), true, TagLib::AudioProperties::Average);
-    // TagLib opens any file by its extension; only one whose sound it found is sound.
-    if (file.isNull() || !file.file()->isValid() || !file.audioProperties() ||
-        file.audioProperties()->sampleRate() <= 0)
-        return false;
-    const TagLib::PropertyMap tags = file.file()->properties();
-    const auto tag = [&](const char* key) {
-        const auto found = tags.find(key);
-        return found == tags.end() ? QString() : probeText(found->second);
-    };
-    item.attributes[MediaType] = QStringLiteral("audio");
-    const QString title = tag("TITLE");
-    if (!title.trimmed().isEmpty())
-        item.name = title;
-    item.attributes[Author] = tag("ARTIST");
-    item.attributes[Album] = tag("ALBUM");
-    item.attributes[AlbumArtist] = tag("ALBUMARTIST");
-    item.attributes[Genre] = tag("GENRE");
-    item.attributes[ReleaseDate] = probeIsoDate(tag("DATE"));
-    QString albumId = tag("MUSICBRAINZ_ALBUMID").trimmed();
-    if (albumId.isEmpty() && !item.attributes[Album].trimmed().isEmpty()) {
-        albumId = item.attributes[Album].trimmed();
-        if (item.attributes[AlbumArtist].trimmed().isEmpty() && !item.attributes[Author].trimmed().isEmpty())
-            albumId += QStringLiteral(" / ") + item.attributes[Author].trimmed();
-    }
-    item.attributes[AlbumID] = albumId;
-    item.attributes[AlbumIDAlbumArtist] =
-        albumId + QStringLiteral("*;*") + item.attributes[AlbumArtist].trimmed();
-    const TagLib::AudioProperties* audio = file.audioProperties();
-    item.durationString = DurationString((audio->lengthInMilliseconds() + 500) / 1000);
-    if (audio->bitrate() > 0)
-        item.attributes[BitRate] = QString::number(qint64(audio->bitrate()) * 1000);
-    return true;
+    return DurationString(qint64(milliseconds / 1000.0 + 0.5));
 }
 
-QString probeInfo(MediaInfoLib::MediaInfo& info, MediaInfoLib::stream_t stream, const wchar_t* parameter)
+// Sound through TagLib; false when TagLib cannot read the file.
+bool probeSound(const MediaReaderTable& readers, const QString& path, MediaLibraryItem& item)
 {
-    return QString::fromStdWString(info.Get(stream, 0, parameter)).trimmed();
+    MediaFileTags tags;
+    if (!readers.readSound(path, tags))
+        return false;
+    item.attributes[MediaType] = QStringLiteral("audio");
+    if (!tags.title.trimmed().isEmpty())
+        item.name = tags.title;
+    item.attributes[Author] = tags.artist;
+    item.attributes[Album] = tags.album;
+    item.attributes[AlbumArtist] = tags.albumArtist;
+    item.attributes[Genre] = tags.genre;
+    item.attributes[ReleaseDate] = probeIsoDate(tags.date);
+    QString albumId = tags.musicBrainzAlbumId.trimmed();
+    if (albumId.isEmpty() && !tags.album.trimmed().isEmpty()) {
+        albumId = tags.album.trimmed();
+        if (tags.albumArtist.trimmed().isEmpty() && !tags.artist.trimmed().isEmpty())
+            albumId += QStringLiteral(" / ") + tags.artist.trimmed();
+    }
+    item.attributes[AlbumID] = albumId;
+    item.attributes[AlbumIDAlbumArtist] = albumId + QStringLiteral("*;*") + tags.albumArtist.trimmed();
+    item.durationString = probeDuration(tags.durationMilliseconds);
+    if (tags.bitRate > 0)
+        item.attributes[BitRate] = QString::number(tags.bitRate);
+    return true;
 }
 
 // Video, and sound TagLib cannot read, through MediaInfo; false when it finds no stream.
-bool probeStreams(const QString& path, MediaLibraryItem& item)
+bool probeStreams(const MediaReaderTable& readers, const QString& path, MediaLibraryItem& item)
 {
-    MediaInfoLib::MediaInfo info;
-    if (info.Open(path.toStdWString()) == 0)
+    MediaFileTags tags;
+    if (!readers.readStreams(path, tags))
         return false;
-    const bool video = info.Count_Get(MediaInfoLib::Stream_Video) > 0;
-    if (!video && info.Count_Get(MediaInfoLib::Stream_Audio) == 0)
-        return false;
-    item.attributes[MediaType] = video ? QStringLiteral("video") : QStringLiteral("audio");
-    const QString title = probeInfo(info, MediaInfoLib::Stream_General, L"Title");
-    if (!title.isEmpty())
-        item.name = title;
-    item.attributes[Genre] = probeInfo(info, MediaInfoLib::Stream_General, L"Genre");
-    item.attributes[Director] = probeInfo(info, MediaInfoLib::Stream_General, L"Director");
-    QString date = probeIsoDate(probeInfo(info, MediaInfoLib::Stream_General, L"Released_Date"));
+    item.attributes[MediaType] = tags.video ? QStringLiteral("video") : QStringLiteral("audio");
+    if (!tags.title.isEmpty())
+        item.name = tags.title;
+    item.attributes[Genre] = tags.genre;
+    item.attributes[Director] = tags.director;
+    QString date = probeIsoDate(tags.date);
     if (date.isEmpty())
-        date = probeIsoDate(probeInfo(info, MediaInfoLib::Stream_General, L"Recorded_Date"));
+        date = probeIsoDate(tags.recordedDate);
     item.attributes[ReleaseDate] = date;
-    if (video) {
-        item.attributes[VideoWidth] = probeInfo(info, MediaInfoLib::Stream_Video, L"Width");
-        item.attributes[VideoHeight] = probeInfo(info, MediaInfoLib::Stream_Video, L"Height");
+    if (tags.video) {
+        item.attributes[VideoWidth] = tags.width;
+        item.attributes[VideoHeight] = tags.height;
     }
-    const double milliseconds = probeInfo(info, MediaInfoLib::Stream_General, L"Duration").toDouble();
-    item.durationString = DurationString(qint64(milliseconds / 1000.0 + 0.5));
+    item.durationString = probeDuration(tags.durationMilliseconds);
     return true;
 }
 
-QString probeExifText(const Exiv2::ExifData& data, const char* key)
-{
-    const auto found = data.findKey(Exiv2::ExifKey(key));
-    return found == data.end() ? QString() : QString::fromStdString(found->toString()).trimmed();
-}
-
-// A picture: its size from the header; its date taken and category through Exiv2.
-bool probePicture(const QString& path, const QFileInfo& file, MediaLibraryItem& item)
+// A picture: its size from the header; its date taken and category through Exiv2, when the
+// readers are there.
+bool probePicture(const MediaReaderTable* readers, const QString& path, const QFileInfo& file,
+                  MediaLibraryItem& item)
 {
     QImageReader reader(path);
     if (!reader.canRead())
@@ -169,32 +136,13 @@ bool probePicture(const QString& path, const QFileInfo& file, MediaLibraryItem& 
         item.attributes[VideoWidth] = QString::number(size.width());
         item.attributes[VideoHeight] = QString::number(size.height());
     }
-    QString category;
-    try {
-        static std::once_flag exiv2Ready;
-        std::call_once(exiv2Ready, [] {
-            Exiv2::LogMsg::setLevel(Exiv2::LogMsg::mute);
-            Exiv2::XmpParser::initialize();
-        });
-        const auto image = Exiv2::ImageFactory::open(QFile::encodeName(path).toStdString());
-        image->readMetadata();
-        // "2019:07:01 10:00:00" as "2019-07-01 10:00:00", so that its date reads as one.
-        QString taken = probeExifText(image->exifData(), "Exif.Photo.DateTimeOriginal");
-        static const QRegularExpression exifDate(QStringLiteral(R"(^(\d{4}):(\d{2}):(\d{2}))"));
-        taken.replace(exifDate, QStringLiteral("\\1-\\2-\\3"));
-        item.attributes[RecordingTime] = taken;
-        const auto xmp = image->xmpData().findKey(Exiv2::XmpKey("Xmp.photoshop.Category"));
-        if (xmp != image->xmpData().end())
-            category = QString::fromStdString(xmp->toString()).trimmed();
-        if (category.isEmpty()) {
-            const auto iptc = image->iptcData().findKey(Exiv2::IptcKey("Iptc.Application2.Category"));
-            if (iptc != image->iptcData().end())
-                category = QString::fromStdString(iptc->toString()).trimmed();
-        }
-    } catch (const std::exception&) {
-        // A picture without readable metadata still has its size and its folder's name.
-    }
-    item.attributes[Category] = category.isEmpty() ? file.absoluteDir().dirName() : category;
+    MediaFileTags tags;
+    if (readers)
+        readers->readPictureTags(path, tags);
+    // "2019:07:01 10:00:00" as "2019-07-01 10:00:00", so that its date reads as one.
+    static const QRegularExpression exifDate(QStringLiteral(R"(^(\d{4}):(\d{2}):(\d{2}))"));
+    item.attributes[RecordingTime] = tags.dateTaken.replace(exifDate, QStringLiteral("\\1-\\2-\\3"));
+    item.attributes[Category] = tags.category.isEmpty() ? file.absoluteDir().dirName() : tags.category;
     return true;
 }
 
@@ -235,13 +183,15 @@ std::optional<MediaLibraryRow> Probe(const QString& path)
     bool media = false;
     switch (kind) {
     case ProbeKind::Sound:
-        media = probeSound(path, item) || probeStreams(path, item);
+        if (const MediaReaderTable* readers = MediaReaderModule::Readers())
+            media = probeSound(*readers, path, item) || probeStreams(*readers, path, item);
         break;
     case ProbeKind::Video:
-        media = probeStreams(path, item);
+        if (const MediaReaderTable* readers = MediaReaderModule::Readers())
+            media = probeStreams(*readers, path, item);
         break;
     case ProbeKind::Picture:
-        media = probePicture(path, file, item);
+        media = probePicture(MediaReaderModule::Readers(), path, file, item);
         break;
     case ProbeKind::Playlist: {
         const MediaPlaylist playlist = MediaPlaylist::Read(path);

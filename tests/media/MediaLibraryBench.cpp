@@ -13,6 +13,7 @@
 //   the same query).
 // It also prints the process's peak resident memory.
 #include "MediaFixtures.h"
+#include "app/AppState.h"
 #include "app/UiText.h"
 #include "media/MediaLibrary.h"
 #include "media/MediaTreeModel.h"
@@ -184,6 +185,7 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     AppInit::LoadResStrings(); // the roots' captions, as the page shows them
+    AppInit::State().sLibFolder = QStringLiteral(VANTREL_LIB_DIR);
     QTemporaryDir temp;
     const QString folder = temp.path() + "/media";
     const QString storePath = temp.path() + "/MediaLibrary.db";

@@ -15,8 +15,10 @@ void AppFixture::SetUp()
     AppInit::Platform() = AppInit::PlatformValues();
     AppInit::DetectWindowsVersion();
     AppInit::FillFolderPaths();
-    // The program's shipped files, from where the build puts them beside the program file.
+    // The program's shipped files and modules, from where the build puts them beside the
+    // program file.
     AppInit::State().sMiscFolder = QStringLiteral(VANTREL_MISC_DIR);
+    AppInit::State().sLibFolder = QStringLiteral(VANTREL_LIB_DIR);
     AppInit::CreateDataFolders();
     AppInit::LoadResStrings();
 }

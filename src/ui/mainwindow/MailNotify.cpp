@@ -5,10 +5,9 @@
 #include "app/ProgramFiles.h"
 #include "app/UiText.h"
 #include "platform/ui/PopupNotifier.h"
+#include "ui/mainwindow/NotifySoundPlayer.h"
 #include "ui/mainwindow/ThemeManager.h"
 
-#include <QSoundEffect>
-#include <QUrl>
 #include <QWidget>
 
 namespace {
@@ -64,10 +63,9 @@ void MailNotify::Show(const QString& title, const QString& server, bool sound, i
 {
     if (sound) {
         if (!m_sound)
-            m_sound = std::make_unique<QSoundEffect>();
-        // A missing file plays nothing.
-        m_sound->setSource(QUrl::fromLocalFile(AppInit::ProgramFiles::NotifySound()));
-        m_sound->play();
+            m_sound = NotifySoundPlayer::Make();
+        if (m_sound)
+            m_sound->Play(AppInit::ProgramFiles::NotifySound());
     }
     m_popup->RemoveAllItems();
     const Look look = LookFor(visualStyle, AppInit::Platform());

@@ -8,7 +8,7 @@
 #include <optional>
 
 class PopupNotifier;
-class QSoundEffect;
+class NotifySoundPlayer;
 class QWidget;
 
 namespace AppInit {
@@ -41,11 +41,11 @@ public:
 
     PopupNotifier* NotifyControl() const { return m_popup; }
     // The notification sound, once a notice has asked for it.
-    const QSoundEffect* Sound() const { return m_sound.get(); }
+    const NotifySoundPlayer* Sound() const { return m_sound.get(); }
 
 private:
     void NotifyControl_ItemClick(int id);
 
     PopupNotifier* m_popup;
-    std::unique_ptr<QSoundEffect> m_sound;
+    std::unique_ptr<NotifySoundPlayer> m_sound;
 };

@@ -17,6 +17,7 @@
 #include "platform/RegistryStore.h"
 #include "platform/ui/PopupNotifier.h"
 #include "ui/mainwindow/MailNotify.h"
+#include "ui/mainwindow/NotifySoundPlayer.h"
 #include "ui/mainwindow/Pop3MailCheck.h"
 #include "ui/mainwindow/frmHinweisStdBrowser.h"
 
@@ -26,7 +27,6 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QPushButton>
-#include <QSoundEffect>
 #include <QUrl>
 
 using AppInit::UIText;
@@ -148,13 +148,10 @@ TEST_F(MainWindowMailAndRegistrationTest, WithSoundANoticePlaysTheShippedSound)
     MailNotify notice(form.get());
     notice.Show(UIText(1130), "pop.example.org", true, 3, form->frameGeometry().bottomRight());
     ASSERT_NE(notice.Sound(), nullptr);
-    EXPECT_EQ(notice.Sound()->source(), QUrl::fromLocalFile(AppInit::ProgramFiles::NotifySound()));
+    EXPECT_EQ(notice.Sound()->File(), AppInit::ProgramFiles::NotifySound());
     // Loaded and decoded: a missing or broken file would end in an error instead.
-    ASSERT_TRUE(waitFor([&] {
-        return notice.Sound()->status() == QSoundEffect::Ready ||
-               notice.Sound()->status() == QSoundEffect::Error;
-    }));
-    EXPECT_EQ(notice.Sound()->status(), QSoundEffect::Ready);
+    ASSERT_TRUE(waitFor([&] { return notice.Sound()->State() != NotifySoundPlayer::Status::Loading; }));
+    EXPECT_EQ(notice.Sound()->State(), NotifySoundPlayer::Status::Ready);
 }
 
 TEST_F(MainWindowMailAndRegistrationTest, ClosingTheMainWindowEndsAMailWait)

@@ -36,8 +36,9 @@ QStringList mappedOf(const QStringList& fileNameStarts)
 }
 
 // The program as started with one page: its wiring, its main window and a window on the page.
-// The cases share the process, and a module once loaded stays, so each looks only at its own.
-class ProgramModulesTest : public MainWindowFixture
+// What that start does not use is made, loaded or read only when first used. The cases share
+// the process, and a library once loaded stays, so each looks only at its own.
+class FirstUseTest : public MainWindowFixture
 {
 protected:
     void SetUp() override
@@ -48,7 +49,7 @@ protected:
     }
 };
 
-TEST_F(ProgramModulesTest, TheMediaReadersLoadWithTheFirstMediaFileRead)
+TEST_F(FirstUseTest, TheMediaReadersLoadWithTheFirstMediaFileRead)
 {
     const QStringList readers = {"libvantrel_media_readers.so", "libtag.so", "libmediainfo.so", "libzen.so",
                                  "libexiv2.so"};
@@ -61,7 +62,7 @@ TEST_F(ProgramModulesTest, TheMediaReadersLoadWithTheFirstMediaFileRead)
     EXPECT_EQ(mappedOf(readers), readers);
 }
 
-TEST_F(ProgramModulesTest, QtMultimediaLoadsWithTheFirstNoticeThatSounds)
+TEST_F(FirstUseTest, QtMultimediaLoadsWithTheFirstNoticeThatSounds)
 {
     const QStringList sound = {"libvantrel_sound.so", "libQt6Multimedia.so", "libpulse.so"};
     EXPECT_EQ(mappedOf(sound), QStringList());
@@ -69,6 +70,16 @@ TEST_F(ProgramModulesTest, QtMultimediaLoadsWithTheFirstNoticeThatSounds)
     EXPECT_EQ(mappedOf(sound), QStringList());
     form->ShowMailNotify(AppInit::UIText(1130), QStringLiteral("pop.example.org"), true);
     EXPECT_EQ(mappedOf(sound), sound);
+}
+
+TEST_F(FirstUseTest, TheMediaLibraryOpensWithTheMediaPage)
+{
+    const QString store = AppInit::State().sSysFolder + "/MediaLibrary.db";
+    EXPECT_FALSE(QFileInfo::exists(store));
+    EXPECT_FALSE(mapped("libqsqlite.so"));
+    form->ShowToolPage(6);
+    EXPECT_TRUE(QFileInfo::exists(store));
+    EXPECT_TRUE(mapped("libqsqlite.so"));
 }
 
 } // namespace

@@ -57,7 +57,7 @@ void BrowsingHistoryStore::AddToHistory(const QString& url, const QString& title
                                         bool adressbar, bool rss)
 {
     AppInit::RunLogged(QStringLiteral("MDIForm.AddToHistory"), [&] {
-        if (!IsHistoryUrl(url) || !m_manager)
+        if (!IsHistoryUrl(url) || !Manager())
             return;
         // A visit is stamped to the second, as its urltime shows it.
         QDateTime now = m_clock.Now();
@@ -91,10 +91,22 @@ void BrowsingHistoryStore::SaveSoon()
         m_saveTimer.start();
 }
 
+CHistoryManager* BrowsingHistoryStore::Manager() const
+{
+    if (m_openPending) {
+        m_openPending = false;
+        m_manager = std::make_unique<CHistoryManager>(m_clock);
+        m_manager->InitHistory(AppInit::State().sHistFolder);
+    }
+    return m_manager.get();
+}
+
 void BrowsingHistoryStore::LoadHistoryAndSearchTerms()
 {
-    m_manager = std::make_unique<CHistoryManager>(m_clock);
-    m_manager->InitHistory(AppInit::State().sHistFolder);
+    // Today's file waits for the first visit or the history page: the first page needs it
+    // only once it has loaded.
+    m_manager.reset();
+    m_openPending = true;
     if (m_searchTerms)
         m_searchTerms->LoadSearchTerms();
 }
@@ -118,6 +130,7 @@ void BrowsingHistoryStore::DeleteHistoryFiles()
     // This run's visits went with the files: nothing writes them again, and no later visit is
     // recorded, so no history of the run stays once the program has ended.
     m_saveTimer.stop();
+    m_openPending = false;
     m_manager.reset();
 }
 
@@ -129,47 +142,49 @@ void BrowsingHistoryStore::SaveHistory()
 
 void BrowsingHistoryStore::EnumHistoryFiles(const QString& folder)
 {
-    if (m_manager)
-        m_manager->EnumHistoryFiles(folder);
+    if (CHistoryManager* manager = Manager())
+        manager->EnumHistoryFiles(folder);
 }
 
 QStringList BrowsingHistoryStore::HistoryFiles() const
 {
-    return m_manager ? m_manager->HistoryFiles() : QStringList();
+    const CHistoryManager* manager = Manager();
+    return manager ? manager->HistoryFiles() : QStringList();
 }
 
 QString BrowsingHistoryStore::HistoryFolder() const
 {
-    return m_manager ? m_manager->HistoryFolder() : QString();
+    const CHistoryManager* manager = Manager();
+    return manager ? manager->HistoryFolder() : QString();
 }
 
 void BrowsingHistoryStore::GetHItemInfo(const QString& dayName, int itemNumber, bool& toolbar,
                                         bool& adressbar, bool& rss, const QString& url) const
 {
-    if (m_manager)
-        m_manager->GetHItemInfo(dayName, itemNumber, toolbar, adressbar, rss, url);
+    if (CHistoryManager* manager = Manager())
+        manager->GetHItemInfo(dayName, itemNumber, toolbar, adressbar, rss, url);
 }
 
 void BrowsingHistoryStore::DelHistoryFile(const QString& dayName)
 {
-    if (m_manager)
-        m_manager->DelHistoryFile(dayName);
+    if (CHistoryManager* manager = Manager())
+        manager->DelHistoryFile(dayName);
 }
 
 void BrowsingHistoryStore::TSDelHistoryItem(const QString& dayName, int itemNumber, const QString& url)
 {
-    if (m_manager)
-        m_manager->TSDelHistoryItem(dayName, itemNumber, url);
+    if (CHistoryManager* manager = Manager())
+        manager->TSDelHistoryItem(dayName, itemNumber, url);
 }
 
 void BrowsingHistoryStore::TSDelCommit()
 {
-    if (m_manager)
-        m_manager->TSDelCommit();
+    if (CHistoryManager* manager = Manager())
+        manager->TSDelCommit();
 }
 
 void BrowsingHistoryStore::ReloadHistoryDay(const QString& dayName)
 {
-    if (m_manager)
-        m_manager->ReloadDayDocument(dayName);
+    if (CHistoryManager* manager = Manager())
+        manager->ReloadDayDocument(dayName);
 }

@@ -10,8 +10,10 @@
 
 // The program's history: every page, feed and media address a window finishes showing goes
 // into the day's file, at most once per address and day, at the place of its latest visit.
-// The main window's load opens today's file and its unload writes it; in between a visit
-// reaches the disk a moment after it was recorded, so a crash loses no day. What became of a
+// After the main window's load, today's file is opened by the first visit or history page call
+// (a start reads and writes nothing of the history before its first page has loaded), and the
+// unload writes it; in between a visit reaches the disk a moment after it was recorded, so a
+// crash loses no day. What became of a
 // day file that could not be read is told in a message box once the visit is recorded.
 class MainWindowLink;
 
@@ -33,7 +35,7 @@ public:
 
     void AddToHistory(const QString& url, const QString& title, bool toolbar, bool adressbar,
                       bool rss) override;
-    // Opens today's file in <data>/HIST, then reads the search terms.
+    // Reads the search terms; today's file in <data>/HIST opens at the first use after this.
     void LoadHistoryAndSearchTerms() override;
     // Writes today's file when it holds visits not yet written, then the search terms.
     void SaveHistoryAndSearchTerms() override;
@@ -57,10 +59,13 @@ public:
     // address or bare scheme.
     static bool IsHistoryUrl(const QString& url);
 
-    // The run's history manager; none before the load.
-    CHistoryManager* oHistoryManager() const { return m_manager.get(); }
+    // The run's history manager, today's file opened; none before the load.
+    CHistoryManager* oHistoryManager() const { return Manager(); }
 
 private:
+    // The run's manager, made and today's file opened at its first use after the load; none
+    // before the load or once the history was deleted.
+    CHistoryManager* Manager() const;
     void SaveSoon();
     // The manager's notices, each in a message box once the event loop runs again, outside
     // the window event that recorded the visit.
@@ -68,7 +73,9 @@ private:
 
     WallClock m_systemClock;
     const WallClock& m_clock;
-    std::unique_ptr<CHistoryManager> m_manager;
+    // Made by the first use after the load (Manager()), also from the page's reading calls.
+    mutable std::unique_ptr<CHistoryManager> m_manager;
+    mutable bool m_openPending = false;
     QTimer m_saveTimer;
     SearchTermSteps* m_searchTerms = nullptr;
     MainWindowLink* m_mainWindow = nullptr;

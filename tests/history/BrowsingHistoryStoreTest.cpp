@@ -77,6 +77,25 @@ TEST_F(BrowsingHistoryStoreTest, VisitsStampedToTheSecondAndKeptAcrossARestart)
               (QStringList{"A|http://a/|09:04:07|1|1|", "B|http://b/|09:04:07|1|1|application/rss+xml"}));
 }
 
+TEST_F(BrowsingHistoryStoreTest, TodaysFileOpensAtTheFirstVisitOrHistoryPageCallAfterTheLoad)
+{
+    history.LoadHistoryAndSearchTerms();
+    EXPECT_FALSE(QFile::exists(file("13.12.2025")));
+    history.AddToHistory("about:blank", "blank", true, true, false);
+    EXPECT_FALSE(QFile::exists(file("13.12.2025")));
+    history.AddToHistory("http://a/", "A", true, true, false);
+    EXPECT_TRUE(QFile::exists(file("13.12.2025")));
+
+    // The history page lists the days: today's is among them at once.
+    BrowsingHistoryStore later(clock);
+    writeFile(file("12.12.2025"), "<?xml version='1.0'?>\n<vtx version=\"1.0\"/>");
+    ASSERT_TRUE(QFile::remove(file("13.12.2025")));
+    later.LoadHistoryAndSearchTerms();
+    QStringList days = later.HistoryFiles();
+    days.sort();
+    EXPECT_EQ(days, (QStringList{"12.12.2025", "13.12.2025"}));
+}
+
 TEST_F(BrowsingHistoryStoreTest, AVisitBeforeTheLoadIsNotRecorded)
 {
     history.AddToHistory("http://a/", "A", true, true, false);

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QDate>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -80,6 +82,16 @@ TEST_F(FirstUseTest, TheMediaLibraryOpensWithTheMediaPage)
     form->ShowToolPage(6);
     EXPECT_TRUE(QFileInfo::exists(store));
     EXPECT_TRUE(mapped("libqsqlite.so"));
+}
+
+TEST_F(FirstUseTest, TodaysHistoryFileOpensWithTheFirstVisit)
+{
+    const QString today =
+        AppInit::State().sHistFolder + '/' + QDate::currentDate().toString("dd.MM.yyyy") + ".xml";
+    EXPECT_EQ(QDir(AppInit::State().sHistFolder).entryList(QDir::Files), QStringList());
+    wiring.services().history().AddToHistory(QStringLiteral("http://127.0.0.1:9/page.html"),
+                                             QStringLiteral("Page"), true, true, false);
+    EXPECT_TRUE(QFileInfo::exists(today));
 }
 
 } // namespace

@@ -21,10 +21,10 @@
 #include "ui/browser/frmBrowser.h"
 #include "ui/services/Services.h"
 #include "ui/toolpanel/SearchSplitPane.h"
+#include "ui/toolpanel/ToolPanel.h"
 #include "ui/toolpanel/ToolPanelCommandIds.h"
 #include "ui/toolpanel/ToolPanelHost.h"
 #include "ui/toolpanel/ToolPanelState.h"
-#include "ui/toolpanel/frmTools.h"
 
 #include <QAction>
 #include <QCursor>
@@ -110,7 +110,7 @@ void BookmarkPage::ConnectTree()
     connect(view, &BookmarkTreeView::openRequested, this,
             [this] { Run("frmTools_TreeView1_DblClick()", [this] { OpenBookmark(); }); });
     connect(view, &BookmarkTreeView::tabPressed, this,
-            [this] { m_site.panel.TabControl1->setFocus(Qt::TabFocusReason); });
+            [this] { m_site.panel.PageTabs()->setFocus(Qt::TabFocusReason); });
     connect(view, &BookmarkTreeView::ctrlKeyPressed, this,
             [this](int key) { Run("frmTools_TreeView1_KeyDown()", [&] { TreeCtrlKey(key); }); });
     connect(view, &BookmarkTreeView::deleteReleased, this,
@@ -150,9 +150,9 @@ CBookmarkArchiv& BookmarkPage::Archive() const
 
 void BookmarkPage::ReloadBookmarkTree()
 {
-    m_site.panel.setCursor(Qt::WaitCursor);
+    m_site.panel.Window().setCursor(Qt::WaitCursor);
     Archive().ReloadBookmarkTree(*m_tree);
-    m_site.panel.unsetCursor();
+    m_site.panel.Window().unsetCursor();
 }
 
 bool BookmarkPage::LoadArchiveFile(const QString& sFile)
@@ -216,7 +216,7 @@ QModelIndex BookmarkPage::GetInsertFolderNode(const QModelIndex& node) const
 int BookmarkPage::Ask(int textId, int icon, int buttons) const
 {
     const AppInit::ExternalInputLock lock;
-    return ShowMessage(&m_site.panel, static_cast<QMessageBox::Icon>(icon), UIText(kMessageTitle),
+    return ShowMessage(&m_site.panel.Window(), static_cast<QMessageBox::Icon>(icon), UIText(kMessageTitle),
                        UIText(textId), static_cast<QMessageBox::StandardButtons>(buttons));
 }
 
@@ -226,7 +226,7 @@ pugi::xml_node BookmarkPage::StillThere(const FollowedNode& chosen)
         return {};
     if (!chosen.Element()) {
         const AppInit::ExternalInputLock lock;
-        ShowMessage(&m_site.panel, QMessageBox::Information, UIText(kMessageTitle),
+        ShowMessage(&m_site.panel.Window(), QMessageBox::Information, UIText(kMessageTitle),
                     QString::fromLatin1(kChosenNodeGone));
     }
     return chosen.Element();
@@ -362,7 +362,7 @@ void BookmarkPage::ShowBookmarkProperties()
     m_propertiesHandover.selectedBookmark = BookmarkOf(selected);
     const FollowedNode edited(Archive(), m_tree->Model().Element(selected));
     m_editedBookmark = &edited;
-    OpenBookmarkProperties(&m_site.panel, m_propertiesHandover, *this, m_site.state, false,
+    OpenBookmarkProperties(&m_site.panel.Window(), m_propertiesHandover, *this, m_site.state, false,
                            m_site.host.ActiveBrowser());
     m_editedBookmark = nullptr;
 }
@@ -379,7 +379,7 @@ void BookmarkPage::SaveArchive()
 
 QWidget* BookmarkPage::DialogOwner()
 {
-    return &m_site.panel;
+    return &m_site.panel.Window();
 }
 
 void BookmarkPage::AfterLabelEdit(const QModelIndex& node, const QString& text)
@@ -450,8 +450,8 @@ void BookmarkPage::NodeClick(const QModelIndex& node)
 void BookmarkPage::PointerOver(const QModelIndex& node)
 {
     // The splitter above the tree may have left its pointer on the panel.
-    if (m_site.panel.cursor().shape() == Qt::SizeVerCursor)
-        m_site.panel.unsetCursor();
+    if (m_site.panel.Window().cursor().shape() == Qt::SizeVerCursor)
+        m_site.panel.Window().unsetCursor();
     switch (KindOf(node)) {
     case NodeKind::None:
         return;
@@ -824,12 +824,12 @@ void BookmarkPage::RunExport(int id)
         if (entry.id != id)
             continue;
         if (!entry.folder) {
-            exchange.ExportArchive(&m_site.panel, Archive(), entry.format, m_site.state.rss);
+            exchange.ExportArchive(&m_site.panel.Window(), Archive(), entry.format, m_site.state.rss);
         } else {
             const QModelIndex selected = m_tree->SelectedItem();
             if (KindOf(selected) != NodeKind::Folder || !ElementOf(selected))
                 return;
-            exchange.ExportFolder(&m_site.panel, Archive(), m_tree->Tag(selected), entry.format,
+            exchange.ExportFolder(&m_site.panel.Window(), Archive(), m_tree->Tag(selected), entry.format,
                                   m_site.state.rss, m_site.panel.CurrentMediaNode());
         }
         m_site.panel.TakeBackFocus();
@@ -847,7 +847,7 @@ void BookmarkPage::RunImport(int id)
     // With nothing selected a file is merged into the top level, never over the whole archive.
     if (!folder.isValid())
         folder = m_tree->Root();
-    m_site.host.services().bookmarkExchange().ImportBookmarks(&m_site.panel, Archive(), *m_tree, kind,
-                                                              folder);
+    m_site.host.services().bookmarkExchange().ImportBookmarks(&m_site.panel.Window(), Archive(), *m_tree,
+                                                              kind, folder);
     m_site.panel.TakeBackFocus();
 }

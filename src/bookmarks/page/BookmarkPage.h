@@ -5,7 +5,6 @@
 #include "bookmarks/dialogs/BookmarkPropertiesHandover.h"
 #include "bookmarks/page/BookmarkPageRules.h"
 #include "bookmarks/page/BookmarkPopupStates.h"
-#include "ui/toolpanel/BookmarkArchivePage.h"
 #include "ui/toolpanel/ToolPage.h"
 
 #include <QObject>
@@ -23,7 +22,7 @@ class CBookmarkArchiv;
 // a whole folder, creates, renames and deletes folders and bookmarks and edits a bookmark's
 // properties, each change saved at once. The panel's archive (ToolPanelState) is the one it
 // shows and edits; every command works on the tree's selected node.
-class BookmarkPage : public QObject, public ToolPage, public BookmarkArchivePage, public BookmarkAddingTarget
+class BookmarkPage : public QObject, public ToolPage, public BookmarkAddingTarget
 {
     Q_OBJECT
 
@@ -56,7 +55,7 @@ public:
 
     // --- the edits (their commands, and the entries for dialogs, drops and lists)
     void AddBkmToArchive(const Bookmark& xBookm, bool binto, bool bNoSave) override;
-    void AddDirToArchive(const QString& sTitel, bool binto) override;
+    void AddDirToArchive(const QString& sTitel, bool binto);
     void UpdateBookmark(const Bookmark& xBkm) override;
     // A folder name no folder of the tree carries yet.
     QString GetNewFolderName() const;
@@ -71,8 +70,8 @@ public:
     BookmarkPropertiesHandover& PropertiesHandover() { return m_propertiesHandover; }
 
     // --- opening
-    void OpenBookmark() override;
-    void OpenAll() override;
+    void OpenBookmark();
+    void OpenAll();
     void OpenBookmarkCommand() { OpenBookmark(); }
     void OpenAllCommand() { OpenAll(); }
 

@@ -8,8 +8,8 @@
 #include "bookmarks/page/BookmarkTreeView.h"
 #include "platform/ui/ReportList.h"
 #include "ui/toolpanel/SearchSplitPane.h"
+#include "ui/toolpanel/ToolPanel.h"
 #include "ui/toolpanel/ToolPanelState.h"
-#include "ui/toolpanel/frmTools.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -56,7 +56,7 @@ void BookmarkSearchPanel::ShowBookmarkSearchPanel(bool bShow)
 void BookmarkSearchPanel::Command1_Click()
 {
     m_pane.RunSearch(
-        &m_site.panel,
+        &m_site.panel.Window(),
         [this](const QString& text) {
             return SearchBookmarkArchive(text, m_check4->isChecked(), m_check2->isChecked(),
                                          m_check3->isChecked(), m_check1->isChecked());

@@ -10,10 +10,10 @@
 #include "platform/ui/ReportList.h"
 #include "ui/services/BrowsingHistory.h"
 #include "ui/services/Services.h"
+#include "ui/toolpanel/ToolPanel.h"
 #include "ui/toolpanel/ToolPanelCommandIds.h"
 #include "ui/toolpanel/ToolPanelHost.h"
 #include "ui/toolpanel/ToolPanelReportLists.h"
-#include "ui/toolpanel/frmTools.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -185,12 +185,12 @@ void HistoryPage::LoadHistoryList()
     ReportList& list = *m_site.reportList;
     QPointer<HistoryPage> alive(this);
     m_filling = true;
-    m_site.panel.setCursor(Qt::WaitCursor);
+    m_site.panel.Window().setCursor(Qt::WaitCursor);
     const auto restore = qScopeGuard([&] {
         if (!alive)
             return;
         m_filling = false;
-        m_site.panel.unsetCursor();
+        m_site.panel.Window().unsetCursor();
     });
     const bool firstFill = m_site.host.TakeHistoryFirstLoad();
     QStringList dayNames;
@@ -235,7 +235,7 @@ void HistoryPage::TellDaysLeftOut()
     if (untold.isEmpty())
         return;
     m_toldLeftOut.append(untold);
-    ShowMessage(&m_site.panel, QMessageBox::Warning, UIText(kHistoryMessageTitle),
+    ShowMessage(&m_site.panel.Window(), QMessageBox::Warning, UIText(kHistoryMessageTitle),
                 QStringLiteral("These days are left out of the history because their files cannot be read; "
                                "each file is left as it is:") +
                     QStringLiteral("\n\n") + untold.join('\n'));
@@ -331,7 +331,7 @@ void HistoryPage::ToggleHistoryChecks()
 {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     ReportList& list = *m_site.reportList;
-    m_site.panel.setCursor(Qt::WaitCursor);
+    m_site.panel.Window().setCursor(Qt::WaitCursor);
     const bool check = !AnyChecked();
     for (int group = 0; group < list.GroupValues().size(); ++group)
         list.SetGroupExpanded(group, true);
@@ -340,7 +340,7 @@ void HistoryPage::ToggleHistoryChecks()
     list.viewport()->update();
     SetEnabled(ToolCommand::LoadHistorySelection, check);
     SetEnabled(ToolCommand::DeleteHistory, check);
-    m_site.panel.unsetCursor();
+    m_site.panel.Window().unsetCursor();
 }
 
 // ---------------------------------------------------------------- deleting
@@ -348,7 +348,7 @@ void HistoryPage::ToggleHistoryChecks()
 bool HistoryPage::ConfirmDeletion(const QString& text)
 {
     const AppInit::ExternalInputLock lock;
-    return ShowMessage(&m_site.panel, QMessageBox::Question, UIText(kHistoryMessageTitle), text,
+    return ShowMessage(&m_site.panel.Window(), QMessageBox::Question, UIText(kHistoryMessageTitle), text,
                        QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
 }
 

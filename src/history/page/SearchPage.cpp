@@ -6,9 +6,9 @@
 #include "platform/ui/ReportList.h"
 #include "ui/services/Services.h"
 #include "ui/services/WebSearch.h"
+#include "ui/toolpanel/ToolPanel.h"
 #include "ui/toolpanel/ToolPanelCommandIds.h"
 #include "ui/toolpanel/ToolPanelHost.h"
-#include "ui/toolpanel/frmTools.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -80,7 +80,7 @@ bool SearchPage::Execute(int id)
 
 void SearchPage::FillSearchCombo()
 {
-    QComboBox& box = *m_site.panel.txtSearchText;
+    QComboBox& box = m_site.panel.SearchTextBox();
     const QSignalBlocker quiet(box);
     box.clear();
     box.addItems(m_site.host.MainSearchTerms());
@@ -117,17 +117,16 @@ void SearchPage::LoadSearchEng(const QString& group)
 void SearchPage::CollectGroups()
 {
     AppInit::RunLogged(QStringLiteral("frmTools_CollectGroups()"), [this] {
-        frmTools& panel = m_site.panel;
+        ToolPanel& panel = m_site.panel;
         CommandBars& bars = panel.CommandTBars();
         QMenu* popup = bars.popup(ToolCommand::GroupPopup);
         const QStringList groups = m_engines.Groups();
-        panel.nSearchGroupCount = static_cast<int>(groups.size());
-        panel.oCheckedGroup = nullptr;
+        panel.SetSearchGroups(static_cast<int>(groups.size()), nullptr);
         popup->clear();
         QAction* all =
             bars.addControl(popup, ToolCommand::FirstSearchGroup, AppInit::UIText(kAllGroupsText), true);
         all->setChecked(true);
-        panel.oCheckedGroup = all;
+        panel.SetSearchGroups(static_cast<int>(groups.size()), all);
         for (qsizetype k = 0; k < groups.size(); ++k) {
             QAction* entry = bars.addControl(popup, ToolCommand::FirstSearchGroup + static_cast<int>(k) + 1,
                                              groupCaption(groups[k]), true);
@@ -231,7 +230,7 @@ QAction* SearchPage::SearchCommand() const
 
 QString SearchPage::SearchText() const
 {
-    return m_site.panel.txtSearchText->currentText();
+    return m_site.panel.SearchTextBox().currentText();
 }
 
 const SearchEngineDocument* SearchPage::Document() const

@@ -7,9 +7,9 @@
 #include "platform/ui/CommandBars.h"
 #include "platform/ui/Dialogs.h"
 #include "ui/services/Services.h"
+#include "ui/toolpanel/ToolPanel.h"
 #include "ui/toolpanel/ToolPanelCommandIds.h"
 #include "ui/toolpanel/ToolPanelHost.h"
-#include "ui/toolpanel/frmTools.h"
 
 #include <QAction>
 #include <QCursor>
@@ -285,7 +285,7 @@ void LayoutPage::OpenLayoutNode()
         const FensterInfo* window = WindowOf(node);
         // Whatever the archive holds, one window opened alone meets the check a whole layout's do.
         if (!window || !m_site.host.MayOpenFromPage(window->URL, QStringLiteral("MDIForm1.OpenLayoutItem()"),
-                                                    &m_site.panel))
+                                                    &m_site.panel.Window()))
             return;
         const bool feed =
             window->Titel.startsWith(kLayoutPageFeedMarker) && window->Titel != kLayoutPageFeedMarker;
@@ -510,7 +510,7 @@ void LayoutPage::DeleteLayoutAt(int position)
 void LayoutPage::NewLayout()
 {
     const AppInit::ExternalInputLock lock;
-    frmWLProperty dialog(*this, true, QString(), QString(), &m_site.panel);
+    frmWLProperty dialog(*this, true, QString(), QString(), &m_site.panel.Window());
     dialog.exec();
     UpdateLayoutCommands();
 }
@@ -526,7 +526,7 @@ void LayoutPage::EditLayoutProperties()
     const AppInit::ExternalInputLock lock;
     WLTitel = WLBuch->colLayout.at(layout - 1).LayoutName.trimmed();
     WLInfo = WLBuch->colLayout.at(layout - 1).Info.trimmed();
-    frmWLProperty dialog(*this, false, WLTitel, WLInfo, &m_site.panel);
+    frmWLProperty dialog(*this, false, WLTitel, WLInfo, &m_site.panel.Window());
     if (dialog.exec() == QDialog::Accepted)
         WLTitel = dialog.Text1->text();
     node->setText(WLTitel);
@@ -539,7 +539,7 @@ void LayoutPage::DeleteSelectedLayout()
         QMessageBox::StandardButton answer;
         {
             const AppInit::ExternalInputLock lock;
-            answer = ShowMessage(&m_site.panel, QMessageBox::Question, UIText(kLayoutMessageTitle),
+            answer = ShowMessage(&m_site.panel.Window(), QMessageBox::Question, UIText(kLayoutMessageTitle),
                                  UIText(kDeleteLayoutQuestion), QMessageBox::Ok | QMessageBox::Cancel);
         }
         if (answer == QMessageBox::Ok) {

@@ -11,9 +11,9 @@
 #include "ui/browser/frmBrowser.h"
 #include "ui/services/Feeds.h"
 #include "ui/services/Services.h"
+#include "ui/toolpanel/ToolPanel.h"
 #include "ui/toolpanel/ToolPanelCommandIds.h"
 #include "ui/toolpanel/ToolPanelHost.h"
-#include "ui/toolpanel/frmTools.h"
 
 #include <QKeyEvent>
 #include <QLayout>
@@ -185,7 +185,7 @@ bool LinkLibraryPage::Execute(int id)
 
 bool LinkLibraryPage::IsShownPage() const
 {
-    return m_site.panel.nCurrentTool == kLibraryTool;
+    return m_site.panel.CurrentTool() == kLibraryTool;
 }
 
 // ---------------------------------------------------------------- loading
@@ -242,7 +242,7 @@ void LinkLibraryPage::ShowLoadFailure()
 {
     const Prefer* prefer = m_site.host.Settings();
     const QString address = prefer ? prefer->BiblioFile() : QString();
-    ShowMessage(&m_site.panel, QMessageBox::Information, UIText(1113),
+    ShowMessage(&m_site.panel.Window(), QMessageBox::Information, UIText(1113),
                 UIText(1581) + QStringLiteral(" '") + address + QStringLiteral("' ") + UIText(1510));
 }
 
@@ -279,8 +279,8 @@ void LinkLibraryPage::OpenBiblioItem()
     ToolPanelHost& host = m_site.host;
     // A library from anywhere must not run script in a window or reach the shell; one served
     // from the web may not open this machine's files either, as a web page may not.
-    if (!host.MayOpenFromPage(record->URL, QStringLiteral("frmTools.OpenBiblioItem()"), &m_site.panel,
-                              m_readFromWeb))
+    if (!host.MayOpenFromPage(record->URL, QStringLiteral("frmTools.OpenBiblioItem()"),
+                              &m_site.panel.Window(), m_readFromWeb))
         return;
     host.SetNavigateByTool(true);
     const QString url = record->URL.trimmed();
@@ -310,7 +310,7 @@ void LinkLibraryPage::ShowBiblioProperty()
     Prefer* prefer = m_site.host.Settings();
     if (!prefer)
         return;
-    frmBiblioProperty dialog(*this, *prefer, &m_site.panel);
+    frmBiblioProperty dialog(*this, *prefer, &m_site.panel.Window());
     dialog.exec();
 }
 

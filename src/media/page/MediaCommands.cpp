@@ -9,9 +9,9 @@
 #include "ui/services/BookmarkExchange.h"
 #include "ui/services/Services.h"
 #include "ui/toolpanel/ToolPage.h"
+#include "ui/toolpanel/ToolPanel.h"
 #include "ui/toolpanel/ToolPanelCommandIds.h"
 #include "ui/toolpanel/ToolPanelHost.h"
-#include "ui/toolpanel/frmTools.h"
 
 #include <QAction>
 #include <QCursor>
@@ -116,5 +116,5 @@ void MediaCommands::ExportPlaylist()
 {
     const std::optional<MediaLibraryNode> node = m_commands.CurrentMediaNode();
     if (node && node->hasChild)
-        m_site.host.services().bookmarkExchange().ExportMediaNode(&m_site.panel, *node);
+        m_site.host.services().bookmarkExchange().ExportMediaNode(&m_site.panel.Window(), *node);
 }

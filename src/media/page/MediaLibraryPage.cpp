@@ -11,9 +11,9 @@
 #include "ui/services/BookmarkExchange.h"
 #include "ui/services/Services.h"
 #include "ui/toolpanel/SearchSplitPane.h"
+#include "ui/toolpanel/ToolPanel.h"
 #include "ui/toolpanel/ToolPanelCommandIds.h"
 #include "ui/toolpanel/ToolPanelHost.h"
-#include "ui/toolpanel/frmTools.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -76,7 +76,7 @@ MediaLibraryPage::MediaLibraryPage(const ToolPageSite& site, MediaLibrary& libra
                                    const DesktopPrograms& desktop)
     : m_site(site), m_library(library), m_allMedia(library, *this, m_selection),
       m_categories(library, *this, m_selection), m_adder(library, *this),
-      m_player(site.host, desktop, &site.panel)
+      m_player(site.host, desktop, &site.panel.Window())
 {}
 
 MediaLibraryPage::~MediaLibraryPage()
@@ -157,8 +157,8 @@ void MediaLibraryPage::Load()
             Run("frmTools_ShowMediaContextMenu()", [&] { m_commands.ShowMediaContextMenu(view, pos); });
         });
     }
-    if (m_site.panel.TabControl2) {
-        connect(m_site.panel.TabControl2, &QTabWidget::currentChanged, this, [this](int index) {
+    if (m_site.panel.MediaTabs()) {
+        connect(m_site.panel.MediaTabs(), &QTabWidget::currentChanged, this, [this](int index) {
             Run("TabControl2_SelectedChanged()", [&] { m_commands.TabControl2_SelectedChanged(index); });
         });
     }
@@ -177,7 +177,7 @@ void MediaLibraryPage::ClickNode(int subPage, int node)
 void MediaLibraryPage::TellSetAsideFile()
 {
     if (const std::optional<MediaLibraryStore::SetAside> aside = m_library.TakeSetAsideFile())
-        ShowMessage(&m_site.panel, QMessageBox::Warning, AppInit::UIText(1113), aside->Message());
+        ShowMessage(&m_site.panel.Window(), QMessageBox::Warning, AppInit::UIText(1113), aside->Message());
 }
 
 void MediaLibraryPage::Show()
@@ -275,14 +275,14 @@ bool MediaLibraryPage::SupportPhotos() const
 
 void MediaLibraryPage::SelectAllMediaTab()
 {
-    if (m_site.panel.TabControl2)
-        m_site.panel.TabControl2->setCurrentIndex(kAllMediaPage);
+    if (m_site.panel.MediaTabs())
+        m_site.panel.MediaTabs()->setCurrentIndex(kAllMediaPage);
 }
 
 void MediaLibraryPage::ShowPicturesTab(bool shown)
 {
-    if (m_site.panel.TabControl2)
-        m_site.panel.TabControl2->setTabVisible(kPicturesPage, shown);
+    if (m_site.panel.MediaTabs())
+        m_site.panel.MediaTabs()->setTabVisible(kPicturesPage, shown);
 }
 
 void MediaLibraryPage::BuildCategoryTrees(const MediaItemList& audio, const MediaItemList& video,
@@ -333,7 +333,7 @@ void MediaLibraryPage::MediaTreeRebuilt()
 
 void MediaLibraryPage::SetHasMediaItems(bool has)
 {
-    m_site.panel.bHasMediaItems = has;
+    m_site.panel.SetHasMediaItems(has);
     SetCommandEnabled(ToolCommand::MediaSearch, has);
 }
 
@@ -355,7 +355,8 @@ void MediaLibraryPage::SetStatusbarText(const QString& text)
 
 void MediaLibraryPage::ShowPlayerMissing()
 {
-    ShowMessage(&m_site.panel, QMessageBox::Information, AppInit::UIText(1113), AppInit::UIText(1160));
+    ShowMessage(&m_site.panel.Window(), QMessageBox::Information, AppInit::UIText(1113),
+                AppInit::UIText(1160));
 }
 
 void MediaLibraryPage::YieldToEvents()
@@ -367,12 +368,13 @@ void MediaLibraryPage::YieldToEvents()
 
 QWidget* MediaLibraryPage::Owner()
 {
-    return &m_site.panel;
+    return &m_site.panel.Window();
 }
 
 std::unique_ptr<JobProgress> MediaLibraryPage::ShowAddFolderProgress(int maximum, int value)
 {
-    return m_site.host.services().bookmarkExchange().ShowAddFolderProgress(&m_site.panel, maximum, value);
+    return m_site.host.services().bookmarkExchange().ShowAddFolderProgress(&m_site.panel.Window(), maximum,
+                                                                           value);
 }
 
 void MediaLibraryPage::ReloadMediaTree()

@@ -6,9 +6,9 @@
 #include "platform/ui/CommandBars.h"
 #include "platform/ui/ReportList.h"
 #include "ui/toolpanel/SearchSplitPane.h"
+#include "ui/toolpanel/ToolPanel.h"
 #include "ui/toolpanel/ToolPanelCommandIds.h"
 #include "ui/toolpanel/ToolPanelHost.h"
-#include "ui/toolpanel/frmTools.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -74,7 +74,7 @@ void MediaSearchPanel::Command2_Click()
     if (m_allMedia.IsLoading())
         return;
     m_pane.RunSearch(
-        &m_site.panel,
+        &m_site.panel.Window(),
         [this](const QString& text) {
             return SearchMediaLibrary(text,
                                       {m_check8->isChecked(), m_check7->isChecked(), m_check6->isChecked(),

@@ -14,15 +14,15 @@ class QWidget;
 class ReportList;
 class SearchSplitPane;
 class ToolPanelHost;
+class ToolPanel;
 class ToolPanelState;
-class frmTools;
 
 // What a page of the tool panel is given when the panel loads: the panel, the main window
 // behind it, the state that outlives the panel's window, and the containers the page fills.
 // A page puts its main control into its container's layout, so the control fills the page.
 struct ToolPageSite
 {
-    frmTools& panel;
+    ToolPanel& panel;
     ToolPanelHost& host;
     ToolPanelState& state;
     // The page's container in the panel's tab row.

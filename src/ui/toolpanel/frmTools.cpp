@@ -9,7 +9,6 @@
 #include "platform/ui/TreeBranchStyle.h"
 #include "platform/ui/VisualThemes.h"
 #include "ui/services/Services.h"
-#include "ui/toolpanel/BookmarkArchivePage.h"
 #include "ui/toolpanel/SearchSplitPane.h"
 #include "ui/toolpanel/ToolPageTable.h"
 #include "ui/toolpanel/ToolPanelBars.h"
@@ -443,27 +442,10 @@ ToolPage* frmTools::Page(int tab) const
     return tab >= 0 && tab < ToolPageTable::kTabCount ? m_pages[tab].get() : nullptr;
 }
 
-BookmarkArchivePage* frmTools::BookmarkPage() const
+void frmTools::SetSearchGroups(int count, QAction* checked)
 {
-    return dynamic_cast<BookmarkArchivePage*>(m_pages[0].get());
-}
-
-void frmTools::AddBkmToArchive(const Bookmark& xBookm, bool binto, bool bNoSave)
-{
-    if (BookmarkArchivePage* page = BookmarkPage())
-        page->AddBkmToArchive(xBookm, binto, bNoSave);
-}
-
-void frmTools::AddDirToArchive(const QString& sTitel, bool binto)
-{
-    if (BookmarkArchivePage* page = BookmarkPage())
-        page->AddDirToArchive(sTitel, binto);
-}
-
-void frmTools::UpdateBookmark(const Bookmark& xBkm)
-{
-    if (BookmarkArchivePage* page = BookmarkPage())
-        page->UpdateBookmark(xBkm);
+    nSearchGroupCount = count;
+    oCheckedGroup = checked;
 }
 
 bool frmTools::SupportPhotos() const

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "bookmarks/Bookmark.h"
 #include "platform/ui/TabControlLook.h"
 #include "ui/toolpanel/ToolPage.h"
+#include "ui/toolpanel/ToolPanel.h"
 
 #include <QTimer>
 #include <QWidget>
@@ -10,7 +10,6 @@
 #include <array>
 #include <memory>
 
-class BookmarkArchivePage;
 class CommandBars;
 class QComboBox;
 class QTabWidget;
@@ -27,7 +26,7 @@ class ToolPanelState;
 // the two command bars and a one-shot timer. The window lives while the docking pane is open;
 // what outlives it is in ToolPanelState. Each page is made by its subsystem (ToolPanelPages)
 // and reached through ToolPage; a tab without its subsystem shows an empty page.
-class frmTools : public QWidget
+class frmTools : public QWidget, public ToolPanel
 {
     Q_OBJECT
 
@@ -79,15 +78,11 @@ public:
     // Shows the page of a tab index: caption and pane title, nCurrentTool, the tab, then the
     // page's own steps. Another index changes only the bars. A call while a page's own steps
     // run (a modal box of the page) is kept and runs when they end; the last one wins.
-    void ShowToolT(int nTabCtrItem);
-    // The bookmark page's entries, for the dialogs, drops and lists that call the panel.
-    void AddBkmToArchive(const Bookmark& xBookm, bool binto, bool bNoSave);
-    void AddDirToArchive(const QString& sTitel, bool binto);
-    void UpdateBookmark(const Bookmark& xBkm);
+    void ShowToolT(int nTabCtrItem) override;
     // A command of the bars: the pane becomes the active one (the search box's own command
     // excepted), then the page of the command carries it out; an engine group entry moves the
     // check mark and hands its group to the web search page. Other ids do nothing.
-    void CommandTBars_Execute(int id);
+    void CommandTBars_Execute(int id) override;
     // Ctrl+F: the bookmark search's check mark inverted, and the bookmark page shows or hides
     // its search as the mark now says.
     void ToggleBookmarkSearch();
@@ -96,20 +91,20 @@ public:
     // A popup of the bars is about to open: the bookmark page sets up its popups.
     void CommandTBars_InitCommandsPopup(int barId);
     // The controls of both bars, found by id.
-    CommandBars& CommandTBars() const;
+    CommandBars& CommandTBars() const override;
     // The height of the bar shown, for the page layout.
     int GetCommandBarHeight() const;
     // Starts the one-shot timer.
-    void ArmCommandTimer();
+    void ArmCommandTimer() override;
     // A searched text goes into the search box's sorted list (in place of one equal in upper
     // case), and "Reset List" is enabled; blanks only change nothing.
-    void UpdateSearchlistItem(const QString& text);
+    void UpdateSearchlistItem(const QString& text) override;
     // Lays the current page out again.
-    void NudgeFormHeight();
+    void NudgeFormHeight() override;
     // The panel's relayout: the search panes placed for their state, and, once the panel is
     // taller than its bar, the page buttons enabled again and the media search following
     // bHasMediaItems.
-    void Form_Resize();
+    void Form_Resize() override;
     // Applies the current visual theme to the panel's bars, tabs, search panels and lists; a
     // theme outside 0-7 gets only what every theme shares.
     void UpdateVisualStyle();
@@ -125,21 +120,28 @@ public:
     // Whether the media library handles pictures (asked of the media page).
     bool SupportPhotos() const;
     // The panel's current media library node (asked of the media page); none without.
-    std::optional<MediaLibraryNode> CurrentMediaNode() const;
+    std::optional<MediaLibraryNode> CurrentMediaNode() const override;
 
     // After a question of the panel: once the running command has returned, the pane is
     // active again and the panel focused (nothing when the panel has gone by then).
-    void TakeBackFocus();
+    void TakeBackFocus() override;
     // A page opened from the panel has loaded: the pane becomes the active one and the shown
     // page's first tree (the panel without one) takes the keyboard focus.
     void FocusShownPage();
 
     // The page of a tab index; none for another index.
     ToolPage* Page(int tab) const;
-    // The bookmark page's entries; none while the bookmark tab has no bookmark page.
-    BookmarkArchivePage* BookmarkPage() const;
     int SelectedPage() const;
     QString Caption() const { return m_caption; }
+
+    // The rest of what the pages reach (ToolPanel).
+    QWidget& Window() override { return *this; }
+    QTabWidget* PageTabs() const override { return TabControl1; }
+    QTabWidget* MediaTabs() const override { return TabControl2; }
+    QComboBox& SearchTextBox() const override { return *txtSearchText; }
+    int CurrentTool() const override { return nCurrentTool; }
+    void SetSearchGroups(int count, QAction* checked) override;
+    void SetHasMediaItems(bool has) override { bHasMediaItems = has; }
 
 Q_SIGNALS:
     // The shown page's caption, for the pane that holds the panel.

@@ -14,9 +14,9 @@ ProgramWiring::ProgramWiring()
     m_toolPages.Install(5, m_mediaLibraryPage);
 }
 
-QList<frmBrowser*> ProgramWiring::WindowChecklist::ChooseWindowsToClose(QWidget* owner, int mode,
-                                                                        const QList<frmBrowser*>& windows,
-                                                                        const frmBrowser* active, int style)
+QList<PageWindow*> ProgramWiring::WindowChecklist::ChooseWindowsToClose(QWidget* owner, int mode,
+                                                                        const QList<PageWindow*>& windows,
+                                                                        const PageWindow* active, int style)
 {
     return frmBookmList::ChooseWindowsToClose(owner, mode, windows, active, style);
 }

@@ -38,8 +38,8 @@ private:
     class WindowChecklist : public CloseChecklist
     {
     public:
-        QList<frmBrowser*> ChooseWindowsToClose(QWidget* owner, int mode, const QList<frmBrowser*>& windows,
-                                                const frmBrowser* active, int style) override;
+        QList<PageWindow*> ChooseWindowsToClose(QWidget* owner, int mode, const QList<PageWindow*>& windows,
+                                                const PageWindow* active, int style) override;
     };
 
     // The one link to the main window, which attaches itself once it is made.

@@ -85,7 +85,7 @@ TEST_F(frmBookmListTest, TheCloseModesListAllOthersOrPopupsAndHandBackTheChecked
     {
         int mode;
         int rows;
-        QList<frmBrowser*> chosen;
+        QList<PageWindow*> chosen;
     };
     for (const Case& c : {Case{4, 3, {one, three}}, Case{5, 2, {one}}, Case{6, 1, {}}}) {
         whenShown([&c](frmBookmList& dialog) {
@@ -104,8 +104,8 @@ TEST_F(frmBookmListTest, TheCloseModesListAllOthersOrPopupsAndHandBackTheChecked
             else
                 dialog.Ok()->click();
         });
-        const QList<frmBrowser*> chosen =
-            frmBookmList::ChooseWindowsToClose(form.get(), c.mode, windows, three, 0);
+        const QList<PageWindow*> chosen = frmBookmList::ChooseWindowsToClose(
+            form.get(), c.mode, {windows.begin(), windows.end()}, three, 0);
         EXPECT_EQ(chosen, c.chosen) << c.mode;
         EXPECT_TRUE(AppInit::State().bAcceptInput);
     }

@@ -245,7 +245,7 @@ private:
         {
             r.record("OpenAllBookmarks " + folderTag);
         }
-        void StartBookmarkRoundtrip(frmBrowser&, const QList<Bookmark>& tour) override
+        void StartBookmarkRoundtrip(PageWindow&, const QList<Bookmark>& tour) override
         {
             QString call = "StartBookmarkRoundtrip";
             for (const Bookmark& bookmark : tour)
@@ -274,11 +274,18 @@ private:
     {
         RecordingServices& r;
         explicit Checklist(RecordingServices& owner) : r(owner) {}
-        QList<frmBrowser*> ChooseWindowsToClose(QWidget*, int mode, const QList<frmBrowser*>& windows,
-                                                const frmBrowser*, int) override
+        QList<PageWindow*> ChooseWindowsToClose(QWidget*, int mode, const QList<PageWindow*>& windows,
+                                                const PageWindow*, int) override
         {
             r.record("ChooseWindowsToClose " + QString::number(mode));
-            return r.chooseWindows ? r.chooseWindows(mode, windows) : QList<frmBrowser*>{};
+            if (!r.chooseWindows)
+                return {};
+            // The main window hands its browser windows.
+            QList<frmBrowser*> browsers;
+            for (PageWindow* window : windows)
+                browsers << dynamic_cast<frmBrowser*>(window);
+            const QList<frmBrowser*> chosen = r.chooseWindows(mode, browsers);
+            return {chosen.begin(), chosen.end()};
         }
     };
 

@@ -10,9 +10,7 @@
 #include "bookmarks/exchange/frmBookmList.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/VisualThemes.h"
-#include "platform/web/PageScript.h"
-#include "platform/web/PageSnapshotRunner.h"
-#include "ui/browser/frmBrowser.h"
+#include "ui/services/PageWindow.h"
 #include "ui/toolpanel/ToolPanelCommandIds.h"
 #include "ui/toolpanel/ToolPanelHost.h"
 #include "ui/toolpanel/ToolPanelState.h"
@@ -56,23 +54,17 @@ void BookmarkAdding::NewBookmark()
         m_state.BkTitel.clear();
         m_state.BkUrl.clear();
     }
-    OpenBookmarkProperties(m_target.DialogOwner(), m_properties, m_target, m_state, true,
-                           m_host.FrontBrowser());
-}
-
-QString BookmarkAdding::BookmarkAddressOf(const frmBrowser& window)
-{
-    return frmBookmList::WindowAddress(window);
+    OpenBookmarkProperties(m_target.DialogOwner(), m_properties, m_target, m_state, true, m_host.FrontPage());
 }
 
 void BookmarkAdding::AddBookmarkFromFrontWindow()
 {
-    const frmBrowser* window = m_host.BrowserWindows().isEmpty() ? nullptr : m_host.FrontBrowser();
+    const PageWindow* window = m_host.PageWindows().isEmpty() ? nullptr : m_host.FrontPage();
     if (!window)
         return;
-    m_state.BkTitel = window->sFormCaption;
-    m_state.BkIsFeed = !window->sXmlFeedUrl.isEmpty();
-    m_state.BkUrl = BookmarkAddressOf(*window);
+    m_state.BkTitel = window->FormCaption();
+    m_state.BkIsFeed = !window->FeedAddress().isEmpty();
+    m_state.BkUrl = window->BookmarkAddress();
     m_properties.bNewBkmFrom = true;
     NewBookmark();
     m_properties.bNewBkmFrom = false;
@@ -80,7 +72,7 @@ void BookmarkAdding::AddBookmarkFromFrontWindow()
 
 void BookmarkAdding::AddBookmarksFromAllWindows()
 {
-    const qsizetype windows = m_host.BrowserWindows().size();
+    const qsizetype windows = m_host.PageWindows().size();
     if (windows == 1) {
         AddBookmarkFromFrontWindow();
     } else if (windows > 1) {
@@ -96,8 +88,8 @@ void BookmarkAdding::ShowBookmarkList()
     handover.nStarterWindow = 2;
     handover.nUrlListCommand = m_state.nUrlListCommand;
     handover.nVisualStyle = VisualThemes::nVisualStyle();
-    handover.Browser = m_host.BrowserWindows();
-    handover.ActiveForm = m_host.FrontBrowser();
+    handover.Browser = m_host.PageWindows();
+    handover.ActiveForm = m_host.FrontPage();
     handover.URLList = &m_state.URLList;
     handover.BkAddInto = m_state.BkAddInto;
     handover.AddBkmToArchive = [this](const Bookmark& bookmark, bool bInto, bool bNoSave) {
@@ -112,19 +104,18 @@ void BookmarkAdding::mn_HinzuvonURLList_Click()
 {
     if (m_collecting)
         return;
-    frmBrowser* window = m_host.BrowserWindows().isEmpty() ? nullptr : m_host.FrontBrowser();
+    PageWindow* window = m_host.PageWindows().isEmpty() ? nullptr : m_host.FrontPage();
     // A folder listing is no document of links.
     if (!window || window->IsFolder())
         return;
     m_collecting = true;
     const bool addInto = m_state.BkAddInto;
-    QPointer<frmBrowser> collectedWindow(window);
-    PageSnapshotRunner::query(window->brwWebBrowser, PageScript::text(QStringLiteral("page-links")), this,
-                              [this, collectedWindow, addInto](const QVariant& answer) {
-                                  m_collecting = false;
-                                  if (collectedWindow)
-                                      LinksAnswered(PageLinks::FromScriptAnswer(answer), addInto);
-                              });
+    QPointer<QObject> collectedWindow(window->WindowObject());
+    window->QueryPageLinks(this, [this, collectedWindow, addInto](const QVariant& answer) {
+        m_collecting = false;
+        if (collectedWindow)
+            LinksAnswered(PageLinks::FromScriptAnswer(answer), addInto);
+    });
 }
 
 void BookmarkAdding::LinksAnswered(const PageLinks& links, bool addInto)

@@ -8,7 +8,6 @@ class BookmarkAddingTarget;
 struct PageLinks;
 class ToolPanelHost;
 class ToolPanelState;
-class frmBrowser;
 
 // The bookmark page's ways of adding bookmarks from the browser windows: a new bookmark typed
 // into the properties dialog, the front window's page, every open window's page and all links
@@ -43,10 +42,6 @@ public:
 
     // The dialog's mode switches and prefill, kept between openings as the dialog's own.
     BookmarkPropertiesHandover& PropertiesHandover() { return m_properties; }
-
-    // The address a window's page is bookmarked with: a folder listing's path, a media
-    // window's media, a feed window's feed, else the page's address.
-    static QString BookmarkAddressOf(const frmBrowser& window);
 
 private:
     void LinksAnswered(const PageLinks& links, bool addInto);

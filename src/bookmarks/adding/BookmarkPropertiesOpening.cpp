@@ -2,14 +2,12 @@
 
 #include "bookmarks/dialogs/BookmarkPropertiesHandover.h"
 #include "bookmarks/dialogs/frmBMProperty.h"
-#include "ui/browser/frmBrowser.h"
+#include "ui/services/PageWindow.h"
 #include "ui/toolpanel/ToolPanelState.h"
-
-#include <QToolBar>
 
 bool OpenBookmarkProperties(QWidget* owner, BookmarkPropertiesHandover& handover,
                             BookmarkPropertiesHost& host, ToolPanelState& state, bool newBookmark,
-                            const frmBrowser* window)
+                            const PageWindow* window)
 {
     handover.bNewBkm = newBookmark;
     handover.BkTitel = state.BkTitel;
@@ -18,8 +16,7 @@ bool OpenBookmarkProperties(QWidget* owner, BookmarkPropertiesHandover& handover
     handover.BkAddInto = state.BkAddInto;
     handover.activeWindow.reset();
     if (window)
-        handover.activeWindow = ActiveWindowBars{window->CMDAdressbar->isVisibleTo(window),
-                                                 window->CMDToolbar->isVisibleTo(window)};
+        handover.activeWindow = ActiveWindowBars{window->AdressbarShown(), window->ToolbarShown()};
     const bool shown = frmBMProperty::Show(owner, handover, host);
     // The dialog empties the prefill on OK.
     state.BkTitel = handover.BkTitel;

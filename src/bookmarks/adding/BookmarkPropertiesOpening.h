@@ -3,8 +3,8 @@
 class BookmarkPropertiesHost;
 struct BookmarkPropertiesHandover;
 class QWidget;
+class PageWindow;
 class ToolPanelState;
-class frmBrowser;
 
 // Opens the bookmark properties dialog the one way both of its openers need, for a new
 // bookmark or for the one selected in the tree: the hand-over takes the tool panel's prefill
@@ -14,4 +14,4 @@ class frmBrowser;
 // stay as the opener set them. False when the selected item yields no bookmark.
 bool OpenBookmarkProperties(QWidget* owner, BookmarkPropertiesHandover& handover,
                             BookmarkPropertiesHost& host, ToolPanelState& state, bool newBookmark,
-                            const frmBrowser* window);
+                            const PageWindow* window);

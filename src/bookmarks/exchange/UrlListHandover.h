@@ -8,8 +8,8 @@
 
 class BookmarkCollection;
 class HistoryItem;
+class PageWindow;
 class UniqSortStrCollection;
-class frmBrowser;
 
 // What an opener hands to the URL checklist dialog (frmBookmList) and reads back from it.
 // The opener fills the mode and the source that mode lists, shows the dialog, and reads the
@@ -30,9 +30,9 @@ struct UrlListHandover
     // --- sources
     // Modes 0, 4, 5, 6: every open browser window, in the main window's order. Row numbers
     // are positions in this list, counting windows that a mode does not list.
-    QList<frmBrowser*> Browser;
+    QList<PageWindow*> Browser;
     // Mode 5: the main window's active child, left out of the list.
-    const frmBrowser* ActiveForm = nullptr;
+    const PageWindow* ActiveForm = nullptr;
     // Mode 1: the page's links (ascending) with their link texts.
     const UniqSortStrCollection* URLList = nullptr;
     // Mode 2: the main window's UrlCollection; mode 3: the opener window's ColUrl. OK removes
@@ -51,7 +51,7 @@ struct UrlListHandover
     std::function<void()> SaveArchive;
 
     // --- results
-    QList<frmBrowser*> CloseCollection; // modes 4 to 6: the checked windows, in row order
+    QList<PageWindow*> CloseCollection; // modes 4 to 6: the checked windows, in row order
     QList<int> OpenCollection;          // mode 7: the checked entries' 1-based numbers
     bool bReloadSession = false;        // mode 7: true after OK, false after Cancel
 };

@@ -5,7 +5,7 @@
 #include "platform/ui/Twips.h"
 #include "platform/ui/VisualThemes.h"
 #include "platform/ui/WindowTitle.h"
-#include "ui/browser/frmBrowser.h"
+#include "ui/services/PageWindow.h"
 
 #include <QFrame>
 #include <QGuiApplication>
@@ -42,17 +42,18 @@ constexpr int kHeaderSlack = 12;
 QList<UrlChecklist::WindowRow> windowRows(const UrlListHandover& handover)
 {
     QList<UrlChecklist::WindowRow> rows;
-    for (const frmBrowser* window : handover.Browser) {
+    for (const PageWindow* window : handover.Browser) {
         UrlChecklist::WindowRow row;
         if (window) {
             row.handle = window->WindowHandle();
-            row.address = frmBookmList::WindowAddress(*window);
+            row.address = window->BookmarkAddress();
             // A window without a title is known by its address.
-            row.caption = window->sFormCaption.isEmpty() ? row.address : window->sFormCaption;
-            row.isPopup = window->bIsPopup;
-            row.hasFeed = !window->sXmlFeedUrl.isEmpty();
-            row.adressbar = window->CMDAdressbar->isVisibleTo(window);
-            row.toolbar = window->CMDToolbar->isVisibleTo(window);
+            const QString caption = window->FormCaption();
+            row.caption = caption.isEmpty() ? row.address : caption;
+            row.isPopup = window->IsPopupWindow();
+            row.hasFeed = !window->FeedAddress().isEmpty();
+            row.adressbar = window->AdressbarShown();
+            row.toolbar = window->ToolbarShown();
         }
         rows.append(row);
     }
@@ -71,9 +72,9 @@ void frmBookmList::Show(QWidget* owner, UrlListHandover& handover)
     AppInit::LockExternalInput(false);
 }
 
-QList<frmBrowser*> frmBookmList::ChooseWindowsToClose(QWidget* owner, int mode,
-                                                      const QList<frmBrowser*>& windows,
-                                                      const frmBrowser* active, int visualStyle)
+QList<PageWindow*> frmBookmList::ChooseWindowsToClose(QWidget* owner, int mode,
+                                                      const QList<PageWindow*>& windows,
+                                                      const PageWindow* active, int visualStyle)
 {
     UrlListHandover handover;
     handover.nStarterWindow = 0;
@@ -273,17 +274,6 @@ void frmBookmList::ApplyCaptionStyle()
         break;
     }
     m_shortcutCaption1->setPalette(strip);
-}
-
-QString frmBookmList::WindowAddress(const frmBrowser& window)
-{
-    if (window.IsFolder())
-        return window.GetFolderUrl();
-    if (const QString media = window.PlayerUrl(); !media.isEmpty())
-        return media;
-    if (!window.sXmlFeedUrl.isEmpty())
-        return window.sXmlFeedUrl;
-    return window.LocationURL();
 }
 
 bool frmBookmList::eventFilter(QObject* watched, QEvent* event)

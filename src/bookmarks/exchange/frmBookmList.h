@@ -26,18 +26,14 @@ public:
     // Modes 4 (every window), 5 (all but active) and 6 (the windows pages opened): shows the
     // checklist of windows, given in the main window's order, and answers the windows whose
     // rows stayed checked when the user confirmed; none on Cancel or the close box.
-    static QList<frmBrowser*> ChooseWindowsToClose(QWidget* owner, int mode,
-                                                   const QList<frmBrowser*>& windows,
-                                                   const frmBrowser* active, int visualStyle);
+    static QList<PageWindow*> ChooseWindowsToClose(QWidget* owner, int mode,
+                                                   const QList<PageWindow*>& windows,
+                                                   const PageWindow* active, int visualStyle);
 
     frmBookmList(UrlListHandover& handover, QWidget* owner = nullptr);
 
     // Applies the current visual style: the buttons' background and the list's row stripes.
     void UpdateVisualStyle();
-
-    // The address a window row shows: a folder's path, a media window's media, a feed's
-    // address, or the page's address.
-    static QString WindowAddress(const frmBrowser& window);
 
     UrlChecklist& Checklist() { return m_checklist; }
     QTreeView* ReportControl1() const { return m_list; }

@@ -17,8 +17,7 @@
 #include "platform/ui/CommandBars.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/web/AbstractWebBrowserControl.h"
-#include "ui/browser/PageLoadPoll.h"
-#include "ui/browser/frmBrowser.h"
+#include "ui/services/PageWindow.h"
 #include "ui/services/Services.h"
 #include "ui/toolpanel/SearchSplitPane.h"
 #include "ui/toolpanel/ToolPanel.h"
@@ -363,7 +362,7 @@ void BookmarkPage::ShowBookmarkProperties()
     const FollowedNode edited(Archive(), m_tree->Model().Element(selected));
     m_editedBookmark = &edited;
     OpenBookmarkProperties(&m_site.panel.Window(), m_propertiesHandover, *this, m_site.state, false,
-                           m_site.host.ActiveBrowser());
+                           m_site.host.ActivePage());
     m_editedBookmark = nullptr;
 }
 
@@ -543,12 +542,10 @@ BookmarkPopupStates::Situation BookmarkPage::CurrentSituation() const
     const PreferExt* ext = m_site.host.ExtSettings();
     situation.isQuickFolder = situation.kind == NodeKind::Folder && ext &&
                               m_tree->Tag(selected).trimmed() == ext->QuickUrlFolder().trimmed();
-    situation.windowOpen = !m_site.host.BrowserWindows().isEmpty();
-    // The snapshot of the last load tells the document's kind; no script runs while a popup opens.
-    if (const frmBrowser* active = m_site.host.ActiveBrowser())
-        situation.activeShowsHtml =
-            !active->brwWebBrowser->Busy() && !active->IsFolder() &&
-            PageLoadPoll::MimeClassOf(active->Snapshot.contentType) == QLatin1String("HTML Document");
+    situation.windowOpen = !m_site.host.PageWindows().isEmpty();
+    // No script runs while a popup opens: the window answers from its last load.
+    if (const PageWindow* active = m_site.host.ActivePage())
+        situation.activeShowsHtml = active->ShowsLoadedHtml();
     return situation;
 }
 
@@ -646,7 +643,7 @@ void BookmarkPage::VisitFolderInOneWindow()
     }
     if (tour.isEmpty())
         return;
-    frmBrowser* window = m_site.host.CreateBrowserWindow();
+    PageWindow* window = m_site.host.CreatePageWindow();
     if (!window)
         return;
     window->Navigate(QStringLiteral("about:blank"));

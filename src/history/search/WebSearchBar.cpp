@@ -13,10 +13,9 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ImageManager.h"
 #include "platform/ui/SortedComboList.h"
-#include "ui/browser/frmBrowser.h"
-#include "ui/mainwindow/MainCommandIds.h"
 #include "ui/services/MainWindow.h"
 #include "ui/services/MainWindowLink.h"
+#include "ui/services/PageWindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -39,7 +38,7 @@ const QString kSubmitFirstForm = QStringLiteral("if (document.forms.length > 0) 
 QAction* searchBoxControl(const MainWindow& window)
 {
     const CommandBars* bars = window.MainWindowBars();
-    return bars ? bars->FindControl(MainCommand::SearchCombo) : nullptr;
+    return bars ? bars->FindControl(WebSearchControls::SearchCombo) : nullptr;
 }
 
 QComboBox* searchBox(const MainWindow& window)
@@ -50,7 +49,7 @@ QComboBox* searchBox(const MainWindow& window)
 QMenu* enginePopup(const MainWindow& window)
 {
     const CommandBars* bars = window.MainWindowBars();
-    return bars ? bars->popup(MainCommand::SearchEngines) : nullptr;
+    return bars ? bars->popup(WebSearchControls::SearchEngines) : nullptr;
 }
 
 // The popup's entries go later: a click on one of them may be what leads here.
@@ -206,7 +205,7 @@ void WebSearchBar::FillSearchProviderMenu()
         emptyPopup(popup);
         CommandBars::setBarIconSize(popup, 16);
         for (int n = 1; n <= nSearchEngCount(); ++n) {
-            QAction* entry = bars->addControl(popup, MainCommand::FirstSearchEngine + n,
+            QAction* entry = bars->addControl(popup, WebSearchControls::FirstSearchEngine + n,
                                               engineCaption(m_engines[n - 1].Name), true);
             CommandBars::setBeginGroup(entry, true);
             entry->setChecked(IsSearchEngineSelected(n));
@@ -226,7 +225,8 @@ void WebSearchBar::ToggleSearchEngine(QAction* engine)
             return;
         QList<bool> checked;
         for (int n = 1; n <= nSearchEngCount(); ++n) {
-            const QAction* entry = CommandBars::FindControlIn(popup, MainCommand::FirstSearchEngine + n);
+            const QAction* entry =
+                CommandBars::FindControlIn(popup, WebSearchControls::FirstSearchEngine + n);
             checked.append(entry && entry->isChecked());
         }
         ext->setSearchEngineIdx(SearchEngineSelection::SelectionText(checked));
@@ -335,15 +335,14 @@ void WebSearchBar::SubmitSearch(const QString& page)
 {
     m_mainWindow.Do(QStringLiteral("MDIForm1.SubmitSearch()"), [&](MainWindow& w) {
         // The submission page is written into a blank window, whose address shows blank too.
-        frmBrowser* window = w.CreateBrowserWindowAt(QStringLiteral("about:blank"));
+        PageWindow* window = w.CreatePageWindowAt(QStringLiteral("about:blank"));
         if (!window)
             return;
         if (!page.isEmpty()) {
             window->WriteGeneratedPage(page, kSubmitFirstForm);
             window->SetFormCaption(AppInit::UIText(1139));
         }
-        if (window->CMDAdressbar && !window->CMDAdressbar->isHidden())
-            window->txtAdresstext->setFocus();
+        window->FocusAddressBox();
     });
 }
 

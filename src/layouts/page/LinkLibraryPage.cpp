@@ -8,8 +8,8 @@
 #include "layouts/page/frmBiblioProperty.h"
 #include "platform/XmlLoader.h"
 #include "platform/ui/Dialogs.h"
-#include "ui/browser/frmBrowser.h"
 #include "ui/services/Feeds.h"
+#include "ui/services/PageWindow.h"
 #include "ui/services/Services.h"
 #include "ui/toolpanel/ToolPanel.h"
 #include "ui/toolpanel/ToolPanelCommandIds.h"
@@ -294,15 +294,12 @@ void LinkLibraryPage::OpenBiblioItem()
         return;
     }
     const Prefer* prefer = host.Settings();
-    frmBrowser* active = prefer && prefer->OpenInNewWin() != 0 ? nullptr : host.ActiveBrowser();
+    PageWindow* active = prefer && prefer->OpenInNewWin() != 0 ? nullptr : host.ActivePage();
     if (!active) {
         host.VisitUrl(record->URL, false, false);
         return;
     }
-    host.services().feeds().AbortXMLFeedDoc(*active);
-    active->sXmlFeedUrl.clear();
-    active->bIsXmlFeed = false;
-    active->Navigate(record->URL);
+    active->NavigateAsPage(record->URL);
 }
 
 void LinkLibraryPage::ShowBiblioProperty()

@@ -21,6 +21,7 @@
 #include "platform/ui/TabWorkspace.h"
 #include "platform/web/AbstractWebBrowserControl.h"
 #include "platform/web/GeneratedPageStore.h"
+#include "platform/web/PageScript.h"
 #include "platform/web/PageSnapshotRunner.h"
 #include "platform/web/WebControlFactory.h"
 #include "ui/browser/AddressList.h"
@@ -460,6 +461,54 @@ void frmBrowser::GoToHome()
     PrepareNavigation(home);
     InitTimer();
     brwWebBrowser->Navigate(home);
+}
+
+QString frmBrowser::BookmarkAddress() const
+{
+    if (IsFolder())
+        return GetFolderUrl();
+    if (const QString media = PlayerUrl(); !media.isEmpty())
+        return media;
+    if (!sXmlFeedUrl.isEmpty())
+        return sXmlFeedUrl;
+    return LocationURL();
+}
+
+bool frmBrowser::AdressbarShown() const
+{
+    return CMDAdressbar->isVisibleTo(this);
+}
+
+bool frmBrowser::ToolbarShown() const
+{
+    return CMDToolbar->isVisibleTo(this);
+}
+
+bool frmBrowser::ShowsLoadedHtml() const
+{
+    // The snapshot of the last load tells the document's kind; no script runs for it.
+    return !brwWebBrowser->Busy() && !IsFolder() &&
+           PageLoadPoll::MimeClassOf(Snapshot.contentType) == QLatin1String("HTML Document");
+}
+
+void frmBrowser::QueryPageLinks(QObject* context, std::function<void(const QVariant& answer)> answered)
+{
+    PageSnapshotRunner::query(brwWebBrowser, PageScript::text(QStringLiteral("page-links")), context,
+                              std::move(answered));
+}
+
+void frmBrowser::NavigateAsPage(const QString& sUrl)
+{
+    m_services.feeds().AbortXMLFeedDoc(*this);
+    sXmlFeedUrl.clear();
+    bIsXmlFeed = false;
+    Navigate(sUrl);
+}
+
+void frmBrowser::FocusAddressBox()
+{
+    if (CMDAdressbar && !CMDAdressbar->isHidden())
+        txtAdresstext->setFocus();
 }
 
 bool frmBrowser::IsFolder() const

@@ -3,6 +3,7 @@
 #include "platform/web/PageSnapshot.h"
 #include "ui/browser/AddressBox.h"
 #include "ui/browser/MediaPageForwarders.h"
+#include "ui/services/PageWindow.h"
 
 #include <QDateTime>
 #include <QList>
@@ -44,7 +45,7 @@ class QToolButton;
 // page-load poll and what follows a finished load, the feed list), AutoRefresh (the refresh
 // interval and its timer), PageWindowRequests (windows that pages open, size and close) and
 // WindowSizing (the window's size rules).
-class frmBrowser : public QMainWindow
+class frmBrowser : public QMainWindow, public PageWindow
 {
     Q_OBJECT
 
@@ -135,7 +136,7 @@ public:
     bool bUnloading = false;
 
     // The number that names the window's own files; unique across runs.
-    qint64 WindowHandle() const { return m_handle; }
+    qint64 WindowHandle() const override { return m_handle; }
     QString SessionFilePath() const;
     // The subsystems the window calls.
     const Services& services() const { return m_services; }
@@ -167,9 +168,24 @@ public:
     // the workspace resizes it.
     int WindowState() const;
 
+    // ================================================================ as others reach it
+
+    // The rest of PageWindow, over the members below.
+    QObject* WindowObject() override { return this; }
+    QString FormCaption() const override { return sFormCaption; }
+    QString BookmarkAddress() const override;
+    QString FeedAddress() const override { return sXmlFeedUrl; }
+    bool IsPopupWindow() const override { return bIsPopup; }
+    bool AdressbarShown() const override;
+    bool ToolbarShown() const override;
+    bool ShowsLoadedHtml() const override;
+    void QueryPageLinks(QObject* context, std::function<void(const QVariant& answer)> answered) override;
+    void NavigateAsPage(const QString& sUrl) override;
+    void FocusAddressBox() override;
+
     // ================================================================ navigation
 
-    void Navigate(const QString& sUrl);
+    void Navigate(const QString& sUrl) override;
     // A window just made on its blank page becomes the feed window of sUrl: the engine reports
     // no navigation to that page, which would start the page-load poll; the poll started here
     // starts the feed's load when it ends.
@@ -180,7 +196,7 @@ public:
     void GoToHome();
     void PrepareNavigation(const QString& url);
     void AddSessionItem(const QString& sTitle, const QString& sUrl, bool bRss, bool bPopup);
-    QString LocationURL() const;
+    QString LocationURL() const override;
     // Something was dropped on the window: text, a file list, or a link.
     void Form_OLEDragDrop(const QMimeData* data);
     static QString TrimChars(const QString& text);
@@ -188,12 +204,12 @@ public:
     // page: no session or history entry, page-load poll or feed discovery follows, and
     // LocationURL stays. The page says in its own Content-Security-Policy <meta> what may run
     // in it; worldScript runs in the program's own script world once its document is ready.
-    void WriteGeneratedPage(const QString& html, const QString& worldScript = QString());
+    void WriteGeneratedPage(const QString& html, const QString& worldScript = QString()) override;
     // The address the last navigation let through went to (its untitled history entries).
     QString sNavigateUrl;
 
     // What the window shows: a local folder (as the engine's file listing), an HTML document.
-    bool IsFolder() const;
+    bool IsFolder() const override;
     bool IsHTMLDocument() const;
     QString GetFolderUrl() const;
     QString GetMimeType() const;
@@ -247,7 +263,7 @@ public:
     // The visual theme changed (nChange is not read).
     void UpdateVisualStyle(int nChange);
     BrowserFindBar* FindBar() const { return m_findBar; }
-    void SetFormCaption(const QString& sText);
+    void SetFormCaption(const QString& sText) override;
 
     // ================================================================ page load
 

@@ -969,6 +969,32 @@ QList<frmBrowser*> MDIForm1::BrowserWindows() const
     return m_registry.Windows();
 }
 
+QList<PageWindow*> MDIForm1::PageWindows() const
+{
+    const QList<frmBrowser*> windows = m_registry.Windows();
+    return {windows.begin(), windows.end()};
+}
+
+PageWindow* MDIForm1::ActivePage() const
+{
+    return ActiveBrowser();
+}
+
+PageWindow* MDIForm1::FrontPage() const
+{
+    return FrontBrowser();
+}
+
+PageWindow* MDIForm1::CreatePageWindow()
+{
+    return CreateBrowserWindow();
+}
+
+PageWindow* MDIForm1::CreatePageWindowAt(const QString& startingAddress)
+{
+    return CreateBrowserWindowAt(startingAddress);
+}
+
 bool MDIForm1::IsWMPUrl(const QString& url, bool bNoSound, bool bIncludePhoto, bool* bIsPhoto) const
 {
     return m_services.media().IsWMPUrlWithOptions(url, bNoSound, bIncludePhoto, bIsPhoto);

@@ -350,6 +350,11 @@ private:
     {
         return CreateBrowser(QStringLiteral("test"), true, startingAddress);
     }
+    QList<PageWindow*> PageWindows() const override;
+    PageWindow* ActivePage() const override;
+    PageWindow* FrontPage() const override;
+    PageWindow* CreatePageWindow() override;
+    PageWindow* CreatePageWindowAt(const QString& startingAddress) override;
     void PageWindowOpened(frmBrowser* opener, frmBrowser* window, bool behind) override;
     QSize ClientAreaSize() const override;
     void SetMainControlEnabled(int id, bool enabled) override;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/services/WebSearch.h"
+
 // Every command and menu id of the main window's bars: the bar builder, the dispatcher and the
 // menu-state updates name them from here.
 namespace MainCommand {
@@ -113,7 +115,7 @@ enum : int
     Settings = 1808,
     Mail = 1809,
     MediaLibraryTool = 1810,
-    SearchEngines = 1811,
+    SearchEngines = WebSearchControls::SearchEngines,
 
     // --- the menu-bar buttons shown or hidden (toggle items)
     QuickButtonsMenu = 2000,
@@ -136,8 +138,8 @@ enum : int
     // --- popups and numbered ranges
     AreaPopup = 2500,
     QuickFolderChooser = 36000, // its entries follow from 36001
-    SearchCombo = 40000,
-    FirstSearchEngine = 40101, // the engines follow from 40102
+    SearchCombo = WebSearchControls::SearchCombo,
+    FirstSearchEngine = WebSearchControls::FirstSearchEngine, // the engines follow from 40102
 };
 
 } // namespace MainCommand

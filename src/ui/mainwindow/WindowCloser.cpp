@@ -72,10 +72,13 @@ void WindowCloser::CloseBrowsersByList(int mode)
             QList<frmBrowser*> windows;
             for (int i = 1; i <= m_registry.Browser.Count(); ++i)
                 windows.append(m_registry.Browser.Item(i));
-            const QList<frmBrowser*> chosen = m_services.closeChecklist().ChooseWindowsToClose(
-                &m_window, mode, windows, m_registry.Active(), m_prefer ? m_prefer->VisualStyle() : 0);
-            for (frmBrowser* window : chosen)
-                CloseCollection << window;
+            const QList<PageWindow*> chosen = m_services.closeChecklist().ChooseWindowsToClose(
+                &m_window, mode, {windows.begin(), windows.end()}, m_registry.Active(),
+                m_prefer ? m_prefer->VisualStyle() : 0);
+            // The checklist answers in row order, which is the windows' order.
+            for (frmBrowser* window : windows)
+                if (chosen.contains(window))
+                    CloseCollection << window;
         }
         MediaWindows& media = m_services.media();
         for (const QPointer<frmBrowser>& window : CloseCollection) {

@@ -30,7 +30,7 @@ public:
     void SetHomepage(frmBrowser& window) override;
     void OpenAllLinks(frmBrowser& window) override;
     void OpenAllBookmarks(CBookmarkArchiv& archive, const QString& folderTag) override;
-    void StartBookmarkRoundtrip(frmBrowser& window, const QList<Bookmark>& tour) override;
+    void StartBookmarkRoundtrip(PageWindow& window, const QList<Bookmark>& tour) override;
 
 private:
     MainWindowLink& m_mainWindow;

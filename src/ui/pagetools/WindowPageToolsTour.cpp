@@ -4,6 +4,7 @@
 #include "ui/pagetools/WindowPageTools.h"
 
 #include "app/ErrorLog.h"
+#include "ui/browser/frmBrowser.h"
 #include "ui/pagetools/LinkTour.h"
 #include "ui/services/MainWindow.h"
 #include "ui/services/MainWindowLink.h"
@@ -68,8 +69,15 @@ void WindowPageTools::OpenAllBookmarks(CBookmarkArchiv& archive, const QString& 
     });
 }
 
-void WindowPageTools::StartBookmarkRoundtrip(frmBrowser& window, const QList<Bookmark>& tour)
+void WindowPageTools::StartBookmarkRoundtrip(PageWindow& window, const QList<Bookmark>& tour)
 {
-    AppInit::RunLogged(QStringLiteral("StartBookmarkRoundtrip()"),
-                       [&] { LinkTour::Of(window, m_mainWindow, m_clock).StartBookmarkRoundtrip(tour); });
+    const QString tag = QStringLiteral("StartBookmarkRoundtrip()");
+    m_mainWindow.Do(tag, [&](MainWindow& w) {
+        // The tour runs on the browser window behind the page's handle, while it is open.
+        for (frmBrowser* browser : w.BrowserWindows()) {
+            if (static_cast<PageWindow*>(browser) == &window)
+                AppInit::RunLogged(
+                    tag, [&] { LinkTour::Of(*browser, m_mainWindow, m_clock).StartBookmarkRoundtrip(tour); });
+        }
+    });
 }

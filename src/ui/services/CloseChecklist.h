@@ -2,8 +2,8 @@
 
 #include <QList>
 
+class PageWindow;
 class QWidget;
-class frmBrowser;
 
 // The checklist in which the user picks the browser windows to close.
 class CloseChecklist
@@ -14,7 +14,7 @@ public:
     // Shown modally over owner in a window-closing mode (4 all windows, 5 all but active,
     // 6 the windows pages opened) for the windows in the main window's order, in the visual
     // style (0-7); the windows whose rows stayed ticked when the user confirmed, none on Cancel.
-    virtual QList<frmBrowser*> ChooseWindowsToClose(QWidget* owner, int mode,
-                                                    const QList<frmBrowser*>& windows,
-                                                    const frmBrowser* active, int style) = 0;
+    virtual QList<PageWindow*> ChooseWindowsToClose(QWidget* owner, int mode,
+                                                    const QList<PageWindow*>& windows,
+                                                    const PageWindow* active, int style) = 0;
 };

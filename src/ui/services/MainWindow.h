@@ -5,6 +5,7 @@
 
 class CommandBars;
 class ImageManager;
+class PageWindow;
 class Prefer;
 class PreferExt;
 class QWidget;
@@ -28,6 +29,14 @@ public:
     // The newest or last activated browser window (the active one while there is one); none
     // without windows.
     virtual frmBrowser* FrontBrowser() const = 0;
+
+    // --- the same windows as the subsystems and the tool panel's pages reach them (PageWindow.h)
+    virtual QList<PageWindow*> PageWindows() const = 0;
+    virtual PageWindow* ActivePage() const = 0;
+    virtual PageWindow* FrontPage() const = 0;
+    // As CreateBrowserWindow and CreateBrowserWindowAt below.
+    virtual PageWindow* CreatePageWindow() = 0;
+    virtual PageWindow* CreatePageWindowAt(const QString& startingAddress) = 0;
 
     // --- making browser windows; each makes none at the window limit (and says so)
     // A new window as the main window's view settings make it, not navigated.

@@ -7,6 +7,7 @@
 
 class CBookmarkArchiv;
 struct Bookmark;
+class PageWindow;
 class frmBrowser;
 
 // Tools that work on a window's page: its source, picture list and document structure, the
@@ -37,7 +38,7 @@ public:
     virtual void OpenAllBookmarks(CBookmarkArchiv& archive, const QString& folderTag) = 0;
     // Makes the window visit the bookmarks one after another at the link tour's interval,
     // starting with the first.
-    virtual void StartBookmarkRoundtrip(frmBrowser& window, const QList<Bookmark>& tour) = 0;
+    virtual void StartBookmarkRoundtrip(PageWindow& window, const QList<Bookmark>& tour) = 0;
 };
 
 class NullPageTools : public PageTools, public NullService
@@ -55,5 +56,5 @@ public:
     void SetHomepage(frmBrowser&) override {}
     void OpenAllLinks(frmBrowser&) override {}
     void OpenAllBookmarks(CBookmarkArchiv&, const QString&) override {}
-    void StartBookmarkRoundtrip(frmBrowser&, const QList<Bookmark>&) override {}
+    void StartBookmarkRoundtrip(PageWindow&, const QList<Bookmark>&) override {}
 };

@@ -6,6 +6,14 @@ class QAction;
 class QString;
 class SearchEngineDocument;
 
+// The controls of the main window's bars that the web search fills, by id: the engines'
+// popup, the search box, and the entry of engine n (from 1) at FirstSearchEngine + n.
+namespace WebSearchControls {
+constexpr int SearchEngines = 1811;
+constexpr int SearchCombo = 40000;
+constexpr int FirstSearchEngine = 40101;
+} // namespace WebSearchControls
+
 // Web search: the search-engine file, its engines in the main window's popup, the search box.
 class WebSearch
 {

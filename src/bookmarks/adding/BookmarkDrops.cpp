@@ -1,6 +1,6 @@
 #include "bookmarks/adding/BookmarkDrops.h"
 
-#include "ui/browser/BrowserClassifiers.h"
+#include "app/BrowserClassifiers.h"
 
 #include <QMimeData>
 #include <QUrl>

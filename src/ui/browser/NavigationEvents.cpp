@@ -1,11 +1,11 @@
 #include "ui/browser/NavigationEvents.h"
 
+#include "app/BrowserClassifiers.h"
 #include "app/ErrorLog.h"
 #include "app/ShellHelpers.h"
 #include "app/settings/PreferExt.h"
 #include "platform/ui/CommandBars.h"
 #include "platform/web/AbstractWebBrowserControl.h"
-#include "ui/browser/BrowserClassifiers.h"
 #include "ui/browser/BrowserCommandIds.h"
 #include "ui/browser/BrowserHost.h"
 #include "ui/browser/NavigationFilter.h"

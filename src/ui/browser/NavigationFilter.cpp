@@ -1,6 +1,6 @@
 #include "ui/browser/NavigationFilter.h"
 
-#include "ui/browser/BrowserClassifiers.h"
+#include "app/BrowserClassifiers.h"
 
 namespace NavigationFilter {
 

@@ -1,5 +1,6 @@
 #include "ui/browser/PageLoadPoll.h"
 
+#include "app/BrowserClassifiers.h"
 #include "app/ErrorLog.h"
 #include "app/StartupTrace.h"
 #include "app/UiText.h"
@@ -9,7 +10,6 @@
 #include "platform/web/AbstractWebBrowserControl.h"
 #include "platform/web/PageScript.h"
 #include "platform/web/PageSnapshotRunner.h"
-#include "ui/browser/BrowserClassifiers.h"
 #include "ui/browser/BrowserCommandBars.h"
 #include "ui/browser/BrowserCommandIds.h"
 #include "ui/browser/BrowserHost.h"

@@ -2,6 +2,7 @@
 
 #include "app/AppError.h"
 #include "app/AppState.h"
+#include "app/BrowserClassifiers.h"
 #include "app/ErrorLog.h"
 #include "app/Probes.h"
 #include "app/ProgramFiles.h"
@@ -26,7 +27,6 @@
 #include "platform/web/WebControlFactory.h"
 #include "ui/browser/AddressList.h"
 #include "ui/browser/AutoRefresh.h"
-#include "ui/browser/BrowserClassifiers.h"
 #include "ui/browser/BrowserCommandBars.h"
 #include "ui/browser/BrowserCommandDispatch.h"
 #include "ui/browser/BrowserCommandIds.h"

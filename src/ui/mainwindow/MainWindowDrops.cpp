@@ -1,9 +1,9 @@
 #include "ui/mainwindow/MainWindowDrops.h"
 
 #include "app/AppState.h"
+#include "app/BrowserClassifiers.h"
 #include "app/ErrorLog.h"
 #include "app/settings/Prefer.h"
-#include "ui/browser/BrowserClassifiers.h"
 #include "ui/mainwindow/BrowserMaker.h"
 #include "ui/services/Services.h"
 

@@ -3,8 +3,8 @@
 #include "WaitFor.h"
 #include "WindowsFixture.h"
 #include "app/AppState.h"
+#include "app/BrowserClassifiers.h"
 #include "platform/web/FakeWebBrowserControl.h"
-#include "ui/browser/BrowserClassifiers.h"
 #include "ui/browser/frmBrowser.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "ui/browser/BrowserClassifiers.h"
+#include "app/BrowserClassifiers.h"
 #include "TempHome.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "bookmarks/BookmarkTree.h"
-#include "bookmarks/adding/BookmarkAddingTarget.h"
 #include "bookmarks/dialogs/BookmarkPropertiesHandover.h"
 #include "bookmarks/page/BookmarkPageRules.h"
 #include "bookmarks/page/BookmarkPopupStates.h"
+#include "bookmarks/page/adding/BookmarkAddingTarget.h"
 #include "ui/toolpanel/ToolPage.h"
 
 #include <QObject>

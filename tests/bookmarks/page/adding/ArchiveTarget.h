@@ -1,7 +1,7 @@
 #pragma once
 
-#include "../ArchiveTestSupport.h"
-#include "bookmarks/adding/BookmarkAddingTarget.h"
+#include "../../ArchiveTestSupport.h"
+#include "bookmarks/page/adding/BookmarkAddingTarget.h"
 
 #include <QStringList>
 #include <QWidget>

@@ -1,9 +1,9 @@
-#include "bookmarks/adding/BookmarkTreeDrops.h"
+#include "bookmarks/page/adding/BookmarkTreeDrops.h"
 
 #include "app/ErrorLog.h"
 #include "bookmarks/BookmarkTree.h"
-#include "bookmarks/adding/BookmarkAddingTarget.h"
-#include "bookmarks/adding/BookmarkDrops.h"
+#include "bookmarks/page/adding/BookmarkAddingTarget.h"
+#include "bookmarks/page/adding/BookmarkDrops.h"
 
 #include <QDropEvent>
 #include <QMimeData>

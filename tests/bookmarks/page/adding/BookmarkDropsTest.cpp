@@ -1,6 +1,6 @@
-#include "bookmarks/adding/BookmarkDrops.h"
+#include "bookmarks/page/adding/BookmarkDrops.h"
 #include "ArchiveTarget.h"
-#include "bookmarks/adding/BookmarkTreeDrops.h"
+#include "bookmarks/page/adding/BookmarkTreeDrops.h"
 
 #include <gtest/gtest.h>
 

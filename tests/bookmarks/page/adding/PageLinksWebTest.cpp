@@ -1,8 +1,8 @@
-#include "../../ui/WebMainWindowFixture.h"
+#include "../../../ui/WebMainWindowFixture.h"
 #include "PanelAdding.h"
 #include "TestFiles.h"
-#include "bookmarks/adding/BookmarkAdding.h"
 #include "bookmarks/exchange/frmBookmList.h"
+#include "bookmarks/page/adding/BookmarkAdding.h"
 #include "ui/toolpanel/ToolPanelCommandIds.h"
 #include "ui/toolpanel/ToolPanelState.h"
 

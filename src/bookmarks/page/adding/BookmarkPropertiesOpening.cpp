@@ -1,4 +1,4 @@
-#include "bookmarks/adding/BookmarkPropertiesOpening.h"
+#include "bookmarks/page/adding/BookmarkPropertiesOpening.h"
 
 #include "bookmarks/dialogs/BookmarkPropertiesHandover.h"
 #include "bookmarks/dialogs/frmBMProperty.h"

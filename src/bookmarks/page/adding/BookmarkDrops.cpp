@@ -1,4 +1,4 @@
-#include "bookmarks/adding/BookmarkDrops.h"
+#include "bookmarks/page/adding/BookmarkDrops.h"
 
 #include "app/BrowserClassifiers.h"
 

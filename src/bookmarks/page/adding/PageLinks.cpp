@@ -1,4 +1,4 @@
-#include "bookmarks/adding/PageLinks.h"
+#include "bookmarks/page/adding/PageLinks.h"
 
 #include "app/UniqSortStrCollection.h"
 

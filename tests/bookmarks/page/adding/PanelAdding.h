@@ -2,7 +2,7 @@
 
 #include "ArchiveTarget.h"
 #include "TestFiles.h"
-#include "bookmarks/adding/BookmarkAdding.h"
+#include "bookmarks/page/adding/BookmarkAdding.h"
 #include "ui/mainwindow/MDIForm1.h"
 #include "ui/toolpanel/ToolPanelState.h"
 

@@ -17,13 +17,13 @@
 #include "platform/ui/CommandBars.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/web/AbstractWebBrowserControl.h"
+#include "ui/plug/SearchSplitPane.h"
+#include "ui/plug/ToolPanel.h"
+#include "ui/plug/ToolPanelCommandIds.h"
+#include "ui/plug/ToolPanelHost.h"
+#include "ui/plug/ToolPanelState.h"
 #include "ui/services/PageWindow.h"
 #include "ui/services/Services.h"
-#include "ui/toolpanel/SearchSplitPane.h"
-#include "ui/toolpanel/ToolPanel.h"
-#include "ui/toolpanel/ToolPanelCommandIds.h"
-#include "ui/toolpanel/ToolPanelHost.h"
-#include "ui/toolpanel/ToolPanelState.h"
 
 #include <QAction>
 #include <QCursor>

@@ -5,7 +5,7 @@
 #include "bookmarks/page/BookmarkPageRules.h"
 #include "bookmarks/page/BookmarkPopupStates.h"
 #include "bookmarks/page/adding/BookmarkAddingTarget.h"
-#include "ui/toolpanel/ToolPage.h"
+#include "ui/plug/ToolPage.h"
 
 #include <QObject>
 #include <memory>

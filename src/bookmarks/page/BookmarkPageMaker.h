@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/toolpanel/ToolPage.h"
+#include "ui/plug/ToolPage.h"
 
 // Makes the bookmark page for each load of the panel; the program's wiring installs it on the
 // bookmark tab.

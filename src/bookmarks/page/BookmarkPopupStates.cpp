@@ -1,6 +1,6 @@
 #include "bookmarks/page/BookmarkPopupStates.h"
 
-#include "ui/toolpanel/ToolPanelCommandIds.h"
+#include "ui/plug/ToolPanelCommandIds.h"
 
 namespace BookmarkPopupStates {
 

@@ -7,9 +7,9 @@
 #include "bookmarks/page/BookmarkPageRules.h"
 #include "bookmarks/page/BookmarkTreeView.h"
 #include "platform/ui/ReportList.h"
-#include "ui/toolpanel/SearchSplitPane.h"
-#include "ui/toolpanel/ToolPanel.h"
-#include "ui/toolpanel/ToolPanelState.h"
+#include "ui/plug/SearchSplitPane.h"
+#include "ui/plug/ToolPanel.h"
+#include "ui/plug/ToolPanelState.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

@@ -3,7 +3,7 @@
 #include <QObject>
 #include <QString>
 
-#include "ui/toolpanel/ToolPage.h"
+#include "ui/plug/ToolPage.h"
 
 class BookmarkPage;
 class QCheckBox;

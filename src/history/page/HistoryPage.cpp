@@ -8,12 +8,12 @@
 #include "platform/ui/CommandBars.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ReportList.h"
+#include "ui/plug/ToolPanel.h"
+#include "ui/plug/ToolPanelCommandIds.h"
+#include "ui/plug/ToolPanelHost.h"
+#include "ui/plug/ToolPanelReportLists.h"
 #include "ui/services/BrowsingHistory.h"
 #include "ui/services/Services.h"
-#include "ui/toolpanel/ToolPanel.h"
-#include "ui/toolpanel/ToolPanelCommandIds.h"
-#include "ui/toolpanel/ToolPanelHost.h"
-#include "ui/toolpanel/ToolPanelReportLists.h"
 
 #include <QAction>
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "history/HistoryPageDay.h"
-#include "ui/toolpanel/ToolPage.h"
+#include "ui/plug/ToolPage.h"
 
 #include <QObject>
 #include <QString>

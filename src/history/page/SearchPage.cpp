@@ -4,11 +4,11 @@
 #include "app/UiText.h"
 #include "platform/ui/CommandBars.h"
 #include "platform/ui/ReportList.h"
+#include "ui/plug/ToolPanel.h"
+#include "ui/plug/ToolPanelCommandIds.h"
+#include "ui/plug/ToolPanelHost.h"
 #include "ui/services/Services.h"
 #include "ui/services/WebSearch.h"
-#include "ui/toolpanel/ToolPanel.h"
-#include "ui/toolpanel/ToolPanelCommandIds.h"
-#include "ui/toolpanel/ToolPanelHost.h"
 
 #include <QAction>
 #include <QComboBox>

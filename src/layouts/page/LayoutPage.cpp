@@ -6,10 +6,10 @@
 #include "layouts/page/frmWLProperty.h"
 #include "platform/ui/CommandBars.h"
 #include "platform/ui/Dialogs.h"
+#include "ui/plug/ToolPanel.h"
+#include "ui/plug/ToolPanelCommandIds.h"
+#include "ui/plug/ToolPanelHost.h"
 #include "ui/services/Services.h"
-#include "ui/toolpanel/ToolPanel.h"
-#include "ui/toolpanel/ToolPanelCommandIds.h"
-#include "ui/toolpanel/ToolPanelHost.h"
 
 #include <QAction>
 #include <QCursor>

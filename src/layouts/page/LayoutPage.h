@@ -3,7 +3,7 @@
 #include "layouts/LayoutBook.h"
 #include "layouts/page/LayoutArchiveEditor.h"
 #include "layouts/page/LayoutTree.h"
-#include "ui/toolpanel/ToolPage.h"
+#include "ui/plug/ToolPage.h"
 
 #include <QObject>
 #include <QTreeView>

@@ -8,12 +8,12 @@
 #include "layouts/page/frmBiblioProperty.h"
 #include "platform/XmlLoader.h"
 #include "platform/ui/Dialogs.h"
+#include "ui/plug/ToolPanel.h"
+#include "ui/plug/ToolPanelCommandIds.h"
+#include "ui/plug/ToolPanelHost.h"
 #include "ui/services/Feeds.h"
 #include "ui/services/PageWindow.h"
 #include "ui/services/Services.h"
-#include "ui/toolpanel/ToolPanel.h"
-#include "ui/toolpanel/ToolPanelCommandIds.h"
-#include "ui/toolpanel/ToolPanelHost.h"
 
 #include <QKeyEvent>
 #include <QLayout>

@@ -6,7 +6,7 @@
 #include "app/UiText.h"
 #include "app/settings/cRegistry.h"
 #include "media/MediaNodes.h"
-#include "ui/toolpanel/ToolPanelCommandIds.h"
+#include "ui/plug/ToolPanelCommandIds.h"
 
 #include <QScopeGuard>
 #include <QThread>

@@ -8,7 +8,7 @@
 #include "media/MediaItemLines.h"
 #include "media/MediaLibraryTree.h"
 #include "media/MediaNodes.h"
-#include "ui/toolpanel/ToolPanelCommandIds.h"
+#include "ui/plug/ToolPanelCommandIds.h"
 
 #include <QScopeGuard>
 

@@ -6,12 +6,12 @@
 #include "media/MediaTreeModel.h"
 #include "media/page/MediaSelection.h"
 #include "platform/ui/CommandBars.h"
+#include "ui/plug/ToolPage.h"
+#include "ui/plug/ToolPanel.h"
+#include "ui/plug/ToolPanelCommandIds.h"
+#include "ui/plug/ToolPanelHost.h"
 #include "ui/services/BookmarkExchange.h"
 #include "ui/services/Services.h"
-#include "ui/toolpanel/ToolPage.h"
-#include "ui/toolpanel/ToolPanel.h"
-#include "ui/toolpanel/ToolPanelCommandIds.h"
-#include "ui/toolpanel/ToolPanelHost.h"
 
 #include <QAction>
 #include <QCursor>

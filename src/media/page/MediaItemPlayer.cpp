@@ -9,7 +9,7 @@
 #include "media/MediaTree.h"
 #include "platform/DesktopPrograms.h"
 #include "platform/ui/Dialogs.h"
-#include "ui/toolpanel/ToolPanelHost.h"
+#include "ui/plug/ToolPanelHost.h"
 
 #include <QDir>
 

@@ -7,7 +7,7 @@
 #include "media/page/MediaLibraryAdder.h"
 #include "media/page/MediaSelection.h"
 #include "platform/DesktopPrograms.h"
-#include "ui/toolpanel/ToolPage.h"
+#include "ui/plug/ToolPage.h"
 
 #include <QObject>
 

@@ -5,10 +5,10 @@
 #include "media/page/MediaSelection.h"
 #include "platform/ui/CommandBars.h"
 #include "platform/ui/ReportList.h"
-#include "ui/toolpanel/SearchSplitPane.h"
-#include "ui/toolpanel/ToolPanel.h"
-#include "ui/toolpanel/ToolPanelCommandIds.h"
-#include "ui/toolpanel/ToolPanelHost.h"
+#include "ui/plug/SearchSplitPane.h"
+#include "ui/plug/ToolPanel.h"
+#include "ui/plug/ToolPanelCommandIds.h"
+#include "ui/plug/ToolPanelHost.h"
 
 #include <QAction>
 #include <QCheckBox>

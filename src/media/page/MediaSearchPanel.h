@@ -1,7 +1,7 @@
 #pragma once
 
 #include "media/page/MediaSearch.h"
-#include "ui/toolpanel/ToolPage.h"
+#include "ui/plug/ToolPage.h"
 
 #include <QObject>
 

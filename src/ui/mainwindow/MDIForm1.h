@@ -10,7 +10,7 @@
 #include "ui/mainwindow/PageWindowPolicy.h"
 #include "ui/mainwindow/SettingsCommand.h"
 #include "ui/mainwindow/WebMailWindows.h"
-#include "ui/toolpanel/ToolPanelHost.h"
+#include "ui/plug/ToolPanelHost.h"
 
 #include <QMainWindow>
 #include <QTimer>

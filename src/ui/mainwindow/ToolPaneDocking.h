@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ui/mainwindow/ToolPaneSpans.h"
-#include "ui/toolpanel/ToolPanelState.h"
+#include "ui/plug/ToolPanelState.h"
 #include "ui/toolpanel/frmTools.h"
 
 #include <QColor>

@@ -1,6 +1,6 @@
 #include "ui/toolpanel/ToolPageTable.h"
 
-#include "ui/toolpanel/ToolPanelCommandIds.h"
+#include "ui/plug/ToolPanelCommandIds.h"
 
 namespace ToolPageTable {
 

@@ -1,7 +1,7 @@
 #include "ui/toolpanel/ToolPanelBars.h"
 
 #include "app/UiText.h"
-#include "ui/toolpanel/ToolPanelCommandIds.h"
+#include "ui/plug/ToolPanelCommandIds.h"
 
 #include <QComboBox>
 #include <QLayout>

@@ -1,6 +1,6 @@
 #include "ui/toolpanel/ToolPanelCommands.h"
 
-#include "ui/toolpanel/ToolPanelCommandIds.h"
+#include "ui/plug/ToolPanelCommandIds.h"
 
 namespace ToolPanelCommands {
 

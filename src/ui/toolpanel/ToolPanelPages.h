@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/toolpanel/ToolPage.h"
+#include "ui/plug/ToolPage.h"
 
 #include <QList>
 #include <array>

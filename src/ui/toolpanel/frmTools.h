@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/ui/TabControlLook.h"
-#include "ui/toolpanel/ToolPage.h"
-#include "ui/toolpanel/ToolPanel.h"
+#include "ui/plug/ToolPage.h"
+#include "ui/plug/ToolPanel.h"
 
 #include <QTimer>
 #include <QWidget>

@@ -8,11 +8,11 @@
 #include "platform/ui/CommandBars.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/SortedComboList.h"
+#include "ui/plug/ToolPanelCommandIds.h"
+#include "ui/plug/ToolPanelHost.h"
+#include "ui/plug/ToolPanelState.h"
 #include "ui/services/Services.h"
-#include "ui/toolpanel/ToolPanelCommandIds.h"
 #include "ui/toolpanel/ToolPanelCommands.h"
-#include "ui/toolpanel/ToolPanelHost.h"
-#include "ui/toolpanel/ToolPanelState.h"
 
 #include <QAction>
 #include <QComboBox>

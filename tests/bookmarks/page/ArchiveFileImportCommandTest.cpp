@@ -4,7 +4,7 @@
 #include "app/UiText.h"
 #include "bookmarks/ArchiveFile.h"
 #include "bookmarks/CBookmarkArchiv.h"
-#include "ui/toolpanel/ToolPanelCommandIds.h"
+#include "ui/plug/ToolPanelCommandIds.h"
 
 #include <QDir>
 #include <QFile>

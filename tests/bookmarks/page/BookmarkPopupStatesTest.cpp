@@ -1,5 +1,5 @@
 #include "bookmarks/page/BookmarkPopupStates.h"
-#include "ui/toolpanel/ToolPanelCommandIds.h"
+#include "ui/plug/ToolPanelCommandIds.h"
 
 #include <QMap>
 #include <gtest/gtest.h>

@@ -7,9 +7,9 @@
 #include "bookmarks/page/BookmarkTreeView.h"
 #include "platform/ui/ReportList.h"
 #include "ui/mainwindow/ToolPaneDocking.h"
-#include "ui/toolpanel/SearchSplitPane.h"
-#include "ui/toolpanel/ToolPanelCommandIds.h"
-#include "ui/toolpanel/ToolPanelLayout.h"
+#include "ui/plug/SearchSplitPane.h"
+#include "ui/plug/ToolPanelCommandIds.h"
+#include "ui/plug/ToolPanelLayout.h"
 #include "ui/toolpanel/frmTools.h"
 
 #include <QCheckBox>

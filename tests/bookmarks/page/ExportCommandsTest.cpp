@@ -6,7 +6,7 @@
 #include "bookmarks/exchange/frmRSSHeader.h"
 #include "bookmarks/page/BookmarkPage.h"
 #include "ui/mainwindow/ToolPaneDocking.h"
-#include "ui/toolpanel/ToolPanelCommandIds.h"
+#include "ui/plug/ToolPanelCommandIds.h"
 #include "ui/toolpanel/frmTools.h"
 
 #include <QCheckBox>

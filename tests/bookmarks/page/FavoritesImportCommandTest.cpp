@@ -1,6 +1,6 @@
 #include "ImportCommandFixture.h"
 #include "WaitFor.h"
-#include "ui/toolpanel/ToolPanelCommandIds.h"
+#include "ui/plug/ToolPanelCommandIds.h"
 
 #include <QDir>
 #include <QFile>

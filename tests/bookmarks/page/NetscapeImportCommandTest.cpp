@@ -3,7 +3,7 @@
 #include "app/UiText.h"
 #include "bookmarks/CBookmarkArchiv.h"
 #include "bookmarks/exchange/frmProgress.h"
-#include "ui/toolpanel/ToolPanelCommandIds.h"
+#include "ui/plug/ToolPanelCommandIds.h"
 
 #include <QApplication>
 #include <QDir>

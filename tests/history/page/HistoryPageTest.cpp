@@ -11,7 +11,7 @@
 #include "platform/ui/StatusBarPanes.h"
 #include "ui/mainwindow/BrowserRegistry.h"
 #include "ui/mainwindow/ToolPaneDocking.h"
-#include "ui/toolpanel/ToolPanelCommandIds.h"
+#include "ui/plug/ToolPanelCommandIds.h"
 #include "ui/toolpanel/frmTools.h"
 
 #include <gtest/gtest.h>

@@ -10,7 +10,7 @@
 #include "platform/ui/ReportList.h"
 #include "ui/browser/BrowserCommandIds.h"
 #include "ui/mainwindow/ToolPaneDocking.h"
-#include "ui/toolpanel/ToolPanelCommandIds.h"
+#include "ui/plug/ToolPanelCommandIds.h"
 #include "ui/toolpanel/frmTools.h"
 
 #include <QComboBox>

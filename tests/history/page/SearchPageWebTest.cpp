@@ -6,7 +6,7 @@
 #include "history/search/WebSearchBar.h"
 #include "platform/ui/ReportList.h"
 #include "ui/mainwindow/ToolPaneDocking.h"
-#include "ui/toolpanel/ToolPanelCommandIds.h"
+#include "ui/plug/ToolPanelCommandIds.h"
 #include "ui/toolpanel/frmTools.h"
 
 #include <QComboBox>

@@ -6,7 +6,7 @@
 #include "app/settings/PreferExt.h"
 #include "history/SearchEngineDocument.h"
 #include "ui/mainwindow/ToolPaneDocking.h"
-#include "ui/toolpanel/ToolPanelCommandIds.h"
+#include "ui/plug/ToolPanelCommandIds.h"
 #include "ui/toolpanel/frmTools.h"
 
 #include <QBuffer>

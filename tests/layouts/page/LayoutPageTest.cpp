@@ -12,7 +12,7 @@
 #include "ui/mainwindow/BrowserRegistry.h"
 #include "ui/mainwindow/MainCommandBars.h"
 #include "ui/mainwindow/ToolPaneDocking.h"
-#include "ui/toolpanel/ToolPanelCommandIds.h"
+#include "ui/plug/ToolPanelCommandIds.h"
 #include "ui/toolpanel/frmTools.h"
 
 #include <gtest/gtest.h>

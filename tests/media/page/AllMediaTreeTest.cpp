@@ -6,7 +6,7 @@
 #include "TestFiles.h"
 #include "app/AppState.h"
 #include "media/MediaNodes.h"
-#include "ui/toolpanel/ToolPanelCommandIds.h"
+#include "ui/plug/ToolPanelCommandIds.h"
 
 #include <gtest/gtest.h>
 

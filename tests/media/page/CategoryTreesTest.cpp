@@ -9,7 +9,7 @@
 #include "media/MediaNodes.h"
 #include "media/MediaProbe.h"
 #include "media/page/AllMediaTree.h"
-#include "ui/toolpanel/ToolPanelCommandIds.h"
+#include "ui/plug/ToolPanelCommandIds.h"
 
 #include <gtest/gtest.h>
 

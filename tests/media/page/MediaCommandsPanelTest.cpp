@@ -6,7 +6,7 @@
 #include "media/MediaTreeModel.h"
 #include "media/page/MediaLibraryPage.h"
 #include "ui/mainwindow/ToolPaneDocking.h"
-#include "ui/toolpanel/ToolPanelCommandIds.h"
+#include "ui/plug/ToolPanelCommandIds.h"
 #include "ui/toolpanel/frmTools.h"
 
 #include <QApplication>

@@ -12,9 +12,9 @@
 #include "platform/ui/ReportList.h"
 #include "platform/ui/StatusBarPanes.h"
 #include "ui/mainwindow/ToolPaneDocking.h"
-#include "ui/toolpanel/SearchSplitPane.h"
-#include "ui/toolpanel/ToolPanelCommandIds.h"
-#include "ui/toolpanel/ToolPanelLayout.h"
+#include "ui/plug/SearchSplitPane.h"
+#include "ui/plug/ToolPanelCommandIds.h"
+#include "ui/plug/ToolPanelLayout.h"
 #include "ui/toolpanel/frmTools.h"
 
 #include <QCheckBox>

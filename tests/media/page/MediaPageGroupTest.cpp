@@ -3,7 +3,7 @@
 #include "media/MediaLibrary.h"
 #include "media/MediaTreeModel.h"
 #include "ui/mainwindow/ToolPaneDocking.h"
-#include "ui/toolpanel/ToolPanelCommandIds.h"
+#include "ui/plug/ToolPanelCommandIds.h"
 #include "ui/toolpanel/frmTools.h"
 
 #include <QTreeView>

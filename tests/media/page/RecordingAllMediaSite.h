@@ -1,7 +1,7 @@
 #pragma once
 
 #include "media/page/AllMediaTree.h"
-#include "ui/toolpanel/ToolPanelCommandIds.h"
+#include "ui/plug/ToolPanelCommandIds.h"
 
 #include <QMap>
 #include <QString>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/toolpanel/SearchSplitPane.h"
-#include "ui/toolpanel/ToolPage.h"
+#include "ui/plug/SearchSplitPane.h"
+#include "ui/plug/ToolPage.h"
 
 #include <QStandardItemModel>
 #include <QTreeView>

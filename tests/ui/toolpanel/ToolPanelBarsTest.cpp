@@ -1,8 +1,8 @@
 #include "../mainwindow/MainWindowFixture.h"
 #include "app/UiText.h"
 #include "ui/mainwindow/ToolPaneDocking.h"
+#include "ui/plug/ToolPanelCommandIds.h"
 #include "ui/services/Services.h"
-#include "ui/toolpanel/ToolPanelCommandIds.h"
 #include "ui/toolpanel/frmTools.h"
 
 #include <QComboBox>

@@ -5,10 +5,10 @@
 #include "bookmarks/BookmarkTree.h"
 #include "bookmarks/page/BookmarkPage.h"
 #include "ui/mainwindow/ToolPaneDocking.h"
+#include "ui/plug/ToolPanelCommandIds.h"
+#include "ui/plug/ToolPanelState.h"
 #include "ui/services/Services.h"
-#include "ui/toolpanel/ToolPanelCommandIds.h"
 #include "ui/toolpanel/ToolPanelPages.h"
-#include "ui/toolpanel/ToolPanelState.h"
 #include "ui/toolpanel/frmTools.h"
 
 #include <QComboBox>

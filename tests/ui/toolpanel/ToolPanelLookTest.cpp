@@ -5,10 +5,10 @@
 #include "platform/ui/TreeBranchStyle.h"
 #include "platform/ui/VisualThemes.h"
 #include "ui/mainwindow/ToolPaneDocking.h"
+#include "ui/plug/SearchSplitPane.h"
+#include "ui/plug/ToolPanelReportLists.h"
 #include "ui/services/Services.h"
-#include "ui/toolpanel/SearchSplitPane.h"
 #include "ui/toolpanel/ToolPanelPages.h"
-#include "ui/toolpanel/ToolPanelReportLists.h"
 #include "ui/toolpanel/frmTools.h"
 
 #include <QHeaderView>

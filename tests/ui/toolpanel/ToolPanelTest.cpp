@@ -5,9 +5,9 @@
 #include "bookmarks/CBookmarkArchiv.h"
 #include "platform/ui/TreeBranchStyle.h"
 #include "ui/mainwindow/ToolPaneDocking.h"
+#include "ui/plug/ToolPanelState.h"
 #include "ui/services/Services.h"
 #include "ui/toolpanel/ToolPanelPages.h"
-#include "ui/toolpanel/ToolPanelState.h"
 #include "ui/toolpanel/frmTools.h"
 
 #include <QDialog>

@@ -10,10 +10,10 @@
 #include "bookmarks/page/adding/PageLinks.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/VisualThemes.h"
+#include "ui/plug/ToolPanelCommandIds.h"
+#include "ui/plug/ToolPanelHost.h"
+#include "ui/plug/ToolPanelState.h"
 #include "ui/services/PageWindow.h"
-#include "ui/toolpanel/ToolPanelCommandIds.h"
-#include "ui/toolpanel/ToolPanelHost.h"
-#include "ui/toolpanel/ToolPanelState.h"
 
 #include <QPointer>
 

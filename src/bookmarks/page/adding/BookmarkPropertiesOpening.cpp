@@ -2,8 +2,8 @@
 
 #include "bookmarks/dialogs/BookmarkPropertiesHandover.h"
 #include "bookmarks/dialogs/frmBMProperty.h"
+#include "ui/plug/ToolPanelState.h"
 #include "ui/services/PageWindow.h"
-#include "ui/toolpanel/ToolPanelState.h"
 
 bool OpenBookmarkProperties(QWidget* owner, BookmarkPropertiesHandover& handover,
                             BookmarkPropertiesHost& host, ToolPanelState& state, bool newBookmark,

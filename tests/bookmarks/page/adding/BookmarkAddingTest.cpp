@@ -10,8 +10,8 @@
 #include "bookmarks/exchange/frmBookmList.h"
 #include "ui/browser/frmBrowser.h"
 #include "ui/mainwindow/WindowCloser.h"
-#include "ui/toolpanel/ToolPanelCommandIds.h"
-#include "ui/toolpanel/ToolPanelState.h"
+#include "ui/plug/ToolPanelCommandIds.h"
+#include "ui/plug/ToolPanelState.h"
 
 #include <gtest/gtest.h>
 

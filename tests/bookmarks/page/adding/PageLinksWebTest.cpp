@@ -3,8 +3,8 @@
 #include "TestFiles.h"
 #include "bookmarks/exchange/frmBookmList.h"
 #include "bookmarks/page/adding/BookmarkAdding.h"
-#include "ui/toolpanel/ToolPanelCommandIds.h"
-#include "ui/toolpanel/ToolPanelState.h"
+#include "ui/plug/ToolPanelCommandIds.h"
+#include "ui/plug/ToolPanelState.h"
 
 #include <gtest/gtest.h>
 

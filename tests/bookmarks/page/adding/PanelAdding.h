@@ -4,7 +4,7 @@
 #include "TestFiles.h"
 #include "bookmarks/page/adding/BookmarkAdding.h"
 #include "ui/mainwindow/MDIForm1.h"
-#include "ui/toolpanel/ToolPanelState.h"
+#include "ui/plug/ToolPanelState.h"
 
 #include <memory>
 

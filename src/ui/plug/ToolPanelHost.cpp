@@ -1,4 +1,4 @@
-#include "ui/toolpanel/ToolPanelHost.h"
+#include "ui/plug/ToolPanelHost.h"
 
 #include "app/AddressChecks.h"
 #include "app/UiText.h"

@@ -1,4 +1,4 @@
-#include "ui/toolpanel/ToolPanelLayout.h"
+#include "ui/plug/ToolPanelLayout.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "ui/toolpanel/ToolPanelState.h"
+#include "ui/plug/ToolPanelState.h"
 
 #include "app/AppState.h"
 #include "app/ErrorLog.h"
@@ -6,8 +6,8 @@
 #include "app/UiText.h"
 #include "bookmarks/CBookmarkArchiv.h"
 #include "platform/ui/Dialogs.h"
+#include "ui/plug/ToolPanelHost.h"
 #include "ui/services/Services.h"
-#include "ui/toolpanel/ToolPanelHost.h"
 
 #include <QWidget>
 

@@ -1,11 +1,11 @@
-#include "ui/toolpanel/SearchSplitPane.h"
+#include "ui/plug/SearchSplitPane.h"
 
 #include "app/AppState.h"
 #include "app/UiText.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ReportList.h"
 #include "platform/ui/Twips.h"
-#include "ui/toolpanel/ToolPanelLayout.h"
+#include "ui/plug/ToolPanelLayout.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

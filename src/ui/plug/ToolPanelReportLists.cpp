@@ -1,4 +1,4 @@
-#include "ui/toolpanel/ToolPanelReportLists.h"
+#include "ui/plug/ToolPanelReportLists.h"
 
 #include "app/UiText.h"
 #include "platform/ui/ReportList.h"

@@ -200,7 +200,11 @@ StartupSequence::Outcome StartupSequence::RunFirstInstance()
         traceMark("temporary files cleaned"),
         [&] { BootMDIWindow(); },
         traceMark("main window made"),
-        [&] { m_services.search().LoadSearchFile(); },
+        [&] {
+            // The engine icon waits for the first page (released by the main window).
+            m_services.search().HoldEngineIcon(true);
+            m_services.search().LoadSearchFile();
+        },
         [&] { AppInit::SetIEPopupFeatures(m_prefer->IEPopupBlocker() != 0); },
         [&] { ApplySettings(*m_form, *m_prefer); },
         traceMark("settings applied to the main window"),
@@ -248,6 +252,8 @@ StartupSequence::Outcome StartupSequence::RunFirstInstance()
             // first of their windows now, while the rest of the start runs.
             if (m_form->OpenQueue().WndUrlColl().Count() > 0)
                 frmBrowser::PrepareControl(m_form.get());
+            else if (m_form->Registry().Browser.Count() == 0)
+                m_services.search().HoldEngineIcon(false); // no page to wait for
         },
         traceMark("web engine started for the first window"),
         [&] { m_form->UpdateVisualStyle(m_prefer->VisualStyle()); },

@@ -214,6 +214,7 @@ private:
         }
         void FillSearchProviderMenu() override { r.record("FillSearchProviderMenu"); }
         void LoadSearchEngineIcon() override { r.record("LoadSearchEngineIcon"); }
+        void HoldEngineIcon(bool) override {}
         void RunSearch() override { r.record("RunSearch"); }
         void UpdateSearchlistItem(const QString& text) override { r.record("UpdateSearchlistItem " + text); }
         void SubmitSearch(const QString& page) override { r.record("SubmitSearch " + page); }

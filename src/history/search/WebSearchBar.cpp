@@ -124,7 +124,10 @@ void WebSearchBar::OnSearchFileLoaded(const SearchEngineDocument& document)
     m_fileLoaded = true;
     m_mainWindow.Do(QStringLiteral("MDIForm1_LoadSearchEngArr()"),
                     [this](MainWindow& w) { LoadSearchEngArr(w); });
-    LoadSearchEngineIcon();
+    if (m_iconHeld)
+        m_iconDue = true;
+    else
+        LoadSearchEngineIcon();
     CheckSearchButtonStatus();
 }
 
@@ -241,8 +244,16 @@ QString WebSearchBar::GetSearchEngineIcon(int n) const
     return m_document.FormIconUrl(n - 1);
 }
 
+void WebSearchBar::HoldEngineIcon(bool held)
+{
+    m_iconHeld = held;
+    if (!held && m_iconDue)
+        LoadSearchEngineIcon();
+}
+
 void WebSearchBar::LoadSearchEngineIcon()
 {
+    m_iconDue = false;
     m_mainWindow.Do(QStringLiteral("MDIForm1.LoadSearchEngineIcon()"), [this](MainWindow& w) {
         const int engine =
             w.ExtSettings() ? SearchEngineSelection::IconEngine(w.ExtSettings()->SearchEngineIdx()) : 0;

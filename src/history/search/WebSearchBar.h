@@ -40,6 +40,7 @@ public:
     void ToggleSearchEngine(QAction* engine) override;
     void FillSearchProviderMenu() override;
     void LoadSearchEngineIcon() override;
+    void HoldEngineIcon(bool held) override;
     void RunSearch() override;
     // Keeps the search box's list sorted and records a non-empty text in the history.
     void UpdateSearchlistItem(const QString& text) override;
@@ -89,6 +90,9 @@ private:
     QList<SearchEngRec> m_engines;
     bool m_fileError = false;
     bool m_fileLoaded = false;
+    // The file's icon waits while held (m_iconDue: one is waiting).
+    bool m_iconHeld = false;
+    bool m_iconDue = false;
     // The engine icon's download (DownldControl2), made with the first icon.
     std::unique_ptr<AbstractDownloadControl> m_iconDownload;
     std::unique_ptr<CSearchHistItems> m_terms;

@@ -56,6 +56,8 @@ public:
     // The main bar's page-navigation buttons, progress pane and animation button follow the
     // active window.
     virtual void CheckPageNavigation() {}
+    // A window's page has finished loading (its caption, history and session entry written).
+    virtual void PageLoadEnded() {}
     // Ctrl+F11: the active window's toolbar and address bar on or off together.
     virtual void ToggleBothToolb() {}
     // The animation button of the main menu bar (1655): its icon id, tooltip and whether it

@@ -281,6 +281,7 @@ void PageLoadPoll::LoadFinished()
         w.sTitle.clear();
         w.StopAll();
     }
+    m_host.PageLoadEnded();
     AppInit::StartupTrace::Finish("page load finished, session file written");
 }
 

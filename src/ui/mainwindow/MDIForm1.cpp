@@ -856,6 +856,12 @@ void MDIForm1::CheckPageNavigation()
     m_pageNavigation->CheckPageNavigation();
 }
 
+void MDIForm1::PageLoadEnded()
+{
+    // The start's first page is in: what the start held back for it may run.
+    m_services.search().HoldEngineIcon(false);
+}
+
 bool MDIForm1::ResetProgress() const
 {
     return m_progress->bResetProgress;

@@ -209,6 +209,7 @@ public:
     void SetStatusbarText(const QString& sText, int nPaneID) override;
     void ToggleBothToolb() override;
     void CheckPageNavigation() override;
+    void PageLoadEnded() override;
     void SetProgressPaneVisible(bool visible) override;
     void SetProgressBar(bool suiteBar, int max, int value) override;
     void SetAnimButtonIcon(int iconId) override;

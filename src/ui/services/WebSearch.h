@@ -32,6 +32,10 @@ public:
     virtual void FillSearchProviderMenu() = 0;
     // The search box shows the icon of the engine in use.
     virtual void LoadSearchEngineIcon() = 0;
+    // While held, the icon the loaded file names is not fetched; releasing fetches one that
+    // waited. The start holds it until its first page has loaded: the fetch sets up the
+    // program's own network stack, work that page does not need.
+    virtual void HoldEngineIcon(bool held) = 0;
     // Searches for the search box's text.
     virtual void RunSearch() = 0;
     // A searched text goes into the search box's sorted list (in place of one equal in upper
@@ -58,6 +62,7 @@ public:
     void ToggleSearchEngine(QAction*) override {}
     void FillSearchProviderMenu() override {}
     void LoadSearchEngineIcon() override {}
+    void HoldEngineIcon(bool) override {}
     void RunSearch() override {}
     void UpdateSearchlistItem(const QString&) override {}
     void SubmitSearch(const QString&) override {}

@@ -31,6 +31,17 @@ QByteArray engineFile(const QList<QPair<QString, QString>>& headersAndActions, i
     return page + "</body></html>\n";
 }
 
+// A red square, as an engine's icon.
+QByteArray iconPng()
+{
+    QImage picture(16, 16, QImage::Format_ARGB32);
+    picture.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    picture.save(&buffer, "PNG");
+    return png;
+}
+
 } // namespace
 
 class WebSearchBarTest : public MainWindowFixture
@@ -214,11 +225,7 @@ TEST_F(WebSearchBarTest, TheSearchBoxShowsTheIconOfTheOneEngineChecked)
 {
     LocalPageServer server;
     ASSERT_TRUE(server.listen());
-    QImage picture(16, 16, QImage::Format_ARGB32);
-    picture.fill(Qt::red);
-    QByteArray png;
-    QBuffer buffer(&png);
-    picture.save(&buffer, "PNG");
+    const QByteArray png = iconPng();
     server.setFile("/own.png", png, "image/png");
     server.setFile("/favicon.ico", png, "image/png");
     writeFile(home.path() + "/engines.html",
@@ -268,6 +275,28 @@ TEST_F(WebSearchBarTest, TheSearchBoxShowsTheIconOfTheOneEngineChecked)
     ASSERT_TRUE(waitFor([&] { return CommandBars::iconIdOf(control) == 0; }));
     EXPECT_EQ(fieldIcon(), 0);
     EXPECT_TRUE(QDir(AppInit::State().sTmpFolder).entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(WebSearchBarTest, WhileHeldTheFilesIconIsFetchedOnlyOnceReleased)
+{
+    LocalPageServer server;
+    ASSERT_TRUE(server.listen());
+    server.setFile("/own.png", iconPng(), "image/png");
+    preferExt->setSearchEngineIdx("1,");
+    makeForm();
+    const QAction* control = form->MDICommandBars()->FindControl(MainCommand::SearchCombo);
+    search().HoldEngineIcon(true);
+    loadEngines("<h1>Own icon</h1><form action='http://127.0.0.1:1/s' icon='" +
+                server.url("/own.png").toUtf8() + "'></form>");
+    EXPECT_EQ(search().SearchEngineCount(), 1);
+    EXPECT_TRUE(box()->isEnabled());
+    settle();
+    EXPECT_EQ(server.requests(), QStringList());
+    EXPECT_EQ(CommandBars::iconIdOf(control), 0);
+
+    search().HoldEngineIcon(false);
+    ASSERT_TRUE(waitFor([&] { return CommandBars::iconIdOf(control) == WebSearchBar::kEngineIconId; }));
+    EXPECT_EQ(server.requests(), QStringList{"/own.png"});
 }
 
 TEST_F(WebSearchBarTest, SearchedTermsListSortedAndStayInTheirFirstOrderAcrossRuns)

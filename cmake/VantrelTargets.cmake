@@ -45,6 +45,21 @@ function(vantrel_add_library name)
   vantrel_target_defaults(${name})
 endfunction()
 
+# vantrel_add_module(<name> SOURCES ... LIBS ...)
+# A module of the program: a shared library in its library folder (VANTREL_LIB_DIR, "lib" beside
+# the program file) that AppInit::ProgramModules loads at its first use. It links only the
+# libraries given, never the program's own static libraries, and exports only what is marked
+# Q_DECL_EXPORT.
+function(vantrel_add_module name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_library(${name} MODULE ${ARG_SOURCES})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+  set_target_properties(${name} PROPERTIES LIBRARY_OUTPUT_DIRECTORY "${VANTREL_LIB_DIR}"
+    CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+  vantrel_target_defaults(${name})
+endfunction()
+
 # Generous on purpose: a whole executable runs in one go, on a machine that may be busy.
 set(VANTREL_TEST_TIMEOUT 900 CACHE STRING "Seconds one test executable may run")
 

@@ -940,12 +940,6 @@ void MDIForm1::ShowToolPage(int tool)
     m_docking->ShowTool(tool, ToolPageTable::TabOfTool(tool));
 }
 
-ToolPage* MDIForm1::LoadedToolPage(int tab) const
-{
-    const frmTools* tools = m_docking->Tools();
-    return tools ? tools->Page(tab) : nullptr;
-}
-
 int MDIForm1::CurrentTool() const
 {
     return m_docking->Tools() ? m_docking->State().nCurrentTool : 0;

@@ -234,7 +234,6 @@ public:
     // The search page, once a search engine file is set; else the settings to set one.
     void ShowSearchTool() override;
     void ShowToolPage(int tool) override;
-    ToolPage* LoadedToolPage(int tab) const override;
     int CurrentTool() const override;
     void AddToolPanelSearchTerm(const QString& text) override;
     void BrowserSearch() override { ShowSearchTool(); }

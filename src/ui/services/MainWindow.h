@@ -10,7 +10,6 @@ class Prefer;
 class PreferExt;
 class QWidget;
 class Services;
-class ToolPage;
 class frmBrowser;
 
 // The main window as the services see it: its browser windows and their making, the window
@@ -101,10 +100,6 @@ public:
     virtual void ShowToolPage(int tool) = 0;
     // The web search page, once a search-engine file is set; else the message that asks for one.
     virtual void ShowSearchTool() = 0;
-    // The page of a tab (0 bookmarks ... 5 media library) while the panel is loaded, so that its
-    // subsystem refreshes it after a change; none while the panel is closed (the page loads
-    // afresh when it opens).
-    virtual ToolPage* LoadedToolPage(int tab) const = 0;
     // The tool number of the page the panel shows; 0 while the panel is closed.
     virtual int CurrentTool() const = 0;
     // A searched text for the list of the panel's search box, while the panel is loaded.

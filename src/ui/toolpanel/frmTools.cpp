@@ -88,13 +88,13 @@ QWidget* makeContainer(const QString& name)
 } // namespace
 
 frmTools::frmTools(ToolPanelHost& host, ToolPanelState& state, const ToolPanelPages& pages, QWidget* parent)
-    : QWidget(parent), nCurrentTool(state.nCurrentTool), m_host(host), m_state(state)
+    : QWidget(parent), nCurrentTool(state.nCurrentTool), m_host(host), m_state(state), m_makers(pages)
 {
     setFocusPolicy(Qt::StrongFocus);
     runTimer.setInterval(kTimerInterval);
     runTimer.setSingleShot(true);
     connect(&runTimer, &QTimer::timeout, this, &frmTools::runTimer_Timer);
-    Form_Load(pages);
+    Form_Load();
     new ToolPanelKeys(*this);
 }
 
@@ -103,21 +103,17 @@ frmTools::~frmTools()
     Form_Unload();
 }
 
-void frmTools::Form_Load(const ToolPanelPages& pages)
+void frmTools::Form_Load()
 {
     AppInit::RunLogged(
         QStringLiteral("frmTools_Form_Load()"),
         [&] {
             CreateToolBars();
             InitReportControls();
-            MakePages(pages);
-            bPhotoSupport = SupportPhotos();
             m_host.SetWaitPointer(true);
             m_host.SetToolWinBusy(true);
             m_state.SetBoxOwner(this);
             m_state.LoadArchive();
-            for (const auto& page : m_pages)
-                page->Load();
             LoadToolCaptions();
             // Searching waits for the media library's items and for ticked engines.
             for (int id : {ToolCommand::MediaSearch, ToolCommand::SearchSelected})
@@ -254,16 +250,33 @@ int frmTools::GetCommandBarHeight() const
     return m_bars->GetCommandBarHeight();
 }
 
-void frmTools::MakePages(const ToolPanelPages& pages)
+void frmTools::MakePage(int tab)
 {
-    for (int tab = 0; tab < ToolPageTable::kTabCount; ++tab) {
-        const QList<QWidget*> subPages =
-            tab == 5 ? QList<QWidget*>(TabWMP.begin(), TabWMP.end()) : QList<QWidget*>();
-        ToolPageSite site{*this, m_host, m_state, TabControlPage[tab], subPages};
-        site.reportList = tab == 2 ? ReportControl1 : tab == 3 ? ReportControl2 : nullptr;
-        site.searchPane = tab == 0 ? BookmarkSearchPane : tab == 5 ? MediaSearchPane : nullptr;
-        m_pages[tab] = pages.MakePage(tab, site);
+    const QList<QWidget*> subPages =
+        tab == 5 ? QList<QWidget*>(TabWMP.begin(), TabWMP.end()) : QList<QWidget*>();
+    ToolPageSite site{*this, m_host, m_state, TabControlPage[tab], subPages};
+    site.reportList = tab == 2 ? ReportControl1 : tab == 3 ? ReportControl2 : nullptr;
+    site.searchPane = tab == 0 ? BookmarkSearchPane : tab == 5 ? MediaSearchPane : nullptr;
+    // A page reads its files as it loads (the layout archive, the link library, the media
+    // library): only a page the user reaches pays for that.
+    m_host.SetWaitPointer(true);
+    // Controls put into a shown container appear only at a later turn of the event loop, too
+    // late for the focus a command gives them at once: the page loads into its container
+    // hidden, and showing it shows them.
+    QWidget* container = TabControlPage[tab];
+    const bool shown = container->isVisible();
+    if (shown)
+        container->hide();
+    m_pages[tab] = m_makers.MakePage(tab, site);
+    AppInit::RunLogged(QStringLiteral("frmTools_Form_Load()"), [&] { m_pages[tab]->Load(); });
+    if (shown)
+        container->show();
+    m_host.SetWaitPointer(false);
+    if (tab == 5) {
+        bPhotoSupport = m_pages[tab]->SupportPhotos();
+        TabControl2->setTabVisible(ToolPageTable::kPicturesTab, bPhotoSupport);
     }
+    ApplyTreeViewStyle();
 }
 
 void frmTools::InitToolTabs()
@@ -302,8 +315,10 @@ void frmTools::LoadToolCaptions()
 void frmTools::ApplyTreeViewStyle()
 {
     QList<QTreeView*> trees;
-    for (const auto& page : m_pages)
-        trees << page->Trees();
+    for (const auto& page : m_pages) {
+        if (page)
+            trees << page->Trees();
+    }
     for (QTreeView* tree : trees)
         tree->setFrameShape(QFrame::NoFrame);
     if (!AppInit::IsWinXPOrLater())
@@ -386,7 +401,8 @@ void frmTools::ShowPage(int tab)
     }
     SelectTab(tab);
     m_showing = true;
-    AppInit::RunLogged(QStringLiteral("frmTools_ShowToolT()"), [this, tab] { m_pages[tab]->Show(); });
+    ToolPage* page = Page(tab);
+    AppInit::RunLogged(QStringLiteral("frmTools_ShowToolT()"), [page] { page->Show(); });
     m_showing = false;
 }
 
@@ -437,20 +453,24 @@ int frmTools::SelectedPage() const
     return TabControl1->currentIndex();
 }
 
-ToolPage* frmTools::Page(int tab) const
+ToolPage* frmTools::Page(int tab)
 {
-    return tab >= 0 && tab < ToolPageTable::kTabCount ? m_pages[tab].get() : nullptr;
+    if (tab < 0 || tab >= ToolPageTable::kTabCount)
+        return nullptr;
+    if (!m_pages[tab])
+        MakePage(tab);
+    return m_pages[tab].get();
+}
+
+bool frmTools::HasPage(int tab) const
+{
+    return tab >= 0 && tab < ToolPageTable::kTabCount && m_pages[tab];
 }
 
 void frmTools::SetSearchGroups(int count, QAction* checked)
 {
     nSearchGroupCount = count;
     oCheckedGroup = checked;
-}
-
-bool frmTools::SupportPhotos() const
-{
-    return m_pages[5] && m_pages[5]->SupportPhotos();
 }
 
 std::optional<MediaLibraryNode> frmTools::CurrentMediaNode() const
@@ -471,7 +491,7 @@ void frmTools::runTimer_Timer()
         if (nCurrentTool != 1 || !m_state.bLabelEditPending)
             return;
         m_state.bLabelEditPending = false;
-        const QList<QTreeView*> trees = m_pages[0]->Trees();
+        const QList<QTreeView*> trees = Page(0)->Trees();
         QTreeView* bookmarks = trees.value(0);
         if (bookmarks && bookmarks->currentIndex().isValid())
             bookmarks->edit(bookmarks->currentIndex());
@@ -649,7 +669,7 @@ void frmTools::ToggleBookmarkSearch()
     QAction* search = CommandTBars().FindControl(ToolCommand::BookmarkSearch);
     search->setChecked(!search->isChecked());
     AppInit::RunLogged(QStringLiteral("frmTools_Form_KeyUp()"),
-                       [this] { m_pages[0]->Execute(ToolCommand::BookmarkSearch); });
+                       [this] { Page(0)->Execute(ToolCommand::BookmarkSearch); });
 }
 
 void frmTools::KeyAction(ToolKey key)

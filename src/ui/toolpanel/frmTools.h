@@ -25,14 +25,15 @@ class ToolPanelState;
 // search, link library, media library) behind one tab row, the media page with four sub-tabs,
 // the two command bars and a one-shot timer. The window lives while the docking pane is open;
 // what outlives it is in ToolPanelState. Each page is made by its subsystem (ToolPanelPages)
-// and reached through ToolPage; a tab without its subsystem shows an empty page.
+// when it is first shown or its command first runs, and reached through ToolPage; a tab
+// without its subsystem shows an empty page.
 class frmTools : public QWidget, public ToolPanel
 {
     Q_OBJECT
 
 public:
-    // Runs the panel's load: builds the tabs and bars, makes and loads the pages, shows the
-    // page of nCurrentTool. The main window is busy meanwhile.
+    // Runs the panel's load: builds the tabs and bars, then makes, loads and shows the page of
+    // nCurrentTool. The main window is busy meanwhile.
     frmTools(ToolPanelHost& host, ToolPanelState& state, const ToolPanelPages& pages,
              QWidget* parent = nullptr);
     // Runs the panel's unload.
@@ -117,8 +118,6 @@ public:
     // The looks of the page tabs and of the media library's tabs as the theme left them.
     const TabControlLook& TabControl1Look() const { return m_tab1Look; }
     const TabControlLook& TabControl2Look() const { return m_tab2Look; }
-    // Whether the media library handles pictures (asked of the media page).
-    bool SupportPhotos() const;
     // The panel's current media library node (asked of the media page); none without.
     std::optional<MediaLibraryNode> CurrentMediaNode() const override;
 
@@ -129,8 +128,10 @@ public:
     // page's first tree (the panel without one) takes the keyboard focus.
     void FocusShownPage();
 
-    // The page of a tab index; none for another index.
-    ToolPage* Page(int tab) const;
+    // The page of a tab index, made and loaded at the first call; none for another index.
+    ToolPage* Page(int tab);
+    // Whether the page of a tab index has been made.
+    bool HasPage(int tab) const;
     int SelectedPage() const;
     QString Caption() const { return m_caption; }
 
@@ -156,12 +157,14 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void Form_Load(const ToolPanelPages& pages);
+    void Form_Load();
     void Form_Unload();
     void CreateToolBars();
     void CreateToolCommandBars();
     void CreatePageControls();
-    void MakePages(const ToolPanelPages& pages);
+    // Makes and loads the page of a tab index, gives its trees the panel's style and, for the
+    // media page, shows the pictures tab when the library handles pictures.
+    void MakePage(int tab);
     void InitReportControls();
     void InitToolTabs();
     void LoadToolCaptions();
@@ -188,6 +191,7 @@ private:
     ToolPanelHost& m_host;
     ToolPanelState& m_state;
     std::unique_ptr<ToolPanelBars> m_bars;
+    const ToolPanelPages& m_makers;
     std::array<std::unique_ptr<ToolPage>, 6> m_pages;
     QString m_caption;
     bool bTabsInit = false;

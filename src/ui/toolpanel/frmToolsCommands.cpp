@@ -97,7 +97,7 @@ void frmTools::ChooseSearchGroup(int id)
     oCheckedGroup = entry;
     // A group entry carries its group's name; its caption doubles each "&".
     const QString group = id == ToolCommand::FirstSearchGroup ? QString() : entry->data().toString();
-    m_pages[kSearchTab]->ChooseSearchGroup(group);
+    Page(kSearchTab)->ChooseSearchGroup(group);
     entry->setCheckable(true);
     entry->setChecked(true);
 }
@@ -110,7 +110,7 @@ void frmTools::ImportFavoritesCommand()
         unsetCursor();
         // An import that brought nothing leaves the archive as it is, and says so.
         if (answer == ImportAnswer::Replaced)
-            m_pages[kBookmarkTab]->Execute(ToolCommand::ReloadArchive);
+            Page(kBookmarkTab)->Execute(ToolCommand::ReloadArchive);
         else if (answer == ImportAnswer::Failed)
             m_state.ShowImportFailure();
     }
@@ -166,7 +166,7 @@ void frmTools::TakeBackFocus()
 
 void frmTools::FocusTreeOf(int tab)
 {
-    if (QTreeView* tree = m_pages[tab]->Trees().value(0))
+    if (QTreeView* tree = Page(tab)->Trees().value(0))
         tree->setFocus(Qt::OtherFocusReason);
 }
 
@@ -185,10 +185,10 @@ void frmTools::CommandTBars_InitCommandsPopup(int barId)
     switch (barId) {
     case ToolCommand::FolderPopup:
         FocusTreeOf(kBookmarkTab);
-        m_pages[kBookmarkTab]->PreparePopup(barId);
+        Page(kBookmarkTab)->PreparePopup(barId);
         break;
     case ToolCommand::BookmarkPopup:
-        m_pages[kBookmarkTab]->PreparePopup(barId);
+        Page(kBookmarkTab)->PreparePopup(barId);
         break;
     case ToolCommand::ArchivePopup:
     case ToolCommand::EditPopup:

@@ -276,6 +276,8 @@ TEST_F(ExportCommandsTest, APlaylistExportStartsInTheFolderOfTheCurrentMediaNode
         form.reset();
         settle();
         showPanel();
+        // The media page answers for its node once the panel has made it.
+        panel()->Page(5);
         run(ExportFolderWpl);
         run(ExportFolderXml);
         ASSERT_GE(dialogs.saveFileDialogs().size(), 2);

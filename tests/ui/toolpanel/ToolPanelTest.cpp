@@ -188,6 +188,26 @@ TEST_F(ToolPanelTest, TheMediaTabShowsOnlyWhileTheMainWindowOffersTheMediaLibrar
     }
 }
 
+TEST_F(ToolPanelTest, TheProgramsPagesAreMadeWhenTheirTabIsFirstShown)
+{
+    makeForm();
+    form->Docking().ShowBookmarkTool();
+    EXPECT_TRUE(panel()->HasPage(0));
+    for (int tab = 1; tab < 6; ++tab)
+        EXPECT_FALSE(panel()->HasPage(tab)) << tab;
+
+    // A click on a tab makes its page, whose tree is there to take the keyboard at once.
+    for (int tab : {1, 4}) {
+        panel()->TabControl1->setCurrentIndex(tab);
+        ASSERT_TRUE(panel()->HasPage(tab)) << tab;
+        QTreeView* tree = panel()->Page(tab)->Trees().value(0);
+        ASSERT_NE(tree, nullptr) << tab;
+        EXPECT_TRUE(tree->isVisible()) << tab;
+    }
+    for (int tab : {2, 3, 5})
+        EXPECT_FALSE(panel()->HasPage(tab)) << tab;
+}
+
 TEST_F(ToolPanelTest, ThePanelKeepsItsArchiveAcrossClosesAndCallsEachPageInOrder)
 {
     installTestPages();
@@ -210,14 +230,11 @@ TEST_F(ToolPanelTest, ThePanelKeepsItsArchiveAcrossClosesAndCallsEachPageInOrder
     closePane();
     EXPECT_EQ(state().nCurrentTool, 0);
 
-    // Per load: every page loads, the asked page shows, every page unloads.
+    // Per load: only the asked page is made; it loads and shows, and unloads with the panel.
     QStringList expected;
     for (int shown : {2, 0}) {
-        for (int tab = 0; tab < 6; ++tab)
-            expected << QStringLiteral("Load %1").arg(tab);
-        expected << QStringLiteral("Show %1").arg(shown) << QStringLiteral("Shown %1").arg(shown);
-        for (int tab = 0; tab < 6; ++tab)
-            expected << QStringLiteral("Unload %1").arg(tab);
+        for (const char* call : {"Load", "Show", "Shown", "Unload"})
+            expected << QStringLiteral("%1 %2").arg(QLatin1String(call)).arg(shown);
     }
     EXPECT_EQ(log.calls, expected);
 }
@@ -313,7 +330,7 @@ TEST_F(ToolPanelTest, ATabClickDuringAPagesModalBoxShowsThatPageAfterTheBox)
     };
     form->Docking().ShowHistoryTool();
     EXPECT_TRUE(boxShown);
-    EXPECT_EQ(log.calls, (QStringList{"Show 2", "Shown 2", "Show 4", "Shown 4"}));
+    EXPECT_EQ(log.calls, (QStringList{"Load 2", "Show 2", "Shown 2", "Load 4", "Show 4", "Shown 4"}));
     EXPECT_EQ(log.deepest, 1);
     EXPECT_EQ(paneTitle(), "Library");
     EXPECT_EQ(panel()->nCurrentTool, 5);

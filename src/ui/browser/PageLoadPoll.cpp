@@ -281,8 +281,8 @@ void PageLoadPoll::LoadFinished()
         w.sTitle.clear();
         w.StopAll();
     }
-    m_host.PageLoadEnded();
     AppInit::StartupTrace::Finish("page load finished, session file written");
+    m_host.PageLoadEnded();
 }
 
 void PageLoadPoll::SetZoomFactor(int nZ)

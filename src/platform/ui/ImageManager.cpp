@@ -35,6 +35,8 @@ QPixmap ImageManager::pixmap(int iconId) const
 void ImageManager::AddIcon(int iconId, const QPixmap& picture)
 {
     m_cache.insert(iconId, picture);
+    m_icons.remove(iconId);
+    m_fadedIcons.remove(iconId);
 }
 
 bool ImageManager::contains(int iconId) const
@@ -44,11 +46,17 @@ bool ImageManager::contains(int iconId) const
 
 QIcon ImageManager::icon(int iconId, bool fadedIcons) const
 {
+    QHash<int, QIcon>& made = fadedIcons ? m_fadedIcons : m_icons;
+    const auto found = made.constFind(iconId);
+    if (found != made.constEnd())
+        return *found;
     const QPixmap picture = pixmap(iconId);
-    if (picture.isNull())
-        return {};
-    QIcon icon(picture);
-    if (fadedIcons)
-        icon.addPixmap(faded(picture), QIcon::Disabled);
+    QIcon icon;
+    if (!picture.isNull()) {
+        icon = QIcon(picture);
+        if (fadedIcons)
+            icon.addPixmap(faded(picture), QIcon::Disabled);
+    }
+    made.insert(iconId, icon);
     return icon;
 }

@@ -18,7 +18,9 @@ public:
     void AddIcon(int iconId, const QPixmap& picture);
 
     // The picture of an id; a null icon for an id without one. Faded icons draw a disabled
-    // control's picture washed out in its own colours instead of the style's grey.
+    // control's picture washed out in its own colours instead of the style's grey. Every
+    // control of an id shares one icon of each kind (the bars and menus hold hundreds of
+    // controls over far fewer pictures), until AddIcon puts another picture under the id.
     QIcon icon(int iconId, bool faded) const;
 
 private:
@@ -26,4 +28,6 @@ private:
 
     QString m_folder;
     mutable QHash<int, QPixmap> m_cache;
+    mutable QHash<int, QIcon> m_icons;
+    mutable QHash<int, QIcon> m_fadedIcons;
 };

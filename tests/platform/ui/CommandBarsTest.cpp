@@ -173,6 +173,34 @@ TEST(CommandBars, PropertiesTravelWithTheControl)
     EXPECT_NEAR(grey.red(), grey.green(), 30);
 }
 
+TEST(CommandBars, ControlsOfOneIdShareOneIconUntilAnotherPictureComes)
+{
+    QTemporaryDir pictures;
+    QImage red(16, 16, QImage::Format_ARGB32);
+    red.fill(Qt::red);
+    ASSERT_TRUE(red.save(pictures.filePath("104.png")));
+    ImageManager images(pictures.path());
+    QMenu menu;
+    CommandBars bars;
+    bars.addBar(&menu);
+    bars.setImageManager(&images);
+    QAction* one = bars.addControl(&menu, 1001, "One");
+    QAction* two = bars.addControl(&menu, 1002, "Two");
+    for (bool faded : {false, true}) {
+        bars.setFadedIcons(faded);
+        bars.setIconId(one, 104);
+        bars.setIconId(two, 104);
+        EXPECT_EQ(one->icon().cacheKey(), two->icon().cacheKey()) << faded;
+    }
+
+    QPixmap blue(16, 16);
+    blue.fill(Qt::blue);
+    images.AddIcon(104, blue);
+    bars.setIconId(one, 104);
+    EXPECT_EQ(one->icon().pixmap(QSize(16, 16)).toImage().pixelColor(8, 8), QColor(Qt::blue));
+    EXPECT_EQ(two->icon().pixmap(QSize(16, 16)).toImage().pixelColor(8, 8), QColor(Qt::red));
+}
+
 TEST(CommandBars, ASeparatorStandsBeforeItsControlAndShowsWithIt)
 {
     QMenu menu;

@@ -32,6 +32,19 @@
 
 namespace {
 
+// A folder of pictures holding a red square as icon id 104, and none for 105.
+struct RedIconFolder
+{
+    RedIconFolder()
+    {
+        QImage red(16, 16, QImage::Format_ARGB32);
+        red.fill(Qt::red);
+        saved = red.save(folder.filePath("104.png"));
+    }
+    QTemporaryDir folder;
+    bool saved = false;
+};
+
 QList<int> executedIds(const QSignalSpy& spy)
 {
     QList<int> ids;
@@ -134,11 +147,9 @@ TEST(CommandBars, ChoosingAControlRaisesItsIdAndLeavesTheCheckMarkToTheHandler)
 
 TEST(CommandBars, PropertiesTravelWithTheControl)
 {
-    QTemporaryDir pictures;
-    QImage red(16, 16, QImage::Format_ARGB32);
-    red.fill(Qt::red);
-    ASSERT_TRUE(red.save(pictures.filePath("104.png")));
-    ImageManager images(pictures.path());
+    RedIconFolder pictures;
+    ASSERT_TRUE(pictures.saved);
+    ImageManager images(pictures.folder.path());
     EXPECT_TRUE(images.contains(104));
     EXPECT_FALSE(images.contains(105));
 
@@ -175,11 +186,9 @@ TEST(CommandBars, PropertiesTravelWithTheControl)
 
 TEST(CommandBars, ControlsOfOneIdShareOneIconUntilAnotherPictureComes)
 {
-    QTemporaryDir pictures;
-    QImage red(16, 16, QImage::Format_ARGB32);
-    red.fill(Qt::red);
-    ASSERT_TRUE(red.save(pictures.filePath("104.png")));
-    ImageManager images(pictures.path());
+    RedIconFolder pictures;
+    ASSERT_TRUE(pictures.saved);
+    ImageManager images(pictures.folder.path());
     QMenu menu;
     CommandBars bars;
     bars.addBar(&menu);

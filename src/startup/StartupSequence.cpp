@@ -253,7 +253,7 @@ StartupSequence::Outcome StartupSequence::RunFirstInstance()
             if (m_form->OpenQueue().WndUrlColl().Count() > 0)
                 frmBrowser::PrepareControl(m_form.get());
             else if (m_form->Registry().Browser.Count() == 0)
-                m_services.search().HoldEngineIcon(false); // no page to wait for
+                m_form->StartSettled(); // no page to wait for
         },
         traceMark("web engine started for the first window"),
         [&] { m_form->UpdateVisualStyle(m_prefer->VisualStyle()); },

@@ -20,14 +20,15 @@ public:
     // The picture of an id; a null icon for an id without one. Faded icons draw a disabled
     // control's picture washed out in its own colours instead of the style's grey. Every
     // control of an id shares one icon of each kind (the bars and menus hold hundreds of
-    // controls over far fewer pictures), until AddIcon puts another picture under the id.
+    // controls over far fewer pictures), until AddIcon puts another picture under the id. A
+    // folder's picture is read when its icon is first drawn.
     QIcon icon(int iconId, bool faded) const;
 
 private:
-    QPixmap pixmap(int iconId) const;
+    QString fileOf(int iconId) const;
 
     QString m_folder;
-    mutable QHash<int, QPixmap> m_cache;
+    QHash<int, QPixmap> m_added;
     mutable QHash<int, QIcon> m_icons;
     mutable QHash<int, QIcon> m_fadedIcons;
 };

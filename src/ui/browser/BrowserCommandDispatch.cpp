@@ -143,7 +143,7 @@ std::span<const BrowserCommandDispatch::Row> BrowserCommandDispatch::Table()
         {.id = Id::FindInDocument,
          .text = 1514,
          .icon = 118,
-         .run = [](B& d, int) { d.m_window.FindBar()->Open(); }},
+         .run = [](B& d, int) { d.m_window.FindBar().Open(); }},
         {.id = Id::NewWindow,
          .text = 201,
          .icon = 106,

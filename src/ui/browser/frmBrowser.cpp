@@ -665,15 +665,21 @@ void frmBrowser::InitCommandBars()
     connect(m_commandBars, &CommandBars::initCommandsPopup, this,
             [this](QMenu* /*menu*/, int barId) { CommandBars_InitCommandsPopup(barId); });
 
-    m_findBar = new BrowserFindBar(this);
-    addToolBar(Qt::BottomToolBarArea, m_findBar);
-    m_findBar->hide();
-    m_findBar->setFindFunction(
-        [this](const QString& text, bool backward) { brwWebBrowser->FindText(text, backward); });
     auto* find = new QShortcut(QKeySequence::Find, this);
     find->setContext(Qt::WidgetWithChildrenShortcut);
     connect(find, &QShortcut::activated, this,
             [this] { CommandBars_Execute(BrowserCommand::FindInDocument); });
+}
+
+BrowserFindBar& frmBrowser::FindBar()
+{
+    if (!m_findBar) {
+        m_findBar = new BrowserFindBar(this);
+        addToolBar(Qt::BottomToolBarArea, m_findBar);
+        m_findBar->setFindFunction(
+            [this](const QString& text, bool backward) { brwWebBrowser->FindText(text, backward); });
+    }
+    return *m_findBar;
 }
 
 void frmBrowser::CommandBars_Execute(int id)

@@ -262,7 +262,9 @@ public:
     void CommandBars_InitCommandsPopup(int barId);
     // The visual theme changed (nChange is not read).
     void UpdateVisualStyle(int nChange);
-    BrowserFindBar* FindBar() const { return m_findBar; }
+    // Made when first opened: most windows never search their page.
+    BrowserFindBar& FindBar();
+    bool HasFindBar() const { return m_findBar != nullptr; }
     void SetFormCaption(const QString& sText) override;
 
     // ================================================================ page load

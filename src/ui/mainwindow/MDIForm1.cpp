@@ -15,6 +15,7 @@
 #include "history/CSessionManager.h"
 #include "media/MediaPlaylistWriter.h"
 #include "pagetools/frmHinweis.h"
+#include "platform/HeapRelease.h"
 #include "platform/ui/CommandBars.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/StatusBarPanes.h"
@@ -75,6 +76,7 @@ namespace {
 // The main window is defined at this size (twips) before the settings give it its own.
 constexpr int kDesignWidthTwips = 10110;
 constexpr int kDesignHeightTwips = 7335;
+constexpr int kSettledHeapReleaseMs = 1000;
 
 } // namespace
 
@@ -858,8 +860,17 @@ void MDIForm1::CheckPageNavigation()
 
 void MDIForm1::PageLoadEnded()
 {
-    // The start's first page is in: what the start held back for it may run.
+    StartSettled();
+}
+
+void MDIForm1::StartSettled()
+{
+    if (std::exchange(m_startSettled, true))
+        return;
     m_services.search().HoldEngineIcon(false);
+    // After the page's first paints: each frees a picture of the whole view, and the start's
+    // memory is only worth returning once those are through.
+    QTimer::singleShot(kSettledHeapReleaseMs, this, [] { HeapRelease::ReturnFreedMemory(); });
 }
 
 bool MDIForm1::ResetProgress() const

@@ -210,6 +210,9 @@ public:
     void ToggleBothToolb() override;
     void CheckPageNavigation() override;
     void PageLoadEnded() override;
+    // The start has settled (its first page has loaded, or it opened none): what it held back
+    // may run, and the memory it freed goes back to the system. Once a run.
+    void StartSettled();
     void SetProgressPaneVisible(bool visible) override;
     void SetProgressBar(bool suiteBar, int max, int value) override;
     void SetAnimButtonIcon(int iconId) override;
@@ -376,6 +379,7 @@ private:
     MainWindowDrops* m_drops = nullptr;
     std::unique_ptr<SessionWindowOpener> m_sessionWindows;
     bool m_unloaded = false;
+    bool m_startSettled = false;
     std::unique_ptr<BarToggles> m_barToggles;
     std::unique_ptr<PageNavigationMirror> m_pageNavigation;
     std::unique_ptr<FullScreenController> m_fullScreen;

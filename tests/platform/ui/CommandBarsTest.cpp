@@ -210,6 +210,26 @@ TEST(CommandBars, ControlsOfOneIdShareOneIconUntilAnotherPictureComes)
     EXPECT_EQ(two->icon().pixmap(QSize(16, 16)).toImage().pixelColor(8, 8), QColor(Qt::red));
 }
 
+TEST(CommandBars, AnIconsPictureIsReadWhenItIsFirstDrawn)
+{
+    // Bars and menus are built with all their icons at start-up; a menu's show only when it opens.
+    RedIconFolder pictures;
+    ASSERT_TRUE(pictures.saved);
+    ImageManager images(pictures.folder.path());
+    QMenu menu;
+    CommandBars bars;
+    bars.addBar(&menu);
+    bars.setImageManager(&images);
+    QAction* home = bars.addControl(&menu, 1001, "Home");
+    bars.setIconId(home, 104);
+    EXPECT_FALSE(home->icon().isNull());
+
+    QImage green(16, 16, QImage::Format_ARGB32);
+    green.fill(Qt::green);
+    ASSERT_TRUE(green.save(pictures.folder.filePath("104.png")));
+    EXPECT_EQ(home->icon().pixmap(QSize(16, 16)).toImage().pixelColor(8, 8), QColor(Qt::green));
+}
+
 TEST(CommandBars, ASeparatorStandsBeforeItsControlAndShowsWithIt)
 {
     QMenu menu;

@@ -497,17 +497,18 @@ TEST_F(BrowserCommandBarsTest, SelectAFolderShowsTheChosenFolderAndCancelShowsNo
 
 TEST_F(BrowserCommandBarsTest, FindOpensTheFindBarWhereverTheFocusWas)
 {
+    EXPECT_FALSE(window->HasFindBar());
     QApplication::setActiveWindow(window.get());
     window->txtAdresstext->setFocus();
     window->CommandBars_Execute(B::FindInDocument);
-    EXPECT_TRUE(window->FindBar()->isVisible());
-    EXPECT_TRUE(window->FindBar()->field()->hasFocus());
+    EXPECT_TRUE(window->FindBar().isVisible());
+    EXPECT_TRUE(window->FindBar().field()->hasFocus());
 
-    QTest::keyClick(window->FindBar()->field(), Qt::Key_Escape);
-    EXPECT_FALSE(window->FindBar()->isVisible());
+    QTest::keyClick(window->FindBar().field(), Qt::Key_Escape);
+    EXPECT_FALSE(window->FindBar().isVisible());
 
     QTest::keyClick(window->txtAdresstext->lineEdit(), Qt::Key_F, Qt::ControlModifier);
-    EXPECT_TRUE(window->FindBar()->isVisible());
+    EXPECT_TRUE(window->FindBar().isVisible());
 }
 
 TEST(BrowserFindBarTest, SearchesAsTypedForwardAndBackAndClearsOnClose)

@@ -1,0 +1,17 @@
+#include "platform/HeapRelease.h"
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+namespace HeapRelease {
+
+void ReturnFreedMemory()
+{
+#if defined(__GLIBC__)
+    // Every arena, not only the top of the main one: the freed pages lie between live blocks.
+    malloc_trim(0);
+#endif
+}
+
+} // namespace HeapRelease

@@ -1,0 +1,47 @@
+#include "platform/HeapRelease.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <vector>
+
+#include <unistd.h>
+
+namespace {
+
+long residentKilobytes()
+{
+    std::ifstream statm("/proc/self/statm");
+    long size = 0;
+    long resident = 0;
+    statm >> size >> resident;
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+} // namespace
+
+TEST(HeapReleaseTest, FreedBlocksBetweenLiveOnesGoBackToTheSystem)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's allocator keeps its own pages";
+#else
+    // 48 MB in blocks too small for their own mappings, every one written, then all freed but
+    // the last, which keeps the heap's top in place: only a release can return the rest.
+    constexpr std::size_t kBlock = 4000;
+    constexpr std::size_t kCount = 48 * 1024 * 1024 / kBlock;
+    std::vector<std::unique_ptr<char[]>> blocks;
+    blocks.reserve(kCount);
+    for (std::size_t i = 0; i < kCount; ++i) {
+        blocks.push_back(std::make_unique<char[]>(kBlock));
+        blocks.back()[kBlock - 1] = 1;
+    }
+    for (std::size_t i = 0; i + 1 < kCount; ++i)
+        blocks[i].reset();
+    const long before = residentKilobytes();
+
+    HeapRelease::ReturnFreedMemory();
+
+    EXPECT_LT(residentKilobytes(), before - 32 * 1024);
+#endif
+}

@@ -25,11 +25,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QScreen>
+#include <QTabBar>
 #include <QToolBar>
 
 #include <optional>
@@ -290,6 +293,36 @@ TEST_F(StartupSequenceTest, TheFirstQueuedWindowTakesTheControlMadeAheadAndNavig
     ASSERT_TRUE(sessionFilesAtNavigation.has_value());
     EXPECT_EQ(*sessionFilesAtNavigation, QStringList());
     EXPECT_TRUE(QFile::exists(window->SessionFilePath()));
+}
+
+TEST_F(StartupSequenceTest, TheFirstWindowHasItsPlaceBeforeTheMainWindowIsFirstDrawn)
+{
+    // Moved or resized after that, the window, its bars and its page's view are drawn again
+    // whole while the page loads.
+    struct LateMoves : QObject
+    {
+        QWidget* mainWindow = nullptr;
+        bool drawn = false;
+        QStringList moved;
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint && watched == mainWindow)
+                drawn = true;
+            const bool placed = event->type() == QEvent::Resize || event->type() == QEvent::Move;
+            if (drawn && placed &&
+                (qobject_cast<QMdiSubWindow*>(watched) || qobject_cast<QTabBar*>(watched) ||
+                 qobject_cast<QToolBar*>(watched)))
+                moved << watched->metaObject()->className();
+            return false;
+        }
+    } late;
+    qApp->installEventFilter(&late);
+    ASSERT_EQ(start({"http://a.test/"}), Outcome::Running);
+    late.mainWindow = &form();
+    ASSERT_TRUE(waitFor([&] { return form().Registry().Browser.Count() == 1 && late.drawn; }));
+    settle();
+    qApp->removeEventFilter(&late);
+    EXPECT_EQ(late.moved, QStringList());
 }
 
 TEST_F(StartupSequenceTest, TheEngineIconWaitsUntilTheFirstPageHasLoaded)

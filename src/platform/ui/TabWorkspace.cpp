@@ -186,6 +186,9 @@ void TabWorkspace::setTabsVisible(bool visible)
 {
     m_tabsVisible = visible;
     m_tabs->setVisible(visible);
+    // The strip takes its room at once: a window drawn before it has it is laid out and drawn
+    // again whole a moment later, its page's view resized on the way.
+    m_layout->activate();
 }
 
 bool TabWorkspace::tabsVisible() const

@@ -7,8 +7,12 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
-int BrowserRegistry::NewWindowState() const
+#include <utility>
+
+int BrowserRegistry::NewWindowState()
 {
+    if (std::exchange(m_nextMaximized, false))
+        return 2;
     const frmBrowser* active = Active();
     return active ? active->WindowState() : (bNormalWinState ? 0 : LastWindowState);
 }

@@ -31,8 +31,12 @@ public:
     bool bExitloop = false;
 
     bool AtLimit() const { return counter >= MaxBrowser; }
-    // The state a new window starts in: the active window's, else the one chosen above.
-    int NewWindowState() const;
+    // The state a new window starts in: maximised when asked for the next window, else the
+    // active window's, else the one chosen above.
+    int NewWindowState();
+    // The window-open queue maximises a window it opens alone; it opens maximised at once, so
+    // its page's view is not laid out and drawn at another size first.
+    void OpenNextMaximized() { m_nextMaximized = true; }
     // Gives the window the next ID, registers it under its key, makes it the front window and
     // counts it.
     void Register(frmBrowser& window);
@@ -62,4 +66,5 @@ public:
 
 private:
     TabWorkspace& m_workspace;
+    bool m_nextMaximized = false;
 };

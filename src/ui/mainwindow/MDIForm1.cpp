@@ -60,6 +60,7 @@
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -452,6 +453,9 @@ frmBrowser* MDIForm1::CreateBrowser(const QString& /*sParent*/, bool bNoToolbar,
         m_pageNavigation->SetMenuPrevNext();
         const QAction* tabControl = m_commandBars->FindControl(MainCommand::TabControl);
         m_tabStrip->SetTabVisible(tabControl ? tabControl->isChecked() : m_tabStrip->bTabVisible);
+        // Its bars take their places now, before the window is first drawn: placed a moment
+        // later, it would be drawn twice.
+        window->layout()->activate();
         return window;
     } catch (const std::exception& error) {
         const QString description = QString::fromStdString(error.what());

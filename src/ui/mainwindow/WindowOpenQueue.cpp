@@ -58,6 +58,8 @@ void WindowOpenQueue::WndOpenTimer_Timer()
                 m_services.media().PauseMediaPlaying(true);
                 m_services.media().OpenWMPWindow(text);
             } else {
+                if (m_registry.Browser.Count() == 0)
+                    m_registry.OpenNextMaximized();
                 m_host.NewBrowserAt(TrimApostr(text));
             }
             m_wndUrlColl.Remove(1);

@@ -45,6 +45,20 @@ struct RedIconFolder
     bool saved = false;
 };
 
+// A menu's bars drawing their icons from the red picture's folder.
+struct RedIconBars
+{
+    RedIconBars()
+    {
+        bars.addBar(&menu);
+        bars.setImageManager(&images);
+    }
+    RedIconFolder pictures;
+    ImageManager images{pictures.folder.path()};
+    QMenu menu;
+    CommandBars bars;
+};
+
 QList<int> executedIds(const QSignalSpy& spy)
 {
     QList<int> ids;
@@ -147,16 +161,13 @@ TEST(CommandBars, ChoosingAControlRaisesItsIdAndLeavesTheCheckMarkToTheHandler)
 
 TEST(CommandBars, PropertiesTravelWithTheControl)
 {
-    RedIconFolder pictures;
-    ASSERT_TRUE(pictures.saved);
-    ImageManager images(pictures.folder.path());
-    EXPECT_TRUE(images.contains(104));
-    EXPECT_FALSE(images.contains(105));
+    RedIconBars w;
+    ASSERT_TRUE(w.pictures.saved);
+    EXPECT_TRUE(w.images.contains(104));
+    EXPECT_FALSE(w.images.contains(105));
 
-    QMenu menu;
-    CommandBars bars;
-    bars.addBar(&menu);
-    bars.setImageManager(&images);
+    CommandBars& bars = w.bars;
+    QMenu& menu = w.menu;
     QAction* home = bars.addControl(&menu, 1001, "Home");
     bars.setIconId(home, 104);
     QAction* none = bars.addControl(&menu, 1003, "Blank");
@@ -186,13 +197,10 @@ TEST(CommandBars, PropertiesTravelWithTheControl)
 
 TEST(CommandBars, ControlsOfOneIdShareOneIconUntilAnotherPictureComes)
 {
-    RedIconFolder pictures;
-    ASSERT_TRUE(pictures.saved);
-    ImageManager images(pictures.folder.path());
-    QMenu menu;
-    CommandBars bars;
-    bars.addBar(&menu);
-    bars.setImageManager(&images);
+    RedIconBars w;
+    ASSERT_TRUE(w.pictures.saved);
+    CommandBars& bars = w.bars;
+    QMenu& menu = w.menu;
     QAction* one = bars.addControl(&menu, 1001, "One");
     QAction* two = bars.addControl(&menu, 1002, "Two");
     for (bool faded : {false, true}) {
@@ -204,7 +212,7 @@ TEST(CommandBars, ControlsOfOneIdShareOneIconUntilAnotherPictureComes)
 
     QPixmap blue(16, 16);
     blue.fill(Qt::blue);
-    images.AddIcon(104, blue);
+    w.images.AddIcon(104, blue);
     bars.setIconId(one, 104);
     EXPECT_EQ(one->icon().pixmap(QSize(16, 16)).toImage().pixelColor(8, 8), QColor(Qt::blue));
     EXPECT_EQ(two->icon().pixmap(QSize(16, 16)).toImage().pixelColor(8, 8), QColor(Qt::red));
@@ -213,20 +221,15 @@ TEST(CommandBars, ControlsOfOneIdShareOneIconUntilAnotherPictureComes)
 TEST(CommandBars, AnIconsPictureIsReadWhenItIsFirstDrawn)
 {
     // Bars and menus are built with all their icons at start-up; a menu's show only when it opens.
-    RedIconFolder pictures;
-    ASSERT_TRUE(pictures.saved);
-    ImageManager images(pictures.folder.path());
-    QMenu menu;
-    CommandBars bars;
-    bars.addBar(&menu);
-    bars.setImageManager(&images);
-    QAction* home = bars.addControl(&menu, 1001, "Home");
-    bars.setIconId(home, 104);
+    RedIconBars w;
+    ASSERT_TRUE(w.pictures.saved);
+    QAction* home = w.bars.addControl(&w.menu, 1001, "Home");
+    w.bars.setIconId(home, 104);
     EXPECT_FALSE(home->icon().isNull());
 
     QImage green(16, 16, QImage::Format_ARGB32);
     green.fill(Qt::green);
-    ASSERT_TRUE(green.save(pictures.folder.filePath("104.png")));
+    ASSERT_TRUE(green.save(w.pictures.folder.filePath("104.png")));
     EXPECT_EQ(home->icon().pixmap(QSize(16, 16)).toImage().pixelColor(8, 8), QColor(Qt::green));
 }
 

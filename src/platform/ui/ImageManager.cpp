@@ -4,9 +4,8 @@
 #include <QIconEngine>
 #include <QPainter>
 
-#include <functional>
 #include <memory>
-#include <utility>
+#include <optional>
 
 namespace {
 
@@ -34,15 +33,16 @@ QIcon iconOf(const QPixmap& picture, bool fadedIcons)
     return icon;
 }
 
-// An icon whose picture is read the first time it is drawn or measured: the bars and menus get
-// every icon when they are built, at start-up, but a menu's pictures show only when it opens.
-// Copies share the icon once made.
+// An icon whose picture file is read the first time it is drawn or measured: the bars and menus
+// get every icon when they are built, at start-up, but a menu's pictures show only when it
+// opens. Copies share the icon once made.
 class DeferredIconEngine final : public QIconEngine
 {
 public:
-    explicit DeferredIconEngine(std::function<QIcon()> make) : m_state(std::make_shared<State>())
+    DeferredIconEngine(const QString& file, bool fadedIcons) : m_state(std::make_shared<State>())
     {
-        m_state->make = std::move(make);
+        m_state->file = file;
+        m_state->fadedIcons = fadedIcons;
     }
 
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
@@ -73,15 +73,16 @@ public:
 private:
     struct State
     {
-        std::function<QIcon()> make;
-        QIcon icon;
+        QString file;
+        bool fadedIcons = false;
+        std::optional<QIcon> icon;
     };
 
     const QIcon& made() const
     {
-        if (m_state->make)
-            m_state->icon = std::exchange(m_state->make, nullptr)();
-        return m_state->icon;
+        if (!m_state->icon)
+            m_state->icon = iconOf(QPixmap(m_state->file), m_state->fadedIcons);
+        return *m_state->icon;
     }
 
     std::shared_ptr<State> m_state;
@@ -118,8 +119,7 @@ QIcon ImageManager::icon(int iconId, bool fadedIcons) const
     if (const auto added = m_added.constFind(iconId); added != m_added.constEnd())
         icon = iconOf(*added, fadedIcons);
     else if (const QString file = fileOf(iconId); QFileInfo::exists(file))
-        icon =
-            QIcon(new DeferredIconEngine([file, fadedIcons] { return iconOf(QPixmap(file), fadedIcons); }));
+        icon = QIcon(new DeferredIconEngine(file, fadedIcons));
     made.insert(iconId, icon);
     return icon;
 }

@@ -68,6 +68,9 @@ void readAtom(const pugi::xml_node& root, FeedContent& feed)
     feed.modifiedDate = feedChildText(root, "modified");
     for (const pugi::xml_node& entry : root.children("entry")) {
         FeedItem read = feedItemOf(entry, "content");
+        // An entry without content (most Atom 1.0 entries) gives its text as its summary.
+        if (read.description.isEmpty())
+            read.description = feedChildText(entry, "summary");
         read.title = atomTitleOf(entry);
         read.link = XmlDocument::attribute(entry.child("link"), "href");
         feed.items.append(read);

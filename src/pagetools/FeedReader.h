@@ -51,7 +51,8 @@ namespace FeedReader {
 // written, prefix included ("rdf:RDF", "dc:date"), never by namespace; a child is the first
 // child element of that name and its value all the text below it, so an escaped or CDATA
 // description arrives as HTML source. An Atom title of type "html" reads as the text its markup
-// shows. A channel without a title, and an Atom link without an address, read as empty.
+// shows; an Atom entry without content shows its summary. A channel without a title, and an
+// Atom link without an address, read as empty.
 FeedContent Read(const XmlDocument& document, const QString& address);
 
 } // namespace FeedReader

@@ -152,19 +152,27 @@ TEST_F(FeedReaderTest, EachFormatIsReadByItsOwnNamesAsWritten)
          "",
          "",
          {}},
-        {"Atom: content and link href, neither updated nor summary",
+        {"Atom: content, else summary, and link href; no updated",
          "<feed xmlns='http://www.w3.org/2005/Atom'><title>Atom</title><updated>2026</updated>"
          "<entry><title>E</title><summary>Sum</summary><updated>2026</updated>"
          "<link rel='alternate' href='http://e.example/e'/><link href='http://e.example/second'/></entry>"
          "<entry><title>Bare</title><content type='html'>&lt;i&gt;c&lt;/i&gt;</content><link "
          "rel='x'/></entry>"
+         "<entry><title>Both</title><summary>Short</summary><content>Long</content></entry>"
+         "<entry><title>Out of line</title><summary type='html'>&lt;b&gt;s&lt;/b&gt;</summary>"
+         "<content src='http://e.example/full'/></entry>"
+         "<entry><title>None</title></entry>"
          "</feed>",
          FeedContent::Kind::Atom,
          "Atom",
          "",
          "",
          "",
-         {{"E", "http://e.example/e", "", ""}, {"Bare", "", "<i>c</i>", ""}}},
+         {{"E", "http://e.example/e", "Sum", ""},
+          {"Bare", "", "<i>c</i>", ""},
+          {"Both", "", "Long", ""},
+          {"Out of line", "", "<b>s</b>", ""},
+          {"None", "", "", ""}}},
         {"Atom titles of type html read as their text, others as written",
          "<feed xmlns='http://www.w3.org/2005/Atom'><title type='html'>Atom &lt;b&gt;feed&lt;/b&gt; "
          "&amp;amp; "

@@ -6,6 +6,7 @@
 #include <QMdiSubWindow>
 #include <QSignalBlocker>
 #include <QTabBar>
+#include <QWindowStateChangeEvent>
 
 #include <algorithm>
 #include <utility>
@@ -34,8 +35,9 @@ public:
         return (area->viewport()->size() * 3 / 4).expandedTo(minimumSizeHint());
     }
 
-    // Set while the window took a size before its area was ever shown: that size was
-    // measured against an area that had none yet.
+    // Set while the window's normal size was taken before its area was ever shown: that size
+    // was measured against an area that had none yet. A window made maximised (or minimised)
+    // then keeps it as the size it goes back to.
     bool sizedBlind = false;
     // The state last set; a resize clears "maximised" from windowState() until it ends.
     Qt::WindowStates settledState = Qt::WindowNoState;
@@ -43,18 +45,38 @@ public:
 protected:
     void changeEvent(QEvent* event) override
     {
+        if (event->type() != QEvent::WindowStateChange) {
+            QMdiSubWindow::changeEvent(event);
+            return;
+        }
         // The event comes after every change of state, never for the resize's passing one.
-        if (event->type() == QEvent::WindowStateChange)
-            settledState = windowState();
+        const bool wasNormal = isNormal(static_cast<QWindowStateChangeEvent*>(event)->oldState());
+        settledState = windowState();
+        if (wasNormal && !isNormal(settledState) && !areaShown())
+            sizedBlind = true;
+        const bool blindNormalSize = sizedBlind;
         QMdiSubWindow::changeEvent(event);
+        // Back to normal for the first time in sight of its area: the cascade size rather
+        // than the size measured blind (a caption and a cut bar).
+        if (blindNormalSize && isNormal(settledState) && areaShown())
+            resize(sizeHint());
     }
 
     void resizeEvent(QResizeEvent* event) override
     {
         QMdiSubWindow::resizeEvent(event);
-        const QMdiArea* area = mdiArea();
-        sizedBlind = area && !area->isVisible();
+        if (!areaShown())
+            sizedBlind = true;
+        else if (isNormal(settledState))
+            sizedBlind = false;
     }
+
+private:
+    static bool isNormal(Qt::WindowStates state)
+    {
+        return !(state & (Qt::WindowMaximized | Qt::WindowMinimized));
+    }
+    bool areaShown() const { return mdiArea() && mdiArea()->isVisible(); }
 };
 
 // A tab bar whose tabs, short of room, give up their text's end only down to a readable start
@@ -148,16 +170,15 @@ QMdiSubWindow* TabWorkspace::addWindow(QWidget* widget)
     widget->installEventFilter(this);
     connect(window, &QObject::destroyed, this, &TabWorkspace::removeTabOf);
 
-    int at = m_tabs->count();
-    if (m_newTabsLeft && m_tabs->currentIndex() >= 0)
-        at = m_tabs->currentIndex();
+    const int at = m_newTabsLeft ? 0 : m_tabs->count();
+    int index = 0;
     {
         const QSignalBlocker blocker(m_tabs);
-        at =
+        index =
             m_tabs->insertTab(at, m_iconsVisible ? widget->windowIcon() : QIcon(), workspaceTabText(*widget));
-        m_tabs->setTabData(at, QVariant::fromValue(static_cast<QObject*>(window)));
+        m_tabs->setTabData(index, QVariant::fromValue(static_cast<QObject*>(window)));
     }
-    Q_EMIT newItem(at);
+    Q_EMIT newItem(index);
     return window;
 }
 

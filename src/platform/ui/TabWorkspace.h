@@ -49,7 +49,7 @@ public:
     void setPosition(Position position);
     Position position() const { return m_position; }
 
-    // New tabs go beside the active tab on its left instead of at the end.
+    // New tabs go to the left end of the strip instead of the right end.
     void setNewTabsLeft(bool left) { m_newTabsLeft = left; }
     void setTabIconsVisible(bool visible);
 

@@ -146,7 +146,8 @@ Q_SIGNALS:
     // The page's navigation has completed (also with the engine's error page when the address
     // could not be loaded); LocationURL and LocationName describe the new page. When the user
     // chose to stay on a page that asked before being left, Navigate's request ends with this
-    // report of the page that stays, then DownloadComplete.
+    // report of the page that stays, then DownloadComplete; so does a navigation that ends
+    // without replacing the page (a file to download).
     void NavigateComplete2(const QString& URL);
     void DocumentComplete(const QString& URL);
     // A load of the page ended: completed, failed or stopped.

@@ -391,10 +391,16 @@ bool WebBrowserControl::acceptNavigation(const QUrl& url, QWebEnginePage::Naviga
 
 void WebBrowserControl::pageRefusedToLeave()
 {
-    // The requested load never starts: the window learns that the page it shows stays.
+    // The requested load never starts.
     if (!m_navigationPending)
         return;
     m_navigationPending = false;
+    reportPageStays();
+}
+
+void WebBrowserControl::reportPageStays()
+{
+    // The window learns that the page it shows stays, and shows its address again.
     Q_EMIT ProgressChange(-1, 100);
     Q_EMIT NavigateComplete2(LocationURL());
     Q_EMIT DownloadComplete();
@@ -437,9 +443,15 @@ void WebBrowserControl::onLoadingChanged(const QWebEngineLoadingInfo& info)
         // player, and the engine ends that load as stopped once the player has the file: the
         // page is there, as after any finished load. A load the program stopped is not, nor one
         // another navigation took over.
-        if (m_stopAsked || m_navigationPending || m_page->isLoading() || info.url() != m_page->url()) {
+        if (m_stopAsked || m_navigationPending || m_page->isLoading()) {
             Q_EMIT ProgressChange(-1, 100);
             Q_EMIT DownloadComplete();
+            return;
+        }
+        // A load of another address that ended by itself without replacing the page (it was a
+        // file to download, or had no content): the page shown before stays.
+        if (info.url() != m_page->url()) {
+            reportPageStays();
             return;
         }
         break;

@@ -66,6 +66,8 @@ private:
     bool acceptNavigation(const QUrl& url, QWebEnginePage::NavigationType type, bool isMainFrame);
     // The user chose to stay on the page rather than leave it for the address asked for.
     void pageRefusedToLeave();
+    // The page shown stays after a navigation that did not replace it.
+    void reportPageStays();
     // The page the program wrote last is the one shown (loaded or loading).
     bool showsWrittenPage() const;
     bool isWrittenPage(const QUrl& url) const;

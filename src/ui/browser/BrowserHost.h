@@ -101,6 +101,9 @@ public:
     virtual void PageWindowOpened(frmBrowser* /*opener*/, frmBrowser* /*window*/, bool /*behind*/) {}
     // The size of the area the windows live in, in pixels; empty when there is none.
     virtual QSize ClientAreaSize() const { return {}; }
+    // The main window is tiling its windows: each takes the share of the area the tile gives
+    // it, a feed window too.
+    virtual bool TilingWindows() const { return false; }
 
     // --- the main window's commands a window's own command bars run
 

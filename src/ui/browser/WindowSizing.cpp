@@ -67,7 +67,9 @@ void WindowSizing::RefitMediaPage()
 
 void WindowSizing::KeepFeedWindowSize()
 {
-    if (!m_window.sXmlFeedUrl.isEmpty())
+    // A tile places every window in its share of the area; the feed width waits for the
+    // window's next resize.
+    if (!m_window.sXmlFeedUrl.isEmpty() && !m_host.TilingWindows())
         FitFeedWindow();
 }
 

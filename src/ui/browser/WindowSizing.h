@@ -9,9 +9,10 @@ class frmBrowser;
 struct PageSnapshot;
 
 // A browser window's size rules. On every resize a feed window in the normal state keeps its
-// fixed width and at least half the main window's height, and a media page that reports a
-// sizing state gets its window refitted. After an HTML page has loaded, a normal window whose
-// page view did not fill the room the bars leave takes the page's own size.
+// fixed width and at least half the main window's height (but for the main window's tiling,
+// which gives it its share of the area), and a media page that reports a sizing state gets
+// its window refitted. After an HTML page has loaded, a normal window whose page view did not
+// fill the room the bars leave takes the page's own size.
 class WindowSizing
 {
 public:

@@ -65,6 +65,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTabBar>
@@ -643,11 +644,13 @@ void MDIForm1::ArrangeCascade()
 
 void MDIForm1::ArrangeVertical()
 {
+    const QScopedValueRollback tiling(m_tiling, true);
     m_workspace->tileRows();
 }
 
 void MDIForm1::ArrangeHorizontal()
 {
+    const QScopedValueRollback tiling(m_tiling, true);
     m_workspace->tileColumns();
 }
 

@@ -360,6 +360,7 @@ private:
     PageWindow* CreatePageWindowAt(const QString& startingAddress) override;
     void PageWindowOpened(frmBrowser* opener, frmBrowser* window, bool behind) override;
     QSize ClientAreaSize() const override;
+    bool TilingWindows() const override { return m_tiling; }
     void SetMainControlEnabled(int id, bool enabled) override;
 
     Prefer* m_prefer;
@@ -379,6 +380,7 @@ private:
     MainWindowDrops* m_drops = nullptr;
     std::unique_ptr<SessionWindowOpener> m_sessionWindows;
     bool m_unloaded = false;
+    bool m_tiling = false; // while Vertical or Horizontal places the windows
     bool m_startSettled = false;
     std::unique_ptr<BarToggles> m_barToggles;
     std::unique_ptr<PageNavigationMirror> m_pageNavigation;

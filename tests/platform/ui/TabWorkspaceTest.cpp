@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTabBar>
+#include <QTest>
 
 namespace {
 
@@ -54,18 +55,33 @@ TEST(TabWorkspace, TabsFollowTheirWindows)
     EXPECT_EQ(workspace.windowAt(0), second);
 }
 
-TEST(TabWorkspace, NewTabsGoLeftOfTheActiveTabWhenAsked)
+TEST(TabWorkspace, NewTabsGoToTheLeftEndWhenAsked)
 {
     TabWorkspace workspace;
+    workspace.resize(800, 600);
+    workspace.show();
     QSignalSpy added(&workspace, &TabWorkspace::newItem);
-    workspace.addWindow(page("a"))->show();
-    workspace.addWindow(page("b"))->show();
-    workspace.tabBar()->setCurrentIndex(1);
+    QList<QMdiSubWindow*> windows;
+    for (const char* title : {"a", "b", "c"}) {
+        windows << workspace.addWindow(page(title));
+        windows.last()->show();
+    }
+    workspace.mdiArea()->setActiveSubWindow(windows.at(1));
     workspace.setNewTabsLeft(true);
-    workspace.addWindow(page("c"));
-    EXPECT_EQ(workspace.tabBar()->tabText(1), "c");
-    EXPECT_EQ(added.count(), 3);
-    EXPECT_EQ(added.last().at(0).toInt(), 1);
+    QMdiSubWindow* leftmost = workspace.addWindow(page("d"));
+    ASSERT_EQ(workspace.count(), 4);
+    EXPECT_EQ(workspace.tabBar()->tabText(0), "d");
+    EXPECT_EQ(workspace.windowAt(0), leftmost);
+    EXPECT_EQ(added.count(), 4);
+    EXPECT_EQ(added.last().at(0).toInt(), 0);
+    // The tabs already there keep their order and their windows.
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(workspace.windowAt(i + 1), windows.at(i)) << i;
+
+    // The strip's own order again when it is switched off: the right end.
+    workspace.setNewTabsLeft(false);
+    workspace.addWindow(page("e"));
+    EXPECT_EQ(workspace.tabBar()->tabText(4), "e");
 }
 
 TEST(TabWorkspace, PositionsGiveTheStripItsShape)
@@ -214,6 +230,32 @@ TEST(TabWorkspace, NormalWindowsTakeTheCascadeSizeNotTheSizeOfTheirContent)
     workspace.mdiArea()->cascadeSubWindows();
     EXPECT_EQ(early->size(), area * 3 / 4);
     EXPECT_GT(late->widget()->height(), area.height() / 2);
+}
+
+TEST(TabWorkspace, AWindowMadeMaximisedBeforeTheAreaShowedGoesBackToTheCascadeSize)
+{
+    // Windows a start reopens maximised before the main window shows: the size they go back to
+    // was measured against an area of no size yet.
+    TabWorkspace workspace;
+    workspace.resize(1000, 800);
+    QList<QMdiSubWindow*> windows;
+    for (const char* title : {"one", "two"}) {
+        windows << workspace.addWindow(page(title));
+        windows.last()->showMaximized();
+    }
+    workspace.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&workspace));
+    const QSize area = workspace.mdiArea()->viewport()->size();
+    for (QMdiSubWindow* window : windows) {
+        window->showNormal();
+        EXPECT_EQ(window->size(), area * 3 / 4) << window->widget()->windowTitle().toStdString();
+    }
+
+    // A normal size the user gave in sight of the area is the one the window goes back to.
+    windows.first()->resize(500, 400);
+    windows.first()->showMaximized();
+    windows.first()->showNormal();
+    EXPECT_EQ(windows.first()->size(), QSize(500, 400));
 }
 
 TEST(TabWorkspace, ClosingAWindowActivatesTheOneUsedBeforeIt)

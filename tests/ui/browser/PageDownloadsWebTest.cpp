@@ -139,6 +139,24 @@ TEST_F(PageDownloadsWebTest, AFileLinkIsSavedWhereTheUserSays)
     EXPECT_EQ(notice->Items().first().caption, "again.zip has been saved in " + home.path() + "/chosen.");
 }
 
+TEST_F(PageDownloadsWebTest, AFileAddressTypedIntoTheAddressBoxIsSavedAndThePagesAddressShowsAgain)
+{
+    frmBrowser* window = open(server.url("/links"));
+    ASSERT_TRUE(loaded(window, server.url("/links")));
+    const QString target = home.path() + "/typed.zip";
+    dialogs.answerSaveFile(target);
+
+    window->bPageDone = false;
+    window->txtAdresstext->setEditText(server.url("/files/data.zip"));
+    window->NavigateToAddressText();
+    ASSERT_TRUE(waitFor([&] { return statusText() == "Download complete: " + target; }))
+        << statusText().toStdString();
+    EXPECT_EQ(readAll(target), zipBytes());
+    ASSERT_TRUE(loaded(window, server.url("/links")));
+    EXPECT_EQ(window->txtAdresstext->currentText(), server.url("/links"));
+    expectLinksPageKept(window);
+}
+
 TEST_F(PageDownloadsWebTest, ACancelledSaveLeavesNothingAndTheWindowAsItWas)
 {
     frmBrowser* window = open(server.url("/links"));

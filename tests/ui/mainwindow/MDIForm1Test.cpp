@@ -9,7 +9,9 @@
 #include "app/settings/PreferExt.h"
 #include "platform/ui/CommandBars.h"
 #include "platform/ui/TabWorkspace.h"
+#include "platform/ui/Twips.h"
 #include "platform/web/FakeWebBrowserControl.h"
+#include "ui/browser/WindowSizing.h"
 #include "ui/browser/frmBrowser.h"
 #include "ui/mainwindow/TabStripPlacement.h"
 #include "ui/mainwindow/WindowOpenQueue.h"
@@ -214,6 +216,45 @@ TEST_F(MDIForm1Test, NineWindowsNeitherGrowTheMaximisedWindowNorLeaveTheAreaWhen
     const QRect area = form->Workspace()->mdiArea()->viewport()->rect();
     for (QMdiSubWindow* window : form->Workspace()->mdiArea()->subWindowList())
         EXPECT_TRUE(area.contains(window->geometry())) << window->widget()->windowTitle().toStdString();
+}
+
+// Two pages and a feed window, whose own width (the feed width) is wider than a column.
+TEST_F(MDIForm1Test, TilingGivesAFeedWindowItsShareToo)
+{
+    open("http://127.0.0.1/one");
+    open("http://127.0.0.1/two");
+    form->OpenXmlFeedBkm("http://127.0.0.1/feed.xml");
+    frmBrowser* feed = form->Registry().Browser.Item(3);
+    ASSERT_FALSE(feed->sXmlFeedUrl.isEmpty());
+    form->SetActiveFormState(feed, 0);
+    settle();
+    QMdiArea* area = form->Workspace()->mdiArea();
+    const QRect room = area->viewport()->rect();
+    ASSERT_LT(room.width() / 3, TwipsToPixels(WindowSizing::kFeedWidthTwips, feed));
+
+    const auto expectTiled = [&](int command, const char* name) {
+        SCOPED_TRACE(name);
+        form->MDICommandBars_Execute(command);
+        settle();
+        QRect covered;
+        for (QMdiSubWindow* window : area->subWindowList()) {
+            EXPECT_TRUE(room.contains(window->geometry())) << window->widget()->windowTitle().toStdString();
+            for (QMdiSubWindow* other : area->subWindowList()) {
+                if (other != window) {
+                    EXPECT_FALSE(window->geometry().intersects(other->geometry()));
+                }
+            }
+            covered |= window->geometry();
+        }
+        EXPECT_EQ(covered, room);
+    };
+    expectTiled(MainCommand::TileHorizontal, "columns");
+    expectTiled(MainCommand::TileVertical, "rows");
+    EXPECT_EQ(feed->Frame()->width(), room.width());
+
+    // Resized afterwards, the feed window takes its own width again.
+    feed->Frame()->resize(feed->Frame()->width() - 10, feed->Frame()->height());
+    EXPECT_EQ(feed->Frame()->width(), TwipsToPixels(WindowSizing::kFeedWidthTwips, feed));
 }
 
 TEST_F(MDIForm1Test, TabControlToggleWaitsForAWindow)

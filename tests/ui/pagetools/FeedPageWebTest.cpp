@@ -143,6 +143,27 @@ TEST_F(FeedPageWebTest, AFeedShowsItsItemsWhoseTogglesFoldAndUnfoldThem)
     EXPECT_GE(frame->height(), form->height() / 2);
 }
 
+TEST_F(FeedPageWebTest, AnAtomEntryWithoutContentShowsItsSummary)
+{
+    server.setFile("/atom.xml",
+                   "<?xml version='1.0' encoding='utf-8'?><feed xmlns='http://www.w3.org/2005/Atom'>"
+                   "<title>Atom news</title><updated>2026-12-15T10:00:00Z</updated>"
+                   "<entry><title>One</title><link href='http://127.0.0.1:9/one'/>"
+                   "<updated>2026-12-15T10:00:00Z</updated><summary>Summary of one</summary></entry>"
+                   "<entry><title>Two</title><summary>Short</summary>"
+                   "<content type='text'>Content of two</content></entry></feed>",
+                   "application/atom+xml");
+    const QString url = server.url("/atom.xml");
+    form->OpenXmlFeedBkm(url);
+    frmBrowser* window = form->Registry().Browser.Item(form->Registry().Browser.Count());
+    ASSERT_TRUE(showsFeedPage(window));
+    ASSERT_TRUE(waitFor([&] { return window->sFormCaption == "Atom news"; }));
+    EXPECT_EQ(pageValue(window, "Array.from(document.querySelectorAll('div.scroll')).map(function (e) { "
+                                "return e.textContent.trim(); }).join('|')")
+                  .toString(),
+              "Summary of one|Content of two");
+}
+
 // The header shows the channel's picture when it loads, and nothing in its place when it does not
 // or when the feed has none: neither the engine's broken-picture sign nor an empty box.
 TEST_F(FeedPageWebTest, TheChannelPictureShowsWhenItLoadsAndNothingShowsInItsPlaceOtherwise)

@@ -28,6 +28,7 @@
 #include <QTabBar>
 #include <QTest>
 #include <QToolBar>
+#include <QToolButton>
 
 namespace {
 
@@ -410,6 +411,26 @@ TEST_F(MainCommandBarsTest, InitialStatesFollowTheSettings)
     EXPECT_EQ(bars().btnSearchProvider, CommandBars::FindControlIn(bars().MenuBar, C::SearchEngines, false));
     EXPECT_EQ(bars().barAnimMenuButt, find(C::AnimButton));
     EXPECT_FALSE(find(C::NewWindow)->icon().isNull()); // the pictures are compiled in
+}
+
+// A button without its picture shows its caption instead: the search button's is the search
+// engine's address, which then reads as a second address box.
+TEST_F(MainCommandBarsTest, EveryButtonOfABrowserWindowsToolbarShowsItsPicture)
+{
+    makeForm();
+    const frmBrowser* window = open();
+    ASSERT_NE(window, nullptr);
+    int buttons = 0;
+    for (QAction* control : window->CMDToolbar->actions()) {
+        if (control->isSeparator())
+            continue;
+        const auto* button = qobject_cast<QToolButton*>(window->CMDToolbar->widgetForAction(control));
+        ASSERT_NE(button, nullptr) << control->text().toStdString();
+        EXPECT_EQ(button->toolButtonStyle(), Qt::ToolButtonIconOnly) << control->text().toStdString();
+        EXPECT_FALSE(control->icon().isNull()) << control->text().toStdString();
+        ++buttons;
+    }
+    EXPECT_EQ(buttons, 11);
 }
 
 TEST_F(MainCommandBarsTest, SettingsDecideTheSearchRowScriptErrorsAndDefaultBrowserItems)

@@ -106,6 +106,12 @@ DefaultBrowserRegistration::Outcome DefaultBrowserRegistration::RegisterWithDesk
         outcome.failure = browserFailure.isEmpty() ? typesFailure : browserFailure;
     }
     outcome.browserNamed = m_desktop.defaultWebBrowser() == QLatin1String(kLauncherFileName);
+    // Each question takes the desktop's tools a while: the types are asked about only when a
+    // step failed.
+    if (outcome.failure.isEmpty() && outcome.browserNamed) {
+        outcome.typesTaken = types;
+        return outcome;
+    }
     for (const QString& type : types)
         (m_desktop.defaultForMimeType(type) == QLatin1String(kLauncherFileName) ? outcome.typesTaken
                                                                                 : outcome.typesLeft)

@@ -101,7 +101,7 @@ TEST_F(AutoRefreshTest, RefreshPageReloadsByWindowKind)
     EXPECT_EQ(recorder.callsStartingWith("CollectXmlFeed").size(), 1);
 }
 
-TEST_F(AutoRefreshTest, TheDialogWithoutRefreshShowsOnlyItsCheckBoxWithThreePreselected)
+TEST_F(AutoRefreshTest, TheDialogWithoutRefreshFoldsToItsCheckBoxWithThreePreselected)
 {
     frmRefresh dialog(0);
     EXPECT_GE(dialog.width(), WindowTitle::WholeTitleWidth(dialog.windowTitle()));

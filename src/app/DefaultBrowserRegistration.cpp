@@ -7,6 +7,8 @@
 #include "app/TextHelpers.h"
 #include "platform/RegistryStore.h"
 
+#include <algorithm>
+
 namespace {
 
 struct BrowserClassKey
@@ -69,7 +71,8 @@ QStringList DefaultBrowserRegistration::MimeTypes(bool bPicViewer)
     return types;
 }
 
-QString DefaultBrowserRegistration::RegisterAsDefaultBrowser(bool bPicViewer) const
+DefaultBrowserRegistration::Outcome
+DefaultBrowserRegistration::RegisterAsDefaultBrowser(bool bPicViewer) const
 {
     const QString command = OpenCommand();
     for (const BrowserClassKey& entry : browserClassKeys()) {
@@ -88,16 +91,106 @@ QString DefaultBrowserRegistration::RegisterAsDefaultBrowser(bool bPicViewer) co
     return RegisterWithDesktop(bPicViewer);
 }
 
-QString DefaultBrowserRegistration::RegisterWithDesktop(bool bPicViewer) const
+DefaultBrowserRegistration::Outcome DefaultBrowserRegistration::RegisterWithDesktop(bool bPicViewer) const
 {
     const QStringList types = MimeTypes(bPicViewer);
     const DesktopIntegration::Launcher launcher{
         kLauncherFileName,         AppInit::ProductDisplayName(),   ProgramPath(), types,
         {"Network", "WebBrowser"}, AppInit::ProgramFiles::IconSvg()};
-    QString failure = m_desktop.installLauncher(launcher);
-    if (failure.isEmpty())
-        failure = m_desktop.setDefaultWebBrowser(kLauncherFileName);
-    if (failure.isEmpty())
-        failure = m_desktop.setDefaultForMimeTypes(kLauncherFileName, types);
-    return failure;
+    Outcome outcome;
+    outcome.failure = m_desktop.installLauncher(launcher);
+    if (outcome.failure.isEmpty()) {
+        // Without its launcher the desktop could name nothing of the program.
+        const QString browserFailure = m_desktop.setDefaultWebBrowser(kLauncherFileName);
+        const QString typesFailure = m_desktop.setDefaultForMimeTypes(kLauncherFileName, types);
+        outcome.failure = browserFailure.isEmpty() ? typesFailure : browserFailure;
+    }
+    outcome.browserNamed = m_desktop.defaultWebBrowser() == QLatin1String(kLauncherFileName);
+    // Each question takes the desktop's tools a while: the types are asked about only when a
+    // step failed.
+    if (outcome.failure.isEmpty() && outcome.browserNamed) {
+        outcome.typesTaken = types;
+        return outcome;
+    }
+    for (const QString& type : types)
+        (m_desktop.defaultForMimeType(type) == QLatin1String(kLauncherFileName) ? outcome.typesTaken
+                                                                                : outcome.typesLeft)
+            .append(type);
+    return outcome;
+}
+
+// ---------------------------------------------------------------- what took
+
+namespace {
+
+const QStringList& webLinkTypes()
+{
+    static const QStringList types{"x-scheme-handler/http", "x-scheme-handler/https"};
+    return types;
+}
+
+// The types as a user calls them, each named once, in the order given.
+QString userNames(const QStringList& types)
+{
+    static const QList<std::pair<QString, QString>> names{
+        {"text/html", "web pages"},         {"application/xhtml+xml", "web pages"},
+        {"x-scheme-handler/http", "links"}, {"x-scheme-handler/https", "links"},
+        {"image/jpeg", "JPEG pictures"},    {"image/gif", "GIF pictures"},
+        {"image/png", "PNG pictures"},
+    };
+    QStringList said;
+    for (const QString& type : types) {
+        QString name = type;
+        for (const auto& [known, userName] : names) {
+            if (known == type)
+                name = userName;
+        }
+        if (!said.contains(name))
+            said << name;
+    }
+    if (said.size() < 2)
+        return said.join(QString());
+    const QString last = said.takeLast();
+    return said.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
+}
+
+} // namespace
+
+DefaultBrowserRegistration::Outcome::Took DefaultBrowserRegistration::Outcome::Result() const
+{
+    if (browserNamed && typesLeft.isEmpty())
+        return Took::All;
+    const bool linksOpenHere = std::all_of(webLinkTypes().begin(), webLinkTypes().end(),
+                                           [this](const QString& type) { return typesTaken.contains(type); });
+    return browserNamed || linksOpenHere ? Took::Partly : Took::Nothing;
+}
+
+QString DefaultBrowserRegistration::Outcome::Sentence() const
+{
+    const QString product = AppInit::ProductDisplayName();
+    const QString reason = failure.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(failure);
+    switch (Result()) {
+    case Took::All: {
+        const QStringList pictures = typesTaken.filter(QStringLiteral("image/"));
+        QString sentence =
+            QStringLiteral("%1 is now the default web browser: links and web pages open in %1.").arg(product);
+        if (!pictures.isEmpty())
+            sentence += QStringLiteral(" %1 open in %2 too.").arg(userNames(pictures), product);
+        return sentence;
+    }
+    case Took::Partly:
+        if (browserNamed) {
+            return QStringLiteral("%1 is now the default web browser, but the desktop still opens %2 with "
+                                  "another program%3.")
+                .arg(product, userNames(typesLeft), reason);
+        }
+        return QStringLiteral("Links now open in %1, but the desktop does not name %1 as its default web "
+                              "browser%2.")
+            .arg(product, reason);
+    case Took::Nothing:
+        break;
+    }
+    return QStringLiteral("%1 could not be made the default web browser: the desktop still opens links "
+                          "with another program%2.")
+        .arg(product, reason);
 }

@@ -18,6 +18,26 @@ public:
     // The browser's program file: its fixed name, whatever name it was started under.
     static constexpr auto kProgramFileName = "vantrel";
 
+    // What the desktop took of a registration, as it answers when asked afterwards.
+    struct Outcome
+    {
+        enum class Took
+        {
+            All,     // the desktop names the program as its browser and for every type asked
+            Partly,  // the browser or the web links, not everything
+            Nothing, // the desktop still opens web links with another program
+        };
+        bool browserNamed = false;
+        QStringList typesTaken;
+        QStringList typesLeft;
+        // The first step that reported a failure; empty when none did.
+        QString failure;
+
+        Took Result() const;
+        // What the user is told, in one or two sentences.
+        QString Sentence() const;
+    };
+
     explicit DefaultBrowserRegistration(QString programFileName = kProgramFileName,
                                         DesktopIntegration desktop = DesktopIntegration());
 
@@ -27,13 +47,14 @@ public:
     // The media types the desktop is asked to open with the program.
     static QStringList MimeTypes(bool bPicViewer);
 
-    // Writes the registration. Registry keys that do not exist are skipped silently; a desktop
-    // step that fails ends the registration and its reason comes back (empty on success).
-    QString RegisterAsDefaultBrowser(bool bPicViewer) const;
+    // Writes the registration and asks the desktop what took. Registry keys that do not exist
+    // are skipped silently. Every desktop step is tried, for outside a full desktop session
+    // xdg-settings may fail while the types' defaults, which decide what opens links, take.
+    Outcome RegisterAsDefaultBrowser(bool bPicViewer) const;
 
 private:
     QString ProgramPath() const;
-    QString RegisterWithDesktop(bool bPicViewer) const;
+    Outcome RegisterWithDesktop(bool bPicViewer) const;
 
     QString m_programFileName;
     DesktopIntegration m_desktop;

@@ -141,7 +141,7 @@ void WriteIconsVisible(bool bShow)
 void RegisterAsDefaultBrowser(const QString& programFileName)
 {
     try {
-        // A desktop tool that fails ends the registration; its reason is not shown.
+        // The configurator has no window: what the desktop took is not shown.
         DefaultBrowserRegistration(programFileName).RegisterAsDefaultBrowser(false);
     } catch (const std::exception&) {
         // The run goes on with the launcher.

@@ -29,6 +29,7 @@ DesktopIntegration::RunResult runProcess(const QString& program, const QStringLi
     result.started = process.exitStatus() == QProcess::NormalExit;
     result.exitCode = process.exitCode();
     result.errorOutput = process.readAllStandardError();
+    result.output = process.readAllStandardOutput();
     return result;
 }
 
@@ -123,6 +124,26 @@ QString DesktopIntegration::setDefaultForMimeTypes(const QString& launcherFileNa
     if (mimeTypes.isEmpty())
         return {};
     return run(QStringLiteral("xdg-mime"), QStringList{"default", launcherFileName} + mimeTypes);
+}
+
+QString DesktopIntegration::defaultWebBrowser() const
+{
+    return answer(QStringLiteral("xdg-settings"), {"get", "default-web-browser"});
+}
+
+QString DesktopIntegration::defaultForMimeType(const QString& mimeType) const
+{
+    if (mimeType.isEmpty() || mimeType.startsWith('-'))
+        return {};
+    return answer(QStringLiteral("xdg-mime"), {"query", "default", mimeType});
+}
+
+QString DesktopIntegration::answer(const QString& program, const QStringList& arguments) const
+{
+    const RunResult result = m_runner(program, arguments);
+    if (!result.started || result.exitCode != 0)
+        return {};
+    return QString::fromLocal8Bit(result.output).trimmed().section('\n', 0, 0).trimmed();
 }
 
 QString DesktopIntegration::run(const QString& program, const QStringList& arguments) const

@@ -20,6 +20,7 @@ public:
         bool started = false;
         int exitCode = -1;
         QByteArray errorOutput;
+        QByteArray output;
     };
     using ProgramRunner = std::function<RunResult(const QString& program, const QStringList& arguments)>;
 
@@ -47,8 +48,15 @@ public:
     QString setDefaultWebBrowser(const QString& launcherFileName) const;
     QString setDefaultForMimeTypes(const QString& launcherFileName, const QStringList& mimeTypes) const;
 
+    // What the desktop names now, as launcher file names: its web browser, and the program that
+    // opens a media type. Empty when it names none or the tool cannot tell.
+    QString defaultWebBrowser() const;
+    QString defaultForMimeType(const QString& mimeType) const;
+
 private:
     QString run(const QString& program, const QStringList& arguments) const;
+    // The first line a tool printed, when it ended well.
+    QString answer(const QString& program, const QStringList& arguments) const;
 
     ProgramRunner m_runner;
 };

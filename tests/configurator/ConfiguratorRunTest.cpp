@@ -218,9 +218,10 @@ TEST_F(ConfiguratorRunTest, ReinstRegistersTheBrowserAndShowsTheLauncher)
     EXPECT_TRUE(store.keyExists(HKCR, R"(jpegfile\shell\open\ddeexec\Topic)"));
     EXPECT_EQ(defaultText(HKCU, kStartMenuInternet), "vantrel");
 
-    EXPECT_EQ(tools->calls(), QStringList({"xdg-settings set default-web-browser vantrel.desktop",
-                                           "xdg-mime default vantrel.desktop text/html application/xhtml+xml "
-                                           "x-scheme-handler/http x-scheme-handler/https"}));
+    EXPECT_EQ(tools->changes(),
+              QStringList({"xdg-settings set default-web-browser vantrel.desktop",
+                           "xdg-mime default vantrel.desktop text/html application/xhtml+xml "
+                           "x-scheme-handler/http x-scheme-handler/https"}));
     const QByteArray browserLauncher = readAll(DesktopIntegration::applicationsFolder() + "/vantrel.desktop");
     EXPECT_TRUE(browserLauncher.contains(execLine(programFolder)));
     EXPECT_TRUE(browserLauncher.contains(
@@ -235,7 +236,11 @@ TEST_F(ConfiguratorRunTest, AFailingDesktopToolStillLeavesTheLauncherShown)
     tools.emplace(home.path(), 2, 0);
     RegistryStore().createKey(HKLM, kInstallInfo);
     run({"/reinst", "vantrel"});
-    EXPECT_EQ(tools->calls(), QStringList({"xdg-settings set default-web-browser vantrel.desktop"}));
+    // The types' defaults are still set: they decide what opens links.
+    EXPECT_EQ(tools->changes(),
+              QStringList({"xdg-settings set default-web-browser vantrel.desktop",
+                           "xdg-mime default vantrel.desktop text/html application/xhtml+xml "
+                           "x-scheme-handler/http x-scheme-handler/https"}));
     EXPECT_TRUE(QFileInfo::exists(quickLaunch));
     EXPECT_EQ(iconsVisible(), RegistryStore::encodeDword(1));
 }

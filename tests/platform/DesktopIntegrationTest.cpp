@@ -27,7 +27,7 @@ protected:
 
     TempHome home;
     QList<Call> calls;
-    DesktopIntegration::RunResult answer{true, 0, {}};
+    DesktopIntegration::RunResult answer{true, 0, {}, {}};
 };
 
 } // namespace
@@ -79,17 +79,42 @@ TEST_F(DesktopIntegrationTest, ToolsGetTheirArgumentListsAndTheirFailuresAreRepo
     EXPECT_EQ(calls[1].arguments,
               QStringList({"default", "vantrel.desktop", "text/html", "x-scheme-handler/https"}));
 
-    answer = {true, 3, "xdg-settings: unknown desktop environment\nmore\n"};
+    answer = {true, 3, "xdg-settings: unknown desktop environment\nmore\n", {}};
     EXPECT_EQ(desktop().setDefaultWebBrowser("vantrel.desktop"),
               "xdg-settings set default-web-browser vantrel.desktop: exit code 3 "
               "(xdg-settings: unknown desktop environment)");
-    answer = {false, -1, {}};
+    answer = {false, -1, {}, {}};
     EXPECT_EQ(desktop().setDefaultForMimeTypes("vantrel.desktop", {"text/html"}),
               "xdg-mime default vantrel.desktop text/html: the program could not be run");
 
     // A name that a tool would take for an option is never passed.
     calls.clear();
     EXPECT_NE(desktop().setDefaultWebBrowser("--help"), "");
+    EXPECT_TRUE(calls.isEmpty());
+}
+
+TEST_F(DesktopIntegrationTest, TheDesktopIsAskedWhatItNamesAndAToolThatFailsNamesNothing)
+{
+    answer = {true, 0, {}, "vantrel.desktop\nsecond line\n"};
+    EXPECT_EQ(desktop().defaultWebBrowser(), "vantrel.desktop");
+    EXPECT_EQ(desktop().defaultForMimeType("x-scheme-handler/http"), "vantrel.desktop");
+    ASSERT_EQ(calls.size(), 2);
+    EXPECT_EQ(calls[0].program, "xdg-settings");
+    EXPECT_EQ(calls[0].arguments, QStringList({"get", "default-web-browser"}));
+    EXPECT_EQ(calls[1].program, "xdg-mime");
+    EXPECT_EQ(calls[1].arguments, QStringList({"query", "default", "x-scheme-handler/http"}));
+
+    for (const DesktopIntegration::RunResult& failed :
+         {DesktopIntegration::RunResult{true, 2, "no desktop", "vantrel.desktop\n"},
+          DesktopIntegration::RunResult{false, -1, {}, {}}}) {
+        answer = failed;
+        EXPECT_EQ(desktop().defaultWebBrowser(), "");
+        EXPECT_EQ(desktop().defaultForMimeType("text/html"), "");
+    }
+
+    // A type that a tool would take for an option is never asked about.
+    calls.clear();
+    EXPECT_EQ(desktop().defaultForMimeType("--help"), "");
     EXPECT_TRUE(calls.isEmpty());
 }
 

@@ -14,6 +14,7 @@
 #include "app/settings/PreferExt.h"
 #include "bookmarks/exchange/frmBookmList.h"
 #include "history/CSessionManager.h"
+#include "platform/ui/Twips.h"
 #include "platform/ui/VisualThemes.h"
 #include "platform/web/FakeWebBrowserControl.h"
 #include "startup/StartFolder.h"
@@ -212,6 +213,26 @@ TEST_F(StartupSequenceTest, ABlankCommandLineOnTheFirstStartOpensTheStartPageMax
     QFile marker(dataFolder() + "/TMP/Session/session.log");
     ASSERT_TRUE(marker.open(QIODevice::ReadOnly));
     EXPECT_TRUE(marker.readAll().startsWith("[Session running...] [] ["));
+}
+
+TEST_F(StartupSequenceTest, TheFirstStartOpensTheMainWindowMaximisedAndALaterOneAsItWasLeft)
+{
+    ASSERT_EQ(start(), Outcome::Running);
+    ASSERT_TRUE(startup->prefer()->FirstStart());
+    EXPECT_TRUE(form().isMaximized());
+    // Restored, it takes the default size.
+    EXPECT_EQ(form().normalGeometry().size(), QSize(TwipsToPixels(startup->prefer()->MdiWidth(), &form()),
+                                                    TwipsToPixels(startup->prefer()->MdiHeight(), &form())));
+    form().close();
+
+    // Left normal, it comes back normal.
+    presetSettings([](Prefer& prefer, PreferExt&) {
+        prefer.setMdiState(0);
+        prefer.setStartBrowser(0);
+    });
+    ASSERT_EQ(start(), Outcome::Running);
+    ASSERT_FALSE(startup->prefer()->FirstStart());
+    EXPECT_FALSE(form().isMaximized());
 }
 
 TEST_F(StartupSequenceTest, TheStoredSizeStateAndBarsReachTheMainWindow)

@@ -29,16 +29,29 @@ FakeDesktopTools::FakeDesktopTools(const QString& folder, int settingsExit, int 
     QDir().mkpath(bin);
     QDir().mkpath(folder + "/share/applications");
     QDir().mkpath(folder + "/defaults");
-    // xdg-mime names the default that addProgram set for the type, if any.
-    const QByteArray defaultAnswer = "[ \"$1 $2\" = 'query default' ] && f=" + quoted(folder + "/defaults/") +
-                                     "\"$(printf %s \"$3\" | tr / _)\" && [ -f \"$f\" ] && cat \"$f\"\n";
-    for (const auto& [tool, code] :
-         {std::pair{"xdg-settings", settingsExit}, std::pair{"xdg-mime", mimeExit}}) {
+    // The defaults live as one file per type in folder/defaults, holding the launcher's name.
+    const QByteArray defaults = quoted(folder + "/defaults/");
+    const QByteArray typeFile = defaults + "\"$(printf %s \"$t\" | tr / _)\"";
+    const auto failingWith = [](int code) {
+        return code ? QByteArray("echo 'no desktop found' >&2\nexit ") + QByteArray::number(code) + '\n'
+                    : QByteArray();
+    };
+    // xdg-mime names the default of a type, and sets one for its types as the real one does.
+    const QByteArray mime =
+        "if [ \"$1 $2\" = 'query default' ]; then t=$3; [ -f " + typeFile + " ] && cat " + typeFile +
+        "; exit 0; fi\n" + failingWith(mimeExit) +
+        "if [ \"$1\" = default ]; then l=$2; shift 2; for t in \"$@\"; do echo \"$l\" > " + typeFile +
+        "; done; fi\nexit 0\n";
+    // xdg-settings names the browser as the generic desktop does, by the handler of http links.
+    const QByteArray settings =
+        "if [ \"$1 $2\" = 'get default-web-browser' ]; then t=x-scheme-handler/http; [ -f " + typeFile +
+        " ] && cat " + typeFile + "; exit 0; fi\n" + failingWith(settingsExit) +
+        "if [ \"$1 $2\" = 'set default-web-browser' ]; then for t in x-scheme-handler/http "
+        "x-scheme-handler/https; do echo \"$3\" > " +
+        typeFile + "; done; fi\nexit 0\n";
+    for (const auto& [tool, body] : {std::pair{"xdg-settings", settings}, std::pair{"xdg-mime", mime}}) {
         const QString path = bin + '/' + tool;
-        writeFile(path, "#!/bin/sh\necho \"$(basename \"$0\") $*\" >> " + quoted(m_log) + "\n" +
-                            (code ? QByteArray("echo 'no desktop found' >&2\n") : QByteArray()) +
-                            (QByteArray(tool) == "xdg-mime" && !code ? defaultAnswer : QByteArray()) +
-                            "exit " + QByteArray::number(code) + "\n");
+        writeFile(path, "#!/bin/sh\necho \"$(basename \"$0\") $*\" >> " + quoted(m_log) + "\n" + body);
         makeExecutable(path);
     }
     qputenv("PATH", QFile::encodeName(bin) + ':' + m_savedPath);
@@ -108,4 +121,20 @@ QStringList FakeDesktopTools::argumentsOf(const QString& name) const
 QStringList FakeDesktopTools::calls() const
 {
     return QString::fromUtf8(readAll(m_log)).split('\n', Qt::SkipEmptyParts);
+}
+
+QStringList FakeDesktopTools::changes() const
+{
+    QStringList changing = calls();
+    changing.removeIf([](const QString& call) {
+        return call.startsWith(QLatin1String("xdg-settings get ")) ||
+               call.startsWith(QLatin1String("xdg-mime query "));
+    });
+    return changing;
+}
+
+QString FakeDesktopTools::defaultFor(const QString& mimeType) const
+{
+    const QString path = m_folder + "/defaults/" + QString(mimeType).replace('/', '_');
+    return QFile::exists(path) ? QString::fromUtf8(readAll(path)).trimmed() : QString();
 }

@@ -6,7 +6,11 @@
 
 // Fake xdg-settings and xdg-mime, first on the PATH for as long as the object lives: each
 // appends one line, its name and arguments, to a log and ends with the exit code given (a
-// failing one also complains "no desktop found"). The desktop's programs are only those added
+// failing one also complains "no desktop found"). Ending well, they keep the defaults they are
+// given, as the generic desktop does ("xdg-settings set default-web-browser" sets the http and
+// https links). Asked ("xdg-mime query default", "xdg-settings get default-web-browser": the
+// program of http links), they answer whatever the exit code given: outside a full desktop
+// session the real ones fail to set but still tell. The desktop's programs are only those added
 // here: the system's launchers are hidden (the system's other data folders stay reachable).
 // PATH and XDG_DATA_DIRS are put back when the object ends.
 class FakeDesktopTools
@@ -20,6 +24,10 @@ public:
 
     // The calls made so far, one "tool arguments" line each, in order.
     QStringList calls() const;
+    // Those of them that change a default, not the questions.
+    QStringList changes() const;
+    // The launcher the desktop now names for a media type; empty when none.
+    QString defaultFor(const QString& mimeType) const;
 
     enum class Start
     {

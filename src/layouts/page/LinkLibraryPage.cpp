@@ -16,6 +16,7 @@
 #include "ui/services/Services.h"
 
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLayout>
 #include <QMouseEvent>
 #include <QStandardItem>
@@ -103,6 +104,7 @@ LinkLibraryPage::~LinkLibraryPage()
 {
     // The view goes with the panel's containers; it must not outlive the model it shows.
     delete TreeView3;
+    delete FailureHint;
 }
 
 std::unique_ptr<ToolPage> LinkLibraryPageMaker::MakePage(const ToolPageSite& site)
@@ -117,6 +119,19 @@ void LinkLibraryPage::Run(const char* tag, const std::function<void()>& action)
 
 void LinkLibraryPage::Load()
 {
+    // The message of a failed load names the file, not where another is chosen: the page
+    // says that for as long as the failure lasts.
+    FailureHint = new QLabel(
+        QStringLiteral("Choose another configuration file with <a href=\"edit\">%1</a> on this page's "
+                       "toolbar (or the Insert key in the list).")
+            .arg(UIText(1034).toHtmlEscaped()),
+        m_site.container);
+    FailureHint->setWordWrap(true);
+    FailureHint->setMargin(6);
+    FailureHint->setVisible(false);
+    connect(FailureHint, &QLabel::linkActivated, this,
+            [this] { m_site.panel.CommandTBars_Execute(ToolCommand::EditLibrary); });
+    m_site.container->layout()->addWidget(FailureHint);
     TreeView3 = new BiblioTreeView(m_site.container);
     TreeView3->setModel(&m_tree.Model());
     m_site.container->layout()->addWidget(TreeView3);
@@ -217,6 +232,7 @@ void LinkLibraryPage::oXMLDoc_onreadystatechange()
         bBiblioReset = false;
         bBiblioLoadFailed = false;
     }
+    FailureHint->setVisible(bBiblioLoadFailed);
     if (IsShownPage()) {
         m_site.panel.ShowToolT(kLibraryTab);
         BuildBiblioTree();

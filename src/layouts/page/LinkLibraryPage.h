@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+class QLabel;
 class XmlLoader;
 
 // The link library's tree view: read only; it reports the keys, clicks and pointer moves the
@@ -100,6 +101,9 @@ public:
     XmlLoader* Loader() const { return oXMLDoc.get(); }
 
     BiblioTreeView* TreeView3 = nullptr;
+    // Above the tree while the last load failed: where another file is chosen, with Edit as
+    // its link.
+    QLabel* FailureHint = nullptr;
     // The tree is to be built when the next load completes.
     bool bBiblioReset = false;
     // The tree has been built since the last failed load or the panel's load.

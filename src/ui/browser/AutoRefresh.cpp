@@ -8,6 +8,8 @@
 #include "ui/browser/frmRefresh.h"
 #include "ui/services/Services.h"
 
+#include <QScreen>
+
 #include <algorithm>
 #include <exception>
 
@@ -21,8 +23,17 @@ AutoRefresh::AutoRefresh(frmBrowser& window, BrowserHost& host, AbstractWebBrows
 void AutoRefresh::SetRefreshInterval()
 {
     frmRefresh dialog(m_seconds, &m_window);
-    // Over the window's top left corner.
-    dialog.move(m_window.mapToGlobal(QPoint(0, 0)));
+    // Centred on the window it sets, kept on the window's screen.
+    QRect placed(QPoint(), dialog.size());
+    placed.moveCenter(QRect(m_window.mapToGlobal(QPoint(0, 0)), m_window.size()).center());
+    if (const QScreen* screen = m_window.screen()) {
+        const QRect available = screen->availableGeometry();
+        placed.moveLeft(std::max(
+            available.left(), std::min(placed.left(), available.x() + available.width() - placed.width())));
+        placed.moveTop(std::max(
+            available.top(), std::min(placed.top(), available.y() + available.height() - placed.height())));
+    }
+    dialog.move(placed.topLeft());
     dialog.exec();
     SetSeconds(dialog.Seconds());
 }

@@ -5,10 +5,11 @@
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QPushButton;
 
 // The refresh-interval dialog: a check box "Refresh" and, unfolded below it while ticked,
-// "every" [1..65] "seconds". It has no OK or Cancel: closing it by its close box or Escape
-// applies what it shows.
+// "every" [1..65] "seconds". It has no OK or Cancel: closing it by its Close button, its close
+// box or Escape applies what it shows.
 class frmRefresh : public QDialog
 {
     Q_OBJECT
@@ -27,6 +28,7 @@ public:
 
     QCheckBox* Check1;
     QComboBox* Combo2;
+    QPushButton* CloseButton;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

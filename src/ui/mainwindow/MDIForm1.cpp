@@ -763,12 +763,20 @@ void MDIForm1::SetAsDefaultBrowser()
 void MDIForm1::RegisterAsDefaultBrowser(bool bPicViewer)
 {
     AppInit::RunLogged(QStringLiteral("MDIForm.RegisterAsDefaultBrowser()"), [&] {
-        const QString failure = DefaultBrowserRegistration().RegisterAsDefaultBrowser(bPicViewer);
-        if (failure.isEmpty())
-            return;
-        AppInit::LogError(failure, 0, QStringLiteral("MDIForm.RegisterAsDefaultBrowser()"));
+        // The desktop is asked what took, and the user is told that, not what a tool said.
+        using Took = DefaultBrowserRegistration::Outcome::Took;
+        const DefaultBrowserRegistration::Outcome outcome =
+            DefaultBrowserRegistration().RegisterAsDefaultBrowser(bPicViewer);
+        const Took took = outcome.Result();
+        if (took != Took::All) {
+            AppInit::LogError(outcome.failure.isEmpty() ? outcome.Sentence() : outcome.failure, 0,
+                              QStringLiteral("MDIForm.RegisterAsDefaultBrowser()"));
+        }
+        const QMessageBox::Icon icon = took == Took::All      ? QMessageBox::Information
+                                       : took == Took::Partly ? QMessageBox::Warning
+                                                              : QMessageBox::Critical;
         AppInit::LockExternalInput(true);
-        ShowMessage(this, QMessageBox::Critical, UIText(1114), failure);
+        ShowMessage(this, icon, UIText(took == Took::Nothing ? 1114 : 1113), outcome.Sentence());
         AppInit::LockExternalInput(false);
     });
 }

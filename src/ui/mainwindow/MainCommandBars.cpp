@@ -26,6 +26,9 @@
 #include <QStatusBar>
 #include <QTabBar>
 
+#include <algorithm>
+#include <utility>
+
 using AppInit::UIText;
 
 namespace {
@@ -55,6 +58,37 @@ QString captionOf(int id)
 {
     const int text = rowOf(id).text;
     return text != 0 ? UIText(text) : QString();
+}
+
+// The menu-bar entry that each toggle item of the View menu shows or hides.
+constexpr std::pair<int, int> kToggledEntries[] = {
+    {MainCommand::HomeButtonShown, MainCommand::HomeButton},
+    {MainCommand::BookmarkButtonShown, MainCommand::BookmarkTool},
+    {MainCommand::LayoutButtonShown, MainCommand::LayoutTool},
+    {MainCommand::HistoryButtonShown, MainCommand::HistoryTool},
+    {MainCommand::SearchButtonShown, MainCommand::SearchTool},
+    {MainCommand::LibraryButtonShown, MainCommand::LibraryTool},
+    {MainCommand::MediaLibraryButtonShown, MainCommand::MediaLibraryTool},
+    {MainCommand::MailButtonShown, MainCommand::Mail},
+    {MainCommand::SearchRowShown, MainCommand::SearchCombo},
+    {MainCommand::PageBackShown, MainCommand::PageBack},
+    {MainCommand::PageForwardShown, MainCommand::PageForward},
+    {MainCommand::PageStopShown, MainCommand::PageStop},
+    {MainCommand::PageRefreshShown, MainCommand::PageRefresh},
+    {MainCommand::PageHomeShown, MainCommand::PageHome},
+};
+
+// A toggle item reads "<entry> on/off": every item's own text is the same "on/off", and its
+// icon alone would not tell which entry it switches. The home button's caption is the home
+// page's address, so that entry is named by its role.
+QString toggleCaption(int toggleId)
+{
+    const auto* entry = std::ranges::find(kToggledEntries, toggleId, &std::pair<int, int>::first);
+    QString name = entry == std::end(kToggledEntries)       ? QString()
+                   : entry->second == MainCommand::PageHome ? QStringLiteral("Home Page")
+                                                            : captionOf(entry->second);
+    name.remove('&').remove(':');
+    return QString(name + ' ' + captionOf(toggleId)).trimmed();
 }
 
 } // namespace
@@ -214,9 +248,10 @@ void MainCommandBars::CreateViewMenu()
     if (m_prefer && VisualThemes::isTheme(m_prefer->VisualStyle()))
         m_bars->FindControl(MainCommand::FirstTheme + m_prefer->VisualStyle())->setChecked(true);
 
+    // Each item names its entry and shows by its check box whether the entry is on.
     const auto addToggles = [this](QMenu* menu, std::initializer_list<std::pair<int, bool>> items) {
         for (const auto& [id, sep] : items)
-            add(menu, id, {.sep = sep, .style = kIcon})
+            add(menu, id, {.sep = sep, .style = CommandBars::DisplayCaption}, toggleCaption(id))
                 ->setChecked(MainCommandDispatcher::ToggleItemOn(m_preferExt, id));
     };
     addToggles(addBarMenu(view, MainCommand::QuickButtonsMenu, {.sep = true}),

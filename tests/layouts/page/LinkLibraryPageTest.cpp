@@ -271,6 +271,29 @@ TEST_F(LinkLibraryPageTest, AFailedLoadEmptiesTheTreeAndIsToldAtEachShowingUntil
     EXPECT_EQ(failuresShown(), told);
 }
 
+TEST_F(LinkLibraryPageTest, AFailedLoadShowsWhereAnotherFileIsChosenUntilALoadSucceeds)
+{
+    prefer->setBiblioFile(closedPortUrl());
+    showPage();
+    ASSERT_TRUE(page()->bBiblioLoadFailed);
+    ASSERT_NE(page()->FailureHint, nullptr);
+    EXPECT_TRUE(page()->FailureHint->isVisible());
+    EXPECT_TRUE(page()->FailureHint->text().contains(">Edit</a> on this page's toolbar"));
+
+    // Its link opens the configuration dialog, where another file is chosen.
+    const QString other = server.url("/other.xml");
+    bool shown = false;
+    answerWhenShown<frmBiblioProperty>(form.get(), [&](frmBiblioProperty& dialog) {
+        shown = true;
+        dialog.Text1->setText(other);
+        dialog.Ok->click();
+    });
+    completing([this] { Q_EMIT page()->FailureHint->linkActivated(QStringLiteral("edit")); });
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(texts(), QStringList{"Other"});
+    EXPECT_FALSE(page()->FailureHint->isVisible());
+}
+
 TEST_F(LinkLibraryPageTest, EntriesOpenAsFeedMediaOrPage)
 {
     recorder.isMedia = [](const QString& url) { return url.endsWith(".mp3"); };

@@ -16,6 +16,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <memory>
@@ -100,7 +101,7 @@ TEST_F(AutoRefreshTest, RefreshPageReloadsByWindowKind)
     EXPECT_EQ(recorder.callsStartingWith("CollectXmlFeed").size(), 1);
 }
 
-TEST_F(AutoRefreshTest, TheDialogWithoutRefreshShowsOnlyItsCheckBoxWithThreePreselected)
+TEST_F(AutoRefreshTest, TheDialogWithoutRefreshFoldsToItsCheckBoxWithThreePreselected)
 {
     frmRefresh dialog(0);
     EXPECT_GE(dialog.width(), WindowTitle::WholeTitleWidth(dialog.windowTitle()));
@@ -110,6 +111,12 @@ TEST_F(AutoRefreshTest, TheDialogWithoutRefreshShowsOnlyItsCheckBoxWithThreePres
     EXPECT_EQ(dialog.Combo2->itemText(64), "65");
     EXPECT_EQ(dialog.Combo2->currentText(), "3");
     EXPECT_EQ(dialog.Seconds(), 0);
+    // Folded, the row of seconds is hidden and the Close button stands below the check box.
+    EXPECT_FALSE(dialog.Combo2->isVisibleTo(&dialog));
+    EXPECT_TRUE(dialog.CloseButton->isVisibleTo(&dialog));
+    EXPECT_EQ(dialog.CloseButton->text(), "&Close");
+    EXPECT_TRUE(dialog.rect().contains(dialog.CloseButton->geometry()));
+    EXPECT_GT(dialog.CloseButton->y(), dialog.Check1->geometry().bottom());
     const int foldedHeight = dialog.height();
 
     dialog.Check1->setChecked(true);
@@ -157,6 +164,28 @@ TEST_F(AutoRefreshTest, ClosingTheDialogAppliesWhatItShows)
     window->SetRefreshInterval();
     EXPECT_EQ(window->AutomaticRefresh().Seconds(), 0);
     EXPECT_FALSE(window->AutomaticRefresh().Timer().isActive());
+}
+
+TEST_F(AutoRefreshTest, TheDialogStandsCentredOnItsWindowAndItsCloseButtonApplies)
+{
+    window->resize(900, 600);
+    window->move(150, 100);
+    settle();
+    QPoint dialogCentre;
+    QRect button;
+    chooseInterval([&](frmRefresh& dialog) {
+        dialogCentre = dialog.geometry().center();
+        dialog.Check1->setChecked(true);
+        dialog.Combo2->setCurrentIndex(19);
+        button = dialog.CloseButton->geometry();
+        EXPECT_TRUE(dialog.rect().contains(button));
+        EXPECT_GT(button.top(), dialog.Combo2->geometry().bottom());
+        dialog.CloseButton->click();
+    });
+    const QPoint windowCentre = QRect(window->mapToGlobal(QPoint(0, 0)), window->size()).center();
+    EXPECT_LE((dialogCentre - windowCentre).manhattanLength(), 4);
+    EXPECT_EQ(window->AutomaticRefresh().Seconds(), 20);
+    EXPECT_EQ(window->AutomaticRefresh().Timer().interval(), 20000);
 }
 
 TEST_F(AutoRefreshTest, TheStopCommandClearsTheInterval)

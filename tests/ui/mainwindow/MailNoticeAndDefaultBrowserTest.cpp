@@ -218,7 +218,9 @@ TEST_F(MainWindowMailAndRegistrationTest, OkRegistersTheWebClassesAndTheDesktopL
     const QString webTypes = "text/html application/xhtml+xml x-scheme-handler/http x-scheme-handler/https";
     const QString once[] = {"xdg-settings set default-web-browser vantrel.desktop",
                             "xdg-mime default vantrel.desktop " + webTypes};
-    EXPECT_EQ(tools.calls(), QStringList({once[0], once[1], once[0], once[1]}));
+    EXPECT_EQ(tools.changes(), QStringList({once[0], once[1], once[0], once[1]}));
+    for (const QString& type : webTypes.split(' '))
+        EXPECT_EQ(tools.defaultFor(type), "vantrel.desktop") << type.toStdString();
     const QByteArray launcher = readAll(home.path() + "/.local/share/applications/vantrel.desktop");
     EXPECT_TRUE(launcher.contains(
         QByteArray("Exec=\"" + QFile::encodeName(AppInit::State().sAppFolder) + "/vantrel\" %u\n")));
@@ -226,7 +228,11 @@ TEST_F(MainWindowMailAndRegistrationTest, OkRegistersTheWebClassesAndTheDesktopL
         launcher.contains(QByteArray("Icon=" + QFile::encodeName(AppInit::ProgramFiles::IconSvg()) + "\n")));
     EXPECT_TRUE(launcher.contains("MimeType=text/html;application/xhtml+xml;x-scheme-handler/http;"
                                   "x-scheme-handler/https;\n"));
-    EXPECT_TRUE(dialogs.shown().isEmpty());
+    // Each run asks the desktop what took and says so.
+    ASSERT_EQ(dialogs.shown().size(), 2);
+    EXPECT_EQ(dialogs.shown()[1].icon, QMessageBox::Information);
+    EXPECT_EQ(dialogs.shown()[1].text,
+              "Vantrel is now the default web browser: links and web pages open in Vantrel.");
 }
 
 TEST_F(MainWindowMailAndRegistrationTest, TickedPicturesAreRegisteredToo)
@@ -244,18 +250,54 @@ TEST_F(MainWindowMailAndRegistrationTest, TickedPicturesAreRegisteredToo)
         EXPECT_FALSE(store.keyExists(HKCR, open + R"(\ddeexec)"));
         EXPECT_FALSE(store.keyExists(HKCR, open + R"(\DropTarget)"));
     }
-    EXPECT_TRUE(tools.calls().value(1).endsWith("x-scheme-handler/https image/jpeg image/gif image/png"));
+    EXPECT_TRUE(tools.changes().value(1).endsWith("x-scheme-handler/https image/jpeg image/gif image/png"));
+    ASSERT_EQ(dialogs.shown().size(), 1);
+    EXPECT_EQ(dialogs.shown()[0].text,
+              "Vantrel is now the default web browser: links and web pages open in "
+              "Vantrel. JPEG pictures, GIF pictures and PNG pictures open in Vantrel too.");
 }
 
-TEST_F(MainWindowMailAndRegistrationTest, AFailingToolShowsAMessage)
+// What the user is told comes from what the desktop names afterwards, not from the tools' exit
+// codes: outside a full desktop session xdg-settings fails while the defaults of the types take.
+TEST_F(MainWindowMailAndRegistrationTest, TheMessageSaysWhatTookOfTheRegistration)
 {
-    createClassKeys();
-    FakeDesktopTools tools(home.path(), 2, 0);
-    answerNotice(true, false);
-    form->MDICommandBars_Execute(MainCommand::DefaultBrowser);
-    EXPECT_EQ(tools.calls(), QStringList({"xdg-settings set default-web-browser vantrel.desktop"}));
-    ASSERT_EQ(dialogs.shown().size(), 1);
-    EXPECT_EQ(dialogs.shown()[0].title, UIText(1114));
-    EXPECT_EQ(dialogs.shown()[0].text,
-              "xdg-settings set default-web-browser vantrel.desktop: exit code 2 (no desktop found)");
+    const QString settingsFailed =
+        "(xdg-settings set default-web-browser vantrel.desktop: exit code 2 (no desktop found))";
+    const QString mimeFailed =
+        "(xdg-mime default vantrel.desktop text/html application/xhtml+xml "
+        "x-scheme-handler/http x-scheme-handler/https: exit code 3 (no desktop found))";
+    struct Case
+    {
+        const char* name;
+        int settingsExit;
+        int mimeExit;
+        QMessageBox::Icon icon;
+        int title;
+        QString text;
+    };
+    const QList<Case> cases = {
+        {"setting the browser fails, the types take", 2, 0, QMessageBox::Information, 1113,
+         "Vantrel is now the default web browser: links and web pages open in Vantrel."},
+        {"the browser takes, the types fail", 0, 3, QMessageBox::Warning, 1113,
+         "Vantrel is now the default web browser, but the desktop still opens web pages with another "
+         "program " +
+             mimeFailed + "."},
+        {"nothing takes", 2, 3, QMessageBox::Critical, 1114,
+         "Vantrel could not be made the default web browser: the desktop still opens links with another "
+         "program " +
+             settingsFailed + "."},
+    };
+    int run = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString folder = home.path() + "/desktop" + QString::number(run++);
+        FakeDesktopTools tools(folder, c.settingsExit, c.mimeExit);
+        const qsizetype before = dialogs.shown().size();
+        answerNotice(true, false);
+        form->MDICommandBars_Execute(MainCommand::DefaultBrowser);
+        ASSERT_EQ(dialogs.shown().size(), before + 1);
+        EXPECT_EQ(dialogs.shown().last().icon, c.icon);
+        EXPECT_EQ(dialogs.shown().last().title, UIText(c.title));
+        EXPECT_EQ(dialogs.shown().last().text, c.text);
+    }
 }

@@ -28,6 +28,7 @@
 #include <QTabBar>
 #include <QTest>
 #include <QToolBar>
+#include <QToolButton>
 
 namespace {
 
@@ -80,6 +81,7 @@ QString under(std::initializer_list<int> menus)
 constexpr int D = CommandBars::DisplayDefault;
 constexpr int I = CommandBars::DisplayIcon;
 constexpr int IC = CommandBars::DisplayIconAndCaption;
+constexpr int Cap = CommandBars::DisplayCaption;
 
 // The whole model, in building order, for the settings of the fixture below.
 QList<Row> expectedModel()
@@ -175,21 +177,28 @@ QList<Row> expectedModel()
              {themes, C::FirstTheme + 6, "Access 2007", 0, true, D, true},
              {themes, C::FirstTheme + 7, "Visual Studio 2008", 0, true, D, true},
              {view, C::QuickButtonsMenu, "Quick Buttons", 0, true, D, true}};
-    const std::tuple<int, int, bool> quick[] = {
-        {C::HomeButtonShown, 106, false},         {C::BookmarkButtonShown, 110, true},
-        {C::LayoutButtonShown, 206, false},       {C::HistoryButtonShown, 109, false},
-        {C::SearchButtonShown, 105, false},       {C::LibraryButtonShown, 207, false},
-        {C::MediaLibraryButtonShown, 425, false}, {C::MailButtonShown, 108, false},
-        {C::SearchRowShown, 1811, true}};
-    for (const auto& [id, icon, sep] : quick)
-        rows += {{quickButtons, id, "on/off", icon, sep, I, true}};
+    // Each toggle item names the menu-bar entry it shows or hides, and its check box says
+    // whether the entry is on.
+    const std::tuple<int, const char*, int, bool> quick[] = {
+        {C::HomeButtonShown, "New Browser - Home Page on/off", 106, false},
+        {C::BookmarkButtonShown, "Bookmark Archive on/off", 110, true},
+        {C::LayoutButtonShown, "Layout Archive on/off", 206, false},
+        {C::HistoryButtonShown, "History on/off", 109, false},
+        {C::SearchButtonShown, "Vantrel Search on/off", 105, false},
+        {C::LibraryButtonShown, "Library on/off", 207, false},
+        {C::MediaLibraryButtonShown, "Media Library on/off", 425, false},
+        {C::MailButtonShown, "E-mail Application on/off", 108, false},
+        {C::SearchRowShown, "Search on/off", 1811, true}};
+    for (const auto& [id, caption, icon, sep] : quick)
+        rows += {{quickButtons, id, caption, icon, sep, Cap, true}};
     rows += {{view, C::PageButtonsMenu, "Secondary Browser Buttons", 0, true, D, true}};
-    for (const auto& [id, icon] : {std::pair{C::PageBackShown, 100},
-                                   {C::PageForwardShown, 101},
-                                   {C::PageStopShown, 102},
-                                   {C::PageRefreshShown, 103},
-                                   {C::PageHomeShown, 104}})
-        rows += {{pageButtons, id, "on/off", icon, false, I, true}};
+    const std::tuple<int, const char*, int> pageItems[] = {{C::PageBackShown, "Back on/off", 100},
+                                                           {C::PageForwardShown, "Forward on/off", 101},
+                                                           {C::PageStopShown, "Stop on/off", 102},
+                                                           {C::PageRefreshShown, "Refresh on/off", 103},
+                                                           {C::PageHomeShown, "Home Page on/off", 104}};
+    for (const auto& [id, caption, icon] : pageItems)
+        rows += {{pageButtons, id, caption, icon, false, Cap, true}};
     rows += {{view, C::PageNavigationToggle, "&Window Navigation on/off", 0, true, D, true},
              {view, C::TabControl, "Tab Control &on/off", 0, true, D, true},
              {view, C::TabPositionMenu, "Tab Position", 0, false, D, false}}; // hidden with the tab strip
@@ -402,6 +411,26 @@ TEST_F(MainCommandBarsTest, InitialStatesFollowTheSettings)
     EXPECT_EQ(bars().btnSearchProvider, CommandBars::FindControlIn(bars().MenuBar, C::SearchEngines, false));
     EXPECT_EQ(bars().barAnimMenuButt, find(C::AnimButton));
     EXPECT_FALSE(find(C::NewWindow)->icon().isNull()); // the pictures are compiled in
+}
+
+// A button without its picture shows its caption instead: the search button's is the search
+// engine's address, which then reads as a second address box.
+TEST_F(MainCommandBarsTest, EveryButtonOfABrowserWindowsToolbarShowsItsPicture)
+{
+    makeForm();
+    const frmBrowser* window = open();
+    ASSERT_NE(window, nullptr);
+    int buttons = 0;
+    for (QAction* control : window->CMDToolbar->actions()) {
+        if (control->isSeparator())
+            continue;
+        const auto* button = qobject_cast<QToolButton*>(window->CMDToolbar->widgetForAction(control));
+        ASSERT_NE(button, nullptr) << control->text().toStdString();
+        EXPECT_EQ(button->toolButtonStyle(), Qt::ToolButtonIconOnly) << control->text().toStdString();
+        EXPECT_FALSE(control->icon().isNull()) << control->text().toStdString();
+        ++buttons;
+    }
+    EXPECT_EQ(buttons, 11);
 }
 
 TEST_F(MainCommandBarsTest, SettingsDecideTheSearchRowScriptErrorsAndDefaultBrowserItems)

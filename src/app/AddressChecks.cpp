@@ -11,6 +11,11 @@ bool isDroppedAtTheEnds(QChar c)
     return c.unicode() <= u' ' || c.isSpace();
 }
 
+bool isRemovedInside(QChar c)
+{
+    return c == u'\t' || c == u'\n' || c == u'\r';
+}
+
 bool isSchemeLetter(char16_t c)
 {
     return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
@@ -19,6 +24,66 @@ bool isSchemeLetter(char16_t c)
 bool isSchemeCharacter(char16_t c)
 {
     return isSchemeLetter(c) || (c >= u'0' && c <= u'9') || c == u'+' || c == u'-' || c == u'.';
+}
+
+// The address as a URL parser reads it: blanks and controls at either end dropped, tabs and
+// line breaks anywhere removed.
+QString asTheEngineReadsIt(QStringView address)
+{
+    qsizetype begin = 0;
+    qsizetype end = address.size();
+    while (begin < end && isDroppedAtTheEnds(address.at(begin)))
+        ++begin;
+    while (end > begin && isDroppedAtTheEnds(address.at(end - 1)))
+        --end;
+    QString read;
+    read.reserve(end - begin);
+    for (qsizetype i = begin; i < end; ++i) {
+        if (!isRemovedInside(address.at(i)))
+            read += address.at(i);
+    }
+    return read;
+}
+
+// Where the scheme of an address read as the engine reads it ends (its ":"), or -1 when it has
+// none.
+qsizetype schemeEnd(QStringView read)
+{
+    for (qsizetype i = 0; i < read.size(); ++i) {
+        const char16_t c = read.at(i).unicode();
+        if (c == u':')
+            return i > 0 ? i : -1;
+        if (!(i == 0 ? isSchemeLetter(c) : isSchemeCharacter(c)))
+            return -1;
+    }
+    return -1; // no ":": a path or a relative address
+}
+
+QString schemeOf(QStringView read)
+{
+    const qsizetype end = schemeEnd(read);
+    return end < 0 ? QString() : read.left(end).toString().toLower();
+}
+
+// The schemes whose page shows the address after them: the engine's page source.
+bool isWrappingScheme(const QString& scheme)
+{
+    return scheme == u"view-source";
+}
+
+// A path the program would open as a file: absolute, in the home folder, relative to the
+// working folder, or a network share or drive root written with backslashes.
+bool isPathForm(const QString& read)
+{
+    if (QDir::isAbsolutePath(read) || read.startsWith(u'~') || read.startsWith(u'\\'))
+        return true;
+    for (const QStringView dots : {QStringView(u".."), QStringView(u".")}) {
+        if (read.startsWith(dots)) {
+            const QStringView rest = QStringView(read).mid(dots.size());
+            return rest.isEmpty() || rest.startsWith(u'/') || rest.startsWith(u'\\');
+        }
+    }
+    return false;
 }
 
 // The address as it is shown in a message: on one line and not without end.
@@ -36,45 +101,48 @@ namespace AppInit {
 
 QString AddressScheme(QStringView address)
 {
-    qsizetype begin = 0;
-    while (begin < address.size() && isDroppedAtTheEnds(address.at(begin)))
-        ++begin;
-    QString scheme;
-    for (qsizetype i = begin; i < address.size(); ++i) {
-        const char16_t c = address.at(i).unicode();
-        if (c == u'\t' || c == u'\n' || c == u'\r')
-            continue;
-        if (c == u':')
-            return scheme;
-        const bool fits = scheme.isEmpty() ? isSchemeLetter(c) : isSchemeCharacter(c);
-        if (!fits)
-            return {};
-        scheme += (c >= u'A' && c <= u'Z') ? QChar(c + (u'a' - u'A')) : QChar(c);
-    }
-    return {}; // no ":": a path or a relative address
+    return schemeOf(asTheEngineReadsIt(address));
+}
+
+QString InnerAddress(QStringView address)
+{
+    QString read = asTheEngineReadsIt(address);
+    while (isWrappingScheme(schemeOf(read)))
+        read = asTheEngineReadsIt(QStringView(read).mid(schemeEnd(read) + 1));
+    return read;
 }
 
 bool IsRefusedWindowAddress(const QString& url)
 {
-    const QString scheme = AddressScheme(url);
+    const QString inner = InnerAddress(url);
+    const QString scheme = schemeOf(inner);
     return scheme == u"javascript" || scheme == u"vbscript" || scheme == u"data" ||
-           IsShellNamespacePath(url.trimmed());
+           IsShellNamespacePath(inner);
 }
 
 bool IsLocalFileAddress(const QString& url)
 {
-    const QString scheme = AddressScheme(url);
-    return scheme == u"file" || (scheme.isEmpty() && QDir::isAbsolutePath(url.trimmed()));
+    const QString inner = InnerAddress(url);
+    const QString scheme = schemeOf(inner);
+    return scheme == u"file" || (scheme.isEmpty() && isPathForm(inner));
 }
 
-QString RefusedAddressReason(const QString& url, bool localFilesRefused)
+bool IsProgramPageAddress(const QString& url)
 {
-    if (IsShellNamespacePath(url.trimmed()))
+    return schemeOf(InnerAddress(url)) == kProgramPageScheme;
+}
+
+QString RefusedAddressReason(const QString& url, bool readFromWeb)
+{
+    if (IsShellNamespacePath(InnerAddress(url)))
         return QStringLiteral("Not opened: the address names a shell item: ") + shownAddress(url);
     if (IsRefusedWindowAddress(url))
         return QStringLiteral("Not opened: the address could run a script: ") + shownAddress(url);
-    if (localFilesRefused && IsLocalFileAddress(url))
+    if (readFromWeb && IsLocalFileAddress(url))
         return QStringLiteral("Not opened: a link read from the web may not open a local file: ") +
+               shownAddress(url);
+    if (readFromWeb && IsProgramPageAddress(url))
+        return QStringLiteral("Not opened: a link read from the web may not open a page of the program: ") +
                shownAddress(url);
     return {};
 }

@@ -41,7 +41,8 @@ bool HasOwnText(const QMimeData& data);
 
 // The address an Internet shortcut file points to, following shortcuts to shortcuts a few
 // hops at most and stopping on a repeat; empty when the chain breaks, loops, or ends in a
-// javascript: address, which a shortcut file may not smuggle into the window.
+// javascript: address (also one a wrapping scheme shows), which a shortcut file may not
+// smuggle into the window.
 QString ResolveShortcutTarget(const QString& shortcutPath);
 
 } // namespace BrowserClassifiers

@@ -28,10 +28,29 @@ TEST(AddressChecks, TheSchemeIsReadAsTheEngineReadsIt)
             << QString::fromUtf16(address).toStdString();
 }
 
+TEST(AddressChecks, AWrappingSchemeIsLookedThroughHoweverDeepItNests)
+{
+    const std::pair<const char16_t*, const char16_t*> cases[] = {
+        {u"view-source:file:///etc/passwd", u"file:///etc/passwd"},
+        {u" VIEW-SOURCE:\t view-Source:\n http://127.0.0.1/ ", u"http://127.0.0.1/"},
+        {u"view-source:view-source:view-source:javascript:alert(1)", u"javascript:alert(1)"},
+        {u"view-source:", u""},
+        {u"view-source", u"view-source"}, // no scheme: a relative address
+        {u"view-sourcex:file:///x", u"view-sourcex:file:///x"},
+        {u"http://127.0.0.1/view-source:file:///x", u"http://127.0.0.1/view-source:file:///x"},
+        {u"  /etc/passwd\t", u"/etc/passwd"},
+    };
+    for (const auto& [address, inner] : cases)
+        EXPECT_EQ(InnerAddress(QString::fromUtf16(address)), QString::fromUtf16(inner))
+            << QString::fromUtf16(address).toStdString();
+}
+
 TEST(AddressChecks, RefusedAddressesSayWhyAndOthersOpen)
 {
     const QString script = "Not opened: the address could run a script: ";
     const QString local = "Not opened: a link read from the web may not open a local file: ";
+    const QString own = "Not opened: a link read from the web may not open a page of the program: ";
+    const QString shell = "Not opened: the address names a shell item: ";
     struct Case
     {
         QString url;
@@ -45,11 +64,37 @@ TEST(AddressChecks, RefusedAddressesSayWhyAndOthersOpen)
         {"java\nscript:alert(1)", script + "java script:alert(1)", script + "java script:alert(1)"},
         {"  vbscript:msgbox", script + "vbscript:msgbox", script + "vbscript:msgbox"},
         {"data:text/html,x", script + "data:text/html,x", script + "data:text/html,x"},
-        {"::{20D04FE0}", "Not opened: the address names a shell item: ::{20D04FE0}",
-         "Not opened: the address names a shell item: ::{20D04FE0}"},
+        {"::{20D04FE0}", shell + "::{20D04FE0}", shell + "::{20D04FE0}"},
         {"file:///etc/passwd", "", local + "file:///etc/passwd"},
         {"FI\tLE:///etc/passwd", "", local + "FI LE:///etc/passwd"},
         {" /etc/passwd", "", local + "/etc/passwd"},
+        // The address a wrapping scheme shows meets the same rules, however it is written.
+        {"view-source:file:///etc/passwd", "", local + "view-source:file:///etc/passwd"},
+        {"view-source:/etc/passwd", "", local + "view-source:/etc/passwd"},
+        {"View-Source:view-source: FILE:///etc/passwd", "",
+         local + "View-Source:view-source: FILE:///etc/passwd"},
+        {"view-source:javascript:alert(1)", script + "view-source:javascript:alert(1)",
+         script + "view-source:javascript:alert(1)"},
+        {" VIEW-source:\tJava\nScript:alert(1)", script + "VIEW-source: Java Script:alert(1)",
+         script + "VIEW-source: Java Script:alert(1)"},
+        {"view-source:view-source:data:text/html,x", script + "view-source:view-source:data:text/html,x",
+         script + "view-source:view-source:data:text/html,x"},
+        {"view-source:::{20D04FE0}", shell + "view-source:::{20D04FE0}", shell + "view-source:::{20D04FE0}"},
+        // The program's own pages, and paths in the home folder, the working folder or a share.
+        {"vantrel://misc/lo.gif", "", own + "vantrel://misc/lo.gif"},
+        {"view-source:VANTREL://written/x", "", own + "view-source:VANTREL://written/x"},
+        {"~/.bashrc", "", local + "~/.bashrc"},
+        {"~", "", local + "~"},
+        {"../../etc/passwd", "", local + "../../etc/passwd"},
+        {"./notes.txt", "", local + "./notes.txt"},
+        {"..", "", local + ".."},
+        {"..\\..\\etc\\passwd", "", local + "..\\..\\etc\\passwd"},
+        {"\\\\127.0.0.1\\share\\file", "", local + "\\\\127.0.0.1\\share\\file"},
+        {"view-source:~/.bashrc", "", local + "view-source:~/.bashrc"},
+        {"..page.html", "", ""},
+        {".well-known/a", "", ""},
+        {"view-source:http://127.0.0.1/", "", ""},
+        {"http://127.0.0.1/~user/../x", "", ""},
         {"http://127.0.0.1/", "", ""},
         {"https://h/javascript:", "", ""},
         {"about:blank", "", ""},

@@ -73,6 +73,7 @@ TEST(BrowserClassifiers, ShortcutTargetsAreFollowedSafely)
     shortcut("b.url", QFile::encodeName(loopA));
     const QString script = shortcut("script.url", "  JavaScript:alert(document.cookie)");
     const QString tabbedScript = shortcut("tabbed.url", "jav\tascript:alert(document.cookie)");
+    const QString wrappedScript = shortcut("wrapped.url", "view-source: View-Source:javascript:alert(1)");
     const QString longOne = shortcut("long.url", longTarget);
     const QString empty = shortcut("empty.url", "");
 
@@ -82,6 +83,7 @@ TEST(BrowserClassifiers, ShortcutTargetsAreFollowedSafely)
     EXPECT_EQ(ResolveShortcutTarget(loopA), "");
     EXPECT_EQ(ResolveShortcutTarget(script), "");
     EXPECT_EQ(ResolveShortcutTarget(tabbedScript), "");
+    EXPECT_EQ(ResolveShortcutTarget(wrappedScript), "");
     EXPECT_EQ(ResolveShortcutTarget(longOne), QString::fromLatin1(longTarget));
     EXPECT_EQ(ResolveShortcutTarget(empty), "");
     EXPECT_EQ(ResolveShortcutTarget(home.path() + "/missing.url"), "");

@@ -145,3 +145,43 @@ TEST_F(BrowsingHistoryStoreTest, ADamagedTodayFileIsToldInOneMessageKeptAsideAnd
     EXPECT_EQ(historyItemsOf(file("13.12.2025")),
               (QStringList{"A|http://a/|14:05:03|1|1|", "B|http://b/|14:05:03|1|1|"}));
 }
+
+// An address whose characters all lie below U+0100 keeps the key earlier runs wrote, so their day
+// files still find its entries; addresses that differ only in a character beyond are entries of
+// their own (the low byte alone made "а" (U+0430) "0" and "中" (U+4E2D) "-").
+TEST_F(BrowsingHistoryStoreTest, OldDayFilesKeepTheirKeysAndNonLatinAddressesAreEntriesOfTheirOwn)
+{
+    // Today's file as an earlier run wrote it, its keys hard-coded as that run made them.
+    QByteArray old = "<?xml version='1.0'?>\n<vtx version=\"1.0\">";
+    const std::pair<const char*, const char*> oldItems[] = {
+        {"7902c4869e278990b4bdc6a9f3f05652", "http://127.0.0.1/a b.html"},
+        {"904fa9e0daeaf0392310c8f22ea2023a", "http://127.0.0.1/caf\xc3\xa9.html"},
+        {"00000000000000000000000000000000", "http://127.0.0.1/kept.html"},
+    };
+    for (const auto& [key, link] : oldItems) {
+        old.append("<item><title>Old</title><link urlkey=\"").append(key);
+        old.append("\" urltime=\"09:00:00\" toolbar=\"1\" adressbar=\"1\" type=\"\">").append(link);
+        old.append("</link></item>");
+    }
+    writeFile(file("13.12.2025"), old.append("</vtx>"));
+    history.LoadHistoryAndSearchTerms();
+    const QString zero = "http://127.0.0.1:18201/0.html";
+    const QString cyrillic = QString::fromUtf16(u"http://127.0.0.1:18201/\u0430.html");
+    const QString dash = "http://127.0.0.1:18201/-.html";
+    const QString chinese = QString::fromUtf16(u"http://127.0.0.1:18201/\u4e2d.html");
+    history.AddToHistory("http://127.0.0.1/a%20b.html", "A", true, true, false);
+    history.AddToHistory(QString::fromUtf16(u"http://127.0.0.1/caf\u00e9.html"), "Caf", true, true, false);
+    for (const QString& url : {zero, cyrillic, dash, chinese, zero, chinese})
+        history.AddToHistory(url, url.section('/', -1), true, true, false);
+    history.SaveHistoryAndSearchTerms();
+
+    const auto item = [](const QString& title, const QString& url) -> QString {
+        return title + '|' + url + "|14:05:03|1|1|";
+    };
+    EXPECT_EQ(
+        historyItemsOf(file("13.12.2025")),
+        (QStringList{"Old|http://127.0.0.1/kept.html|09:00:00|1|1|", item("A", "http://127.0.0.1/a b.html"),
+                     item("Caf", QString::fromUtf16(u"http://127.0.0.1/caf\u00e9.html")),
+                     item(QString::fromUtf16(u"\u0430.html"), cyrillic), item("-.html", dash),
+                     item("0.html", zero), item(QString::fromUtf16(u"\u4e2d.html"), chinese)}));
+}

@@ -24,13 +24,26 @@ TEST(CHASHA1, GivesTheDigestsOfTheStandardsSuiteAndAroundItsPadding)
         EXPECT_EQ(CHASHA1::MD5(text), digest) << text.size() << " characters";
 }
 
-TEST(CHASHA1, TakesTheLowByteOfEachCodeUnit)
+TEST(CHASHA1, LatinOneTextKeepsItsOldKeyAndOtherTextIsDigestedAsUtf8)
 {
-    // The stored keys of earlier runs were made so: no UTF-8, no code page.
-    EXPECT_EQ(CHASHA1::MD5(QStringLiteral("x\u0101y")), CHASHA1::MD5(QStringLiteral("x\u0001y")));
-    EXPECT_EQ(CHASHA1::MD5(QStringLiteral("x\u0001y")), QStringLiteral("d5b25ef3ba603972b3b797c9a31883e3"));
-    EXPECT_EQ(CHASHA1::MD5(QStringLiteral("\u20ac")), QStringLiteral("20a7f30fb9f8e145422b66b3d4f4da70"));
-    EXPECT_EQ(CHASHA1::MD5(QStringLiteral("\u00e9")).size(), 32);
+    struct Case
+    {
+        QString text;
+        const char* digest;
+    };
+    const Case cases[] = {
+        // Every character below U+0100: one byte each, the keys of earlier runs' day files.
+        {QStringLiteral("x\u0001y"), "d5b25ef3ba603972b3b797c9a31883e3"},
+        {QStringLiteral("\u00e9"), "3406877694691ddd1dfb0aca54681407"},
+        {QStringLiteral("http://127.0.0.1/caf\u00e9.html"), "904fa9e0daeaf0392310c8f22ea2023a"},
+        {QStringLiteral("http://127.0.0.1:18201/0.html"), "dec7b24244a02feca9c6daa4767e9c42"},
+        // Any character beyond: the text's UTF-8 bytes, no longer the low byte of each unit.
+        {QStringLiteral("x\u0101y"), "cc476ad3d45c476957f4517478f64e5f"},
+        {QStringLiteral("\u20ac"), "bca53fde466a76b7bee3e18997e94a7a"},
+        {QStringLiteral("http://127.0.0.1:18201/\u0430.html"), "3eb4ed2204615b592d8d6c5dde6d14c5"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CHASHA1::MD5(c.text), QLatin1String(c.digest)) << c.text.toStdString();
 }
 
 TEST(CHASHA1, AnAsciiAddressGivesWhatTheSystemsToolGives)

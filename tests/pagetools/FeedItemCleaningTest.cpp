@@ -104,8 +104,8 @@ TEST(FeedItemCleaning, AttributesAndAddressesAreCleanedWhateverTheSettings)
          "<a href=\"ftp://f.example/x\" target=\"t\">f</a><a href=\"news:comp.lang\" target=\"t\">n</a>"
          "<a href=\"mailto:a@b.example\" target=\"t\">m</a>"},
         {"<a href=\"/relative/page\">r</a><a href=\"//other.example/\">p</a><a "
-         "href=\"file:///etc/passwd\">l</a>",
-         "<a target=\"t\">r</a><a target=\"t\">p</a><a target=\"t\">l</a>"},
+         "href=\"file:///etc/passwd\">l</a><a href=\"view-source:http://e.example/\">v</a>",
+         "<a target=\"t\">r</a><a target=\"t\">p</a><a target=\"t\">l</a><a target=\"t\">v</a>"},
         // Read as a browser reads it: blanks before the scheme, tabs and line breaks in it.
         {"<a href=\"&#10; &#1;HT&#9;T&#13;P://e.example/\">w</a><a href=\"mailtos:a@b.example\">x</a>"
          "<a href=\":http://e.example/\">c</a><a href=\"http\">n</a>",

@@ -294,7 +294,8 @@ void LinkLibraryPage::OpenBiblioItem()
         return;
     ToolPanelHost& host = m_site.host;
     // A library from anywhere must not run script in a window or reach the shell; one served
-    // from the web may not open this machine's files either, as a web page may not.
+    // from the web may open neither this machine's files nor the program's own pages, as a web
+    // page may not.
     if (!host.MayOpenFromPage(record->URL, QStringLiteral("frmTools.OpenBiblioItem()"),
                               &m_site.panel.Window(), m_readFromWeb))
         return;

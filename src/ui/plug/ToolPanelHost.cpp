@@ -16,13 +16,12 @@ void ToolPanelHost::OpenAsRecorded(const QString& url, bool feed, bool adressbar
     }
 }
 
-bool ToolPanelHost::MayOpenFromPage(const QString& url, const QString& tag, QWidget* page,
-                                    bool localFilesRefused)
+bool ToolPanelHost::MayOpenFromPage(const QString& url, const QString& tag, QWidget* page, bool readFromWeb)
 {
-    if (MayOpenAddressFromFile(url, tag, localFilesRefused))
+    if (MayOpenAddressFromFile(url, tag, readFromWeb))
         return true;
     // The status bar alone would be lost at once: a double click's release shows the link there.
     ShowMessage(page, QMessageBox::Information, AppInit::UIText(1113),
-                AppInit::RefusedAddressReason(url, localFilesRefused));
+                AppInit::RefusedAddressReason(url, readFromWeb));
     return false;
 }

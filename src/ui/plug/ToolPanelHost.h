@@ -64,8 +64,7 @@ public:
     void OpenAsRecorded(const QString& url, bool feed, bool adressbar, bool toolbar);
     // Whether an address of a page's file that the user opens may go to a window; when not, the
     // reason (MayOpenAddressFromFile) is also told in a message over the page.
-    bool MayOpenFromPage(const QString& url, const QString& tag, QWidget* page,
-                         bool localFilesRefused = false);
+    bool MayOpenFromPage(const QString& url, const QString& tag, QWidget* page, bool readFromWeb = false);
 
     // --- the main window's parts the panel follows
     // Builds the quick folder's menu anew (after the quick folder changed).

@@ -3,9 +3,9 @@
 #include "app/AddressChecks.h"
 #include "app/ErrorLog.h"
 
-bool MainWindow::MayOpenAddressFromFile(const QString& url, const QString& tag, bool localFilesRefused)
+bool MainWindow::MayOpenAddressFromFile(const QString& url, const QString& tag, bool readFromWeb)
 {
-    const QString reason = AppInit::RefusedAddressReason(url, localFilesRefused);
+    const QString reason = AppInit::RefusedAddressReason(url, readFromWeb);
     if (reason.isEmpty())
         return true;
     AppInit::LogError(reason, 0, tag);

@@ -53,9 +53,10 @@ public:
     virtual void OpenXmlFeedBkm(const QString& sUrl) = 0;
     // Whether an address read from a file or a served document (a layout, a link library) may
     // go to a window: not one that would run script or names a shell item, nor, when
-    // localFilesRefused (the document came from the web), a local file. A refused address is
-    // logged under the tag, and the status bar says why (AppInit::RefusedAddressReason).
-    bool MayOpenAddressFromFile(const QString& url, const QString& tag, bool localFilesRefused = false);
+    // readFromWeb (the document came from the web), a local file or a page of the program. A
+    // refused address is logged under the tag, and the status bar says why
+    // (AppInit::RefusedAddressReason).
+    bool MayOpenAddressFromFile(const QString& url, const QString& tag, bool readFromWeb = false);
     // The number of windows open at once, beyond which none is made.
     virtual int MaxBrowser() const = 0;
     // Set when a window could not be made, so that a batch opening several stops; the batch

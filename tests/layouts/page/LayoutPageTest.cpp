@@ -192,6 +192,9 @@ TEST_F(LayoutPageTest, AWindowThatWouldRunScriptIsNotOpenedAloneEither)
         {"jav\tascript:alert(2)", script + "jav ascript:alert(2)"},
         {"java\nscript:alert(3)", script + "java script:alert(3)"},
         {"vbscript:msgbox", script + "vbscript:msgbox"},
+        {"view-source:javascript:alert(4)", script + "view-source:javascript:alert(4)"},
+        {" View-Source:\tview-source: JAVA\nscript:alert(5)",
+         script + "View-Source: view-source: JAVA script:alert(5)"},
         {"::{20D04FE0-3AEA-1069-A2D8-08002B30309D}",
          "Not opened: the address names a shell item: ::{20D04FE0-3AEA-1069-A2D8-08002B30309D}"},
     };

@@ -364,13 +364,14 @@ TEST_F(LinkLibraryPageTest, WithNewWindowsOffAnEntryOpensInTheActiveWindow)
 }
 
 // A library may not run script in a window or reach the shell, and one served from the web may
-// not open this machine's files: each refusal says why in a message, the status bar and the
-// error log.
+// open neither this machine's files nor the program's own pages, also through a wrapping scheme:
+// each refusal says why in a message, the status bar and the error log.
 TEST_F(LinkLibraryPageTest, OnlyAddressesThatRunNoScriptAndNameNoShellItemOpen)
 {
     prefer->setOpenInNewWin(-1);
     const QString script = "Not opened: the address could run a script: ";
     const QString local = "Not opened: a link read from the web may not open a local file: ";
+    const QString own = "Not opened: a link read from the web may not open a page of the program: ";
     struct Case
     {
         QString link;       // as the document writes it
@@ -396,6 +397,19 @@ TEST_F(LinkLibraryPageTest, OnlyAddressesThatRunNoScriptAndNameNoShellItemOpen)
         {"::{20D04FE0-3AEA-1069-A2D8-08002B30309D}",
          "Not opened: the address names a shell item: ::{20D04FE0-3AEA-1069-A2D8-08002B30309D}",
          "Not opened: the address names a shell item: ::{20D04FE0-3AEA-1069-A2D8-08002B30309D}"},
+        {"view-source:file:///tmp/g.html", local + "view-source:file:///tmp/g.html", ""},
+        {"view-source:&#9; /tmp/h.html", local + "view-source: /tmp/h.html", ""},
+        {"view-source:VIEW-SOURCE:file:///tmp/i.html", local + "view-source:VIEW-SOURCE:file:///tmp/i.html",
+         ""},
+        {"view-source:javascript:alert(6)", script + "view-source:javascript:alert(6)",
+         script + "view-source:javascript:alert(6)"},
+        {" View-Source:&#9;JAVA&#10;script: alert(7)", script + "View-Source: JAVA script: alert(7)",
+         script + "View-Source: JAVA script: alert(7)"},
+        {"vantrel://misc/lo.gif", own + "vantrel://misc/lo.gif", ""},
+        {"~/.bashrc", local + "~/.bashrc", ""},
+        {"../../tmp/j.html", local + "../../tmp/j.html", ""},
+        {"\\\\127.0.0.1\\share\\file", local + "\\\\127.0.0.1\\share\\file", ""},
+        {"view-source:http://127.0.0.1:1/k", "", ""},
     };
     QByteArray document = "<r>";
     for (qsizetype i = 0; i < cases.size(); ++i)

@@ -256,17 +256,19 @@ TEST_F(LayoutCommandsTest, AddressesThatWouldRunScriptAreNotOpenedAndTheOthersAr
 {
     const QString path = file("script.vtlt");
     writeLayoutFile(
-        path, "<window url=\"javascript:alert(1)\"/><window url=\" VBScript:x\"/>"
-              "<window url=\"JAVASCRIPT:alert(2)\"/><window url=\"jav&#9;ascript:alert(3)\"/>"
-              "<window url=\"java&#10;script:alert(4)\"/>"
-              "<window url=\"data:text/html,x\"/><window url=\"::{20D04FE0-3AEA-1069-A2D8-08002B30309D}\"/>"
-              "<window url=\"http://127.0.0.1:8080/ok.html\"/>");
+        path,
+        "<window url=\"javascript:alert(1)\"/><window url=\" VBScript:x\"/>"
+        "<window url=\"JAVASCRIPT:alert(2)\"/><window url=\"jav&#9;ascript:alert(3)\"/>"
+        "<window url=\"java&#10;script:alert(4)\"/><window url=\"view-source:&#9;JavaScript:alert(5)\"/>"
+        "<window url=\"data:text/html,x\"/><window url=\"::{20D04FE0-3AEA-1069-A2D8-08002B30309D}\"/>"
+        "<window url=\"http://127.0.0.1:8080/ok.html\"/>");
     loadLayoutFile(path, 1);
     EXPECT_EQ(windows()[0]->StartingAddress, "http://127.0.0.1:8080/ok.html");
     const QByteArray log = readAll(AppInit::ErrorLogPath());
-    EXPECT_EQ(log.count("[MDIForm1.OpenLayoutItem()]"), 7);
-    for (const char* address : {"javascript:alert(1)", "VBScript:x", "JAVASCRIPT:alert(2)",
-                                "jav ascript:alert(3)", "java script:alert(4)", "data:text/html,x"})
+    EXPECT_EQ(log.count("[MDIForm1.OpenLayoutItem()]"), 8);
+    for (const char* address :
+         {"javascript:alert(1)", "VBScript:x", "JAVASCRIPT:alert(2)", "jav ascript:alert(3)",
+          "java script:alert(4)", "view-source: JavaScript:alert(5)", "data:text/html,x"})
         EXPECT_TRUE(log.contains(QByteArray("Not opened: the address could run a script: ").append(address)))
             << address;
     EXPECT_TRUE(log.contains("Not opened: the address names a shell item: ::{20D04FE0"));

@@ -1,5 +1,6 @@
 #include "../../ui/mainwindow/MainWindowFixture.h"
 #include "MediaFixtures.h"
+#include "MediaTreePath.h"
 #include "TestFiles.h"
 #include "app/Probes.h"
 #include "bookmarks/exchange/frmProgress.h"
@@ -335,17 +336,7 @@ protected:
     QModelIndex group(int subPage, const QStringList& path)
     {
         showSubPage(subPage);
-        QTreeView* view = tree(subPage);
-        QModelIndex node = view->model()->index(0, 0);
-        for (const QString& text : path) {
-            const QModelIndexList found = view->model()->match(view->model()->index(0, 0, node),
-                                                               Qt::DisplayRole, text, 1, Qt::MatchExactly);
-            if (found.isEmpty())
-                return {};
-            node = found.front();
-            view->expand(node);
-        }
-        return node;
+        return MediaTreeNodeAt(tree(subPage), path, true);
     }
     int windowCount() const { return form->Registry().Browser.Count(); }
 

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <cerrno>
 #include <fcntl.h>
@@ -189,33 +190,81 @@ QString WriteBytes(const QString& path, const QByteArray& content)
     return WriteWhole(path, [&content](QSaveFile& file) { return file.write(content) == content.size(); });
 }
 
-QString KeepBackup(const QString& path)
+QString KeptFileName(const QString& path, const QDateTime& moment, int copy)
 {
-    QFile current(path);
-    if (!current.exists())
-        return {};
-    if (!current.open(QIODevice::ReadOnly))
-        return current.errorString();
-    const QByteArray bytes = current.readAll();
-    QSaveFile backup(path + QStringLiteral(".bak"));
-    if (!backup.open(QIODevice::WriteOnly) || backup.write(bytes) != bytes.size())
-        return backup.errorString();
-    return Commit(backup);
+    const QFileInfo file(path);
+    QString name = file.completeBaseName() + QStringLiteral(".replaced-") +
+                   moment.toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    if (copy > 1)
+        name += QLatin1Char('-') + QString::number(copy);
+    if (!file.suffix().isEmpty())
+        name += QLatin1Char('.') + file.suffix();
+    return file.dir().filePath(name);
 }
 
-QString Install(const QString& path, const QString& prepared)
+Replacement KeepBackup(const QString& path, const QDateTime& moment)
 {
     struct stat present = {};
+    if (::stat(QFile::encodeName(path).constData(), &present) != 0)
+        return errno == ENOENT ? Replacement{} : Replacement{{}, SystemReason(errno)};
+    if (!S_ISREG(present.st_mode))
+        return {{}, QStringLiteral("It is not a regular file.")};
+    if (!(present.st_mode & S_IWUSR))
+        return {{}, QStringLiteral("The file is read-only.")};
+    QFile current(path);
+    if (!current.open(QIODevice::ReadOnly))
+        return {{}, current.errorString()};
+    const QByteArray bytes = current.readAll();
+    if (current.error() != QFileDevice::NoError)
+        return {{}, current.errorString()};
+    // Far more copies of one second than any user makes: something else is wrong then.
+    constexpr int kMostCopiesOfASecond = 1000;
+    for (int copy = 1; copy <= kMostCopiesOfASecond; ++copy) {
+        const QString kept = KeptFileName(path, moment, copy);
+        // Created only when the name is free (O_EXCL), so no earlier copy is ever written over;
+        // readable by no one the old file did not let read it.
+        const Descriptor file(::open(QFile::encodeName(kept).constData(),
+                                     O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, present.st_mode & 0666));
+        if (file.fd() < 0 && errno == EEXIST)
+            continue;
+        if (file.fd() < 0)
+            return {{}, SystemReason(errno)};
+        qint64 done = 0;
+        while (done < bytes.size()) {
+            const ssize_t wrote = ::write(file.fd(), bytes.constData() + done, size_t(bytes.size() - done));
+            if (wrote < 0 && errno == EINTR)
+                continue;
+            if (wrote < 0)
+                break;
+            done += wrote;
+        }
+        // On the disk before the old file goes, or a crash could leave neither.
+        if (done < bytes.size() || ::fsync(file.fd()) != 0) {
+            const QString reason = SystemReason(errno);
+            QFile::remove(kept);
+            return {{}, reason};
+        }
+        return {kept, {}};
+    }
+    return {{}, QStringLiteral("Every name for a copy of the file is taken.")};
+}
+
+Replacement Install(const QString& path, const QString& prepared)
+{
+    Replacement replaced = KeepBackup(path);
+    if (!replaced.ok())
+        return replaced;
+    struct stat present = {};
     const bool exists = ::stat(QFile::encodeName(path).constData(), &present) == 0;
-    if (exists && S_ISREG(present.st_mode) && !(present.st_mode & S_IWUSR))
-        return QStringLiteral("The file is read-only.");
-    if (exists && ::chmod(QFile::encodeName(prepared).constData(), present.st_mode & 07777) != 0)
-        return SystemReason(errno);
-    if (const QString failure = KeepBackup(path); !failure.isEmpty())
-        return failure;
-    if (::rename(QFile::encodeName(prepared).constData(), QFile::encodeName(path).constData()) != 0)
-        return SystemReason(errno);
-    return {};
+    if ((exists && ::chmod(QFile::encodeName(prepared).constData(), present.st_mode & 07777) != 0) ||
+        ::rename(QFile::encodeName(prepared).constData(), QFile::encodeName(path).constData()) != 0) {
+        // The file is as it was: its copy would only be one more file to wonder about.
+        const QString reason = SystemReason(errno);
+        if (!replaced.keptFile.isEmpty())
+            QFile::remove(replaced.keptFile);
+        return {{}, reason};
+    }
+    return replaced;
 }
 
 } // namespace ArchiveFile

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QString>
 
 namespace pugi {
@@ -32,14 +33,32 @@ QString Write(const QString& path, const pugi::xml_document& document);
 // Writes the bytes as the whole file by the same rules (an export of the archive).
 QString WriteBytes(const QString& path, const QByteArray& content);
 
-// Keeps the file's present content as path + ".bak" before the whole file is replaced; a
-// missing file needs no copy. Empty on success, otherwise why it failed.
-QString KeepBackup(const QString& path);
+// What replacing a file whole did with its old content: the file it was kept in (empty when
+// there was no file to keep), or why nothing was replaced.
+struct Replacement
+{
+    QString keptFile;
+    QString failure;
+
+    bool ok() const { return failure.isEmpty(); }
+};
+
+// The name a copy of the file takes when it is kept at the moment: beside it, the file's name
+// with ".replaced-" and the local date and time before its extension ("bookmarks.xml" gives
+// "bookmarks.replaced-20101105-090407.xml"), then "-2", "-3" ... for the second, third copy
+// of the same second. Keeping the extension lets the archive-file import offer the copy.
+QString KeptFileName(const QString& path, const QDateTime& moment, int copy);
+
+// Keeps the file's present content, byte for byte, in a new file of its own (KeptFileName),
+// before the whole file is replaced. An existing file is never written over, so every earlier
+// content kept stays. A missing file needs no copy; a file its owner may not write is not
+// going to be replaced, so it is refused without one.
+Replacement KeepBackup(const QString& path, const QDateTime& moment = QDateTime::currentDateTime());
 
 // Makes the prepared file (written beside path, on the same file system) the file at path in
-// one step, with the old file's permissions, after keeping the old content as path + ".bak".
-// A file its owner may not write is left as it is. Empty on success, otherwise why it failed;
-// the file at path is then as it was.
-QString Install(const QString& path, const QString& prepared);
+// one step, with the old file's permissions, after keeping the old content (KeepBackup).
+// A file its owner may not write is left as it is; on any failure the file at path is as it
+// was.
+Replacement Install(const QString& path, const QString& prepared);
 
 } // namespace ArchiveFile

@@ -7,6 +7,7 @@
 #include "bookmarks/FollowedNode.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <cstring>
 #include <vector>
@@ -253,6 +254,7 @@ QString CBookmarkArchiv::DepthRefusal(int depth)
 bool CBookmarkArchiv::ReplaceArchiveFile(const pugi::xml_document& document)
 {
     m_saveError.clear();
+    m_keptArchiveFile.clear();
     if (!IsNamed(document.document_element(), "vtx")) {
         m_saveError = QStringLiteral("The archive was not replaced: the new one has no vtx root element");
         return false;
@@ -262,7 +264,9 @@ bool CBookmarkArchiv::ReplaceArchiveFile(const pugi::xml_document& document)
         m_saveError = QStringLiteral("The archive was not replaced: ") + tooDeep;
         return false;
     }
-    m_saveError = ArchiveFile::KeepBackup(m_fileName);
+    const ArchiveFile::Replacement kept = ArchiveFile::KeepBackup(m_fileName);
+    m_keptArchiveFile = kept.keptFile;
+    m_saveError = kept.failure;
     if (m_saveError.isEmpty())
         m_saveError = ArchiveFile::Write(m_fileName, document);
     if (!m_saveError.isEmpty())
@@ -272,15 +276,17 @@ bool CBookmarkArchiv::ReplaceArchiveFile(const pugi::xml_document& document)
     return true;
 }
 
-QString CBookmarkArchiv::InstallArchiveFile(const QString& sArchivFile, const QString& sPreparedFile)
+ArchiveFile::Replacement CBookmarkArchiv::InstallArchiveFile(const QString& sArchivFile,
+                                                             const QString& sPreparedFile)
 {
-    if (const QString failure = ArchiveFile::Install(sArchivFile, sPreparedFile); !failure.isEmpty())
-        return failure;
+    const ArchiveFile::Replacement installed = ArchiveFile::Install(sArchivFile, sPreparedFile);
+    if (!installed.ok())
+        return installed;
     for (CBookmarkArchiv* archive : LiveArchives()) {
         if (archive->m_fileKey == FileKey(sArchivFile))
             archive->m_changedElsewhere = true;
     }
-    return {};
+    return installed;
 }
 
 bool CBookmarkArchiv::SetNodeId(pugi::xml_node element)
@@ -707,19 +713,25 @@ bool CBookmarkArchiv::LoadArchiveFile(BookmarkTree& oTree, const QString& sFile)
 {
     SetBookmFileName(m_archiveFile);
     const bool otherFile = FileKey(sFile) != m_fileKey;
-    if (!Load(sFile))
+    if (otherFile) {
+        // Kept before anything changes: without the copy the old archive stays in place.
+        const ArchiveFile::Replacement kept = ArchiveFile::KeepBackup(m_fileName);
+        m_keptArchiveFile = kept.keptFile;
+        m_saveError = kept.failure;
+        if (!kept.ok())
+            return false;
+    }
+    if (!Load(sFile)) {
+        // Nothing was replaced: the copy would only be one more file to wonder about.
+        if (!m_keptArchiveFile.isEmpty())
+            QFile::remove(m_keptArchiveFile);
+        m_keptArchiveFile.clear();
         return false;
+    }
     ResetNodeCounter();
     const bool renumbered = CreateBookTree(oTree);
-    if (otherFile) {
-        m_saveError = ArchiveFile::KeepBackup(m_fileName);
-        if (m_saveError.isEmpty())
-            Save();
-        else
-            ReportSave();
-    } else if (renumbered) {
+    if (otherFile || renumbered)
         Save();
-    }
     return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "bookmarks/ArchiveFile.h"
 #include "bookmarks/ArchiveIdIndex.h"
 #include "bookmarks/Bookmark.h"
 #include "bookmarks/ExportFile.h"
@@ -67,13 +68,18 @@ public:
     bool Save();
     const QString& SaveError() const { return m_saveError; }
     // Replaces the whole archive file by another document (an importer's), keeping the old
-    // file as bookmarks.xml.bak; this instance reads the new file before its next edit. A
-    // document the bookmark page would refuse (too deep) replaces nothing.
+    // file in a copy of its own (KeptArchiveFile); this instance reads the new file before its
+    // next edit. A document the bookmark page would refuse (too deep) replaces nothing.
     bool ReplaceArchiveFile(const pugi::xml_document& document);
+    // Where the last replacement of the archive file by this instance (ReplaceArchiveFile,
+    // LoadArchiveFile of another file) kept the old file, a new file named by the moment
+    // beside it that no later replacement writes over; empty when there was no old file.
+    const QString& KeptArchiveFile() const { return m_keptArchiveFile; }
     // Makes an importer's prepared file (beside the archive file, checked to load) the archive
-    // file, keeping the old one as bookmarks.xml.bak; every instance of the archive file reads
-    // it before its next edit. Empty on success, otherwise why (the archive file is as it was).
-    static QString InstallArchiveFile(const QString& sArchivFile, const QString& sPreparedFile);
+    // file, keeping the old one as ReplaceArchiveFile does; every instance of the archive file
+    // reads it before its next edit. On failure the archive file is as it was.
+    static ArchiveFile::Replacement InstallArchiveFile(const QString& sArchivFile,
+                                                       const QString& sPreparedFile);
 
     void ResetNodeCounter() { m_nodeCounter = 0; }
 
@@ -196,7 +202,8 @@ public:
     void ReloadBookmarkTree(BookmarkTree& oTree);
     // Makes the archive at sFile the bookmark archive: loads it, renumbers, rebuilds the tree
     // and writes it to the archive file when it came from another file (the old archive kept
-    // as .bak) or an id changed. False, with nothing rebuilt or saved, when it does not load.
+    // first, as ReplaceArchiveFile does) or an id changed. False, with nothing rebuilt or
+    // saved, when it does not load or the old archive cannot be kept.
     bool LoadArchiveFile(BookmarkTree& oTree, const QString& sFile);
     // Why an import refuses the file as a new archive: it does not parse, its root is not vtx
     // or holds no folder or item, or the bookmark page would refuse it (DepthRefusal). Empty
@@ -251,6 +258,7 @@ private:
     QString m_parseError;
     QString m_unreadable; // why the own file did not load; saves and edits wait for a load
     QString m_saveError;
+    QString m_keptArchiveFile;
     QString m_shownSaveError; // the failure the host has shown, until a save succeeds
     bool m_changedElsewhere = false;
     QPointer<BookmarkTree> m_tree;

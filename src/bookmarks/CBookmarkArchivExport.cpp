@@ -115,7 +115,7 @@ void CBookmarkArchiv::WriteNetscapeItem(const pugi::xml_node& oItem, qint64 time
 {
     const pugi::xml_node link = oItem.child("link");
     const QString date = NetscapeDate(timestamp);
-    QString line = QStringLiteral("<DT><A HREF=\"") + HtmlText::EscapeMarkup(Utf8(link.text().get()), u'"') +
+    QString line = QStringLiteral("<DT><A HREF=\"") + ExportHref(Utf8(link.text().get()), u'"') +
                    QStringLiteral("\" ADD_DATE=") + date + QStringLiteral(" LAST_VISIT=") + date +
                    QStringLiteral(" LAST_MODIFIED=") + date + QLatin1Char('>');
     if (IsFeedType(link.attribute("type").value()))

@@ -13,12 +13,12 @@ struct ExportResult
     bool ok() const { return error.isEmpty(); }
 };
 
-// A text file for people and other programs: Windows-1252, the code page other programs expect
-// of these files, every line ended by CR LF. A character the code page lacks is never lost:
-// an HTML file writes it as a numeric character reference ("&#1055;"), which every reader of
-// HTML decodes; a text file holding one is written in UTF-8 with a byte-order mark instead.
-// The lines are gathered in memory and the file is written whole, so a failed write leaves
-// the file as it was.
+// A text file for people and other programs, every line ended by CR LF. An HTML file is pure
+// ASCII: every other character is a numeric character reference ("&#233;", "&#1055;"), which
+// every reader of HTML decodes alike, whatever code page it guesses for a file that declares
+// none. A text file is Windows-1252, the code page other programs expect of it, and UTF-8 with
+// a byte-order mark when it holds a character the code page lacks. The lines are gathered in
+// memory and the file is written whole, so a failed write leaves the file as it was.
 class ExportLines
 {
 public:
@@ -39,3 +39,8 @@ private:
     Kind m_kind;
     QString m_text;
 };
+
+// An address as the value of an HREF between the quotes given: "&", "<", ">" and the quote
+// as character references, and a blank as "%20", which the program's import turns back into
+// a blank, where a raw blank would end the address for many readers.
+QString ExportHref(const QString& url, QChar quote);

@@ -160,7 +160,8 @@ TEST_F(ArchiveTest, AnImportTakesANewArchiveOnlyAsDeepAsThePageShows)
             EXPECT_FALSE(archive.ReplaceArchiveFile(deep));
             EXPECT_TRUE(archive.SaveError().contains(CBookmarkArchiv::DepthRefusal(folders + 1)));
             EXPECT_EQ(Saved(), before);
-            EXPECT_FALSE(QFile::exists(file + QStringLiteral(".bak")));
+            EXPECT_TRUE(archive.KeptArchiveFile().isEmpty());
+            EXPECT_EQ(QDir(QFileInfo(file).path()).entryList(QDir::Files), QStringList{"bookmarks.xml"});
         }
     }
 }
@@ -274,4 +275,39 @@ TEST_F(ArchiveTest, ASaveKeepsTheFilesPermissions)
         EXPECT_EQ(Mode(file), mode);
     }
     EXPECT_TRUE(host.saveFailures.isEmpty());
+}
+
+// The copy of a replaced archive is a new file every time: named by the moment, a second copy
+// of the same second numbered, and whatever holds a name already left as it is.
+TEST_F(ArchiveTest, AKeptCopyNeverWritesOverAnotherFile)
+{
+    Open("<vtx><folder><title>A</title></folder></vtx>");
+    const QByteArray content = Saved();
+    const QDateTime moment(QDate(2010, 11, 5), QTime(9, 4, 7));
+    const QString folder = QFileInfo(file).path() + '/';
+    EXPECT_EQ(ArchiveFile::KeptFileName(file, moment, 1), folder + "bookmarks.replaced-20101105-090407.xml");
+    writeFile(ArchiveFile::KeptFileName(file, moment, 2), "not a copy: someone's own file");
+
+    SetMode(file, 0640);
+    const ArchiveFile::Replacement first = ArchiveFile::KeepBackup(file, moment);
+    EXPECT_EQ(first.keptFile, ArchiveFile::KeptFileName(file, moment, 1));
+    EXPECT_EQ(Mode(first.keptFile), 0640u);
+    const ArchiveFile::Replacement third = ArchiveFile::KeepBackup(file, moment);
+    EXPECT_EQ(third.keptFile, ArchiveFile::KeptFileName(file, moment, 3));
+    for (const ArchiveFile::Replacement& kept : {first, third}) {
+        EXPECT_TRUE(kept.ok()) << kept.failure.toStdString();
+        EXPECT_EQ(readAll(kept.keptFile), content);
+    }
+    EXPECT_EQ(readAll(ArchiveFile::KeptFileName(file, moment, 2)), "not a copy: someone's own file");
+
+    // Nothing to keep: no copy. A file that is not going to be replaced: no copy either.
+    const QStringList before = QDir(folder).entryList(QDir::Files);
+    const ArchiveFile::Replacement none = ArchiveFile::KeepBackup(folder + "missing.xml", moment);
+    EXPECT_TRUE(none.ok());
+    EXPECT_TRUE(none.keptFile.isEmpty());
+    SetMode(file, 0444);
+    const ArchiveFile::Replacement readOnly = ArchiveFile::KeepBackup(file, moment);
+    EXPECT_EQ(readOnly.failure, "The file is read-only.");
+    EXPECT_TRUE(readOnly.keptFile.isEmpty());
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files), before);
 }

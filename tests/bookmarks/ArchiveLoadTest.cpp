@@ -176,14 +176,19 @@ TEST_F(ArchiveTest, AReloadThatRenumbersKeepsEveryHeldNodeOnTheSameFolderOrItem)
     EXPECT_FALSE(removed.Element());
 }
 
-TEST_F(ArchiveTest, ReplacingTheArchiveKeepsTheOldFile)
+// Every replacement keeps the archive it replaces in a copy of its own: a later one never
+// writes over an earlier copy.
+TEST_F(ArchiveTest, ReplacingTheArchiveKeepsEveryOldFile)
 {
     Open("<vtx><item><title>old</title><link>u</link></item></vtx>");
     const QByteArray old = Saved();
     const QString other = home.path() + "/other.xml";
     writeFile(other, "<vtx><item><title>other</title><link>u</link></item></vtx>");
     ASSERT_TRUE(archive.LoadArchiveFile(tree, other));
-    EXPECT_EQ(readAll(file + ".bak"), old);
+    const QString keptOld = archive.KeptArchiveFile();
+    EXPECT_EQ(QFileInfo(keptOld).path(), QFileInfo(file).path());
+    EXPECT_TRUE(QFileInfo(keptOld).fileName().startsWith("bookmarks.replaced-")) << keptOld.toStdString();
+    EXPECT_EQ(readAll(keptOld), old);
     EXPECT_TRUE(Saved().contains("<title>other</title>"));
     EXPECT_EQ(tree.Text(tree.Nodes("k1")), "other");
 
@@ -191,18 +196,22 @@ TEST_F(ArchiveTest, ReplacingTheArchiveKeepsTheOldFile)
     pugi::xml_document imported;
     ASSERT_TRUE(imported.load_string("<vtx><item><title>imported</title><link>u</link></item></vtx>"));
     ASSERT_TRUE(archive.ReplaceArchiveFile(imported));
-    EXPECT_EQ(readAll(file + ".bak"), beforeImport);
+    EXPECT_NE(archive.KeptArchiveFile(), keptOld);
+    EXPECT_EQ(readAll(archive.KeptArchiveFile()), beforeImport);
+    EXPECT_EQ(readAll(keptOld), old);
     // The next edit works on the new file.
     Select("");
     ASSERT_TRUE(archive.AddTreeFolder(tree, "n", false));
     EXPECT_EQ(ChildKeys(tree.Root()).size(), 2);
     EXPECT_TRUE(Saved().contains("<title>imported</title>"));
 
-    // A file that does not load changes nothing.
+    // A file that does not load changes nothing and keeps no copy.
     writeFile(other, "<vtx>");
     const QByteArray current = Saved();
+    const QStringList copies = QDir(QFileInfo(file).path()).entryList(QDir::Files);
     EXPECT_FALSE(archive.LoadArchiveFile(tree, other));
     EXPECT_EQ(Saved(), current);
+    EXPECT_EQ(QDir(QFileInfo(file).path()).entryList(QDir::Files), copies);
     EXPECT_EQ(ChildKeys(tree.Root()).size(), 2);
     EXPECT_TRUE(archive.AddTreeFolder(tree, "m", false));
 }

@@ -214,6 +214,30 @@ TEST_F(BookmarkExportTest, ThePlaylistTakesSoundVideoJpegAndPngButNoAddressWithA
     }
 }
 
+// A folder's playlist plays the media of the folders inside it too, in the order the tree
+// shows them.
+TEST_F(BookmarkExportTest, ThePlaylistTakesTheMediaOfTheFoldersInsideInTreeOrder)
+{
+    writeFile(archiveFile,
+              "<vtx version=\"1.0\"><folder idinfo=\"1\"><title>Media</title>"
+              "<item><title>a</title><link>http://h/a.mp3</link></item>"
+              "<folder><title>Inner</title><item><title>b</title><link>http://h/b.mp3</link></item>"
+              "<folder><title>Deepest</title><item><title>c</title><link>http://h/c.png</link></item>"
+              "</folder><item><title>p</title><link>http://h/page.html</link></item></folder>"
+              "<folder><title>Empty</title></folder>"
+              "<item><title>d</title><link>http://h/d.wmv</link></item>"
+              "</folder><item><title>outside</title><link>http://h/x.mp3</link></item></vtx>");
+    ASSERT_TRUE(archive.Load(archiveFile));
+    ASSERT_TRUE(WriteFolderWpl(Target("media.wpl"), FolderTitled("Media"), QStringLiteral("Media")).ok());
+    pugi::xml_document written;
+    ASSERT_TRUE(written.load_string(readAll(Target("media.wpl")).constData()));
+    std::vector<std::string> played;
+    for (const pugi::xpath_node& media : written.select_nodes("/smil/body/seq/media"))
+        played.emplace_back(media.node().attribute("src").value());
+    EXPECT_EQ(played, (std::vector<std::string>{"http://h/a.mp3", "http://h/b.mp3", "http://h/c.png",
+                                                "http://h/d.wmv"}));
+}
+
 // lastBuildDate is universal time, whatever the zone the clock shows.
 TEST_F(BookmarkExportTest, TheChannelsBuildDateIsUniversalTime)
 {

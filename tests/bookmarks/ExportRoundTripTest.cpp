@@ -90,7 +90,8 @@ ReadEntries NetscapeImportOutline(const QString& path)
 }
 
 // A page of links read by the same reader: the headings H1 to H6 are folders (a smaller
-// heading lies in the larger one before it), the anchors bookmarks.
+// heading lies in the larger one before it), the anchors bookmarks, an address's "%20" the
+// blank it stands for, as the program's import reads it.
 ReadEntries LinkPageOutline(const QString& path)
 {
     const std::optional<HtmlDocument> page = NetscapeBookmarkFile::ReadBookmarkPage(path);
@@ -106,7 +107,8 @@ ReadEntries LinkPageOutline(const QString& path)
             headings.resize(node->tagName().mid(1).toInt() - 1);
             headings << node->RenderedText();
         } else if (node->isElement(u"A")) {
-            outline.push_back({headings.join(u'\\'), node->RenderedText(), node->attribute(u"HREF")});
+            outline.push_back({headings.join(u'\\'), node->RenderedText(),
+                               node->attribute(u"HREF").replace(QStringLiteral("%20"), QStringLiteral(" "))});
         }
     }
     return outline;
@@ -240,34 +242,49 @@ TEST_F(ExportRoundTripTest, EveryExportGivesBackEveryTextOfEveryBookmark)
         const ExportResult written = c.write(target);
         ASSERT_TRUE(written.ok()) << written.error.toStdString();
         EXPECT_EQ(Sorted(c.read(target)), Expected(c.folderExport, c.folders));
+        // An HTML file declares no code page: in pure ASCII every program reads it alike.
+        if (QString::fromLatin1(c.file).endsWith(QStringLiteral(".htm"))) {
+            const QByteArray bytes = readAll(target);
+            EXPECT_TRUE(std::all_of(bytes.begin(), bytes.end(), [](char byte) { return byte >= 0; }));
+        }
     }
 
-    // The playlist of the folder's own media.
+    // The playlist of the folder's media, those of the folders inside it too.
     ASSERT_TRUE(WriteFolderWpl(Target("folder.wpl"), scripts, QStringLiteral("Scripts")).ok());
     ReadEntries media;
-    for (const QString& text : scriptTexts())
+    for (const QString& text : scriptTexts()) {
         media.push_back({{}, {}, AddressOf(text)});
+        media.push_back({{}, {}, AddressOf(text)});
+    }
     EXPECT_EQ(Sorted(XmlFileOutline(Target("folder.wpl"))), Sorted(media));
 }
 
-// The HTML files keep Windows-1252 for what it holds and write the rest as character
-// references; a text listing is Windows-1252 until it holds a character the code page lacks.
-TEST_F(ExportRoundTripTest, TheLineFilesKeepTheirCodePageForWhatItHolds)
+// The HTML files write every character outside ASCII as a character reference and a blank of
+// an address as "%20"; a text listing is Windows-1252 until it holds a character the code page
+// lacks.
+TEST_F(ExportRoundTripTest, TheHtmlFilesArePureAsciiAndTheListingKeepsItsCodePage)
 {
     writeFile(Target("archive.xml"),
               "<vtx><folder><title>Caf\xC3\xA9 \xE2\x98\xBA \xF0\x9F\x98\x80</title>"
-              "<item><title>cr\xC3\xA8me</title><link>http://x/\xD0\x9F</link></item>"
+              "<item><title>cr\xC3\xA8me</title><link>http://x/\xD0\x9F a b</link></item>"
+              "<item><title>d</title><link>http://d/a b</link><descr>with a description</descr></item>"
               "</folder><folder><title>only Latin \xC3\xA9</title><item><title>t</title>"
               "<link>http://y/</link></item></folder></vtx>");
     ASSERT_TRUE(archive.Load(Target("archive.xml")));
     ASSERT_TRUE(archive.WriteNetscapeHtml(Target("n.htm")).ok());
     const QByteArray netscape = readAll(Target("n.htm"));
-    EXPECT_TRUE(netscape.contains(">Caf\xE9 &#9786; &#128512;</H3>")) << netscape.constData();
-    EXPECT_TRUE(netscape.contains("<DT><A HREF=\"http://x/&#1055;\"")) << netscape.constData();
-    EXPECT_TRUE(netscape.contains(">cr\xE8me</A>")) << netscape.constData();
+    EXPECT_TRUE(netscape.contains(">Caf&#233; &#9786; &#128512;</H3>")) << netscape.constData();
+    EXPECT_TRUE(netscape.contains("<DT><A HREF=\"http://x/&#1055;%20a%20b\"")) << netscape.constData();
+    EXPECT_TRUE(netscape.contains(">cr&#232;me</A>")) << netscape.constData();
+    EXPECT_EQ(
+        NetscapeImportOutline(Target("n.htm")).front(),
+        (ReadEntry{QStringLiteral("Café ☺ 😀"), QStringLiteral("crème"), QStringLiteral("http://x/П a b")}));
 
     ASSERT_TRUE(WriteArchiveHtml(Target("page.htm"), archive).ok());
-    EXPECT_TRUE(readAll(Target("page.htm")).contains("<H1>Caf\xE9 &#9786; &#128512;</H1>"));
+    const QByteArray page = readAll(Target("page.htm"));
+    EXPECT_TRUE(page.contains("<H1>Caf&#233; &#9786; &#128512;</H1>")) << page.constData();
+    EXPECT_TRUE(page.contains("<A HREF=\"http://x/&#1055;%20a%20b\">cr&#232;me</A>")) << page.constData();
+    EXPECT_TRUE(page.contains("<A HREF='http://d/a%20b'>d</A>")) << page.constData();
 
     ASSERT_TRUE(WriteArchiveText(Target("all.txt"), archive).ok());
     EXPECT_TRUE(readAll(Target("all.txt"))

@@ -266,8 +266,8 @@ TEST(NetscapeImportTest, OurOwnNetscapeExportImportsBack)
     ASSERT_TRUE(archive.Load());
     const QString exported = home.path() + QStringLiteral("/exported.htm");
     ASSERT_TRUE(archive.WriteNetscapeHtml(exported).ok());
-    // The export is Windows-1252: the accented titles are single bytes there.
-    EXPECT_TRUE(readAll(exported).contains("Caf\xE9 &amp; M\xFCsli"));
+    // The export is pure ASCII: the accented letters are character references there.
+    EXPECT_TRUE(readAll(exported).contains("Caf&#233; &amp; M&#252;sli"));
 
     const std::optional<HtmlDocument> page = ReadBookmarkPage(exported);
     ASSERT_TRUE(page);

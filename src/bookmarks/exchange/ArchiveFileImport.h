@@ -18,7 +18,8 @@ namespace ArchiveFileImport {
 QString ChooseFile(QWidget* owner);
 
 // The file becomes the archive: loaded, every folder and bookmark numbered 1, 2, 3 ... into the
-// tree, and written over the archive file, the old one kept as bookmarks.xml.bak.
+// tree, and written over the archive file, the old one kept first in a copy of its own
+// (CBookmarkArchiv::KeptArchiveFile).
 bool ReplaceArchive(CBookmarkArchiv& archive, BookmarkTree& tree, const QString& file);
 
 // The folders and bookmarks at the top of the file are appended, with everything inside them,

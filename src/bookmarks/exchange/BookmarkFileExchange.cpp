@@ -5,6 +5,7 @@
 #include "app/UiText.h"
 #include "app/settings/Prefer.h"
 #include "app/settings/PreferExt.h"
+#include "bookmarks/ArchiveFile.h"
 #include "bookmarks/BookmarkTree.h"
 #include "bookmarks/CBookmarkArchiv.h"
 #include "bookmarks/FollowedNode.h"
@@ -16,6 +17,7 @@
 #include "ui/services/MainWindow.h"
 #include "ui/services/MainWindowLink.h"
 
+#include <QDir>
 #include <QFile>
 #include <QMetaObject>
 #include <QtConcurrent/QtConcurrentRun>
@@ -42,6 +44,19 @@ void ShowImportFailure(QWidget* owner)
 {
     const AppInit::ExternalInputLock lock;
     ShowMessage(owner, QMessageBox::Information, UIText(1113), UIText(1076));
+}
+
+// After an import replaced the archive: where the archive it replaced was kept, so that the
+// user can take it back (command 242 offers the file). Nothing is said when there was no
+// archive to replace, as on the first run.
+void ShowArchiveKept(QWidget* owner, const QString& keptFile)
+{
+    if (keptFile.isEmpty())
+        return;
+    const AppInit::ExternalInputLock lock;
+    ShowMessage(owner, QMessageBox::Information, UIText(1113),
+                QStringLiteral("The bookmarks were imported. The archive they replaced was kept as \"%1\".")
+                    .arg(QDir::toNativeSeparators(keptFile)));
 }
 
 } // namespace
@@ -119,7 +134,7 @@ bool BookmarkFileExchange::ImportBookmarkPage(CBookmarkArchiv& archive, const QS
     const QString prepared = PreparedFileOf(archiveFile);
     QString failure = NetscapeBookmarkFile::PrepareArchiveFile(pagePath, prepared);
     if (failure.isEmpty())
-        failure = CBookmarkArchiv::InstallArchiveFile(archiveFile, prepared);
+        failure = CBookmarkArchiv::InstallArchiveFile(archiveFile, prepared).failure;
     if (failure.isEmpty())
         return true;
     QFile::remove(prepared);
@@ -148,6 +163,7 @@ ImportAnswer BookmarkFileExchange::ImportFavorites(QWidget* owner, CBookmarkArch
     }
     // Shortcuts bring no quick folder; the settings must not name folders of the old archive.
     ResetFolderSettings(QString());
+    ShowArchiveKept(owner, archive.KeptArchiveFile());
     return ImportAnswer::Replaced;
 }
 
@@ -202,6 +218,7 @@ void BookmarkFileExchange::ImportArchiveFile(QWidget* owner, CBookmarkArchiv& ar
         return;
     }
     ResetFolderSettings(QString::fromUtf8(archive.FindQuickFld().attribute("idinfo").value()));
+    ShowArchiveKept(owner, archive.KeptArchiveFile());
 }
 
 void BookmarkFileExchange::ResetFolderSettings(const QString& quickFolderId)
@@ -270,19 +287,24 @@ void BookmarkFileExchange::FinishNetscapeImport()
     QString failure = m_watcher.future().result();
     // The window closes and the import ends on every path, whatever page the panel shows.
     delete m_progress;
-    if (failure.isEmpty())
-        failure = CBookmarkArchiv::InstallArchiveFile(m_archiveFile, m_preparedFile);
+    ArchiveFile::Replacement installed;
+    if (failure.isEmpty()) {
+        installed = CBookmarkArchiv::InstallArchiveFile(m_archiveFile, m_preparedFile);
+        failure = installed.failure;
+    }
+    QWidget* owner =
+        m_mainWindow.Ask("frmTools.WebBrowser1_DocumentComplete()", static_cast<QWidget*>(nullptr),
+                         [](MainWindow& w) { return w.DialogOwner(); });
     if (!failure.isEmpty()) {
         QFile::remove(m_preparedFile);
         AppInit::LogError(failure, 0, QStringLiteral("CBookmarkArchiv.CreateXMLBookmarkFile()"));
-        ShowImportFailure(m_mainWindow.Ask("frmTools.WebBrowser1_DocumentComplete()",
-                                           static_cast<QWidget*>(nullptr),
-                                           [](MainWindow& w) { return w.DialogOwner(); }));
+        ShowImportFailure(owner);
         return;
     }
     TellArchiveReplaced();
     // An HTML import makes no quick folder.
     ResetFolderSettings(QString());
+    ShowArchiveKept(owner, installed.keptFile);
 }
 
 void BookmarkFileExchange::TellArchiveReplaced()

@@ -21,7 +21,9 @@ class Services;
 // into the archive. A bookmark HTML file chosen by the user is parsed and walked off the
 // user-interface thread while frmProgress follows; the new archive is written beside the old
 // one, checked to load, and only then takes its place. Every import that replaces the archive
-// keeps the old file as bookmarks.xml.bak and leaves it as it was when it fails.
+// first keeps the old file in a new copy named by the moment (never written over, so every
+// earlier archive stays), says where once it has ended, and leaves the archive as it was when
+// it fails.
 // The exports go through ExportCommands.
 class BookmarkFileExchange : public QObject, public BookmarkExchange
 {

@@ -13,12 +13,11 @@ QString LinkPageLine(const ExportedBookmark& bookmark)
 {
     const QString title = HtmlText::EscapeMarkup(bookmark.title);
     if (bookmark.description.isEmpty()) {
-        return QStringLiteral("<A HREF=\"") + HtmlText::EscapeMarkup(bookmark.url, u'"') +
-               QStringLiteral("\">") + title + QStringLiteral("</A><BR>");
+        return QStringLiteral("<A HREF=\"") + ExportHref(bookmark.url, u'"') + QStringLiteral("\">") + title +
+               QStringLiteral("</A><BR>");
     }
-    return QStringLiteral("<A HREF='") + HtmlText::EscapeMarkup(bookmark.url, u'\'') + QStringLiteral("'>") +
-           title + QStringLiteral("</A><BR>") + HtmlText::EscapeMarkup(bookmark.description) +
-           QStringLiteral("<BR>");
+    return QStringLiteral("<A HREF='") + ExportHref(bookmark.url, u'\'') + QStringLiteral("'>") + title +
+           QStringLiteral("</A><BR>") + HtmlText::EscapeMarkup(bookmark.description) + QStringLiteral("<BR>");
 }
 
 // HTML has six levels of headings: folders deeper down take the smallest.

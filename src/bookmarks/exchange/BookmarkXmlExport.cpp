@@ -166,7 +166,7 @@ ExportResult WriteFolderWpl(const QString& sFile, const pugi::xml_node& oFolder,
     head.append_child("author");
     AppendTextElement(head, "title", sTitle);
     pugi::xml_node sequence = smil.append_child("body").append_child("seq");
-    for (const ExportedBookmark& bookmark : FolderBookmarks(oFolder)) {
+    for (const ExportedBookmark& bookmark : BookmarksBelow(oFolder)) {
         if (ArchiveXml::IsMediaUrl(bookmark.url, ArchiveXml::MediaPictures::Taken))
             XmlDocument::setAttribute(sequence.append_child("media"), "src", bookmark.url);
     }

@@ -40,8 +40,9 @@ ExportResult WriteFolderRss(const QString& sFile, const pugi::xml_node& oFolder,
 ExportResult WriteArchiveRss(const QString& sFile, const CBookmarkArchiv& archive, const RssChannel& channel,
                              const WallClock& clock = WallClock());
 
-// The playlist of the folder's bookmarks a media window plays (sound, video, JPEG and PNG
-// pictures; never an address with a query), titled sTitle.
+// The playlist of the bookmarks a media window plays (sound, video, JPEG and PNG pictures;
+// never an address with a query) of the folder and of every folder inside it, in tree order,
+// titled sTitle.
 ExportResult WriteFolderWpl(const QString& sFile, const pugi::xml_node& oFolder, const QString& sTitle);
 
 // An RFC 822 date and time without the day of the week, in UTC: "05 Mar 2010 09:04:07 GMT".

@@ -36,13 +36,13 @@ ExportedBookmark ExportedBookmarkOf(const pugi::xml_node& item)
             ArchiveXml::ChildText(item, "descr")};
 }
 
-std::vector<ExportedBookmark> FolderBookmarks(const pugi::xml_node& folder)
+std::vector<ExportedBookmark> BookmarksBelow(const pugi::xml_node& folder)
 {
     std::vector<ExportedBookmark> bookmarks;
-    for (const pugi::xml_node& child : folder.children()) {
-        if (child.type() == pugi::node_element && ArchiveXml::IsItemName(child.name()))
-            bookmarks.push_back(ExportedBookmarkOf(child));
-    }
+    ArchiveXml::ForEachTreeElement(folder, [&bookmarks](const pugi::xml_node& element) {
+        if (!ArchiveXml::IsTreeFolder(element))
+            bookmarks.push_back(ExportedBookmarkOf(element));
+    });
     return bookmarks;
 }
 

@@ -22,8 +22,9 @@ struct ExportedBookmark
 };
 
 ExportedBookmark ExportedBookmarkOf(const pugi::xml_node& item);
-// The folder's own bookmarks, not those of the folders inside it (a playlist's media).
-std::vector<ExportedBookmark> FolderBookmarks(const pugi::xml_node& folder);
+// Every bookmark of the folder and of the folders inside it, in tree order (a playlist's
+// media).
+std::vector<ExportedBookmark> BookmarksBelow(const pugi::xml_node& folder);
 
 // One folder with its own bookmarks (not those of the folders inside it).
 struct ExportSection

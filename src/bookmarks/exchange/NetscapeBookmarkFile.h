@@ -21,7 +21,8 @@ namespace NetscapeBookmarkFile {
 inline constexpr qint64 kLargestFile = qint64(256) * 1024 * 1024;
 
 // The file's text: a byte-order mark decides, else a META charset near the top, else UTF-8
-// when the bytes are valid UTF-8, else Windows-1252 (what this program's own export writes).
+// when the bytes are valid UTF-8, else Windows-1252 (what this program's own export wrote
+// before it became pure ASCII).
 QString DecodeBookmarkPage(const QByteArray& bytes);
 // The same text as UTF-8, the form the parser reads: the bytes themselves when they are UTF-8
 // already, so that a large file is not copied twice over.

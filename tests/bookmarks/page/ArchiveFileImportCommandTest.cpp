@@ -82,7 +82,9 @@ TEST_F(ArchiveFileImportCommandTest, AnArchiveExportReplacesTheArchiveRenumbered
     EXPECT_EQ(asked.folder, AppInit::State().sDocumentsFolder);
     EXPECT_EQ(asked.filter, "Vantrel Bookmark File (*.xml)|*.xml");
     EXPECT_TRUE(AppInit::State().bAcceptInput) << "external input is accepted again";
-    EXPECT_TRUE(dialogs.shown().isEmpty());
+    ASSERT_EQ(dialogs.shown().size(), 1);
+    const QString kept = keptFileShown();
+    EXPECT_EQ(readAll(kept), before);
 
     QByteArray renumbered = readAll(exported);
     const char* const ids[][2] = {
@@ -90,11 +92,19 @@ TEST_F(ArchiveFileImportCommandTest, AnArchiveExportReplacesTheArchiveRenumbered
     for (const auto& [from, to] : ids)
         renumbered.replace(from, to);
     EXPECT_EQ(readAll(archivePath()), renumbered);
-    EXPECT_EQ(readAll(archivePath() + ".bak"), before);
     EXPECT_EQ(topTitles(), (QStringList{"News", "Quick", "t"}));
     // The file's quick folder is the quick folder again; the start layout is off.
     EXPECT_EQ(savedFolderSettings(), (QStringList{"3", "0", "", ""}));
     EXPECT_TRUE(waitFor([&] { return panelFocused(); }));
+
+    // The kept copy takes the archive back, and the archive it replaces is kept in turn.
+    run(ToolCommand::ImportBookmFile, kept);
+    ASSERT_EQ(dialogs.shown().size(), 2);
+    EXPECT_NE(keptFileShown(), kept);
+    EXPECT_EQ(readAll(keptFileShown()), renumbered);
+    EXPECT_EQ(readAll(kept), before);
+    EXPECT_EQ(readAll(archivePath()), before);
+    EXPECT_EQ(topTitles(), (QStringList{"Old"}));
 }
 
 TEST_F(ArchiveFileImportCommandTest, AFolderExportIsMergedAtTheEndOfTheInsertionFolder)
@@ -158,7 +168,7 @@ TEST_F(ArchiveFileImportCommandTest, AFileThatIsNoArchiveFailsAndChangesNothing)
             EXPECT_EQ(dialogs.shown().last().title, UIText(1113));
             EXPECT_EQ(dialogs.shown().last().icon, QMessageBox::Information);
             EXPECT_EQ(readAll(archivePath()), before);
-            EXPECT_FALSE(QFile::exists(archivePath() + ".bak"));
+            EXPECT_TRUE(keptCopies().isEmpty());
             EXPECT_EQ(topTitles(), (QStringList{"Old"}));
             EXPECT_EQ(folderSettingsInMemory(), (QStringList{"1", "2", "Old", "1"}));
         }
@@ -185,7 +195,9 @@ TEST_F(ArchiveFileImportCommandTest, AFileThatWouldMakeTheArchiveTooDeepIsRefuse
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         openMergeArchive();
-        writeFile(archivePath() + ".bak", "the backup of an earlier import");
+        const QString earlier =
+            QDir(AppInit::State().sArchivFolder).filePath("bookmarks.replaced-20100101-000000.xml");
+        writeFile(earlier, "the copy of an earlier import");
         const QByteArray before = readAll(archivePath());
         pugi::xml_document deep;
         GenerateDeepArchive(deep, c.folders);
@@ -199,7 +211,8 @@ TEST_F(ArchiveFileImportCommandTest, AFileThatWouldMakeTheArchiveTooDeepIsRefuse
         ASSERT_EQ(dialogs.shown().size(), shownBefore + 1);
         EXPECT_EQ(dialogs.shown().last().text, UIText(1076));
         EXPECT_EQ(readAll(archivePath()), before);
-        EXPECT_EQ(readAll(archivePath() + ".bak"), "the backup of an earlier import");
+        EXPECT_EQ(readAll(earlier), "the copy of an earlier import");
+        EXPECT_EQ(keptCopies().size(), 1);
         EXPECT_EQ(topTitles(), (QStringList{"Old", "Target", "top"}));
         EXPECT_EQ(childTitles(tree().Nodes("k3")), QStringList{"t"});
         // The page still edits and saves the archive.

@@ -51,8 +51,12 @@ TEST_F(FavoritesImportCommandTest, TheChosenFolderBecomesTheArchive)
     panel()->CommandTBars_Execute(ToolCommand::ImportFavorites);
     settle();
 
-    EXPECT_EQ(messageTexts(), QStringList{kFavoritesQuestion});
+    // The question, then where the replaced archive was kept.
+    ASSERT_EQ(dialogs.shown().size(), 2);
+    EXPECT_EQ(dialogs.shown().first().text, kFavoritesQuestion);
     EXPECT_EQ(dialogs.shown().first().buttons, QMessageBox::Ok | QMessageBox::Cancel);
+    EXPECT_EQ(readAll(keptFileShown()), before);
+    EXPECT_EQ(keptCopies().size(), 1);
     EXPECT_EQ(dialogs.folderAsked(), QStringList{QString(kFavoritesTitle) + '|' + favorites});
     EXPECT_TRUE(AppInit::State().bAcceptInput) << "external input is accepted again";
     QStringList titles = topTitles();
@@ -61,7 +65,6 @@ TEST_F(FavoritesImportCommandTest, TheChosenFolderBecomesTheArchive)
     EXPECT_TRUE(
         readAll(archivePath())
             .contains("<title>Search</title><link toolbar=\"1\" adressbar=\"1\">http://search.test/</link>"));
-    EXPECT_EQ(readAll(archivePath() + ".bak"), before);
     // The old archive's quick and start folders are gone: the settings name none.
     EXPECT_EQ(savedFolderSettings(), (QStringList{"", "0", "", ""}));
     EXPECT_TRUE(waitFor([&] { return panelFocused(); }));
@@ -89,7 +92,7 @@ TEST_F(FavoritesImportCommandTest, AMissingFolderFailsAndCancelSaysNothingBothLe
         settle();
         EXPECT_EQ(messageTexts(shownBefore), c.messages);
         EXPECT_EQ(readAll(archivePath()), before);
-        EXPECT_FALSE(QFile::exists(archivePath() + ".bak"));
+        EXPECT_TRUE(keptCopies().isEmpty());
         EXPECT_EQ(topTitles(), QStringList{"Old"});
         EXPECT_EQ(folderSettingsInMemory(), (QStringList{"1", "2", "Old", "1"}));
     }

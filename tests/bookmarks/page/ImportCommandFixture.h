@@ -8,6 +8,7 @@
 #include "app/settings/PreferExt.h"
 #include "bookmarks/exchange/BookmarkFileExchange.h"
 
+#include <QDir>
 #include <QStringList>
 
 // The bookmark page over an archive whose folder "Old" (id 1) is the quick and the start
@@ -33,6 +34,27 @@ protected:
         return dynamic_cast<BookmarkFileExchange&>(wiring.services().bookmarkExchange());
     }
     static QString archivePath() { return AppInit::State().sBookmarkFile; }
+
+    // The copies of replaced archives beside the archive, by name.
+    static QStringList keptCopies()
+    {
+        return QDir(AppInit::State().sArchivFolder)
+            .entryList({QStringLiteral("bookmarks.replaced-*")}, QDir::Files, QDir::Name);
+    }
+    // The file the last message names as the replaced archive's copy, after checking that the
+    // message is the one that closes an import which replaced the archive; "" when it is not.
+    QString keptFileShown() const
+    {
+        if (dialogs.shown().isEmpty())
+            return {};
+        const ScriptedDialogs::Shown& last = dialogs.shown().last();
+        const QString opening =
+            QStringLiteral("The bookmarks were imported. The archive they replaced was kept as \"");
+        if (last.icon != QMessageBox::Information || last.title != "Message" ||
+            !last.text.startsWith(opening) || !last.text.endsWith(QStringLiteral("\".")))
+            return {};
+        return last.text.mid(opening.size(), last.text.size() - opening.size() - 2);
+    }
 
     // The folder settings as both stores hold them on disk: quick folder, start option, start
     // folder's path and id.

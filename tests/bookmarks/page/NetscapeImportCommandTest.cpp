@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProgressBar>
 
 using AppInit::UIText;
@@ -79,14 +80,16 @@ EXPECT_EQ(asked.filter, UIText(1009) + " (*.htm;*.html)|*.htm;*.html");
 EXPECT_TRUE(AppInit::State().bAcceptInput) << "external input is accepted again";
 
 EXPECT_EQ(progressWindow(), nullptr);
-EXPECT_TRUE(dialogs.shown().isEmpty());
+// The import ends by saying where the archive it replaced was kept.
+ASSERT_EQ(dialogs.shown().size(), 1);
+EXPECT_EQ(readAll(keptFileShown()), before);
+EXPECT_EQ(keptCopies(), QStringList{QFileInfo(keptFileShown()).fileName()});
 EXPECT_EQ(topTitles(), (QStringList{"Imported", "Top"}));
 const QByteArray archive = readAll(archivePath());
 EXPECT_TRUE(archive.contains("<folder idinfo=\"1\"><title>Imported</title><item idinfo=\"2\">"));
 EXPECT_TRUE(archive.contains(
     "<link toolbar=\"0\" adressbar=\"0\" type=\"application/rss+xml\">https://feed.example/rss</link>"));
 EXPECT_FALSE(archive.contains("quick=") || archive.contains("start="));
-EXPECT_EQ(readAll(archivePath() + ".bak"), before);
 EXPECT_FALSE(QFile::exists(archivePath() + ".import"));
 
 // Both stores were written with the folder settings off.
@@ -110,18 +113,43 @@ TEST_F(NetscapeImportCommandTest, AFileWithoutBookmarksLeavesTheArchiveByteForBy
         EXPECT_EQ(dialogs.shown().last().icon, QMessageBox::Information);
         EXPECT_EQ(progressWindow(), nullptr);
         EXPECT_EQ(readAll(archivePath()), before);
-        EXPECT_FALSE(QFile::exists(archivePath() + ".bak"));
+        EXPECT_TRUE(keptCopies().isEmpty());
         EXPECT_FALSE(QFile::exists(archivePath() + ".import"));
         EXPECT_EQ(topTitles(), (QStringList{"Old"}));
     }
     EXPECT_EQ(prefer->LoadOption(), 2);
 }
 
-// The page would refuse such an archive: installed, it would leave the user's archive only in
-// the backup, which the next import overwrites.
-TEST_F(NetscapeImportCommandTest, AFileDeeperThanThePageShowsLeavesArchiveAndBackupByteForByte)
+// Two imports in a row: each keeps the archive it replaced, the second leaving the first's copy
+// as it was.
+TEST_F(NetscapeImportCommandTest, EveryImportKeepsTheArchiveItReplaced)
 {
-    writeFile(archivePath() + ".bak", "the backup of an earlier import");
+    const QByteArray original = readAll(archivePath());
+    import(pageFile(kExportPage));
+    const QString first = keptFileShown();
+    const QByteArray imported = readAll(archivePath());
+    import(pageFile("<DL><DT><A HREF=\"https://second.example/\">Second</A></DL>"));
+    const QString second = keptFileShown();
+
+    ASSERT_EQ(dialogs.shown().size(), 2);
+    ASSERT_FALSE(first.isEmpty());
+    ASSERT_FALSE(second.isEmpty());
+    EXPECT_NE(first, second);
+    EXPECT_EQ(readAll(first), original);
+    EXPECT_EQ(readAll(second), imported);
+    EXPECT_EQ(keptCopies().size(), 2);
+    EXPECT_EQ(topTitles(), (QStringList{"Second"}));
+    // A kept copy is an archive file: the archive-file import takes it back.
+    EXPECT_TRUE(CBookmarkArchiv::IsArchiveFile(first));
+}
+
+// The page would refuse such an archive: installed, it would leave the user's archive only in
+// a copy; no copy is made either.
+TEST_F(NetscapeImportCommandTest, AFileDeeperThanThePageShowsLeavesArchiveAndCopiesByteForByte)
+{
+    const QString earlier =
+        QDir(AppInit::State().sArchivFolder).filePath("bookmarks.replaced-20100101-000000.xml");
+    writeFile(earlier, "the copy of an earlier import");
     const QByteArray before = readAll(archivePath());
     QByteArray html = "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<DL><p>";
     for (int level = 0; level < CBookmarkArchiv::kDeepestLevel; ++level)
@@ -133,7 +161,8 @@ TEST_F(NetscapeImportCommandTest, AFileDeeperThanThePageShowsLeavesArchiveAndBac
     ASSERT_EQ(dialogs.shown().size(), 1);
     EXPECT_EQ(dialogs.shown().last().text, UIText(1076));
     EXPECT_EQ(readAll(archivePath()), before);
-    EXPECT_EQ(readAll(archivePath() + ".bak"), "the backup of an earlier import");
+    EXPECT_EQ(readAll(earlier), "the copy of an earlier import");
+    EXPECT_EQ(keptCopies().size(), 1);
     EXPECT_FALSE(QFile::exists(archivePath() + ".import"));
     EXPECT_EQ(topTitles(), (QStringList{"Old"}));
     EXPECT_EQ(prefer->LoadOption(), 2);
@@ -211,7 +240,9 @@ TEST_F(NetscapeImportCommandTest, NoOtherImportStartsWhileOneRuns)
     ASSERT_TRUE(waitFor([&] { return !exchange().ImportRunning(); }));
     settle();
     EXPECT_EQ(topTitles(), (QStringList{"Imported", "Top"}));
-    // The Favorites question was the one box: a refused import says nothing more.
-    ASSERT_EQ(dialogs.shown().size(), 1);
+    // The Favorites question, then the running import's closing message: a refused import
+    // says nothing more.
+    ASSERT_EQ(dialogs.shown().size(), 2);
     EXPECT_EQ(dialogs.shown().first().text, UIText(1617));
+    EXPECT_FALSE(keptFileShown().isEmpty());
 }

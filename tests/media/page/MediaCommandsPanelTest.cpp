@@ -1,8 +1,10 @@
 #include "../../ui/mainwindow/MainWindowFixture.h"
 #include "MediaFixtures.h"
+#include "MediaTreePath.h"
 #include "TestFiles.h"
 #include "app/Probes.h"
 #include "bookmarks/exchange/frmProgress.h"
+#include "media/MediaPlaylist.h"
 #include "media/MediaTreeModel.h"
 #include "media/page/MediaLibraryPage.h"
 #include "ui/mainwindow/ToolPaneDocking.h"
@@ -305,6 +307,82 @@ TEST_F(MediaAlbumPanelTest, ExportWritesTheChosenAlbumAsAPlaylist)
     showSubPage(0);
     panel()->CommandTBars_Execute(ToolCommand::ExportPlaylist);
     EXPECT_EQ(dialogs.saveFileDialogs().size(), 1);
+}
+
+// Four songs without a single tag and four pictures without a date or category in the folder
+// "Holiday": each kind makes one group wherever the trees group it.
+class MediaUntaggedGroupsPanelTest : public MediaCommandsPanelTest
+{
+protected:
+    void SetUp() override
+    {
+        AppFixture::SetUp();
+        QStringList files;
+        const QString songs = home.path() + "/Untagged";
+        const QString pictures = home.path() + "/Holiday";
+        ASSERT_TRUE(QDir().mkpath(songs));
+        ASSERT_TRUE(QDir().mkpath(pictures));
+        for (int n = 1; n <= kEach; ++n) {
+            files << QStringLiteral("%1/track %2.mp3").arg(songs).arg(n);
+            MediaFixtures::WriteMp3(files.last(), 1);
+            files << QStringLiteral("%1/photo %2.jpg").arg(pictures).arg(n);
+            MediaFixtures::WriteJpeg(files.last(), QSize(32, 24));
+        }
+        ASSERT_EQ(MediaLibrary().AddFiles(files).inLibrary, 2 * kEach);
+        MediaCommandsPanelTest::SetUp();
+    }
+
+    // The node at the path of texts below the sub-page's tree root, each level opened.
+    QModelIndex group(int subPage, const QStringList& path)
+    {
+        showSubPage(subPage);
+        return MediaTreeNodeAt(tree(subPage), path, true);
+    }
+    int windowCount() const { return form->Registry().Browser.Count(); }
+
+    static constexpr int kEach = 4;
+};
+
+// Exporting or playing a group takes every item of it, not the first alone.
+TEST_F(MediaUntaggedGroupsPanelTest, ExportAndPlayTakeEveryItemOfTheGroup)
+{
+    const struct
+    {
+        int subPage;
+        QStringList path;
+        const char* item;
+    } cases[] = {
+        {1, {"Album", "Unknown"}, "/Untagged/track "},
+        {1, {"Genre", "Unknown", "Unknown"}, "/Untagged/track "},
+        {1, {"Artist", "Unknown", "Unknown"}, "/Untagged/track "},
+        {1, {"Year", "Unknown", "Unknown"}, "/Untagged/track "},
+        {3, {"Category", "Holiday"}, "/Holiday/photo "},
+        {3, {"Year", "Unknown", "Holiday"}, "/Holiday/photo "},
+    };
+    dialogs.answerMessages(QMessageBox::No); // an exported playlist is not opened
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.join('\\').toStdString());
+        const QModelIndex node = group(c.subPage, c.path);
+        ASSERT_TRUE(node.isValid());
+        click(tree(c.subPage), node);
+        ASSERT_TRUE(control(ToolCommand::ExportPlaylist)->isEnabled());
+        ASSERT_EQ(tree(c.subPage)->model()->rowCount(node), kEach);
+
+        const QString exported = home.path() + "/group.wpl";
+        dialogs.answerSaveFile(exported);
+        panel()->CommandTBars_Execute(ToolCommand::ExportPlaylist);
+        MediaPlaylist playlist = MediaPlaylist::Read(exported);
+        ASSERT_EQ(playlist.entries.size(), kEach);
+        for (const MediaPlaylist::Entry& entry : playlist.entries)
+            EXPECT_TRUE(entry.url.contains(c.item)) << entry.url.toStdString();
+
+        const int windows = windowCount();
+        panel()->CommandTBars_Execute(ToolCommand::PlayMedia);
+        ASSERT_EQ(windowCount(), windows + 1);
+        playlist = MediaPlaylist::Read(form->Registry().Browser.Item(windowCount())->sVideoUrl);
+        EXPECT_EQ(playlist.entries.size(), kEach);
+        QFile::remove(exported);
+    }
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "../../ui/mainwindow/MainWindowFixture.h"
+#include "MediaTreePath.h"
 #include "TestFiles.h"
 #include "media/MediaLibrary.h"
 #include "media/MediaTreeModel.h"
@@ -19,20 +20,6 @@ protected:
     {
         const QAction* control = panel()->CommandTBars().FindControl(id);
         return control && control->isEnabled();
-    }
-
-    // The music tree's node under the path of texts below its root.
-    QModelIndex musicNode(QTreeView* view, const QStringList& path) const
-    {
-        QModelIndex index = view->model()->index(0, 0);
-        for (const QString& text : path) {
-            const QModelIndexList found = view->model()->match(view->model()->index(0, 0, index),
-                                                               Qt::DisplayRole, text, 1, Qt::MatchExactly);
-            if (found.isEmpty())
-                return {};
-            index = found.front();
-        }
-        return index;
     }
 };
 
@@ -56,8 +43,8 @@ TEST_F(MediaPageGroupTest, AnAlbumChosenInTheMusicTreeIsThePanelsMediaNodeUntilT
     ASSERT_NE(view, nullptr);
     EXPECT_TRUE(view->isExpanded(view->model()->index(0, 0)));
 
-    view->expand(musicNode(view, {"Album"}));
-    const QModelIndex album = musicNode(view, {"Album", "Lio Brandt - Coal Songs"});
+    view->expand(MediaTreeNodeAt(view, {"Album"}));
+    const QModelIndex album = MediaTreeNodeAt(view, {"Album", "Lio Brandt - Coal Songs"});
     ASSERT_TRUE(album.isValid());
     Q_EMIT view->clicked(album);
     EXPECT_TRUE(commandEnabled(ToolCommand::PlayMedia));

@@ -1,5 +1,6 @@
 #include "pagetools/FeedDiscovery.h"
 
+#include "app/AddressChecks.h"
 #include "app/UrlHelpers.h"
 
 namespace FeedDiscovery {
@@ -47,6 +48,19 @@ QString AbsoluteHref(const QString& href, const QString& pageUrl, const QString&
     return keepBareName ? href : server + directory + href;
 }
 
+namespace {
+
+// A link the page announces that the program would fetch by itself (the feed when chosen, the
+// icon at once): a served page may not point it at a file of this machine.
+bool MayFetchAnnounced(const QString& absoluteUrl, const QString& pageUrl)
+{
+    const QString pageScheme = AppInit::AddressScheme(pageUrl);
+    const bool readFromWeb = pageScheme == QLatin1String("http") || pageScheme == QLatin1String("https");
+    return !(readFromWeb && AppInit::IsLocalFileAddress(absoluteUrl));
+}
+
+} // namespace
+
 Result DiscoverFeeds(const Page& page)
 {
     Result found;
@@ -54,11 +68,16 @@ Result DiscoverFeeds(const Page& page)
     const qsizetype examined = std::min<qsizetype>(page.headLinks.size(), kMaxHeadLinks);
     for (qsizetype i = 0; i < examined; ++i) {
         const HeadLink& link = page.headLinks.at(i);
-        if (IsFeedType(link.type))
-            found.feeds.append({link.title, AbsoluteHref(link.href, page.url, page.pathname)});
+        if (IsFeedType(link.type)) {
+            const QString url = AbsoluteHref(link.href, page.url, page.pathname);
+            if (MayFetchAnnounced(url, page.url))
+                found.feeds.append({link.title, url});
+        }
         if (!iconFound && IsIconRel(link.rel)) {
             iconFound = true;
-            found.iconUrl = AbsoluteHref(link.href, page.url, page.pathname, page.mediaPage);
+            const QString url = AbsoluteHref(link.href, page.url, page.pathname, page.mediaPage);
+            if (MayFetchAnnounced(url, page.url))
+                found.iconUrl = url;
         }
     }
     return found;

@@ -42,6 +42,8 @@ struct Result
     QString iconUrl;       // the first icon link, absolute; "" without one
 };
 
+// A feed or icon link of a served (http, https) page that names a file of this machine is left
+// out: the program would read that file by itself.
 Result DiscoverFeeds(const Page& page);
 
 // Whether a LINK's type announces a feed ("application/rss+xml" or "text/xml", any case, blanks

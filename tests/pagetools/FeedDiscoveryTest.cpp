@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QUrl>
+
 using namespace FeedDiscovery;
 
 namespace {
@@ -147,6 +149,36 @@ TEST(FeedDiscovery, APageWithoutFeedsOrIconFindsNothing)
     const Result found = DiscoverFeeds(pageAt("http://host/", "/", {}));
     EXPECT_TRUE(found.feeds.isEmpty());
     EXPECT_TRUE(found.iconUrl.isEmpty());
+}
+
+TEST(FeedDiscovery, AServedPageAnnouncesNoLocalFile)
+{
+    // What the program would fetch for each link ("" when it is left out): a served page's link
+    // of another scheme than http, https or file is read as a path on the page's server.
+    const struct
+    {
+        const char* page;
+        const char* href;
+        const char* fetched;
+    } cases[] = {
+        {"http://host/a.html", "file:///etc/passwd", ""},
+        {"https://host/a.html", "FILE:///home/u/.bashrc", ""},
+        {"http://host/a.html", "https://other/feed.xml", "https://other/feed.xml"},
+        {"http://host/a.html", "feed.xml", "http://host/feed.xml"},
+        {"http://host/a.html", "view-source:file:///etc/passwd",
+         "http://host/view-source:file:///etc/passwd"},
+        {"http://host/a.html", "vantrel://misc/lo.gif", "http://host/vantrel://misc/lo.gif"},
+        // A local page may announce its neighbours.
+        {"file:///home/u/a.html", "/home/u/feed.xml", "/home/u/feed.xml"},
+        {"file:///home/u/a.html", "file:///home/u/feed.xml", "file:///home/u/feed.xml"},
+    };
+    for (const auto& c : cases) {
+        const Page page = pageAt(c.page, QUrl(c.page).path(), {feedLink(c.href), iconLink(c.href)});
+        const Result found = DiscoverFeeds(page);
+        const QStringList expected = *c.fetched ? QStringList({c.fetched}) : QStringList();
+        EXPECT_EQ(urlsOf(found), expected) << c.page << " + " << c.href;
+        EXPECT_EQ(found.iconUrl, QString(c.fetched)) << c.page << " + " << c.href;
+    }
 }
 
 } // namespace

@@ -399,7 +399,8 @@ TEST_F(LayoutPageTest, TheDialogTakesNoMoreThanTheIndexStores)
         EXPECT_EQ(dialog.Text1->text(), zhe + QString::fromUtf8(" 日本語"));
         dialog.Text2->insertPlainText(QString(360, QChar(0x65E5)));
         EXPECT_EQ(dialog.Text2->toPlainText(), QString(340, QChar(0x65E5)));
-        dialog.OkSteps();
+        QTest::keyClick(dialog.Text1, Qt::Key_Return);
+        EXPECT_FALSE(dialog.isVisible());
     });
     LayoutBook book(folder());
     book.LoadAllLayouts();

@@ -1,6 +1,7 @@
 #include "app/ShellHelpers.h"
 
 #include "app/AppError.h"
+#include "app/ErrorLog.h"
 #include "app/TextHelpers.h"
 #include "platform/AnsiCodec.h"
 #include "platform/DesktopIntegration.h"
@@ -12,6 +13,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QIcon>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QWidget>
 #include <cerrno>
@@ -63,6 +65,20 @@ QString KeepDamagedFile(const QString& path)
         return QDir().rename(path, aside) ? aside : QString();
     }
     return {};
+}
+
+void RemoveInterruptedSave(const QString& path)
+{
+    const QFileInfo file(path);
+    static const QRegularExpression sixLetters(QStringLiteral("^\\.[A-Za-z]{6}$"));
+    const QFileInfoList besides =
+        file.absoluteDir().entryInfoList({file.fileName() + QStringLiteral(".*")},
+                                         QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
+    for (const QFileInfo& entry : besides) {
+        const QString suffix = entry.fileName().mid(file.fileName().size());
+        if (entry.fileName().startsWith(file.fileName()) && sixLetters.match(suffix).hasMatch())
+            KillFile(entry.filePath());
+    }
 }
 
 QString DamagedFileText(const QString& path, const QString& keptAs)

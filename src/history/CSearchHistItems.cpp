@@ -1,36 +1,97 @@
 #include "history/CSearchHistItems.h"
 
+#include "app/ShellHelpers.h"
 #include "platform/AnsiCodec.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
+
+#include <algorithm>
+#include <optional>
+
+namespace {
+
+// A typed term holds no control character; a tab can come with a pasted one.
+bool IsStoredControl(QChar c)
+{
+    return c.category() == QChar::Other_Control && c != u'\t';
+}
+
+bool IsTerm(const QString& line)
+{
+    return line.size() <= CSearchHistItems::kLongestTerm &&
+           std::none_of(line.cbegin(), line.cend(), IsStoredControl);
+}
+
+const QString kNotSaved = QStringLiteral(" The search terms start empty and are not saved in this session.");
+
+// The terms of a file's bytes; none when they hold what no typed term can hold.
+std::optional<QStringList> ReadTerms(const QByteArray& bytes)
+{
+    std::optional<QString> text = AnsiCodec::fromWholeFileBytes(bytes);
+    if (!text)
+        return std::nullopt;
+    QStringList terms;
+    if (text->isEmpty())
+        return terms;
+    // The last line ends with its line break like every other; a file cut short keeps its last line.
+    if (text->endsWith(u'\n'))
+        text->chop(1);
+    for (QString line : text->split(u'\n')) {
+        if (line.endsWith(u'\r'))
+            line.chop(1);
+        if (!IsTerm(line))
+            return std::nullopt;
+        terms.append(line);
+    }
+    return terms;
+}
+
+} // namespace
 
 CSearchHistItems::CSearchHistItems(const QString& path) : m_path(path) {}
 
 void CSearchHistItems::LoadItems()
 {
-    QFile file(m_path);
-    if (!file.open(QIODevice::ReadOnly))
+    m_damageNotice.clear();
+    const QFileInfo info(m_path);
+    if (!info.exists() && !info.isSymLink())
         return;
-    QString text = AnsiCodec::fromFileBytes(file.readAll());
-    if (text.isEmpty())
-        return;
-    // The last line ends with its line break like every other; a file cut short keeps its last line.
-    if (text.endsWith(u'\n'))
-        text.chop(1);
-    for (QString line : text.split(u'\n')) {
-        if (line.endsWith(u'\r'))
-            line.chop(1);
-        m_items.append(line);
+    std::optional<QStringList> terms;
+    if (!info.isDir()) {
+        QFile file(m_path);
+        QByteArray bytes;
+        if (file.open(QIODevice::ReadOnly))
+            bytes = file.readAll();
+        if (!file.isOpen() || file.error() != QFileDevice::NoError) {
+            m_leaveFile = true;
+            m_damageNotice = AppInit::UnreadableFileText(m_path) + kNotSaved;
+            return;
+        }
+        terms = ReadTerms(bytes);
     }
+    if (terms) {
+        m_items += *terms;
+        return;
+    }
+    const QString keptAs = AppInit::KeepDamagedFile(m_path);
+    m_leaveFile = keptAs.isEmpty();
+    m_damageNotice = AppInit::DamagedFileText(m_path, keptAs) +
+                     (m_leaveFile ? kNotSaved : QStringLiteral(" The search terms start empty."));
 }
 
 void CSearchHistItems::SaveItems() const
 {
+    if (m_leaveFile)
+        return;
     QString text;
-    for (const QString& term : m_items)
+    for (QString term : m_items) {
+        std::replace_if(term.begin(), term.end(), IsStoredControl, u' ');
         text += term + QStringLiteral("\r\n");
+    }
     const QByteArray bytes = AnsiCodec::toFileBytes(text);
+    AppInit::RemoveInterruptedSave(m_path);
     QSaveFile file(m_path);
     if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size())
         file.commit();

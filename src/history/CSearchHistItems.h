@@ -9,15 +9,27 @@
 class CSearchHistItems
 {
 public:
+    // The most characters a term can have: what the search boxes take.
+    static constexpr qsizetype kLongestTerm = 32767;
+
     // The history of the file at the path; nothing is read before LoadItems.
     explicit CSearchHistItems(const QString& path);
 
     const QStringList& SearchHistory() const { return m_items; }
 
-    // Appends the file's lines as they are (blanks and empty lines kept); a missing or unreadable
-    // file adds nothing.
+    // Appends the file's lines as they are (blanks and empty lines kept); a missing file adds
+    // nothing, and a file cut short is the shorter list it holds. A file holding what no typed
+    // term can hold (a control character other than a tab, invalid UTF-8 behind the byte-order
+    // mark, a line longer than kLongestTerm, a folder in its place) is kept aside
+    // (AppInit::KeepDamagedFile) and the list starts empty; one that cannot be read, or could not
+    // be moved aside, is left as it is and never written over in this run. DamageNotice says so.
     void LoadItems();
-    // Writes the file anew from the list; a failed write leaves the old file whole.
+    // What the last LoadItems must tell the user about the file, once; empty when it read well or
+    // was missing.
+    QString DamageNotice() const { return m_damageNotice; }
+    // Writes the file anew from the list, first removing what an interrupted save left beside it
+    // (AppInit::RemoveInterruptedSave); a failed write leaves the old file whole. A control
+    // character of a pasted term is written as a blank, so the file never holds one.
     void SaveItems() const;
     // Empties the list and the file at once.
     void ClearItems();
@@ -29,4 +41,7 @@ public:
 private:
     QString m_path;
     QStringList m_items;
+    QString m_damageNotice;
+    // The file could not be read or moved aside: it is the user's, never written over.
+    bool m_leaveFile = false;
 };

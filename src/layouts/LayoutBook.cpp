@@ -66,20 +66,22 @@ bool LayoutBook::LoadAllLayouts()
         // The file is the layout number's; a stored name of another form is not followed.
         layout.SetFilename(LayoutItem::FilenameOf(layout.Sequenz));
         SequenzMax = qMax(SequenzMax, layout.Sequenz);
-        layout.LoadAllFensterInfos();
         colLayout.append(layout);
     }
-    if (m_index == IndexState::Whole) {
-        // A window file above the highest number is a layout the index lost: the next new
-        // layout would take its number and write over it.
-        for (const QString& name : UnlistedWindowFiles()) {
-            if (WindowFileNumber(name) > SequenzMax)
-                m_index = IndexState::UnlistedWindowFiles;
-        }
-    }
+    // A window file the index does not list is a layout it lost (a record cut away, a delete
+    // cut short): a new layout could take its number and write over it.
+    if (m_index == IndexState::Whole && !UnlistedWindowFiles().isEmpty())
+        m_index = IndexState::UnlistedWindowFiles;
     m_writable = m_index == IndexState::Whole;
     if (!m_writable)
         AppInit::LogError(kReadOnlyArchive, 0, QStringLiteral("LayoutBook.LoadAllLayouts()"));
+    // The first use of the archive: the index is there from now on, empty.
+    if (m_writable && read.missing)
+        WriteIndex(QStringLiteral("LayoutBook.LoadAllLayouts()"));
+    // A read-only archive writes nothing, not even the empty file of a missing window file.
+    const auto missingWindows = m_writable ? LayoutItem::MissingFile::Make : LayoutItem::MissingFile::Leave;
+    for (LayoutItem& layout : colLayout)
+        layout.LoadAllFensterInfos(missingWindows);
     ItCounter = static_cast<qint16>(qMin<qsizetype>(colLayout.size(), 32767));
     return !colLayout.isEmpty();
 }
@@ -131,6 +133,16 @@ QString LayoutBook::Repair()
     m_index = IndexState::Whole;
     m_writable = true;
     return WriteIndex(tag);
+}
+
+bool LayoutBook::HoldsName(const QString& name)
+{
+    return LayoutRecord::Holds(name, IndexField::LayoutNameWidth);
+}
+
+bool LayoutBook::HoldsInfo(const QString& info)
+{
+    return LayoutRecord::Holds(info, IndexField::InfoWidth);
 }
 
 int LayoutBook::AddLayout(LayoutItem oL, const QString& sName, const QString& sInfo, qint32 nKey)
@@ -201,15 +213,18 @@ void LayoutBook::SaveAllLayouts()
 
 void LayoutBook::DeleteLayout(qint16 position)
 {
+    const QString tag = QStringLiteral("LayoutBook.DeleteLayout()");
     if (position < 1 || position > colLayout.size())
         return;
     if (!m_writable) {
-        AppInit::LogError(kReadOnlyArchive, 0, QStringLiteral("LayoutBook.DeleteLayout()"));
+        AppInit::LogError(kReadOnlyArchive, 0, tag);
         return;
     }
     const QString file = colLayout.at(position - 1).Filename();
-    if (!file.isEmpty())
-        AppInit::KillFile(QDir(m_folder).filePath(file));
     colLayout.removeAt(position - 1);
-    UpdateAllLayouts();
+    // The index goes first: a crash in between leaves the window file unlisted, which the next
+    // read offers to recover, never a listed layout without its windows. While the index still
+    // lists the layout, its windows stay.
+    if (WriteIndex(tag).isEmpty() && !file.isEmpty())
+        AppInit::KillFile(QDir(m_folder).filePath(file));
 }

@@ -11,7 +11,8 @@
 // folder's WLT), each layout's windows in a window file of its own (LayoutItem).
 //
 // Every file is replaced at once when written, never deleted first, so a crash leaves the old
-// file or the new one; a layout's window file is written before the index lists it. An index
+// file or the new one; a layout's window file is written before the index lists it and deleted
+// only after the index no longer lists it. An index
 // that could not be read whole is never written over from the part that was read, and a window
 // file the index does not list is never written over: the archive is then read-only, nothing is
 // written, added to its files or deleted through it, until Repair (when it can help).
@@ -26,8 +27,8 @@ public:
         Unreadable,
         // Its size is no whole number of records, or a folder stands in its place.
         Damaged,
-        // It reads whole, but the folder holds window files numbered above its highest number:
-        // layouts it has lost.
+        // It reads whole, but the folder holds window files it does not list: layouts it has
+        // lost (a record cut away, a delete cut short between its two steps).
         UnlistedWindowFiles,
     };
 
@@ -44,11 +45,14 @@ public:
     void UpdateAllLayouts();
     // Rewrites the index file and the window file of every layout whose IsEdit is set.
     void SaveAllLayouts();
-    // Reads the archive; true when at least one layout was read. A missing index is made empty.
+    // Reads the archive; true when at least one layout was read. A missing index, and a missing
+    // window file of a listed layout, is made empty, unless the archive is read-only: then
+    // nothing is written.
     bool LoadAllLayouts();
     // The next layout number, which becomes SequenzMax.
     qint32 GetNewKey() { return ++SequenzMax; }
-    // Deletes the layout at the position (from 1) with its window file, and rewrites the index.
+    // Deletes the layout at the position (from 1): rewrites the index without it, then deletes
+    // its window file (kept when the index could not be written).
     void DeleteLayout(qint16 position);
 
     // The highest layout number in use.
@@ -78,6 +82,11 @@ public:
     QString KeptIndex() const { return m_keptIndex; }
     QString Folder() const { return m_folder; }
     QString IndexPath() const;
+
+    // Whether the index's fields hold the name or the description whole, counted in the bytes
+    // they are written as; a longer one is cut when the index is written.
+    static bool HoldsName(const QString& name);
+    static bool HoldsInfo(const QString& info);
 
     // The size of one layout's record in the index.
     static constexpr int kRecordSize = 3370;

@@ -66,12 +66,15 @@ QString LayoutItem::SaveAllFensterInfos()
     return LayoutRecordFile::Write(QDir(m_folder).filePath(m_filename), records);
 }
 
-void LayoutItem::LoadAllFensterInfos()
+void LayoutItem::LoadAllFensterInfos(MissingFile missing)
 {
     IsDamaged = false;
     if (!m_filename.isEmpty()) {
-        const LayoutRecordFile::Records read =
-            LayoutRecordFile::Read(QDir(m_folder).filePath(m_filename), kRecordSize);
+        const QString path = QDir(m_folder).filePath(m_filename);
+        const LayoutRecordFile::Records read = LayoutRecordFile::Read(path, kRecordSize);
+        // The window file is there from now on, empty; a failure shows at the next read.
+        if (read.missing && missing == MissingFile::Make)
+            LayoutRecordFile::Write(path, {});
         IsDamaged = !read.complete || !read.whole;
         for (const LayoutRecord& record : read.records) {
             FensterInfo window;

@@ -56,8 +56,14 @@ public:
     // else why it failed.
     QString SaveAllFensterInfos();
     // Appends the windows of the window file to colFensterInfo and counts them; a missing file
-    // is made empty and holds none. Sets IsDamaged.
-    void LoadAllFensterInfos();
+    // holds none and is made empty, unless the caller may write nothing (a read-only archive).
+    // Sets IsDamaged.
+    enum class MissingFile
+    {
+        Make,
+        Leave,
+    };
+    void LoadAllFensterInfos(MissingFile missing = MissingFile::Make);
 
     // The size of one window's record and the offsets of its fields.
     static constexpr int kRecordSize = 2615;

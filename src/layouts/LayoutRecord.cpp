@@ -1,8 +1,10 @@
 #include "layouts/LayoutRecord.h"
 
+#include "app/ShellHelpers.h"
 #include "platform/AnsiCodec.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QtEndian>
 
@@ -32,6 +34,11 @@ void LayoutRecord::putText(int offset, int width, const QString& text)
     const QByteArray bytes = AnsiCodec::toFileBytes(text, width);
     std::copy(bytes.cbegin(), bytes.cend(), m_bytes.begin() + offset);
     std::fill(m_bytes.begin() + offset + bytes.size(), m_bytes.begin() + offset + width, ' ');
+}
+
+bool LayoutRecord::Holds(const QString& text, int width)
+{
+    return AnsiCodec::toFileBytes(text).size() <= width;
 }
 
 void LayoutRecord::putAddress(int offset, int width, const QString& address)
@@ -69,10 +76,8 @@ Records Read(const QString& path, int recordSize)
 {
     Records read;
     QFile file(path);
-    if (!file.exists()) {
-        // The first use of the archive: the file is there from now on, empty.
-        if (!file.open(QIODevice::WriteOnly))
-            read.complete = false;
+    if (!file.exists() && !QFileInfo(path).isSymLink()) {
+        read.missing = true;
         return read;
     }
     if (!file.open(QIODevice::ReadOnly)) {
@@ -95,6 +100,7 @@ Records Read(const QString& path, int recordSize)
 
 QString Write(const QString& path, const QList<LayoutRecord>& records)
 {
+    AppInit::RemoveInterruptedSave(path);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return file.errorString();

@@ -21,6 +21,8 @@ public:
     void putBool(int offset, bool value);
     // A caption, name or description, in either form.
     void putText(int offset, int width, const QString& text);
+    // Whether a field of the width holds the text whole in the form putText writes it.
+    static bool Holds(const QString& text, int width);
     // An address: one the code page cannot hold is stored in its percent-encoded form, which
     // opens the same page.
     void putAddress(int offset, int width, const QString& address);
@@ -41,18 +43,20 @@ private:
 namespace LayoutRecordFile {
 
 // What a read found: the whole records in order (a partial record at the end is left out),
-// whether the file could be read to its end and whether it ended on a record's end. A missing
-// file is made empty and reads as none.
+// whether the file was there, whether it could be read to its end and whether it ended on a
+// record's end. A missing file reads as none and is not made: the caller decides.
 struct Records
 {
     QList<LayoutRecord> records;
+    bool missing = false;
     bool complete = true;
     bool whole = true;
 };
 Records Read(const QString& path, int recordSize);
 
-// Replaces the file by the records at once, so that a crash leaves the old file or the new one.
-// Empty on success, else why it failed.
+// Replaces the file by the records at once, so that a crash leaves the old file or the new one;
+// first removes what an interrupted save left beside it (AppInit::RemoveInterruptedSave). Empty
+// on success, else why it failed.
 QString Write(const QString& path, const QList<LayoutRecord>& records);
 
 } // namespace LayoutRecordFile

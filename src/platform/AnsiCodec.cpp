@@ -109,6 +109,18 @@ QString AnsiCodec::fromFileBytes(const char* data, qsizetype size)
     return toUnicode(data, size);
 }
 
+std::optional<QString> AnsiCodec::fromWholeFileBytes(const QByteArray& bytes)
+{
+    if (!startsWithUtf8Mark(bytes.constData(), bytes.size()))
+        return toUnicode(bytes);
+    // Not stateless: the bytes of a character the file's end cut in two wait in the decoder.
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QString text = utf8.decode(QByteArrayView(bytes).sliced(kUtf8MarkSize));
+    if (utf8.hasError())
+        return std::nullopt;
+    return text;
+}
+
 QString AnsiCodec::fromFileBytes(const QByteArray& bytes)
 {
     return fromFileBytes(bytes.constData(), bytes.size());

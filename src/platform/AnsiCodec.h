@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <optional>
+
 // Windows-1252, the code page of every fixed-width record and ANSI text file the program
 // writes. Characters that the code page cannot hold become "?", as the system conversion does.
 class AnsiCodec
@@ -25,4 +27,8 @@ public:
     // UTF-8, any other bytes are read as toUnicode reads them.
     static QString fromFileBytes(const char* data, qsizetype size);
     static QString fromFileBytes(const QByteArray& bytes);
+    // A whole file of either form, read strictly: none when it begins with the byte-order mark
+    // but does not go on in valid UTF-8. A character cut in two at the very end (a file cut
+    // short) is left out, as the shorter file holds it.
+    static std::optional<QString> fromWholeFileBytes(const QByteArray& bytes);
 };

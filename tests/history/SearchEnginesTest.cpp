@@ -11,7 +11,10 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSignalSpy>
+
+#include <optional>
 
 namespace {
 
@@ -180,6 +183,114 @@ TEST_F(SearchTermFileTest, TermsKeepTheirFirstOrderCaseAndEmptyLines)
     CSearchHistItems missing(path() + ".gone");
     missing.LoadItems();
     EXPECT_TRUE(missing.SearchHistory().isEmpty());
+}
+
+// A file holding what no typed term can hold is kept aside byte for byte and told once; the list
+// starts empty and the next save writes a new file beside the kept one. A file cut short is the
+// shorter list it holds and stays as it is, and so is a pasted term's tab.
+TEST_F(SearchTermFileTest, AFileNoTermCanHoldIsKeptAsideAndACutOneStays)
+{
+    const QByteArray utf8("\xEF\xBB\xBFtea\r\n\xE6\x97\xA5\xE6\x9C\xAC\r\n");
+    struct Case
+    {
+        const char* what;
+        QByteArray content;
+        std::optional<QStringList> terms; // none: damaged
+    };
+    const Case cases[] = {
+        {"a NUL", QByteArray("tea\r\nt\0a\r\n", 10), std::nullopt},
+        {"an escape", "tea\r\n\x1b[31mred\r\n", std::nullopt},
+        {"a carriage return inside a line", "te\ra\r\n", std::nullopt},
+        {"a control the code page leaves undefined", "caf\x81\r\n", std::nullopt},
+        {"invalid UTF-8 behind the mark", "\xEF\xBB\xBFtea\r\n\xC3\x28\r\n", std::nullopt},
+        {"a line longer than the search box takes", QByteArray(CSearchHistItems::kLongestTerm + 1, 'x'),
+         std::nullopt},
+        {"a line as long as the search box takes", QByteArray(CSearchHistItems::kLongestTerm, 'x'),
+         QStringList{QString(CSearchHistItems::kLongestTerm, 'x')}},
+        {"a pasted tab", "tea\tcup\r\n", QStringList{"tea\tcup"}},
+        {"cut inside a line", "beta\r\nalp", QStringList{"beta", "alp"}},
+        {"cut between CR and LF", "beta\r", QStringList{"beta"}},
+        {"cut inside a UTF-8 character", utf8.left(utf8.size() - 4),
+         QStringList{"tea", QString::fromUtf8("日")}},
+        {"empty", "", QStringList{}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(QDir(AppInit::State().sSysFolder).removeRecursively());
+        writeFile(path(), c.content);
+        CSearchHistItems terms(path());
+        terms.LoadItems();
+        if (c.terms) {
+            EXPECT_EQ(terms.SearchHistory(), *c.terms);
+            EXPECT_EQ(terms.DamageNotice(), QString());
+            EXPECT_EQ(readAll(path()), c.content) << "loading writes nothing";
+            continue;
+        }
+        EXPECT_TRUE(terms.SearchHistory().isEmpty());
+        EXPECT_EQ(terms.DamageNotice(), "The file \"" + path() + "\" is damaged. It was kept as \"" + path() +
+                                            ".damaged\". The search terms start empty.");
+        EXPECT_EQ(readAll(path() + ".damaged"), c.content);
+        terms.AddToSearchHistory("next");
+        terms.SaveItems();
+        EXPECT_EQ(readAll(path()), "next\r\n");
+        EXPECT_EQ(readAll(path() + ".damaged"), c.content);
+    }
+}
+
+// Random bytes and a folder in the file's place are damaged too; a file that cannot be read may
+// hold the user's terms and is never written over.
+TEST_F(SearchTermFileTest, TheStoresDamagesAreToldAndAnUnreadableFileLeftAlone)
+{
+    const QByteArray intact = "tea\r\nbeta\r\nalpha\r\n";
+    for (FileDamage damage : kFileDamages) {
+        SCOPED_TRACE(nameOf(damage));
+        ASSERT_TRUE(QDir(AppInit::State().sSysFolder).removeRecursively());
+        damageFile(path(), damage, intact);
+        const QByteArray before = snapshotOf(path());
+        CSearchHistItems terms(path());
+        terms.LoadItems();
+        terms.AddToSearchHistory("next");
+        terms.SaveItems();
+        switch (damage) {
+        case FileDamage::Cut:
+            EXPECT_EQ(terms.SearchHistory(), (QStringList{"tea", "beta", "next"}));
+            EXPECT_EQ(terms.DamageNotice(), QString());
+            break;
+        case FileDamage::Empty:
+            EXPECT_EQ(terms.DamageNotice(), QString());
+            break;
+        case FileDamage::Unreadable:
+            EXPECT_EQ(terms.DamageNotice(), "The file \"" + path() +
+                                                "\" cannot be read; it is left as it is. The search terms "
+                                                "start empty and are not saved in this session.");
+            EXPECT_EQ(snapshotOf(path()), before);
+            break;
+        case FileDamage::RandomBytes:
+        case FileDamage::Folder:
+            EXPECT_TRUE(terms.DamageNotice().contains("It was kept as"))
+                << terms.DamageNotice().toStdString();
+            EXPECT_EQ(snapshotOf(path() + ".damaged"), before);
+            EXPECT_EQ(readAll(path()), "next\r\n");
+            break;
+        }
+    }
+}
+
+// The file never holds what its reader refuses: a pasted term's control characters are written
+// as blanks. A save removes the temporary file a killed save left beside the file.
+TEST_F(SearchTermFileTest, ASaveWritesNoControlAndClearsAKilledSave)
+{
+    writeFile(path() + ".AbCdEf", "left by a killed save");
+    CSearchHistItems terms(path());
+    terms.AddToSearchHistory(QString("line\nbreak\r\x01"
+                                     "end\ttab"));
+    terms.SaveItems();
+    EXPECT_EQ(readAll(path()), "line break  end\ttab\r\n");
+    EXPECT_FALSE(QFileInfo::exists(path() + ".AbCdEf"));
+    CSearchHistItems read(path());
+    read.LoadItems();
+    EXPECT_EQ(read.DamageNotice(), QString());
+    EXPECT_EQ(read.SearchHistory(), QStringList{"line break  end\ttab"});
 }
 
 class SearchEngineFileLoaderTest : public AppFixture

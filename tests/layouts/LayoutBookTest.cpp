@@ -14,10 +14,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QUrl>
 
+#include <algorithm>
 #include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -96,7 +100,7 @@ TEST_F(LayoutBookTest, TheGoldenFilesReadBackTrimmedAndAPartialRecordIsLeftOut)
     EXPECT_EQ(book.colLayout[0].Info, "Mail and news");
     EXPECT_EQ(book.colLayout[0].Filename(), "WL1.vtw");
     EXPECT_EQ(book.colLayout[0].colFensterInfo.size(), 0);
-    EXPECT_TRUE(QFile::exists(file("WL1.vtw"))) << "a missing window file is left behind empty";
+    EXPECT_FALSE(QFile::exists(file("WL1.vtw"))) << "a read-only archive makes no file";
 
     const LayoutItem& second = book.colLayout[1];
     EXPECT_FALSE(second.IsEdit);
@@ -346,6 +350,166 @@ TEST_F(LayoutBookTest, AWindowFileTheIndexDoesNotListIsNeverWrittenOver)
     EXPECT_EQ(names(again).last(), "Recovered layout 3");
     EXPECT_EQ(again.colLayout.last().colFensterInfo.size(), 2);
     EXPECT_EQ(again.GetNewKey(), 4);
+}
+
+// Every file of the archive's folder with its bytes, to compare before and after.
+QMap<QString, QByteArray> folderSnapshot(const QString& folder)
+{
+    QMap<QString, QByteArray> files;
+    for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System))
+        files.insert(name, readAll(QDir(folder).filePath(name)));
+    return files;
+}
+
+// What the index no longer lists, however it was lost, is told (the archive is read-only and
+// Repair lists it again), and nothing is written before; a random index writes nothing either,
+// not even the empty window files of the layouts it seems to list. The archive of each case:
+// Alpha 1, Delta 4 (added after Alpha), Beta 2 and Gamma 3, in this order, each with one window.
+TEST_F(LayoutBookTest, WhatTheIndexLostIsToldAndNothingIsWrittenUntilRepair)
+{
+    const auto record = [](qint32 sequenz, const QString& name) -> QByteArray {
+        LayoutRecord made(LayoutBook::kRecordSize);
+        made.putInt32(0, sequenz);
+        made.putInt32(4, 1);
+        made.putText(8, 255, name);
+        made.putText(263, 2083, LayoutItem::FilenameOf(sequenz));
+        made.putText(2346, 1024, "");
+        return made.bytes();
+    };
+    const auto randomIndex = [&record]() -> QByteArray {
+        QRandomGenerator random(91);
+        QByteArray bytes;
+        for (qint32 sequenz : {5, 9, 17}) {
+            QByteArray garbage = record(sequenz, "");
+            for (int i = 8; i < garbage.size(); ++i)
+                garbage[i] = static_cast<char>(random.bounded(256));
+            bytes += garbage;
+        }
+        return bytes + QByteArray(1000, '\x7f');
+    };
+    struct Case
+    {
+        const char* what;
+        std::function<void(const QString& index)> damage;
+        LayoutBook::IndexState state;
+        QStringList unlisted;
+    };
+    const Case cases[] = {
+        {"records cut away on a record's end, below the highest number",
+         [](const QString& index) { writeFile(index, readAll(index).left(2 * LayoutBook::kRecordSize)); },
+         LayoutBook::IndexState::UnlistedWindowFiles,
+         {"WL2.vtw", "WL3.vtw"}},
+        {"a delete killed after the index was written, before its window file went",
+         [&record](const QString& index) {
+             writeFile(index, QByteArray(record(1, "Alpha") + record(4, "Delta") + record(3, "Gamma")));
+         },
+         LayoutBook::IndexState::UnlistedWindowFiles,
+         {"WL2.vtw"}},
+        {"no index, window files there",
+         [](const QString& index) { QFile::remove(index); },
+         LayoutBook::IndexState::UnlistedWindowFiles,
+         {"WL1.vtw", "WL2.vtw", "WL3.vtw", "WL4.vtw"}},
+        {"a random index",
+         [&randomIndex](const QString& index) { writeFile(index, randomIndex()); },
+         LayoutBook::IndexState::Damaged,
+         {"WL1.vtw", "WL2.vtw", "WL3.vtw", "WL4.vtw"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(folder()).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(folder()));
+        {
+            LayoutBook book(folder());
+            for (const char* name : {"Alpha", "Beta", "Gamma"}) {
+                LayoutItem layout(folder());
+                layout.colFensterInfo = {
+                    fensterInfo(0, 0, 0, 0, QStringLiteral("http://127.0.0.1/") + name, name, true, true, 0)};
+                layout.IsEdit = true;
+                book.AddLayout(layout, name, "", 0);
+            }
+            LayoutItem delta(folder());
+            delta.colFensterInfo = {
+                fensterInfo(0, 0, 0, 0, "http://127.0.0.1/Delta", "Delta", true, true, 0)};
+            delta.IsEdit = true;
+            book.AddLayout(delta, "Delta", "", 1);
+            book.SaveAllLayouts();
+        }
+        c.damage(file("WLBook.vtp"));
+        const QMap<QString, QByteArray> before = folderSnapshot(folder());
+
+        LayoutBook book(folder());
+        book.LoadAllLayouts();
+        EXPECT_EQ(book.Index(), c.state);
+        EXPECT_EQ(book.UnlistedWindowFiles(), c.unlisted);
+        EXPECT_FALSE(book.IsWritable());
+        EXPECT_TRUE(book.CanRepair()) << "the page offers Repair";
+        LayoutItem added(folder());
+        added.IsEdit = true;
+        book.AddLayout(added, "Added", "", 0);
+        book.SaveAllLayouts();
+        book.UpdateAllLayouts();
+        book.DeleteLayout(1);
+        EXPECT_EQ(folderSnapshot(folder()), before) << "a read-only archive writes nothing";
+
+        LayoutBook again(folder());
+        again.LoadAllLayouts();
+        ASSERT_EQ(again.Repair(), QString());
+        LayoutBook repaired(folder());
+        repaired.LoadAllLayouts();
+        EXPECT_EQ(repaired.Index(), LayoutBook::IndexState::Whole);
+        EXPECT_TRUE(repaired.UnlistedWindowFiles().isEmpty());
+        for (const QString& name : c.unlisted) {
+            const qint32 number = name.mid(2, name.size() - 6).toInt();
+            const auto listed =
+                std::find_if(repaired.colLayout.cbegin(), repaired.colLayout.cend(),
+                             [number](const LayoutItem& layout) { return layout.Sequenz == number; });
+            ASSERT_NE(listed, repaired.colLayout.cend()) << name.toStdString();
+            EXPECT_EQ(listed->colFensterInfo.size(), 1) << name.toStdString();
+        }
+    }
+}
+
+// A delete rewrites the index before it deletes the window file: when the index cannot be
+// written, the layout it still lists keeps its windows.
+TEST_F(LayoutBookTest, ADeleteWhoseIndexCannotBeWrittenKeepsTheWindowFile)
+{
+    LayoutBook book(folder());
+    LayoutItem layout(folder());
+    layout.colFensterInfo = {fensterInfo(0, 0, 0, 0, "http://127.0.0.1/a", "A", true, true, 0)};
+    layout.IsEdit = true;
+    book.AddLayout(layout, "Kept", "", 0);
+    book.SaveAllLayouts();
+    const QByteArray windows = readAll(file("WL1.vtw"));
+    ASSERT_TRUE(QFile::remove(file("WLBook.vtp")));
+    ASSERT_TRUE(QDir().mkpath(file("WLBook.vtp") + "/inside")); // no file can take its place
+    book.DeleteLayout(1);
+    EXPECT_EQ(readAll(file("WL1.vtw")), windows);
+    EXPECT_TRUE(readAll(AppInit::ErrorLogPath()).contains("[LayoutBook.DeleteLayout()]"));
+}
+
+// A writable archive makes the missing window file of a listed layout, empty, and reads the
+// layout without windows; a save removes the temporary files a killed save left beside the
+// index and beside a window file.
+TEST_F(LayoutBookTest, AWritableArchiveMakesAMissingWindowFileAndClearsKilledSaves)
+{
+    {
+        LayoutBook book(folder());
+        book.AddLayout(LayoutItem(folder()), "One", "", 0);
+        book.colLayout[0].IsEdit = true;
+        book.SaveAllLayouts();
+    }
+    ASSERT_TRUE(QFile::remove(file("WL1.vtw")));
+    writeFile(file("WLBook.vtp.xYzAbC"), "left by a killed save");
+    writeFile(file("WL1.vtw.QwErTy"), "left by a killed save");
+    LayoutBook book(folder());
+    ASSERT_TRUE(book.LoadAllLayouts());
+    EXPECT_EQ(book.Index(), LayoutBook::IndexState::Whole);
+    EXPECT_TRUE(book.colLayout[0].colFensterInfo.isEmpty());
+    EXPECT_TRUE(QFile::exists(file("WL1.vtw"))) << "a missing window file is left behind empty";
+    EXPECT_EQ(readAll(file("WL1.vtw")), QByteArray());
+    EXPECT_FALSE(QFile::exists(file("WL1.vtw.QwErTy")));
+    book.UpdateAllLayouts();
+    EXPECT_FALSE(QFile::exists(file("WLBook.vtp.xYzAbC")));
 }
 
 // A layout whose window file is damaged is marked, so the page leaves it out, and its file is

@@ -56,6 +56,20 @@ TEST(AnsiCodec, AFileTextComesBackWholeAndTheOldFormReadsAsBefore)
     EXPECT_EQ(AnsiCodec::fromFileBytes(all), AnsiCodec::toUnicode(all));
 }
 
+// A whole file read strictly: every file text comes back, the old form as before; invalid UTF-8
+// behind the mark is no text, while a character the file's end cut in two is only left out.
+TEST(AnsiCodec, AWholeFileReadStrictlyRefusesBrokenUtf8ButNotACutEnd)
+{
+    for (const QString& text : scriptTexts())
+        EXPECT_EQ(AnsiCodec::fromWholeFileBytes(AnsiCodec::toFileBytes(text)), text) << text.toStdString();
+    EXPECT_EQ(AnsiCodec::fromWholeFileBytes("caf\xE9"), QString::fromUtf8("café"));
+    const QByteArray mark("\xEF\xBB\xBF");
+    EXPECT_EQ(AnsiCodec::fromWholeFileBytes(mark + "a\xC3(b"), std::nullopt);
+    EXPECT_EQ(AnsiCodec::fromWholeFileBytes(mark + "a\xFF"), std::nullopt);
+    EXPECT_EQ(AnsiCodec::fromWholeFileBytes(mark + "\xE6\x97\xA5\xE6\x9C"), QString::fromUtf8("日"));
+    EXPECT_EQ(AnsiCodec::fromWholeFileBytes(mark + "\xF0\x9F\x98"), QString());
+}
+
 // Texts the code page holds are written as they always were; any other comes back whole from
 // its UTF-8 form, also when cut to a field's width, which never splits a character.
 TEST(AnsiCodec, WholeTextsComeBackInEveryScript)

@@ -341,8 +341,8 @@ void Prefer::LoadPref()
     const QString path = filePath();
     const QFileInfo info(path);
     QByteArray record;
-    bool damaged = info.isDir();
-    if (info.exists() && !damaged) {
+    const bool folderInPlace = info.isDir();
+    if (info.exists() && !folderInPlace) {
         QFile file(path);
         if (file.open(QIODevice::ReadOnly))
             record = file.read(kRecordLength);
@@ -356,14 +356,14 @@ void Prefer::LoadPref()
             setDefaults();
             return;
         }
-        // The program always writes the whole record: a shorter file was cut.
-        damaged = record.size() < kRecordLength;
     }
+    // A shorter record (an earlier version's) reads its missing bytes as zero; the checks below
+    // find one too short to reach BiblioFile.
     record.append(kRecordLength - record.size(), '\0');
 
     const bool valid = readInt(record, kMarkerOffset) == kRecordMarker && record[kMailClientOffset] != '\0' &&
                        record[kSearchEngineFileOffset] != '\0' && record[kBiblioFileOffset] != '\0';
-    if (valid && !damaged) {
+    if (valid && !folderInPlace) {
         applyRecord(record);
         m_searchEngineFile = AppInit::ProgramFiles::SearchEngineFileOf(m_searchEngineFile);
         return;
@@ -386,6 +386,7 @@ void Prefer::SavePref()
                            ErrorNumber::PathFileAccess);
         QByteArray content = buildRecord();
         const QString path = filePath();
+        AppInit::RemoveInterruptedSave(path);
         {
             // Whatever a longer file holds beyond the record is not ours to drop.
             QFile existing(path);

@@ -36,8 +36,9 @@ public:
     bool FirstStart() const { return m_firstStart; }
 
     // Reads and validates the record; a missing one is replaced by defaults and written at
-    // once. A damaged one (shorter than the record, invalid, a folder in its place) is kept
-    // aside (AppInit::KeepDamagedFile) before the defaults are written. A file that cannot be
+    // once. A record shorter than the whole, as earlier versions wrote it, reads its missing
+    // bytes as zero. A damaged one (invalid, too short to reach BiblioFile, a folder in its
+    // place) is kept aside (AppInit::KeepDamagedFile) before the defaults are written. A file that cannot be
     // read is logged as "LoadPref()": the defaults stay in memory and the file is left alone
     // for the rest of the run, as is a damaged one that could not be moved.
     void LoadPref();
@@ -48,7 +49,8 @@ public:
     // format); they read empty. The start-up tells the user.
     int UnreadablePasswords() const { return m_unreadablePasswords; }
 
-    // Writes the whole record; failures are logged as "SavePref()".
+    // Writes the whole record, first removing what an interrupted save left beside it
+    // (AppInit::RemoveInterruptedSave); failures are logged as "SavePref()".
     void SavePref();
 
     qint16 StartBrowser() const { return m_startBrowser; }

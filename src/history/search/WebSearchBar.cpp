@@ -24,6 +24,7 @@
 #include <QIcon>
 #include <QMenu>
 #include <QStyle>
+#include <QTimer>
 #include <QToolBar>
 
 namespace {
@@ -377,6 +378,22 @@ void WebSearchBar::LoadSearchTerms()
     m_terms.reset();
     Terms().LoadItems();
     RefillSearchCombo();
+    TellTermFileNotice();
+}
+
+void WebSearchBar::TellTermFileNotice()
+{
+    const QString notice = Terms().DamageNotice();
+    if (notice.isEmpty())
+        return;
+    // The main window is still loading: the notice waits for the event loop, and goes with the
+    // window when it closes first (a second start).
+    m_mainWindow.Do(QStringLiteral("MDIForm1.LoadSearchTerms()"), [&notice](MainWindow& w) {
+        QWidget* owner = w.DialogOwner();
+        QTimer::singleShot(0, owner, [owner, notice] {
+            ShowMessage(owner, QMessageBox::Warning, AppInit::UIText(1113), notice);
+        });
+    });
 }
 
 void WebSearchBar::SaveSearchTerms()

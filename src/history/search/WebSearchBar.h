@@ -83,6 +83,8 @@ private:
     void OnIconLoaded();
     void SetSearchBoxIcon(MainWindow& window, int iconId);
     CSearchHistItems& Terms();
+    // Tells what the load found wrong with the term file, once.
+    void TellTermFileNotice();
 
     MainWindowLink& m_mainWindow;
     SearchEngineFileLoader m_loader;

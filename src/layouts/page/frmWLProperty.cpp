@@ -1,6 +1,7 @@
 #include "layouts/page/frmWLProperty.h"
 
 #include "app/UiText.h"
+#include "layouts/LayoutBook.h"
 #include "layouts/page/LayoutArchiveEditor.h"
 #include "platform/ui/Dialogs.h"
 
@@ -14,12 +15,55 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <QValidator>
 
 using AppInit::UIText;
 
 namespace {
 
 constexpr int kPropertyMessageTitle = 1113;
+
+// Takes out what was typed or pasted last (the characters just before the cursor; from the end
+// when the cursor is at the start) until the text has at most maxLength characters and its field
+// holds it whole, never half of a surrogate pair. True when it took out any.
+bool FitToField(QString& text, int& cursor, int maxLength, bool (*holds)(const QString&))
+{
+    const qsizetype before = text.size();
+    const auto takeOut = [&](qsizetype count) {
+        qsizetype from = cursor > 0 ? cursor : text.size();
+        qsizetype start = qMax<qsizetype>(0, from - count);
+        if (start > 0 && text[start].isLowSurrogate() && text[start - 1].isHighSurrogate())
+            --start;
+        text.remove(start, from - start);
+        if (cursor > 0)
+            cursor = static_cast<int>(start);
+    };
+    // What is beyond the length goes at once, so that a long paste takes no time.
+    while (text.size() > maxLength)
+        takeOut(text.size() - maxLength);
+    while (!text.isEmpty() && !holds(text))
+        takeOut(1);
+    return text.size() != before;
+}
+
+// Keeps a line edit's text to what its field of the layout index holds: an input that would
+// not fit is cut, as a line edit cuts one beyond its length.
+class FieldValidator : public QValidator
+{
+public:
+    FieldValidator(int maxLength, bool (*holds)(const QString&), QObject* parent)
+        : QValidator(parent), m_maxLength(maxLength), m_holds(holds)
+    {}
+    State validate(QString& input, int& pos) const override
+    {
+        FitToField(input, pos, m_maxLength, m_holds);
+        return Acceptable;
+    }
+
+private:
+    int m_maxLength;
+    bool (*m_holds)(const QString&);
+};
 
 QLabel* BoldLayoutLabel(const QString& text, QWidget* parent)
 {
@@ -44,6 +88,9 @@ frmWLProperty::frmWLProperty(LayoutArchiveEditor& editor, bool newLayout, const 
     fields->addWidget(BoldLayoutLabel(UIText(1301), frame));
     Text1 = new QLineEdit(frame);
     Text1->setMaxLength(kTitleLength);
+    // The index stores the name in at most 255 bytes: what is typed beyond is refused here
+    // rather than cut after OK.
+    Text1->setValidator(new FieldValidator(kTitleLength, &LayoutBook::HoldsName, Text1));
     fields->addWidget(Text1);
     fields->addWidget(BoldLayoutLabel(UIText(1303), frame));
     Text2 = new QPlainTextEdit(frame);
@@ -65,18 +112,22 @@ frmWLProperty::frmWLProperty(LayoutArchiveEditor& editor, bool newLayout, const 
     layout->addWidget(frame);
     layout->addLayout(buttons);
 
+    // The description is held to its length and to what the index stores as it is typed or
+    // pasted.
+    connect(Text2, &QPlainTextEdit::textChanged, this, [this] {
+        QString text = Text2->toPlainText();
+        int cursor = Text2->textCursor().position();
+        if (!FitToField(text, cursor, kDescriptionLength, &LayoutBook::HoldsInfo))
+            return;
+        Text2->setPlainText(text);
+        QTextCursor at = Text2->textCursor();
+        at.setPosition(cursor);
+        Text2->setTextCursor(at);
+    });
     if (!bNewWL) {
         Text1->setText(title);
-        Text2->setPlainText(description.left(kDescriptionLength));
+        Text2->setPlainText(description);
     }
-    // The description is held to its length as it is typed or pasted.
-    connect(Text2, &QPlainTextEdit::textChanged, this, [this] {
-        const QString text = Text2->toPlainText();
-        if (text.size() > kDescriptionLength) {
-            Text2->setPlainText(text.left(kDescriptionLength));
-            Text2->moveCursor(QTextCursor::End);
-        }
-    });
     connect(Text1, &QLineEdit::returnPressed, this, &frmWLProperty::OkSteps);
     connect(Ok, &QPushButton::clicked, this, &frmWLProperty::OkSteps);
     connect(Cancel, &QPushButton::clicked, this, &QDialog::reject);

@@ -8,9 +8,10 @@ class QPlainTextEdit;
 class QPushButton;
 
 // The layout property dialog: a layout's name ("Title:", one line, at most 128 characters) and
-// description (at most 360), for a new layout of the open windows (bNewWL, "Layout - [Append]")
-// or for the selected one ("Layout - [Properties]"). OK, or Enter in the name or on OK, checks
-// the name and makes the change; Cancel and Esc leave everything as it was.
+// description (at most 360), each also held to what its field of the layout index stores (255 and
+// 1024 bytes as written), so that nothing typed is cut after OK; for a new layout of the open windows
+// (bNewWL, "Layout - [Append]") or for the selected one ("Layout - [Properties]"). OK, or Enter in the name
+// or on OK, checks the name and makes the change; Cancel and Esc leave everything as it was.
 class frmWLProperty : public QDialog
 {
     Q_OBJECT

@@ -211,7 +211,8 @@ void LayoutCommands::LoadArchiveLayout(const QString& file)
         w.DialogOwner()->activateWindow();
         LayoutItem layout(AppInit::State().sWltFolder);
         layout.SetFilename(file);
-        layout.LoadAllFensterInfos();
+        // Opening reads: a missing window file (of an archive the page found read-only) stays missing.
+        layout.LoadAllFensterInfos(LayoutItem::MissingFile::Leave);
         if (!layout.colFensterInfo.isEmpty()) {
             w.SetNormalWinState(true);
             bool bNoPlay = false;

@@ -245,6 +245,71 @@ TEST_F(PreferTest, BytesBeyondTheRecordAreKept)
     EXPECT_TRUE(fieldBytes(saved, "HomeUrl").startsWith("https://changed.example.test/ "));
 }
 
+// A record of an earlier version may end before the whole: when it reaches BiblioFile it loads
+// with its values, the bytes it lacks read as zero, and the next save writes it whole. One that
+// ends before BiblioFile is damaged.
+TEST_F(PreferTest, AShorterRecordLoadsWhenItReachesBiblioFile)
+{
+    const QString biblio = "https://links.example.test/x.xml";
+    QByteArray whole = minimalRecord();
+    putText(whole, field("MailSrv1"), "pop.example.test");
+    putInt(whole, field("OpenInNewWin").offset, -1);
+    struct Case
+    {
+        int length;
+        QString biblioFile; // empty: damaged
+    };
+    const Case cases[] = {
+        {kRecordLength - 2, biblio},   // without OpenInNewWin
+        {15574 + 10, biblio.left(10)}, // cut inside BiblioFile
+        {15574 + 1, biblio.left(1)},   // BiblioFile's first byte only
+        {15574, {}},                   // ends before BiblioFile
+        {100, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.length);
+        ASSERT_TRUE(QDir(State().sSysFolder).removeRecursively());
+        const QByteArray stored = whole.left(c.length);
+        writeFile(prefPath(), stored);
+        Prefer pref;
+        pref.LoadPref();
+        if (c.biblioFile.isEmpty()) {
+            EXPECT_TRUE(pref.FirstStart());
+            EXPECT_EQ(pref.MailSrv1(), "");
+            EXPECT_TRUE(pref.DamageNotice().contains(prefPath() + ".damaged"));
+            EXPECT_EQ(readAll(prefPath() + ".damaged"), stored);
+            continue;
+        }
+        EXPECT_FALSE(pref.FirstStart());
+        EXPECT_EQ(pref.DamageNotice(), QString());
+        EXPECT_EQ(pref.MailSrv1(), "pop.example.test");
+        EXPECT_EQ(pref.BiblioFile(), c.biblioFile);
+        EXPECT_EQ(pref.OpenInNewWin(), 0) << "the bytes the record lacks read as zero";
+        EXPECT_EQ(readAll(prefPath()), stored) << "loading writes nothing";
+        EXPECT_FALSE(QFileInfo::exists(prefPath() + ".damaged"));
+        pref.SavePref();
+        const QByteArray saved = readAll(prefPath());
+        EXPECT_EQ(saved.size(), kRecordLength);
+        EXPECT_EQ(fieldBytes(saved, "MailSrv1").trimmed(), "pop.example.test");
+    }
+}
+
+// A save removes the temporary file a save killed before its rename left beside the record; a
+// kept damaged record and other files stay.
+TEST_F(PreferTest, ASaveRemovesTheTemporaryFileOfAnInterruptedSave)
+{
+    writeFile(prefPath(), minimalRecord());
+    const QString stale = prefPath() + ".oTeEDC";
+    writeFile(stale, minimalRecord().left(500));
+    writeFile(prefPath() + ".damaged", "kept");
+    Prefer pref;
+    pref.LoadPref();
+    pref.SavePref();
+    EXPECT_FALSE(QFileInfo::exists(stale));
+    EXPECT_EQ(readAll(prefPath() + ".damaged"), "kept");
+    EXPECT_EQ(readAll(prefPath()).size(), kRecordLength);
+}
+
 TEST_F(PreferTest, MissingFileGivesDefaultsAndFirstStartOnce)
 {
     Prefer pref;

@@ -323,6 +323,30 @@ TEST_F(WebSearchBarTest, SearchedTermsListSortedAndStayInTheirFirstOrderAcrossRu
     EXPECT_EQ(readAll(termFile()), QByteArray("tea\r\n\r\nbeta\r\n"));
 }
 
+// A term file no search could have written is told once, in a warning, after the main window
+// loaded; the run starts without terms and its unload writes a new file, which the next run reads
+// without a word. A pasted control character is written as a blank.
+TEST_F(WebSearchBarTest, ADamagedTermFileIsToldOnceAndANewOneWritten)
+{
+    const QByteArray damaged("tea\r\n\x01\x02\x03\r\n");
+    writeFile(termFile(), damaged);
+    makeForm();
+    ASSERT_TRUE(waitFor([&] { return !dialogs.shown().isEmpty(); }));
+    settle();
+    EXPECT_EQ(warnings(), QStringList{"The file \"" + termFile() + "\" is damaged. It was kept as \"" +
+                                      termFile() + ".damaged\". The search terms start empty."});
+    EXPECT_EQ(dialogs.shown().last().icon, QMessageBox::Warning);
+    EXPECT_TRUE(comboItems().isEmpty());
+    loadEngines(engineFile(fiveEngines));
+    searchFor(QString("pasted\x01term"));
+
+    restart();
+    settle();
+    EXPECT_EQ(dialogs.shown().size(), 1) << warnings().join("\n").toStdString();
+    EXPECT_EQ(comboItems(), QStringList{"pasted term"});
+    EXPECT_EQ(readAll(termFile() + ".damaged"), damaged);
+}
+
 TEST_F(WebSearchBarTest, TheToolPanelListsTheTermsAndResetEmptiesTheFileAtOnce)
 {
     writeFile(termFile(), "beta\r\nalpha\r\n");

@@ -385,6 +385,42 @@ TEST_F(LayoutPageTest, TheDialogAsksForANameAndAboutAUsedOne)
     EXPECT_EQ(archiveNames().size(), layouts + 2) << "another case is another name";
 }
 
+// The name is held to what the index stores, counted in the bytes it is written as: a long name
+// in other scripts stops where its field does, so what the dialog shows at OK is what the archive
+// keeps. A paste into the name is cut from its end, and the description is held the same way.
+TEST_F(LayoutPageTest, TheDialogTakesNoMoreThanTheIndexStores)
+{
+    writeStandardArchive();
+    showPage();
+    page()->Select(nullptr);
+    const QString zhe(120, QChar(0x0416));
+    const QString typed = zhe + QString::fromUtf8(" 日本語☺😀");
+    withPropertyDialog(NewLayout, [&](frmWLProperty& dialog) {
+        // Typed one character at a time.
+        for (qsizetype i = 0; i < typed.size(); i += typed[i].isHighSurrogate() ? 2 : 1)
+            dialog.Text1->insert(typed.mid(i, typed[i].isHighSurrogate() ? 2 : 1));
+        EXPECT_EQ(dialog.Text1->text(), zhe + QString::fromUtf8(" 日本語"));
+        dialog.Text2->insertPlainText(QString(360, QChar(0x65E5)));
+        EXPECT_EQ(dialog.Text2->toPlainText(), QString(340, QChar(0x65E5)));
+        QTest::keyClick(dialog.Text1, Qt::Key_Return);
+        EXPECT_FALSE(dialog.isVisible());
+    });
+    LayoutBook book(folder());
+    book.LoadAllLayouts();
+    EXPECT_EQ(book.colLayout.last().LayoutName, zhe + QString::fromUtf8(" 日本語"));
+    EXPECT_EQ(book.colLayout.last().Info, QString(340, QChar(0x65E5)));
+
+    withPropertyDialog(NewLayout, [&](frmWLProperty& dialog) {
+        dialog.Text1->setText("ab");
+        dialog.Text1->setCursorPosition(1);
+        dialog.Text1->insert(QString(200, QChar(0x0416)));
+        EXPECT_EQ(dialog.Text1->text(), "a" + QString(125, QChar(0x0416)) + "b");
+        EXPECT_EQ(dialog.Text1->cursorPosition(), 126);
+        dialog.Text1->setText(QString(200, 'e'));
+        EXPECT_EQ(dialog.Text1->text(), QString(128, 'e')) << "the code page's names keep 128 characters";
+    });
+}
+
 TEST_F(LayoutPageTest, EditingRenamesAndEscLeavesTheArchiveAsItWas)
 {
     writeArchive({{3, {}}}, {"  Padded  "});
@@ -479,6 +515,27 @@ TEST_F(LayoutPageTest, TheNoticeTellsTheDamageAndRepairMendsTheArchive)
     page()->UpdateLayoutCommands();
     EXPECT_TRUE(control(NewLayout)->isEnabled());
     EXPECT_EQ(archiveNames(), (QStringList{"Work", "alpha", "Recovered layout 7"}));
+}
+
+// A record lost on a record's end hides a layout numbered below the highest: the notice names
+// its window file and Repair lists it again.
+TEST_F(LayoutPageTest, AWindowFileTheIndexLostBelowTheHighestIsOfferedForRepair)
+{
+    writeStandardArchive();
+    const QString index = QDir(folder()).filePath("WLBook.vtp");
+    writeFile(index, readAll(index).left(2 * LayoutBook::kRecordSize)); // Beta, number 7, is lost
+    showPage();
+
+    EXPECT_EQ(texts(nullptr), (QStringList{"Work", "alpha"}));
+    EXPECT_TRUE(page()->Notice()->text().contains("(WL7.vtw)")) << page()->Notice()->text().toStdString();
+    EXPECT_FALSE(page()->RepairButton()->isHidden());
+    page()->UpdateLayoutCommands();
+    EXPECT_FALSE(control(NewLayout)->isEnabled());
+
+    page()->RepairButton()->click();
+    EXPECT_EQ(texts(nullptr), (QStringList{"Work", "alpha", "Recovered layout 7"}));
+    EXPECT_EQ(texts(node("@7")), QStringList{"B"});
+    EXPECT_TRUE(page()->Notice()->text().startsWith("The layout archive was repaired."));
 }
 
 // An archive read whole says nothing.

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QToolBar>
@@ -344,6 +345,14 @@ TEST_F(LayoutCommandsTest, OnlyTheFirstMediaWindowOfAnArchivedLayoutPlays)
               "<window url=\"http://127.0.0.1:8080/b.mp3\"/>");
     loadLayoutFile(path, 3);
     EXPECT_EQ(noAutoStart, (QList<bool>{true, true}));
+}
+
+TEST_F(LayoutCommandsTest, AnArchivedLayoutWithoutItsWindowFileOpensNothingAndMakesNoFile)
+{
+    form->services().layouts().ArchivAnordnungLaden("WL9.vtw");
+    ASSERT_TRUE(waitFor([&] { return !form->TimerWait.isActive(); }));
+    EXPECT_TRUE(windows().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(QDir(AppInit::State().sWltFolder).filePath("WL9.vtw")));
 }
 
 TEST_F(LayoutCommandsTest, AnArchivedLayoutOutsideTheArchiveIsNotRead)

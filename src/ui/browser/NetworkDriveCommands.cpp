@@ -109,10 +109,16 @@ void MapNetworkDriveDialog::SetBusy(bool busy)
 {
     // Cancel stays: a server that does not answer must not hold the window. The mount then goes
     // on without the dialog and opens nothing.
+    QPushButton* ok = Buttons->button(QDialogButtonBox::Ok);
     for (QWidget* input : {static_cast<QWidget*>(Address), static_cast<QWidget*>(User),
-                           static_cast<QWidget*>(Password),
-                           static_cast<QWidget*>(Buttons->button(QDialogButtonBox::Ok))})
+                           static_cast<QWidget*>(Password), static_cast<QWidget*>(ok)})
         input->setEnabled(!busy);
+    // While OK was disabled the focus and with it Enter went to Cancel: both come back, so Enter
+    // after a failure tries again instead of closing the dialog.
+    if (!busy) {
+        ok->setDefault(true);
+        Address->setFocus();
+    }
 }
 
 // ---------------------------------------------------------------- the disconnect dialog
@@ -132,7 +138,9 @@ DisconnectNetworkDriveDialog::DisconnectNetworkDriveDialog(NetworkMounts& mounts
     Report = reportLabel(this);
     Buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(QStringLiteral("&Network locations mounted:"), this));
+    auto* caption = new QLabel(QStringLiteral("&Network locations mounted:"), this);
+    caption->setBuddy(Locations);
+    layout->addWidget(caption);
     layout->addWidget(Locations);
     layout->addWidget(Report);
     layout->addWidget(Buttons);
@@ -163,8 +171,13 @@ void DisconnectNetworkDriveDialog::UnmountChosen()
 
 void DisconnectNetworkDriveDialog::SetBusy(bool busy)
 {
+    QPushButton* ok = Buttons->button(QDialogButtonBox::Ok);
     Locations->setEnabled(!busy);
-    Buttons->button(QDialogButtonBox::Ok)->setEnabled(!busy);
+    ok->setEnabled(!busy);
+    if (!busy) {
+        ok->setDefault(true);
+        Locations->setFocus();
+    }
 }
 
 // ---------------------------------------------------------------- the commands

@@ -528,6 +528,16 @@ TEST_F(BrowserCommandBarsTest, AMappedAddressOpensItsFolderInANewWindowAndJoinsT
     EXPECT_TRUE(dialog->Address->isEnabled());
     EXPECT_TRUE(host.newWindows.isEmpty());
 
+    // Enter tries again after a failure, although the failing mount took the focus away.
+    QApplication::setActiveWindow(dialog);
+    dialog->Address->setFocus();
+    for (int tries = 2; tries <= 3; ++tries) {
+        QWidget* focused = QApplication::focusWidget();
+        QTest::keyClick(focused ? focused : dialog->Address, Qt::Key_Return);
+        EXPECT_EQ(networkMounts.mounts.size(), tries);
+        EXPECT_TRUE(dialog->isVisible());
+    }
+
     networkMounts.mountOutcome = {true, mountFolder.path(), {}};
     frmBrowser::bRefuseNextPopup = false;
     ok->click();

@@ -191,6 +191,14 @@ protected:
         return outcome.value_or(NetworkMounts::Outcome{});
     }
 
+    NetworkMounts::Outcome unmount(const QString& uri)
+    {
+        std::optional<NetworkMounts::Outcome> outcome;
+        mounts.Unmount(uri, [&](const NetworkMounts::Outcome& o) { outcome = o; });
+        EXPECT_TRUE(waitFor([&] { return outcome.has_value(); }));
+        return outcome.value_or(NetworkMounts::Outcome{});
+    }
+
     TempHome home;
     FakeGio gio{home.path() + "/gio"};
     NetworkMounts mounts;
@@ -233,17 +241,12 @@ TEST_F(NetworkMountsRunTest, AnAnonymousMountAndAnUnmountGiveTheirArguments)
     EXPECT_TRUE(mount("ftp://host/", "", "").done);
 
     gio.mark("busy");
-    std::optional<NetworkMounts::Outcome> outcome;
-    mounts.Unmount("ftp://host/", [&](const NetworkMounts::Outcome& o) { outcome = o; });
-    ASSERT_TRUE(waitFor([&] { return outcome.has_value(); }));
-    EXPECT_FALSE(outcome->done);
-    EXPECT_EQ(outcome->failure, "The device is busy");
+    const NetworkMounts::Outcome busy = unmount("ftp://host/");
+    EXPECT_FALSE(busy.done);
+    EXPECT_EQ(busy.failure, "The device is busy");
 
     QFile::remove(gio.folder() + "/busy");
-    outcome.reset();
-    mounts.Unmount("ftp://host/", [&](const NetworkMounts::Outcome& o) { outcome = o; });
-    ASSERT_TRUE(waitFor([&] { return outcome.has_value(); }));
-    EXPECT_TRUE(outcome->done);
+    EXPECT_TRUE(unmount("ftp://host/").done);
     EXPECT_EQ(gio.calls(), QStringList({"mount|-a|--|ftp://host/", "info|--|ftp://host/",
                                         "mount|-u|--|ftp://host/", "mount|-u|--|ftp://host/"}));
 }

@@ -109,11 +109,6 @@ void CreateShortcut(const QString& targetPath, const QString& shortcutPath)
     QFile::setPermissions(shortcutPath, QFile::permissions(shortcutPath) | QFile::ExeOwner);
 }
 
-QString MapNetworkDriveDialog(QWidget* /*owner*/)
-{
-    return {};
-}
-
 QString GetFileDateString(const QString& path)
 {
     const QFileInfo info(path);

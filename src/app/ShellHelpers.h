@@ -49,9 +49,6 @@ QString UnreadableFileText(const QString& path);
 // Writes a freedesktop launcher (.desktop) that starts the target. Raises AppError on failure.
 void CreateShortcut(const QString& targetPath, const QString& shortcutPath);
 
-// There is no system dialog for connecting a network drive: always the empty text.
-QString MapNetworkDriveDialog(QWidget* owner);
-
 // The date of the file's last write as "DD.MM.YYYY" in local time; empty when unreadable.
 QString GetFileDateString(const QString& path);
 

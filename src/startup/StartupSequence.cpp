@@ -21,6 +21,7 @@
 #include "platform/ui/VisualThemes.h"
 #include "startup/HandOverReceiver.h"
 #include "startup/StartFolder.h"
+#include "startup/TerminationExit.h"
 #include "ui/browser/frmBrowser.h"
 #include "ui/mainwindow/MDIForm1.h"
 #include "ui/mainwindow/TabStripPlacement.h"
@@ -74,6 +75,7 @@ StartupSequence::StartupSequence(const Services& services) : m_services(services
 StartupSequence::~StartupSequence()
 {
     // The window's unload saves into the stores and the session manager: it goes first.
+    m_terminationExit.reset();
     m_receiver.reset();
     m_form.reset();
 }
@@ -215,6 +217,7 @@ StartupSequence::Outcome StartupSequence::RunFirstInstance()
     RestoreAnswer restoreAnswer = RestoreAnswer::NotAsked;
     if (!runStep([&] { restoreAnswer = AbnormalEnd(forceReload); }))
         return Outcome::Failed;
+    m_terminationExit = std::make_unique<TerminationExit>(*m_form);
     if (restoreAnswer == RestoreAnswer::Reopened) {
         // The user took the last session back: nothing else opens.
         return runStep([&] { setTabVisible(); }) ? Outcome::Running : Outcome::Failed;

@@ -13,6 +13,7 @@ class MDIForm1;
 class Prefer;
 class PreferExt;
 class Services;
+class TerminationExit;
 
 // The program's start: fills the module state, decides whether this process is the first
 // instance of the user's session and then either hands its command line to the running
@@ -85,4 +86,7 @@ private:
     std::unique_ptr<MDIForm1> m_form;
     std::unique_ptr<HandOverTarget> m_handOverTarget;
     std::unique_ptr<HandOverReceiver> m_receiver;
+    // Made once the abnormal-end question is answered: a request to end before then ends the
+    // process as before and keeps the last session for the next start's question.
+    std::unique_ptr<TerminationExit> m_terminationExit;
 };

@@ -4,7 +4,7 @@
 
 ProgramWiring::ProgramWiring()
     : m_services(m_media, m_feeds, m_siteIcons, m_history, m_layouts, m_search, m_pageTools, m_dialogs,
-                 m_closeChecklist, m_bookmarkExchange, m_toolPages, m_mainWindow)
+                 m_closeChecklist, m_bookmarkExchange, m_toolPages, m_mainWindow, m_networkMounts)
 {
     m_toolPages.Install(0, m_bookmarkPage);
     m_toolPages.Install(1, m_layoutPage);

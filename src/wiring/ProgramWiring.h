@@ -63,5 +63,6 @@ private:
     SearchPageMaker m_searchPage;
     LinkLibraryPageMaker m_linkLibraryPage;
     MediaLibraryPageMaker m_mediaLibraryPage;
+    NetworkMounts m_networkMounts;
     Services m_services;
 };

@@ -195,7 +195,6 @@ TEST_F(ShellHelpersTest, ReadIniStringFollowsPrivateProfileRules)
 TEST_F(ShellHelpersTest, NeutralValuesWhereLinuxHasNoSuchThing)
 {
     EXPECT_TRUE(GetSpecialFolderPidl(0x11).isEmpty());
-    EXPECT_EQ(MapNetworkDriveDialog(nullptr), "");
     EXPECT_EQ(GetSpecialFolderPath(0x24, 0), "");
     const qint16 format = RegisterClipFormat("UniformResourceLocator");
     EXPECT_LT(format, 0);

@@ -12,6 +12,7 @@
 #include "ui/browser/BrowserFindBar.h"
 #include "ui/browser/BrowserHost.h"
 #include "ui/browser/DriveMenu.h"
+#include "ui/browser/NetworkDriveCommands.h"
 #include "ui/browser/frmBrowser.h"
 #include "ui/services/Services.h"
 
@@ -53,8 +54,8 @@ constexpr unsigned kToggle = kCheck | kStaysOpen;
 } // namespace
 
 BrowserCommandDispatch::BrowserCommandDispatch(frmBrowser& window, BrowserHost& host, CommandBars& bars,
-                                               DriveMenu& drives)
-    : m_window(window), m_host(host), m_bars(bars), m_drives(drives)
+                                               DriveMenu& drives, NetworkDriveCommands& networkDrives)
+    : m_window(window), m_host(host), m_bars(bars), m_drives(drives), m_networkDrives(networkDrives)
 {}
 
 // ---------------------------------------------------------------- execute
@@ -187,6 +188,14 @@ std::span<const BrowserCommandDispatch::Row> BrowserCommandDispatch::Table()
         {.id = Id::SystemFolders},
         {.id = Id::FirstSystemFolder, .last = Id::LastSystemFolder, .run = openFolder},
         {.id = Id::SelectFolder, .text = 620, .run = [](B& d, int) { d.BrowseForFolder(); }},
+        {.id = Id::MapNetworkDrive,
+         .text = 621,
+         .icon = 411,
+         .run = [](B& d, int) { d.m_networkDrives.MapNetworkDrive(); }},
+        {.id = Id::DisconnectNetworkDrive,
+         .text = 622,
+         .icon = 412,
+         .run = [](B& d, int) { d.m_networkDrives.DisconnectNetworkDrive(); }},
         {.id = Id::Mail, .text = 608, .icon = 108, .flags = kRefusesNextPopup, .run = startMail},
         {.id = Id::MailMenuItem, .text = 608, .run = startMail},
         {.id = Id::SendLink, .text = 614, .run = [](B& d, int) { d.m_host.LinkMailto(d.m_window); }},

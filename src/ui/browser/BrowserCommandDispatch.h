@@ -10,6 +10,7 @@ class BrowserHost;
 class CommandBars;
 class QAction;
 class DriveMenu;
+class NetworkDriveCommands;
 class QWidget;
 class frmBrowser;
 
@@ -28,7 +29,8 @@ public:
     // The row covering the id; none for an id of no control.
     static const Row* Find(int id);
 
-    BrowserCommandDispatch(frmBrowser& window, BrowserHost& host, CommandBars& bars, DriveMenu& drives);
+    BrowserCommandDispatch(frmBrowser& window, BrowserHost& host, CommandBars& bars, DriveMenu& drives,
+                           NetworkDriveCommands& networkDrives);
 
     // Runs the command of the control with this id. Clears the refuse-next-popup flag first
     // and sets it again just before the commands that navigate or open windows; an id that is
@@ -67,4 +69,5 @@ private:
     BrowserHost& m_host;
     CommandBars& m_bars;
     DriveMenu& m_drives;
+    NetworkDriveCommands& m_networkDrives;
 };

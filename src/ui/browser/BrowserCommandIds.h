@@ -43,6 +43,8 @@ enum : int
     CloseOthers = 125,
     CloseAll = 126,
     SelectFolder = 127,
+    MapNetworkDrive = 128,
+    DisconnectNetworkDrive = 129,
     MailMenuItem = 130,
     SendLink = 131,
     PrintMenuItem = 132,

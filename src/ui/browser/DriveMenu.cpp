@@ -1,14 +1,18 @@
 #include "ui/browser/DriveMenu.h"
 
 #include "app/UiText.h"
+#include "platform/NetworkMounts.h"
 #include "platform/SpecialFolders.h"
 #include "platform/ui/CommandBars.h"
 #include "ui/browser/BrowserCommandIds.h"
+#include "ui/services/Services.h"
 
 #include <QAction>
 #include <QDir>
 #include <QMenu>
 #include <QStorageInfo>
+
+#include <tuple>
 
 using AppInit::UIText;
 namespace Id = BrowserCommand;
@@ -16,6 +20,8 @@ namespace Id = BrowserCommand;
 namespace {
 
 constexpr int kMaxDrives = Id::LastDrive - Id::MyComputer;
+// What gvfs's FUSE folders, where the desktop's network locations are, report as their file system.
+constexpr char kGvfsFileSystem[] = "fuse.gvfsd-fuse";
 
 bool isOneOf(const QByteArray& value, std::initializer_list<const char*> names)
 {
@@ -33,7 +39,9 @@ bool isRemovableMount(const QString& root)
 
 } // namespace
 
-DriveMenu::DriveMenu(CommandBars& bars, QMenu* menu) : m_bars(bars), m_menu(menu) {}
+DriveMenu::DriveMenu(CommandBars& bars, QMenu* menu, const Services& services)
+    : m_bars(bars), m_menu(menu), m_services(services)
+{}
 
 QList<DriveMenu::Volume> DriveMenu::MountedVolumes()
 {
@@ -42,6 +50,17 @@ QList<DriveMenu::Volume> DriveMenu::MountedVolumes()
     for (const QStorageInfo& info : mounted) {
         if (info.isValid() && info.isReady())
             volumes.append({info.rootPath(), info.name(), info.device(), info.fileSystemType()});
+    }
+    return volumes;
+}
+
+QList<DriveMenu::Volume> DriveMenu::NetworkVolumes(const NetworkMounts& mounts)
+{
+    QList<Volume> volumes;
+    for (const NetworkMounts::Location& location : mounts.MountedLocations()) {
+        if (!location.folder.isEmpty())
+            volumes.append(
+                {location.folder, location.uri, location.uri.toUtf8(), QByteArray(kGvfsFileSystem)});
     }
     return volumes;
 }
@@ -55,7 +74,7 @@ int DriveMenu::GetDriveIconId(const Volume& volume)
         return 400;
     if (isOneOf(type, {"iso9660", "udf"}) || volume.device.startsWith("/dev/sr"))
         return 403;
-    if (isOneOf(type, {"nfs", "nfs4", "cifs", "smb3", "smbfs", "fuse.sshfs", "davfs", "9p"}))
+    if (isOneOf(type, {"nfs", "nfs4", "cifs", "smb3", "smbfs", "fuse.sshfs", "davfs", "9p", kGvfsFileSystem}))
         return 402;
     if (isOneOf(type, {"tmpfs", "ramfs"}))
         return 398;
@@ -103,7 +122,7 @@ QString DriveMenu::MyComputerPath()
     return QDir::rootPath();
 }
 
-void DriveMenu::AddDriveSplitMenu()
+void DriveMenu::AddDriveSplitMenu(NetworkLocations network)
 {
     // The System Folders submenu is a widget of its own: it goes with its entry.
     const QList<QAction*> old = m_menu->actions();
@@ -124,7 +143,10 @@ void DriveMenu::AddDriveSplitMenu()
     QAction* select = m_bars.addControl(m_menu, Id::SelectFolder, UIText(620));
     CommandBars::setBeginGroup(select, true);
 
-    const QList<Place> drives = DriveEntries(MountedVolumes());
+    QList<Volume> volumes = MountedVolumes();
+    if (network == NetworkLocations::Listed)
+        volumes += NetworkVolumes(m_services.networkMounts());
+    const QList<Place> drives = DriveEntries(volumes);
     for (const Place& drive : drives) {
         QAction* control = m_bars.addControl(m_menu, drive.id, drive.caption);
         m_bars.setIconId(control, drive.iconId);
@@ -132,4 +154,11 @@ void DriveMenu::AddDriveSplitMenu()
         m_paths.insert(drive.id, drive.path);
     }
     m_paths.insert(Id::MyComputer, MyComputerPath());
+
+    for (const auto& [id, textId, iconId] :
+         {std::tuple{Id::MapNetworkDrive, 621, 411}, std::tuple{Id::DisconnectNetworkDrive, 622, 412}}) {
+        QAction* control = m_bars.addControl(m_menu, id, UIText(textId));
+        m_bars.setIconId(control, iconId);
+        CommandBars::setBeginGroup(control, true);
+    }
 }

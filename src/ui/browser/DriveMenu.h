@@ -6,12 +6,15 @@
 #include <QString>
 
 class CommandBars;
+class NetworkMounts;
+class Services;
 class QMenu;
 
 // The menu behind a browser window's "My Computer" button: the system folders that have a
-// place on this system, the folder dialog entry, and one entry per mounted volume (ids 501 and
-// up). It is rebuilt each time it is about to open, so it lists the mounts of that moment, and
-// it remembers which folder each entry stands for.
+// place on this system, the folder dialog entry, one entry per mounted volume and per network
+// location the desktop has mounted (ids 501 and up), and the two network-drive commands. It is
+// rebuilt each time it is about to open, so it lists the mounts of that moment, and it remembers
+// which folder each entry stands for.
 class DriveMenu
 {
 public:
@@ -34,10 +37,19 @@ public:
         QString path;
     };
 
-    DriveMenu(CommandBars& bars, QMenu* menu);
+    // The network locations are asked of the services' mounts at each rebuild.
+    DriveMenu(CommandBars& bars, QMenu* menu, const Services& services);
 
+    // Whether a rebuild asks the desktop for its network locations, which costs a start of its
+    // tool: the first build, when the window loads, leaves them for the rebuild before the menu
+    // first opens.
+    enum class NetworkLocations
+    {
+        Listed,
+        LeftForLater,
+    };
     // Empties the menu and fills it again from the current mounts.
-    void AddDriveSplitMenu();
+    void AddDriveSplitMenu(NetworkLocations network = NetworkLocations::Listed);
 
     // The folder an entry opens; empty for an id the menu does not hold.
     QString PathOf(int id) const { return m_paths.value(id); }
@@ -46,6 +58,9 @@ public:
 
     // The mounted volumes, in the system's order; volumes that are not ready are left out.
     static QList<Volume> MountedVolumes();
+    // The network locations that have a folder on this computer, as volumes: the folder as the
+    // mount point, the location's address as the name.
+    static QList<Volume> NetworkVolumes(const NetworkMounts& mounts);
     // The drive entries: the k-th volume gets id 500 + k, at most 26 of them; the caption is
     // the mount point and, when the volume has a name, a blank and the name upper-cased in
     // square brackets.
@@ -61,5 +76,6 @@ public:
 private:
     CommandBars& m_bars;
     QMenu* m_menu;
+    const Services& m_services;
     QHash<int, QString> m_paths;
 };

@@ -35,6 +35,7 @@
 #include "ui/browser/BusyAnimation.h"
 #include "ui/browser/DriveMenu.h"
 #include "ui/browser/NavigationEvents.h"
+#include "ui/browser/NetworkDriveCommands.h"
 #include "ui/browser/PageLoadPoll.h"
 #include "ui/browser/PageWindowRequests.h"
 #include "ui/browser/StatusReports.h"
@@ -658,9 +659,11 @@ void frmBrowser::InitCommandBars()
     m_barsBuilder =
         new BrowserCommandBars(this, m_commandBars, CMDToolbar, CMDAdressbar, CMDAnim, txtAdresstext);
     m_barsBuilder->CreateCommandBars(m_host.Settings(), m_host.ExtSettings(), m_host.IconManager());
-    m_driveMenu = std::make_unique<DriveMenu>(*m_commandBars, m_barsBuilder->MyComputerMenu());
-    m_driveMenu->AddDriveSplitMenu();
-    m_dispatch = std::make_unique<BrowserCommandDispatch>(*this, m_host, *m_commandBars, *m_driveMenu);
+    m_driveMenu = std::make_unique<DriveMenu>(*m_commandBars, m_barsBuilder->MyComputerMenu(), m_services);
+    m_driveMenu->AddDriveSplitMenu(DriveMenu::NetworkLocations::LeftForLater);
+    m_networkDrives = std::make_unique<NetworkDriveCommands>(*this, m_host, m_services, *m_driveMenu);
+    m_dispatch = std::make_unique<BrowserCommandDispatch>(*this, m_host, *m_commandBars, *m_driveMenu,
+                                                          *m_networkDrives);
     connect(m_commandBars, &CommandBars::execute, this, &frmBrowser::CommandBars_Execute);
     connect(m_commandBars, &CommandBars::initCommandsPopup, this,
             [this](QMenu* /*menu*/, int barId) { CommandBars_InitCommandsPopup(barId); });

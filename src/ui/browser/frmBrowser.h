@@ -25,6 +25,7 @@ class BusyAnimation;
 class Services;
 class CommandBars;
 class DriveMenu;
+class NetworkDriveCommands;
 class PageLoadPoll;
 class PageWindowRequests;
 class WindowSizing;
@@ -346,6 +347,7 @@ private:
     CommandBars* m_commandBars = nullptr;
     BrowserCommandBars* m_barsBuilder = nullptr;
     std::unique_ptr<DriveMenu> m_driveMenu;
+    std::unique_ptr<NetworkDriveCommands> m_networkDrives;
     std::unique_ptr<BrowserCommandDispatch> m_dispatch;
     BrowserFindBar* m_findBar = nullptr;
     qint64 m_handle;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/NetworkMounts.h"
 #include "ui/services/BookmarkExchange.h"
 #include "ui/services/BrowsingHistory.h"
 #include "ui/services/CloseChecklist.h"
@@ -26,10 +27,11 @@ public:
     Services(MediaWindows& media, Feeds& feeds, SiteIcons& siteIcons, BrowsingHistory& history,
              WindowLayouts& layouts, WebSearch& search, PageTools& pageTools, InfoDialogs& dialogs,
              CloseChecklist& closeChecklist, BookmarkExchange& bookmarkExchange, ToolPanelPages& toolPages,
-             MainWindowLink& mainWindow)
+             MainWindowLink& mainWindow, NetworkMounts& networkMounts)
         : m_media(&media), m_feeds(&feeds), m_siteIcons(&siteIcons), m_history(&history), m_layouts(&layouts),
           m_search(&search), m_pageTools(&pageTools), m_dialogs(&dialogs), m_closeChecklist(&closeChecklist),
-          m_bookmarkExchange(&bookmarkExchange), m_toolPages(&toolPages), m_mainWindow(&mainWindow)
+          m_bookmarkExchange(&bookmarkExchange), m_toolPages(&toolPages), m_mainWindow(&mainWindow),
+          m_networkMounts(&networkMounts)
     {}
     Services(const Services&) = delete;
     Services& operator=(const Services&) = delete;
@@ -48,6 +50,8 @@ public:
     ToolPanelPages& toolPages() const { return *m_toolPages; }
     // The main window as the services reach it at call time.
     MainWindowLink& mainWindow() const { return *m_mainWindow; }
+    // The desktop's network locations, which the browser windows' drive menu mounts and lists.
+    NetworkMounts& networkMounts() const { return *m_networkMounts; }
 
     void Use(MediaWindows& media) { m_media = &media; }
     void Use(Feeds& feeds) { m_feeds = &feeds; }
@@ -59,6 +63,7 @@ public:
     void Use(InfoDialogs& dialogs) { m_dialogs = &dialogs; }
     void Use(CloseChecklist& closeChecklist) { m_closeChecklist = &closeChecklist; }
     void Use(BookmarkExchange& bookmarkExchange) { m_bookmarkExchange = &bookmarkExchange; }
+    void Use(NetworkMounts& networkMounts) { m_networkMounts = &networkMounts; }
 
     // The interfaces still answered by a Null stand-in, by name.
     QStringList NullNames() const
@@ -94,4 +99,5 @@ private:
     BookmarkExchange* m_bookmarkExchange;
     ToolPanelPages* m_toolPages;
     MainWindowLink* m_mainWindow;
+    NetworkMounts* m_networkMounts;
 };

@@ -2,9 +2,11 @@
 #include "../RecordingServices.h"
 #include "../SettingsHarness.h"
 #include "AppFixture.h"
+#include "FakeNetworkMounts.h"
 #include "RecordingBrowserHost.h"
 #include "ScriptedDialogs.h"
 #include "TestFiles.h"
+#include "WaitFor.h"
 #include "app/AppError.h"
 #include "app/AppState.h"
 #include "app/settings/Prefer.h"
@@ -16,6 +18,7 @@
 #include "ui/browser/BrowserFindBar.h"
 #include "ui/browser/BrowserHost.h"
 #include "ui/browser/DriveMenu.h"
+#include "ui/browser/NetworkDriveCommands.h"
 #include "ui/browser/frmBrowser.h"
 #include "ui/mainwindow/MainCommandIds.h"
 #include "wiring/ProgramWiring.h"
@@ -25,9 +28,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -119,6 +125,8 @@ protected:
         host.prefer = prefer.get();
         host.preferExt = preferExt.get();
         recorder.install(wiring.services());
+        // The machine's own network locations stay out of the drive menu.
+        wiring.services().Use(networkMounts);
         window = std::make_unique<frmBrowser>(&host, wiring.services());
         window->resize(900, 400);
         window->show();
@@ -130,6 +138,7 @@ protected:
     QAction* textSizeEntry() const { return CommandBars::FindControlIn(window->CMDAnim, B::TextSizeMenu); }
     void openMenu(QMenu* menu) const { Q_EMIT menu->aboutToShow(); }
 
+    FakeNetworkMounts networkMounts;
     ProgramWiring wiring;
     RecordingServices recorder;
     MainWindowHost host;
@@ -450,7 +459,11 @@ TEST_F(BrowserCommandBarsTest, DriveMenuListsTheMountsAndOpensTheChosenFolder)
     QList<int> expected = {B::SystemFolders, B::SelectFolder};
     for (const DriveMenu::Place& mount : mounts)
         expected << mount.id;
+    expected << B::MapNetworkDrive << B::DisconnectNetworkDrive;
     EXPECT_EQ(idsOf(drives), expected);
+    EXPECT_TRUE(CommandBars::beginGroup(find(B::MapNetworkDrive)));
+    EXPECT_TRUE(CommandBars::beginGroup(find(B::DisconnectNetworkDrive)));
+    EXPECT_EQ(find(B::MapNetworkDrive)->text(), "Map Network Drive...");
     EXPECT_EQ(idsOf(CommandBars::FindControlIn(drives, B::SystemFolders)->menu()),
               QList<int>({B::FirstSystemFolder, B::LastSystemFolder}));
     EXPECT_TRUE(CommandBars::beginGroup(find(B::SelectFolder)));
@@ -473,6 +486,134 @@ TEST_F(BrowserCommandBarsTest, DriveMenuListsTheMountsAndOpensTheChosenFolder)
         QStringList(
             {"Navigate " + QUrl::fromLocalFile(mounts.first().path).toString(), "Navigate file:///",
              "Navigate " + QUrl::fromLocalFile(DriveMenu::SystemFolderEntries().first().path).toString()}));
+}
+
+// The drive entry whose caption begins with the folder; none when the menu lists no such folder.
+QAction* driveEntryOf(QMenu* drives, const QString& folder)
+{
+    for (QAction* control : CommandBars::Controls(drives)) {
+        const int id = CommandBars::idOf(control);
+        if (id >= B::FirstDrive && id <= B::LastDrive && control->text().startsWith(folder + " ["))
+            return control;
+    }
+    return nullptr;
+}
+
+TEST_F(BrowserCommandBarsTest, AMappedAddressOpensItsFolderInANewWindowAndJoinsTheDriveMenu)
+{
+    QTemporaryDir mountFolder;
+    window->CommandBars_Execute(B::MapNetworkDrive);
+    auto* dialog = window->findChild<MapNetworkDriveDialog*>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->windowTitle(), "Map Network Drive");
+    QPushButton* ok = dialog->Buttons->button(QDialogButtonBox::Ok);
+    EXPECT_FALSE(ok->isEnabled());
+
+    // Not a network address: the desktop is not asked.
+    dialog->Address->setText("/home/user");
+    ok->click();
+    EXPECT_TRUE(networkMounts.mounts.isEmpty());
+    EXPECT_TRUE(dialog->Report->text().contains("no network address"));
+
+    // A failed mount keeps the dialog open with the reason.
+    networkMounts.mountOutcome = {false, {}, "Could not connect to 127.0.0.1: Connection refused"};
+    dialog->Address->setText(" sftp://127.0.0.1:18172/pub ");
+    dialog->User->setText("bob");
+    dialog->Password->setText("pw");
+    ok->click();
+    EXPECT_EQ(networkMounts.mounts, QStringList{"sftp://127.0.0.1:18172/pub bob pw"});
+    EXPECT_EQ(dialog->Report->text(), "Could not connect to 127.0.0.1: Connection refused");
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_TRUE(dialog->Address->isEnabled());
+    EXPECT_TRUE(host.newWindows.isEmpty());
+
+    // Enter tries again after a failure, although the failing mount took the focus away.
+    QApplication::setActiveWindow(dialog);
+    dialog->Address->setFocus();
+    for (int tries = 2; tries <= 3; ++tries) {
+        QWidget* focused = QApplication::focusWidget();
+        QTest::keyClick(focused ? focused : dialog->Address, Qt::Key_Return);
+        EXPECT_EQ(networkMounts.mounts.size(), tries);
+        EXPECT_TRUE(dialog->isVisible());
+    }
+
+    networkMounts.mountOutcome = {true, mountFolder.path(), {}};
+    frmBrowser::bRefuseNextPopup = false;
+    ok->click();
+    EXPECT_EQ(host.newWindows, QStringList{QUrl::fromLocalFile(mountFolder.path()).toString()});
+    EXPECT_TRUE(frmBrowser::bRefuseNextPopup);
+    ASSERT_TRUE(waitFor([&] { return window->findChild<MapNetworkDriveDialog*>() == nullptr; }));
+    QAction* entry = driveEntryOf(menuOf(B::MyComputer), mountFolder.path());
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->text(), mountFolder.path() + " [SFTP://127.0.0.1:18172/PUB]");
+
+    control().calls.clear();
+    window->CommandBars_Execute(CommandBars::idOf(entry));
+    EXPECT_EQ(control().calls, QStringList{"Navigate " + QUrl::fromLocalFile(mountFolder.path()).toString()});
+}
+
+TEST_F(BrowserCommandBarsTest, CancellingTheMapDialogOpensNothing)
+{
+    window->CommandBars_Execute(B::MapNetworkDrive);
+    auto* dialog = window->findChild<MapNetworkDriveDialog*>();
+    ASSERT_NE(dialog, nullptr);
+    dialog->Address->setText("smb://server/share");
+    dialog->Buttons->button(QDialogButtonBox::Cancel)->click();
+    ASSERT_TRUE(waitFor([&] { return window->findChild<MapNetworkDriveDialog*>() == nullptr; }));
+    EXPECT_TRUE(networkMounts.mounts.isEmpty());
+    EXPECT_TRUE(host.newWindows.isEmpty());
+}
+
+TEST_F(BrowserCommandBarsTest, DisconnectUnmountsTheChosenLocationAndTheMenuLosesIt)
+{
+    QTemporaryDir first;
+    QTemporaryDir second;
+    networkMounts.mounted = {{"127.0.0.1:18171", "ftp://127.0.0.1:18171/", first.path()},
+                             {"share on server", "smb://server/share/", second.path()}};
+    QMenu* drives = menuOf(B::MyComputer);
+    openMenu(drives);
+    ASSERT_NE(driveEntryOf(drives, second.path()), nullptr);
+
+    window->CommandBars_Execute(B::DisconnectNetworkDrive);
+    auto* dialog = window->findChild<DisconnectNetworkDriveDialog*>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->windowTitle(), "Disconnect Network Drive");
+    ASSERT_EQ(dialog->Locations->count(), 2);
+    EXPECT_EQ(dialog->Locations->item(1)->text(), "share on server  (smb://server/share/)");
+
+    // A refused unmount keeps the dialog open with the reason.
+    dialog->Locations->setCurrentRow(1);
+    networkMounts.unmountOutcome = {false, {}, "The device is busy"};
+    dialog->Buttons->button(QDialogButtonBox::Ok)->click();
+    EXPECT_EQ(dialog->Report->text(), "The device is busy");
+    EXPECT_TRUE(dialog->isVisible());
+
+    networkMounts.unmountOutcome = {true, {}, {}};
+    dialog->Buttons->button(QDialogButtonBox::Ok)->click();
+    EXPECT_EQ(networkMounts.unmounts, QStringList({"smb://server/share/", "smb://server/share/"}));
+    ASSERT_TRUE(waitFor([&] { return window->findChild<DisconnectNetworkDriveDialog*>() == nullptr; }));
+    EXPECT_EQ(driveEntryOf(drives, second.path()), nullptr);
+    EXPECT_NE(driveEntryOf(drives, first.path()), nullptr);
+}
+
+TEST_F(BrowserCommandBarsTest, WithoutMountingOrMountsEachNetworkCommandSaysSo)
+{
+    ScriptedDialogs dialogs;
+    window->CommandBars_Execute(B::DisconnectNetworkDrive);
+    networkMounts.unavailable = "This desktop offers no mounting of network locations: it needs gvfs.";
+    window->CommandBars_Execute(B::MapNetworkDrive);
+    window->CommandBars_Execute(B::DisconnectNetworkDrive);
+
+    ASSERT_EQ(dialogs.shown().size(), 3);
+    EXPECT_EQ(dialogs.shown()[0].title, "Disconnect Network Drive");
+    EXPECT_EQ(dialogs.shown()[0].text, "No network location is mounted.");
+    EXPECT_EQ(dialogs.shown()[1].title, "Map Network Drive");
+    EXPECT_EQ(dialogs.shown()[1].text, networkMounts.unavailable);
+    EXPECT_EQ(dialogs.shown()[2].title, "Disconnect Network Drive");
+    EXPECT_EQ(dialogs.shown()[2].text, networkMounts.unavailable);
+    EXPECT_EQ(window->findChild<MapNetworkDriveDialog*>(), nullptr);
+    EXPECT_EQ(window->findChild<DisconnectNetworkDriveDialog*>(), nullptr);
 }
 
 TEST_F(BrowserCommandBarsTest, SelectAFolderShowsTheChosenFolderAndCancelShowsNothing)

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QObject>
+
+class QSocketNotifier;
+
+// The system's requests to end the program (SIGTERM from a logout, a shutdown or `kill`; SIGHUP
+// when its terminal goes away) as a Qt signal on the program's own thread, so the program can end
+// the way its own Exit command does. A signal handler may do almost nothing: it writes the
+// signal's number to a socket pair, whose other end the event loop watches. One instance at a
+// time; while it lives the two signals no longer end the process by themselves. SIGKILL cannot
+// be caught and still ends it at once.
+class TerminationSignals : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit TerminationSignals(QObject* parent = nullptr);
+    // Puts the system's handling of both signals back.
+    ~TerminationSignals() override;
+    TerminationSignals(const TerminationSignals&) = delete;
+    TerminationSignals& operator=(const TerminationSignals&) = delete;
+
+    // False when the handlers could not be installed; the signals then end the process as before.
+    bool isWatching() const { return m_notifier != nullptr; }
+
+Q_SIGNALS:
+    // SIGTERM or SIGHUP arrived; signalNumber says which.
+    void terminationRequested(int signalNumber);
+
+private:
+    void readPending();
+
+    int m_readEnd = -1;
+    QSocketNotifier* m_notifier = nullptr;
+};

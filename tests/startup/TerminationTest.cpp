@@ -1,0 +1,87 @@
+#include "ScriptedDialogs.h"
+#include "TempHome.h"
+#include "TestFiles.h"
+#include "WaitFor.h"
+#include "app/AppState.h"
+#include "app/ErrorLog.h"
+#include "platform/web/FakeWebBrowserControl.h"
+#include "startup/StartupSequence.h"
+#include "ui/browser/frmBrowser.h"
+#include "ui/mainwindow/MDIForm1.h"
+#include "wiring/ProgramWiring.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+
+using Outcome = StartupSequence::Outcome;
+
+namespace {
+
+QStringList sessionFiles()
+{
+    return QDir(AppInit::State().sSessionFolder).entryList({"*.url"}, QDir::Files);
+}
+
+// The program itself, ended by the system while it shows two pages, then started again here.
+TEST(TerminationTest, TermEndsTheProgramAsExitDoesAndTheNextStartIsClean)
+{
+    TempHome home;
+    ScriptedDialogs dialogs;
+    AppInit::FillFolderPaths();
+    const QString first = home.path() + "/first.html";
+    const QString second = home.path() + "/second.html";
+    writeFile(first, "<title>First</title>");
+    writeFile(second, "<title>Second</title>");
+
+    QProcess program;
+    program.setProcessChannelMode(QProcess::ForwardedChannels);
+    program.start(QStringLiteral(VANTREL_EXECUTABLE), {first, second});
+    ASSERT_TRUE(program.waitForStarted(60000));
+    // Each window writes its session file once its page went to the engine.
+    const bool twoWindows = waitFor([] { return sessionFiles().size() == 2; }, 120000);
+    if (!twoWindows)
+        program.kill();
+    ASSERT_TRUE(twoWindows);
+    ASSERT_TRUE(QFileInfo::exists(AppInit::SessionLogPath()));
+    const QDateTime settingsBefore = QFileInfo(AppInit::State().sSysFolder + "/Pref.vtp").lastModified();
+    EXPECT_TRUE(settingsBefore.isValid());
+
+    program.terminate();
+    const bool ended = waitFor([&] { return program.state() == QProcess::NotRunning; }, 120000);
+    if (!ended)
+        program.kill();
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+
+    // As after File > Exit: the running mark is gone, the settings were written, and the two
+    // windows' session files stay for the next start to reload ("reload the last session" is on
+    // after a first start).
+    EXPECT_FALSE(QFileInfo::exists(AppInit::SessionLogPath()));
+    EXPECT_GT(QFileInfo(AppInit::State().sSysFolder + "/Pref.vtp").lastModified(), settingsBefore);
+    EXPECT_EQ(sessionFiles().size(), 2);
+
+    // The next start asks nothing, opens the address it was given and reloads the two pages.
+    frmBrowser::setControlFactory([](QWidget* parent) { return new FakeWebBrowserControl(parent); });
+    {
+        ProgramWiring wiring;
+        StartupSequence next(wiring.services());
+        ASSERT_EQ(next.Main({"http://after.test/"}), Outcome::Running);
+        EXPECT_TRUE(dialogs.shown().isEmpty());
+        MDIForm1& form = *next.MainWindow();
+        ASSERT_TRUE(waitFor([&] { return form.Registry().Browser.Count() == 3; }));
+        QStringList opened;
+        for (int i = 1; i <= 3; ++i)
+            opened << form.Registry().Browser.Item(i)->StartingAddress;
+        opened.sort();
+        EXPECT_EQ(opened, QStringList({first, second, "http://after.test/"}));
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
+} // namespace

@@ -2,6 +2,7 @@
 
 #include "app/ErrorLog.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/ModalDialog.h"
 #include "platform/web/AbstractWebBrowserControl.h"
 #include "ui/browser/BrowserHost.h"
 #include "ui/browser/frmBrowser.h"
@@ -23,7 +24,7 @@ void AutoRefresh::SetRefreshInterval()
     frmRefresh dialog(m_seconds, &m_window);
     // Over the window's top left corner.
     dialog.move(m_window.mapToGlobal(QPoint(0, 0)));
-    dialog.exec();
+    ModalDialog::RunModal(dialog);
     SetSeconds(dialog.Seconds());
 }
 

@@ -84,6 +84,7 @@ struct SeenBox
     bool ownerShown = false;
     bool aboveOwner = false;
     bool active = false;
+    bool pageFilledBehind = false; // the page that raised it had filled when it showed
     bool ended = false;
 };
 
@@ -98,6 +99,7 @@ public:
 
     QStringList unshownOwners;
     QList<SeenBox> seen;
+    std::function<bool()> pageFilled = [] { return false; };
 
     // The box whose text holds the words, once it was answered.
     std::optional<SeenBox> answered(const QString& words) const
@@ -118,15 +120,16 @@ protected:
             if (dialog && dialog->isModal() && owner && !owner->window()->isVisible())
                 unshownOwners.append(dialog->windowTitle());
             if (auto* box = qobject_cast<QMessageBox*>(watched))
-                QTimer::singleShot(0, box, [this, box] { seen.append(lookAt(*box)); });
+                QTimer::singleShot(0, box, [this, box] { seen.append(lookAt(*box, pageFilled())); });
         }
         return QObject::eventFilter(watched, event);
     }
 
 private:
-    static SeenBox lookAt(QMessageBox& box)
+    static SeenBox lookAt(QMessageBox& box, bool pageFilledBehind)
     {
         SeenBox seen;
+        seen.pageFilledBehind = pageFilledBehind;
         QPointer<QMessageBox> shown(&box);
         seen.text = box.text();
         seen.exposed =
@@ -236,6 +239,8 @@ protected:
     // The page that raised the notice, shown and filled with what could be read.
     ::testing::AssertionResult filled(Raised raised)
     {
+        if (!startup || !startup->MainWindow())
+            return ::testing::AssertionFailure() << "no main window";
         MDIForm1& form = *startup->MainWindow();
         frmTools* panel = form.Docking().Tools();
         switch (raised) {
@@ -302,12 +307,15 @@ TEST_F(NoticesOnScreenTest, EveryDamagedStoreIsToldInABoxOnTheScreenAboveItsOwne
 
         ProgramWiring wiring;
         ScreenWatch watch;
+        watch.pageFilled = [&] { return bool(filled(store.raised)); };
         startup = std::make_unique<StartupSequence>(wiring.services());
         ASSERT_EQ(startup->Main({server.url("/start.html")}), Outcome::Running);
         raise(store.raised);
 
         EXPECT_TRUE(waitFor([&] { return watch.answered(named).has_value(); }))
             << "no box naming " << named.toStdString() << " was answered";
+        // A notice raised while its page was made comes once the page has shown.
+        EXPECT_TRUE(watch.answered(named).value_or(SeenBox()).pageFilledBehind);
         // Every box of the run was on the screen: the store's notice, and those the test's
         // program folder brings (it has no search-engine file).
         for (const SeenBox& box : std::as_const(watch.seen)) {

@@ -75,19 +75,21 @@ function(vantrel_add_test_support name)
   vantrel_target_defaults(${name})
 endfunction()
 
-# vantrel_add_test(<name> [WEB_ENGINE] SOURCES ... LIBS ...)
+# vantrel_add_test(<name> [WEB_ENGINE] SOURCES ... LIBS ... [RUNNER command...])
 # One GoogleTest executable per tests/ folder and one ctest entry for it: its cases share one
 # process, so each fixture starts from the state the program has after its start-up
 # (tests/support/AppFixture) and gets its own temporary HOME. WEB_ENGINE marks an executable
 # that starts the web engine (or the program, which does): those take turns, as two engines at
 # once on a busy machine only make both slow. Run one case with
 #   ctest -R <name>   or   build/tests/.../<name> --gtest_filter='Suite.Case'
+# RUNNER is a command ctest starts the executable with (its path as the last argument), such as
+# a private X server with a window manager.
 function(vantrel_add_test name)
-  cmake_parse_arguments(ARG "WEB_ENGINE" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "WEB_ENGINE" "" "SOURCES;LIBS;RUNNER" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} vantrel_testsupport)
   vantrel_target_defaults(${name})
-  add_test(NAME ${name} COMMAND ${name})
+  add_test(NAME ${name} COMMAND ${ARG_RUNNER} $<TARGET_FILE:${name}>)
   set_tests_properties(${name} PROPERTIES TIMEOUT ${VANTREL_TEST_TIMEOUT})
   if(ARG_WEB_ENGINE)
     set_tests_properties(${name} PROPERTIES RESOURCE_LOCK web_engine LABELS web_engine)

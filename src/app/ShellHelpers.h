@@ -42,7 +42,8 @@ QString KeepDamagedFile(const QString& path);
 void RemoveInterruptedSave(const QString& path);
 // What a store tells the user, once, about its file: damaged and kept as keptAs (or left where it
 // is when keptAs is empty, since it could not be moved), or not readable at all. The store adds
-// what it does instead.
+// what it does instead, and the text is told through TellNotice (Notices.h), which shows it once
+// its owner is on the screen.
 QString DamagedFileText(const QString& path, const QString& keptAs);
 QString UnreadableFileText(const QString& path);
 

@@ -3,6 +3,7 @@
 #include "app/AppState.h"
 #include "app/CommandLine.h"
 #include "app/ErrorLog.h"
+#include "app/Notices.h"
 #include "app/UiText.h"
 #include "history/HistoryDate.h"
 #include "history/HistoryItem.h"
@@ -73,14 +74,14 @@ void BrowsingHistoryStore::AddToHistory(const QString& url, const QString& title
 
 void BrowsingHistoryStore::TellFileNotices()
 {
-    for (const QString& notice : m_manager->TakeFileNotices()) {
-        QTimer::singleShot(0, &m_saveTimer, [this, notice] {
-            QWidget* owner = m_mainWindow && m_mainWindow->IsAttached()
-                                 ? m_mainWindow->Window(QStringLiteral("BrowsingHistory"))->DialogOwner()
-                                 : nullptr;
-            ShowMessage(owner, QMessageBox::Warning, AppInit::UIText(kHistoryMessageTitle), notice);
-        });
-    }
+    const QStringList notices = m_manager->TakeFileNotices();
+    if (notices.isEmpty())
+        return;
+    QWidget* owner = m_mainWindow && m_mainWindow->IsAttached()
+                         ? m_mainWindow->Window(QStringLiteral("BrowsingHistory"))->DialogOwner()
+                         : nullptr;
+    for (const QString& notice : notices)
+        AppInit::TellNotice(owner, QMessageBox::Warning, AppInit::UIText(kHistoryMessageTitle), notice);
 }
 
 void BrowsingHistoryStore::SaveSoon()

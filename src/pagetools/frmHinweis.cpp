@@ -2,6 +2,7 @@
 
 #include "app/UiText.h"
 #include "app/settings/PreferExt.h"
+#include "platform/ui/ModalDialog.h"
 #include "platform/ui/Twips.h"
 
 #include <QCheckBox>
@@ -59,7 +60,7 @@ bool frmHinweis::ConfirmOpening(int nC, PreferExt& settings, QWidget* owner)
     if (!settings.AlwaysShowClue())
         return true;
     frmHinweis notice(nC, settings, owner);
-    notice.exec();
+    ModalDialog::RunModal(notice);
     return !notice.bHinweisCancel;
 }
 

@@ -5,6 +5,7 @@
 #include "app/CommandLine.h"
 #include "app/ErrorLog.h"
 #include "app/LangaugeUtils.h"
+#include "app/Notices.h"
 #include "app/Probes.h"
 #include "app/RegistryHelpers.h"
 #include "app/ShellHelpers.h"
@@ -17,6 +18,7 @@
 #include "history/SessionRestore.h"
 #include "platform/InstanceChannel.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/ModalDialog.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/VisualThemes.h"
 #include "startup/HandOverReceiver.h"
@@ -150,6 +152,9 @@ StartupSequence::Outcome StartupSequence::RunFirstInstance()
 {
     auto& state = State();
     bool forceReload = false;
+    // What the settings stores tell is shown over the main window once the start has shown it.
+    const Notices::Hold quiet;
+    QList<std::pair<QMessageBox::Icon, QString>> settingsNotices;
 
     const bool prepared = runSteps({
         [&] {
@@ -172,14 +177,14 @@ StartupSequence::Outcome StartupSequence::RunFirstInstance()
             m_prefer->LoadPref();
             // The settings store shows nothing itself: an older record's passwords are told here.
             for (int i = 0; i < m_prefer->UnreadablePasswords(); ++i)
-                ShowMessage(nullptr, QMessageBox::Critical, UIText(1113),
-                            UIText(1141) + " \"" + state.sDataFolder + '"');
+                settingsNotices.append(
+                    {QMessageBox::Critical, UIText(1141) + " \"" + state.sDataFolder + '"'});
             if (m_preferExt->LoadPrefExt())
                 m_preferExt->CheckRegistry();
             // A damaged or unreadable settings file is told once, naming the file.
             for (const QString& notice : {m_prefer->DamageNotice(), m_preferExt->DamageNotice()}) {
                 if (!notice.isEmpty())
-                    ShowMessage(nullptr, QMessageBox::Warning, UIText(1113), notice);
+                    settingsNotices.append({QMessageBox::Warning, notice});
             }
         },
         traceMark("settings loaded"),
@@ -202,6 +207,10 @@ StartupSequence::Outcome StartupSequence::RunFirstInstance()
         traceMark("temporary files cleaned"),
         [&] { BootMDIWindow(); },
         traceMark("main window made"),
+        [&] {
+            for (const auto& [icon, text] : std::as_const(settingsNotices))
+                AppInit::TellNotice(m_form.get(), icon, UIText(1113), text);
+        },
         [&] {
             // The engine icon waits for the first page (released by the main window).
             m_services.search().HoldEngineIcon(true);

@@ -589,21 +589,26 @@ TEST_F(StartupSequenceTest, ADamagedSettingsFileKeepsTheLastSessionUntilTheQuest
     QString asked;
     QString told;
     bool keptWhileAsked = false;
-    // The damaged file is told first, once, by name; then the question comes.
-    answerWhenShown<QMessageBox>(qApp, [&](QMessageBox& notice) {
-        told = notice.text();
-        answerWhenShown<QMessageBox>(qApp, [&](QMessageBox& question) {
-            asked = question.windowTitle();
-            keptWhileAsked = QFile::exists(lastWindow);
-            question.button(QMessageBox::No)->click();
-        });
-        notice.button(QMessageBox::Ok)->click();
+    bool toldOverTheMainWindow = false;
+    // The question comes while the start runs; the damaged file is told once, by name, over the
+    // main window the start has shown.
+    answerWhenShown<QMessageBox>(qApp, [&](QMessageBox& question) {
+        asked = question.windowTitle();
+        keptWhileAsked = QFile::exists(lastWindow);
+        question.button(QMessageBox::No)->click();
     });
 
     ASSERT_EQ(start(), Outcome::Running);
-    EXPECT_TRUE(told.contains(dataFolder() + "/SYS/PrefExt.xml.damaged")) << told.toStdString();
     EXPECT_EQ(asked, "Vantrel - Session Manager");
     EXPECT_TRUE(keptWhileAsked);
+    answerWhenShown<QMessageBox>(qApp, [&](QMessageBox& notice) {
+        told = notice.text();
+        toldOverTheMainWindow = notice.parentWidget() == &form() && form().isVisible();
+        notice.button(QMessageBox::Ok)->click();
+    });
+    ASSERT_TRUE(waitFor([&] { return !told.isEmpty(); }));
+    EXPECT_TRUE(told.contains(dataFolder() + "/SYS/PrefExt.xml.damaged")) << told.toStdString();
+    EXPECT_TRUE(toldOverTheMainWindow);
     EXPECT_FALSE(QFile::exists(lastWindow));
     EXPECT_EQ(form().Registry().Browser.Count(), 0);
 }

@@ -5,6 +5,7 @@
 #include "app/UiText.h"
 #include "bookmarks/dialogs/BookmarkPropertiesHandover.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/ModalDialog.h"
 #include "platform/ui/Twips.h"
 
 #include <QCheckBox>
@@ -61,7 +62,7 @@ bool frmBMProperty::Show(QWidget* owner, BookmarkPropertiesHandover& handover, B
     if (!dialog.Form_Load())
         return false;
     AppInit::LockExternalInput(true);
-    dialog.exec();
+    ModalDialog::RunModal(dialog);
     AppInit::LockExternalInput(false);
     return true;
 }

@@ -8,6 +8,7 @@
 #include "bookmarks/exchange/ExportSource.h"
 #include "bookmarks/exchange/frmRSSHeader.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/ModalDialog.h"
 #include "ui/services/MainWindow.h"
 #include "ui/services/MainWindowLink.h"
 #include "ui/services/Services.h"
@@ -284,7 +285,7 @@ void ExportCommands::RunRss(QWidget* owner, int titleId, RssChannelHandover& rss
     {
         // Deleted here, or with the panel should that go first.
         QPointer<frmRSSHeader> header = new frmRSSHeader(rss, owner);
-        header->exec();
+        ModalDialog::RunModal(*header);
         delete header;
     }
     if (!rss.rssbCreate)

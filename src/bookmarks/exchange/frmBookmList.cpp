@@ -2,6 +2,7 @@
 
 #include "app/AppState.h"
 #include "app/UiText.h"
+#include "platform/ui/ModalDialog.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/VisualThemes.h"
 #include "platform/ui/WindowTitle.h"
@@ -67,7 +68,7 @@ void frmBookmList::Show(QWidget* owner, UrlListHandover& handover)
     AppInit::LockExternalInput(true);
     {
         frmBookmList dialog(handover, owner);
-        dialog.exec();
+        ModalDialog::RunModal(dialog);
     }
     AppInit::LockExternalInput(false);
 }

@@ -2,11 +2,13 @@
 
 #include "app/AppState.h"
 #include "app/ErrorLog.h"
+#include "app/Notices.h"
 #include "app/UiText.h"
 #include "app/settings/PreferExt.h"
 #include "history/HistoryDate.h"
 #include "platform/ui/CommandBars.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/ModalDialog.h"
 #include "platform/ui/ReportList.h"
 #include "ui/plug/ToolPanel.h"
 #include "ui/plug/ToolPanelCommandIds.h"
@@ -184,6 +186,8 @@ void HistoryPage::LoadHistoryList()
 {
     ReportList& list = *m_site.reportList;
     QPointer<HistoryPage> alive(this);
+    // The days left out are told once the list is filled, not between two days.
+    const Notices::Hold quiet;
     m_filling = true;
     m_site.panel.Window().setCursor(Qt::WaitCursor);
     const auto restore = qScopeGuard([&] {
@@ -235,10 +239,10 @@ void HistoryPage::TellDaysLeftOut()
     if (untold.isEmpty())
         return;
     m_toldLeftOut.append(untold);
-    ShowMessage(&m_site.panel.Window(), QMessageBox::Warning, UIText(kHistoryMessageTitle),
-                QStringLiteral("These days are left out of the history because their files cannot be read; "
-                               "each file is left as it is:") +
-                    QStringLiteral("\n\n") + untold.join('\n'));
+    AppInit::TellNotice(&m_site.panel.Window(), QMessageBox::Warning, UIText(kHistoryMessageTitle),
+                        QStringLiteral("These days are left out of the history because their files cannot "
+                                       "be read; each file is left as it is:") +
+                            QStringLiteral("\n\n") + untold.join('\n'));
 }
 
 void HistoryPage::LoadHistoryDay(const QString& dayName, bool firstFill)

@@ -2,6 +2,7 @@
 
 #include "app/AppState.h"
 #include "app/ErrorLog.h"
+#include "app/Notices.h"
 #include "app/ShellHelpers.h"
 #include "app/UiText.h"
 #include "app/settings/Prefer.h"
@@ -24,7 +25,6 @@
 #include <QIcon>
 #include <QMenu>
 #include <QStyle>
-#include <QTimer>
 #include <QToolBar>
 
 namespace {
@@ -386,13 +386,9 @@ void WebSearchBar::TellTermFileNotice()
     const QString notice = Terms().DamageNotice();
     if (notice.isEmpty())
         return;
-    // The main window is still loading: the notice waits for the event loop, and goes with the
-    // window when it closes first (a second start).
+    // Told as every store tells a damaged file: once the main window is on the screen.
     m_mainWindow.Do(QStringLiteral("MDIForm1.LoadSearchTerms()"), [&notice](MainWindow& w) {
-        QWidget* owner = w.DialogOwner();
-        QTimer::singleShot(0, owner, [owner, notice] {
-            ShowMessage(owner, QMessageBox::Warning, AppInit::UIText(1113), notice);
-        });
+        AppInit::TellNotice(w.DialogOwner(), QMessageBox::Warning, AppInit::UIText(1113), notice);
     });
 }
 

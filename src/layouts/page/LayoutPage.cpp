@@ -6,6 +6,7 @@
 #include "layouts/page/frmWLProperty.h"
 #include "platform/ui/CommandBars.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/ModalDialog.h"
 #include "ui/plug/ToolPanel.h"
 #include "ui/plug/ToolPanelCommandIds.h"
 #include "ui/plug/ToolPanelHost.h"
@@ -511,7 +512,7 @@ void LayoutPage::NewLayout()
 {
     const AppInit::ExternalInputLock lock;
     frmWLProperty dialog(*this, true, QString(), QString(), &m_site.panel.Window());
-    dialog.exec();
+    ModalDialog::RunModal(dialog);
     UpdateLayoutCommands();
 }
 
@@ -527,7 +528,7 @@ void LayoutPage::EditLayoutProperties()
     WLTitel = WLBuch->colLayout.at(layout - 1).LayoutName.trimmed();
     WLInfo = WLBuch->colLayout.at(layout - 1).Info.trimmed();
     frmWLProperty dialog(*this, false, WLTitel, WLInfo, &m_site.panel.Window());
-    if (dialog.exec() == QDialog::Accepted)
+    if (ModalDialog::RunModal(dialog) == QDialog::Accepted)
         WLTitel = dialog.Text1->text();
     node->setText(WLTitel);
 }

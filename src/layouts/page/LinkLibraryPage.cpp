@@ -3,11 +3,13 @@
 #include "app/AddressChecks.h"
 #include "app/AppState.h"
 #include "app/ErrorLog.h"
+#include "app/Notices.h"
 #include "app/UiText.h"
 #include "app/settings/Prefer.h"
 #include "layouts/page/frmBiblioProperty.h"
 #include "platform/XmlLoader.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/ModalDialog.h"
 #include "ui/plug/ToolPanel.h"
 #include "ui/plug/ToolPanelCommandIds.h"
 #include "ui/plug/ToolPanelHost.h"
@@ -258,8 +260,8 @@ void LinkLibraryPage::ShowLoadFailure()
 {
     const Prefer* prefer = m_site.host.Settings();
     const QString address = prefer ? prefer->BiblioFile() : QString();
-    ShowMessage(&m_site.panel.Window(), QMessageBox::Information, UIText(1113),
-                UIText(1581) + QStringLiteral(" '") + address + QStringLiteral("' ") + UIText(1510));
+    AppInit::TellNotice(&m_site.panel.Window(), QMessageBox::Information, UIText(1113),
+                        UIText(1581) + QStringLiteral(" '") + address + QStringLiteral("' ") + UIText(1510));
 }
 
 // ---------------------------------------------------------------- opening
@@ -325,7 +327,7 @@ void LinkLibraryPage::ShowBiblioProperty()
     if (!prefer)
         return;
     frmBiblioProperty dialog(*this, *prefer, &m_site.panel.Window());
-    dialog.exec();
+    ModalDialog::RunModal(dialog);
 }
 
 // ---------------------------------------------------------------- the tree's events

@@ -1,6 +1,7 @@
 #include "media/page/MediaLibraryPage.h"
 
 #include "app/ErrorLog.h"
+#include "app/Notices.h"
 #include "app/UiText.h"
 #include "media/MediaLibrary.h"
 #include "media/MediaTreeModel.h"
@@ -177,7 +178,8 @@ void MediaLibraryPage::ClickNode(int subPage, int node)
 void MediaLibraryPage::TellSetAsideFile()
 {
     if (const std::optional<MediaLibraryStore::SetAside> aside = m_library.TakeSetAsideFile())
-        ShowMessage(&m_site.panel.Window(), QMessageBox::Warning, AppInit::UIText(1113), aside->Message());
+        AppInit::TellNotice(&m_site.panel.Window(), QMessageBox::Warning, AppInit::UIText(1113),
+                            aside->Message());
 }
 
 void MediaLibraryPage::Show()

@@ -85,7 +85,8 @@ private:
     void PlaySelection(bool external);
     void Run(const char* tag, const std::function<void()>& action);
 
-    // Says once that the library's file was set aside, before the page shows the new library.
+    // Says once that the library's file was set aside, as soon as the page showing the new
+    // library is on screen.
     void TellSetAsideFile();
 
     ToolPageSite m_site;

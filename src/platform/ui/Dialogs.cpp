@@ -1,5 +1,6 @@
 #include "platform/ui/Dialogs.h"
 
+#include "platform/ui/ModalDialog.h"
 #include "platform/ui/WindowTitle.h"
 
 #include <QDialog>
@@ -58,7 +59,7 @@ public:
 
 QString chosen(QFileDialog& dialog)
 {
-    if (dialog.exec() != QDialog::Accepted)
+    if (ModalDialog::RunModal(dialog) != QDialog::Accepted)
         return {};
     return dialog.selectedFiles().value(0);
 }
@@ -77,7 +78,7 @@ public:
         WindowTitle::KeepTitleWhole(box);
         if (defaultButton != QMessageBox::NoButton)
             box.setDefaultButton(defaultButton);
-        return static_cast<QMessageBox::StandardButton>(box.exec());
+        return static_cast<QMessageBox::StandardButton>(ModalDialog::RunModal(box));
     }
 
     QString openFileName(QWidget* parent, const QString& title, const QString& folder, const QString& filter,
@@ -95,7 +96,7 @@ public:
     bool print(QWidget* parent, QPrinter* printer) override
     {
         QPrintDialog dialog(printer, parent);
-        return dialog.exec() == QDialog::Accepted;
+        return ModalDialog::RunModal(dialog) == QDialog::Accepted;
     }
 
     QString saveFileName(QWidget* parent, const QString& title, const QString& path, const QString& filter,
@@ -144,7 +145,7 @@ public:
         form->addRow(buttons);
         if (!user.isEmpty())
             passwordEdit->setFocus();
-        if (dialog.exec() != QDialog::Accepted)
+        if (ModalDialog::RunModal(dialog) != QDialog::Accepted)
             return false;
         user = userEdit->text();
         password = passwordEdit->text();

@@ -1,6 +1,7 @@
 #include "WebBrowserPage.h"
 
 #include "WebBrowserControl.h"
+#include "platform/ui/ModalDialog.h"
 #include "platform/ui/WindowTitle.h"
 
 #include <QInputDialog>
@@ -20,7 +21,7 @@ bool askPage(QWidget* parent, QMessageBox::Icon icon, const QUrl& securityOrigin
     // What a page says is never read as markup.
     box.setTextFormat(Qt::PlainText);
     WindowTitle::KeepTitleWhole(box);
-    return box.exec() == QMessageBox::Ok;
+    return ModalDialog::RunModal(box) == QMessageBox::Ok;
 }
 
 } // namespace
@@ -70,7 +71,7 @@ bool WebBrowserPage::javaScriptPrompt(const QUrl& securityOrigin, const QString&
     // that keeps the title whole.
     (void)dialog.sizeHint();
     WindowTitle::KeepTitleWhole(dialog);
-    if (dialog.exec() != QDialog::Accepted)
+    if (ModalDialog::RunModal(dialog) != QDialog::Accepted)
         return false;
     if (result)
         *result = dialog.textValue();

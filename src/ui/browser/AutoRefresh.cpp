@@ -2,6 +2,7 @@
 
 #include "app/ErrorLog.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/ModalDialog.h"
 #include "platform/web/AbstractWebBrowserControl.h"
 #include "ui/browser/BrowserHost.h"
 #include "ui/browser/frmBrowser.h"
@@ -34,7 +35,7 @@ void AutoRefresh::SetRefreshInterval()
             available.top(), std::min(placed.top(), available.y() + available.height() - placed.height())));
     }
     dialog.move(placed.topLeft());
-    dialog.exec();
+    ModalDialog::RunModal(dialog);
     SetSeconds(dialog.Seconds());
 }
 

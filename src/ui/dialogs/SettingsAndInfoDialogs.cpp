@@ -1,6 +1,7 @@
 #include "ui/dialogs/SettingsAndInfoDialogs.h"
 
 #include "app/Probes.h"
+#include "platform/ui/ModalDialog.h"
 #include "ui/dialogs/frmAbout.h"
 #include "ui/dialogs/frmEinstell.h"
 #include "ui/dialogs/frmSecSettings.h"
@@ -13,7 +14,7 @@ bool SettingsAndInfoDialogs::ShowSettingsDialog()
         if (!window.Settings() || !window.ExtSettings())
             return false;
         frmEinstell dialog(window);
-        dialog.exec();
+        ModalDialog::RunModal(dialog);
         return dialog.Form().Confirmed();
     });
 }
@@ -22,7 +23,7 @@ void SettingsAndInfoDialogs::ShowSecurityReport()
 {
     m_mainWindow.Do(QStringLiteral("ShowSecurityReport()"), [](MainWindow& window) {
         frmSecSettings report(window.DialogOwner());
-        report.exec();
+        ModalDialog::RunModal(report);
     });
 }
 
@@ -31,7 +32,7 @@ void SettingsAndInfoDialogs::ShowVersionCheck()
     m_mainWindow.Do(QStringLiteral("ShowVersionCheck()"), [this](MainWindow& window) {
         frmVersionCheck check(m_updateDocumentUrl, window.DialogOwner(),
                               [this](const QString& address) { visitUrl(address); });
-        check.exec();
+        ModalDialog::RunModal(check);
     });
 }
 

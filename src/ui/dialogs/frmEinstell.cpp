@@ -5,6 +5,7 @@
 #include "app/UiText.h"
 #include "bookmarks/dialogs/frmStartUrlFolder.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/ModalDialog.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/VisualThemes.h"
 #include "ui/mainwindow/SystemAppearance.h"
@@ -463,7 +464,7 @@ void frmEinstell::StartFolder_Btn_Click()
 {
     frmStartUrlFolder folders(this, *m_mainWindow.Settings());
     folders.frmMyParent = this;
-    folders.exec();
+    ModalDialog::RunModal(folders);
 }
 
 void frmEinstell::Update(const QString& sKey, const QString& sFolder, CBookmarkArchiv* /*oArc*/)

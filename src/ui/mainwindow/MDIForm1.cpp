@@ -18,6 +18,7 @@
 #include "platform/HeapRelease.h"
 #include "platform/ui/CommandBars.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/ModalDialog.h"
 #include "platform/ui/StatusBarPanes.h"
 #include "platform/ui/TabWorkspace.h"
 #include "platform/ui/Twips.h"
@@ -752,7 +753,7 @@ void MDIForm1::SetAsDefaultBrowser()
     // The desktop has no system page for choosing the default browser: the program always asks.
     AppInit::LockExternalInput(true);
     frmHinweisStdBrowser dialog(this);
-    dialog.exec();
+    ModalDialog::RunModal(dialog);
     AppInit::LockExternalInput(false);
     bHinweisCancel = dialog.bHinweisCancel;
     bPicViewer = dialog.bPicViewer;

@@ -3,6 +3,7 @@
 #include "app/ErrorLog.h"
 #include "app/UiText.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/ModalDialog.h"
 #include "platform/web/AbstractWebBrowserControl.h"
 #include "ui/browser/frmBrowser.h"
 
@@ -131,7 +132,7 @@ void PageCommands::PageSetupActive(frmBrowser* window) const
         if (!pageOf(window))
             return;
         QPageSetupDialog dialog(&sharedPrinter(), window);
-        dialog.exec();
+        ModalDialog::RunModal(dialog);
     });
 }
 

@@ -8,6 +8,7 @@
 #include "bookmarks/dialogs/frmQuickUrlFolder.h"
 #include "platform/ui/CommandBars.h"
 #include "platform/ui/MenuBarRow.h"
+#include "platform/ui/ModalDialog.h"
 #include "ui/mainwindow/BrowserMaker.h"
 #include "ui/mainwindow/MainCommandBars.h"
 #include "ui/mainwindow/MainCommandIds.h"
@@ -168,7 +169,7 @@ void QuickUrlMenu::SelectQuickUrlFolder()
     if (!m_preferExt->QuickUrlFolder().isEmpty())
         dialog.ListView1->setHeaderLabel(QString(AppInit::UIText(741)).remove(u':'));
     AppInit::LockExternalInput(true);
-    dialog.exec();
+    ModalDialog::RunModal(dialog);
     AppInit::LockExternalInput(false);
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/AppState.h"
 #include "app/ErrorLog.h"
+#include "app/Notices.h"
 #include "app/ProgramFiles.h"
 #include "app/UiText.h"
 #include "bookmarks/CBookmarkArchiv.h"
@@ -38,8 +39,8 @@ bool ToolPanelState::AskFavoritesImport()
 
 void ToolPanelState::ShowLoadFailure(const QString& reason)
 {
-    const AppInit::ExternalInputLock lock;
-    ShowMessage(m_boxOwner, QMessageBox::Warning, UIText(1113), reason);
+    // The archive loads while the panel is made: the notice follows once the panel shows.
+    AppInit::TellNotice(m_boxOwner, QMessageBox::Warning, UIText(1113), reason);
 }
 
 void ToolPanelState::ShowSaveFailure(const QString& reason)

@@ -5,6 +5,7 @@
 #include "app/UiText.h"
 #include "app/settings/PreferExt.h"
 #include "platform/ui/CommandBars.h"
+#include "platform/ui/ModalDialog.h"
 #include "platform/ui/ReportList.h"
 #include "platform/ui/TreeBranchStyle.h"
 #include "platform/ui/VisualThemes.h"
@@ -105,6 +106,8 @@ frmTools::~frmTools()
 
 void frmTools::Form_Load()
 {
+    // What the pages tell while the panel is made follows once it shows.
+    const Notices::Hold quiet;
     AppInit::RunLogged(
         QStringLiteral("frmTools_Form_Load()"),
         [&] {
@@ -265,6 +268,7 @@ void frmTools::MakePage(int tab)
     // hidden, and showing it shows them.
     QWidget* container = TabControlPage[tab];
     const bool shown = container->isVisible();
+    const Notices::Hold quiet;
     if (shown)
         container->hide();
     m_pages[tab] = m_makers.MakePage(tab, site);
@@ -401,6 +405,8 @@ void frmTools::ShowPage(int tab)
     }
     SelectTab(tab);
     m_showing = true;
+    // A page tells what it found once it has shown, never from inside its fill.
+    const Notices::Hold quiet;
     ToolPage* page = Page(tab);
     AppInit::RunLogged(QStringLiteral("frmTools_ShowToolT()"), [page] { page->Show(); });
     m_showing = false;

@@ -532,6 +532,8 @@ TEST_F(BookmarkPageTest, AnArchiveTooDeepToShowIsNamedWithItsDepthAndLeftAsItIs)
     ASSERT_TRUE(ArchiveFile::Write(file, deep).isEmpty());
     const QByteArray before = archiveFile();
     showPage();
+    // Told once the panel has shown.
+    ASSERT_TRUE(waitFor([&] { return !messages().isEmpty(); }));
     ASSERT_EQ(messages().size(), 1);
     EXPECT_TRUE(
         messages()[0].startsWith(QString('"' + QDir::toNativeSeparators(file) +

@@ -194,12 +194,16 @@ TEST_F(HistoryPageTest, ADayWhoseFileIsDamagedIsLeftOutToldOnceAndItsFileLeftByt
 
     EXPECT_EQ(list().GroupValues(),
               QStringList({earlier.toString(Qt::ISODate), today.toString(Qt::ISODate)}));
+    // Told once the page has shown, not from inside its fill.
+    EXPECT_TRUE(dialogs.shown().isEmpty());
+    ASSERT_TRUE(waitFor([&] { return !dialogs.shown().isEmpty(); }));
     ASSERT_EQ(dialogs.shown().size(), 1);
     EXPECT_TRUE(dialogs.shown()[0].text.contains(file(yesterday))) << dialogs.shown()[0].text.toStdString();
     EXPECT_EQ(readAll(file(yesterday)), damaged);
 
     // A refill says nothing new, and the file stays as it was.
     page()->KeyAction(ToolKey::Refresh);
+    settle();
     EXPECT_EQ(dialogs.shown().size(), 1);
     EXPECT_EQ(readAll(file(yesterday)), damaged);
 }

@@ -241,15 +241,16 @@ TEST_F(LinkLibraryPageTest, AFailedLoadEmptiesTheTreeAndIsToldAtEachShowingUntil
     reload();
     EXPECT_TRUE(texts().isEmpty());
     EXPECT_TRUE(page()->bBiblioLoadFailed);
-    ASSERT_EQ(failuresShown(), 1) << "told at once on the page shown";
+    ASSERT_TRUE(waitFor([&] { return failuresShown() == 1; })) << "told once the page has shown";
     EXPECT_EQ(dialogs.shown().last().text, failureText(refused));
     EXPECT_EQ(dialogs.shown().last().title, "Message");
     EXPECT_EQ(dialogs.shown().last().icon, QMessageBox::Information);
 
     form->Docking().ShowLayoutTool();
+    settle();
     EXPECT_EQ(failuresShown(), 1);
     form->Docking().ShowLibraryTool();
-    EXPECT_EQ(failuresShown(), 2) << "and at each showing after";
+    EXPECT_TRUE(waitFor([&] { return failuresShown() == 2; })) << "and at each showing after";
 
     const QString missing = QDir(AppInit::State().sDocumentsFolder).filePath("missing.xml");
     const QString malformed = QDir(AppInit::State().sDocumentsFolder).filePath("malformed.xml");
@@ -258,7 +259,8 @@ TEST_F(LinkLibraryPageTest, AFailedLoadEmptiesTheTreeAndIsToldAtEachShowingUntil
         SCOPED_TRACE(address.toStdString());
         prefer->setBiblioFile(address);
         reload();
-        EXPECT_EQ(dialogs.shown().last().text, failureText(address));
+        EXPECT_TRUE(waitFor([&] { return dialogs.shown().last().text == failureText(address); }))
+            << dialogs.shown().last().text.toStdString();
     }
 
     prefer->setBiblioFile(server.url("/other.xml"));
@@ -268,6 +270,7 @@ TEST_F(LinkLibraryPageTest, AFailedLoadEmptiesTheTreeAndIsToldAtEachShowingUntil
     const int told = failuresShown();
     form->Docking().ShowLayoutTool();
     form->Docking().ShowLibraryTool();
+    settle();
     EXPECT_EQ(failuresShown(), told);
 }
 

@@ -280,6 +280,8 @@ TEST_F(MediaLibrarySetAsidePageTest, TheFirstShowingSaysOnceThatTheFileWasKeptAs
     auto* page = dynamic_cast<MediaLibraryPage*>(form->Docking().Tools()->Page(5));
     ASSERT_NE(page, nullptr);
 
+    // Told once the page has shown the new library.
+    ASSERT_TRUE(waitFor([&] { return !dialogs.shown().isEmpty(); }));
     ASSERT_EQ(dialogs.shown().size(), 1) << dialogs.shown().back().text.toStdString();
     const ScriptedDialogs::Shown& shown = dialogs.shown().front();
     EXPECT_EQ(shown.icon, QMessageBox::Warning);
@@ -293,6 +295,7 @@ TEST_F(MediaLibrarySetAsidePageTest, TheFirstShowingSaysOnceThatTheFileWasKeptAs
     // Shown again, the page says nothing more; the new library keeps what is added.
     form->Docking().ShowHistoryTool();
     form->Docking().ShowMediaLibraryTool();
+    settle();
     EXPECT_EQ(dialogs.shown().size(), 1) << dialogs.shown().back().text.toStdString();
     const QString song = home.path() + "/one.mp3";
     MediaFixtures::WriteMp3(song, 1);

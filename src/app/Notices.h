@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QMessageBox>
+#include <QString>
+
+class QWidget;
+
+namespace AppInit {
+
+// Tells the user something that needs no answer, above all a store's file kept aside as damaged
+// (KeepDamagedFile, DamagedFileText): a message box over the owner's window with the OK button,
+// shown in a later turn of the event loop once that window is on screen and no other dialog is
+// open (Notices::WhenShown), never inside the load or fill that raised it. Outside input is
+// refused while it is open. A notice told before the main window is shown waits for it when the
+// main window is its owner.
+void TellNotice(QWidget* owner, QMessageBox::Icon icon, const QString& title, const QString& text);
+
+// Whether notices are still waiting to be shown, or one is open.
+bool NoticesPending();
+
+} // namespace AppInit

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "bookmarks/ArchiveLoadHost.h"
 #include "bookmarks/Bookmark.h"
+#include "layouts/LayoutItem.h"
 #include "ui/browser/frmBrowser.h"
 #include "ui/services/Services.h"
 

@@ -51,14 +51,14 @@ void DetectWindowsVersion()
     p.sOSName = PlatformProbe::osDisplayName();
 }
 
-void DetectMediaPlayer()
+void DetectMediaPlayer(const QString& engineVersion, const QString& playerVersion)
 {
-    const MediaPlayerVersion player = ParseMediaPlayerVersion(PlatformProbe::browserEngineVersion());
+    const MediaPlayerVersion player = ParseMediaPlayerVersion(engineVersion);
     auto& p = Platform();
     p.bWMP9 = player.bWMP9;
     // The engine's version is the browser's (the about box shows it as such); the player is the
     // engine module's HTML5 player, named by that module's version.
-    p.sWMPVersion = player.bWMP9 ? PlatformProbe::mediaPlayerVersion() : QString();
+    p.sWMPVersion = player.bWMP9 ? playerVersion : QString();
     // The desktop's handler for a file's type stands in for the player's own program.
     p.sWMPExe = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
 }
@@ -68,19 +68,19 @@ QString GetLogonUserName()
     return PlatformProbe::logonUserName();
 }
 
-QString GetIEVersion()
+QString GetIEVersion(const QString& engineVersion)
 {
     QString registryText;
     if (const quint32 key = RegOpenKeyRead(RegistryStore::HKEY_LOCAL_MACHINE, kIEKey)) {
         registryText = RegQueryString(key, kIEVersionValue);
         RegCloseKey(key);
     }
-    return ChooseIEVersion(registryText, PlatformProbe::browserEngineVersion());
+    return ChooseIEVersion(registryText, engineVersion);
 }
 
-qint16 GetIEMajorVersion()
+qint16 GetIEMajorVersion(const QString& engineVersion)
 {
-    return MajorVersionOf(GetIEVersion());
+    return MajorVersionOf(GetIEVersion(engineVersion));
 }
 
 WindowsVersion ClassifyWindowsVersion(const OsVersionRecord& record)

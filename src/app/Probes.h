@@ -53,17 +53,20 @@ bool IsUserAdmin();
 // Sets the version flags, sOSName, nServicePack and sServicePack from the system's profile.
 void DetectWindowsVersion();
 
-// Sets bWMP9 and sWMPVersion from the web engine and sWMPExe to xdg-open found on the PATH;
-// sWMPLibraryCmd stays empty.
-void DetectMediaPlayer();
+// Sets bWMP9 from the browser engine's version (WebEngineProbe::browserEngineVersion), sWMPVersion
+// to the engine's player (WebEngineProbe::mediaPlayerVersion) and sWMPExe to xdg-open found on
+// the PATH; sWMPLibraryCmd stays empty. The caller asks the engine, so that this library loads
+// none.
+void DetectMediaPlayer(const QString& engineVersion, const QString& playerVersion);
 
 // The name of the user the program runs for; empty when the system does not know it.
 QString GetLogonUserName();
 
 // The browser engine's version: the registry's "Version" of Internet Explorer when it is set
-// and not older than the engine by its first digit, else the engine's own version.
-QString GetIEVersion();
-qint16 GetIEMajorVersion();
+// and not older than the engine (engineVersion, WebEngineProbe::browserEngineVersion) by its
+// first digit, else the engine's own version.
+QString GetIEVersion(const QString& engineVersion);
+qint16 GetIEMajorVersion(const QString& engineVersion);
 
 // The pure rules the probes apply, reachable without the system.
 

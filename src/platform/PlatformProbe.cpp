@@ -1,7 +1,6 @@
 #include "platform/PlatformProbe.h"
 
 #include <QSysInfo>
-#include <QtWebEngineCore/qtwebenginecoreglobal.h>
 
 #include <pwd.h>
 #include <unistd.h>
@@ -32,14 +31,4 @@ QString PlatformProbe::logonUserName()
     if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || !found)
         return {};
     return QString::fromLocal8Bit(found->pw_name);
-}
-
-QString PlatformProbe::browserEngineVersion()
-{
-    return QString::fromLatin1(qWebEngineChromiumVersion());
-}
-
-QString PlatformProbe::mediaPlayerVersion()
-{
-    return QStringLiteral("Qt WebEngine %1 HTML5").arg(QString::fromLatin1(qWebEngineVersion()));
 }

@@ -31,10 +31,4 @@ public:
 
     // The login name of the real user of the process; empty when the user database has none.
     static QString logonUserName();
-
-    // The version of the browser engine (Chromium) inside Qt WebEngine, such as "102.0.5005.177".
-    static QString browserEngineVersion();
-    // The media player the media windows play in: the HTML5 player of the Qt WebEngine module,
-    // named with that module's version, such as "Qt WebEngine 6.4.2 HTML5".
-    static QString mediaPlayerVersion();
 };

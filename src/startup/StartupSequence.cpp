@@ -21,6 +21,7 @@
 #include "platform/ui/ModalDialog.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/VisualThemes.h"
+#include "platform/web/WebEngineProbe.h"
 #include "startup/HandOverReceiver.h"
 #include "startup/StartFolder.h"
 #include "startup/TerminationExit.h"
@@ -116,7 +117,8 @@ StartupSequence::Outcome StartupSequence::Main(const QStringList& arguments)
         auto& platform = AppInit::Platform();
         platform.bIsAdmin = AppInit::IsUserAdmin();
         AppInit::DetectWindowsVersion();
-        AppInit::DetectMediaPlayer();
+        AppInit::DetectMediaPlayer(WebEngineProbe::browserEngineVersion(),
+                                   WebEngineProbe::mediaPlayerVersion());
         // Special folders, the data folder and its subfolders, the program and misc folders.
         AppInit::FillFolderPaths();
         State().sCommandLine = AppInit::CommandLineFromArguments(arguments);

@@ -21,8 +21,8 @@
 // The program's wiring: every service the windows call, made once. main() makes one before
 // the start-up, and so do the window and web test harnesses, so that tests run the windows
 // as the program wires them; a test that needs another answer swaps one service afterwards
-// (services().Use(...)). When a subsystem lands, its implementation replaces the Null
-// stand-in here; a service that acts on the main window takes m_mainWindow by constructor.
+// (services().Use(...)). A new service is made here once (docs/ARCHITECTURE.md, "Add a
+// service"); a service that acts on the main window takes m_mainWindow by constructor.
 class ProgramWiring
 {
 public:
@@ -55,7 +55,7 @@ private:
     WindowChecklist m_closeChecklist;
     // Reads the set below only when called, after it is made.
     BookmarkFileExchange m_bookmarkExchange{m_mainWindow, m_services};
-    // The tool panel's pages: each subsystem's page maker is installed here when it lands.
+    // The tool panel's pages: each subsystem's page maker, installed for its tab.
     ToolPanelPages m_toolPages;
     BookmarkPageMaker m_bookmarkPage;
     LayoutPageMaker m_layoutPage;

@@ -17,6 +17,10 @@ using namespace AppInit;
 
 namespace {
 
+// The engine's versions as the start-up reads them from the web engine (WebEngineProbe).
+constexpr auto kEngineVersion = "102.0.5005.177";
+constexpr auto kPlayerVersion = "Qt WebEngine 6.4.2 HTML5";
+
 struct VersionCase
 {
     const char* system;
@@ -160,12 +164,12 @@ TEST_F(ProbesTest, MediaPlayerIsTheWebEngineAndTheDesktopsHandlerWithoutALibrary
          {std::pair{withHandler, handler.fileName()}, std::pair{withoutHandler, QString()}}) {
         qputenv("PATH", path.toLocal8Bit());
         Platform() = PlatformValues();
-        DetectMediaPlayer();
+        DetectMediaPlayer(kEngineVersion, kPlayerVersion);
         const PlatformValues& p = Platform();
         EXPECT_TRUE(p.bWMP9);
         // Not the engine's version, which the about box shows as the browser's.
-        EXPECT_EQ(p.sWMPVersion, PlatformProbe::mediaPlayerVersion());
-        EXPECT_NE(p.sWMPVersion, GetIEVersion());
+        EXPECT_EQ(p.sWMPVersion, kPlayerVersion);
+        EXPECT_NE(p.sWMPVersion, GetIEVersion(kEngineVersion));
         EXPECT_EQ(p.sWMPExe, exe) << path.toStdString();
         EXPECT_EQ(p.sWMPLibraryCmd, QString());
     }
@@ -173,13 +177,12 @@ TEST_F(ProbesTest, MediaPlayerIsTheWebEngineAndTheDesktopsHandlerWithoutALibrary
 
 TEST_F(ProbesTest, BrowserVersionIsTheEngineUnlessTheRegistryNamesANewerOne)
 {
-    const QString engine = PlatformProbe::browserEngineVersion();
-    EXPECT_EQ(GetIEVersion(), engine);
-    EXPECT_EQ(GetIEMajorVersion(), engine.section('.', 0, 0).toShort());
+    EXPECT_EQ(GetIEVersion(kEngineVersion), kEngineVersion);
+    EXPECT_EQ(GetIEMajorVersion(kEngineVersion), 102);
 
     RegistryStore().createKey(RegistryStore::HKEY_LOCAL_MACHINE, R"(SOFTWARE\Microsoft\Internet Explorer)");
     WriteRegValue(RegistryStore::HKEY_LOCAL_MACHINE, R"(SOFTWARE\Microsoft\Internet Explorer)", "Version",
                   "9.0.8112.16421", RegistryStore::REG_SZ);
-    EXPECT_EQ(GetIEVersion(), "9.0.8112.16421");
-    EXPECT_EQ(GetIEMajorVersion(), 9);
+    EXPECT_EQ(GetIEVersion(kEngineVersion), "9.0.8112.16421");
+    EXPECT_EQ(GetIEMajorVersion(kEngineVersion), 9);
 }

@@ -24,7 +24,7 @@ TEST(ArchiveCrash, AKilledSaveLeavesTheOldOrTheNewFile)
         SCOPED_TRACE(round);
         QProcess saver;
         saver.start(QStringLiteral(ARCHIVE_SAVE_LOOP), {file});
-        ASSERT_TRUE(saver.waitForStarted());
+        ASSERT_TRUE(saver.waitForStarted(waitLimit()));
         // Kill it after a different number of saves each round, as the next one is under way.
         const int saves = 1 + round % 3;
         int seen = 0;
@@ -37,7 +37,7 @@ TEST(ArchiveCrash, AKilledSaveLeavesTheOldOrTheNewFile)
         }));
         ASSERT_EQ(saver.state(), QProcess::Running) << saver.readAllStandardError().toStdString();
         saver.kill();
-        ASSERT_TRUE(saver.waitForFinished());
+        ASSERT_TRUE(saver.waitForFinished(waitLimit()));
         const int count = CountArchiveEntries(file);
         ASSERT_TRUE(count == before || count == before + 1) << count << " after " << before;
         before = count;

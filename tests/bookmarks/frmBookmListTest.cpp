@@ -123,7 +123,7 @@ TEST_F(frmBookmListTest, EveryHeaderIsWholeAndTheAddressesTakeWhatIsLeft)
         handover.SessionItems = &entries;
         frmBookmList dialog(handover, form.get());
         dialog.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog, waitLimit()));
         const QHeaderView* header = dialog.ReportControl1()->header();
         int sum = 0;
         for (int section = 0; section < header->count(); ++section) {
@@ -157,7 +157,7 @@ TEST_F(frmBookmListTest, ShortTitlesLeaveTheirRoomToTheAddresses)
     handover.SessionItems = &entries;
     frmBookmList dialog(handover, form.get());
     dialog.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog, waitLimit()));
     const QTreeView* list = dialog.ReportControl1();
     const QHeaderView* header = list->header();
     EXPECT_GE(header->sectionSize(UrlChecklist::kAddressColumn),

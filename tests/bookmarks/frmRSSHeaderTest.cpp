@@ -1,6 +1,7 @@
 #include "bookmarks/exchange/frmRSSHeader.h"
 #include "AppFixture.h"
 #include "ScriptedDialogs.h"
+#include "WaitFor.h"
 #include "app/UiText.h"
 #include "bookmarks/exchange/RssChannelFields.h"
 
@@ -92,7 +93,7 @@ protected:
     {
         dialog = std::make_unique<frmRSSHeader>(handover, nullptr);
         dialog->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get(), waitLimit()));
     }
     static void type(QLineEdit* field, const QString& text) { field->setText(text); }
     void pressEnterIn(QWidget* widget) { QTest::keyClick(widget, Qt::Key_Return); }

@@ -106,7 +106,7 @@ protected:
         QProcess process;
         process.setProcessChannelMode(QProcess::MergedChannels);
         process.start(program.isEmpty() ? configurator : program, arguments);
-        ASSERT_TRUE(process.waitForFinished(kWaitMs)) << arguments.join(' ').toStdString();
+        ASSERT_TRUE(process.waitForFinished(waitLimit())) << arguments.join(' ').toStdString();
         EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(process.readAll(), QByteArray()) << arguments.join(' ').toStdString();
     }

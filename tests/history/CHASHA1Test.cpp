@@ -1,4 +1,5 @@
 #include "history/CHASHA1.h"
+#include "WaitFor.h"
 
 #include <gtest/gtest.h>
 
@@ -51,9 +52,9 @@ TEST(CHASHA1, AnAsciiAddressGivesWhatTheSystemsToolGives)
     const QString url = QStringLiteral("http://127.0.0.1:8080/page one.html?q=1&r=%20");
     QProcess md5sum;
     md5sum.start(QStringLiteral("md5sum"), {});
-    ASSERT_TRUE(md5sum.waitForStarted());
+    ASSERT_TRUE(md5sum.waitForStarted(waitLimit()));
     md5sum.write(url.toLatin1());
     md5sum.closeWriteChannel();
-    ASSERT_TRUE(md5sum.waitForFinished());
+    ASSERT_TRUE(md5sum.waitForFinished(waitLimit()));
     EXPECT_EQ(CHASHA1::MD5(url), QString::fromLatin1(md5sum.readAllStandardOutput().left(32)));
 }

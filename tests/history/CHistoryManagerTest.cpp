@@ -11,7 +11,13 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
+
+#include <functional>
+#include <sys/syscall.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -22,6 +28,34 @@ HistoryItem visitAt(const QDateTime& when, const QString& url, const QString& ti
     HistoryItem entry;
     entry.SetItem(url, title, HistoryDate::ToUrlDate(when), toolbar, adressbar, rss);
     return entry;
+}
+
+// Runs the steps as a user whom permissions bind. Root passes every permission, so when the
+// tests run as root (as CI does) the steps run on a thread of their own whose user is "nobody",
+// who is made the owner of everything in home first.
+void runBoundByPermissions(const QString& home, const std::function<void()>& steps)
+{
+    if (::geteuid() != 0) {
+        steps();
+        return;
+    }
+    constexpr uid_t kNobody = 65534;
+    ASSERT_EQ(::lchown(QFile::encodeName(home).constData(), kNobody, kNobody), 0);
+    QDirIterator inside(home, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+    while (inside.hasNext())
+        ASSERT_EQ(::lchown(QFile::encodeName(inside.next()).constData(), kNobody, kNobody), 0);
+    std::thread bound([&] {
+        // The system calls themselves change the user of this thread only; the C library's
+        // wrappers would change it for every thread of the process.
+        if (::syscall(SYS_setresgid, kNobody, kNobody, kNobody) != 0 ||
+            ::syscall(SYS_setresuid, kNobody, kNobody, kNobody) != 0) {
+            ADD_FAILURE() << "cannot become the user nobody";
+            return;
+        }
+        steps();
+    });
+    bound.join();
 }
 
 } // namespace
@@ -227,19 +261,19 @@ TEST_F(CHistoryManagerTest, ADayFileThatIsAlreadySetAsideIsNeverReplaced)
 
 TEST_F(CHistoryManagerTest, ATodayFileClosedByItsPermissionsIsLeftTakesNoVisitAndIsToldOnce)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "permissions close no file to the superuser";
     const QByteArray bytes = "<?xml version='1.0'?>\n<vtx version=\"1.0\"/>";
     writeFile(file("13.12.2025"), bytes);
     QFile::setPermissions(file("13.12.2025"), QFileDevice::WriteOwner);
-    manager.InitHistory(folder);
-    EXPECT_FALSE(manager.AddHistoryItem(visitAt(clock.now, "http://a/")));
-    const QStringList notices = manager.TakeFileNotices();
-    ASSERT_EQ(notices.size(), 1);
-    EXPECT_TRUE(notices[0].contains(file("13.12.2025"))) << notices[0].toStdString();
-    EXPECT_FALSE(manager.AddHistoryItem(visitAt(clock.now, "http://b/")));
-    manager.SaveHistory();
-    EXPECT_TRUE(manager.TakeFileNotices().isEmpty());
+    runBoundByPermissions(home.path(), [&] {
+        manager.InitHistory(folder);
+        EXPECT_FALSE(manager.AddHistoryItem(visitAt(clock.now, "http://a/")));
+        const QStringList notices = manager.TakeFileNotices();
+        ASSERT_EQ(notices.size(), 1);
+        EXPECT_TRUE(notices[0].contains(file("13.12.2025"))) << notices[0].toStdString();
+        EXPECT_FALSE(manager.AddHistoryItem(visitAt(clock.now, "http://b/")));
+        manager.SaveHistory();
+        EXPECT_TRUE(manager.TakeFileNotices().isEmpty());
+    });
     QFile::setPermissions(file("13.12.2025"), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     EXPECT_EQ(readAll(file("13.12.2025")), bytes);
     EXPECT_FALSE(QFileInfo::exists(file("13.12.2025") + ".damaged"));

@@ -583,14 +583,14 @@ TEST_F(LayoutBookTest, AWriterKilledWhileSavingLeavesTheOldOrTheNewIndex)
     child.setProcessEnvironment(environment);
     child.start(QCoreApplication::applicationFilePath(),
                 {"--gtest_also_run_disabled_tests", "--gtest_filter=LayoutArchiveCrashChild.*"});
-    ASSERT_TRUE(child.waitForStarted());
+    ASSERT_TRUE(child.waitForStarted(waitLimit()));
     QByteArray output;
     ASSERT_TRUE(waitFor([&] {
         output += child.readAllStandardOutput();
         return output.count("saved") >= 50;
     }));
     child.kill();
-    child.waitForFinished();
+    child.waitForFinished(waitLimit());
 
     const qsizetype size = readAll(file("WLBook.vtp")).size();
     EXPECT_TRUE(size == LayoutBook::kRecordSize || size == 200 * LayoutBook::kRecordSize) << size;
@@ -636,7 +636,7 @@ TEST_F(LayoutBookTest, AWriterKilledWhileAddingLeavesEveryListedLayoutWithItsWin
         child.start(QCoreApplication::applicationFilePath(),
                     {"--gtest_also_run_disabled_tests",
                      "--gtest_filter=LayoutArchiveCrashChild.DISABLED_AddsOverAndOver"});
-        ASSERT_TRUE(child.waitForStarted());
+        ASSERT_TRUE(child.waitForStarted(waitLimit()));
         const int adds = 5 + 7 * round;
         QByteArray output;
         ASSERT_TRUE(waitFor([&] {
@@ -644,7 +644,7 @@ TEST_F(LayoutBookTest, AWriterKilledWhileAddingLeavesEveryListedLayoutWithItsWin
             return output.count("added") >= adds;
         }));
         child.kill();
-        child.waitForFinished();
+        child.waitForFinished(waitLimit());
 
         LayoutBook book(roundFolder);
         book.LoadAllLayouts();

@@ -446,7 +446,7 @@ TEST_F(MediaLibraryStoreTest, AKilledWriteLeavesAReadableStore)
         SCOPED_TRACE(round);
         QProcess writer;
         writer.start(QStringLiteral(MEDIA_STORE_WRITE_LOOP), {storePath()});
-        ASSERT_TRUE(writer.waitForStarted());
+        ASSERT_TRUE(writer.waitForStarted(waitLimit()));
         int seen = 0;
         ASSERT_TRUE(waitFor([&] {
             while (writer.canReadLine()) {
@@ -457,7 +457,7 @@ TEST_F(MediaLibraryStoreTest, AKilledWriteLeavesAReadableStore)
         }));
         ASSERT_EQ(writer.state(), QProcess::Running) << writer.readAllStandardError().toStdString();
         writer.kill();
-        ASSERT_TRUE(writer.waitForFinished());
+        ASSERT_TRUE(writer.waitForFinished(waitLimit()));
 
         MediaLibraryStore store(storePath());
         ASSERT_TRUE(store.IsOpen());

@@ -167,11 +167,11 @@ TEST_F(InstanceChannelTest, AMessageOverTheLimitIsRefusedByTheReceiver)
     Beside client([&] {
         QLocalSocket socket;
         socket.connectToServer(first.socketPath());
-        if (!socket.waitForConnected(30000))
+        if (!socket.waitForConnected(waitLimit()))
             return;
         socket.write(header + QByteArray(1000, 'x'));
-        socket.waitForBytesWritten(30000);
-        while (socket.bytesAvailable() < 1 && socket.waitForReadyRead(30000)) {
+        socket.waitForBytesWritten(waitLimit());
+        while (socket.bytesAvailable() < 1 && socket.waitForReadyRead(waitLimit())) {
         }
         answer = socket.readAll();
     });

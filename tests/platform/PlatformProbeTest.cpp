@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QRegularExpression>
-
 #include <pwd.h>
 #include <unistd.h>
 
@@ -23,7 +21,4 @@ TEST(PlatformProbe, ReportsTheRealSystem)
     ASSERT_NE(user, nullptr);
     EXPECT_EQ(PlatformProbe::logonUserName(), QString::fromLocal8Bit(user->pw_name));
     EXPECT_FALSE(PlatformProbe::osDisplayName().isEmpty());
-    const QRegularExpression version(R"(^\d+\.\d+\.\d+\.\d+$)");
-    EXPECT_TRUE(version.match(PlatformProbe::browserEngineVersion()).hasMatch())
-        << PlatformProbe::browserEngineVersion().toStdString();
 }

@@ -1,6 +1,7 @@
 #include "ScriptedDialogs.h"
 #include "StartupTestSupport.h"
 #include "TempHome.h"
+#include "WaitFor.h"
 #include "app/AppState.h"
 #include "platform/web/FakeWebBrowserControl.h"
 #include "startup/StartupSequence.h"
@@ -50,12 +51,12 @@ protected:
         QProcess program;
         program.setProcessChannelMode(QProcess::ForwardedChannels);
         program.start(QStringLiteral(VANTREL_EXECUTABLE), arguments);
-        if (!program.waitForStarted(60000))
+        if (!program.waitForStarted(waitLimit()))
             return -1;
         const bool ended = waitFor([&] { return program.state() == QProcess::NotRunning; }, 120000);
         if (!ended) {
             program.kill();
-            program.waitForFinished(30000);
+            program.waitForFinished(waitLimit());
             return -1;
         }
         return program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1;
@@ -121,11 +122,11 @@ TEST_F(SecondStartTest, TheLockAndSocketOfAKilledFirstInstanceAreTakenOver)
     QProcess killed;
     killed.setProcessChannelMode(QProcess::ForwardedChannels);
     killed.start(QStringLiteral(VANTREL_EXECUTABLE), {QString()});
-    ASSERT_TRUE(killed.waitForStarted(60000));
+    ASSERT_TRUE(killed.waitForStarted(waitLimit()));
     const QString socket = channelFolder() + "/socket";
     ASSERT_TRUE(waitFor([&] { return QFileInfo::exists(socket); }, 120000));
     killed.kill();
-    ASSERT_TRUE(killed.waitForFinished(60000));
+    ASSERT_TRUE(killed.waitForFinished(waitLimit()));
     ASSERT_TRUE(QFileInfo::exists(channelFolder() + "/lock"));
     ASSERT_TRUE(QFileInfo::exists(socket));
 

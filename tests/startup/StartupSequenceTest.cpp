@@ -61,14 +61,6 @@ private:
     std::optional<QStringList>& m_seen;
 };
 
-// The search service's engine-icon hold, as the start and the main window set it.
-class IconHoldRecorder : public NullWebSearch
-{
-public:
-    void HoldEngineIcon(bool held) override { holds.append(held); }
-    QList<bool> holds;
-};
-
 class StartupSequenceTest : public ::testing::Test
 {
 protected:
@@ -348,22 +340,18 @@ TEST_F(StartupSequenceTest, TheFirstWindowHasItsPlaceBeforeTheMainWindowIsFirstD
 
 TEST_F(StartupSequenceTest, TheEngineIconWaitsUntilTheFirstPageHasLoaded)
 {
-    IconHoldRecorder search;
-    wiring.services().Use(search);
     ASSERT_EQ(start({"http://a.test/"}), Outcome::Running);
     ASSERT_TRUE(waitFor([&] { return form().Registry().Browser.Count() == 1; }));
-    EXPECT_EQ(search.holds, QList<bool>{true});
+    EXPECT_EQ(recorder.engineIconHolds, QList<bool>{true});
     form().PageLoadEnded(); // as the window's poll reports the end of its page's load
-    EXPECT_EQ(search.holds, (QList<bool>{true, false}));
+    EXPECT_EQ(recorder.engineIconHolds, (QList<bool>{true, false}));
 }
 
 TEST_F(StartupSequenceTest, WithoutAPageToOpenTheEngineIconIsNotHeld)
 {
-    IconHoldRecorder search;
-    wiring.services().Use(search);
     presetSettings([](Prefer& prefer, PreferExt&) { prefer.setStartBrowser(0); });
     ASSERT_EQ(start(), Outcome::Running);
-    EXPECT_EQ(search.holds, (QList<bool>{true, false}));
+    EXPECT_EQ(recorder.engineIconHolds, (QList<bool>{true, false}));
 }
 
 TEST_F(StartupSequenceTest, WithoutQueuedAddressesNoControlIsMadeAhead)

@@ -4,11 +4,25 @@
 #include <QElapsedTimer>
 #include <QEvent>
 
+#include <algorithm>
+#include <limits>
+
+int waitLimit(int limitMs)
+{
+    static const double factor = [] {
+        bool ok = false;
+        const double value = qEnvironmentVariable("VANTREL_TEST_WAIT_FACTOR").toDouble(&ok);
+        return ok && value > 0 ? value : 1.0;
+    }();
+    return static_cast<int>(std::min<double>(limitMs * factor, std::numeric_limits<int>::max()));
+}
+
 bool waitFor(const std::function<bool()>& condition, int limitMs)
 {
+    const int limit = waitLimit(limitMs);
     QElapsedTimer clock;
     clock.start();
-    while (!condition() && clock.elapsed() < limitMs) {
+    while (!condition() && clock.elapsed() < limit) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }

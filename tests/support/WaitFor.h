@@ -4,11 +4,18 @@
 #include <QTimer>
 #include <functional>
 
-// Runs the event loop (deferred deletions included) until the condition holds or the limit
-// has passed; the result is the condition's last answer. Limits are generous on purpose:
-// a busy machine is slow, and a test never measures time with them.
-// The shared limit: starting the web engine and loading a page can take long on a loaded machine.
+// The shared limit of a wait: starting the web engine and loading a page can take long on a
+// loaded machine. Limits are generous on purpose: a busy machine is slow, and a test never
+// measures time with them.
 constexpr int kWaitMs = 60000;
+
+// Every limit a test waits with, in milliseconds: the one given (the shared limit unless told)
+// times the factor in the environment variable VANTREL_TEST_WAIT_FACTOR (a number above 0; 1
+// when unset or not a number), so that a machine known to be busy stretches every wait at once.
+int waitLimit(int limitMs = kWaitMs);
+
+// Runs the event loop (deferred deletions included) until the condition holds or the limit
+// (stretched by waitLimit) has passed; the result is the condition's last answer.
 bool waitFor(const std::function<bool()>& condition, int limitMs = kWaitMs);
 
 // Lets pending events and deferred deletions run a few times.

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "bookmarks/ArchiveLoadHost.h"
 #include "bookmarks/Bookmark.h"
+#include "layouts/LayoutItem.h"
 #include "ui/browser/frmBrowser.h"
 #include "ui/services/Services.h"
 
@@ -27,6 +29,8 @@ public:
     int searchEngines = 0;
     // The terms in the search-term history.
     int searchTerms = 0;
+    // Each hold (true) and release (false) of the search box's engine icon.
+    QList<bool> engineIconHolds;
     bool settingsConfirmed = false;
     std::function<void()> onSettingsDialog;
     std::function<QList<frmBrowser*>(int mode, const QList<frmBrowser*>& windows)> chooseWindows;
@@ -214,7 +218,7 @@ private:
         }
         void FillSearchProviderMenu() override { r.record("FillSearchProviderMenu"); }
         void LoadSearchEngineIcon() override { r.record("LoadSearchEngineIcon"); }
-        void HoldEngineIcon(bool) override {}
+        void HoldEngineIcon(bool held) override { r.engineIconHolds.append(held); }
         void RunSearch() override { r.record("RunSearch"); }
         void UpdateSearchlistItem(const QString& text) override { r.record("UpdateSearchlistItem " + text); }
         void SubmitSearch(const QString& page) override { r.record("SubmitSearch " + page); }

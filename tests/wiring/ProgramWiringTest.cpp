@@ -10,55 +10,22 @@
 
 #include <gtest/gtest.h>
 
-#include <QMap>
-
-namespace {
-
-// The stand-ins the program may still wire, each with the work that replaces it. When that
-// work lands it wires its own implementation and removes its entry here: a stand-in not on
-// this list means a subsystem was built but never wired, an entry whose service is no longer a
-// stand-in means the list was not kept.
-const QMap<QString, QString> kAwaitedSubsystems = {};
-
-// The tool panel's tabs whose page the program may still leave empty, each with the work that
-// installs its page maker; kept in both directions as the list above.
-const QMap<int, QString> kAwaitedToolPages = {};
-
-TEST(ProgramWiring, TheStandInsAreExactlyTheSubsystemsStillAwaited)
+TEST(ProgramWiring, EveryToolPanelTabHasItsPage)
 {
     ProgramWiring wiring;
-    const QStringList standIns = wiring.services().NullNames();
-    for (const QString& name : standIns)
-        EXPECT_TRUE(kAwaitedSubsystems.contains(name))
-            << name.toStdString() << " is wired as a Null stand-in";
-    for (const QString& name : kAwaitedSubsystems.keys())
-        EXPECT_TRUE(standIns.contains(name))
-            << name.toStdString() << " is wired; take it off the awaited list";
+    EXPECT_EQ(wiring.services().toolPages().TabsWithoutMaker(), QList<int>());
 }
 
-TEST(ProgramWiring, TheEmptyToolPagesAreExactlyThePagesStillAwaited)
+TEST(ProgramWiring, ASwappedServiceAnswersInPlaceOfTheWiredOne)
 {
     ProgramWiring wiring;
-    const QList<int> empty = wiring.services().toolPages().TabsWithoutMaker();
-    for (int tab : empty)
-        EXPECT_TRUE(kAwaitedToolPages.contains(tab)) << "tool panel tab " << tab << " has no page maker";
-    for (int tab : kAwaitedToolPages.keys())
-        EXPECT_TRUE(empty.contains(tab))
-            << "tool panel tab " << tab << " has its page maker; take it off the awaited list";
-}
-
-TEST(ProgramWiring, ASwappedServiceIsNoLongerAStandIn)
-{
-    ProgramWiring wiring;
-    NullInfoDialogs standIn;
-    wiring.services().Use(standIn);
-    ASSERT_TRUE(wiring.services().NullNames().contains("InfoDialogs"));
     RecordingServices recorder;
     wiring.services().Use(recorder.dialogs);
-    EXPECT_FALSE(wiring.services().NullNames().contains("InfoDialogs"));
     wiring.services().dialogs().ShowAbout();
     EXPECT_EQ(recorder.calls, QStringList{"ShowAbout"});
 }
+
+namespace {
 
 // A service as the subsystems build them: made with the wiring, before any main window, it
 // takes the link by constructor and asks it for the main window each time it is called.

@@ -6,6 +6,7 @@
 #include "app/settings/Prefer.h"
 #include "app/settings/PreferExt.h"
 #include "bookmarks/ArchiveFile.h"
+#include "bookmarks/ArchiveLoadHost.h"
 #include "bookmarks/BookmarkTree.h"
 #include "bookmarks/CBookmarkArchiv.h"
 #include "bookmarks/FollowedNode.h"

@@ -6,6 +6,7 @@
 #include "app/TextHelpers.h"
 #include "app/UiText.h"
 #include "platform/ui/Twips.h"
+#include "platform/web/WebEngineProbe.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -163,7 +164,7 @@ QStringList frmAbout::CollectValues()
         system += QStringLiteral(" + ") + platform.sServicePack;
     return {AppInit::OwnVersion().Text(),
             AppInit::GetFileDateString(QCoreApplication::applicationFilePath()),
-            AppInit::GetIEVersion(),
+            AppInit::GetIEVersion(WebEngineProbe::browserEngineVersion()),
             platform.sWMPVersion,
             system,
             AppInit::GetLogonUserName()};

@@ -17,8 +17,8 @@ class ToolPanelHost;
 class ToolPanel;
 class ToolPanelState;
 
-// What a page of the tool panel is given when the panel loads: the panel, the main window
-// behind it, the state that outlives the panel's window, and the containers the page fills.
+// What a page of the tool panel is given when it is made: the panel, the main window behind
+// it, the state that outlives the panel's window, and the containers the page fills.
 // A page puts its main control into its container's layout, so the control fills the page.
 struct ToolPageSite
 {
@@ -49,14 +49,15 @@ enum class ToolKey
 };
 
 // One page of the tool panel (bookmarks, layouts, history, web search, link library, media
-// library), made when the panel loads and released when it unloads. Its subsystem builds it;
-// the panel calls it in this order: Load once, Show at every showing, Unload once.
+// library), made when it is first shown or its command first runs, and released when the
+// panel unloads. Its subsystem builds it; the panel calls it in this order: Load once (when
+// made), Show at every showing, Unload once.
 class ToolPage
 {
 public:
     virtual ~ToolPage() = default;
 
-    // The page's part of the panel's load: its controls into its container.
+    // The page is made: its controls into its container.
     virtual void Load() = 0;
     // The page became the one shown: its own steps, such as loading its list when it is empty.
     virtual void Show() = 0;

@@ -5,6 +5,7 @@
 #include "app/Notices.h"
 #include "app/ProgramFiles.h"
 #include "app/UiText.h"
+#include "bookmarks/ArchiveLoadHost.h"
 #include "bookmarks/CBookmarkArchiv.h"
 #include "platform/ui/Dialogs.h"
 #include "ui/plug/ToolPanelHost.h"
@@ -14,7 +15,50 @@
 
 using AppInit::UIText;
 
-ToolPanelState::ToolPanelState(ToolPanelHost& host) : m_host(host) {}
+class ToolPanelState::ArchiveLoadSteps : public ArchiveLoadHost
+{
+public:
+    explicit ArchiveLoadSteps(ToolPanelState& state) : m_state(state) {}
+
+    bool AskFavoritesImport() override
+    {
+        const AppInit::ExternalInputLock lock;
+        return ShowMessage(m_state.m_boxOwner, QMessageBox::Question, UIText(1616), UIText(1617),
+                           QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    }
+
+    void ShowLoadFailure(const QString& reason) override
+    {
+        // The archive loads while the panel is made: the notice follows once the panel shows.
+        AppInit::TellNotice(m_state.m_boxOwner, QMessageBox::Warning, UIText(1113), reason);
+    }
+
+    void ShowSaveFailure(const QString& reason) override
+    {
+        AppInit::LogError(reason, 0, QStringLiteral("CBookmarkArchiv.Save()"));
+        const AppInit::ExternalInputLock lock;
+        ShowMessage(m_state.m_boxOwner, QMessageBox::Warning, UIText(1113), reason);
+    }
+
+    void ShowImportFailure() override { m_state.ShowImportFailure(); }
+
+    ImportAnswer ImportFavorites(CBookmarkArchiv& archive) override
+    {
+        return m_state.ImportFavorites(archive);
+    }
+
+    bool ImportSamplePage(CBookmarkArchiv& archive, const QString& samplePage) override
+    {
+        return m_state.m_host.services().bookmarkExchange().ImportBookmarkPage(archive, samplePage);
+    }
+
+private:
+    ToolPanelState& m_state;
+};
+
+ToolPanelState::ToolPanelState(ToolPanelHost& host)
+    : m_host(host), m_loadSteps(std::make_unique<ArchiveLoadSteps>(*this))
+{}
 
 ToolPanelState::~ToolPanelState() = default;
 
@@ -22,32 +66,11 @@ CBookmarkArchiv& ToolPanelState::LoadArchive()
 {
     const AppInit::ModuleState& app = AppInit::State();
     if (!m_archive) {
-        ArchiveLoadHost& loadHost = *this;
         const QString samplePage = AppInit::ProgramFiles::BookmarkSamplePage();
-        m_archive = std::make_unique<CBookmarkArchiv>(loadHost, app.sBookmarkFile, samplePage);
+        m_archive = std::make_unique<CBookmarkArchiv>(*m_loadSteps, app.sBookmarkFile, samplePage);
     }
     m_archive->SetBookmFileName(app.sBookmarkFile);
     return *m_archive;
-}
-
-bool ToolPanelState::AskFavoritesImport()
-{
-    const AppInit::ExternalInputLock lock;
-    return ShowMessage(m_boxOwner, QMessageBox::Question, UIText(1616), UIText(1617),
-                       QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
-}
-
-void ToolPanelState::ShowLoadFailure(const QString& reason)
-{
-    // The archive loads while the panel is made: the notice follows once the panel shows.
-    AppInit::TellNotice(m_boxOwner, QMessageBox::Warning, UIText(1113), reason);
-}
-
-void ToolPanelState::ShowSaveFailure(const QString& reason)
-{
-    AppInit::LogError(reason, 0, QStringLiteral("CBookmarkArchiv.Save()"));
-    const AppInit::ExternalInputLock lock;
-    ShowMessage(m_boxOwner, QMessageBox::Warning, UIText(1113), reason);
 }
 
 void ToolPanelState::ShowImportFailure()
@@ -59,9 +82,4 @@ void ToolPanelState::ShowImportFailure()
 ImportAnswer ToolPanelState::ImportFavorites(CBookmarkArchiv& archive)
 {
     return m_host.services().bookmarkExchange().ImportFavorites(m_boxOwner, archive);
-}
-
-bool ToolPanelState::ImportSamplePage(CBookmarkArchiv& archive, const QString& samplePage)
-{
-    return m_host.services().bookmarkExchange().ImportBookmarkPage(archive, samplePage);
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "app/UniqSortStrCollection.h"
-#include "bookmarks/ArchiveLoadHost.h"
 #include "ui/services/RssChannelHandover.h"
 
 #include <QPointer>
@@ -11,15 +10,16 @@
 class CBookmarkArchiv;
 class ToolPanelHost;
 class QWidget;
+enum class ImportAnswer; // bookmarks/ArchiveLoadHost.h
 
 // What the tool panel keeps for the whole run while its window comes and goes with the
 // docking pane: the bookmark archive, the page shown, and the values the panel hands to the
 // dialogs it opens (set right before a dialog opens, read by the dialog as it loads and on OK).
-class ToolPanelState : private ArchiveLoadHost
+class ToolPanelState
 {
 public:
     explicit ToolPanelState(ToolPanelHost& host);
-    ~ToolPanelState() override;
+    ~ToolPanelState();
     ToolPanelState(const ToolPanelState&) = delete;
     ToolPanelState& operator=(const ToolPanelState&) = delete;
 
@@ -59,19 +59,18 @@ public:
 
     // Replaces the archive file with a Favorites folder the user chooses, through the
     // bookmark exchange.
-    ImportAnswer ImportFavorites(CBookmarkArchiv& archive) override;
+    ImportAnswer ImportFavorites(CBookmarkArchiv& archive);
     // The box that says an import brought nothing.
-    void ShowImportFailure() override;
+    void ShowImportFailure();
 
 private:
-    // What loading the archive asks: the boxes, under a lock of outside input, and the two
-    // first-run imports through the bookmark exchange.
-    bool AskFavoritesImport() override;
-    void ShowLoadFailure(const QString& reason) override;
-    void ShowSaveFailure(const QString& reason) override;
-    bool ImportSamplePage(CBookmarkArchiv& archive, const QString& samplePage) override;
+    // What loading the archive asks of the panel (the archive's ArchiveLoadHost): the boxes,
+    // under a lock of outside input, and the two first-run imports through the bookmark
+    // exchange.
+    class ArchiveLoadSteps;
 
     ToolPanelHost& m_host;
+    std::unique_ptr<ArchiveLoadSteps> m_loadSteps;
     std::unique_ptr<CBookmarkArchiv> m_archive;
     QPointer<QWidget> m_boxOwner;
 };

@@ -1,9 +1,7 @@
 #pragma once
 
-#include "bookmarks/ArchiveLoadHost.h"
 #include "ui/services/JobProgress.h"
 #include "ui/services/MediaLibraryNode.h"
-#include "ui/services/NullService.h"
 #include "ui/services/RssChannelHandover.h"
 
 #include <QString>
@@ -17,6 +15,7 @@ class QObject;
 class CBookmarkArchiv;
 class QModelIndex;
 class QWidget;
+enum class ImportAnswer; // bookmarks/ArchiveLoadHost.h
 
 // Bookmark import and export: the files of other browsers and of this program read into the
 // bookmark archive, and the archive written out in their formats.
@@ -78,20 +77,4 @@ public:
     // The way back of such an import: once it has replaced the archive file, rebuild is called
     // on the user-interface thread for as long as receiver lives.
     virtual void WhenArchiveReplaced(QObject* receiver, std::function<void()> rebuild) = 0;
-};
-
-class NullBookmarkExchange : public BookmarkExchange, public NullService
-{
-public:
-    ImportAnswer ImportFavorites(QWidget*, CBookmarkArchiv&) override { return ImportAnswer::Failed; }
-    bool ImportBookmarkPage(CBookmarkArchiv&, const QString&) override { return false; }
-    void ExportArchive(QWidget*, CBookmarkArchiv&, ExportFormat, RssChannelHandover&) override {}
-    void ExportFolder(QWidget*, CBookmarkArchiv&, const QString&, ExportFormat, RssChannelHandover&,
-                      const std::optional<MediaLibraryNode>&) override
-    {}
-    void ExportMediaNode(QWidget*, const MediaLibraryNode&) override {}
-    std::unique_ptr<JobProgress> ShowAddFolderProgress(QWidget*, int, int) override { return nullptr; }
-    void ImportBookmarks(QWidget*, CBookmarkArchiv&, BookmarkTree&, ImportKind, const QModelIndex&) override
-    {}
-    void WhenArchiveReplaced(QObject*, std::function<void()>) override {}
 };

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "ui/services/NullService.h"
-
 #include <QString>
 #include <QStringList>
 
@@ -42,22 +40,4 @@ public:
     // The page wrote its numbers into the day's file: the day in memory, when it is that day,
     // is read again from it, so later visits are added after the numbered entries.
     virtual void ReloadHistoryDay(const QString& dayName) = 0;
-};
-
-class NullBrowsingHistory : public BrowsingHistory, public NullService
-{
-public:
-    void AddToHistory(const QString&, const QString&, bool, bool, bool) override {}
-    void LoadHistoryAndSearchTerms() override {}
-    void SaveHistoryAndSearchTerms() override {}
-    void DeleteHistoryFiles() override {}
-    void SaveHistory() override {}
-    void EnumHistoryFiles(const QString&) override {}
-    QStringList HistoryFiles() const override { return {}; }
-    QString HistoryFolder() const override { return {}; }
-    void GetHItemInfo(const QString&, int, bool&, bool&, bool&, const QString&) const override {}
-    void DelHistoryFile(const QString&) override {}
-    void TSDelHistoryItem(const QString&, int, const QString&) override {}
-    void TSDelCommit() override {}
-    void ReloadHistoryDay(const QString&) override {}
 };

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "ui/services/NullService.h"
-
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -43,19 +41,4 @@ public:
     virtual void OpenFeedItem(int feed) = 0;
     // A feed window shown with tab icons takes the site icon of its feed's server.
     virtual void SetFeedIconUrl(frmBrowser* window, const QString& feedUrl) = 0;
-};
-
-class NullFeeds : public Feeds, public NullService
-{
-public:
-    DiscoveredFeeds DiscoverFeeds(const frmBrowser&, const PageSnapshot&) override { return {}; }
-    void CreateFeedsMenu(int, frmBrowser&) override {}
-    void UpdateFeedsButton(frmBrowser&) override {}
-    void CollectXmlFeed(frmBrowser&, const QString&) override {}
-    void AbortXMLFeedDoc(frmBrowser&) override {}
-    void WriteXmlFeed(frmBrowser&, const XmlDocument&) override {}
-    int GetFeedCount(const frmBrowser*) override { return 0; }
-    void CreateMainFeedsMenu(int) override {}
-    void OpenFeedItem(int) override {}
-    void SetFeedIconUrl(frmBrowser*, const QString&) override {}
 };

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "ui/services/NullService.h"
-
 // The settings dialog and the information dialogs of the Help menu.
 class InfoDialogs
 {
@@ -13,13 +11,4 @@ public:
     virtual void ShowSecurityReport() = 0;
     virtual void ShowVersionCheck() = 0;
     virtual void ShowAbout() = 0;
-};
-
-class NullInfoDialogs : public InfoDialogs, public NullService
-{
-public:
-    bool ShowSettingsDialog() override { return false; }
-    void ShowSecurityReport() override {}
-    void ShowVersionCheck() override {}
-    void ShowAbout() override {}
 };

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "ui/services/MediaLibraryNode.h"
-#include "ui/services/NullService.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -55,32 +54,4 @@ public:
     virtual QString PlaylistTitle(const QString& url) = 0;
     // Fits the window to the media its page plays.
     virtual void ResizeMediaWindow(frmBrowser& window) = 0;
-};
-
-class NullMediaWindows : public MediaWindows, public NullService
-{
-public:
-    bool IsWMPUrl(const QString&) const override { return false; }
-    bool IsWMPUrlWithOptions(const QString&, bool, bool, bool* bIsPhoto = nullptr) const override
-    {
-        if (bIsPhoto)
-            *bIsPhoto = false;
-        return false;
-    }
-    bool IsAudioUrl(const QString&) const override { return false; }
-    void OpenWMPWindow(const QString&) override {}
-    void OpenWMPWindowWithOptions(const QString&, bool, bool, const MediaLibraryNode* = nullptr,
-                                  const QString& = {}) override
-    {}
-    void PauseMediaPlaying(bool) override {}
-    bool IsPlayerWindow(const frmBrowser*) const override { return false; }
-    void StopPlayer(frmBrowser*) override {}
-    int PlayerPlayState(frmBrowser*) override { return 0; }
-    bool PlayerFullScreen(frmBrowser*) override { return false; }
-    void SetPlayerFullScreen(frmBrowser*, bool) override {}
-    void ReloadPlayer(frmBrowser*, const QString&, bool) override {}
-    QString CreateLocalWMPFile(const QString&, qint64, bool) override { return {}; }
-    void HookMediaPage(frmBrowser&) override {}
-    QString PlaylistTitle(const QString&) override { return {}; }
-    void ResizeMediaWindow(frmBrowser&) override {}
 };

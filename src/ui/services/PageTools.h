@@ -1,7 +1,5 @@
 #pragma once
 
-#include "ui/services/NullService.h"
-
 #include <QList>
 #include <QString>
 
@@ -39,22 +37,4 @@ public:
     // Makes the window visit the bookmarks one after another at the link tour's interval,
     // starting with the first.
     virtual void StartBookmarkRoundtrip(PageWindow& window, const QList<Bookmark>& tour) = 0;
-};
-
-class NullPageTools : public PageTools, public NullService
-{
-public:
-    void ShowHtmlCode() override {}
-    void ShowPictureList() override {}
-    void ShowDocumentStructure() override {}
-    void VisitAllLinks() override {}
-    void VisitAllFrameLinks() override {}
-    void SetActiveAsHomepage() override {}
-    void OpenAllLinksOfActive() override {}
-    void StartRoundtrip(frmBrowser&) override {}
-    void StartFrameRoundtrip(frmBrowser&) override {}
-    void SetHomepage(frmBrowser&) override {}
-    void OpenAllLinks(frmBrowser&) override {}
-    void OpenAllBookmarks(CBookmarkArchiv&, const QString&) override {}
-    void StartBookmarkRoundtrip(PageWindow&, const QList<Bookmark>&) override {}
 };

@@ -13,8 +13,6 @@
 #include "ui/services/WebSearch.h"
 #include "ui/services/WindowLayouts.h"
 
-#include <QStringList>
-
 class ToolPanelPages;
 
 // What the windows ask of the subsystems around them. The program's wiring (ProgramWiring)
@@ -64,27 +62,6 @@ public:
     void Use(CloseChecklist& closeChecklist) { m_closeChecklist = &closeChecklist; }
     void Use(BookmarkExchange& bookmarkExchange) { m_bookmarkExchange = &bookmarkExchange; }
     void Use(NetworkMounts& networkMounts) { m_networkMounts = &networkMounts; }
-
-    // The interfaces still answered by a Null stand-in, by name.
-    QStringList NullNames() const
-    {
-        QStringList names;
-        const auto add = [&names](const auto* service, const char* name) {
-            if (dynamic_cast<const NullService*>(service))
-                names << QString::fromLatin1(name);
-        };
-        add(m_media, "MediaWindows");
-        add(m_feeds, "Feeds");
-        add(m_siteIcons, "SiteIcons");
-        add(m_history, "BrowsingHistory");
-        add(m_layouts, "WindowLayouts");
-        add(m_search, "WebSearch");
-        add(m_pageTools, "PageTools");
-        add(m_dialogs, "InfoDialogs");
-        add(m_closeChecklist, "CloseChecklist");
-        add(m_bookmarkExchange, "BookmarkExchange");
-        return names;
-    }
 
 private:
     MediaWindows* m_media;

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "ui/services/NullService.h"
-
 #include <QString>
 
 class frmBrowser;
@@ -18,12 +16,4 @@ public:
     virtual void CancelIconDownload(frmBrowser& window) = 0;
     // Shows the icon file for the window; a single blank resets the window's icon.
     virtual void SetWindowIcon(frmBrowser& window, const QString& iconPath) = 0;
-};
-
-class NullSiteIcons : public SiteIcons, public NullService
-{
-public:
-    void LoadFavicon(frmBrowser&, const QString&) override {}
-    void CancelIconDownload(frmBrowser&) override {}
-    void SetWindowIcon(frmBrowser&, const QString&) override {}
 };

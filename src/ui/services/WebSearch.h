@@ -1,7 +1,5 @@
 #pragma once
 
-#include "ui/services/NullService.h"
-
 class QAction;
 class QString;
 class SearchEngineDocument;
@@ -51,22 +49,4 @@ public:
     // The search-engine file as read for the run (the tool panel's search page lists its
     // engines); none while no file was read.
     virtual const SearchEngineDocument* EngineDocument() const = 0;
-};
-
-class NullWebSearch : public WebSearch, public NullService
-{
-public:
-    void LoadSearchFile() override {}
-    void ReloadSearchEngines() override {}
-    int SearchEngineCount() override { return 0; }
-    void ToggleSearchEngine(QAction*) override {}
-    void FillSearchProviderMenu() override {}
-    void LoadSearchEngineIcon() override {}
-    void HoldEngineIcon(bool) override {}
-    void RunSearch() override {}
-    void UpdateSearchlistItem(const QString&) override {}
-    void SubmitSearch(const QString&) override {}
-    int SearchHistoryCount() override { return 0; }
-    void ClearSearchHistory() override {}
-    const SearchEngineDocument* EngineDocument() const override { return nullptr; }
 };

@@ -1,10 +1,9 @@
 #pragma once
 
-#include "layouts/LayoutItem.h"
-#include "ui/services/NullService.h"
-
 #include <QList>
 #include <QString>
+
+struct FensterInfo; // layouts/LayoutItem.h
 
 // Window layouts: the open windows saved to a layout file and opened again from one or from
 // the layout archive.
@@ -28,17 +27,4 @@ public:
     virtual void LoadWindowLayoutCmd() = 0;
     // The open browser windows in the order they were made, as a layout holds them.
     virtual QList<FensterInfo> CaptureOpenWindows() = 0;
-};
-
-class NullWindowLayouts : public WindowLayouts, public NullService
-{
-public:
-    void LoadLayout(const QString&) override {}
-    void LoadWindowLayout(const QString&) override {}
-    void ArchivAnordnungLaden(const QString&) override {}
-    void LoadLayoutFile(const QString&) override {}
-    void LoadArchiveLayout(const QString&) override {}
-    void SaveWindowLayout() override {}
-    void LoadWindowLayoutCmd() override {}
-    QList<FensterInfo> CaptureOpenWindows() override { return {}; }
 };

@@ -5,6 +5,7 @@
 #include "app/ErrorLog.h"
 #include "app/Probes.h"
 #include "app/UiText.h"
+#include "bookmarks/ArchiveLoadHost.h"
 #include "platform/ui/CommandBars.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/SortedComboList.h"

@@ -246,7 +246,7 @@ TEST_F(FolderDialogsTest, BothDialogsAreCentredOnTheirOwnerAtTheirDesignedSize)
     for (FolderListDialog* dialog :
          {static_cast<FolderListDialog*>(&quick), static_cast<FolderListDialog*>(&start)}) {
         dialog->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog, waitLimit()));
         EXPECT_LE((dialog->geometry().center() - ownerCentre).manhattanLength(), 4);
         EXPECT_TRUE(dialog->rect().contains(dialog->Cancel->geometry()));
         EXPECT_TRUE(dialog->Ok->isDefault());

@@ -7,6 +7,7 @@
 #include "media/MediaPlaylist.h"
 #include "media/MediaTreeModel.h"
 #include "media/page/MediaLibraryPage.h"
+#include "platform/web/WebEngineProbe.h"
 #include "ui/mainwindow/ToolPaneDocking.h"
 #include "ui/plug/ToolPanelCommandIds.h"
 #include "ui/toolpanel/frmTools.h"
@@ -58,7 +59,8 @@ protected:
     void SetUp() override
     {
         MainWindowFixture::SetUp();
-        AppInit::DetectMediaPlayer();
+        AppInit::DetectMediaPlayer(WebEngineProbe::browserEngineVersion(),
+                                   WebEngineProbe::mediaPlayerVersion());
         makeForm();
         form->Docking().ShowMediaLibraryTool();
         ASSERT_NE(page(), nullptr);

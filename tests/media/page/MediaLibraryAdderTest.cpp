@@ -7,6 +7,7 @@
 #include "app/ErrorLog.h"
 #include "app/Probes.h"
 #include "platform/SpecialFolders.h"
+#include "platform/web/WebEngineProbe.h"
 #include "startup/HandOverReceiver.h"
 #include "ui/services/JobProgress.h"
 
@@ -86,7 +87,8 @@ protected:
     void SetUp() override
     {
         AppFixture::SetUp();
-        AppInit::DetectMediaPlayer();
+        AppInit::DetectMediaPlayer(WebEngineProbe::browserEngineVersion(),
+                                   WebEngineProbe::mediaPlayerVersion());
         AppInit::State().bAcceptInput = true;
         folder = home.path() + "/Incoming";
         ASSERT_TRUE(QDir().mkpath(folder + "/Sub"));

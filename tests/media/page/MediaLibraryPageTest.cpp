@@ -3,6 +3,7 @@
 #include "MediaFixtures.h"
 #include "MediaSearchLibrary.h"
 #include "TestFiles.h"
+#include "WaitFor.h"
 #include "app/Probes.h"
 #include "media/MediaLibrary.h"
 #include "media/MediaPlaylist.h"
@@ -191,7 +192,7 @@ TEST_F(MediaLibraryPageTest, CtrlSPlaysTheSelectedItemOnlyWhilePlayIsOffered)
     QAction* play = panel()->CommandTBars().FindControl(ToolCommand::PlayMedia);
     MediaLibraryPage& media = *page();
     form->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get(), waitLimit()));
     treeView()->setFocus();
     ASSERT_TRUE(waitFor([&] { return treeView()->hasFocus(); }));
     // A group chosen (an album) leaves no item to play.
@@ -234,7 +235,7 @@ TEST_F(MediaLibraryPageTest, PlayOnAnAlbumOpensItsSongsInOneMediaWindowTitledWit
 
     QTreeView* musicView = page()->Trees().at(1);
     form->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get(), waitLimit()));
     musicView->setFocus();
     ASSERT_TRUE(waitFor([&] { return musicView->hasFocus(); }));
     QTest::keyClick(musicView, Qt::Key_S, Qt::ControlModifier);

@@ -81,7 +81,7 @@ struct RowWindow
     {
         window.show();
         window.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window, waitLimit()));
     }
 
     QMainWindow window;
@@ -267,7 +267,7 @@ TEST(CommandBars, ItemsThatStayOpenRunWithoutClosingTheirMenu)
     w.show();
 
     menu->popup(w.window.mapToGlobal(QPoint(10, 40)));
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu, waitLimit()));
     clickItem(menu, stays);
     EXPECT_TRUE(menu->isVisible());
     QTest::keyClick(menu, Qt::Key_Down);
@@ -301,7 +301,7 @@ TEST(CommandBars, AClickOutsideAMenuKeptOpenReachesWhatWasClicked)
     box->installEventFilter(&presses);
 
     menu->popup(w.window.mapToGlobal(QPoint(10, 40)));
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu, waitLimit()));
     clickItem(menu, stays);
     ASSERT_TRUE(menu->isVisible());
     const QPoint onBox = menu->mapFromGlobal(box->mapToGlobal(box->rect().center()));

@@ -77,7 +77,7 @@ QVariant runScript(WebBrowserControl& control, const QString& script)
         result = value;
         done = true;
     });
-    EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, kWaitMs)) << script.toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, waitLimit())) << script.toStdString();
     return result;
 }
 

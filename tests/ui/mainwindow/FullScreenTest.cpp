@@ -1,5 +1,6 @@
 #include "MainWindowFixture.h"
 #include "TestFiles.h"
+#include "WaitFor.h"
 #include "app/ErrorLog.h"
 #include "platform/ui/TabWorkspace.h"
 #include "ui/mainwindow/BarToggles.h"
@@ -59,7 +60,7 @@ TEST_F(FullScreenTest, F11EntersAndLeavingRestoresWhatWasShown)
     ASSERT_TRUE(form->Workspace()->tabsVisible());
 
     form->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get(), waitLimit()));
     QTest::keyClick(form.get(), Qt::Key_F11);
     EXPECT_TRUE(find(MainCommand::FullScreen)->isChecked());
     EXPECT_FALSE(captionShown());

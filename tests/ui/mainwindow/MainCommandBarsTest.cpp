@@ -1,6 +1,7 @@
 #include "ui/mainwindow/MainCommandBars.h"
 #include "MainWindowFixture.h"
 #include "RegistryValues.h"
+#include "WaitFor.h"
 #include "app/AppState.h"
 #include "app/Probes.h"
 #include "app/settings/Prefer.h"
@@ -322,7 +323,7 @@ protected:
     {
         MainWindowFixture::makeForm(QSize(1100, 700));
         form->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get(), waitLimit()));
     }
 
     MainCommandBars& bars() const { return *form->MainBars; }
@@ -566,7 +567,7 @@ TEST_F(MainCommandBarsTest, QuickButtonsStayOpenWhileTheAreaPopupsTabItemsClose)
 
     QMenu* quick = find(C::QuickButtonsMenu)->menu();
     quick->popup(form->mapToGlobal(QPoint(50, 50)));
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(quick));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(quick, waitLimit()));
     clickIn(quick, find(C::BookmarkButtonShown));
     EXPECT_TRUE(quick->isVisible());
     EXPECT_FALSE(find(C::BookmarkButtonShown)->isChecked()); // the command handler inverted the mark
@@ -574,7 +575,7 @@ TEST_F(MainCommandBarsTest, QuickButtonsStayOpenWhileTheAreaPopupsTabItemsClose)
 
     QMenu* positions = inMenu(C::AreaPopup, C::TabPositionMenu)->menu();
     positions->popup(form->mapToGlobal(QPoint(50, 50)));
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(positions));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(positions, waitLimit()));
     clickIn(positions, inMenu(C::AreaPopup, C::TabPositionFirst + 1));
     EXPECT_FALSE(positions->isVisible());
     EXPECT_EQ(executedIds(executed), QList<int>({C::BookmarkButtonShown, C::TabPositionFirst + 1}));

@@ -45,7 +45,7 @@ protected:
     {
         ShowMainWindow(size);
         form->TabStrip().nTabAlign = prefer->TabAlign();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get(), waitLimit()));
         AppInit::LockExternalInput(false);
     }
 

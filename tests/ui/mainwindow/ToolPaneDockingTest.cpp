@@ -1,5 +1,6 @@
 #include "ui/mainwindow/ToolPaneDocking.h"
 #include "MainWindowFixture.h"
+#include "WaitFor.h"
 #include "ui/toolpanel/frmTools.h"
 
 #include <QApplication>
@@ -244,7 +245,7 @@ TEST_F(ToolPaneDockingTest, ActivatingThePaneHandsTheFocusBackWithoutLooping)
 {
     makeForm();
     form->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get(), waitLimit()));
     // No window: the focus is left alone.
     form->Docking().ShowBookmarkTool();
     form->Docking().DockingPane_Action(ToolPaneDocking::PaneActivated);

@@ -84,8 +84,7 @@ TEST_F(FeedLoadingTest, AFeedWindowEmptiesItsPageAnimatesAndLoadsTheFeedThenShow
     EXPECT_TRUE(form->bXmlFeedComplete);
     EXPECT_EQ(window->cursor().shape(), Qt::ArrowCursor);
     // The document is let go once it has been shown.
-    settle();
-    EXPECT_TRUE(loader == nullptr || lastLoader(window) == nullptr);
+    EXPECT_TRUE(waitFor([&] { return lastLoader(window) == nullptr; }));
 
     tickUntilStopped(window);
     EXPECT_FALSE(window->timTimer2.isActive());
@@ -147,8 +146,7 @@ TEST_F(FeedLoadingTest, AnAbortedLoadShowsNothingAndTheAnimationEnds)
         EXPECT_FALSE(form->bXmlFeedComplete) << c.what;
         tickUntilStopped(window);
         EXPECT_FALSE(window->timTimer2.isActive()) << c.what;
-        settle();
-        EXPECT_TRUE(loader.isNull()) << c.what;
+        EXPECT_TRUE(waitFor([&] { return loader.isNull(); })) << c.what;
     }
 }
 

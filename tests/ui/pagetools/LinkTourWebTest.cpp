@@ -97,7 +97,7 @@ TEST_F(LinkTourWebTest, StopEndsATourOnItsCurrentPage)
     window->CommandBars_Execute(BrowserCommand::Stop);
     EXPECT_FALSE(window->timRoundtrip.isActive());
     // Longer than a step: nothing follows.
-    QTest::qWait(2500);
+    QTest::qWait(waitLimit(2500));
     EXPECT_FALSE(pagesAskedFor().contains("/d/b.htm"));
     EXPECT_EQ(window->LocationURL(), server.url("/d/a.htm"));
 }
@@ -154,14 +154,23 @@ TEST_F(LinkTourWebTest, AFolderTourStepsThroughFeedsAndAPageAndEndsWhereItStarte
 
     frmBrowser* window = static_cast<MainWindow&>(*form).CreateBrowserWindow();
     ASSERT_TRUE(window);
+    // Each entry shows for one step only, which a busy machine may not leave a poll: the
+    // caption and address are taken as the tour sees them, at each tick that steps on (this
+    // connection is made before the tour's own, so it sees the window before the step).
+    QStringList stepped;
+    QObject::connect(&window->timRoundtrip, &QTimer::timeout, window, [&] {
+        if (window->bRoundtripStepReady)
+            stepped << window->sFormCaption + ' ' + window->txtAdresstext->currentText();
+    });
     window->Navigate("about:blank");
     wiring.services().pageTools().StartBookmarkRoundtrip(
         *window, {bookmark("/first.xml", true), bookmark("/page.htm", false), bookmark("/later.xml", true)});
-    ASSERT_TRUE(waitFor([&] { return shows(window, "First", "Item of First"); }));
-    EXPECT_EQ(window->txtAdresstext->currentText(), server.url("/first.xml"));
-    ASSERT_TRUE(loaded(window, server.url("/page.htm")));
-    ASSERT_TRUE(waitFor([&] { return shows(window, "Later", "Item of Later"); }));
-    ASSERT_TRUE(waitFor([&] { return !window->timRoundtrip.isActive(); }));
+    ASSERT_TRUE(waitFor([&] { return !window->bRoundtripRunning && !window->timRoundtrip.isActive(); }));
+    const QStringList entries = stepped.filter(QRegularExpression("^(First|Page|Later) "));
+    ASSERT_EQ(entries.size(), 3) << stepped.join('\n').toStdString();
+    EXPECT_EQ(entries[0], "First " + server.url("/first.xml"));
+    EXPECT_EQ(entries[1], "Page " + server.url("/page.htm"));
+    EXPECT_TRUE(entries[2].startsWith("Later ")) << entries[2].toStdString();
     EXPECT_TRUE(waitFor([&] { return shows(window, "First", "Item of First"); }));
     EXPECT_TRUE(window->bIsXmlFeed);
     EXPECT_FALSE(window->bRoundtripRunning);

@@ -1,6 +1,7 @@
 #include "../mainwindow/MainWindowFixture.h"
 #include "../mainwindow/QuickFolderArchive.h"
 #include "TestFiles.h"
+#include "WaitFor.h"
 #include "app/AppState.h"
 #include "bookmarks/BookmarkTree.h"
 #include "bookmarks/page/BookmarkPage.h"
@@ -463,7 +464,7 @@ protected:
     {
         form->MDICommandBars_Execute(toolCommand);
         form->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(form.get(), waitLimit()));
         QTreeView* tree = panel()->Page(tab)->Trees().value(0);
         tree->setFocus();
         EXPECT_TRUE(waitFor([&] { return tree->hasFocus(); }));

@@ -149,10 +149,12 @@ TEST(SearchSplitPane, ItsThreeStatesShareThePageWithTheTree)
     EXPECT_TRUE(pane.Sizer()->isVisible());
     EXPECT_EQ(pane.PanelHeight(), nSearchPanelMinHeight);
 
-    // A page too low for the panel leaves the tree no height, never less.
+    // A page too low for the panel leaves the tree no height, still right under the splitter
+    // and as wide as the pane.
     on.page.resize(400, on.px(1000));
     EXPECT_EQ(on.tree->height(), 0);
-    EXPECT_GE(on.tree->width(), 0);
+    EXPECT_EQ(on.tree->y(), pane.Sizer()->geometry().bottom() + 1);
+    EXPECT_EQ(on.tree->width(), pane.width());
 }
 
 TEST(SearchSplitPane, OnlyALeftButtonDragMovesTheSplitterWithinItsLimits)
@@ -238,12 +240,17 @@ TEST_F(ToolPanelLayoutTest, AtAnyHeightTheBarShowsWholeAndTheButtonsFollowTheRul
             setEnabled(ToolCommand::MediaSearch, !media);
             tools->resize(tools->width(), height);
             SCOPED_TRACE(testing::Message() << "height " << height << " media " << media);
+            // The bar shows whole at the top; the pages take what it leaves below it, the
+            // panel's whole width, down to nothing.
             EXPECT_GE(tools->height(), bar);
-            EXPECT_LE(tools->CMDOthers->geometry().bottom(), tools->height() - 1);
-            for (QWidget* child : tools->findChildren<QWidget*>()) {
-                EXPECT_GE(child->width(), 0) << child->objectName().toStdString();
-                EXPECT_GE(child->height(), 0) << child->objectName().toStdString();
-            }
+            const QRect barPlace = tools->CMDOthers->geometry();
+            EXPECT_EQ(barPlace.top(), 0);
+            EXPECT_EQ(barPlace.width(), tools->width());
+            EXPECT_LE(barPlace.bottom(), tools->height() - 1);
+            const QRect pages = tools->TabControl1->geometry();
+            EXPECT_EQ(pages.top(), barPlace.bottom() + 1);
+            EXPECT_EQ(pages.height(), tools->height() - barPlace.height());
+            EXPECT_EQ(pages.width(), tools->width());
             const bool taller = tools->height() > bar;
             for (int id : buttons)
                 EXPECT_EQ(enabled(id), taller) << id;

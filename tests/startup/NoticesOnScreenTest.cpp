@@ -47,7 +47,7 @@ QString x11Tool(const QString& program, const QStringList& arguments)
 {
     QProcess tool;
     tool.start(program, arguments);
-    if (!tool.waitForFinished(kWaitMs))
+    if (!tool.waitForFinished(waitLimit()))
         return {};
     return QString::fromLocal8Bit(tool.readAllStandardOutput());
 }

@@ -40,7 +40,7 @@ TEST(TerminationTest, TermEndsTheProgramAsExitDoesAndTheNextStartIsClean)
     QProcess program;
     program.setProcessChannelMode(QProcess::ForwardedChannels);
     program.start(QStringLiteral(VANTREL_EXECUTABLE), {first, second});
-    ASSERT_TRUE(program.waitForStarted(60000));
+    ASSERT_TRUE(program.waitForStarted(waitLimit()));
     // Each window writes its session file once its page went to the engine.
     const bool twoWindows = waitFor([] { return sessionFiles().size() == 2; }, 120000);
     if (!twoWindows)

@@ -1,5 +1,7 @@
 #include "LocalPageServer.h"
 
+#include "WaitFor.h"
+
 #include <QFile>
 #include <QProcess>
 #include <QSslCertificate>
@@ -59,7 +61,7 @@ bool LocalPageServer::listenSecure(const QString& folder)
     openssl.start(QStringLiteral("openssl"),
                   {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj", "/CN=127.0.0.1",
                    "-addext", "subjectAltName=IP:127.0.0.1", "-keyout", keyPath, "-out", certificatePath});
-    if (!openssl.waitForFinished(120000) || openssl.exitCode() != 0)
+    if (!openssl.waitForFinished(waitLimit(120000)) || openssl.exitCode() != 0)
         return false;
     const QSslCertificate certificate(readFile(certificatePath), QSsl::Pem);
     const QSslKey key(readFile(keyPath), QSsl::Rsa, QSsl::Pem);

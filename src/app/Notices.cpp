@@ -14,9 +14,4 @@ void TellNotice(QWidget* owner, QMessageBox::Icon icon, const QString& title, co
     });
 }
 
-bool NoticesPending()
-{
-    return Notices::Pending();
-}
-
 } // namespace AppInit

@@ -15,7 +15,4 @@ namespace AppInit {
 // main window is its owner.
 void TellNotice(QWidget* owner, QMessageBox::Icon icon, const QString& title, const QString& text);
 
-// Whether notices are still waiting to be shown, or one is open.
-bool NoticesPending();
-
 } // namespace AppInit

@@ -229,18 +229,12 @@ Replacement KeepBackup(const QString& path, const QDateTime& moment)
             continue;
         if (file.fd() < 0)
             return {{}, SystemReason(errno)};
-        qint64 done = 0;
-        while (done < bytes.size()) {
-            const ssize_t wrote = ::write(file.fd(), bytes.constData() + done, size_t(bytes.size() - done));
-            if (wrote < 0 && errno == EINTR)
-                continue;
-            if (wrote < 0)
-                break;
-            done += wrote;
-        }
+        QFile out;
+        const bool written = out.open(file.fd(), QIODevice::WriteOnly, QFileDevice::DontCloseHandle) &&
+                             out.write(bytes) == bytes.size() && out.flush();
         // On the disk before the old file goes, or a crash could leave neither.
-        if (done < bytes.size() || ::fsync(file.fd()) != 0) {
-            const QString reason = SystemReason(errno);
+        if (!written || ::fsync(file.fd()) != 0) {
+            const QString reason = written ? SystemReason(errno) : out.errorString();
             QFile::remove(kept);
             return {{}, reason};
         }

@@ -5,8 +5,8 @@
 #include "TestFiles.h"
 #include "WaitFor.h"
 #include "app/AppState.h"
-#include "app/Notices.h"
 #include "history/HistoryDate.h"
+#include "platform/ui/ModalDialog.h"
 #include "platform/ui/ReportList.h"
 #include "startup/StartupSequence.h"
 #include "ui/mainwindow/MDIForm1.h"
@@ -327,7 +327,7 @@ TEST_F(NoticesOnScreenTest, EveryDamagedStoreIsToldInABoxOnTheScreenAboveItsOwne
             EXPECT_TRUE(box.aboveOwner);
             EXPECT_TRUE(box.ended);
         }
-        EXPECT_TRUE(waitFor([] { return !AppInit::NoticesPending() && !QApplication::activeModalWidget(); }));
+        EXPECT_TRUE(waitFor([] { return !Notices::Pending() && !QApplication::activeModalWidget(); }));
         EXPECT_TRUE(waitFor([&] { return bool(filled(store.raised)); })) << filled(store.raised).message();
         EXPECT_EQ(watch.unshownOwners, QStringList());
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QMessageBox>
 #include <functional>
 
 class QDialog;

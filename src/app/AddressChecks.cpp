@@ -45,6 +45,46 @@ QString asTheEngineReadsIt(QStringView address)
     return read;
 }
 
+bool isUnreserved(char16_t c)
+{
+    return isSchemeLetter(c) || (c >= u'0' && c <= u'9') || c == u'-' || c == u'.' || c == u'_' || c == u'~';
+}
+
+int hexValue(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u >= u'0' && u <= u'9')
+        return u - u'0';
+    if (u >= u'a' && u <= u'f')
+        return u - u'a' + 10;
+    if (u >= u'A' && u <= u'F')
+        return u - u'A' + 10;
+    return -1;
+}
+
+// The text with every percent-encoded unreserved character (a letter, a digit, "-", ".", "_",
+// "~") decoded, as a window's URL decodes the part after a scheme before the engine gets it
+// ("view-source:%66ile:" loads "view-source:file:"). Decoding yields no "%", so a second pass
+// changes nothing: "%2566" stays, as it does for the engine.
+QString withUnreservedDecoded(QStringView text)
+{
+    QString decoded;
+    decoded.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i) == u'%' && i + 2 < text.size()) {
+            const int high = hexValue(text.at(i + 1));
+            const int low = hexValue(text.at(i + 2));
+            if (high >= 0 && low >= 0 && isUnreserved(char16_t(high * 16 + low))) {
+                decoded += QChar(char16_t(high * 16 + low));
+                i += 2;
+                continue;
+            }
+        }
+        decoded += text.at(i);
+    }
+    return decoded;
+}
+
 // Where the scheme of an address read as the engine reads it ends (its ":"), or -1 when it has
 // none.
 qsizetype schemeEnd(QStringView read)
@@ -107,8 +147,10 @@ QString AddressScheme(QStringView address)
 QString InnerAddress(QStringView address)
 {
     QString read = asTheEngineReadsIt(address);
+    // The scheme itself is read as written (a URL parser takes no "%" in it); what follows it is
+    // decoded first.
     while (isWrappingScheme(schemeOf(read)))
-        read = asTheEngineReadsIt(QStringView(read).mid(schemeEnd(read) + 1));
+        read = asTheEngineReadsIt(withUnreservedDecoded(QStringView(read).mid(schemeEnd(read) + 1)));
     return read;
 }
 
@@ -129,7 +171,25 @@ bool IsLocalFileAddress(const QString& url)
 
 bool IsProgramPageAddress(const QString& url)
 {
-    return schemeOf(InnerAddress(url)) == kProgramPageScheme;
+    const QString scheme = schemeOf(InnerAddress(url));
+    return scheme == kProgramPageScheme || scheme == u"qrc";
+}
+
+bool IsWebLinkScheme(QStringView scheme)
+{
+    return scheme == u"http" || scheme == u"https" || scheme == u"ftp" || scheme == u"news" ||
+           scheme == u"mailto";
+}
+
+bool IsWebLinkAddress(const QString& url)
+{
+    return IsWebLinkScheme(schemeOf(InnerAddress(url)));
+}
+
+bool IsWebDocumentAddress(QStringView documentAddress)
+{
+    const QString scheme = AddressScheme(documentAddress);
+    return scheme == u"http" || scheme == u"https";
 }
 
 QString RefusedAddressReason(const QString& url, bool readFromWeb)
@@ -138,13 +198,18 @@ QString RefusedAddressReason(const QString& url, bool readFromWeb)
         return QStringLiteral("Not opened: the address names a shell item: ") + shownAddress(url);
     if (IsRefusedWindowAddress(url))
         return QStringLiteral("Not opened: the address could run a script: ") + shownAddress(url);
-    if (readFromWeb && IsLocalFileAddress(url))
+    // A blank address opens nothing, so nothing is refused.
+    if (!readFromWeb || IsWebLinkAddress(url) || asTheEngineReadsIt(url).isEmpty())
+        return {};
+    if (IsLocalFileAddress(url))
         return QStringLiteral("Not opened: a link read from the web may not open a local file: ") +
                shownAddress(url);
-    if (readFromWeb && IsProgramPageAddress(url))
+    if (IsProgramPageAddress(url))
         return QStringLiteral("Not opened: a link read from the web may not open a page of the program: ") +
                shownAddress(url);
-    return {};
+    return QStringLiteral("Not opened: a link read from the web may open only an http, https, ftp, news or "
+                          "mailto address: ") +
+           shownAddress(url);
 }
 
 } // namespace AppInit

@@ -19,7 +19,9 @@ QString AddressScheme(QStringView address);
 
 // The address a window shows in the end, read as a URL parser reads it (as AddressScheme does):
 // a scheme that shows another address ("view-source:") is looked through, however deep they
-// nest; any other address is itself.
+// nest, with the percent-encoded letters, digits and "-._~" after it decoded as the window's URL
+// decodes them before the engine gets it ("view-source:%66ile:///x" shows "file:///x"); any
+// other address is itself.
 QString InnerAddress(QStringView address);
 
 // True for an address no window is sent to when it comes from a file or document: one that
@@ -32,13 +34,28 @@ bool IsRefusedWindowAddress(const QString& url);
 // folder ("~"), one relative to the working folder ("./", "../") or a network share ("\\host").
 bool IsLocalFileAddress(const QString& url);
 
-// True for an address of the program's own pages (kProgramPageScheme), also inside a wrapping
-// scheme.
+// True for an address of the program's own pages (kProgramPageScheme) or of its built-in files
+// ("qrc:"), also inside a wrapping scheme.
 bool IsProgramPageAddress(const QString& url);
 
+// True for a scheme (in lower case, as AddressScheme gives it) a web page may link to: http,
+// https, ftp, news or mailto.
+bool IsWebLinkScheme(QStringView scheme);
+
+// True for an address a web page may link to: the address a window shows in the end
+// (InnerAddress) has a scheme IsWebLinkScheme allows. The one rule for every address
+// read from a web document: a link library served over http and its feed entries, a feed's
+// items and pictures, the feeds and icon a served page announces.
+bool IsWebLinkAddress(const QString& url);
+
+// True for the address of a document that is read from the web (http or https, the scheme as
+// the engine reads it): the addresses it holds may open only what IsWebLinkAddress allows.
+bool IsWebDocumentAddress(QStringView documentAddress);
+
 // Why an address from a file or a served document is not opened, for the status bar: one that
-// IsRefusedWindowAddress refuses and, when readFromWeb (the document came from the web), a
-// local file or a page of the program. Empty when it may open.
+// IsRefusedWindowAddress refuses and, when readFromWeb (the document came from the web), any
+// that IsWebLinkAddress does not allow (a local file, a page of the program, a relative path,
+// the engine's own pages). Empty when it may open.
 QString RefusedAddressReason(const QString& url, bool readFromWeb);
 
 } // namespace AppInit

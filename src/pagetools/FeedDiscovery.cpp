@@ -51,12 +51,11 @@ QString AbsoluteHref(const QString& href, const QString& pageUrl, const QString&
 namespace {
 
 // A link the page announces that the program would fetch by itself (the feed when chosen, the
-// icon at once): a served page may not point it at a file of this machine.
+// icon at once): a served page may point it only where a web page may link, never at a file of
+// this machine or a page of the program or the engine.
 bool MayFetchAnnounced(const QString& absoluteUrl, const QString& pageUrl)
 {
-    const QString pageScheme = AppInit::AddressScheme(pageUrl);
-    const bool readFromWeb = pageScheme == QLatin1String("http") || pageScheme == QLatin1String("https");
-    return !(readFromWeb && AppInit::IsLocalFileAddress(absoluteUrl));
+    return !AppInit::IsWebDocumentAddress(pageUrl) || AppInit::IsWebLinkAddress(absoluteUrl);
 }
 
 } // namespace

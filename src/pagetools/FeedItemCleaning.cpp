@@ -113,12 +113,11 @@ const QHash<QString, unsigned>& attributeScopes()
     return scopes;
 }
 
-// An absolute address of a scheme that opens a page or a mail, read as the engine reads it.
+// An absolute address a web page may link to, its scheme read as the engine reads an address in
+// a page: as written, so that no wrapping scheme ("view-source:") is followed from a page.
 bool isAllowedAddress(const QString& value)
 {
-    const QString scheme = AppInit::AddressScheme(value);
-    return scheme == u"http" || scheme == u"https" || scheme == u"ftp" || scheme == u"news" ||
-           scheme == u"mailto";
+    return AppInit::IsWebLinkScheme(AppInit::AddressScheme(value));
 }
 
 bool isAllowedAttribute(const HtmlNode::Attribute& attribute, ElementUse use)

@@ -29,8 +29,8 @@ QString SanitizeFeedHtml(const QString& html, const QString& target, const FeedI
 // The same with the switches read from the settings at this call.
 QString SanitizeFeedHtml(const QString& html, const QString& target, const PreferExt& settings);
 
-// An address a feed page may link to or show a picture from: absolute http, https, ftp, news
-// or mailto, the scheme read as the engine reads it (AppInit::AddressScheme).
+// An address a feed page may link to or show a picture from: absolute, of a scheme a web page may
+// link to (AppInit::IsWebLinkScheme), read as the engine reads it (AppInit::AddressScheme).
 bool IsFeedLinkAddress(const QString& address);
 
 } // namespace FeedItemCleaning

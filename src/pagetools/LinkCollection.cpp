@@ -1,5 +1,6 @@
 #include "pagetools/LinkCollection.h"
 
+#include "app/AddressChecks.h"
 #include "app/UrlHelpers.h"
 
 #include <QVariant>
@@ -60,11 +61,16 @@ QList<LinkEntry> collectEntries(const QList<PageLink>& links, const QString& pag
 {
     const QString server = AppInit::GetServerStr(pageAddress);
     const QString directory = AppInit::GetPathStr(pathname);
+    // The program opens these addresses itself, where the engine's own pages and this machine's
+    // files are open to it: from a served page only what a web page may link to goes. An address
+    // without scheme goes behind the page's own address.
+    const bool fromTheWeb = AppInit::IsWebDocumentAddress(pageAddress);
     QList<LinkEntry> entries;
     for (const PageLink& link : links) {
         const QString url =
             link.isFrame ? frameAddress(link, server, directory) : anchorAddress(link, pageAddress, relative);
-        if (url.isEmpty())
+        if (url.isEmpty() ||
+            (fromTheWeb && !AppInit::AddressScheme(url).isEmpty() && !AppInit::IsWebLinkAddress(url)))
             continue;
         const QString title = link.isFrame ? QString() : link.text;
         entries.append({url, title.isEmpty() ? url : title});

@@ -39,6 +39,16 @@ TEST(AddressChecks, AWrappingSchemeIsLookedThroughHoweverDeepItNests)
         {u"view-sourcex:file:///x", u"view-sourcex:file:///x"},
         {u"http://127.0.0.1/view-source:file:///x", u"http://127.0.0.1/view-source:file:///x"},
         {u"  /etc/passwd\t", u"/etc/passwd"},
+        // After the wrapping scheme, percent-encoded letters, digits and "-._~" are decoded, as
+        // the window's URL decodes them before the engine gets the address; nothing else is.
+        {u"view-source:%66ile:///etc/passwd", u"file:///etc/passwd"},
+        {u"view-source:fil%65:///x", u"file:///x"},
+        {u"view-source:%46ILE:///x", u"FILE:///x"},
+        {u"view-source:%76iew-source:%76antrel://x/", u"vantrel://x/"},
+        {u"view-source:%2566ile:///x", u"%2566ile:///x"},
+        {u"view-source:file%3A///x", u"file%3A///x"},
+        {u"view-source:%6", u"%6"},
+        {u"%66ile:///x", u"%66ile:///x"}, // no scheme: "%" is none of its letters
     };
     for (const auto& [address, inner] : cases)
         EXPECT_EQ(InnerAddress(QString::fromUtf16(address)), QString::fromUtf16(inner))
@@ -51,6 +61,8 @@ TEST(AddressChecks, RefusedAddressesSayWhyAndOthersOpen)
     const QString local = "Not opened: a link read from the web may not open a local file: ";
     const QString own = "Not opened: a link read from the web may not open a page of the program: ";
     const QString shell = "Not opened: the address names a shell item: ";
+    const QString web = "Not opened: a link read from the web may open only an http, https, ftp, news or "
+                        "mailto address: ";
     struct Case
     {
         QString url;
@@ -91,14 +103,40 @@ TEST(AddressChecks, RefusedAddressesSayWhyAndOthersOpen)
         {"..\\..\\etc\\passwd", "", local + "..\\..\\etc\\passwd"},
         {"\\\\127.0.0.1\\share\\file", "", local + "\\\\127.0.0.1\\share\\file"},
         {"view-source:~/.bashrc", "", local + "view-source:~/.bashrc"},
-        {"..page.html", "", ""},
-        {".well-known/a", "", ""},
+        // Percent-encoded letters after a wrapping scheme, as the window decodes them.
+        {"view-source:%66ile:///etc/passwd", "", local + "view-source:%66ile:///etc/passwd"},
+        {"view-source:fil%65:///etc/passwd", "", local + "view-source:fil%65:///etc/passwd"},
+        {"view-source:%46ILE:///etc/passwd", "", local + "view-source:%46ILE:///etc/passwd"},
+        {"view-source:%76antrel://misc/lo.gif", "", own + "view-source:%76antrel://misc/lo.gif"},
+        {"view-source:%6Aavascript:alert(1)", script + "view-source:%6Aavascript:alert(1)",
+         script + "view-source:%6Aavascript:alert(1)"},
+        // The engine's own pages (two of them end the program or its page), its tools, and the
+        // program's built-in files.
+        {"chrome://inducebrowsercrashforrealz", "", web + "chrome://inducebrowsercrashforrealz"},
+        {"chrome://crash", "", web + "chrome://crash"},
+        {"chrome://kill", "", web + "chrome://kill"},
+        {"chrome://gpu", "", web + "chrome://gpu"},
+        {"view-source:%63hrome://kill", "", web + "view-source:%63hrome://kill"},
+        {"devtools://devtools/bundled/inspector.html", "",
+         web + "devtools://devtools/bundled/inspector.html"},
+        {"qrc:/vantrel/pagescripts/zoom.js", "", own + "qrc:/vantrel/pagescripts/zoom.js"},
+        {"QRC:/x.png", "", own + "QRC:/x.png"},
+        // A path without scheme: relative to the working folder for the feed reader.
+        {"Documents/feeds/x.xml", "", web + "Documents/feeds/x.xml"},
+        {"%66ile:///etc/passwd", "", web + "%66ile:///etc/passwd"},
+        {"..page.html", "", web + "..page.html"},
+        {".well-known/a", "", web + ".well-known/a"},
+        {"about:blank", "", web + "about:blank"},
+        {"blob:http://127.0.0.1/x", "", web + "blob:http://127.0.0.1/x"},
+        // What a web page may link to opens.
         {"view-source:http://127.0.0.1/", "", ""},
+        {"view-source:%68ttp://127.0.0.1/", "", ""},
         {"http://127.0.0.1/~user/../x", "", ""},
         {"http://127.0.0.1/", "", ""},
-        {"https://h/javascript:", "", ""},
-        {"about:blank", "", ""},
+        {"HTTPS://h/javascript:", "", ""},
         {"ftp://127.0.0.1/", "", ""},
+        {"news:comp.lang", "", ""},
+        {"mailto:a@b.example", "", ""},
         {"", "", ""},
     };
     for (const Case& c : cases) {
@@ -109,4 +147,13 @@ TEST(AddressChecks, RefusedAddressesSayWhyAndOthersOpen)
     }
     EXPECT_TRUE(
         RefusedAddressReason("javascript:" + QString(200, 'x'), false).endsWith(QString(89, 'x') + "..."));
+}
+
+TEST(AddressChecks, ADocumentIsReadFromTheWebWhenItIsServedOverHttp)
+{
+    for (const char* address : {"http://127.0.0.1/library.xml", " HTTPS://h/l.xml", "ht\ttp://h/l.xml"})
+        EXPECT_TRUE(IsWebDocumentAddress(QString(address))) << address;
+    for (const char* address : {"file:///home/u/library.xml", "/home/u/library.xml", "library.xml",
+                                "ftp://h/l.xml", "vantrel://written/x", ""})
+        EXPECT_FALSE(IsWebDocumentAddress(QString(address))) << address;
 }

@@ -48,6 +48,30 @@ TEST(LinkCollectionTest, LinksToScriptMailAndLocalFilesAreNoEntriesAndAPlaceInAP
     EXPECT_EQ(LinkCollection::OpenAllEntries(links, kPage, kPath), entries);
 }
 
+// The program opens the entries itself, where the engine's own pages would open: from a served
+// page only what a web page may link to is an entry, judged as the window loads it.
+TEST(LinkCollectionTest, AServedPageGivesOnlyEntriesAWebPageMayLinkTo)
+{
+    const QList<PageLink> links = {
+        anchor("chrome://inducebrowsercrashforrealz", "crash", "chrome:"),
+        anchor("chrome://kill", "kill", "chrome:"),
+        anchor("devtools://devtools/bundled/inspector.html", "tools", "devtools:"),
+        anchor("qrc:/vantrel/pagescripts/zoom.js", "built-in", "qrc:"),
+        anchor("vantrel://misc/lo.gif", "own", "vantrel:"),
+        anchor("view-source:%66ile:///etc/passwd", "source", "view-source:"),
+        anchor("about:blank", "blank", "about:"),
+        anchor("view-source:http://h/v.htm", "source", "view-source:"),
+        anchor("ftp://o/x", "ftp", "ftp:"),
+        frame("chrome://kill"),
+        frame("sub/f.htm"),
+    };
+    const QStringList web = {"view-source:http://h/v.htm", "ftp://o/x", "sub/f.htm"};
+    EXPECT_EQ(urls(LinkCollection::TourEntries(links, kPage, kPath)), web);
+    EXPECT_EQ(urls(LinkCollection::OpenAllEntries(links, kPage, kPath)), web);
+    // A page of this machine is no web document: its links stay as they are.
+    EXPECT_EQ(LinkCollection::TourEntries(links, "file:///d/p.htm", kPath).size(), links.size());
+}
+
 TEST(LinkCollectionTest, FrameSourcesAreCompletedAgainstThePageAndAnEmptyOneIsNoEntry)
 {
     const QList<PageLink> frames = {

@@ -213,8 +213,7 @@ void LinkLibraryPage::LoadXMLTree()
         return;
     const Prefer* prefer = m_site.host.Settings();
     const QString address = prefer ? prefer->BiblioFile() : UIText(108);
-    const QString scheme = AppInit::AddressScheme(address);
-    m_readFromWeb = scheme == u"http" || scheme == u"https";
+    m_readFromWeb = AppInit::IsWebDocumentAddress(address);
     Run("frmTools.LoadXMLTree()", [&] { oXMLDoc->load(address.trimmed()); });
 }
 

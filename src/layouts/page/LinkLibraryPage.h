@@ -128,8 +128,8 @@ private:
 
     ToolPageSite m_site;
     BiblioTree m_tree;
-    // The library was read from an http or https address: its entries may open neither local
-    // files nor the program's own pages.
+    // The library was read from an http or https address: its entries may open only what a web
+    // page may link to (AppInit::IsWebLinkAddress).
     bool m_readFromWeb = false;
     std::unique_ptr<XmlLoader> oXMLDoc;
 };

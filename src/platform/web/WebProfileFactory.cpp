@@ -1,5 +1,6 @@
 #include "WebProfileFactory.h"
 
+#include "BuiltInFilesGuard.h"
 #include "GeneratedPageScheme.h"
 #include "WebCookies.h"
 #include "WebDownloads.h"
@@ -44,6 +45,7 @@ QWebEngineProfile* WebProfileFactory::sharedProfile(const QString& storagePath)
     s_profile->settings()->setAttribute(QWebEngineSettings::AutoLoadIconsForPage, false);
     WebDownloads::watch(s_profile);
     s_profile->installUrlSchemeHandler(GeneratedPageScheme::kScheme, new GeneratedPageScheme(s_profile));
+    s_profile->setUrlRequestInterceptor(new BuiltInFilesGuard(s_profile));
     // Its cookies are followed from the start, so a download of the program's has them all.
     WebCookies::of(s_profile);
     qAddPostRoutine(deleteSharedProfile);

@@ -367,25 +367,29 @@ TEST_F(LinkLibraryPageTest, WithNewWindowsOffAnEntryOpensInTheActiveWindow)
 }
 
 // A library may not run script in a window or reach the shell, and one served from the web may
-// open neither this machine's files nor the program's own pages, also through a wrapping scheme:
-// each refusal says why in a message, the status bar and the error log.
+// open only what a web page may link to, judged on the address the window loads (through a
+// wrapping scheme, percent-encoded letters decoded): each refusal says why in a message, the
+// status bar and the error log, and no refused address reaches a session file.
 TEST_F(LinkLibraryPageTest, OnlyAddressesThatRunNoScriptAndNameNoShellItemOpen)
 {
     prefer->setOpenInNewWin(-1);
     const QString script = "Not opened: the address could run a script: ";
     const QString local = "Not opened: a link read from the web may not open a local file: ";
     const QString own = "Not opened: a link read from the web may not open a page of the program: ";
+    const QString web = "Not opened: a link read from the web may open only an http, https, ftp, news or "
+                        "mailto address: ";
     struct Case
     {
         QString link;       // as the document writes it
         QString fromTheWeb; // the status bar's reason when served; empty when it opens
         QString fromAFile;  // the same when read from a local file
+        bool feed = false;  // the entry is marked as a feed
     };
     const QList<Case> cases = {
         {"http://127.0.0.1:1/a", "", ""},
         {"https://127.0.0.1:1/b", "", ""},
         {"ftp://127.0.0.1/c", "", ""},
-        {"about:blank", "", ""},
+        {"about:blank", web + "about:blank", ""},
         {"file:///tmp/d.html", local + "file:///tmp/d.html", ""},
         {"FI&#9;LE:///tmp/e.html", local + "FI LE:///tmp/e.html", ""},
         {" /tmp/f.html", local + "/tmp/f.html", ""},
@@ -413,10 +417,25 @@ TEST_F(LinkLibraryPageTest, OnlyAddressesThatRunNoScriptAndNameNoShellItemOpen)
         {"../../tmp/j.html", local + "../../tmp/j.html", ""},
         {"\\\\127.0.0.1\\share\\file", local + "\\\\127.0.0.1\\share\\file", ""},
         {"view-source:http://127.0.0.1:1/k", "", ""},
+        {"view-source:%66ile:///tmp/l.html", local + "view-source:%66ile:///tmp/l.html", ""},
+        {"view-source:fil%65:///tmp/m.html", local + "view-source:fil%65:///tmp/m.html", ""},
+        {"view-source:%46ILE:///tmp/n.html", local + "view-source:%46ILE:///tmp/n.html", ""},
+        {"view-source:%76antrel://misc/lo.gif", own + "view-source:%76antrel://misc/lo.gif", ""},
+        {"chrome://inducebrowsercrashforrealz", web + "chrome://inducebrowsercrashforrealz", ""},
+        {"chrome://crash", web + "chrome://crash", ""},
+        {"chrome://kill", web + "chrome://kill", ""},
+        {"chrome://gpu", web + "chrome://gpu", ""},
+        {"devtools://devtools/bundled/inspector.html", web + "devtools://devtools/bundled/inspector.html",
+         ""},
+        {"qrc:/vantrel/pagescripts/zoom.js", own + "qrc:/vantrel/pagescripts/zoom.js", ""},
+        {"Documents/feeds/x.xml", web + "Documents/feeds/x.xml", "", true},
+        {"view-source:%66ile:///tmp/o.xml", local + "view-source:%66ile:///tmp/o.xml", "", true},
+        {"http://127.0.0.1:1/p.xml", "", "", true},
     };
     QByteArray document = "<r>";
     for (qsizetype i = 0; i < cases.size(); ++i)
-        document += "<item><title>Entry " + QByteArray::number(i) + "</title><link>" +
+        document += "<item><title>Entry " + QByteArray::number(i) + "</title><link" +
+                    (cases.at(i).feed ? " type='application/rss+xml'" : "") + ">" +
                     cases.at(i).link.toUtf8() + "</link></item>";
     document += "</r>";
     server.setFile("/addresses.xml", document, "text/xml");
@@ -443,6 +462,26 @@ TEST_F(LinkLibraryPageTest, OnlyAddressesThatRunNoScriptAndNameNoShellItemOpen)
             EXPECT_EQ(dialogs.shown().last().title, "Message");
             EXPECT_EQ(dialogs.shown().last().text, reason);
             EXPECT_TRUE(readAll(AppInit::ErrorLogPath()).contains(reason.toUtf8()));
+        }
+        if (!served)
+            continue;
+        // The windows the served library opened are in the session, and none of the refused (a
+        // feed window stores the blank page it starts on).
+        QStringList refused;
+        for (qsizetype i = 0; i < cases.size(); ++i) {
+            if (!cases.at(i).fromTheWeb.isEmpty() && cases.at(i).link != "about:blank")
+                refused << page()->Tree().RecordOf(node("Entry " + QString::number(i)))->URL.trimmed();
+        }
+        const QDir sessionFolder(AppInit::State().sSessionFolder);
+        const QStringList stored = sessionFolder.entryList({"*.url"}, QDir::Files);
+        EXPECT_FALSE(stored.isEmpty());
+        for (const QString& name : stored) {
+            for (const QString& line :
+                 QString::fromUtf8(readAll(sessionFolder.filePath(name))).split("\r\n")) {
+                if (line.startsWith("URL=")) {
+                    EXPECT_FALSE(refused.contains(line.mid(4).trimmed())) << line.toStdString();
+                }
+            }
         }
     }
 }

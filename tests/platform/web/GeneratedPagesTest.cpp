@@ -10,6 +10,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QNetworkCookie>
@@ -259,6 +260,31 @@ TEST_F(GeneratedPagesTest, NeitherDoNetworkPagesReachTheSchemeNorItsPagesLocalFi
     valueOf("document.getElementById('file').click()");
     settle();
     EXPECT_TRUE(valueOf("location.href.startsWith('vantrel://written/')").toBool());
+}
+
+// The engine serves the program's built-in files under "qrc:"; a network page may neither show,
+// run, embed nor open one, while the program itself still reaches them.
+TEST_F(GeneratedPagesTest, NetworkPagesReachNoneOfTheProgramsBuiltInFiles)
+{
+    const QString picture = "qrc:/vantrel/pages/probe/dot.svg";
+    const QString script = "qrc:/vantrel/pages/probe/page.js";
+    ASSERT_TRUE(QFile::exists(":/vantrel/pages/probe/dot.svg"));
+    server.setPage("/built-in.html", "<html><body>" + probe("picture", picture).toUtf8() +
+                                         "<script id='script' src='" + script.toUtf8() +
+                                         "' onload=\"this.dataset.state = 'loaded'\" "
+                                         "onerror=\"this.dataset.state = 'refused'\"></script>"
+                                         "<a id='open' href='" +
+                                         picture.toUtf8() + "'>x</a></body></html>");
+    ASSERT_TRUE(load(server.url("/built-in.html")));
+    EXPECT_EQ(stateOf("document.getElementById('picture')"), "refused");
+    EXPECT_EQ(stateOf("document.getElementById('script')"), "refused");
+    valueOf("document.getElementById('open').click()");
+    settle();
+    EXPECT_EQ(control->LocationURL(), server.url("/built-in.html"));
+
+    // The program's own load of a built-in file goes on.
+    ASSERT_TRUE(load(picture));
+    EXPECT_TRUE(valueOf("document.querySelector('rect') !== null").toBool());
 }
 
 // A written page is a page of the web like any other: its network pictures show, and its forms

@@ -7,7 +7,6 @@
 #include "app/AppError.h"
 #include "app/AppState.h"
 #include "app/ErrorLog.h"
-#include "app/UiText.h"
 #include "app/settings/Prefer.h"
 #include "app/settings/PreferExt.h"
 #include "bookmarks/exchange/frmBookmList.h"
@@ -222,19 +221,6 @@ QString libraryFile()
     return dataPath("library.xml");
 }
 
-// Settings as a previous run left them; the start reads them.
-void presetSettings(const std::function<void(Prefer&, PreferExt&)>& change)
-{
-    AppInit::LoadResStrings();
-    Prefer prefer;
-    PreferExt preferExt(prefer);
-    prefer.LoadPref();
-    preferExt.LoadPrefExt();
-    change(prefer, preferExt);
-    prefer.SavePref();
-    preferExt.SavePrefExt();
-}
-
 const QDate kEarlier = QDate::currentDate().addDays(-6);
 const QDate kWholeDay = QDate::currentDate().addDays(-5);
 const QString kWholeDayPage = QStringLiteral("http://127.0.0.1/whole-day.html");
@@ -266,13 +252,13 @@ const DamagedStore kStores[] = {
     {"link library", Raised::ByTheLibraryPage,
      [] {
          writeFile(libraryFile(), "<?xml version=\"1.0\"?>\n<library><folder><title>Cut");
-         presetSettings([](Prefer& prefer, PreferExt&) { prefer.setBiblioFile(libraryFile()); });
+         StartupTest::presetSettings([](Prefer& prefer, PreferExt&) { prefer.setBiblioFile(libraryFile()); });
      },
      []() -> QString { return "'" + libraryFile() + "'"; }},
     {"a session file after an abnormal end", Raised::ByTheRestore,
      [] {
          // The last run was killed with two windows open; one window's file holds only zeros.
-         presetSettings([](Prefer&, PreferExt& preferExt) {
+         StartupTest::presetSettings([](Prefer&, PreferExt& preferExt) {
              preferExt.setLastSessionReload(0);
              preferExt.setSessionReload(kTrue);
          });

@@ -40,6 +40,7 @@
 #include <optional>
 
 using Outcome = StartupSequence::Outcome;
+using StartupTest::presetSettings;
 
 namespace {
 
@@ -90,22 +91,6 @@ protected:
         startup.reset();
         startup = std::make_unique<StartupSequence>(wiring.services());
         return startup->Main(arguments);
-    }
-
-    // Settings as a previous run left them; the next start reads them.
-    void presetSettings(const std::function<void(Prefer&, PreferExt&)>& change)
-    {
-        AppInit::ResetModuleState();
-        AppInit::FillFolderPaths();
-        AppInit::CreateDataFolders();
-        AppInit::LoadResStrings();
-        Prefer prefer;
-        PreferExt preferExt(prefer);
-        prefer.LoadPref();
-        preferExt.LoadPrefExt();
-        change(prefer, preferExt);
-        prefer.SavePref();
-        preferExt.SavePrefExt();
     }
 
     // The previous run ended abnormally: its session still holds a window, its running mark

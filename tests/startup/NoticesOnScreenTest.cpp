@@ -43,9 +43,9 @@
 #include <optional>
 
 // The program's start as main() runs it, with its own dialogs, on an X server with a window
-// manager (ctest runs it under scripts/with-window-manager): every store that keeps a damaged
-// file aside must put its notice on the screen, above its owner, answerable, and the page that
-// raised it must still fill.
+// manager (ctest runs it under scripts/with-window-manager): every store that finds its file
+// damaged (kept aside, or a file it could not load) must put its notice on the screen, above its
+// owner, answerable, and the page or the restore that raised it must have filled first.
 
 using Outcome = StartupSequence::Outcome;
 

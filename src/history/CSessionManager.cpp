@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStringList>
 
 #include <exception>
 
@@ -24,6 +25,19 @@ const QString kSection = QStringLiteral("InternetShortcut");
 QFileInfoList sessionFolderFiles(const QString& folder)
 {
     return QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+// The same with the folders: a folder standing where a session file belongs is damage too.
+QFileInfoList sessionFolderEntries(const QString& folder)
+{
+    return QDir(folder).entryInfoList(
+        QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+// The name a browser window gives its session file, as the count and the restore know it.
+bool isSessionFileName(const QString& name)
+{
+    return name.toUpper().endsWith(QStringLiteral(".URL"));
 }
 
 // Every failure of the session files names the session manager after its description.
@@ -109,7 +123,7 @@ int CSessionManager::CountItems() const
         QStringLiteral("CSessionManager.CountItems()"),
         [&] {
             for (const QFileInfo& entry : sessionFolderFiles(m_sessionFolder)) {
-                if (entry.fileName().toUpper().endsWith(QStringLiteral(".URL")))
+                if (isSessionFileName(entry.fileName()))
                     ++count;
             }
         },
@@ -132,41 +146,75 @@ void CSessionManager::KillUrlSessionFiles()
 
 void CSessionManager::LoadLastSession()
 {
+    m_keptAside.clear();
     AppInit::RunLogged(
         QStringLiteral("CSessionManager.LoadLastSession()"),
         [&] {
             // Every file is tried; one without the section (session.log) has no URL and drops out.
-            for (const QFileInfo& entry : sessionFolderFiles(m_sessionFolder)) {
-                QFile file(entry.filePath());
-                if (!file.open(QIODevice::ReadOnly)) {
-                    logFailure(file.errorString() + ' ' + entry.fileName(),
-                               "CSessionManager.LoadLastSession()");
+            for (const QFileInfo& entry : sessionFolderEntries(m_sessionFolder)) {
+                if (ReadSessionFile(entry) || !isSessionFileName(entry.fileName()))
                     continue;
-                }
-                const AppInit::IniSection section(AnsiCodec::fromFileBytes(file.readAll()), kSection);
-                // Read as the private-profile functions read: a missing key is empty, a long value cut.
-                const auto value = [&section](const QString& key) {
-                    return section.value(key).value_or(QString()).left(AppInit::kMaxIniValueChars);
-                };
-                const QString url = value(QStringLiteral("URL"));
-                if (url.isEmpty())
-                    continue;
-                HistoryItem item;
-                item.setURL(url);
-                item.setFilename(entry.fileName());
-                const QString title = value(QStringLiteral("Title"));
-                if (!title.isEmpty())
-                    item.setTitle(title);
-                const QString rss = value(QStringLiteral("IsRSS"));
-                if (!rss.isEmpty())
-                    item.setIsRSS(rss == QLatin1String("1"));
-                const QString popup = value(QStringLiteral("IsPopup"));
-                if (!popup.isEmpty())
-                    item.setIsPopup(popup == QLatin1String("1"));
-                m_sessionItems.append(item);
+                // Kept aside, a damaged file outlives the clearing of the session files that
+                // follows every restore, and the next start reads it no more.
+                m_keptAside.append({entry.filePath(), AppInit::KeepDamagedFile(entry.filePath())});
             }
         },
         sessionDetail);
+}
+
+bool CSessionManager::ReadSessionFile(const QFileInfo& entry)
+{
+    if (entry.isDir())
+        return false;
+    QFile file(entry.filePath());
+    QByteArray bytes;
+    if (file.open(QIODevice::ReadOnly))
+        bytes = file.readAll();
+    if (!file.isOpen() || file.error() != QFileDevice::NoError) {
+        logFailure(file.errorString() + ' ' + entry.fileName(), "CSessionManager.LoadLastSession()");
+        return false;
+    }
+    QString text = AnsiCodec::fromFileBytes(bytes);
+    // Every line is written with its end: a last line without one was cut short, and an address
+    // cut short would open another page than the window showed.
+    if (!text.endsWith(u'\n'))
+        text.truncate(text.lastIndexOf(u'\n') + 1);
+    const AppInit::IniSection section(text, kSection);
+    // Read as the private-profile functions read: a missing key is empty, a long value cut.
+    const auto value = [&section](const QString& key) {
+        return section.value(key).value_or(QString()).left(AppInit::kMaxIniValueChars);
+    };
+    const QString url = value(QStringLiteral("URL"));
+    // No address is written with a NUL in it: one there is what a damaged disk left.
+    if (url.isEmpty() || url.contains(QChar(0)))
+        return false;
+    HistoryItem item;
+    item.setURL(url);
+    item.setFilename(entry.fileName());
+    const QString title = value(QStringLiteral("Title"));
+    if (!title.isEmpty())
+        item.setTitle(title);
+    const QString rss = value(QStringLiteral("IsRSS"));
+    if (!rss.isEmpty())
+        item.setIsRSS(rss == QLatin1String("1"));
+    const QString popup = value(QStringLiteral("IsPopup"));
+    if (!popup.isEmpty())
+        item.setIsPopup(popup == QLatin1String("1"));
+    m_sessionItems.append(item);
+    return true;
+}
+
+QString CSessionManager::DamageNotice() const
+{
+    if (m_keptAside.isEmpty())
+        return {};
+    QStringList lines;
+    for (const auto& [path, keptAs] : m_keptAside)
+        lines.append(AppInit::DamagedFileText(path, keptAs));
+    lines.append(m_keptAside.size() == 1
+                     ? QStringLiteral("Its window of the last session cannot be reopened.")
+                     : QStringLiteral("Their windows of the last session cannot be reopened."));
+    return lines.join('\n');
 }
 
 void CSessionManager::InitSession(PreferExt& prefExt)

@@ -5,7 +5,10 @@
 #include <QList>
 #include <QString>
 
+#include <utility>
+
 class PreferExt;
+class QFileInfo;
 
 // The session files: one small Internet-shortcut file per open browser window, recording the
 // address it shows, its caption and two flags, in the session folder beside the crash marker
@@ -42,12 +45,20 @@ public:
     void InitSession(PreferExt& prefExt);
     // Deletes every session file; session.log stays.
     void KillUrlSessionFiles();
-    // Reads the session files into SessionItems.
+    // Reads the session files into SessionItems. A session file that gives no window back (no
+    // readable address, unreadable, a folder in its place) is kept aside
+    // (AppInit::KeepDamagedFile) so that no later clearing deletes it; other files without an
+    // address (session.log, a file kept aside earlier) drop out as they are.
     void LoadLastSession();
+    // What the user is told, once, about the session files LoadLastSession kept aside: one text
+    // naming them all; empty when every one read well.
+    QString DamageNotice() const;
 
 private:
     bool SessionLogExists() const;
     int CountItems() const;
+    // Reads one entry of the folder; false when it gives no window back.
+    bool ReadSessionFile(const QFileInfo& entry);
     // Replaces the session file at a full path; a script, mail or shell-folder address leaves none.
     void WriteSessionFile(const QString& path, const QString& title, const QString& url, bool bRss,
                           bool bPopup);
@@ -56,4 +67,7 @@ private:
     bool m_forceReload = false;
     QString m_sessionFolder;
     QList<HistoryItem> m_sessionItems;
+    // The damaged session files of the last load: the path each had and the one it was kept
+    // under (empty when it could not be moved).
+    QList<std::pair<QString, QString>> m_keptAside;
 };

@@ -154,9 +154,16 @@ StartupSequence::Outcome StartupSequence::RunFirstInstance()
 {
     auto& state = State();
     bool forceReload = false;
-    // What the settings stores tell is shown over the main window once the start has shown it.
+    // What the stores read before the main window exists tell is shown over the main window
+    // once the start has shown it and ended: after the restore question and the restore.
     const Notices::Hold quiet;
-    QList<std::pair<QMessageBox::Icon, QString>> settingsNotices;
+    struct StoreNotice
+    {
+        QMessageBox::Icon icon;
+        int title; // UI text
+        QString text;
+    };
+    QList<StoreNotice> storeNotices;
 
     const bool prepared = runSteps({
         [&] {
@@ -179,14 +186,14 @@ StartupSequence::Outcome StartupSequence::RunFirstInstance()
             m_prefer->LoadPref();
             // The settings store shows nothing itself: an older record's passwords are told here.
             for (int i = 0; i < m_prefer->UnreadablePasswords(); ++i)
-                settingsNotices.append(
-                    {QMessageBox::Critical, UIText(1141) + " \"" + state.sDataFolder + '"'});
+                storeNotices.append(
+                    {QMessageBox::Critical, 1113, UIText(1141) + " \"" + state.sDataFolder + '"'});
             if (m_preferExt->LoadPrefExt())
                 m_preferExt->CheckRegistry();
             // A damaged or unreadable settings file is told once, naming the file.
             for (const QString& notice : {m_prefer->DamageNotice(), m_preferExt->DamageNotice()}) {
                 if (!notice.isEmpty())
-                    settingsNotices.append({QMessageBox::Warning, notice});
+                    storeNotices.append({QMessageBox::Warning, 1113, notice});
             }
         },
         traceMark("settings loaded"),
@@ -196,6 +203,9 @@ StartupSequence::Outcome StartupSequence::RunFirstInstance()
             m_sessions->setSessionFolder(state.sSessionFolder);
             m_sessions->InitSession(*m_preferExt);
             forceReload = m_sessions->ForceReload();
+            // The session files kept aside as damaged, told once for the whole session.
+            if (const QString notice = m_sessions->DamageNotice(); !notice.isEmpty())
+                storeNotices.append({QMessageBox::Warning, 1618, notice});
         },
         traceMark("session manager ready"),
         [] { AppInit::WriteSessionLog(QStringLiteral("Session running..."), QString()); },
@@ -210,8 +220,8 @@ StartupSequence::Outcome StartupSequence::RunFirstInstance()
         [&] { BootMDIWindow(); },
         traceMark("main window made"),
         [&] {
-            for (const auto& [icon, text] : std::as_const(settingsNotices))
-                AppInit::TellNotice(m_form.get(), icon, UIText(1113), text);
+            for (const StoreNotice& notice : std::as_const(storeNotices))
+                AppInit::TellNotice(m_form.get(), notice.icon, UIText(notice.title), notice.text);
         },
         [&] {
             // The engine icon waits for the first page (released by the main window).

@@ -4,15 +4,20 @@
 #include "app/AppError.h"
 #include "app/AppState.h"
 #include "app/ErrorLog.h"
+#include "app/ShellHelpers.h"
 #include "app/settings/Prefer.h"
 #include "app/settings/PreferExt.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QUrl>
 
+#include <functional>
 #include <utility>
+#include <vector>
 
 class CSessionManagerTest : public AppFixture
 {
@@ -203,4 +208,112 @@ TEST_F(CSessionManagerTest, AFileWithoutTheUrlExtensionIsLoadedButNotCounted)
     EXPECT_TRUE(sessions.SessionItems().isEmpty());
     sessions.LoadLastSession();
     EXPECT_EQ(sessions.SessionItems().size(), 1);
+}
+
+// A session file that gives no window back, beside a good one.
+struct DamagedSessionCase
+{
+    const char* name;
+    std::function<void(const QString& path)> damage;
+};
+
+void PrintTo(const DamagedSessionCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const QByteArray kIntactSessionFile =
+    "[InternetShortcut]\r\nURL=http://127.0.0.1/lost-window.html\r\nTitle=Lost\r\nIsRSS=0\r\nIsPopup=0\r\n";
+
+std::vector<DamagedSessionCase> damagedSessionCases()
+{
+    std::vector<DamagedSessionCase> cases = {
+        {"NulFilled", [](const QString& path) { writeFile(path, QByteArray(512, '\0')); }},
+        {"NoUrlLine",
+         [](const QString& path) {
+             writeFile(path, "[InternetShortcut]\r\nTitle=Lost\r\nIsRSS=0\r\nIsPopup=0\r\n");
+         }},
+        {"NulInsideTheAddress",
+         [](const QString& path) {
+             writeFile(path, "[InternetShortcut]\r\nURL=http://127.0.0.1/" + QByteArray(4, '\0') + "\r\n");
+         }},
+    };
+    // The shared cut keeps the first half: the address line without its end.
+    for (FileDamage damage : kFileDamages)
+        cases.push_back({nameOf(damage),
+                         [damage](const QString& path) { damageFile(path, damage, kIntactSessionFile); }});
+    return cases;
+}
+
+class DamagedSessionFileTest : public CSessionManagerTest,
+                               public ::testing::WithParamInterface<DamagedSessionCase>
+{
+};
+
+TEST_P(DamagedSessionFileTest, IsKeptAsideAndToldWhileTheGoodWindowReopens)
+{
+    sessions.AddItem("1", "http://127.0.0.1/good.html", "Good", false, false);
+    const QString damaged = file("2");
+    GetParam().damage(damaged);
+    const QByteArray before = snapshotOf(damaged);
+
+    sessions.LoadLastSession();
+    ASSERT_EQ(sessions.SessionItems().size(), 1);
+    EXPECT_EQ(sessions.SessionItems().at(0).URL(), "http://127.0.0.1/good.html");
+    EXPECT_FALSE(QFileInfo::exists(damaged) || QFileInfo(damaged).isSymLink());
+    EXPECT_EQ(snapshotOf(damaged + ".damaged"), before);
+    EXPECT_EQ(sessions.DamageNotice(), AppInit::DamagedFileText(damaged, damaged + ".damaged") +
+                                           "\nIts window of the last session cannot be reopened.");
+
+    // The clearing after the restore leaves it, and the next start reads it no more.
+    sessions.KillUrlSessionFiles();
+    EXPECT_EQ(snapshotOf(damaged + ".damaged"), before);
+    CSessionManager next;
+    next.setSessionFolder(AppInit::State().sSessionFolder);
+    next.LoadLastSession();
+    EXPECT_TRUE(next.SessionItems().isEmpty());
+    EXPECT_EQ(next.DamageNotice(), "");
+    EXPECT_EQ(snapshotOf(damaged + ".damaged"), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Damages, DamagedSessionFileTest, ::testing::ValuesIn(damagedSessionCases()),
+                         [](const ::testing::TestParamInfo<DamagedSessionCase>& info) {
+                             // "random bytes" becomes RandomBytes
+                             QStringList words = QString::fromLatin1(info.param.name).split(' ');
+                             for (QString& word : words)
+                                 word[0] = word[0].toUpper();
+                             return words.join(QString()).toStdString();
+                         });
+
+TEST_F(CSessionManagerTest, ACutTitleLeavesTheWholeAddressToReopen)
+{
+    writeFile(file("3"), "[InternetShortcut]\r\nURL=http://127.0.0.1/whole.html\r\nTitle=Hal");
+    sessions.LoadLastSession();
+    ASSERT_EQ(sessions.SessionItems().size(), 1);
+    EXPECT_EQ(sessions.SessionItems().at(0).URL(), "http://127.0.0.1/whole.html");
+    EXPECT_EQ(sessions.SessionItems().at(0).Title(), "");
+    EXPECT_EQ(sessions.DamageNotice(), "");
+}
+
+TEST_F(CSessionManagerTest, SeveralDamagedFilesAfterAnAbnormalEndMakeOneNoticeAndOutliveTheClearing)
+{
+    Prefer prefer;
+    PreferExt preferExt(prefer);
+    preferExt.LoadPrefExt();
+    preferExt.setLastSessionReload(0);
+    preferExt.setSessionReload(kTrue);
+    AppInit::WriteSessionLog("Session running...", "");
+    sessions.AddItem("1", "http://127.0.0.1/good.html", "Good", false, false);
+    writeFile(file("2"), QByteArray(64, '\0'));
+    damageFile(file("3"), FileDamage::Folder, kIntactSessionFile);
+
+    sessions.InitSession(preferExt);
+    EXPECT_TRUE(sessions.ForceReload());
+    ASSERT_EQ(sessions.SessionItems().size(), 1);
+    EXPECT_EQ(sessions.DamageNotice(), AppInit::DamagedFileText(file("2"), file("2") + ".damaged") + '\n' +
+                                           AppInit::DamagedFileText(file("3"), file("3") + ".damaged") +
+                                           "\nTheir windows of the last session cannot be reopened.");
+    EXPECT_EQ(
+        QDir(AppInit::State().sSessionFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name),
+        (QStringList{"2.url.damaged", "3.url.damaged", "session.log"}));
 }

@@ -4,11 +4,17 @@
 #include "TempHome.h"
 #include "TestFiles.h"
 #include "WaitFor.h"
+#include "app/AppError.h"
 #include "app/AppState.h"
+#include "app/ErrorLog.h"
+#include "app/settings/Prefer.h"
+#include "app/settings/PreferExt.h"
+#include "bookmarks/exchange/frmBookmList.h"
 #include "history/HistoryDate.h"
 #include "platform/ui/ModalDialog.h"
 #include "platform/ui/ReportList.h"
 #include "startup/StartupSequence.h"
+#include "ui/browser/frmBrowser.h"
 #include "ui/mainwindow/MDIForm1.h"
 #include "ui/mainwindow/ToolPaneDocking.h"
 #include "ui/plug/ToolPage.h"
@@ -25,19 +31,21 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
+#include <QUrl>
 #include <QWindow>
 
 #include <functional>
 #include <optional>
 
 // The program's start as main() runs it, with its own dialogs, on an X server with a window
-// manager (ctest runs it under scripts/with-window-manager): every store that keeps a damaged
-// file aside must put its notice on the screen, above its owner, answerable, and the page that
-// raised it must still fill.
+// manager (ctest runs it under scripts/with-window-manager): every store that finds its file
+// damaged (kept aside, or a file it could not load) must put its notice on the screen, above its
+// owner, answerable, and the page or the restore that raised it must have filled first.
 
 using Outcome = StartupSequence::Outcome;
 
@@ -90,7 +98,8 @@ struct SeenBox
 
 // Sees every modal dialog the program shows, notes each whose owner was not on the screen at that
 // moment, and looks at every message box from inside its modal loop: that it is on the screen,
-// above its owner and focused; then presses its OK button as a user would.
+// above its owner and focused; then presses its OK button as a user would (Yes for the
+// question after an abnormal end: the user takes the last session back).
 class ScreenWatch : public QObject
 {
 public:
@@ -144,8 +153,11 @@ private:
         const QList<WId> order = stackingOrder();
         seen.aboveOwner = owner && order.indexOf(owner->winId()) >= 0 &&
                           order.indexOf(box.winId()) > order.indexOf(owner->winId());
-        if (QAbstractButton* ok = box.button(QMessageBox::Ok))
-            QTest::mouseClick(ok, Qt::LeftButton);
+        QAbstractButton* answer = box.button(QMessageBox::Ok);
+        if (!answer)
+            answer = box.button(QMessageBox::Yes);
+        if (answer)
+            QTest::mouseClick(answer, Qt::LeftButton);
         seen.ended = !shown || !shown->isVisible();
         return seen;
     }
@@ -158,6 +170,8 @@ enum class Raised
     ByTheHistoryPage,
     ByTheMediaPage,
     ByTheBookmarkPage,
+    ByTheLibraryPage,
+    ByTheRestore, // after an abnormal end, the last session taken back
 };
 
 struct DamagedStore
@@ -191,6 +205,22 @@ QByteArray randomBytes(int size)
     return bytes;
 }
 
+QString sessionFile(const QString& name)
+{
+    return AppInit::State().sSessionFolder + '/' + name + ".url";
+}
+
+// The window the restore reopens: a page of the data folder.
+QString lastWindowAddress()
+{
+    return QUrl::fromLocalFile(dataPath("last.html")).toString();
+}
+
+QString libraryFile()
+{
+    return dataPath("library.xml");
+}
+
 const QDate kEarlier = QDate::currentDate().addDays(-6);
 const QDate kWholeDay = QDate::currentDate().addDays(-5);
 const QString kWholeDayPage = QStringLiteral("http://127.0.0.1/whole-day.html");
@@ -216,6 +246,29 @@ const DamagedStore kStores[] = {
     {"bookmark archive", Raised::ByTheBookmarkPage,
      [] { writeFile(AppInit::State().sBookmarkFile, "<?xml version=\"1.0\"?>\n<bookmarks><folder"); },
      []() -> QString { return QFileInfo(AppInit::State().sBookmarkFile).fileName(); }},
+    {"search terms", Raised::AtStart,
+     [] { writeFile(dataPath("SYS/SHistIt.vtp"), "term\r\n\x01\x02\x03\r\n"); },
+     []() -> QString { return dataPath("SYS/SHistIt.vtp.damaged"); }},
+    {"link library", Raised::ByTheLibraryPage,
+     [] {
+         writeFile(libraryFile(), "<?xml version=\"1.0\"?>\n<library><folder><title>Cut");
+         StartupTest::presetSettings([](Prefer& prefer, PreferExt&) { prefer.setBiblioFile(libraryFile()); });
+     },
+     []() -> QString { return "'" + libraryFile() + "'"; }},
+    {"a session file after an abnormal end", Raised::ByTheRestore,
+     [] {
+         // The last run was killed with two windows open; one window's file holds only zeros.
+         StartupTest::presetSettings([](Prefer&, PreferExt& preferExt) {
+             preferExt.setLastSessionReload(0);
+             preferExt.setSessionReload(kTrue);
+         });
+         writeFile(dataPath("last.html"), LocalPageServer::titledPage("Last window"));
+         writeFile(sessionFile("7"), "[InternetShortcut]\r\nURL=" + lastWindowAddress().toUtf8() +
+                                         "\r\nTitle=Last window\r\nIsRSS=0\r\nIsPopup=0\r\n");
+         writeFile(sessionFile("8"), QByteArray(512, '\0'));
+         AppInit::WriteSessionLog("Session running...", "");
+     },
+     []() -> QString { return sessionFile("8") + ".damaged"; }},
 };
 
 class NoticesOnScreenTest : public ::testing::Test
@@ -263,6 +316,20 @@ protected:
                 return ::testing::AssertionFailure() << "the whole day is not listed";
             break;
         }
+        case Raised::ByTheRestore:
+            if (!form.isVisible() || form.Registry().Browser.Count() != 1 ||
+                form.Registry().Browser.Item(1)->StartingAddress != lastWindowAddress())
+                return ::testing::AssertionFailure()
+                       << "the last session's good window is not reopened alone";
+            break;
+        case Raised::ByTheLibraryPage: {
+            if (!panel || !panel->isVisible() || panel->SelectedPage() != 4)
+                return ::testing::AssertionFailure() << "the link library page is not shown";
+            QTreeView* tree = panel->Page(4)->Trees().value(0);
+            if (!tree || !tree->isVisible() || tree->model()->rowCount() != 0)
+                return ::testing::AssertionFailure() << "the page does not show its emptied tree";
+            break;
+        }
         case Raised::ByTheMediaPage:
         case Raised::ByTheBookmarkPage: {
             const int tab = raised == Raised::ByTheMediaPage ? 5 : 0;
@@ -288,6 +355,8 @@ protected:
             docking.ShowMediaLibraryTool();
         else if (raised == Raised::ByTheBookmarkPage)
             docking.ShowBookmarkTool();
+        else if (raised == Raised::ByTheLibraryPage)
+            docking.ShowLibraryTool();
     }
 
     LocalPageServer server;
@@ -308,6 +377,9 @@ TEST_F(NoticesOnScreenTest, EveryDamagedStoreIsToldInABoxOnTheScreenAboveItsOwne
         ProgramWiring wiring;
         ScreenWatch watch;
         watch.pageFilled = [&] { return bool(filled(store.raised)); };
+        if (store.raised == Raised::ByTheRestore)
+            answerWhenShown<frmBookmList>(
+                &watch, [](frmBookmList& checklist) { QTest::mouseClick(checklist.Ok(), Qt::LeftButton); });
         startup = std::make_unique<StartupSequence>(wiring.services());
         ASSERT_EQ(startup->Main({server.url("/start.html")}), Outcome::Running);
         raise(store.raised);

@@ -9,6 +9,7 @@
 #include "app/AppState.h"
 #include "app/CommandLine.h"
 #include "app/ErrorLog.h"
+#include "app/ShellHelpers.h"
 #include "app/UiText.h"
 #include "app/settings/Prefer.h"
 #include "app/settings/PreferExt.h"
@@ -39,6 +40,7 @@
 #include <optional>
 
 using Outcome = StartupSequence::Outcome;
+using StartupTest::presetSettings;
 
 namespace {
 
@@ -89,22 +91,6 @@ protected:
         startup.reset();
         startup = std::make_unique<StartupSequence>(wiring.services());
         return startup->Main(arguments);
-    }
-
-    // Settings as a previous run left them; the next start reads them.
-    void presetSettings(const std::function<void(Prefer&, PreferExt&)>& change)
-    {
-        AppInit::ResetModuleState();
-        AppInit::FillFolderPaths();
-        AppInit::CreateDataFolders();
-        AppInit::LoadResStrings();
-        Prefer prefer;
-        PreferExt preferExt(prefer);
-        prefer.LoadPref();
-        preferExt.LoadPrefExt();
-        change(prefer, preferExt);
-        prefer.SavePref();
-        preferExt.SavePrefExt();
     }
 
     // The previous run ended abnormally: its session still holds a window, its running mark
@@ -544,6 +530,70 @@ INSTANTIATE_TEST_SUITE_P(
                       DeclinedCase{"ChecklistLeft", QMessageBox::Yes, false, false},
                       DeclinedCase{"ChecklistLeftWithReload", QMessageBox::Yes, true, true}),
     [](const ::testing::TestParamInfo<DeclinedCase>& info) { return std::string(info.param.name); });
+
+struct DamagedSessionStart
+{
+    const char* name;
+    bool abnormalEnd;                   // else the last session reloads at each start
+    QMessageBox::StandardButton answer; // to the restore question; Yes confirms the checklist
+    bool lastWindowOpens;
+};
+
+void PrintTo(const DamagedSessionStart& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class StartupWithADamagedSessionFile : public StartupSequenceTest,
+                                       public ::testing::WithParamInterface<DamagedSessionStart>
+{
+};
+
+TEST_P(StartupWithADamagedSessionFile, TellsItOnceAfterTheRestoreAndKeepsItAside)
+{
+    const DamagedSessionStart& c = GetParam();
+    presetSettings([&c](Prefer& prefer, PreferExt& preferExt) {
+        prefer.setStartBrowser(0);
+        preferExt.setLastSessionReload(c.abnormalEnd ? 0 : kTrue);
+        preferExt.setSessionReload(c.abnormalEnd ? kTrue : 0);
+    });
+    CSessionManager last;
+    last.setSessionFolder(AppInit::State().sSessionFolder);
+    last.AddItem("7", "http://last.test/", "Last", false, false);
+    const QString damaged = dataFolder() + "/TMP/Session/8.url";
+    const QByteArray nulFilled(256, '\0');
+    writeFile(damaged, nulFilled);
+    if (c.abnormalEnd)
+        AppInit::WriteSessionLog("Session running...", "");
+    answer(c.answer);
+    if (c.answer == QMessageBox::Yes)
+        answerChecklist(true);
+
+    ASSERT_EQ(start(), Outcome::Running);
+    // Nothing of it is told inside the start: the question alone, then the restore.
+    const qsizetype asked = c.abnormalEnd ? 1 : 0;
+    EXPECT_EQ(dialogs->shown().size(), asked);
+    EXPECT_EQ(startingAddresses(), c.lastWindowOpens ? QStringList{"http://last.test/"} : QStringList());
+
+    ASSERT_TRUE(waitFor([&] { return dialogs->shown().size() > asked; }));
+    settle();
+    ASSERT_EQ(dialogs->shown().size(), asked + 1);
+    const ScriptedDialogs::Shown& notice = dialogs->shown().last();
+    EXPECT_EQ(notice.icon, QMessageBox::Warning);
+    EXPECT_EQ(notice.title, "Vantrel - Session Manager");
+    EXPECT_EQ(notice.text, AppInit::DamagedFileText(damaged, damaged + ".damaged") +
+                               "\nIts window of the last session cannot be reopened.");
+    EXPECT_FALSE(QFile::exists(damaged));
+    EXPECT_EQ(readAll(damaged + ".damaged"), nulFilled);
+}
+
+// Whether the user takes the last session back or not, the damaged file is kept and told.
+INSTANTIATE_TEST_SUITE_P(
+    Roads, StartupWithADamagedSessionFile,
+    ::testing::Values(DamagedSessionStart{"AbnormalEndRestored", true, QMessageBox::Yes, true},
+                      DamagedSessionStart{"AbnormalEndDeclined", true, QMessageBox::No, false},
+                      DamagedSessionStart{"ReloadAtEachStart", false, QMessageBox::No, true}),
+    [](const ::testing::TestParamInfo<DamagedSessionStart>& info) { return std::string(info.param.name); });
 
 TEST_F(StartupSequenceTest, TheRestoreQuestionStandsCentredOnTheMainWindowOnTheScreen)
 {

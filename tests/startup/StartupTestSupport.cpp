@@ -1,4 +1,8 @@
 #include "StartupTestSupport.h"
+#include "app/AppState.h"
+#include "app/UiText.h"
+#include "app/settings/Prefer.h"
+#include "app/settings/PreferExt.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -19,6 +23,21 @@ QMap<QString, QByteArray> snapshot(const QString& folder)
                                                                               : QByteArray("<dir>"));
     }
     return files;
+}
+
+void presetSettings(const std::function<void(Prefer&, PreferExt&)>& change)
+{
+    AppInit::ResetModuleState();
+    AppInit::FillFolderPaths();
+    AppInit::CreateDataFolders();
+    AppInit::LoadResStrings();
+    Prefer prefer;
+    PreferExt preferExt(prefer);
+    prefer.LoadPref();
+    preferExt.LoadPrefExt();
+    change(prefer, preferExt);
+    prefer.SavePref();
+    preferExt.SavePrefExt();
 }
 
 } // namespace StartupTest

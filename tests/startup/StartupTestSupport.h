@@ -13,8 +13,15 @@ inline void PrintTo(const QString& text, std::ostream* os)
     *os << '"' << text.toStdString() << '"';
 }
 
+class Prefer;
+class PreferExt;
+
 // Helpers the start-up tests share.
 namespace StartupTest {
+
+// Settings as a previous run left them in the data folder of the current HOME: the module state
+// filled anew, both stores loaded, changed and saved; the next start reads them.
+void presetSettings(const std::function<void(Prefer&, PreferExt&)>& change);
 
 // Every file below the folder with its content, by path relative to the folder.
 QMap<QString, QByteArray> snapshot(const QString& folder);

@@ -280,7 +280,7 @@ TEST(NetscapeImportTest, OurOwnNetscapeExportImportsBack)
 TEST(NetscapeImportTest, FilesNestedTooDeepAreRefusedBeforeTheyAreParsed)
 {
     TempHome home;
-    const auto folders = [](int count) {
+    const auto folders = [](int count) -> QByteArray {
         return "<DL><p>" + QByteArray("<DT><H3>F</H3><DL><p>").repeated(count) +
                "<DT><A HREF=\"http://deep.example/\">deep</A>";
     };

@@ -21,10 +21,15 @@ namespace {
 constexpr int kItems = 270;
 constexpr int kRuns = 5;
 
+QByteArray Escaped(const QByteArray& html)
+{
+    return QString::fromUtf8(html).toHtmlEscaped().toUtf8();
+}
+
 // An RSS 2.0 feed whose every item carries the description, escaped as feeds carry HTML.
 QByteArray Feed(const QByteArray& description)
 {
-    const QByteArray escaped = QString::fromUtf8(description).toHtmlEscaped().toUtf8();
+    const QByteArray escaped = Escaped(description);
     QByteArray xml = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<rss version=\"2.0\"><channel><title>Deep "
                      "news</title><link>https://news.example.org/</link>\n";
     for (int n = 1; n <= kItems; ++n)
@@ -34,11 +39,11 @@ QByteArray Feed(const QByteArray& description)
     return xml + "</channel></rss>\n";
 }
 
-// Flat markup of about the given size: bold words side by side.
-QByteArray FlatDescription(qsizetype bytes)
+// Flat markup as large in the feed as the given description: bold words side by side.
+QByteArray FlatAsLarge(const QByteArray& description)
 {
     const QByteArray word = "<b>word</b> ";
-    return word.repeated(std::max<qsizetype>(1, bytes / word.size()));
+    return word.repeated(std::max<qsizetype>(1, Escaped(description).size() / Escaped(word).size()));
 }
 
 } // namespace
@@ -61,9 +66,9 @@ int main(int argc, char* argv[])
     const QByteArray crowded = QByteArray("<div>").repeated(FeedItemCleaning::kDeepestMarkup - 1) +
                                QByteArray("<p>x").repeated(3800);
     const std::pair<const char*, QByteArray> documents[] = {
-        {"flat-as-deep", Feed(FlatDescription(deep.size()))},
+        {"flat-as-deep", Feed(FlatAsLarge(deep))},
         {"deep-4000", Feed(deep)},
-        {"flat-as-crowded", Feed(FlatDescription(crowded.size()))},
+        {"flat-as-crowded", Feed(FlatAsLarge(crowded))},
         {"crowded-255", Feed(crowded)},
     };
     for (const auto& [name, bytes] : documents) {

@@ -267,7 +267,7 @@ TEST(FeedItemCleaning, DescriptionsNestedTooDeepAreCutWithANote)
     using FeedItemCleaning::kDeepestMarkup;
     const QString note = "<p><i>(The rest of this description nests its elements more than " +
                          QString::number(kDeepestMarkup) + " levels deep and is not shown.)</i></p>";
-    const auto nested = [](const QString& open, int count, const QString& close) {
+    const auto nested = [](const QString& open, int count, const QString& close) -> QString {
         return "before " + open.repeated(count) + "inside" + close.repeated(count) + " after";
     };
     struct Case

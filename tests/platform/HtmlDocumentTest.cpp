@@ -270,11 +270,12 @@ TEST(HtmlDocument, RefusesNestingThatWouldCostTheParserFarMoreThanItsSize)
 {
     // A thousand levels with a crowd of paragraphs at the bottom: each searches the levels
     // above it. The same number of bytes laid out flat parses.
-    const QString crowded = QString("<div>").repeated(1000) + QString("<p>x").repeated(100000);
+    const QString paragraphs = QString("<p>a few words of text").repeated(20000);
+    const QString crowded = QString("<div>").repeated(1000) + paragraphs;
     HtmlRefusal refusal = HtmlRefusal::None;
     EXPECT_FALSE(HtmlDocument::Parse(crowded, {}, &refusal).has_value());
     EXPECT_EQ(refusal, HtmlRefusal::TooCostly);
-    const QString flat = QString("<div></div>").repeated(1000 * 5 / 11) + QString("<p>x").repeated(100000);
+    const QString flat = QString("<div></div>").repeated(1000 * 5 / 11) + paragraphs;
     EXPECT_TRUE(HtmlDocument::Parse(flat, {}, &refusal).has_value());
     EXPECT_EQ(refusal, HtmlRefusal::None);
 }

@@ -18,7 +18,6 @@ enum Rule : unsigned
 {
     Void = 1u << 0,          // never open (BR, IMG ...)
     TextOnly = 1u << 1,      // its content is text up to its own end tag (SCRIPT, TITLE ...)
-    RestIsText = 1u << 2,    // PLAINTEXT: everything after it is text
     NotOpened = 1u << 3,     // HTML, HEAD, BODY: merged into the elements the parser made itself
     ClosesP = 1u << 4,       // its start tag closes an open P (block elements)
     ScopeDefault = 1u << 5,  // bounds the default scope (APPLET, CAPTION, TABLE, TD, TH ...)
@@ -95,7 +94,6 @@ const RuleTable& rules()
              "input", "keygen", "link", "meta", "param", "source", "track", "wbr"},
             Void);
         add({"script", "style", "xmp", "iframe", "noembed", "noframes", "textarea", "title"}, TextOnly);
-        add({"plaintext"}, RestIsText);
         add({"html", "head", "body"}, NotOpened | EndIgnored);
         add({"br"}, EndIgnored);
         add({"address", "article", "aside",     "blockquote", "center", "details", "dialog",  "dir",
@@ -382,6 +380,7 @@ private:
         while (i < m_text.size() && !isSpace(m_text[i]) && m_text[i] != '/' && m_text[i] != '>')
             m_name += lower(m_text[i++]);
         bool selfClosing = false;
+        bool htmlEncoding = false;
         for (;;) {
             while (i < m_text.size() && isSpace(m_text[i]))
                 ++i;
@@ -398,10 +397,11 @@ private:
                 continue;
             }
             // An attribute: its name (at least one character), then maybe "=" and a value.
-            ++i;
+            const qsizetype attributeName = i++;
             while (i < m_text.size() && !isSpace(m_text[i]) && m_text[i] != '/' && m_text[i] != '>' &&
                    m_text[i] != '=')
                 ++i;
+            const bool encoding = equalsLower(attributeName, i, "encoding");
             while (i < m_text.size() && isSpace(m_text[i]))
                 ++i;
             if (byteAt(i) != '=')
@@ -410,30 +410,52 @@ private:
             while (i < m_text.size() && isSpace(m_text[i]))
                 ++i;
             const char quote = byteAt(i);
+            qsizetype valueStart = i;
+            qsizetype valueEnd = i;
             if (quote == '"' || quote == '\'') {
                 const qsizetype end = m_text.indexOf(quote, i + 1);
                 if (end < 0) {
                     m_stopped = true;
                     return m_text.size();
                 }
+                valueStart = i + 1;
+                valueEnd = end;
                 i = end + 1;
             } else {
                 while (i < m_text.size() && !isSpace(m_text[i]) && m_text[i] != '>')
                     ++i;
+                valueEnd = i;
             }
+            if (encoding && (equalsLower(valueStart, valueEnd, "text/html") ||
+                             equalsLower(valueStart, valueEnd, "application/xhtml+xml")))
+                htmlEncoding = true;
         }
         const qsizetype after = i + 1;
         if (isEnd) {
             endTag();
             return after;
         }
-        return startTag(open, after, selfClosing);
+        return startTag(open, after, selfClosing, htmlEncoding);
     }
 
-    qsizetype startTag(qsizetype open, qsizetype after, bool selfClosing)
+    bool equalsLower(qsizetype begin, qsizetype end, std::string_view lowerText) const
+    {
+        if (end - begin != static_cast<qsizetype>(lowerText.size()))
+            return false;
+        for (std::size_t k = 0; k < lowerText.size(); ++k) {
+            if (lower(m_text[begin + static_cast<qsizetype>(k)]) != lowerText[k])
+                return false;
+        }
+        return true;
+    }
+
+    qsizetype startTag(qsizetype open, qsizetype after, bool selfClosing, bool htmlEncoding)
     {
         const std::string_view name = m_name;
-        const unsigned rule = rulesOf(name);
+        unsigned rule = rulesOf(name);
+        // MathML's ANNOTATION-XML holds HTML when its encoding says so.
+        if (htmlEncoding && name == "annotation-xml")
+            rule |= Integration;
         m_reach.work += m_open.size();
         if (m_maxWork >= 0 && m_reach.work > m_maxWork) {
             m_stopped = true;
@@ -482,10 +504,11 @@ private:
         m_reach.deepest = std::max(m_reach.deepest, m_open.size());
         if (foreign)
             return after;
-        if (rule & RestIsText) {
-            m_stopped = true;
-            return m_text.size();
-        }
+        // Inside a SELECT the parser drops these start tags (but for SCRIPT, STYLE and TEXTAREA),
+        // and their content is markup after all.
+        if ((rule & TextOnly) && m_open.nearestNamed("select") >= 0 && name != "script" && name != "style" &&
+            name != "textarea")
+            return after;
         if (rule & TextOnly)
             return textOnlyEnd(name, after);
         return after;
@@ -504,6 +527,8 @@ private:
     }
 
     // Where the content of a text-only element ends: at its own end tag, which then closes it.
+    // Without one the rest would be text, but the count does not rely on it: where the parser
+    // did not take the element as text-only after all, what follows would go uncounted.
     qsizetype textOnlyEnd(std::string_view name, qsizetype from)
     {
         for (qsizetype at = find("</", from); at >= 0; at = find("</", at + 2)) {
@@ -514,8 +539,7 @@ private:
             if (same && (isSpace(after) || after == '/' || after == '>'))
                 return at;
         }
-        m_stopped = true;
-        return m_text.size();
+        return from;
     }
 
     // What a start tag closes before it opens: its open kin, or a P.

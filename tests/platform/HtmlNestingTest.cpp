@@ -110,7 +110,6 @@ TEST(HtmlNesting, ElementsLeftOpenByHabitStayShallow)
         {"tags in comments and quotes",
          QString("<!--<div>--><!><?x <div>?><p title=\"<div>\">").repeated(1000), 1},
         {"SVG closing its own", "<svg>" + QString("<rect/><path d='M0 0'/>").repeated(1000) + "</svg>", 1},
-        {"a plain text after PLAINTEXT", "<plaintext>" + QString("<div>").repeated(1000), 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -152,8 +151,9 @@ TEST(HtmlNesting, StopsAtTheFirstElementTooDeepOrOnceTheWorkPassesItsBound)
     EXPECT_LT(stopped.work, 10000 + 200);
 
     // A tag cut off by the end of the text, an unclosed quote or comment: nothing after counts.
+    // A text-only element never closed: what follows counts all the same.
     for (const auto& [cutOff, deepest] :
          {std::pair{"<div><div", 1}, std::pair{"<div><div title='>", 1}, std::pair{"<div><!-- <div>", 1},
-          std::pair{"<div><script><div>", 2}})
+          std::pair{"<div><script><div>", 3}})
         EXPECT_EQ(HtmlNesting::Measure(QByteArray(cutOff), Text::Document, -1).deepest, deepest) << cutOff;
 }

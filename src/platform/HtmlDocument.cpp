@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <csetjmp>
 #include <cstddef>
+#include <cstdio>
 #include <cstdlib>
 #include <deque>
 
@@ -43,6 +44,7 @@ struct WorkBudget
     static constexpr std::size_t kLargestChunkBytes = 1024 * 1024;
 
     std::jmp_buf escape;
+    bool checkFailed = false; // gumbo's own check of its state failed (see __assert_fail)
     std::size_t spentBytes = 0;
     std::size_t limitBytes = 0;
     Chunk* chunks = nullptr;
@@ -96,12 +98,22 @@ private:
     }
 };
 
-// nullptr when the parse ran over its budget; the budget then still holds the parser's blocks.
+// The budget of the parse gumbo runs on this thread; none outside a parse.
+thread_local WorkBudget* t_parsing = nullptr;
+
+// nullptr when the parse ran over its budget or failed one of gumbo's own checks; the budget
+// then still holds the parser's blocks.
 GumboOutput* parseWithinBudget(const GumboOptions* options, const QByteArray& utf8, WorkBudget* budget)
 {
-    if (setjmp(budget->escape) != 0)
+    if (setjmp(budget->escape) != 0) {
+        t_parsing = nullptr;
         return nullptr;
-    return gumbo_parse_with_options(options, utf8.constData(), static_cast<std::size_t>(utf8.size()));
+    }
+    t_parsing = budget;
+    GumboOutput* output =
+        gumbo_parse_with_options(options, utf8.constData(), static_cast<std::size_t>(utf8.size()));
+    t_parsing = nullptr;
+    return output;
 }
 
 // Counted in the UTF-8 text: "<" and the letters are single bytes there.
@@ -243,6 +255,22 @@ void writeMarkup(const HtmlNode& scope, bool withScope, QString& out)
 }
 
 } // namespace HtmlDocumentParsing
+
+// Gumbo checks its own state with assert(), and the library is built with the checks on: odd
+// input (HTML inside MathML inside a body fragment, then an end tag of the body) fails one, and
+// a feed's description would end the program. While gumbo parses on this thread, a failed check
+// abandons that parse as an exhausted budget does; anywhere else it ends the program as the C
+// library's own does.
+extern "C" void __assert_fail(const char* assertion, const char* file, unsigned int line,
+                              const char* function) noexcept
+{
+    if (HtmlDocumentParsing::WorkBudget* budget = HtmlDocumentParsing::t_parsing) {
+        budget->checkFailed = true;
+        std::longjmp(budget->escape, 1);
+    }
+    std::fprintf(stderr, "%s:%u: %s: Assertion `%s' failed.\n", file, line, function, assertion);
+    std::abort();
+}
 
 // ---------------------------------------------------------------------------------------------
 // HtmlNode
@@ -639,7 +667,7 @@ std::optional<HtmlDocument> HtmlDocument::parse(const QByteArray& whole, const H
     }
     GumboOutput* output = HtmlDocumentParsing::parseWithinBudget(&options, utf8, &budget);
     if (!output)
-        return refuse(HtmlRefusal::TooCostly);
+        return refuse(budget.checkFailed ? HtmlRefusal::ParserFailed : HtmlRefusal::TooCostly);
 
     auto tree = std::make_unique<Tree>();
     tree->deepPartCut = nesting.tooDeep();

@@ -125,6 +125,7 @@ enum class HtmlRefusal
     TooManyStartTags, // maxStartTags
     TooDeep,          // maxDepth
     TooCostly,        // its nesting or its tree would cost the parser far more than its size
+    ParserFailed,     // the parser's own check of its state failed on it
 };
 
 // An HTML text (UTF-8 inside) parsed by the HTML5 rules into a tree of HtmlNode, as a browser

@@ -250,6 +250,10 @@ TEST(FeedItemCleaning, DescriptionsBeyondTheBoundsComeBackAsEscapedText)
     const QString fewerTags = QString("<b>x</b>").repeated(4096);
     EXPECT_EQ(SanitizeFeedHtml(fewerTags, kTarget, FeedItemSwitches{}), fewerTags);
 
+    // One that fails the parser's own checks ends no program.
+    const QString failing = "<math><html><mtext><select></select></body>";
+    EXPECT_EQ(SanitizeFeedHtml(failing, kTarget, FeedItemSwitches{}), AppInit::HtmlEscape(failing));
+
     const QString large = "<b>big</b>" + QString(256 * 1024, 'x');
     EXPECT_EQ(SanitizeFeedHtml(large, kTarget, FeedItemSwitches{}), AppInit::HtmlEscape(large));
 

@@ -279,3 +279,16 @@ TEST(HtmlDocument, RefusesNestingThatWouldCostTheParserFarMoreThanItsSize)
     EXPECT_TRUE(HtmlDocument::Parse(flat, {}, &refusal).has_value());
     EXPECT_EQ(refusal, HtmlRefusal::None);
 }
+
+TEST(HtmlDocument, TextThatFailsTheParsersOwnChecksIsRefusedAndTheProgramGoesOn)
+{
+    // HTML inside MathML inside a body fragment, then the body's end tag: gumbo's assert fails.
+    HtmlRefusal refusal = HtmlRefusal::None;
+    EXPECT_FALSE(HtmlDocument::ParseFragment("<math><html><mtext><select></select></body>", {}, &refusal));
+    EXPECT_EQ(refusal, HtmlRefusal::ParserFailed);
+    // The next parse on the thread is an ordinary one.
+    const auto next = HtmlDocument::ParseFragment("<p>after</p>", {}, &refusal);
+    ASSERT_TRUE(next.has_value());
+    EXPECT_EQ(next->body()->RenderedText(), "after");
+    EXPECT_EQ(refusal, HtmlRefusal::None);
+}

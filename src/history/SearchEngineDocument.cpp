@@ -20,17 +20,20 @@ QString engineFileText(const QByteArray& bytes)
     return text;
 }
 
-// An engine file is written by hand: a bound on its tags keeps a broken or hostile one from
-// costing the parser more than such a page ever needs.
+// An engine file is written by hand: bounds on its tags and their nesting keep a broken or
+// hostile one from costing the parser more than such a page ever needs.
 constexpr int kEngineFileMaxStartTags = 200000;
+constexpr int kEngineFileDeepestNesting = 128;
 
 } // namespace
 
 SearchEngineDocument SearchEngineDocument::FromBytes(const QByteArray& bytes)
 {
     SearchEngineDocument document;
-    const std::optional<HtmlDocument> page = HtmlDocument::Parse(
-        engineFileText(bytes), {.maxUtf8Bytes = 4 * kMaxFileBytes, .maxStartTags = kEngineFileMaxStartTags});
+    const std::optional<HtmlDocument> page =
+        HtmlDocument::Parse(engineFileText(bytes), {.maxUtf8Bytes = 4 * kMaxFileBytes,
+                                                    .maxStartTags = kEngineFileMaxStartTags,
+                                                    .maxDepth = kEngineFileDeepestNesting});
     if (!page)
         return document;
     document.m_hasPage = true;

@@ -12,6 +12,9 @@ namespace FeedItemCleaningRules {
 // A description is parsed only within these bounds; beyond them it is shown as text.
 constexpr qsizetype kMaxDescriptionBytes = 256 * 1024;
 constexpr int kMaxDescriptionStartTags = 4096;
+// A page holds hundreds of descriptions: each may cost the parser's nesting searches no more
+// than a small page's.
+constexpr qint64 kDescriptionNestingWorkFloor = 64 * 1024;
 
 // What becomes of a node of the description. Only what is known to be harmless stays.
 enum class ElementUse
@@ -152,6 +155,16 @@ void rewriteLink(HtmlNode& link, const QString& target, bool linksActive)
     link.setAttribute(QStringLiteral("target"), QString());
 }
 
+// Ends a description whose deep part was cut, so that the reader knows the rest is missing.
+QString deepPartCutNote()
+{
+    return QStringLiteral("<p><i>") +
+           AppInit::HtmlEscape(QStringLiteral("(The rest of this description nests its elements more than %1 "
+                                              "levels deep and is not shown.)")
+                                   .arg(FeedItemCleaning::kDeepestMarkup)) +
+           QStringLiteral("</i></p>");
+}
+
 } // namespace FeedItemCleaningRules
 
 FeedItemSwitches FeedItemSwitches::FromSettings(const PreferExt& settings)
@@ -174,6 +187,9 @@ QString SanitizeFeedHtml(const QString& html, const QString& target, const FeedI
     HtmlParseLimits limits;
     limits.maxUtf8Bytes = Rules::kMaxDescriptionBytes;
     limits.maxStartTags = Rules::kMaxDescriptionStartTags;
+    limits.maxDepth = kDeepestMarkup;
+    limits.cutTooDeep = true;
+    limits.nestingWorkFloor = Rules::kDescriptionNestingWorkFloor;
     const std::optional<HtmlDocument> document = HtmlDocument::ParseFragment(html, limits);
     if (!document)
         return AppInit::HtmlEscape(html);
@@ -210,6 +226,8 @@ QString SanitizeFeedHtml(const QString& html, const QString& target, const FeedI
             Rules::rewriteLink(*node, target, switches.links);
         node = node->nextInDocumentOrder(&body);
     }
+    if (document->deepPartCut())
+        return body.InnerHtml() + Rules::deepPartCutNote();
     return body.InnerHtml();
 }
 

@@ -16,14 +16,19 @@ struct FeedItemSwitches
 
 namespace FeedItemCleaning {
 
+// How deep the markup of a feed's text (a description, an HTML title) may nest: the parser's
+// time grows with the square of the nesting, and the engine shows no deeper than a few hundred.
+inline constexpr int kDeepestMarkup = 256;
+
 // A feed item's description (HTML by the feed's author) made fit for the feed page. Only
 // elements and attributes known to be harmless stay: text, structure and links, pictures and
 // embedded objects only while switched on; what can run, load, play, restyle the page or take
 // input goes with its content, an element of no kind it knows gives way to its content, and
 // text shown as written (XMP) stays text. Links either get the item's window as their target or
 // are disarmed, their address kept only as their tooltip. A description too large or too
-// complex to parse safely comes back as escaped text. The result's text and attribute values
-// are always escaped.
+// complex to parse safely comes back as escaped text; one nested deeper than kDeepestMarkup is
+// cut before its first element too deep and ends with a note that says so. The result's text
+// and attribute values are always escaped.
 QString SanitizeFeedHtml(const QString& html, const QString& target, const FeedItemSwitches& switches);
 
 // The same with the switches read from the settings at this call.

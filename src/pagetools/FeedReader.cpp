@@ -1,12 +1,13 @@
 #include "pagetools/FeedReader.h"
 
+#include "pagetools/FeedItemCleaning.h"
 #include "platform/HtmlDocument.h"
 #include "platform/XmlDocument.h"
 
 namespace {
 
 // An Atom title is plain text unless its type says it is HTML, escaped in the feed: its markup
-// is not the title's text. A title too large to parse is kept as written.
+// is not the title's text. A title too large or too deep to parse is kept as written.
 constexpr qsizetype kMaxAtomTitleBytes = 64 * 1024;
 
 // The text of the first child element of that name; empty when there is none.
@@ -29,6 +30,7 @@ QString atomTitleOf(const pugi::xml_node& parent)
         return text;
     HtmlParseLimits limits;
     limits.maxUtf8Bytes = kMaxAtomTitleBytes;
+    limits.maxDepth = FeedItemCleaning::kDeepestMarkup;
     const std::optional<HtmlDocument> document = HtmlDocument::ParseFragment(text, limits);
     return document && document->body() ? document->body()->RenderedText() : text;
 }

@@ -1,5 +1,6 @@
 #include "platform/HtmlDocument.h"
 
+#include "platform/HtmlNesting.h"
 #include "platform/HtmlText.h"
 
 #include <gumbo.h>
@@ -7,6 +8,7 @@
 #include <algorithm>
 #include <csetjmp>
 #include <cstddef>
+#include <cstdio>
 #include <cstdlib>
 #include <deque>
 
@@ -18,6 +20,12 @@ namespace HtmlDocumentParsing {
 // texts) the parse is abandoned. Ordinary pages allocate a tenth of it or less.
 constexpr std::size_t kWorkBytesPerInputByte = 32;
 constexpr std::size_t kWorkBytesFloor = 1024 * 1024;
+
+// The same for time: the elements open around each start tag, added up (HtmlNesting), may come
+// to this much per byte of input plus the caller's floor. Real pages and bookmark files nest a
+// few dozen levels and stay far below; forty thousand folders inside one another, or a thousand
+// levels with a crowd of tags at the bottom, are refused before the parser spends minutes.
+constexpr qint64 kNestingWorkPerInputByte = 16;
 
 // The parser's memory: gumbo makes a great many small blocks and frees each one itself, and a
 // parse's blocks all go together at its end. They are carved from larger chunks, and a block
@@ -36,6 +44,7 @@ struct WorkBudget
     static constexpr std::size_t kLargestChunkBytes = 1024 * 1024;
 
     std::jmp_buf escape;
+    bool checkFailed = false; // gumbo's own check of its state failed (see __assert_fail)
     std::size_t spentBytes = 0;
     std::size_t limitBytes = 0;
     Chunk* chunks = nullptr;
@@ -89,12 +98,22 @@ private:
     }
 };
 
-// nullptr when the parse ran over its budget; the budget then still holds the parser's blocks.
+// The budget of the parse gumbo runs on this thread; none outside a parse.
+thread_local WorkBudget* t_parsing = nullptr;
+
+// nullptr when the parse ran over its budget or failed one of gumbo's own checks; the budget
+// then still holds the parser's blocks.
 GumboOutput* parseWithinBudget(const GumboOptions* options, const QByteArray& utf8, WorkBudget* budget)
 {
-    if (setjmp(budget->escape) != 0)
+    if (setjmp(budget->escape) != 0) {
+        t_parsing = nullptr;
         return nullptr;
-    return gumbo_parse_with_options(options, utf8.constData(), static_cast<std::size_t>(utf8.size()));
+    }
+    t_parsing = budget;
+    GumboOutput* output =
+        gumbo_parse_with_options(options, utf8.constData(), static_cast<std::size_t>(utf8.size()));
+    t_parsing = nullptr;
+    return output;
 }
 
 // Counted in the UTF-8 text: "<" and the letters are single bytes there.
@@ -236,6 +255,22 @@ void writeMarkup(const HtmlNode& scope, bool withScope, QString& out)
 }
 
 } // namespace HtmlDocumentParsing
+
+// Gumbo checks its own state with assert(), and the library is built with the checks on: odd
+// input (HTML inside MathML inside a body fragment, then an end tag of the body) fails one, and
+// a feed's description would end the program. While gumbo parses on this thread, a failed check
+// abandons that parse as an exhausted budget does; anywhere else it ends the program as the C
+// library's own does.
+extern "C" void __assert_fail(const char* assertion, const char* file, unsigned int line,
+                              const char* function) noexcept
+{
+    if (HtmlDocumentParsing::WorkBudget* budget = HtmlDocumentParsing::t_parsing) {
+        budget->checkFailed = true;
+        std::longjmp(budget->escape, 1);
+    }
+    std::fprintf(stderr, "%s:%u: %s: Assertion `%s' failed.\n", file, line, function, assertion);
+    std::abort();
+}
 
 // ---------------------------------------------------------------------------------------------
 // HtmlNode
@@ -457,6 +492,7 @@ struct HtmlDocument::Tree
     std::deque<HtmlNode> nodes;
     HtmlNode* root = nullptr;
     HtmlNode* body = nullptr;
+    bool deepPartCut = false;
 
     HtmlNode* make(HtmlNode::Kind kind)
     {
@@ -567,28 +603,54 @@ HtmlNode* HtmlDocument::body() const
     return m_tree->body;
 }
 
-std::optional<HtmlDocument> HtmlDocument::Parse(const QString& html, const HtmlParseLimits& limits)
+bool HtmlDocument::deepPartCut() const
 {
-    return parse(html.toUtf8(), limits, false);
+    return m_tree->deepPartCut;
 }
 
-std::optional<HtmlDocument> HtmlDocument::ParseUtf8(const QByteArray& utf8, const HtmlParseLimits& limits)
+std::optional<HtmlDocument> HtmlDocument::Parse(const QString& html, const HtmlParseLimits& limits,
+                                                HtmlRefusal* refusal)
 {
-    return parse(utf8, limits, false);
+    return parse(html.toUtf8(), limits, false, refusal);
 }
 
-std::optional<HtmlDocument> HtmlDocument::ParseFragment(const QString& html, const HtmlParseLimits& limits)
+std::optional<HtmlDocument> HtmlDocument::ParseUtf8(const QByteArray& utf8, const HtmlParseLimits& limits,
+                                                    HtmlRefusal* refusal)
 {
-    return parse(html.toUtf8(), limits, true);
+    return parse(utf8, limits, false, refusal);
 }
 
-std::optional<HtmlDocument> HtmlDocument::parse(const QByteArray& utf8, const HtmlParseLimits& limits,
-                                                bool fragment)
+std::optional<HtmlDocument> HtmlDocument::ParseFragment(const QString& html, const HtmlParseLimits& limits,
+                                                        HtmlRefusal* refusal)
 {
-    if (limits.maxUtf8Bytes >= 0 && utf8.size() > limits.maxUtf8Bytes)
+    return parse(html.toUtf8(), limits, true, refusal);
+}
+
+std::optional<HtmlDocument> HtmlDocument::parse(const QByteArray& whole, const HtmlParseLimits& limits,
+                                                bool fragment, HtmlRefusal* refusal)
+{
+    const auto refuse = [refusal](HtmlRefusal why) -> std::optional<HtmlDocument> {
+        if (refusal)
+            *refusal = why;
         return std::nullopt;
-    if (limits.maxStartTags >= 0 && HtmlDocumentParsing::countStartTags(utf8) > limits.maxStartTags)
-        return std::nullopt;
+    };
+    if (refusal)
+        *refusal = HtmlRefusal::None;
+    if (limits.maxUtf8Bytes >= 0 && whole.size() > limits.maxUtf8Bytes)
+        return refuse(HtmlRefusal::TooLarge);
+    if (limits.maxStartTags >= 0 && HtmlDocumentParsing::countStartTags(whole) > limits.maxStartTags)
+        return refuse(HtmlRefusal::TooManyStartTags);
+    const qint64 mostWork =
+        limits.nestingWorkFloor + HtmlDocumentParsing::kNestingWorkPerInputByte * whole.size();
+    const HtmlNesting::Reach nesting =
+        HtmlNesting::Measure(whole, fragment ? HtmlNesting::Text::Fragment : HtmlNesting::Text::Document,
+                             limits.maxDepth, mostWork);
+    if (nesting.work > mostWork)
+        return refuse(HtmlRefusal::TooCostly);
+    if (nesting.tooDeep() && !limits.cutTooDeep)
+        return refuse(HtmlRefusal::TooDeep);
+    // The part before the first element too deep, whose end the parser then closes all open.
+    const QByteArray utf8 = nesting.tooDeep() ? whole.first(nesting.tooDeepAt) : whole;
 
     HtmlDocumentParsing::WorkBudget budget;
     budget.limitBytes = HtmlDocumentParsing::kWorkBytesFloor +
@@ -605,9 +667,10 @@ std::optional<HtmlDocument> HtmlDocument::parse(const QByteArray& utf8, const Ht
     }
     GumboOutput* output = HtmlDocumentParsing::parseWithinBudget(&options, utf8, &budget);
     if (!output)
-        return std::nullopt;
+        return refuse(budget.checkFailed ? HtmlRefusal::ParserFailed : HtmlRefusal::TooCostly);
 
     auto tree = std::make_unique<Tree>();
+    tree->deepPartCut = nesting.tooDeep();
     tree->root = tree->make(HtmlNode::Kind::Document);
     if (fragment) {
         // The parser puts the piece's nodes under an HTML element of its own.

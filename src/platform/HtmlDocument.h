@@ -101,12 +101,31 @@ private:
 
 // Bounds a caller sets for text it does not trust; beyond them HtmlDocument does not parse it.
 // Whatever the bounds, a text whose tree would cost the parser far more memory than the text's
-// own size (formatting elements cloned over and over) is refused. Deep nesting costs time
-// rather than memory (every tag searches the open elements): the start-tag bound caps it.
+// own size (formatting elements cloned over and over), or whose nesting would cost it far more
+// time (many tags search the elements open around them; see HtmlNesting), is refused.
 struct HtmlParseLimits
 {
     qsizetype maxUtf8Bytes = -1; // -1: any size
     int maxStartTags = -1;       // "<" followed by a letter, wherever it stands; -1: any number
+    int maxDepth = -1;           // elements open inside one another (HtmlNesting); -1: any depth
+    // With maxDepth: the text is parsed up to the first element deeper than it rather than
+    // refused (HtmlDocument::deepPartCut tells).
+    bool cutTooDeep = false;
+    // What the nesting may cost the parser (HtmlNesting's work) in a text of any size; every
+    // byte of the text allows sixteen more. A caller that parses many small texts for one
+    // page sets it lower.
+    qint64 nestingWorkFloor = 4 * 1024 * 1024;
+};
+
+// Why a text was not parsed.
+enum class HtmlRefusal
+{
+    None,
+    TooLarge,         // maxUtf8Bytes
+    TooManyStartTags, // maxStartTags
+    TooDeep,          // maxDepth
+    TooCostly,        // its nesting or its tree would cost the parser far more than its size
+    ParserFailed,     // the parser's own check of its state failed on it
 };
 
 // An HTML text (UTF-8 inside) parsed by the HTML5 rules into a tree of HtmlNode, as a browser
@@ -115,12 +134,16 @@ class HtmlDocument
 {
 public:
     // A whole document: the root node holds the HTML element, which holds HEAD and BODY.
-    static std::optional<HtmlDocument> Parse(const QString& html, const HtmlParseLimits& limits = {});
+    // refusal (when given) says why when there is none.
+    static std::optional<HtmlDocument> Parse(const QString& html, const HtmlParseLimits& limits = {},
+                                             HtmlRefusal* refusal = nullptr);
     // The same for a text that is UTF-8 already (a file's bytes), without a copy of it.
-    static std::optional<HtmlDocument> ParseUtf8(const QByteArray& utf8, const HtmlParseLimits& limits = {});
+    static std::optional<HtmlDocument> ParseUtf8(const QByteArray& utf8, const HtmlParseLimits& limits = {},
+                                                 HtmlRefusal* refusal = nullptr);
     // A piece of a page's body (a description, a cell): the root holds one BODY element with the
     // piece's nodes as its children.
-    static std::optional<HtmlDocument> ParseFragment(const QString& html, const HtmlParseLimits& limits = {});
+    static std::optional<HtmlDocument> ParseFragment(const QString& html, const HtmlParseLimits& limits = {},
+                                                     HtmlRefusal* refusal = nullptr);
 
     HtmlDocument(HtmlDocument&&) noexcept;
     HtmlDocument& operator=(HtmlDocument&&) noexcept;
@@ -129,12 +152,14 @@ public:
     HtmlNode& root() const;
     // The BODY element; nullptr when the document has none (a frameset page).
     HtmlNode* body() const;
+    // The text went deeper than HtmlParseLimits::maxDepth and was parsed only up to there.
+    bool deepPartCut() const;
 
 private:
     struct Tree;
     explicit HtmlDocument(std::unique_ptr<Tree> tree);
     static std::optional<HtmlDocument> parse(const QByteArray& utf8, const HtmlParseLimits& limits,
-                                             bool fragment);
+                                             bool fragment, HtmlRefusal* refusal);
 
     std::unique_ptr<Tree> m_tree;
 };

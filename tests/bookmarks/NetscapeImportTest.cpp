@@ -276,3 +276,39 @@ TEST(NetscapeImportTest, OurOwnNetscapeExportImportsBack)
     EXPECT_EQ(ArchiveOutline(imported), ArchiveOutline(archive.oDOMDoc()));
     EXPECT_EQ(ArchiveOutline(imported).size(), 5);
 }
+
+TEST(NetscapeImportTest, FilesNestedTooDeepAreRefusedBeforeTheyAreParsed)
+{
+    TempHome home;
+    const auto folders = [](int count) -> QByteArray {
+        return "<DL><p>" + QByteArray("<DT><H3>F</H3><DL><p>").repeated(count) +
+               "<DT><A HREF=\"http://deep.example/\">deep</A>";
+    };
+    // Every folder opens two elements; the outer list and the bookmark three more.
+    const int mostFolders = (kDeepestNesting - 3) / 2;
+    struct Case
+    {
+        const char* what;
+        QByteArray html;
+        const char* refusal; // empty: read
+    };
+    const Case cases[] = {
+        {"folders just under the bound", folders(mostFolders - 1), ""},
+        {"folders at the bound", folders(mostFolders), ""},
+        {"folders above the bound", folders(mostFolders + 1), "levels deep"},
+        {"deep in unusual tags", folders(10) + QByteArray("<blockquote><x-y>").repeated(kDeepestNesting / 2),
+         "levels deep"},
+        {"lists never closed", QByteArray("<DL>").repeated(kDeepestNesting + 1), "levels deep"},
+        {"a crowd of bookmarks deep down",
+         folders(mostFolders - 100) + QByteArray("<DT><A HREF=x>y</A>").repeated(50000), "far beyond"},
+    };
+    const QString page = home.path() + QStringLiteral("/deep.html");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFile(page, c.html);
+        QString failure;
+        const std::optional<HtmlDocument> read = ReadBookmarkPage(page, &failure);
+        EXPECT_EQ(read.has_value(), *c.refusal == '\0');
+        EXPECT_TRUE(failure.contains(QString::fromLatin1(c.refusal))) << failure.toStdString();
+    }
+}

@@ -89,6 +89,7 @@ TEST(SearchEngineDocument, WithoutHeadersOrWithoutFormsThereIsNoEngine)
         {"forms without headers", "<form action='http://a.test/'></form>"},
         {"the blank page", ""},
         {"no HTML at all", "\x01\x02 plain"},
+        {"the engines nested too deep to parse", QByteArray("<div>").repeated(128) + kFourEngines},
     };
     for (const auto& c : cases) {
         EXPECT_TRUE(SearchEngineDocument::FromBytes(c.page).Engines().isEmpty()) << c.name;
@@ -96,6 +97,10 @@ TEST(SearchEngineDocument, WithoutHeadersOrWithoutFormsThereIsNoEngine)
     }
     EXPECT_TRUE(SearchEngineDocument().Engines().isEmpty());
     EXPECT_EQ(SearchEngineDocument().FormIconUrl(0), " ");
+    // Nested deep, but not too deep: the engines are read.
+    EXPECT_EQ(
+        SearchEngineDocument::FromBytes(QByteArray("<div>").repeated(120) + kFourEngines).Engines().size(),
+        4);
 }
 
 TEST(SearchEngineDocument, ReadsUtf8AndWindows1252Files)

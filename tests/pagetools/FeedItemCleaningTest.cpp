@@ -250,13 +250,51 @@ TEST(FeedItemCleaning, DescriptionsBeyondTheBoundsComeBackAsEscapedText)
     const QString fewerTags = QString("<b>x</b>").repeated(4096);
     EXPECT_EQ(SanitizeFeedHtml(fewerTags, kTarget, FeedItemSwitches{}), fewerTags);
 
+    // One that fails the parser's own checks ends no program.
+    const QString failing = "<math><html><mtext><select></select></body>";
+    EXPECT_EQ(SanitizeFeedHtml(failing, kTarget, FeedItemSwitches{}), AppInit::HtmlEscape(failing));
+
     const QString large = "<b>big</b>" + QString(256 * 1024, 'x');
     EXPECT_EQ(SanitizeFeedHtml(large, kTarget, FeedItemSwitches{}), AppInit::HtmlEscape(large));
 
-    // Few tags, but formatting elements left open and cloned again for every list item.
+    // Few tags, but formatting elements left open and cloned again for every list item (fewer
+    // than nest too deep, which is cut instead).
     QString clones = "<li>";
-    for (int i = 0; i < 1000; ++i)
+    for (int i = 0; i < 200; ++i)
         clones += QString("<b id=%1>").arg(i);
     clones += QString("</li><li>x").repeated(1000);
     EXPECT_EQ(SanitizeFeedHtml(clones, kTarget, FeedItemSwitches{}), AppInit::HtmlEscape(clones));
+}
+
+TEST(FeedItemCleaning, DescriptionsNestedTooDeepAreCutWithANote)
+{
+    using FeedItemCleaning::kDeepestMarkup;
+    const QString note = "<p><i>(The rest of this description nests its elements more than " +
+                         QString::number(kDeepestMarkup) + " levels deep and is not shown.)</i></p>";
+    const auto nested = [](const QString& open, int count, const QString& close) -> QString {
+        return "before " + open.repeated(count) + "inside" + close.repeated(count) + " after";
+    };
+    struct Case
+    {
+        const char* what;
+        QString description;
+        bool cut;
+    };
+    const Case cases[] = {
+        {"just under the bound", nested("<div>", kDeepestMarkup - 1, "</div>"), false},
+        {"at the bound", nested("<div>", kDeepestMarkup, "</div>"), false},
+        {"above the bound", nested("<div>", kDeepestMarkup + 1, "</div>"), true},
+        {"deep in unusual tags", nested("<blockquote><x-tag>", kDeepestMarkup / 2 + 1, ""), true},
+        {"deep in unclosed formatting", nested("<b><i>", kDeepestMarkup / 2 + 1, ""), true},
+        {"unclosed list items stay shallow", "before <ul>" + QString("<li>inside").repeated(1000) + " after",
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString cleaned = SanitizeFeedHtml(c.description, kTarget, FeedItemSwitches{});
+        EXPECT_TRUE(cleaned.startsWith("before ")) << cleaned.left(80).toStdString();
+        EXPECT_EQ(cleaned.endsWith(note), c.cut);
+        EXPECT_EQ(cleaned.contains("inside"), !c.cut);
+        EXPECT_EQ(cleaned.contains(" after"), !c.cut);
+    }
 }

@@ -228,3 +228,67 @@ TEST(HtmlDocument, RefusesTextBeyondItsLimitsOrTheParsersWorkBudget)
     ASSERT_TRUE(big.has_value());
     EXPECT_EQ(big->root().descendantElements(u"A").size(), 20000u);
 }
+
+TEST(HtmlDocument, RefusesOrCutsTextNestedDeeperThanItsBound)
+{
+    constexpr int kBound = 50;
+    struct Case
+    {
+        const char* what;
+        QString html;
+        bool tooDeep;
+    };
+    const Case cases[] = {
+        {"just under the bound", QString("<div>").repeated(kBound - 1) + "end", false},
+        {"at the bound", QString("<div>").repeated(kBound) + "end", false},
+        {"above the bound", QString("<div>").repeated(kBound + 1) + "end", true},
+        {"deep in unusual tags", QString("<svg><foreignObject><custom-tag>").repeated(kBound / 3 + 1) + "end",
+         true},
+        {"deep in unclosed formatting", QString("<b><i id=1>").repeated(kBound / 2 + 1) + "end", true},
+        {"deep in tables", QString("<table><tr><td>").repeated(kBound / 4 + 1) + "end", true},
+        {"wide in unclosed tags",
+         "<ul>" + QString("<li><p>x").repeated(1000) + "</ul><dl>" + QString("<dt>x<dd><p>y").repeated(1000) +
+             "end",
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HtmlRefusal refusal = HtmlRefusal::None;
+        const auto refused = HtmlDocument::ParseFragment(c.html, {.maxDepth = kBound}, &refusal);
+        EXPECT_EQ(refused.has_value(), !c.tooDeep);
+        EXPECT_EQ(refusal, c.tooDeep ? HtmlRefusal::TooDeep : HtmlRefusal::None);
+
+        // Cut instead: what stands before the first element too deep is kept.
+        const auto cut = HtmlDocument::ParseFragment(c.html, {.maxDepth = kBound, .cutTooDeep = true});
+        ASSERT_TRUE(cut.has_value());
+        EXPECT_EQ(cut->deepPartCut(), c.tooDeep);
+        EXPECT_EQ(cut->body()->RenderedText().isEmpty(), c.tooDeep);
+    }
+}
+
+TEST(HtmlDocument, RefusesNestingThatWouldCostTheParserFarMoreThanItsSize)
+{
+    // A thousand levels with a crowd of paragraphs at the bottom: each searches the levels
+    // above it. The same number of bytes laid out flat parses.
+    const QString paragraphs = QString("<p>a few words of text").repeated(20000);
+    const QString crowded = QString("<div>").repeated(1000) + paragraphs;
+    HtmlRefusal refusal = HtmlRefusal::None;
+    EXPECT_FALSE(HtmlDocument::Parse(crowded, {}, &refusal).has_value());
+    EXPECT_EQ(refusal, HtmlRefusal::TooCostly);
+    const QString flat = QString("<div></div>").repeated(1000 * 5 / 11) + paragraphs;
+    EXPECT_TRUE(HtmlDocument::Parse(flat, {}, &refusal).has_value());
+    EXPECT_EQ(refusal, HtmlRefusal::None);
+}
+
+TEST(HtmlDocument, TextThatFailsTheParsersOwnChecksIsRefusedAndTheProgramGoesOn)
+{
+    // HTML inside MathML inside a body fragment, then the body's end tag: gumbo's assert fails.
+    HtmlRefusal refusal = HtmlRefusal::None;
+    EXPECT_FALSE(HtmlDocument::ParseFragment("<math><html><mtext><select></select></body>", {}, &refusal));
+    EXPECT_EQ(refusal, HtmlRefusal::ParserFailed);
+    // The next parse on the thread is an ordinary one.
+    const auto next = HtmlDocument::ParseFragment("<p>after</p>", {}, &refusal);
+    ASSERT_TRUE(next.has_value());
+    EXPECT_EQ(next->body()->RenderedText(), "after");
+    EXPECT_EQ(refusal, HtmlRefusal::None);
+}

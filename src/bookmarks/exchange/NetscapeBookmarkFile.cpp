@@ -224,10 +224,24 @@ std::optional<HtmlDocument> ReadBookmarkPage(const QString& path, QString* failu
     const QByteArray bytes = file.read(std::min(file.size(), kLargestFile));
     if (!file.atEnd())
         return fail(QStringLiteral("%1 grew while it was read").arg(path));
-    std::optional<HtmlDocument> page = HtmlDocument::ParseUtf8(BookmarkPageUtf8(bytes));
-    if (!page)
+    HtmlRefusal refusal = HtmlRefusal::None;
+    std::optional<HtmlDocument> page =
+        HtmlDocument::ParseUtf8(BookmarkPageUtf8(bytes), {.maxDepth = kDeepestNesting}, &refusal);
+    if (page)
+        return page;
+    switch (refusal) {
+    case HtmlRefusal::TooDeep:
+        return fail(QStringLiteral("%1 was not read: its elements nest more than %2 levels deep (two for "
+                                   "every folder)")
+                        .arg(path)
+                        .arg(kDeepestNesting));
+    case HtmlRefusal::TooCostly:
+        return fail(QStringLiteral("%1 was not read: it nests or repeats its elements far beyond what a "
+                                   "bookmark file of its size needs")
+                        .arg(path));
+    default:
         return fail(QStringLiteral("%1 could not be parsed as HTML").arg(path));
-    return page;
+    }
 }
 
 int CountAnchors(const HtmlDocument& page)

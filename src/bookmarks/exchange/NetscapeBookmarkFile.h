@@ -19,6 +19,10 @@ namespace NetscapeBookmarkFile {
 
 // The largest file imported; a larger one is refused before it is read.
 inline constexpr qint64 kLargestFile = qint64(256) * 1024 * 1024;
+// The most elements a file may open inside one another (every folder opens two, its DT and its
+// DL): a real export nests a few dozen, and the parser's time grows with the square of the
+// nesting. A deeper file is refused before it is parsed.
+inline constexpr int kDeepestNesting = 1000;
 
 // The file's text: a byte-order mark decides, else a META charset near the top, else UTF-8
 // when the bytes are valid UTF-8, else Windows-1252 (what this program's own export wrote
@@ -28,8 +32,8 @@ QString DecodeBookmarkPage(const QByteArray& bytes);
 // already, so that a large file is not copied twice over.
 QByteArray BookmarkPageUtf8(const QByteArray& bytes);
 
-// Reads and parses the file; none when it cannot be read, is larger than kLargestFile, or the
-// parser refuses it. failure (when given) then says why.
+// Reads and parses the file; none when it cannot be read, is larger than kLargestFile, nests
+// deeper than kDeepestNesting, or the parser refuses it. failure (when given) then says why.
 std::optional<HtmlDocument> ReadBookmarkPage(const QString& path, QString* failure = nullptr);
 
 // Every A element of the body: the most bookmarks the file can give.

@@ -68,7 +68,9 @@ TEST_F(AddressBoxTest, AFocusByAKeyOrAsTheWindowsFirstSelectsTheWholeAddressACli
     fresh.SetAdressText("about:blank");
     AddressBox& box = *fresh.txtAdresstext;
     QLineEdit& field = *box.lineEdit();
-    const auto wholeSelected = [&] { return !field.text().isEmpty() && field.selectedText() == field.text(); };
+    const auto wholeSelected = [&] {
+        return !field.text().isEmpty() && field.selectedText() == field.text();
+    };
     box.setFocus(Qt::OtherFocusReason);
     EXPECT_TRUE(wholeSelected());
     QTest::keyClicks(&box, "x");

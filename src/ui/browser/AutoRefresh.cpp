@@ -3,13 +3,12 @@
 #include "app/ErrorLog.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ModalDialog.h"
+#include "platform/ui/WindowPlacement.h"
 #include "platform/web/AbstractWebBrowserControl.h"
 #include "ui/browser/BrowserHost.h"
 #include "ui/browser/frmBrowser.h"
 #include "ui/browser/frmRefresh.h"
 #include "ui/services/Services.h"
-
-#include <QScreen>
 
 #include <algorithm>
 #include <exception>
@@ -25,16 +24,7 @@ void AutoRefresh::SetRefreshInterval()
 {
     frmRefresh dialog(m_seconds, &m_window);
     // Centred on the window it sets, kept on the window's screen.
-    QRect placed(QPoint(), dialog.size());
-    placed.moveCenter(QRect(m_window.mapToGlobal(QPoint(0, 0)), m_window.size()).center());
-    if (const QScreen* screen = m_window.screen()) {
-        const QRect available = screen->availableGeometry();
-        placed.moveLeft(std::max(
-            available.left(), std::min(placed.left(), available.x() + available.width() - placed.width())));
-        placed.moveTop(std::max(
-            available.top(), std::min(placed.top(), available.y() + available.height() - placed.height())));
-    }
-    dialog.move(placed.topLeft());
+    dialog.move(CentredOn(m_window, dialog.size()));
     ModalDialog::RunModal(dialog);
     SetSeconds(dialog.Seconds());
 }

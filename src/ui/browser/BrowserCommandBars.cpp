@@ -190,6 +190,9 @@ void BrowserCommandBars::CreateAdressbar()
 {
     m_adressbar->addWidget(new QLabel(UIText(610), m_adressbar));
     m_addressBox->setEditable(true);
+    // Enter goes to exactly what was typed: an editable box's own completion would put the rest
+    // of a remembered address behind the typing, and Enter would take that instead.
+    m_addressBox->setCompleter(nullptr);
     m_addressBox->setInsertPolicy(QComboBox::NoInsert);
     m_addressBox->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_addressBox->setMinimumWidth(kAddressBoxMinWidth);

@@ -174,7 +174,7 @@ void frmBrowser::Form_Load()
     focusAddress->setContext(Qt::WidgetWithChildrenShortcut);
     connect(focusAddress, &QShortcut::activated, this, [this] {
         if (CMDAdressbar->isVisibleTo(this))
-            txtAdresstext->setFocus();
+            txtAdresstext->FocusWholeAddress(Qt::ShortcutFocusReason);
     });
 
     auto* bothBars = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F11), this);
@@ -509,7 +509,7 @@ void frmBrowser::NavigateAsPage(const QString& sUrl)
 void frmBrowser::FocusAddressBox()
 {
     if (CMDAdressbar && !CMDAdressbar->isHidden())
-        txtAdresstext->setFocus();
+        txtAdresstext->FocusWholeAddress(Qt::OtherFocusReason);
 }
 
 bool frmBrowser::IsFolder() const
@@ -591,7 +591,7 @@ void frmBrowser::Form_OLEDragDrop(const QMimeData* data)
 
 void frmBrowser::SetAdressText(const QString& sT)
 {
-    txtAdresstext->setEditText(sT);
+    txtAdresstext->ShowAddress(sT);
     txtAdresstext->setToolTip(sLockText);
     m_goButton->setToolTip(UIText(623) + ": " + txtAdresstext->currentText());
 }
@@ -610,10 +610,7 @@ void frmBrowser::UpdateComboBoxItem(const QString& address, const QString& /*tit
     QStringList list = AddressList();
     bComboUpdating = true;
     UpdateAddressList(list, entry);
-    const QString shown = txtAdresstext->currentText();
-    txtAdresstext->clear();
-    txtAdresstext->addItems(list);
-    txtAdresstext->setEditText(shown);
+    txtAdresstext->ReplaceList(list);
 }
 
 // ---------------------------------------------------------------- bars

@@ -176,6 +176,8 @@ QWidget* frmEinstell::BuildGeneralPage()
     grid->addWidget(new QLabel(UIText(702)), 3, 0);
     Text3 = new QComboBox;
     Text3->setEditable(true);
+    // What is typed is the command stored: a completion from the list must not take its place.
+    Text3->setCompleter(nullptr);
     Text3->setInsertPolicy(QComboBox::NoInsert);
     BindField(F::Text3, Text3->lineEdit(), F::kUrlLimit);
     grid->addWidget(Text3, 3, 1);

@@ -438,7 +438,7 @@ frmBrowser* MDIForm1::CreateBrowser(const QString& /*sParent*/, bool bNoToolbar,
         const QString address =
             !startingAddress.isEmpty() ? startingAddress : (m_prefer ? m_prefer->HomeUrl() : QString());
         window->StartingAddress = address;
-        window->txtAdresstext->setEditText(address);
+        window->txtAdresstext->ShowAddress(address);
 
         if (bNoToolbar) {
             window->SetToolVisible(false);

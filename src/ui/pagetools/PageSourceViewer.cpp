@@ -61,6 +61,7 @@ void PageSourceViewer::FetchSource(frmBrowser& window, const QVariant& answer)
     if (m_download->Busy() != 0)
         m_download->Cancel();
     m_address = address;
+    m_window = &window;
     m_download->Start(address, 1, PageSourceRules::GetUrlName(address));
 }
 
@@ -72,7 +73,8 @@ void PageSourceViewer::SourceLoaded()
     QStringList arguments = QProcess::splitCommand(command);
     // The viewer gets the file as one argument: never a shell, never the program for web pages.
     if (arguments.isEmpty()) {
-        PageSourceWindow::Show(path, m_address, m_owner);
+        // Over the window the page was in, unless that has closed since.
+        PageSourceWindow::Show(path, m_address, m_owner, m_window);
         return;
     }
     const QString program = arguments.takeFirst();

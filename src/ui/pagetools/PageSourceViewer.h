@@ -33,6 +33,8 @@ private:
     // The main window's download control for sources (its child), made with the first command.
     QPointer<AbstractDownloadControl> m_download;
     QPointer<QWidget> m_owner;
+    // The window whose page's source is being fetched: its source window stands over it.
+    QPointer<frmBrowser> m_window;
     // The address of the source being fetched.
     QString m_address;
 };

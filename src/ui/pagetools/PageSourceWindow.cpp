@@ -1,5 +1,7 @@
 #include "ui/pagetools/PageSourceWindow.h"
 
+#include "platform/ui/WindowPlacement.h"
+
 #include <QFile>
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -37,9 +39,14 @@ PageSourceWindow::PageSourceWindow(const QString& filePath, const QString& addre
         resize(screen->availableSize() * 2 / 3);
 }
 
-PageSourceWindow* PageSourceWindow::Show(const QString& filePath, const QString& address, QWidget* owner)
+PageSourceWindow* PageSourceWindow::Show(const QString& filePath, const QString& address, QWidget* owner,
+                                         const QWidget* pageWindow)
 {
     auto* window = new PageSourceWindow(filePath, address, owner);
+    // A window of its own, which the window manager would put anywhere (at the screen's corner,
+    // over the menu bar): it belongs over the page it shows.
+    if (const QWidget* over = pageWindow ? pageWindow : owner)
+        window->move(CentredOn(*over, window->size()));
     window->show();
     window->raise();
     window->activateWindow();

@@ -14,6 +14,8 @@ public:
     // with the page's address.
     PageSourceWindow(const QString& filePath, const QString& address, QWidget* owner);
 
-    // Opens the window on the file and brings it to the front.
-    static PageSourceWindow* Show(const QString& filePath, const QString& address, QWidget* owner);
+    // Opens the window on the file, centred on the window the page was shown in (kept on its
+    // screen; on the owner without one), and brings it to the front.
+    static PageSourceWindow* Show(const QString& filePath, const QString& address, QWidget* owner,
+                                  const QWidget* pageWindow);
 };

@@ -53,6 +53,7 @@ public:
     // Shows a page the program made as a write into the window's blank page (no session or
     // history entry); worldScript runs in the program's own script world once it is ready.
     virtual void WriteGeneratedPage(const QString& html, const QString& worldScript) = 0;
-    // The keyboard focus into the address box, when the address bar is shown.
+    // The keyboard focus into the address box, its whole address selected, when the address bar
+    // is shown.
     virtual void FocusAddressBox() = 0;
 };

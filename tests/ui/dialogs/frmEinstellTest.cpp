@@ -274,4 +274,24 @@ TEST_F(frmEinstellTest, TheMailProgramListOffersTheMailLaunchersAndAsksBeforeItC
     EXPECT_EQ(prefer->MailClient(), "old-mailer");
 }
 
+// The list offers the launchers, but what is typed is the program: Enter stores it as typed,
+// not a listed name that begins the same way, and asks nothing.
+TEST_F(frmEinstellTest, AMailProgramTypedIsStoredAsTypedNotCompletedFromTheList)
+{
+    writeFile(QDir(qEnvironmentVariable("XDG_DATA_HOME")).filePath("applications/first.desktop"),
+              "[Desktop Entry]\nName=First Mail\nMimeType=x-scheme-handler/mailto;\nExec=mailer %u\n");
+    makeForm();
+    runSettings([&](frmEinstell& dialog) {
+        ASSERT_GE(dialog.Text3->findText("First Mail"), 0);
+        EXPECT_EQ(dialog.Text3->completer(), nullptr);
+        dialog.Text3->setEditText(QString());
+        dialog.Text3->setFocus();
+        QTest::keyClicks(dialog.Text3, "first");
+        EXPECT_EQ(dialog.Text3->currentText(), "first");
+        QTest::keyClick(dialog.Text3, Qt::Key_Return);
+    });
+    EXPECT_TRUE(dialogs.shown().isEmpty());
+    EXPECT_EQ(prefer->MailClient(), "first");
+}
+
 } // namespace

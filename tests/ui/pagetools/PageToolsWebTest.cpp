@@ -13,9 +13,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QScreen>
 #include <QToolBar>
 #include <QUrlQuery>
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -215,7 +217,8 @@ TEST_F(PageToolsWebTest,
                               "<body>Gr\xfc\xdf"
                               "e</body></html>";
     server.setPage("/page.html", source);
-    ASSERT_TRUE(openLoaded("/page.html"));
+    frmBrowser* window = openLoaded("/page.html");
+    ASSERT_TRUE(window);
     const auto sourceWindows = [] {
         QList<PageSourceWindow*> windows;
         for (QWidget* widget : QApplication::topLevelWidgets()) {
@@ -231,6 +234,18 @@ TEST_F(PageToolsWebTest,
     EXPECT_EQ(shown->toPlainText(), QString::fromLatin1(source)); // the two letters are the same in Latin-1
     EXPECT_EQ(shown->windowTitle(), "Source of " + server.url("/page.html"));
     EXPECT_TRUE(shown->isReadOnly());
+    // It stands centred on the window the page is in, as far as the screen lets it.
+    const QRect available = shown->screen()->availableGeometry();
+    const QRect placed = shown->geometry();
+    EXPECT_TRUE(available.contains(placed));
+    const QPoint pageCentre = QRect(window->mapToGlobal(QPoint(0, 0)), window->size()).center();
+    const QPoint expected(std::clamp(pageCentre.x(), available.left() + placed.width() / 2,
+                                     available.right() - placed.width() / 2),
+                          std::clamp(pageCentre.y(), available.top() + placed.height() / 2,
+                                     available.bottom() - placed.height() / 2));
+    EXPECT_LE((placed.center() - expected).manhattanLength(), 2)
+        << placed.center().x() << "," << placed.center().y() << " for " << expected.x() << ","
+        << expected.y();
     EXPECT_TRUE(dialogs.shown().isEmpty());
     EXPECT_TRUE(desktop->argumentsOf("terminal-editor").isEmpty());
     shown->close();

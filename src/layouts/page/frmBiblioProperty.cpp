@@ -87,6 +87,7 @@ frmBiblioProperty::frmBiblioProperty(LinkLibraryPage& page, Prefer& prefer, QWid
 
     // The load.
     bCancelled = true;
+    bFileChanged = false;
     ApplyLanguageTexts();
     Text1->setText(m_prefer.BiblioFile().trimmed());
     (m_prefer.OpenInNewWin() != 0 ? Option2 : Option1)->setChecked(true);
@@ -165,15 +166,15 @@ void frmBiblioProperty::Form_Unload()
     if (m_unloaded)
         return;
     m_unloaded = true;
+    bFileChanged = Text1->text().trimmed() != m_prefer.BiblioFile().trimmed();
     if (!bCancelled) {
         m_prefer.setBiblioFile(Text1->text());
         m_prefer.setOpenInNewWin(Option2->isChecked() ? -1 : 0);
         m_prefer.SavePref();
     }
-    // OK reads the library again even under the same address: the file may have changed since,
-    // and the page offers no other way to read it again. A failed load is tried again however
-    // the dialog closes, also when the page's showing has since cleared bBiblioReset.
-    if (m_page.bBiblioReset || m_page.bBiblioLoadFailed || !bCancelled) {
+    // A failed load is tried again however the dialog closes, also when the page's showing has
+    // since cleared bBiblioReset.
+    if (m_page.bBiblioReset || m_page.bBiblioLoadFailed || (bFileChanged && !bCancelled)) {
         m_page.bBiblioReset = true;
         m_page.LoadXMLTree();
     }

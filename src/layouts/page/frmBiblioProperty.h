@@ -10,8 +10,8 @@ class QRadioButton;
 
 // The link library's configuration dialog ("Library - [Properties]"): the document (a path or
 // an address, at most 2083 characters, Browse for a local file) and whether entries open in
-// the active window or a new one. OK stores both and reads the library again; however it
-// closes, the library loads again when the last load had failed.
+// the active window or a new one. OK stores both; however it closes, the library loads again
+// when the path changed and was confirmed, or when the last load had failed.
 class frmBiblioProperty : public QDialog
 {
     Q_OBJECT
@@ -48,5 +48,7 @@ private:
     Prefer& m_prefer;
     // True until OK is pressed.
     bool bCancelled = true;
+    // The trimmed path differs from the stored one, trimmed.
+    bool bFileChanged = false;
     bool m_unloaded = false;
 };

@@ -590,8 +590,7 @@ TEST_F(LinkLibraryPageTest, ClosingTheDialogStoresAndReloadsAsItWasClosed)
         QString loaded;      // the address loaded after closing, "" for none
     };
     const QList<Case> cases = {
-        // OK reads the library again under the same address too: the file may have changed.
-        {"OK without a change", false, [](frmBiblioProperty& d) { d.Ok->click(); }, library, 0, library},
+        {"OK without a change", false, [](frmBiblioProperty& d) { d.Ok->click(); }, library, 0, ""},
         {"OK without a change after a failed load", true, [](frmBiblioProperty& d) { d.Ok->click(); },
          library, 0, library},
         {"only the option", false,
@@ -599,7 +598,7 @@ TEST_F(LinkLibraryPageTest, ClosingTheDialogStoresAndReloadsAsItWasClosed)
              d.Option2->setChecked(true);
              d.Ok->click();
          },
-         library, -1, library},
+         library, -1, ""},
         {"a new path, then Esc", false,
          [&](frmBiblioProperty& d) {
              d.Text1->setText(other);
@@ -617,7 +616,7 @@ TEST_F(LinkLibraryPageTest, ClosingTheDialogStoresAndReloadsAsItWasClosed)
              d.Text1->setText("  " + library + "  ");
              d.Ok->click();
          },
-         "  " + library + "  ", 0, library},
+         "  " + library + "  ", 0, ""},
         {"a new path with Enter in the text", false,
          [&](frmBiblioProperty& d) {
              d.Text1->setText(other);
@@ -630,7 +629,7 @@ TEST_F(LinkLibraryPageTest, ClosingTheDialogStoresAndReloadsAsItWasClosed)
              d.Option2->setFocus();
              QTest::keyClick(d.Option2, Qt::Key_Enter);
          },
-         library, -1, library},
+         library, -1, ""},
         {"Cancel", false,
          [&](frmBiblioProperty& d) {
              d.Text1->setText(other);
@@ -676,38 +675,6 @@ TEST_F(LinkLibraryPageTest, ClosingTheDialogStoresAndReloadsAsItWasClosed)
             EXPECT_EQ(prefer->OpenInNewWin(), 0);
         }
     }
-}
-
-TEST_F(LinkLibraryPageTest, OkReadsAChangedFileAgainUnderTheSameAddressCancelDoesNot)
-{
-    const QString local = QDir(AppInit::State().sDocumentsFolder).filePath("links.xml");
-    const auto library = [](const char* title) -> QByteArray {
-        return "<library><item><title>" + QByteArray(title) +
-               "</title><link>http://127.0.0.1:1/a.html</link></item></library>";
-    };
-    writeFile(local, library("Before"));
-    prefer->setBiblioFile(local);
-    showPage();
-    ASSERT_EQ(texts(), QStringList{"Before"});
-
-    // The file changes on disk while its address stays.
-    writeFile(local, library("After"));
-    const QList<std::pair<const char*, std::function<void(frmBiblioProperty&)>>> notConfirmed = {
-        {"Cancel", [](frmBiblioProperty& d) { d.Cancel->click(); }},
-        {"Esc", [](frmBiblioProperty& d) { QTest::keyClick(d.Text1, Qt::Key_Escape); }},
-        {"the close box", [](frmBiblioProperty& d) { d.close(); }},
-    };
-    for (const auto& [name, closing] : notConfirmed) {
-        SCOPED_TRACE(name);
-        QSignalSpy loads(page()->Loader(), &AbstractXmlLoader::onreadystatechange);
-        withDialog(closing);
-        settle();
-        EXPECT_TRUE(loads.isEmpty()) << "nothing is read";
-        EXPECT_EQ(texts(), QStringList{"Before"});
-    }
-    completing([&] { withDialog([](frmBiblioProperty& dialog) { dialog.Ok->click(); }); });
-    EXPECT_EQ(texts(), QStringList{"After"});
-    EXPECT_EQ(storedSettings()->BiblioFile(), local);
 }
 
 TEST_F(LinkLibraryPageTest, DefaultOffersThePlaceholderAndTheActiveWindow)

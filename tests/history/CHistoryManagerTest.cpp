@@ -135,6 +135,27 @@ TEST_F(CHistoryManagerTest, InitHistoryMakesTodaysFileOrReadsIt)
     EXPECT_EQ(later.DayDocument().selectNodes("//item").size(), 1);
 }
 
+// A day file another program wrote in Latin-1, with a line break before its declaration: its
+// titles keep their accents when the day is read, and are written back in UTF-8.
+TEST_F(CHistoryManagerTest, ALatinOneDayFileWithALineBreakBeforeItsDeclarationKeepsItsTitles)
+{
+    writeFile(file("13.12.2025"),
+              "\r\n<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<vtx version=\"1.0\">"
+              "<item><title>Caf\xe9 M\xfcller</title><link urlkey=\"" +
+                  CHASHA1::MD5("http://a/").toLatin1() +
+                  "\" urltime=\"09:00:00\" toolbar=\"1\" adressbar=\"1\" "
+                  "type=\"\">http://a/</link></item></vtx>");
+    manager.InitHistory(folder);
+    visit("http://b/");
+    manager.SaveHistory();
+    EXPECT_EQ(historyItemsOf(file("13.12.2025")),
+              (QStringList{QString::fromUtf8("Caf\xc3\xa9 M\xc3\xbcller|http://a/|09:00:00|1|1|"),
+                           "T|http://b/|14:05:03|1|1|"}));
+    EXPECT_TRUE(readAll(file("13.12.2025"))
+                    .startsWith("<?xml version='1.0'?>\n<vtx version=\"1.0\"><item><title>Caf\xc3\xa9 "
+                                "M\xc3\xbcller</title>"));
+}
+
 TEST_F(CHistoryManagerTest, AVisitIsWrittenInTheDayFilesShape)
 {
     manager.InitHistory(folder);

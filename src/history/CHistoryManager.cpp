@@ -63,12 +63,42 @@ QString shownAddress(QString url)
     return url.replace(QStringLiteral("%20"), QStringLiteral(" "));
 }
 
-bool isEntryOf(const pugi::xml_node& item, const QString& url)
+// The address an entry must have to be taken for it. Its link must show the address: a key
+// alone may name another one, since an earlier version keyed "а" (U+0430) as "0". Where the
+// address is named as its link shows it (no "%20"; the history page knows the text alone), the
+// text decides, which also finds an earlier version's entry of a non-Latin address under its
+// old key; otherwise the key must be the address's too, which tells "a%20b" from "a b".
+class EntryAddress
 {
-    const pugi::xml_node link = item.child("link");
-    return XmlDocument::attribute(link, "urlkey") == CHistoryManager::UrlKey(url) ||
-           XmlDocument::text(link) == shownAddress(url);
-}
+public:
+    explicit EntryAddress(const QString& url)
+        : m_shown(shownAddress(url)), m_namedAsShown(url == m_shown), m_key(CHistoryManager::UrlKey(url))
+    {}
+
+    bool isLink(const pugi::xml_node& link) const
+    {
+        return XmlDocument::text(link) == m_shown &&
+               (m_namedAsShown || XmlDocument::attribute(link, "urlkey") == m_key);
+    }
+    bool isItem(const pugi::xml_node& item) const { return isLink(item.child("link")); }
+    // The first entry of the address in the document; by its key first, so that of two entries
+    // that show alike the one of the address as visited is taken. A null node when none.
+    pugi::xml_node firstItemIn(const XmlDocument& document) const
+    {
+        for (const QString& query : {urlKeyQuery(m_key), QStringLiteral("//item/link")}) {
+            for (const pugi::xml_node& link : document.selectNodes(query)) {
+                if (isLink(link))
+                    return link.parent();
+            }
+        }
+        return {};
+    }
+
+private:
+    QString m_shown;
+    bool m_namedAsShown;
+    QString m_key;
+};
 
 } // namespace
 
@@ -303,9 +333,12 @@ bool CHistoryManager::FindAndRemove(const QString& dayName, const QString& url)
         return false;
     bool removed = false;
     AppInit::RunLogged(QStringLiteral("CHistoryManager.FindAndRemove()"), [&] {
+        const EntryAddress address(url);
         QList<pugi::xml_node> items;
-        for (const pugi::xml_node& link : m_dayDoc.selectNodes(urlKeyQuery(UrlKey(url)))) {
-            if (!items.contains(link.parent()))
+        // Every link is looked at: an earlier version's entry of a non-Latin address has another
+        // key, and is the address's when it is named as its link shows it.
+        for (const pugi::xml_node& link : m_dayDoc.selectNodes(QStringLiteral("//item/link"))) {
+            if (address.isLink(link) && !items.contains(link.parent()))
                 items.append(link.parent());
         }
         // Last first, so an entry inside another is gone before its outer one.
@@ -327,18 +360,12 @@ void CHistoryManager::GetHItemInfo(const QString& dayName, int itemNumber, bool&
     if (!document.load(FilePath(dayName + QStringLiteral(".xml"))))
         return;
     pugi::xml_node item = document.selectSingleNode(itemNumberQuery(itemNumber));
-    if (item && !url.isEmpty() && !isEntryOf(item, url))
-        item = {}; // the number went to another entry since the page read the file
-    if (!item && !url.isEmpty())
-        item = document.selectSingleNode(urlKeyQuery(UrlKey(url))).parent();
-    if (!item && !url.isEmpty()) {
-        const QString shown = shownAddress(url);
-        for (const pugi::xml_node& link : document.selectNodes(QStringLiteral("//item/link"))) {
-            if (XmlDocument::text(link) == shown) {
-                item = link.parent();
-                break;
-            }
-        }
+    if (!url.isEmpty()) {
+        const EntryAddress address(url);
+        if (item && !address.isItem(item))
+            item = {}; // the number went to another entry since the page read the file
+        if (!item)
+            item = address.firstItemIn(document);
     }
     if (!item)
         return;
@@ -403,7 +430,7 @@ void CHistoryManager::TSDelHistoryItem(const QString& dayName, int itemNumber, c
         TSDelStart(dayName);
     }
     const pugi::xml_node item = m_batchDoc->selectSingleNode(itemNumberQuery(itemNumber));
-    if (!item || (!url.isEmpty() && !isEntryOf(item, url)))
+    if (!item || (!url.isEmpty() && !EntryAddress(url).isItem(item)))
         return;
     item.parent().remove_child(item);
     if (dayName + QStringLiteral(".xml") == m_dayFile)

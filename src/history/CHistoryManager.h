@@ -29,13 +29,14 @@ public:
     void setIsEdit(bool value) { m_isEdit = value; }
 
     // Fills the flags of an entry of a day from its link: by its number, and when that finds
-    // none or one of another address, by the address when one is given (its digest, else the
-    // link's text). An address names an entry by its digest or by the link's text (the address
-    // with "%20" as a blank, as the page shows it). A flag whose attribute is missing keeps the
-    // caller's value; no entry leaves all three.
+    // none or one of another address, by the address when one is given. An entry is the
+    // address's when its link's text is the address with "%20" as a blank (as the page shows
+    // it) and its key is the address's digest, or when the address is named as the link shows
+    // it. A flag whose attribute is missing keeps the caller's value; no entry leaves all three.
     void GetHItemInfo(const QString& dayName, int itemNumber, bool& toolbar, bool& adressbar, bool& rss,
                       const QString& url) const;
-    // Removes today's earlier entries of the address from oDayDoc; true when there was one.
+    // Removes today's earlier entries of the address from oDayDoc (an entry is the address's as
+    // for GetHItemInfo); true when there was one.
     bool FindAndRemove(const QString& dayName, const QString& url);
 
     // The day names the last enumeration found, in the order the folder listed them.

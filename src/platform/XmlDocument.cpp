@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <iterator>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -35,23 +36,65 @@ QString documentText(const char* text)
     return QString::fromUtf8(text);
 }
 
-// The encoding an 8-bit document's declaration names; empty when it has no declaration or names
-// none. A document in UTF-16 or UTF-32 shows its encoding by its first bytes instead.
-QByteArray declaredEncoding(const QByteArray& bytes)
+bool isXmlSpace(char c)
 {
-    // "<?xmlQ ...?>" is an instruction of another name, whose data names no encoding.
-    if (!bytes.startsWith("<?xml") || (bytes.size() > 5 && !QChar::isSpace(bytes[5]) && bytes[5] != '?'))
-        return {};
-    const qsizetype end = bytes.indexOf("?>");
-    if (end < 0)
-        return {};
-    static const QRegularExpression encoding(
-        QStringLiteral(R"(\sencoding\s*=\s*(["'])([A-Za-z0-9._:-]+)\1)"));
-    const QRegularExpressionMatch match = encoding.match(QString::fromLatin1(bytes.left(end)));
-    return match.hasMatch() ? match.captured(2).toLatin1().toLower() : QByteArray();
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
-// Encodings the parser reads by itself (and ASCII, which is UTF-8 as well).
+// What the declaration of an 8-bit document says of its encoding, its pseudo-attributes read as
+// XML reads them: a name, "=" with white space either side, a value in single or double quotes,
+// white space between them, so that text inside a value names nothing. None when the document
+// does not begin with a declaration (then a byte-order mark or the first bytes tell the
+// encoding); empty when the declaration names no encoding, names it in a form no encoding name
+// has, or does not read. White space before the declaration is allowed: it is not well-formed,
+// but a line break there is a common defect of generated feeds, and the save drops it.
+std::optional<QByteArray> declaredEncoding(const QByteArray& bytes)
+{
+    qsizetype at = 0;
+    while (at < bytes.size() && isXmlSpace(bytes[at]))
+        ++at;
+    // "<?xmlQ ...?>" is an instruction of another name.
+    if (bytes.mid(at, 5) != "<?xml" || at + 5 >= bytes.size() ||
+        (!isXmlSpace(bytes[at + 5]) && bytes[at + 5] != '?'))
+        return std::nullopt;
+    // The parser ends the declaration at the first "?>", inside a value or not.
+    const qsizetype end = bytes.indexOf("?>", at + 5);
+    if (end < 0)
+        return QByteArray();
+    const auto skipSpace = [&](qsizetype i) {
+        while (i < end && isXmlSpace(bytes[i]))
+            ++i;
+        return i;
+    };
+    std::optional<QByteArray> encoding;
+    qsizetype i = at + 5;
+    for (qsizetype next = skipSpace(i); next < end; next = skipSpace(i)) {
+        if (next == i)
+            return QByteArray(); // no white space before a pseudo-attribute
+        i = next;
+        const qsizetype nameStart = i;
+        while (i < end && !isXmlSpace(bytes[i]) && bytes[i] != '=')
+            ++i;
+        const QByteArray name = bytes.mid(nameStart, i - nameStart);
+        i = skipSpace(i);
+        if (name.isEmpty() || i == end || bytes[i] != '=')
+            return QByteArray();
+        i = skipSpace(i + 1);
+        if (i == end || (bytes[i] != '"' && bytes[i] != '\''))
+            return QByteArray();
+        const qsizetype valueEnd = bytes.indexOf(bytes[i], i + 1);
+        if (valueEnd < 0 || valueEnd > end)
+            return QByteArray();
+        if (name == "encoding" && !encoding)
+            encoding = bytes.mid(i + 1, valueEnd - i - 1);
+        i = valueEnd + 1;
+    }
+    static const QRegularExpression encodingName(QStringLiteral("^[A-Za-z0-9._:-]+$"));
+    if (!encoding || !encodingName.match(QString::fromLatin1(*encoding)).hasMatch())
+        return QByteArray();
+    return encoding->toLower();
+}
+
 // A pseudo-attribute's value as the parser reads it back: in single quotes unless it holds one,
 // every character the quotes or the instruction's end could take escaped, and the white space
 // that the parser would turn into blanks written as character references.
@@ -85,7 +128,9 @@ bool isBlankText(const pugi::xml_node& node)
     return true;
 }
 
-bool parserReadsEncoding(const QByteArray& name)
+// The names under which an 8-bit document is read as UTF-8: ASCII is UTF-8 as well, and a
+// document in UTF-16 begins with a byte-order mark or with bytes no 8-bit declaration has.
+bool isReadAsUtf8(const QByteArray& name)
 {
     static const QByteArray names[] = {"utf-8", "utf8", "us-ascii", "ascii", "utf-16", "utf16"};
     return std::find(std::begin(names), std::end(names), name) != std::end(names);
@@ -147,9 +192,14 @@ void XmlDocument::setLoadFailure(const QString& reason)
 
 bool XmlDocument::parseDeclaredEncoding(const QByteArray& bytes)
 {
-    const QByteArray name = declaredEncoding(bytes);
-    if (name.isEmpty() || parserReadsEncoding(name))
+    const std::optional<QByteArray> declared = declaredEncoding(bytes);
+    if (!declared)
         return parse(bytes, pugi::encoding_auto);
+    // Told, not guessed: the parser's own look at the declaration would find an encoding that
+    // is only the text of another pseudo-attribute's value.
+    const QByteArray& name = *declared;
+    if (name.isEmpty() || isReadAsUtf8(name))
+        return parse(bytes, pugi::encoding_utf8);
     QStringDecoder decoder(name.constData());
     if (!decoder.isValid()) {
         m_document.reset();

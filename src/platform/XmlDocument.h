@@ -25,7 +25,9 @@ struct XmlParseError
 // processing instruction named "xml" with its pseudo-attributes quoted and escaped as the
 // parser reads them back (single quotes unless a value holds one) and without the encoding (a
 // saved document is always UTF-8), so "<?xml version='1.0'?>" is read and written unchanged and
-// whatever loads saves to a file that loads again as the same document. Entities declared in
+// whatever loads saves to a file that loads again as the same document. White space before the
+// declaration (a common defect of generated feeds) is read past and not written back, so the
+// saved file begins with its declaration. Entities declared in
 // a document type are never expanded and nothing is ever fetched: "&name;" of such an entity
 // stays as that text. Only the five predefined entities and character references are replaced.
 class XmlDocument
@@ -42,8 +44,9 @@ public:
 
     // Replaces the content by the file's. False when the file cannot be read, is larger than
     // largestFile bytes or does not parse: the document is then empty (no document element) and
-    // parseError() says why. The encoding comes from a byte-order mark or the declaration, UTF-8
-    // when neither names one; an encoding this system does not know is a failure.
+    // parseError() says why. The encoding comes from a byte-order mark or the declaration (its
+    // pseudo-attributes read as XML reads them, white space allowed before it), UTF-8 when
+    // neither names one; an encoding this system does not know is a failure.
     bool load(const QString& path, qint64 largestFile = kLargestFile);
     // The same from the bytes of a file.
     bool loadBytes(const QByteArray& bytes);

@@ -148,15 +148,21 @@ TEST_F(BrowsingHistoryStoreTest, ADamagedTodayFileIsToldInOneMessageKeptAsideAnd
 
 // An address whose characters all lie below U+0100 keeps the key earlier runs wrote, so their day
 // files still find its entries; addresses that differ only in a character beyond are entries of
-// their own (the low byte alone made "а" (U+0430) "0" and "中" (U+4E2D) "-").
+// their own (the low byte alone made "а" (U+0430) "0" and "中" (U+4E2D) "-"), and so are
+// "а" and "Ð°", the Latin-1 reading of its UTF-8 bytes. An entry an earlier run keyed
+// by the low byte is removed by a visit of its own address only, never by its ASCII twin's.
 TEST_F(BrowsingHistoryStoreTest, OldDayFilesKeepTheirKeysAndNonLatinAddressesAreEntriesOfTheirOwn)
 {
-    // Today's file as an earlier run wrote it, its keys hard-coded as that run made them.
+    // Today's file as an earlier run wrote it, its keys hard-coded as that run made them: the
+    // low byte of each character, so the two Cyrillic addresses have the keys of 0.html and
+    // 1.html.
     QByteArray old = "<?xml version='1.0'?>\n<vtx version=\"1.0\">";
     const std::pair<const char*, const char*> oldItems[] = {
         {"7902c4869e278990b4bdc6a9f3f05652", "http://127.0.0.1/a b.html"},
         {"904fa9e0daeaf0392310c8f22ea2023a", "http://127.0.0.1/caf\xc3\xa9.html"},
         {"00000000000000000000000000000000", "http://127.0.0.1/kept.html"},
+        {"dec7b24244a02feca9c6daa4767e9c42", "http://127.0.0.1:18201/\xd0\xb0.html"},
+        {"dd8a82b035b79745ba3b93532b232c2c", "http://127.0.0.1:18201/\xd0\xb1.html"},
     };
     for (const auto& [key, link] : oldItems) {
         old.append("<item><title>Old</title><link urlkey=\"").append(key);
@@ -166,12 +172,14 @@ TEST_F(BrowsingHistoryStoreTest, OldDayFilesKeepTheirKeysAndNonLatinAddressesAre
     writeFile(file("13.12.2025"), old.append("</vtx>"));
     history.LoadHistoryAndSearchTerms();
     const QString zero = "http://127.0.0.1:18201/0.html";
+    const QString one = "http://127.0.0.1:18201/1.html";
     const QString cyrillic = QString::fromUtf16(u"http://127.0.0.1:18201/\u0430.html");
+    const QString latinTwin = QString::fromUtf16(u"http://127.0.0.1:18201/\u00d0\u00b0.html");
     const QString dash = "http://127.0.0.1:18201/-.html";
     const QString chinese = QString::fromUtf16(u"http://127.0.0.1:18201/\u4e2d.html");
     history.AddToHistory("http://127.0.0.1/a%20b.html", "A", true, true, false);
     history.AddToHistory(QString::fromUtf16(u"http://127.0.0.1/caf\u00e9.html"), "Caf", true, true, false);
-    for (const QString& url : {zero, cyrillic, dash, chinese, zero, chinese})
+    for (const QString& url : {zero, one, cyrillic, latinTwin, dash, chinese, zero, latinTwin, chinese, one})
         history.AddToHistory(url, url.section('/', -1), true, true, false);
     history.SaveHistoryAndSearchTerms();
 
@@ -180,8 +188,11 @@ TEST_F(BrowsingHistoryStoreTest, OldDayFilesKeepTheirKeysAndNonLatinAddressesAre
     };
     EXPECT_EQ(
         historyItemsOf(file("13.12.2025")),
-        (QStringList{"Old|http://127.0.0.1/kept.html|09:00:00|1|1|", item("A", "http://127.0.0.1/a b.html"),
+        (QStringList{"Old|http://127.0.0.1/kept.html|09:00:00|1|1|",
+                     "Old|" + QString::fromUtf16(u"http://127.0.0.1:18201/\u0431.html") + "|09:00:00|1|1|",
+                     item("A", "http://127.0.0.1/a b.html"),
                      item("Caf", QString::fromUtf16(u"http://127.0.0.1/caf\u00e9.html")),
                      item(QString::fromUtf16(u"\u0430.html"), cyrillic), item("-.html", dash),
-                     item("0.html", zero), item(QString::fromUtf16(u"\u4e2d.html"), chinese)}));
+                     item("0.html", zero), item(QString::fromUtf16(u"\u00d0\u00b0.html"), latinTwin),
+                     item(QString::fromUtf16(u"\u4e2d.html"), chinese), item("1.html", one)}));
 }

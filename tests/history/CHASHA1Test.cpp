@@ -25,7 +25,7 @@ TEST(CHASHA1, GivesTheDigestsOfTheStandardsSuiteAndAroundItsPadding)
         EXPECT_EQ(CHASHA1::MD5(text), digest) << text.size() << " characters";
 }
 
-TEST(CHASHA1, LatinOneTextKeepsItsOldKeyAndOtherTextIsDigestedAsUtf8)
+TEST(CHASHA1, LatinOneTextKeepsItsOldKeyAndOtherTextHasKeysOfItsOwn)
 {
     struct Case
     {
@@ -38,10 +38,16 @@ TEST(CHASHA1, LatinOneTextKeepsItsOldKeyAndOtherTextIsDigestedAsUtf8)
         {QStringLiteral("\u00e9"), "3406877694691ddd1dfb0aca54681407"},
         {QStringLiteral("http://127.0.0.1/caf\u00e9.html"), "904fa9e0daeaf0392310c8f22ea2023a"},
         {QStringLiteral("http://127.0.0.1:18201/0.html"), "dec7b24244a02feca9c6daa4767e9c42"},
-        // Any character beyond: the text's UTF-8 bytes, no longer the low byte of each unit.
-        {QStringLiteral("x\u0101y"), "cc476ad3d45c476957f4517478f64e5f"},
-        {QStringLiteral("\u20ac"), "bca53fde466a76b7bee3e18997e94a7a"},
-        {QStringLiteral("http://127.0.0.1:18201/\u0430.html"), "3eb4ed2204615b592d8d6c5dde6d14c5"},
+        {QStringLiteral("http://127.0.0.1:18201/\u00d0\u00b0.html"), "3eb4ed2204615b592d8d6c5dde6d14c5"},
+        // Any character beyond: a zero byte, then the text's UTF-8 bytes, no longer the low
+        // byte of each unit ("\u0430" was "0") nor the Latin-1 bytes of another text ("\u0430"
+        // is D0 B0 in UTF-8, which "\u00d0\u00b0" is in Latin-1).
+        {QStringLiteral("x\u0101y"), "d0ea5c4ff37a76ad5c7a26b4bbad7458"},
+        {QStringLiteral("\u20ac"), "6bcd5f50d583d523669f9871bb02c7a8"},
+        {QStringLiteral("http://127.0.0.1:18201/\u0430.html"), "1f71b3a8847736d0b70e9160f32ccfd6"},
+        // A text beginning with U+0000 (no address does) takes the second rule, so that the
+        // first byte always tells the two apart.
+        {QString(QChar(0)) + 'a', "6afee9e738bb73e52f020b6e797b96ee"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(CHASHA1::MD5(c.text), QLatin1String(c.digest)) << c.text.toStdString();

@@ -135,6 +135,27 @@ TEST_F(CHistoryManagerTest, InitHistoryMakesTodaysFileOrReadsIt)
     EXPECT_EQ(later.DayDocument().selectNodes("//item").size(), 1);
 }
 
+// A day file another program wrote in Latin-1, with a line break before its declaration: its
+// titles keep their accents when the day is read, and are written back in UTF-8.
+TEST_F(CHistoryManagerTest, ALatinOneDayFileWithALineBreakBeforeItsDeclarationKeepsItsTitles)
+{
+    writeFile(file("13.12.2025"),
+              "\r\n<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<vtx version=\"1.0\">"
+              "<item><title>Caf\xe9 M\xfcller</title><link urlkey=\"" +
+                  CHASHA1::MD5("http://a/").toLatin1() +
+                  "\" urltime=\"09:00:00\" toolbar=\"1\" adressbar=\"1\" "
+                  "type=\"\">http://a/</link></item></vtx>");
+    manager.InitHistory(folder);
+    visit("http://b/");
+    manager.SaveHistory();
+    EXPECT_EQ(historyItemsOf(file("13.12.2025")),
+              (QStringList{QString::fromUtf8("Caf\xc3\xa9 M\xc3\xbcller|http://a/|09:00:00|1|1|"),
+                           "T|http://b/|14:05:03|1|1|"}));
+    EXPECT_TRUE(readAll(file("13.12.2025"))
+                    .startsWith("<?xml version='1.0'?>\n<vtx version=\"1.0\"><item><title>Caf\xc3\xa9 "
+                                "M\xc3\xbcller</title>"));
+}
+
 TEST_F(CHistoryManagerTest, AVisitIsWrittenInTheDayFilesShape)
 {
     manager.InitHistory(folder);
@@ -355,6 +376,40 @@ TEST_F(CHistoryManagerTest, AnEntryIsNamedByItsAddressAsVisitedOrAsItsLinkShowsI
     manager.TSDelHistoryItem("12.12.2025", 1, "http://a/x y");
     manager.TSDelCommit();
     EXPECT_EQ(linksOf("12.12.2025"), QStringList{"http://b/"});
+}
+
+// An earlier version keyed a non-Latin address by the low byte of each character, so the entry
+// of ".../\u0430.html" it wrote has the key of ".../0.html": the key alone never makes it that
+// address's, while its own address still names it.
+TEST_F(CHistoryManagerTest, AnEarlierVersionsNonLatinEntryIsNeverTakenForItsAsciiTwin)
+{
+    const QString zero = "http://127.0.0.1:18201/0.html";
+    const QString cyrillic = QString::fromUtf16(u"http://127.0.0.1:18201/\u0430.html");
+    const QByteArray oldEntry = "<item idinfo=\"1\"><title>Old</title><link urlkey=\"" +
+                                CHASHA1::MD5(zero).toLatin1() +
+                                "\" urltime=\"09:00:00\" toolbar=\"0\" adressbar=\"0\" type=\"\">" +
+                                cyrillic.toUtf8() + "</link></item>";
+    const QByteArray zeroEntry =
+        "<item idinfo=\"2\"><title>Zero</title><link urlkey=\"" + CHASHA1::MD5(zero).toLatin1() +
+        "\" urltime=\"10:00:00\" toolbar=\"1\" adressbar=\"1\" type=\"\">" + zero.toUtf8() + "</link></item>";
+    writeFile(file("12.12.2025"),
+              "<?xml version='1.0'?>\n<vtx version=\"1.0\">" + oldEntry + zeroEntry + "</vtx>");
+    manager.InitHistory(folder);
+    const auto toolbarOf = [&](int number, const QString& url) {
+        bool toolbar = false, adressbar = false, rss = false;
+        manager.GetHItemInfo("12.12.2025", number, toolbar, adressbar, rss, url);
+        return toolbar;
+    };
+    EXPECT_TRUE(toolbarOf(1, zero)) << "number 1 is the Cyrillic entry: the twin finds its own";
+    EXPECT_TRUE(toolbarOf(0, zero));
+    EXPECT_FALSE(toolbarOf(2, cyrillic));
+
+    manager.TSDelHistoryItem("12.12.2025", 1, zero);
+    manager.TSDelCommit();
+    EXPECT_EQ(linksOf("12.12.2025"), (QStringList{cyrillic, zero}));
+    manager.TSDelHistoryItem("12.12.2025", 1, cyrillic);
+    manager.TSDelCommit();
+    EXPECT_EQ(linksOf("12.12.2025"), QStringList{zero});
 }
 
 TEST_F(CHistoryManagerTest, DeletingTodayEmptiesItsFileAndAnotherDayGoes)

@@ -64,6 +64,10 @@ TEST(XmlDocument, EveryDocumentItSavesLoadsAgainAsItWas)
         "<?xml version='1' version='2'?><a/>",
         "<a/><?xml version=\"it's\"?>",
         "<![CDATA[x]]><a/>",
+        // Text inside a value names no encoding, before or after a leading blank.
+        " <?xml i=' encoding=\"S\"'?><t/>",
+        "<?xml i=' encoding=\"S\"'?><t/>",
+        "\n<?xml version='1.0' encoding='ISO-8859-1'?><t>caf\xe9</t>",
     };
     for (const QByteArray& in : cases) {
         XmlDocument first;
@@ -133,6 +137,59 @@ TEST(XmlDocument, EveryDeclaredEncodingTheSystemKnowsIsHonoured)
     XmlDocument unknown;
     EXPECT_FALSE(unknown.loadBytes("<?xml version='1.0' encoding='x-no-such-code'?><t/>"));
     EXPECT_EQ(unknown.parseError().reason, "The encoding \"x-no-such-code\" is not supported.");
+}
+
+// Feeds and day files on disk whose declaration follows white space, or holds its
+// pseudo-attributes in any of the forms XML allows: the encoding is honoured, and the file saved
+// from them is UTF-8 with the declaration first, which reads back as the same text.
+TEST(XmlDocument, TheDeclarationIsReadAsXmlReadsItAfterLeadingWhiteSpace)
+{
+    const struct
+    {
+        QByteArray bytes;
+        const char* text;
+    } cases[] = {
+        {"\n<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<rss><title>Caf\xe9 M\xfcller</title></rss>",
+         "Caf\xc3\xa9 M\xc3\xbcller"},
+        {"\r\n<?xml version='1.0' encoding='iso-8859-1'?><rss><title>Caf\xe9 M\xfcller</title></rss>",
+         "Caf\xc3\xa9 M\xc3\xbcller"},
+        {" \t\n <?xml version='1.0' encoding='windows-1252'?><t>\x93"
+         "Caf\xe9\x94 \x80</t>",
+         "\xe2\x80\x9c"
+         "Caf\xc3\xa9\xe2\x80\x9d \xe2\x82\xac"},
+        // White space around "=", either quote, any order the parser takes.
+        {"<?xml version = \"1.0\"\n encoding\t=\t'ISO-8859-1' standalone=\"yes\" ?><t>caf\xe9</t>",
+         "caf\xc3\xa9"},
+        {"<?xml version='1.0' standalone='no' encoding=\"iso-8859-1\"?><t>caf\xe9</t>", "caf\xc3\xa9"},
+        // An encoding written inside another value is that value's text, not the encoding.
+        {"<?xml version='1.0' note=\"encoding='koi8-r'\" encoding='iso-8859-1'?><t>caf\xe9</t>",
+         "caf\xc3\xa9"},
+        {"<?xml version='1.0' note=' encoding=\"latin1\"'?><t>caf\xc3\xa9</t>", "caf\xc3\xa9"},
+        {" <?xml i=' encoding=\"S\"'?><t>x</t>", "x"},
+    };
+    QTemporaryDir dir;
+    for (const auto& c : cases) {
+        const QString path = dir.filePath("feed.xml");
+        writeFile(path, c.bytes);
+        XmlDocument document;
+        ASSERT_TRUE(document.load(path))
+            << c.bytes.toStdString() << ": " << document.parseError().reason.toStdString();
+        EXPECT_EQ(XmlDocument::text(document.documentElement()), QString::fromUtf8(c.text))
+            << c.bytes.toStdString();
+
+        const QString saved = dir.filePath("saved.xml");
+        ASSERT_TRUE(document.save(saved).isEmpty());
+        XmlDocument again;
+        ASSERT_TRUE(again.load(saved)) << readAll(saved).toStdString();
+        EXPECT_EQ(XmlDocument::text(again.documentElement()), QString::fromUtf8(c.text))
+            << readAll(saved).toStdString();
+        EXPECT_TRUE(readAll(saved).startsWith("<?xml ")) << readAll(saved).toStdString();
+    }
+
+    XmlDocument feed;
+    ASSERT_TRUE(feed.loadBytes(cases[0].bytes));
+    EXPECT_EQ(feed.bytes(),
+              QByteArray("<?xml version='1.0'?>\n<rss><title>Caf\xc3\xa9 M\xc3\xbcller</title></rss>"));
 }
 
 TEST(XmlDocument, CommentsInstructionsAndWhiteSpaceAreKept)

@@ -1,9 +1,9 @@
 #include "app/ShellHelpers.h"
 
 #include "app/AppError.h"
-#include "app/ErrorLog.h"
 #include "app/TextHelpers.h"
 #include "platform/AnsiCodec.h"
+#include "platform/AtomicSave.h"
 #include "platform/DesktopIntegration.h"
 #include "platform/SpecialFolders.h"
 
@@ -13,8 +13,6 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QIcon>
-#include <QRegularExpression>
-#include <QSaveFile>
 #include <QWidget>
 #include <cerrno>
 #include <cstdio>
@@ -67,20 +65,6 @@ QString KeepDamagedFile(const QString& path)
     return {};
 }
 
-void RemoveInterruptedSave(const QString& path)
-{
-    const QFileInfo file(path);
-    static const QRegularExpression sixLetters(QStringLiteral("^\\.[A-Za-z]{6}$"));
-    const QFileInfoList besides =
-        file.absoluteDir().entryInfoList({file.fileName() + QStringLiteral(".*")},
-                                         QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
-    for (const QFileInfo& entry : besides) {
-        const QString suffix = entry.fileName().mid(file.fileName().size());
-        if (entry.fileName().startsWith(file.fileName()) && sixLetters.match(suffix).hasMatch())
-            KillFile(entry.filePath());
-    }
-}
-
 QString DamagedFileText(const QString& path, const QString& keptAs)
 {
     const QString file = QDir::toNativeSeparators(path);
@@ -103,8 +87,8 @@ void CreateShortcut(const QString& targetPath, const QString& shortcutPath)
     launcher.name = QFileInfo(shortcutPath).completeBaseName();
     launcher.programPath = targetPath;
     const QByteArray content = DesktopIntegration::launcherContent(launcher);
-    QSaveFile file(shortcutPath);
-    if (!file.open(QIODevice::WriteOnly) || file.write(content) < 0 || !file.commit())
+    AtomicSave file(shortcutPath);
+    if (!file.open() || !file.write(content) || !file.commit())
         throw AppError(file.errorString(), ErrorNumber::PathFileAccess);
     QFile::setPermissions(shortcutPath, QFile::permissions(shortcutPath) | QFile::ExeOwner);
 }

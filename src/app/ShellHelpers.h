@@ -35,11 +35,6 @@ void RenameFolder(const QString& oldPath, const QString& newPath);
 // the store never reads, overwrites or deletes it again and the user finds it beside the new
 // file. The path it now has; empty when it could not be moved.
 QString KeepDamagedFile(const QString& path);
-// Removes what an interrupted save left beside the file: the temporary file "<name>.XXXXXX"
-// (six letters) in which QSaveFile writes the new content before it takes the file's name; a
-// crash at that moment leaves it there for good. The store that writes the file calls this just
-// before it writes, so that no save under way loses its temporary file.
-void RemoveInterruptedSave(const QString& path);
 // What a store tells the user, once, about its file: damaged and kept as keptAs (or left where it
 // is when keptAs is empty, since it could not be moved), or not readable at all. The store adds
 // what it does instead, and the text is told through TellNotice (Notices.h), which shows it once

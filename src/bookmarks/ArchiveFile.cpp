@@ -1,9 +1,10 @@
 #include "bookmarks/ArchiveFile.h"
 
+#include "platform/AtomicSave.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <cerrno>
 #include <fcntl.h>
 #include <pugixml.hpp>
@@ -13,6 +14,10 @@
 namespace ArchiveFile {
 
 namespace {
+
+// A copy kept of the archive is no program, whatever the archive's permissions say.
+constexpr QFileDevice::Permissions kExecution = {QFileDevice::ExeOwner, QFileDevice::ExeUser,
+                                                 QFileDevice::ExeGroup, QFileDevice::ExeOther};
 
 constexpr unsigned kKeepAll =
     pugi::parse_default | pugi::parse_ws_pcdata | pugi::parse_comments | pugi::parse_pi | pugi::parse_doctype;
@@ -120,13 +125,9 @@ private:
     bool m_failed = false;
 };
 
-QString Commit(QSaveFile& file)
-{
-    return file.commit() ? QString() : file.errorString();
-}
-
-// Replaces the file by what fill writes into the save file (false when a write failed),
-// keeping the file's permissions. A file its owner may not write is left as it is.
+// Replaces the file (through a link, the file it names) by what fill writes into the save
+// (false when a write failed), keeping the file's permissions exactly. A file its owner may not
+// write is left as it is.
 template <typename Fill> QString WriteWhole(const QString& path, Fill&& fill)
 {
     struct stat present = {};
@@ -135,21 +136,10 @@ template <typename Fill> QString WriteWhole(const QString& path, Fill&& fill)
     // write anyway: a file made read-only stays as it is.
     if (exists && S_ISREG(present.st_mode) && !(present.st_mode & S_IWUSR))
         return QStringLiteral("The file is read-only.");
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    AtomicSave file(path);
+    if (!file.open() || !fill(file) || !file.commit())
         return file.errorString();
-    // The new file takes the old one's permissions exactly; the save file's own copy of them
-    // also grants what the present user may do.
-    if (exists && ::fchmod(file.handle(), present.st_mode & 07777) != 0) {
-        const QString reason = SystemReason(errno);
-        file.cancelWriting();
-        return reason;
-    }
-    if (!fill(file)) {
-        file.cancelWriting();
-        return file.errorString();
-    }
-    return Commit(file);
+    return {};
 }
 
 } // namespace
@@ -176,10 +166,10 @@ QString Load(const QString& path, pugi::xml_document& document, bool keepWhitesp
 
 QString Write(const QString& path, const pugi::xml_document& document)
 {
-    return WriteWhole(path, [&document](QSaveFile& file) {
-        if (file.write("<?xml version='1.0'?>\n") < 0)
+    return WriteWhole(path, [&document](AtomicSave& file) {
+        if (!file.write("<?xml version='1.0'?>\n"))
             return false;
-        DeviceWriter writer(file);
+        DeviceWriter writer(file.device());
         document.save(writer, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
         return !writer.failed();
     });
@@ -187,7 +177,7 @@ QString Write(const QString& path, const pugi::xml_document& document)
 
 QString WriteBytes(const QString& path, const QByteArray& content)
 {
-    return WriteWhole(path, [&content](QSaveFile& file) { return file.write(content) == content.size(); });
+    return WriteWhole(path, [&content](AtomicSave& file) { return file.write(content); });
 }
 
 QString KeptFileName(const QString& path, const QDateTime& moment, int copy)
@@ -217,30 +207,33 @@ Replacement KeepBackup(const QString& path, const QDateTime& moment)
     const QByteArray bytes = current.readAll();
     if (current.error() != QFileDevice::NoError)
         return {{}, current.errorString()};
+    // Written whole beside the file under a temporary name, on the disk before the old file goes
+    // (or a crash could leave neither), and only then named: a kill at any moment leaves no cut
+    // copy under a name that promises a whole one. Readable by no one the old file did not let
+    // read it.
+    AtomicSave copy(path);
+    if (!copy.openNew() || !copy.setPermissions(current.permissions() & ~kExecution) || !copy.write(bytes))
+        return {{}, copy.errorString()};
     // Far more copies of one second than any user makes: something else is wrong then.
     constexpr int kMostCopiesOfASecond = 1000;
-    for (int copy = 1; copy <= kMostCopiesOfASecond; ++copy) {
-        const QString kept = KeptFileName(path, moment, copy);
-        // Created only when the name is free (O_EXCL), so no earlier copy is ever written over;
-        // readable by no one the old file did not let read it.
-        const Descriptor file(::open(QFile::encodeName(kept).constData(),
-                                     O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, present.st_mode & 0666));
-        if (file.fd() < 0 && errno == EEXIST)
+    for (int number = 1; number <= kMostCopiesOfASecond; ++number) {
+        // Named only where the name is free, so no earlier copy is ever written over.
+        const QString kept = KeptFileName(path, moment, number);
+        switch (copy.commitAsNew(kept)) {
+        case AtomicSave::NewName::Given:
+            return {kept, {}};
+        case AtomicSave::NewName::Taken:
             continue;
-        if (file.fd() < 0)
-            return {{}, SystemReason(errno)};
-        QFile out;
-        const bool written = out.open(file.fd(), QIODevice::WriteOnly, QFileDevice::DontCloseHandle) &&
-                             out.write(bytes) == bytes.size() && out.flush();
-        // On the disk before the old file goes, or a crash could leave neither.
-        if (!written || ::fsync(file.fd()) != 0) {
-            const QString reason = written ? SystemReason(errno) : out.errorString();
-            QFile::remove(kept);
-            return {{}, reason};
+        case AtomicSave::NewName::Failed:
+            return {{}, copy.errorString()};
         }
-        return {kept, {}};
     }
     return {{}, QStringLiteral("Every name for a copy of the file is taken.")};
+}
+
+QString PreparedFileName(const QString& path)
+{
+    return AtomicSave::targetPath(path) + QStringLiteral(".import");
 }
 
 Replacement Install(const QString& path, const QString& prepared)
@@ -248,10 +241,12 @@ Replacement Install(const QString& path, const QString& prepared)
     Replacement replaced = KeepBackup(path);
     if (!replaced.ok())
         return replaced;
+    // A link at the path stays a link: the file it names is replaced, as every save replaces it.
+    const QByteArray target = QFile::encodeName(AtomicSave::targetPath(path));
     struct stat present = {};
-    const bool exists = ::stat(QFile::encodeName(path).constData(), &present) == 0;
+    const bool exists = ::stat(target.constData(), &present) == 0;
     if ((exists && ::chmod(QFile::encodeName(prepared).constData(), present.st_mode & 07777) != 0) ||
-        ::rename(QFile::encodeName(prepared).constData(), QFile::encodeName(path).constData()) != 0) {
+        ::rename(QFile::encodeName(prepared).constData(), target.constData()) != 0) {
         // The file is as it was: its copy would only be one more file to wonder about.
         const QString reason = SystemReason(errno);
         if (!replaced.keptFile.isEmpty())

@@ -50,15 +50,20 @@ struct Replacement
 QString KeptFileName(const QString& path, const QDateTime& moment, int copy);
 
 // Keeps the file's present content, byte for byte, in a new file of its own (KeptFileName),
-// before the whole file is replaced. An existing file is never written over, so every earlier
+// before the whole file is replaced; the copy is written whole under a temporary name and named
+// only then, so no cut copy ever has a copy's name. An existing file is never written over, so every earlier
 // content kept stays. A missing file needs no copy; a file its owner may not write is not
 // going to be replaced, so it is refused without one.
 Replacement KeepBackup(const QString& path, const QDateTime& moment = QDateTime::currentDateTime());
 
-// Makes the prepared file (written beside path, on the same file system) the file at path in
-// one step, with the old file's permissions, after keeping the old content (KeepBackup).
-// A file its owner may not write is left as it is; on any failure the file at path is as it
-// was.
+// Where an import prepares the file that is to replace the file at path: beside the file, or
+// beside the file a symbolic link at path names, so that one rename can put it in place.
+QString PreparedFileName(const QString& path);
+
+// Makes the prepared file (PreparedFileName) the file at path in one step, with the old file's
+// permissions, after keeping the old content (KeepBackup). A symbolic link at path stays a link
+// and names the new content. A file its owner may not write is left as it is; on any failure
+// the file at path is as it was.
 Replacement Install(const QString& path, const QString& prepared);
 
 } // namespace ArchiveFile

@@ -2,10 +2,10 @@
 
 #include "app/ShellHelpers.h"
 #include "platform/AnsiCodec.h"
+#include "platform/AtomicSave.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <optional>
@@ -91,9 +91,8 @@ void CSearchHistItems::SaveItems() const
         text += term + QStringLiteral("\r\n");
     }
     const QByteArray bytes = AnsiCodec::toFileBytes(text);
-    AppInit::RemoveInterruptedSave(m_path);
-    QSaveFile file(m_path);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size())
+    AtomicSave file(m_path);
+    if (file.open() && file.write(bytes))
         file.commit();
 }
 

@@ -27,8 +27,7 @@ public:
     // What the last LoadItems must tell the user about the file, once; empty when it read well or
     // was missing.
     QString DamageNotice() const { return m_damageNotice; }
-    // Writes the file anew from the list, first removing what an interrupted save left beside it
-    // (AppInit::RemoveInterruptedSave); a failed write leaves the old file whole. A control
+    // Writes the file anew from the list (AtomicSave); a failed write leaves the old file whole. A control
     // character of a pasted term is written as a blank, so the file never holds one.
     void SaveItems() const;
     // Empties the list and the file at once.

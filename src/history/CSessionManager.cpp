@@ -7,11 +7,11 @@
 #include "app/TextHelpers.h"
 #include "app/settings/PreferExt.h"
 #include "platform/AnsiCodec.h"
+#include "platform/AtomicSave.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringList>
 
 #include <exception>
@@ -106,8 +106,8 @@ void CSessionManager::WriteSessionFile(const QString& path, const QString& title
                             (bPopup ? "1" : "0") + "\r\n";
     // Written beside and renamed over the old entry, which stays until then: a crash or a
     // failed write leaves the old entry or the new one, never half and never none.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(AnsiCodec::toFileBytes(content)) < 0 || !file.commit())
+    AtomicSave file(path);
+    if (!file.open() || !file.write(AnsiCodec::toFileBytes(content)) || !file.commit())
         logFailure(file.errorString(), "CSessionManager.CreateInternetShortcut()");
 }
 

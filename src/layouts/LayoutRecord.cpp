@@ -1,11 +1,10 @@
 #include "layouts/LayoutRecord.h"
 
-#include "app/ShellHelpers.h"
 #include "platform/AnsiCodec.h"
+#include "platform/AtomicSave.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QtEndian>
 
 #include <algorithm>
@@ -100,12 +99,11 @@ Records Read(const QString& path, int recordSize)
 
 QString Write(const QString& path, const QList<LayoutRecord>& records)
 {
-    AppInit::RemoveInterruptedSave(path);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    AtomicSave file(path);
+    if (!file.open())
         return file.errorString();
     for (const LayoutRecord& record : records) {
-        if (file.write(record.bytes()) != record.bytes().size())
+        if (!file.write(record.bytes()))
             return file.errorString();
     }
     if (!file.commit())

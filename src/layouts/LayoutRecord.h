@@ -54,9 +54,8 @@ struct Records
 };
 Records Read(const QString& path, int recordSize);
 
-// Replaces the file by the records at once, so that a crash leaves the old file or the new one;
-// first removes what an interrupted save left beside it (AppInit::RemoveInterruptedSave). Empty
-// on success, else why it failed.
+// Replaces the file by the records at once (AtomicSave), so that a crash leaves the old file or
+// the new one. Empty on success, else why it failed.
 QString Write(const QString& path, const QList<LayoutRecord>& records);
 
 } // namespace LayoutRecordFile

@@ -2,8 +2,7 @@
 
 #include "app/AppState.h"
 #include "app/ErrorLog.h"
-
-#include <QSaveFile>
+#include "platform/AtomicSave.h"
 
 namespace MediaPageFiles {
 
@@ -19,9 +18,8 @@ QString PlaylistFilename(qint64 nhwnd)
 
 bool WriteWMPDocToFile(const QString& sDoc, const QString& sFilename)
 {
-    QSaveFile file(sFilename);
-    const QByteArray bytes = sDoc.toUtf8();
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    AtomicSave file(sFilename);
+    if (!file.open() || !file.write(sDoc.toUtf8()) || !file.commit()) {
         AppInit::LogError(file.errorString(), 0, QStringLiteral("MDIForm_WriteWMPDocToFile()"));
         return false;
     }

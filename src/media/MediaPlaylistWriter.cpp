@@ -7,8 +7,7 @@
 #include "media/MediaNodes.h"
 #include "media/MediaTree.h"
 #include "media/MediaUrls.h"
-
-#include <QSaveFile>
+#include "platform/AtomicSave.h"
 
 #include <pugixml.hpp>
 
@@ -82,8 +81,8 @@ bool WriteTreeNodeToWPL(const QString& sFile, const MediaTree& tree, int groupNo
                         QString* why)
 {
     const QByteArray bytes = WplDocument(ItemUrls(tree, groupNode), sTitle);
-    QSaveFile file(sFile);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+    AtomicSave file(sFile);
+    if (file.open() && file.write(bytes) && file.commit())
         return true;
     if (why)
         *why = file.errorString();

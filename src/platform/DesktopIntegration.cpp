@@ -1,9 +1,9 @@
 #include "platform/DesktopIntegration.h"
 
+#include "platform/AtomicSave.h"
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace {
@@ -102,9 +102,8 @@ QString DesktopIntegration::installLauncher(const Launcher& launcher) const
     if (!QDir().mkpath(folder))
         return "Cannot create the folder " + folder;
     const QString path = folder + '/' + launcher.fileName;
-    QSaveFile file(path);
-    const QByteArray content = launcherContent(launcher);
-    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.commit())
+    AtomicSave file(path);
+    if (!file.open() || !file.write(launcherContent(launcher)) || !file.commit())
         return path + ": " + file.errorString();
     return {};
 }

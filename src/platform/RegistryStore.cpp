@@ -1,10 +1,10 @@
 #include "platform/RegistryStore.h"
 
+#include "platform/AtomicSave.h"
 #include "platform/XmlBytes.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QtEndian>
 
@@ -119,8 +119,8 @@ Status loadHive(const QString& filePath, const char* name, pugi::xml_document& d
 bool saveHive(const QString& filePath, const pugi::xml_document& doc)
 {
     const QByteArray bytes = XmlDocumentBytes(doc, "  ");
-    QSaveFile file(filePath);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+    AtomicSave file(filePath);
+    return file.open() && file.write(bytes) && file.commit();
 }
 
 // Characters an XML text carries through a save and a load unchanged.

@@ -16,9 +16,12 @@ public:
 
 } // namespace
 
-QByteArray XmlDocumentBytes(const pugi::xml_document& document, const char* indent)
+QByteArray XmlDocumentBytes(const pugi::xml_document& document, const char* indent,
+                            XmlDeclaration declaration)
 {
     ByteArrayWriter writer;
-    document.save(writer, indent, pugi::format_default, pugi::encoding_utf8);
+    const unsigned flags = pugi::format_default |
+                           (declaration == XmlDeclaration::AsInDocument ? pugi::format_no_declaration : 0u);
+    document.save(writer, indent, flags, pugi::encoding_utf8);
     return writer.bytes;
 }

@@ -1,8 +1,8 @@
 #include "platform/XmlDocument.h"
 
+#include "platform/AtomicSave.h"
 #include <QFile>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QScopeGuard>
 #include <QStringDecoder>
 #include <algorithm>
@@ -245,7 +245,7 @@ bool XmlDocument::parse(const QByteArray& bytes, pugi::xml_encoding encoding)
                     static_cast<int>(QString::fromUtf8(bytes.mid(lineStart)).size() + 1));
     }
     m_parseError = {};
-    declarationToInstruction();
+    declarationToInstruction(m_document);
     return true;
 }
 
@@ -255,10 +255,10 @@ bool XmlDocument::fail(const QString& reason, int line, int column)
     return false;
 }
 
-void XmlDocument::declarationToInstruction()
+void XmlDocument::declarationToInstruction(pugi::xml_document& document)
 {
     // A declaration can only be the first node.
-    const pugi::xml_node declaration = m_document.first_child();
+    const pugi::xml_node declaration = document.first_child();
     if (declaration.type() != pugi::node_declaration)
         return;
     QString data;
@@ -269,10 +269,10 @@ void XmlDocument::declarationToInstruction()
             data += ' ';
         data += documentText(attribute.name()) + '=' + declarationValue(documentText(attribute.value()));
     }
-    pugi::xml_node instruction = m_document.insert_child_before(pugi::node_pi, declaration);
+    pugi::xml_node instruction = document.insert_child_before(pugi::node_pi, declaration);
     instruction.set_name("xml");
     instruction.set_value(data.toUtf8().constData());
-    m_document.remove_child(declaration);
+    document.remove_child(declaration);
 }
 
 QByteArray XmlDocument::bytes() const
@@ -291,15 +291,8 @@ QByteArray XmlDocument::bytes() const
 QString XmlDocument::save(const QString& path) const
 {
     const QByteArray content = bytes();
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return file.errorString();
-    if (file.write(content) != content.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return reason;
-    }
-    if (!file.commit())
+    AtomicSave file(path);
+    if (!file.open() || !file.write(content) || !file.commit())
         return file.errorString();
     return {};
 }

@@ -97,6 +97,10 @@ public:
     static QString attribute(const pugi::xml_node& element, const char* name);
     // Sets the attribute, adding it after the existing ones when it is missing.
     static void setAttribute(pugi::xml_node element, const char* name, const QString& value);
+    // Turns the declaration pugixml parsed (a document loaded with parse_declaration) into the
+    // processing instruction "xml" that a load of this class makes of it: single quotes, no
+    // encoding, since the document is saved as UTF-8.
+    static void declarationToInstruction(pugi::xml_document& document);
 
 private:
     bool parse(const QByteArray& bytes, pugi::xml_encoding encoding);
@@ -104,7 +108,6 @@ private:
     // read itself become UTF-8 first.
     bool parseDeclaredEncoding(const QByteArray& bytes);
     bool fail(const QString& reason, int line = 0, int column = 0);
-    void declarationToInstruction();
 
     pugi::xml_document m_document;
     XmlParseError m_parseError;

@@ -13,7 +13,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
-#include <QTemporaryFile>
 #include <QWidget>
 
 using namespace AppInit;
@@ -138,35 +137,6 @@ TEST_F(ShellHelpersTest, KeepDamagedFileMovesAsideAndNeverReplaces)
     EXPECT_EQ(KeepDamagedFile(file), QString()); // nothing left to keep
     EXPECT_FALSE(IsReadDenied(file + ".damaged"));
     EXPECT_FALSE(IsReadDenied(home.path() + "/missing"));
-}
-
-// The temporary file a save killed before its rename left beside the store's file goes; the
-// file itself, what was kept aside and every other name stay.
-TEST_F(ShellHelpersTest, RemoveInterruptedSaveRemovesOnlyTheSavesTemporaryFile)
-{
-    const QString file = home.path() + "/Store.vtp";
-    writeFile(file, "store");
-    // Named by the generator that names QSaveFile's temporary files.
-    QTemporaryFile generated(file + ".XXXXXX");
-    generated.setAutoRemove(false);
-    ASSERT_TRUE(generated.open());
-    const QString left = generated.fileName();
-    generated.close();
-    writeFile(file + ".AbCdEf", "left by another save");
-    const QStringList others = {"Store.vtp.damaged", "Store.vtp.damaged-2", "Store.vtp.bak",
-                                "Store.vtp.abc123",  "Store.vtp.abcdefg",   "Other.vtp.abcdef",
-                                "xStore.vtp.abcdef", "Store.vtpx.abcdef"};
-    for (const QString& name : others)
-        writeFile(home.path() + '/' + name, "not a save's");
-    ASSERT_TRUE(QDir().mkpath(file + ".Folder/inside"));
-
-    RemoveInterruptedSave(file);
-    EXPECT_FALSE(QFileInfo::exists(left)) << left.toStdString();
-    EXPECT_FALSE(QFileInfo::exists(file + ".AbCdEf"));
-    EXPECT_EQ(readAll(file), "store");
-    for (const QString& name : others)
-        EXPECT_TRUE(QFileInfo::exists(home.path() + '/' + name)) << name.toStdString();
-    EXPECT_TRUE(QFileInfo(file + ".Folder/inside").isDir());
 }
 
 TEST_F(ShellHelpersTest, CreateShortcutWritesADesktopLauncherOrRaises)

@@ -1,15 +1,33 @@
 // Saves the archive file it is given over and over, one bookmark more and one less in turn,
-// printing a line after each save; the crash test kills it at any moment.
+// printing a line after each save; with "keep" it keeps copies of the file instead, as every
+// import does before it replaces the archive. The crash tests kill it at any moment.
+#include "bookmarks/ArchiveFile.h"
 #include "bookmarks/CBookmarkArchiv.h"
 
 #include <cstdio>
+#include <cstring>
 
-int main(int argc, char** argv)
+namespace {
+
+void Tell(const char* done)
 {
-    if (argc != 2)
-        return 2;
+    std::puts(done);
+    std::fflush(stdout);
+}
+
+int KeepCopies(const QString& file)
+{
+    for (;;) {
+        if (!ArchiveFile::KeepBackup(file).ok())
+            return 1;
+        Tell("kept");
+    }
+}
+
+int SaveOverAndOver(const QString& file)
+{
     CBookmarkArchiv archive;
-    archive.SetBookmFileName(QString::fromLocal8Bit(argv[1]));
+    archive.SetBookmFileName(file);
     if (!archive.Load())
         return 1;
     pugi::xml_node root = archive.oDOMDoc().document_element();
@@ -19,12 +37,21 @@ int main(int argc, char** argv)
             QStringLiteral("https://vantrel.example.org/more"), {}, {}, {}, false, false, false);
         if (!archive.Save())
             return 1;
-        std::puts("saved");
-        std::fflush(stdout);
+        Tell("saved");
         root.remove_child(added);
         if (!archive.Save())
             return 1;
-        std::puts("saved");
-        std::fflush(stdout);
+        Tell("saved");
     }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const bool keep = argc == 3 && std::strcmp(argv[2], "keep") == 0;
+    if (argc != 2 && !keep)
+        return 2;
+    const QString file = QString::fromLocal8Bit(argv[1]);
+    return keep ? KeepCopies(file) : SaveOverAndOver(file);
 }

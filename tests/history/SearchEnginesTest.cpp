@@ -282,16 +282,21 @@ TEST_F(SearchTermFileTest, TheStoresDamagesAreToldAndAnUnreadableFileLeftAlone)
 }
 
 // The file never holds what its reader refuses: a pasted term's control characters are written
-// as blanks. A save removes the temporary file a killed save left beside the file.
+// as blanks. A save removes the temporary file a killed save left beside the file, and keeps
+// the user's own files there.
 TEST_F(SearchTermFileTest, ASaveWritesNoControlAndClearsAKilledSave)
 {
-    writeFile(path() + ".AbCdEf", "left by a killed save");
+    writeFile(path() + ".vtsave-AbCdEf", "left by a killed save");
+    writeFile(path() + ".before", "the user's");
+    writeFile(path() + ".AbCdEf", "the user's");
     CSearchHistItems terms(path());
     terms.AddToSearchHistory(QString("line\nbreak\r\x01"
                                      "end\ttab"));
     terms.SaveItems();
     EXPECT_EQ(readAll(path()), "line break  end\ttab\r\n");
-    EXPECT_FALSE(QFileInfo::exists(path() + ".AbCdEf"));
+    EXPECT_FALSE(QFileInfo::exists(path() + ".vtsave-AbCdEf"));
+    EXPECT_EQ(readAll(path() + ".before"), "the user's");
+    EXPECT_EQ(readAll(path() + ".AbCdEf"), "the user's");
     CSearchHistItems read(path());
     read.LoadItems();
     EXPECT_EQ(read.DamageNotice(), QString());

@@ -489,7 +489,7 @@ TEST_F(LayoutBookTest, ADeleteWhoseIndexCannotBeWrittenKeepsTheWindowFile)
 
 // A writable archive makes the missing window file of a listed layout, empty, and reads the
 // layout without windows; a save removes the temporary files a killed save left beside the
-// index and beside a window file.
+// index and beside a window file, and keeps the user's own files there.
 TEST_F(LayoutBookTest, AWritableArchiveMakesAMissingWindowFileAndClearsKilledSaves)
 {
     {
@@ -499,17 +499,22 @@ TEST_F(LayoutBookTest, AWritableArchiveMakesAMissingWindowFileAndClearsKilledSav
         book.SaveAllLayouts();
     }
     ASSERT_TRUE(QFile::remove(file("WL1.vtw")));
-    writeFile(file("WLBook.vtp.xYzAbC"), "left by a killed save");
-    writeFile(file("WL1.vtw.QwErTy"), "left by a killed save");
+    writeFile(file("WLBook.vtp.vtsave-xYzAbC"), "left by a killed save");
+    writeFile(file("WL1.vtw.vtsave-QwErTy"), "left by a killed save");
+    const QStringList usersFiles = {"WLBook.vtp.backup", "WLBook.vtp.xYzAbC", "WL1.vtw.before"};
+    for (const QString& name : usersFiles)
+        writeFile(file(name), "the user's");
     LayoutBook book(folder());
     ASSERT_TRUE(book.LoadAllLayouts());
     EXPECT_EQ(book.Index(), LayoutBook::IndexState::Whole);
     EXPECT_TRUE(book.colLayout[0].colFensterInfo.isEmpty());
     EXPECT_TRUE(QFile::exists(file("WL1.vtw"))) << "a missing window file is left behind empty";
     EXPECT_EQ(readAll(file("WL1.vtw")), QByteArray());
-    EXPECT_FALSE(QFile::exists(file("WL1.vtw.QwErTy")));
+    EXPECT_FALSE(QFile::exists(file("WL1.vtw.vtsave-QwErTy")));
     book.UpdateAllLayouts();
-    EXPECT_FALSE(QFile::exists(file("WLBook.vtp.xYzAbC")));
+    EXPECT_FALSE(QFile::exists(file("WLBook.vtp.vtsave-xYzAbC")));
+    for (const QString& name : usersFiles)
+        EXPECT_EQ(readAll(file(name)), "the user's") << name.toStdString();
 }
 
 // A layout whose window file is damaged is marked, so the page leaves it out, and its file is

@@ -9,10 +9,10 @@
 #include "app/UiText.h"
 #include "app/settings/PasswordStoreBackend.h"
 #include "platform/AnsiCodec.h"
+#include "platform/AtomicSave.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QtEndian>
 #include <limits>
 
@@ -386,7 +386,6 @@ void Prefer::SavePref()
                            ErrorNumber::PathFileAccess);
         QByteArray content = buildRecord();
         const QString path = filePath();
-        AppInit::RemoveInterruptedSave(path);
         {
             // Whatever a longer file holds beyond the record is not ours to drop.
             QFile existing(path);
@@ -394,12 +393,12 @@ void Prefer::SavePref()
                 existing.seek(kRecordLength))
                 content += existing.readAll();
         }
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly))
+        AtomicSave file(path);
+        if (!file.open())
             throw AppError(file.errorString(), ErrorNumber::PathFileAccess);
         // The record holds the mail passwords: only the owner may read it.
         file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        if (file.write(content) != content.size() || !file.commit())
+        if (!file.write(content) || !file.commit())
             throw AppError(file.errorString(), ErrorNumber::PathFileAccess);
     });
 }

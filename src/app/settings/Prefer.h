@@ -49,8 +49,7 @@ public:
     // format); they read empty. The start-up tells the user.
     int UnreadablePasswords() const { return m_unreadablePasswords; }
 
-    // Writes the whole record, first removing what an interrupted save left beside it
-    // (AppInit::RemoveInterruptedSave); failures are logged as "SavePref()".
+    // Writes the whole record at once (AtomicSave); failures are logged as "SavePref()".
     void SavePref();
 
     qint16 StartBrowser() const { return m_startBrowser; }

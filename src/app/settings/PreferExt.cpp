@@ -6,13 +6,15 @@
 #include "app/ShellHelpers.h"
 #include "app/settings/Prefer.h"
 #include "app/settings/cRegistry.h"
+#include "platform/AtomicSave.h"
 #include "platform/XmlBytes.h"
+#include "platform/XmlDocument.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <pugixml.hpp>
@@ -168,9 +170,10 @@ void PreferExt::WriteKey(pugi::xml_node root, const char* name, const QString& t
 
 void PreferExt::SaveDocument() const
 {
-    const QByteArray bytes = XmlDocumentBytes(*m_document, "\t");
-    QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    // The declaration is the document's own (createRoot, loadDocument), or none when the file had none.
+    const QByteArray bytes = XmlDocumentBytes(*m_document, "\t", XmlDeclaration::AsInDocument);
+    AtomicSave file(m_path);
+    if (!file.open() || !file.write(bytes) || !file.commit())
         throw AppError(file.errorString(), ErrorNumber::PathFileAccess);
 }
 
@@ -202,15 +205,20 @@ void PreferExt::loadDocument()
                            .arg(result.offset),
                        ErrorNumber::TypeMismatch);
     }
+    // Its declaration is saved as the program writes every declaration: single quotes, and no
+    // encoding, since the file is saved as UTF-8 whatever it was read as.
+    XmlDocument::declarationToInstruction(*m_document);
 }
 
 pugi::xml_node PreferExt::createRoot()
 {
+    // The declaration is an instruction "xml" as the program's other files write it: version='1.0'.
     const pugi::xml_node first = m_document->first_child();
-    if (first.type() != pugi::node_declaration) {
-        pugi::xml_node declaration = first ? m_document->insert_child_before(pugi::node_declaration, first)
-                                           : m_document->append_child(pugi::node_declaration);
-        declaration.append_attribute("version") = "1.0";
+    if (first.type() != pugi::node_pi || std::strcmp(first.name(), "xml") != 0) {
+        pugi::xml_node declaration = first ? m_document->insert_child_before(pugi::node_pi, first)
+                                           : m_document->append_child(pugi::node_pi);
+        declaration.set_name("xml");
+        declaration.set_value(XmlDocument::kDeclarationData);
     }
     if (const pugi::xml_node old = m_document->document_element())
         m_document->remove_child(old);

@@ -31,11 +31,6 @@ using AppInit::UIText;
 namespace {
 
 // The new archive is written beside the archive file, so that it takes its place in one step.
-QString PreparedFileOf(const QString& archiveFile)
-{
-    return archiveFile + QStringLiteral(".import");
-}
-
 // The progress bar moves in at most this many steps, so that a large file does not flood the
 // user-interface thread with updates.
 constexpr int kProgressSteps = 500;
@@ -132,7 +127,7 @@ std::unique_ptr<JobProgress> BookmarkFileExchange::ShowAddFolderProgress(QWidget
 bool BookmarkFileExchange::ImportBookmarkPage(CBookmarkArchiv& archive, const QString& pagePath)
 {
     const QString archiveFile = archive.sBookmFileName();
-    const QString prepared = PreparedFileOf(archiveFile);
+    const QString prepared = ArchiveFile::PreparedFileName(archiveFile);
     QString failure = NetscapeBookmarkFile::PrepareArchiveFile(pagePath, prepared);
     if (failure.isEmpty())
         failure = CBookmarkArchiv::InstallArchiveFile(archiveFile, prepared).failure;
@@ -239,7 +234,7 @@ void BookmarkFileExchange::WhenArchiveReplaced(QObject* receiver, std::function<
 void BookmarkFileExchange::StartNetscapeImport(const QString& pagePath, const QString& archiveFile)
 {
     m_archiveFile = archiveFile;
-    m_preparedFile = PreparedFileOf(archiveFile);
+    m_preparedFile = ArchiveFile::PreparedFileName(archiveFile);
     QWidget* owner = m_mainWindow.Ask("frmTools.ImportBookmarkFile()", static_cast<QWidget*>(nullptr),
                                       [](MainWindow& w) { return w.DialogOwner(); });
     m_progress = new frmProgress(owner, frmProgress::kCallerBookmarkImport);

@@ -14,8 +14,10 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QTextBoundaryFinder>
 #include <QVBoxLayout>
 #include <QValidator>
+#include <algorithm>
 
 using AppInit::UIText;
 
@@ -23,26 +25,38 @@ namespace {
 
 constexpr int kPropertyMessageTitle = 1113;
 
+// Where each character a user sees begins, and the text's end: a letter with its marks, an
+// emoji with its modifiers or a pair of surrogates is one character, however many UTF-16 units
+// it takes.
+QList<qsizetype> CharacterBoundaries(const QString& text)
+{
+    QList<qsizetype> boundaries;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    for (qsizetype at = 0; at != -1; at = finder.toNextBoundary())
+        boundaries.append(at);
+    return boundaries;
+}
+
 // Takes out what was typed or pasted last (the characters just before the cursor; from the end
-// when the cursor is at the start) until the text has at most maxLength characters and its field
-// holds it whole, never half of a surrogate pair. True when it took out any.
+// when the cursor is at the start) until the text has at most maxLength characters as the user
+// sees them and its field holds it whole; a character goes whole or not at all. True when it
+// took out any.
 bool FitToField(QString& text, int& cursor, int maxLength, bool (*holds)(const QString&))
 {
     const qsizetype before = text.size();
-    const auto takeOut = [&](qsizetype count) {
-        qsizetype from = cursor > 0 ? cursor : text.size();
-        qsizetype start = qMax<qsizetype>(0, from - count);
-        if (start > 0 && text[start].isLowSurrogate() && text[start - 1].isHighSurrogate())
-            --start;
-        text.remove(start, from - start);
+    const auto takeOut = [&](const QList<qsizetype>& boundaries, qsizetype count) {
+        const qsizetype from = cursor > 0 ? qMin<qsizetype>(cursor, text.size()) : text.size();
+        const auto end = std::lower_bound(boundaries.cbegin(), boundaries.cend(), from);
+        const auto start = end - qMin<qsizetype>(count, end - boundaries.cbegin());
+        text.remove(*start, *end - *start);
         if (cursor > 0)
-            cursor = static_cast<int>(start);
+            cursor = static_cast<int>(*start);
     };
     // What is beyond the length goes at once, so that a long paste takes no time.
-    while (text.size() > maxLength)
-        takeOut(text.size() - maxLength);
+    if (const QList<qsizetype> boundaries = CharacterBoundaries(text); boundaries.size() - 1 > maxLength)
+        takeOut(boundaries, boundaries.size() - 1 - maxLength);
     while (!text.isEmpty() && !holds(text))
-        takeOut(1);
+        takeOut(CharacterBoundaries(text), 1);
     return text.size() != before;
 }
 
@@ -87,9 +101,8 @@ frmWLProperty::frmWLProperty(LayoutArchiveEditor& editor, bool newLayout, const 
     auto* fields = new QVBoxLayout(frame);
     fields->addWidget(BoldLayoutLabel(UIText(1301), frame));
     Text1 = new QLineEdit(frame);
-    Text1->setMaxLength(kTitleLength);
-    // The index stores the name in at most 255 bytes: what is typed beyond is refused here
-    // rather than cut after OK.
+    // Counted in characters as the user sees them, and held to the at most 255 bytes the index
+    // stores the name in: what is typed beyond is refused here rather than cut after OK.
     Text1->setValidator(new FieldValidator(kTitleLength, &LayoutBook::HoldsName, Text1));
     fields->addWidget(Text1);
     fields->addWidget(BoldLayoutLabel(UIText(1303), frame));

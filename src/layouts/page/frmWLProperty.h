@@ -8,7 +8,8 @@ class QPlainTextEdit;
 class QPushButton;
 
 // The layout property dialog: a layout's name ("Title:", one line, at most 128 characters) and
-// description (at most 360), each also held to what its field of the layout index stores (255 and
+// description (at most 360), counted as the user sees them (an emoji or a letter with its marks
+// is one), each also held to what its field of the layout index stores (255 and
 // 1024 bytes as written), so that nothing typed is cut after OK; for a new layout of the open windows
 // (bNewWL, "Layout - [Append]") or for the selected one ("Layout - [Properties]"). OK, or Enter in the name
 // or on OK, checks the name and makes the change; Cancel and Esc leave everything as it was.

@@ -163,7 +163,7 @@ TEST_F(PreferExtTest, NewFileOnFirstStartHasEveryElementInOrder)
     PreferExt ext(prefer);
     EXPECT_TRUE(ext.LoadPrefExt());
 
-    EXPECT_TRUE(readAll(path()).startsWith("<?xml version=\"1.0\"?>"));
+    EXPECT_TRUE(readAll(path()).startsWith("<?xml version='1.0'?>\n<prefext>"));
     EXPECT_EQ(elementsOf(path()), kNewFile);
     expectDefaults(ext);
     EXPECT_EQ(ext.LastSessionReload(), -1);
@@ -313,6 +313,36 @@ TEST_F(PreferExtTest, HandAddedContentSurvivesEverySave)
     EXPECT_EQ(elements.size(), 32);
 }
 
+// A file's declaration is saved as the program writes every declaration: single quotes, and no
+// encoding, the file being saved as UTF-8 whatever it was read as; a file without one stays so.
+TEST_F(PreferExtTest, TheDeclarationIsSavedAsTheProgramWritesIt)
+{
+    const QByteArray folder = QByteArray("Gr\xFC\xDF");
+    const std::pair<QByteArray, QByteArray> cases[] = {
+        {"<?xml version=\"1.0\"?>\n", "<?xml version='1.0'?>\n<prefext>"},
+        {"<?xml version='1.0'?>\n", "<?xml version='1.0'?>\n<prefext>"},
+        {"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n", "<?xml version='1.0'?>\n<prefext>"},
+        {"", "<prefext>"},
+    };
+    loadExistingPrefer();
+    for (const auto& [declaration, saved] : cases) {
+        SCOPED_TRACE(declaration.toStdString());
+        QByteArray body = prefExtXml(kNewFile).mid(int(qstrlen("<?xml version='1.0'?>\n")));
+        if (declaration.contains("ISO-8859-1"))
+            body.replace("<quickurlfolder></quickurlfolder>",
+                         QByteArray("<quickurlfolder>" + folder + "</quickurlfolder>"));
+        writeFile(path(), declaration + body);
+        PreferExt ext(prefer);
+        ASSERT_TRUE(ext.LoadPrefExt());
+        ext.SavePrefExt();
+        EXPECT_TRUE(readAll(path()).startsWith(saved)) << readAll(path()).left(60).toStdString();
+        PreferExt again(prefer);
+        ASSERT_TRUE(again.LoadPrefExt());
+        EXPECT_EQ(again.QuickUrlFolder(),
+                  declaration.contains("ISO-8859-1") ? QString::fromLatin1(folder) : QString());
+    }
+}
+
 TEST_F(PreferExtTest, FileThatDoesNotParseFailsTheLoadKeepsTheLastSessionAndIsRebuiltFromMemory)
 {
     // As any failed load: the reload switch is lost with the file, so the last session stays.
@@ -327,7 +357,7 @@ TEST_F(PreferExtTest, FileThatDoesNotParseFailsTheLoadKeepsTheLastSessionAndIsRe
 
     ext.setToolDockingPos(2);
     ext.SavePrefExt();
-    EXPECT_TRUE(readAll(path()).startsWith("<?xml version=\"1.0\"?>"));
+    EXPECT_TRUE(readAll(path()).startsWith("<?xml version='1.0'?>\n<prefext>"));
     EXPECT_EQ(elementsOf(path()),
               withText(withText(kNewFile, "tooldockingpos", "2"), "lastsessionreload", "1"));
 }

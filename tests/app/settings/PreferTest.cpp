@@ -6,6 +6,7 @@
 #include "app/ErrorLog.h"
 #include "app/Probes.h"
 #include "app/UiText.h"
+#include "platform/AtomicSave.h"
 
 #include <gtest/gtest.h>
 
@@ -294,19 +295,25 @@ TEST_F(PreferTest, AShorterRecordLoadsWhenItReachesBiblioFile)
     }
 }
 
-// A save removes the temporary file a save killed before its rename left beside the record; a
-// kept damaged record and other files stay.
-TEST_F(PreferTest, ASaveRemovesTheTemporaryFileOfAnInterruptedSave)
+// A save removes what a save killed before its rename left beside the record, and only that: the
+// user's own files beside it, whatever their names, and a kept damaged record stay.
+TEST_F(PreferTest, ASaveRemovesWhatAKilledSaveLeftAndKeepsTheUsersFiles)
 {
     writeFile(prefPath(), minimalRecord());
-    const QString stale = prefPath() + ".oTeEDC";
+    const QString stale = prefPath() + ".vtsave-oTeEDC";
+    ASSERT_TRUE(AtomicSave::isTemporaryName("Pref.vtp", QFileInfo(stale).fileName()));
     writeFile(stale, minimalRecord().left(500));
-    writeFile(prefPath() + ".damaged", "kept");
+    const QStringList kept = {"Pref.vtp.damaged", "Pref.vtp.backup", "Pref.vtp.BACKUP", "Pref.vtp.before",
+                              "Pref.vtp.oTeEDC"};
+    const QString folder = QFileInfo(prefPath()).path();
+    for (const QString& name : kept)
+        writeFile(folder + '/' + name, name.toUtf8());
     Prefer pref;
     pref.LoadPref();
     pref.SavePref();
     EXPECT_FALSE(QFileInfo::exists(stale));
-    EXPECT_EQ(readAll(prefPath() + ".damaged"), "kept");
+    for (const QString& name : kept)
+        EXPECT_EQ(readAll(folder + '/' + name), name.toUtf8());
     EXPECT_EQ(readAll(prefPath()).size(), kRecordLength);
 }
 

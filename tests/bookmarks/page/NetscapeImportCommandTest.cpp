@@ -168,6 +168,40 @@ TEST_F(NetscapeImportCommandTest, AFileDeeperThanThePageShowsLeavesArchiveAndCop
     EXPECT_EQ(prefer->LoadOption(), 2);
 }
 
+// An archive that is a link stays one: the import puts the new archive in the file the link
+// names, beside it or in another folder, as every save of the archive writes through the link;
+// the copy of the old archive is kept beside the link, where every copy is.
+TEST_F(NetscapeImportCommandTest, AnImportOverALinkedArchivePutsTheNewArchiveBehindTheLink)
+{
+    const QString archiveFolder = AppInit::State().sArchivFolder;
+    const QString elsewhere = QDir(AppInit::State().sDocumentsFolder).filePath("Synced");
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    const std::pair<QString, QString> links[] = {
+        {"bookmarks-real.xml", archiveFolder + "/bookmarks-real.xml"}, // what the link says, its file
+        {elsewhere + "/bookmarks.xml", elsewhere + "/bookmarks.xml"},
+    };
+    for (const auto& [linkText, behind] : links) {
+        SCOPED_TRACE(behind.toStdString());
+        const QByteArray before = readAll(archivePath());
+        QFile::remove(archivePath());
+        writeFile(behind, before);
+        ASSERT_TRUE(QFile::link(linkText, archivePath()));
+        const qsizetype shown = dialogs.shown().size();
+
+        import(pageFile(kExportPage));
+
+        ASSERT_EQ(dialogs.shown().size(), shown + 1);
+        EXPECT_EQ(readAll(keptFileShown()), before);
+        EXPECT_EQ(QFileInfo(keptFileShown()).path(), archiveFolder);
+        EXPECT_TRUE(QFileInfo(archivePath()).isSymLink());
+        EXPECT_EQ(QFileInfo(archivePath()).symLinkTarget(), behind);
+        EXPECT_TRUE(readAll(behind).contains("<title>Imported</title>"));
+        EXPECT_EQ(topTitles(), (QStringList{"Imported", "Top"}));
+        EXPECT_FALSE(QFile::exists(behind + ".import"));
+        EXPECT_FALSE(QFile::exists(archivePath() + ".import"));
+    }
+}
+
 TEST_F(NetscapeImportCommandTest, CancellingTheDialogChangesNothing)
 {
     const QByteArray before = readAll(archivePath());

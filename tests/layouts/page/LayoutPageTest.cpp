@@ -421,6 +421,53 @@ TEST_F(LayoutPageTest, TheDialogTakesNoMoreThanTheIndexStores)
     });
 }
 
+// Both lengths count the characters the user sees: an emoji, a flag or a letter with its marks is
+// one, however many UTF-16 units it takes, and is kept or refused whole; the index's bytes still
+// bound what is kept.
+TEST_F(LayoutPageTest, TheDialogCountsCharactersAsTheUserSeesThem)
+{
+    writeStandardArchive();
+    showPage();
+    page()->Select(nullptr);
+    const QString emoji = QString::fromUtf8("😀");
+    const QString flag = QString::fromUtf8("🇩🇪");
+    const QString marked = QString::fromUtf8("e\u0301");
+    const auto times = [](const QString& text, int count) { return text.repeated(count); };
+    struct Case
+    {
+        const char* name;
+        QString pasted;
+        QString kept;
+    };
+    const Case descriptions[] = {
+        {"emoji, bound by the field's bytes", times(emoji, 300), times(emoji, 255)},
+        {"letters and emoji, 360 characters", QString(300, 'x') + times(emoji, 61),
+         QString(300, 'x') + times(emoji, 60)},
+        {"flags never split", QString(359, 'x') + flag + flag, QString(359, 'x') + flag},
+        {"marks stay with their letter", QString(358, 'x') + times(marked, 3),
+         QString(358, 'x') + times(marked, 2)},
+    };
+    for (const Case& c : descriptions) {
+        SCOPED_TRACE(c.name);
+        withPropertyDialog(NewLayout, [&](frmWLProperty& dialog) {
+            dialog.Text1->setText(c.name);
+            dialog.Text2->insertPlainText(c.pasted);
+            EXPECT_EQ(dialog.Text2->toPlainText(), c.kept);
+            QTest::keyClick(dialog.Text1, Qt::Key_Return);
+        });
+        LayoutBook book(folder());
+        book.LoadAllLayouts();
+        EXPECT_EQ(book.colLayout.last().LayoutName, c.name);
+        EXPECT_EQ(book.colLayout.last().Info, c.kept);
+    }
+    withPropertyDialog(NewLayout, [&](frmWLProperty& dialog) {
+        dialog.Text1->setText(QString(100, 'x') + times(emoji, 30));
+        EXPECT_EQ(dialog.Text1->text(), QString(100, 'x') + times(emoji, 28)) << "128 characters";
+        dialog.Text1->setText(QString(126, 'x') + times(marked, 3));
+        EXPECT_EQ(dialog.Text1->text(), QString(126, 'x') + times(marked, 2));
+    });
+}
+
 TEST_F(LayoutPageTest, EditingRenamesAndEscLeavesTheArchiveAsItWas)
 {
     writeArchive({{3, {}}}, {"  Padded  "});

@@ -1,0 +1,262 @@
+#include "platform/AtomicSave.h"
+
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr char kTemporaryMark[] = ".vtsave-";
+constexpr int kRandomLetters = 6;
+
+QString RandomLetters()
+{
+    static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    QString letters;
+    for (int i = 0; i < kRandomLetters; ++i)
+        letters += QLatin1Char(kLetters[QRandomGenerator::global()->bounded(int(sizeof kLetters) - 1)]);
+    return letters;
+}
+
+bool SameFile(const struct stat& a, const struct stat& b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// True while the descriptor's file still has the name: a file renamed or removed meanwhile is
+// not the one the name stands for.
+bool StillNamed(int fd, const QByteArray& name)
+{
+    struct stat opened = {};
+    struct stat named = {};
+    return ::fstat(fd, &opened) == 0 && ::lstat(name.constData(), &named) == 0 && SameFile(opened, named);
+}
+
+mode_t ModeOf(QFileDevice::Permissions permissions)
+{
+    const std::pair<QFileDevice::Permission, mode_t> bits[] = {
+        {QFileDevice::ReadOwner, S_IRUSR},  {QFileDevice::WriteOwner, S_IWUSR},
+        {QFileDevice::ExeOwner, S_IXUSR},   {QFileDevice::ReadGroup, S_IRGRP},
+        {QFileDevice::WriteGroup, S_IWGRP}, {QFileDevice::ExeGroup, S_IXGRP},
+        {QFileDevice::ReadOther, S_IROTH},  {QFileDevice::WriteOther, S_IWOTH},
+        {QFileDevice::ExeOther, S_IXOTH},
+    };
+    mode_t mode = 0;
+    for (const auto& [permission, bit] : bits) {
+        if (permissions.testFlag(permission))
+            mode |= bit;
+    }
+    return mode;
+}
+
+} // namespace
+
+AtomicSave::AtomicSave(const QString& path) : m_path(path) {}
+
+AtomicSave::~AtomicSave()
+{
+    cancel();
+}
+
+QString AtomicSave::targetPath(const QString& path)
+{
+    QFileInfo file(path);
+    // The system's own limit on links followed in one path.
+    constexpr int kDeepestLink = 40;
+    for (int depth = 0; depth < kDeepestLink && file.isSymLink(); ++depth)
+        file.setFile(file.symLinkTarget());
+    return file.filePath();
+}
+
+bool AtomicSave::isTemporaryName(const QString& fileName, const QString& name)
+{
+    const QString mark = fileName + QLatin1String(kTemporaryMark);
+    if (name.size() != mark.size() + kRandomLetters || !name.startsWith(mark))
+        return false;
+    return std::all_of(name.cbegin() + mark.size(), name.cend(),
+                       [](QChar c) { return c.unicode() < 128 && c.isLetterOrNumber(); });
+}
+
+void AtomicSave::removeInterruptedSaves(const QString& path)
+{
+    const QFileInfo file(path);
+    const QByteArray folder = QFile::encodeName(file.absolutePath());
+    DIR* listing = ::opendir(folder.constData());
+    if (!listing)
+        return;
+    QList<QByteArray> left;
+    while (const dirent* entry = ::readdir(listing)) {
+        if (isTemporaryName(file.fileName(), QFile::decodeName(entry->d_name)))
+            left.append(folder + '/' + entry->d_name);
+    }
+    ::closedir(listing);
+    for (const QByteArray& name : left) {
+        // Never through a link, never a folder or a device; and only while nobody holds the
+        // save's lock, which its save keeps until the file has its name or is gone.
+        const int fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat info = {};
+        if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+            StillNamed(fd, name))
+            ::unlink(name.constData());
+        ::close(fd);
+    }
+}
+
+bool AtomicSave::open()
+{
+    cancel();
+    m_error.clear();
+    m_target = targetPath(m_path);
+    const QByteArray target = QFile::encodeName(m_target);
+    struct stat present = {};
+    const bool exists = ::stat(target.constData(), &present) == 0;
+    if (!exists && errno != ENOENT)
+        return fail(qt_error_string(errno));
+    if (exists && S_ISDIR(present.st_mode))
+        return fail(qt_error_string(EISDIR));
+    if (exists && ::access(target.constData(), W_OK) != 0)
+        return fail(qt_error_string(errno));
+    removeInterruptedSaves(m_target);
+    // Readable by nobody else until it has the present file's permissions.
+    if (!makeTemporary(m_target, exists ? 0600 : 0666))
+        return false;
+    if (exists && ::fchmod(m_file.handle(), present.st_mode & 07777) != 0) {
+        fail(qt_error_string(errno));
+        cancel();
+        return false;
+    }
+    return true;
+}
+
+bool AtomicSave::openNew()
+{
+    cancel();
+    m_error.clear();
+    m_target.clear();
+    removeInterruptedSaves(m_path);
+    return makeTemporary(m_path, 0600);
+}
+
+bool AtomicSave::makeTemporary(const QString& beside, int mode)
+{
+    // Far more than a random name ever needs: something else is wrong then.
+    constexpr int kMostAttempts = 100;
+    for (int attempt = 0; attempt < kMostAttempts; ++attempt) {
+        const QString temporary = beside + QLatin1String(kTemporaryMark) + RandomLetters();
+        const QByteArray name = QFile::encodeName(temporary);
+        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                              static_cast<mode_t>(mode));
+        if (fd < 0 && errno == EEXIST)
+            continue;
+        if (fd < 0)
+            return fail(qt_error_string(errno));
+        // A save elsewhere may have taken it for a leftover between its making and the lock.
+        if (::flock(fd, LOCK_EX) != 0 || !StillNamed(fd, name)) {
+            ::close(fd);
+            continue;
+        }
+        if (!m_file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+            ::close(fd);
+            ::unlink(name.constData());
+            return fail(m_file.errorString());
+        }
+        m_temporary = temporary;
+        return true;
+    }
+    return fail(QStringLiteral("No temporary file could be made beside the file."));
+}
+
+bool AtomicSave::write(const QByteArray& bytes)
+{
+    return m_file.write(bytes) == bytes.size() || fail(m_file.errorString());
+}
+
+bool AtomicSave::setPermissions(QFileDevice::Permissions permissions)
+{
+    if (!m_file.isOpen() || ::fchmod(m_file.handle(), ModeOf(permissions)) != 0)
+        return fail(qt_error_string(m_file.isOpen() ? errno : EBADF));
+    return true;
+}
+
+bool AtomicSave::syncToDisk()
+{
+    if (!m_file.isOpen())
+        return fail(m_error.isEmpty() ? qt_error_string(EBADF) : m_error);
+    if (m_file.error() != QFileDevice::NoError || !m_file.flush())
+        return fail(m_file.errorString());
+    if (::fsync(m_file.handle()) != 0)
+        return fail(qt_error_string(errno));
+    return true;
+}
+
+bool AtomicSave::commit()
+{
+    const bool renamed = syncToDisk() && (::rename(QFile::encodeName(m_temporary).constData(),
+                                                   QFile::encodeName(m_target).constData()) == 0 ||
+                                          fail(qt_error_string(errno)));
+    if (!renamed) {
+        cancel();
+        return false;
+    }
+    m_temporary.clear();
+    m_file.close();
+    return true;
+}
+
+AtomicSave::NewName AtomicSave::commitAsNew(const QString& path)
+{
+    if (!syncToDisk()) {
+        cancel();
+        return NewName::Failed;
+    }
+    const QByteArray from = QFile::encodeName(m_temporary);
+    const QByteArray to = QFile::encodeName(path);
+    int error = 0;
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) != 0) {
+        error = errno;
+        // A file system that cannot rename without replacing makes the name with a second link.
+        if (error == EINVAL || error == ENOSYS || error == EOPNOTSUPP)
+            error = ::link(from.constData(), to.constData()) == 0 ? 0 : errno;
+        if (error == 0)
+            ::unlink(from.constData());
+    }
+    if (error == EEXIST)
+        return NewName::Taken;
+    if (error != 0) {
+        fail(qt_error_string(error));
+        cancel();
+        return NewName::Failed;
+    }
+    m_temporary.clear();
+    m_file.close();
+    return NewName::Given;
+}
+
+void AtomicSave::cancel()
+{
+    if (!m_temporary.isEmpty())
+        ::unlink(QFile::encodeName(m_temporary).constData());
+    m_temporary.clear();
+    m_file.close();
+}
+
+QString AtomicSave::errorString() const
+{
+    // A writer that went through device() finds its failure in the file.
+    return m_error.isEmpty() && m_file.error() != QFileDevice::NoError ? m_file.errorString() : m_error;
+}
+
+bool AtomicSave::fail(const QString& reason)
+{
+    m_error = reason;
+    return false;
+}

@@ -10,6 +10,13 @@
 
 namespace {
 
+// The sanitizer's allocator keeps its own pages: the C library has none to give back.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitizerAllocator = true;
+#else
+constexpr bool kSanitizerAllocator = false;
+#endif
+
 long residentKilobytes()
 {
     std::ifstream statm("/proc/self/statm");
@@ -23,9 +30,8 @@ long residentKilobytes()
 
 TEST(HeapReleaseTest, FreedBlocksBetweenLiveOnesGoBackToTheSystem)
 {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "the sanitizer's allocator keeps its own pages";
-#else
+    if (kSanitizerAllocator)
+        GTEST_SKIP() << "the sanitizer's allocator keeps its own pages";
     // 48 MB in blocks too small for their own mappings, every one written, then all freed but
     // the last, which keeps the heap's top in place: only a release can return the rest.
     constexpr std::size_t kBlock = 4000;
@@ -43,5 +49,4 @@ TEST(HeapReleaseTest, FreedBlocksBetweenLiveOnesGoBackToTheSystem)
     HeapRelease::ReturnFreedMemory();
 
     EXPECT_LT(residentKilobytes(), before - 32 * 1024);
-#endif
 }

@@ -17,6 +17,8 @@
 #include <QFileInfo>
 #include <QProcess>
 
+#include <csignal>
+
 using Outcome = StartupSequence::Outcome;
 
 namespace {
@@ -82,6 +84,51 @@ TEST(TerminationTest, TermEndsTheProgramAsExitDoesAndTheNextStartIsClean)
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
+}
+
+// The signals a running process ignores ("SigIgn") and catches ("SigCgt"), as /proc tells them.
+bool signalIn(qint64 pid, const QByteArray& field, int signalNumber)
+{
+    const QByteArray label = field + ':';
+    for (const QByteArray& line : readAll(QStringLiteral("/proc/%1/status").arg(pid)).split('\n')) {
+        if (line.startsWith(label))
+            return (line.mid(label.size()).trimmed().toULongLong(nullptr, 16) >> (signalNumber - 1)) & 1;
+    }
+    ADD_FAILURE() << "no " << field.constData() << " in the status of " << pid;
+    return false;
+}
+
+// Started as `nohup vantrel` starts it: a hang-up of the terminal is no request to end.
+TEST(TerminationTest, AHangUpTheStarterIgnoresStaysIgnoredAndTermStillEndsTheProgram)
+{
+    TempHome home;
+    AppInit::FillFolderPaths();
+    const QString page = home.path() + "/page.html";
+    writeFile(page, "<title>Page</title>");
+
+    QProcess program;
+    program.setProcessChannelMode(QProcess::ForwardedChannels);
+    program.setChildProcessModifier([] { ::signal(SIGHUP, SIG_IGN); });
+    program.start(QStringLiteral(VANTREL_EXECUTABLE), {page});
+    ASSERT_TRUE(program.waitForStarted(waitLimit()));
+    // The window's session file follows the start's steps, the signals' watch among them.
+    const bool up = waitFor([] { return sessionFiles().size() == 1; }, 120000);
+    if (!up)
+        program.kill();
+    ASSERT_TRUE(up);
+
+    EXPECT_TRUE(signalIn(program.processId(), "SigIgn", SIGHUP));
+    EXPECT_FALSE(signalIn(program.processId(), "SigCgt", SIGHUP));
+    EXPECT_TRUE(signalIn(program.processId(), "SigCgt", SIGTERM));
+
+    program.terminate();
+    const bool ended = waitFor([&] { return program.state() == QProcess::NotRunning; }, 120000);
+    if (!ended)
+        program.kill();
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+    EXPECT_FALSE(QFileInfo::exists(AppInit::SessionLogPath()));
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "platform/HeapRelease.h"
 
+#include "WaitFor.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -49,4 +51,24 @@ TEST(HeapReleaseTest, FreedBlocksBetweenLiveOnesGoBackToTheSystem)
     HeapRelease::ReturnFreedMemory();
 
     EXPECT_LT(residentKilobytes(), before - 32 * 1024);
+}
+
+TEST(HeapReleaseTest, ABurstOfFreeingReturnsTheMemoryOnceAfterItsLast)
+{
+    int released = 0;
+    HeapRelease::AfterSettling release(50, [&] { ++released; });
+    EXPECT_FALSE(release.isPending());
+    for (int i = 0; i < 5; ++i)
+        release.Arm();
+    EXPECT_TRUE(release.isPending());
+    EXPECT_EQ(released, 0);
+    ASSERT_TRUE(waitFor([&] { return !release.isPending(); }));
+    EXPECT_EQ(released, 1);
+    EXPECT_EQ(release.releases(), 1);
+
+    // A later burst returns it again.
+    release.Arm();
+    ASSERT_TRUE(waitFor([&] { return !release.isPending(); }));
+    EXPECT_EQ(released, 2);
+    EXPECT_EQ(release.releases(), 2);
 }

@@ -28,6 +28,16 @@ QStringList sessionFiles()
     return QDir(AppInit::State().sSessionFolder).entryList({"*.url"}, QDir::Files);
 }
 
+// Sends SIGTERM and waits for the program's end, which must be its own, as after File > Exit.
+bool TermEndsNormally(QProcess& program)
+{
+    program.terminate();
+    const bool ended = waitFor([&] { return program.state() == QProcess::NotRunning; }, 120000);
+    if (!ended)
+        program.kill();
+    return ended && program.exitStatus() == QProcess::NormalExit && program.exitCode() == 0;
+}
+
 // The program itself, ended by the system while it shows two pages, then started again here.
 TEST(TerminationTest, TermEndsTheProgramAsExitDoesAndTheNextStartIsClean)
 {
@@ -52,13 +62,7 @@ TEST(TerminationTest, TermEndsTheProgramAsExitDoesAndTheNextStartIsClean)
     const QDateTime settingsBefore = QFileInfo(AppInit::State().sSysFolder + "/Pref.vtp").lastModified();
     EXPECT_TRUE(settingsBefore.isValid());
 
-    program.terminate();
-    const bool ended = waitFor([&] { return program.state() == QProcess::NotRunning; }, 120000);
-    if (!ended)
-        program.kill();
-    ASSERT_TRUE(ended);
-    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(program.exitCode(), 0);
+    ASSERT_TRUE(TermEndsNormally(program));
 
     // As after File > Exit: the running mark is gone, the settings were written, and the two
     // windows' session files stay for the next start to reload ("reload the last session" is on
@@ -121,13 +125,7 @@ TEST(TerminationTest, AHangUpTheStarterIgnoresStaysIgnoredAndTermStillEndsThePro
     EXPECT_FALSE(signalIn(program.processId(), "SigCgt", SIGHUP));
     EXPECT_TRUE(signalIn(program.processId(), "SigCgt", SIGTERM));
 
-    program.terminate();
-    const bool ended = waitFor([&] { return program.state() == QProcess::NotRunning; }, 120000);
-    if (!ended)
-        program.kill();
-    ASSERT_TRUE(ended);
-    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(program.exitCode(), 0);
+    ASSERT_TRUE(TermEndsNormally(program));
     EXPECT_FALSE(QFileInfo::exists(AppInit::SessionLogPath()));
 }
 

@@ -6,9 +6,14 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <algorithm>
+
 namespace {
 
-constexpr int kProgramTimeoutMs = 15000;
+// xdg-settings starts hundreds of programs to set a default (each of its xdg-mime calls asks the
+// desktop again): on a busy machine that takes tens of seconds, and ending it early would report
+// a registration that was going well as failed.
+constexpr int kProgramTimeoutMs = 60000;
 // A tool's complaint is shown to the user: only its first line, and not all of that.
 constexpr qsizetype kShownErrorChars = 300;
 
@@ -33,18 +38,24 @@ DesktopIntegration::RunResult runProcess(const QString& program, const QStringLi
     return result;
 }
 
-// Quoting of the Exec key: reserved characters inside double quotes are escaped with a
-// backslash, and a literal "%" is doubled so it is not taken for a field code.
-QString execQuote(const QString& path)
+// An argument of the Exec key, by the desktop entry rules: quoted only when it holds a reserved
+// character, since the desktop's own tools (xdg-settings, xdg-mime) take the first word of the
+// line as it stands and find no program behind a quoted one. Inside the quotes the double quote,
+// backtick, dollar sign and backslash are escaped with a backslash; a literal "%" is doubled
+// either way, so it is not taken for a field code.
+QString execQuote(const QString& argument)
 {
-    QString quoted;
-    for (const QChar c : path) {
-        if (c == '"' || c == '`' || c == '$' || c == '\\')
-            quoted += '\\';
-        quoted += c;
+    static const QString reserved = QStringLiteral(" \t\n\"'\\><~|&;$*?#()`");
+    const bool needsQuotes =
+        std::any_of(argument.begin(), argument.end(), [](QChar c) { return reserved.contains(c); });
+    QString text;
+    for (const QChar c : argument) {
+        if (needsQuotes && (c == '"' || c == '`' || c == '$' || c == '\\'))
+            text += '\\';
+        text += c;
     }
-    quoted.replace('%', "%%");
-    return '"' + quoted + '"';
+    text.replace('%', QStringLiteral("%%"));
+    return needsQuotes ? '"' + text + '"' : text;
 }
 
 // Backslash is the escape character of string values; a line break would end the entry.

@@ -35,7 +35,7 @@ public:
         QString iconPath; // the icon file; none when empty
     };
 
-    // Without a runner, programs run through QProcess and are given 15 seconds.
+    // Without a runner, programs run through QProcess and are given a minute.
     explicit DesktopIntegration(ProgramRunner runner = {});
 
     // The user's applications folder ($XDG_DATA_HOME/applications).

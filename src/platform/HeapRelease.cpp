@@ -14,4 +14,14 @@ void ReturnFreedMemory()
 #endif
 }
 
+AfterSettling::AfterSettling(int settleMs, std::function<void()> release)
+{
+    m_wait.setSingleShot(true);
+    m_wait.setInterval(settleMs);
+    QObject::connect(&m_wait, &QTimer::timeout, [this, release = std::move(release)] {
+        ++m_releases;
+        release();
+    });
+}
+
 } // namespace HeapRelease

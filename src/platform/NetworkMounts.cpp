@@ -1,8 +1,12 @@
 #include "platform/NetworkMounts.h"
 
+#include <QPointer>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTimer>
+
+#include <memory>
 
 namespace {
 
@@ -24,36 +28,11 @@ struct GioRun
     QString output;
     QString errors;
 };
+using GioFinished = std::function<void(const GioRun&, const NetworkMounts::PromptAnswers&)>;
 
-GioRun runGio(const QStringList& arguments)
-{
-    QProcess gio;
-    gio.setProcessEnvironment(gioEnvironment());
-    gio.start(kGio, arguments);
-    GioRun run;
-    // A question nobody answers ends at once instead of waiting for input.
-    gio.closeWriteChannel();
-    run.ended = gio.waitForFinished(kQueryTimeoutMs) && gio.exitStatus() == QProcess::NormalExit;
-    if (!run.ended) {
-        gio.kill();
-        gio.waitForFinished(kQueryTimeoutMs);
-    }
-    run.exitCode = gio.exitCode();
-    run.output = QString::fromUtf8(gio.readAllStandardOutput());
-    run.errors = QString::fromUtf8(gio.readAllStandardError());
-    return run;
-}
-
-QString folderOf(const QString& uri)
-{
-    const GioRun info = runGio({QStringLiteral("info"), QStringLiteral("--"), uri});
-    return info.ended && info.exitCode == 0 ? NetworkMounts::LocalPathOf(info.output) : QString();
-}
-
-// Starts gio with the arguments and calls finished with how it ended, its output and its errors;
-// questions on its output are answered by the answers.
-void startGio(const QStringList& arguments, NetworkMounts::PromptAnswers answers,
-              std::function<void(const GioRun&, const NetworkMounts::PromptAnswers&)> finished)
+// Starts gio with the arguments and calls finished, from the event loop, with how it ended, its
+// output and its errors; questions on its output are answered by the answers.
+QProcess* startGio(const QStringList& arguments, NetworkMounts::PromptAnswers answers, GioFinished finished)
 {
     auto* gio = new QProcess;
     auto* pending = new QString;
@@ -88,6 +67,25 @@ void startGio(const QStringList& arguments, NetworkMounts::PromptAnswers answers
             Q_EMIT gio->finished(-1, QProcess::CrashExit);
     });
     gio->start(kGio, arguments);
+    return gio;
+}
+
+// Asks gio a question: nothing is typed at it, so a question of its own ends it at once, and one
+// that has not answered within the limit (a stale share) is ended.
+void askGio(const QStringList& arguments, std::function<void(const GioRun&)> answered)
+{
+    QProcess* gio = startGio(
+        arguments, {}, [answered](const GioRun& run, const NetworkMounts::PromptAnswers&) { answered(run); });
+    gio->closeWriteChannel();
+    QTimer::singleShot(kQueryTimeoutMs, gio, [gio] { gio->kill(); });
+}
+
+// The address's folder on this computer; empty when it has none (not mounted, no answer).
+void askFolderOf(const QString& uri, std::function<void(const QString&)> answered)
+{
+    askGio({QStringLiteral("info"), QStringLiteral("--"), uri}, [answered](const GioRun& info) {
+        answered(info.ended && info.exitCode == 0 ? NetworkMounts::LocalPathOf(info.output) : QString());
+    });
 }
 
 QString startFailure(const GioRun& run)
@@ -120,17 +118,40 @@ QString NetworkMounts::MountingUnavailableReason() const
     return QStringLiteral("This desktop offers no mounting of network locations: it needs ") + need + '.';
 }
 
-QList<NetworkMounts::Location> NetworkMounts::MountedLocations() const
+void NetworkMounts::ListMountedLocations(QObject* context, Listed listed)
 {
-    if (!MountingUnavailableReason().isEmpty())
-        return {};
-    const GioRun listing = runGio({QStringLiteral("mount"), QStringLiteral("-l")});
-    if (!listing.ended || listing.exitCode != 0)
-        return {};
-    QList<Location> locations = NetworkLocationsListed(listing.output);
-    for (Location& location : locations)
-        location.folder = folderOf(location.uri);
-    return locations;
+    AskMountedLocations([self = QPointer<QObject>(&m_lifetime), this, receiver = QPointer<QObject>(context),
+                         listed](const QList<Location>& locations) {
+        if (!self)
+            return;
+        m_lastTold = locations;
+        if (receiver)
+            listed(locations);
+    });
+}
+
+void NetworkMounts::AskMountedLocations(Listed told) const
+{
+    if (!MountingUnavailableReason().isEmpty()) {
+        QTimer::singleShot(0, [told] { told({}); });
+        return;
+    }
+    askGio({QStringLiteral("mount"), QStringLiteral("-l")}, [told](const GioRun& listing) {
+        if (!listing.ended || listing.exitCode != 0)
+            return told({});
+        auto locations = std::make_shared<QList<Location>>(NetworkLocationsListed(listing.output));
+        if (locations->isEmpty())
+            return told({});
+        // Every location's folder is asked at once; the list goes out when the last has answered.
+        auto unanswered = std::make_shared<qsizetype>(locations->size());
+        for (qsizetype i = 0; i < locations->size(); ++i) {
+            askFolderOf(locations->at(i).uri, [told, locations, unanswered, i](const QString& folder) {
+                (*locations)[i].folder = folder;
+                if (--*unanswered == 0)
+                    told(*locations);
+            });
+        }
+    });
 }
 
 void NetworkMounts::Mount(const QString& address, const QString& user, const QString& password,
@@ -141,24 +162,26 @@ void NetworkMounts::Mount(const QString& address, const QString& user, const QSt
     answers.password = password;
     startGio(MountArguments(address, user.isEmpty()), answers,
              [address, finished](const GioRun& run, const PromptAnswers& asked) {
-                 Outcome outcome;
                  // An address mounted before is as good as one mounted now: its folder decides.
-                 outcome.folder = folderOf(address);
-                 outcome.done = !outcome.folder.isEmpty();
-                 if (outcome.done)
-                     return finished(outcome);
-                 if (asked.givesUp && asked.passwordsAsked > 1)
-                     outcome.failure =
-                         QStringLiteral("The server did not accept the user name and password.");
-                 else if (asked.givesUp)
-                     outcome.failure = QStringLiteral("The server asks for a user name and a password.");
-                 else if (run.ended && run.exitCode == 0)
-                     outcome.failure =
-                         QStringLiteral("The location is mounted, but the desktop gives it no folder "
-                                        "on this computer (gvfs-fuse is missing).");
-                 else
-                     outcome.failure = startFailure(run);
-                 finished(outcome);
+                 askFolderOf(address, [run, asked, finished](const QString& folder) {
+                     Outcome outcome;
+                     outcome.folder = folder;
+                     outcome.done = !folder.isEmpty();
+                     if (outcome.done)
+                         return finished(outcome);
+                     if (asked.givesUp && asked.passwordsAsked > 1)
+                         outcome.failure =
+                             QStringLiteral("The server did not accept the user name and password.");
+                     else if (asked.givesUp)
+                         outcome.failure = QStringLiteral("The server asks for a user name and a password.");
+                     else if (run.ended && run.exitCode == 0)
+                         outcome.failure =
+                             QStringLiteral("The location is mounted, but the desktop gives it no folder "
+                                            "on this computer (gvfs-fuse is missing).");
+                     else
+                         outcome.failure = startFailure(run);
+                     finished(outcome);
+                 });
              });
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -9,7 +10,8 @@
 // them: mounting an address, the locations mounted now with the folder each has on this computer
 // (gvfs's own FUSE folder), and unmounting one. Works through GIO's tool `gio`, started with an
 // argument list, never through a shell; its questions for a user name and a password are
-// answered on its input. Tests derive from it to answer for the desktop.
+// answered on its input. Nothing waits for it: every answer comes later, from the event loop, so
+// a slow or stale share never holds a window. Tests derive from it to answer for the desktop.
 class NetworkMounts
 {
 public:
@@ -19,7 +21,10 @@ public:
         QString name;   // as the desktop names it, such as "127.0.0.1:2121" or "share on server"
         QString uri;    // its root, such as ftp://127.0.0.1:2121/
         QString folder; // its folder on this computer; empty when the desktop gives it none
+
+        bool operator==(const Location&) const = default;
     };
+    using Listed = std::function<void(const QList<Location>&)>;
 
     // What a mount or an unmount came to: done, or the reason it was not.
     struct Outcome
@@ -34,8 +39,13 @@ public:
 
     // Empty when the desktop can mount network addresses; else why it cannot, as a sentence.
     virtual QString MountingUnavailableReason() const;
-    // The network locations mounted now, in the desktop's order.
-    virtual QList<Location> MountedLocations() const;
+    // Asks the desktop in the background for the network locations mounted now, in its order,
+    // each with its folder. Listed is called once, later, from the event loop, unless context has
+    // gone by then; with none when the desktop cannot mount or does not answer in time. The answer
+    // is kept as the last told.
+    void ListMountedLocations(QObject* context, Listed listed);
+    // The network locations the desktop told last, whoever asked; none before its first answer.
+    const QList<Location>& LastTold() const { return m_lastTold; }
     // Mounts the address, answering the desktop's questions with the user name and password
     // (none given: an anonymous log-in where the server allows one). Finished is called once,
     // later, from the event loop, with the address's folder on this computer when it is mounted.
@@ -66,4 +76,14 @@ public:
         bool givesUp = false;
         QByteArray AnswerTo(const QString& output);
     };
+
+protected:
+    // Asks the desktop for the mounted network locations; told is called once, later, from the
+    // event loop.
+    virtual void AskMountedLocations(Listed told) const;
+
+private:
+    QList<Location> m_lastTold;
+    // Answers that come after the object has gone are dropped.
+    QObject m_lifetime;
 };

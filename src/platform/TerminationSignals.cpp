@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr int kWatchedSignals[] = {SIGTERM, SIGHUP};
-
 // The write end of the socket pair, the only thing the handler touches.
 volatile sig_atomic_t g_writeEnd = -1;
 
@@ -24,15 +22,6 @@ extern "C" void onTerminationSignal(int signalNumber)
     errno = savedErrno;
 }
 
-bool setHandler(int signalNumber, void (*handler)(int))
-{
-    struct sigaction action = {};
-    action.sa_handler = handler;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    return ::sigaction(signalNumber, &action, nullptr) == 0;
-}
-
 } // namespace
 
 TerminationSignals::TerminationSignals(QObject* parent) : QObject(parent)
@@ -42,16 +31,25 @@ TerminationSignals::TerminationSignals(QObject* parent) : QObject(parent)
         return;
     m_readEnd = ends[0];
     g_writeEnd = ends[1];
-    for (int signalNumber : kWatchedSignals) {
-        if (!setHandler(signalNumber, onTerminationSignal)) {
-            for (int installed : kWatchedSignals)
-                setHandler(installed, SIG_DFL);
-            ::close(ends[1]);
-            ::close(ends[0]);
-            g_writeEnd = -1;
-            m_readEnd = -1;
+    for (std::size_t i = 0; i < std::size(kWatched); ++i) {
+        struct sigaction previous = {};
+        if (::sigaction(kWatched[i], nullptr, &previous) != 0) {
+            stopWatching();
             return;
         }
+        // A signal the starter chose to ignore (nohup ignores SIGHUP) stays ignored: it was never
+        // meant to end the program.
+        if (previous.sa_handler == SIG_IGN)
+            continue;
+        struct sigaction action = {};
+        action.sa_handler = onTerminationSignal;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART;
+        if (::sigaction(kWatched[i], &action, nullptr) != 0) {
+            stopWatching();
+            return;
+        }
+        m_previous[i] = previous;
     }
     m_notifier = new QSocketNotifier(m_readEnd, QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &TerminationSignals::readPending);
@@ -59,13 +57,22 @@ TerminationSignals::TerminationSignals(QObject* parent) : QObject(parent)
 
 TerminationSignals::~TerminationSignals()
 {
-    if (!m_notifier)
-        return;
-    for (int signalNumber : kWatchedSignals)
-        setHandler(signalNumber, SIG_DFL);
+    if (m_notifier)
+        stopWatching();
+}
+
+void TerminationSignals::stopWatching()
+{
+    // The handling each signal had before comes back; an ignored one was never changed.
+    for (std::size_t i = 0; i < std::size(kWatched); ++i) {
+        if (m_previous[i])
+            ::sigaction(kWatched[i], &*m_previous[i], nullptr);
+        m_previous[i].reset();
+    }
     ::close(g_writeEnd);
     g_writeEnd = -1;
     ::close(m_readEnd);
+    m_readEnd = -1;
 }
 
 void TerminationSignals::readPending()

@@ -2,21 +2,26 @@
 
 #include <QObject>
 
+#include <csignal>
+#include <iterator>
+#include <optional>
+
 class QSocketNotifier;
 
 // The system's requests to end the program (SIGTERM from a logout, a shutdown or `kill`; SIGHUP
 // when its terminal goes away) as a Qt signal on the program's own thread, so the program can end
 // the way its own Exit command does. A signal handler may do almost nothing: it writes the
 // signal's number to a socket pair, whose other end the event loop watches. One instance at a
-// time; while it lives the two signals no longer end the process by themselves. SIGKILL cannot
-// be caught and still ends it at once.
+// time; while it lives the two signals no longer end the process by themselves. A signal the
+// process was started with ignored (nohup ignores SIGHUP) is left ignored. SIGKILL cannot be
+// caught and still ends it at once.
 class TerminationSignals : public QObject
 {
     Q_OBJECT
 
 public:
     explicit TerminationSignals(QObject* parent = nullptr);
-    // Puts the system's handling of both signals back.
+    // Puts back the handling the two signals had before.
     ~TerminationSignals() override;
     TerminationSignals(const TerminationSignals&) = delete;
     TerminationSignals& operator=(const TerminationSignals&) = delete;
@@ -29,8 +34,14 @@ Q_SIGNALS:
     void terminationRequested(int signalNumber);
 
 private:
+    static constexpr int kWatched[] = {SIGTERM, SIGHUP};
+
     void readPending();
+    // Puts back the handling the signals had before and closes the socket pair.
+    void stopWatching();
 
     int m_readEnd = -1;
+    // The handling each of kWatched had before this object took it; none for one left alone.
+    std::optional<struct sigaction> m_previous[std::size(kWatched)];
     QSocketNotifier* m_notifier = nullptr;
 };

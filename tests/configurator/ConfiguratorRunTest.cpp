@@ -2,6 +2,7 @@
 #include "FakeDesktopTools.h"
 #include "TestFiles.h"
 #include "WaitFor.h"
+#include "XdgDesktop.h"
 #include "platform/DesktopIntegration.h"
 #include "platform/RegistryStore.h"
 
@@ -60,7 +61,7 @@ std::optional<QByteArray> iconsVisible()
 // The launcher line that starts the program folder's browser with the address.
 QByteArray execLine(const QString& programFolder)
 {
-    return QByteArray("Exec=\"" + QFile::encodeName(programFolder) + "/vantrel\" %u\n");
+    return QByteArray("Exec=" + QFile::encodeName(programFolder) + "/vantrel %u\n");
 }
 
 // Every file below the folder with its bytes.
@@ -228,6 +229,22 @@ TEST_F(ConfiguratorRunTest, ReinstRegistersTheBrowserAndShowsTheLauncher)
         QByteArray("Icon=" + QFile::encodeName(programFolder) + "/misc/vantrel.svg\n")));
     EXPECT_TRUE(QFileInfo::exists(quickLaunch));
     EXPECT_EQ(iconsVisible(), RegistryStore::encodeDword(1));
+}
+
+TEST_F(ConfiguratorRunTest, ReinstMakesTheBrowserTheRealDesktopsDefaultInsteadOfAnother)
+{
+    tools.reset();
+    XdgDesktop xdg(home.path() + "/desktop");
+    xdg.addBrowser("otherbrowser");
+    ASSERT_EQ(xdg.run("xdg-settings", {"set", "default-web-browser", "otherbrowser.desktop"}).exitCode, 0);
+    QFile::setPermissions(programFolder + "/vantrel", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    run({"/reinst", "vantrel"});
+
+    EXPECT_EQ(xdg.run("xdg-settings", {"get", "default-web-browser"}).output, "vantrel.desktop");
+    EXPECT_EQ(xdg.run("xdg-settings", {"check", "default-web-browser", "vantrel.desktop"}).output, "yes");
+    for (const char* type : {"x-scheme-handler/http", "x-scheme-handler/https", "text/html"})
+        EXPECT_EQ(xdg.run("xdg-mime", {"query", "default", type}).output, "vantrel.desktop") << type;
 }
 
 TEST_F(ConfiguratorRunTest, AFailingDesktopToolStillLeavesTheLauncherShown)

@@ -1,6 +1,8 @@
 #include "platform/DesktopIntegration.h"
 
 #include "TempHome.h"
+#include "TestFiles.h"
+#include "XdgDesktop.h"
 
 #include <gtest/gtest.h>
 
@@ -32,23 +34,48 @@ protected:
 
 } // namespace
 
-TEST_F(DesktopIntegrationTest, LauncherQuotesTheProgramAndListsTheTypes)
+TEST_F(DesktopIntegrationTest, LauncherStartsTheProgramAndListsTheTypes)
 {
-    const DesktopIntegration::Launcher launcher{"vantrel.desktop",
-                                                "Vantrel",
-                                                R"(/opt/my "apps"/50%/vantrel)",
-                                                {"text/html", "x-scheme-handler/http"},
-                                                {"Network", "WebBrowser"},
-                                                "/opt/my apps/misc/vantrel.svg"};
+    const DesktopIntegration::Launcher launcher{
+        "vantrel.desktop",         "Vantrel",
+        "/opt/vantrel/vantrel",    {"text/html", "x-scheme-handler/http"},
+        {"Network", "WebBrowser"}, "/opt/my apps/misc/vantrel.svg"};
     EXPECT_EQ(QString::fromUtf8(DesktopIntegration::launcherContent(launcher)),
               "[Desktop Entry]\n"
               "Type=Application\n"
               "Name=Vantrel\n"
-              R"(Exec="/opt/my \\"apps\\"/50%%/vantrel" %u)"
-              "\n"
+              "Exec=/opt/vantrel/vantrel %u\n"
               "Icon=/opt/my apps/misc/vantrel.svg\n"
               "MimeType=text/html;x-scheme-handler/http;\n"
               "Categories=Network;WebBrowser;\n");
+}
+
+TEST_F(DesktopIntegrationTest, TheProgramIsQuotedOnlyWhenItHoldsAReservedCharacter)
+{
+    // The program path and the Exec line written for it (a backslash doubled once more as the
+    // escape character of every value).
+    const struct
+    {
+        const char* path;
+        const char* exec;
+    } cases[] = {
+        {"/usr/lib/vantrel/vantrel", "Exec=/usr/lib/vantrel/vantrel %u"},
+        {"/opt/vantrel-1.2_x+y,z=w.@:/vantrel", "Exec=/opt/vantrel-1.2_x+y,z=w.@:/vantrel %u"},
+        {"/opt/50%/vantrel", "Exec=/opt/50%%/vantrel %u"},
+        {"/opt/my apps/vantrel", R"(Exec="/opt/my apps/vantrel" %u)"},
+        {R"(/opt/my "apps"/50%/vantrel)", R"(Exec="/opt/my \\"apps\\"/50%%/vantrel" %u)"},
+        {"/opt/$HOME/`x`/vantrel", R"(Exec="/opt/\\$HOME/\\`x\\`/vantrel" %u)"},
+        {R"(/opt/back\slash/vantrel)", R"(Exec="/opt/back\\\\slash/vantrel" %u)"},
+        {"/opt/it's/vantrel", R"(Exec="/opt/it's/vantrel" %u)"},
+        {"/opt/a;b&c|d<e>f~g*h?i#j(k)/vantrel", R"(Exec="/opt/a;b&c|d<e>f~g*h?i#j(k)/vantrel" %u)"},
+        {"/opt/tab\there/vantrel", "Exec=\"/opt/tab\there/vantrel\" %u"},
+    };
+    for (const auto& c : cases) {
+        DesktopIntegration::Launcher launcher;
+        launcher.programPath = QString::fromUtf8(c.path);
+        const QString content = QString::fromUtf8(DesktopIntegration::launcherContent(launcher));
+        EXPECT_TRUE(content.contains('\n' + QString::fromUtf8(c.exec) + '\n')) << content.toStdString();
+    }
 }
 
 TEST_F(DesktopIntegrationTest, InstallsTheLauncherInTheApplicationsFolderOnly)
@@ -125,4 +152,29 @@ TEST_F(DesktopIntegrationTest, TheRealRunnerReportsAProgramThatCannotStart)
     const QString failure = DesktopIntegration().setDefaultWebBrowser("vantrel.desktop");
     qputenv("PATH", path);
     EXPECT_TRUE(failure.endsWith("the program could not be run")) << failure.toStdString();
+}
+
+TEST_F(DesktopIntegrationTest, TheRealDesktopToolsNameTheLauncherInsteadOfAnotherBrowser)
+{
+    XdgDesktop xdg(home.path() + "/desktop");
+    xdg.addBrowser("otherbrowser");
+    ASSERT_EQ(xdg.run("xdg-settings", {"set", "default-web-browser", "otherbrowser.desktop"}).exitCode, 0);
+    ASSERT_EQ(xdg.run("xdg-settings", {"get", "default-web-browser"}).output, "otherbrowser.desktop");
+
+    const QString program = home.path() + "/opt/vantrel/vantrel";
+    writeFile(program, "#!/bin/sh\n");
+    QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QStringList types{"text/html", "x-scheme-handler/http", "x-scheme-handler/https"};
+    const DesktopIntegration desktop;
+    for (const QString& failure :
+         {desktop.installLauncher({"vantrel.desktop", "Vantrel", program, types, {"WebBrowser"}, {}}),
+          desktop.setDefaultWebBrowser("vantrel.desktop"),
+          desktop.setDefaultForMimeTypes("vantrel.desktop", types)})
+        EXPECT_EQ(failure.toStdString(), "");
+
+    EXPECT_EQ(xdg.run("xdg-settings", {"get", "default-web-browser"}).output, "vantrel.desktop");
+    for (const QString& type : types)
+        EXPECT_EQ(xdg.run("xdg-mime", {"query", "default", type}).output, "vantrel.desktop")
+            << type.toStdString();
+    EXPECT_EQ(desktop.defaultWebBrowser(), "vantrel.desktop");
 }

@@ -1,5 +1,7 @@
 #include "platform/HeapRelease.h"
 
+#include "WaitFor.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -9,6 +11,13 @@
 #include <unistd.h>
 
 namespace {
+
+// The sanitizer's allocator keeps its own pages: the C library has none to give back.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitizerAllocator = true;
+#else
+constexpr bool kSanitizerAllocator = false;
+#endif
 
 long residentKilobytes()
 {
@@ -23,9 +32,8 @@ long residentKilobytes()
 
 TEST(HeapReleaseTest, FreedBlocksBetweenLiveOnesGoBackToTheSystem)
 {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "the sanitizer's allocator keeps its own pages";
-#else
+    if (kSanitizerAllocator)
+        GTEST_SKIP() << "the sanitizer's allocator keeps its own pages";
     // 48 MB in blocks too small for their own mappings, every one written, then all freed but
     // the last, which keeps the heap's top in place: only a release can return the rest.
     constexpr std::size_t kBlock = 4000;
@@ -43,5 +51,24 @@ TEST(HeapReleaseTest, FreedBlocksBetweenLiveOnesGoBackToTheSystem)
     HeapRelease::ReturnFreedMemory();
 
     EXPECT_LT(residentKilobytes(), before - 32 * 1024);
-#endif
+}
+
+TEST(HeapReleaseTest, ABurstOfFreeingReturnsTheMemoryOnceAfterItsLast)
+{
+    int released = 0;
+    HeapRelease::AfterSettling release(50, [&] { ++released; });
+    EXPECT_FALSE(release.isPending());
+    for (int i = 0; i < 5; ++i)
+        release.Arm();
+    EXPECT_TRUE(release.isPending());
+    EXPECT_EQ(released, 0);
+    ASSERT_TRUE(waitFor([&] { return !release.isPending(); }));
+    EXPECT_EQ(released, 1);
+    EXPECT_EQ(release.releases(), 1);
+
+    // A later burst returns it again.
+    release.Arm();
+    ASSERT_TRUE(waitFor([&] { return !release.isPending(); }));
+    EXPECT_EQ(released, 2);
+    EXPECT_EQ(release.releases(), 2);
 }

@@ -1,5 +1,6 @@
 #include "platform/NetworkMounts.h"
 
+#include "EnvironmentValue.h"
 #include "TempHome.h"
 #include "TestFiles.h"
 #include "WaitFor.h"
@@ -8,37 +9,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTimer>
 #include <optional>
 
 using Location = NetworkMounts::Location;
 
 namespace {
-
-// An environment variable set, or removed with nullopt, for as long as the object lives.
-class EnvironmentValue
-{
-public:
-    EnvironmentValue(const char* name, const std::optional<QByteArray>& value)
-        : m_name(name), m_saved(qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt)
-    {
-        set(value);
-    }
-    ~EnvironmentValue() { set(m_saved); }
-    EnvironmentValue(const EnvironmentValue&) = delete;
-    EnvironmentValue& operator=(const EnvironmentValue&) = delete;
-
-    void set(const std::optional<QByteArray>& value) const
-    {
-        if (value)
-            qputenv(m_name, *value);
-        else
-            qunsetenv(m_name);
-    }
-
-private:
-    const char* m_name;
-    std::optional<QByteArray> m_saved;
-};
 
 // What `gio mount -l` prints with a disk's volume and two network locations.
 constexpr auto kListing = "Drive(0): QEMU HARDDISK\n"
@@ -134,7 +110,8 @@ TEST(NetworkMountsTest, QuestionsAreAnsweredOnceEachAndARefusedPasswordIsNotTrie
 
 // A gio on the PATH that records each call, one line of its arguments joined by "|", asks for
 // a user name and a password when mounting (only "secret" is right, the server may allow
-// anonymous log-ins), and answers for its mounts under the folder.
+// anonymous log-ins), and answers for its mounts under the folder; "info" waits while the file
+// "hold" is there, as for a stale share.
 class FakeGio
 {
 public:
@@ -156,7 +133,8 @@ mount\|--\|*) printf 'Authentication Required\nEnter user and password for host:
   while [ "$password" != secret ]; do printf 'User [%s]: ' "$user"; read user
     printf 'Password: '; read password || { echo "gio: ${line##*|}: Password dialog cancelled" >&2; exit 2; }; done
   touch "$f/mounted" ;;
-info\|--\|*) [ -f "$f/mounted" ] || { echo "gio: ${line##*|}: The specified location is not mounted" >&2; exit 2; }
+info\|--\|*) while [ -f "$f/hold" ]; do sleep 0.05; done
+  [ -f "$f/mounted" ] || { echo "gio: ${line##*|}: The specified location is not mounted" >&2; exit 2; }
   echo "local path: $f/mount/${line##*|}" ;;
 esac
 )");
@@ -189,6 +167,18 @@ protected:
         mounts.Mount(address, user, password, [&](const NetworkMounts::Outcome& o) { outcome = o; });
         EXPECT_TRUE(waitFor([&] { return outcome.has_value(); }));
         return outcome.value_or(NetworkMounts::Outcome{});
+    }
+
+    // The locations as the desktop tells them, once it has.
+    QList<Location> listed()
+    {
+        std::optional<QList<Location>> told;
+        QObject context;
+        mounts.ListMountedLocations(&context, [&](const QList<Location>& locations) { told = locations; });
+        // Never told while being asked.
+        EXPECT_FALSE(told.has_value());
+        EXPECT_TRUE(waitFor([&] { return told.has_value(); }));
+        return told.value_or(QList<Location>{});
     }
 
     NetworkMounts::Outcome unmount(const QString& uri)
@@ -277,23 +267,40 @@ TEST_F(NetworkMountsRunTest, MountingNeedsGioGvfsAndTheSessionBus)
         << withGio.toStdString();
     EXPECT_TRUE(withoutBus.contains("D-Bus")) << withoutBus.toStdString();
     EXPECT_EQ(withGvfs, "");
-    EXPECT_TRUE(mounts.MountedLocations().isEmpty());
+    EXPECT_TRUE(listed().isEmpty());
     EXPECT_TRUE(gio.calls().isEmpty());
 }
 
-TEST_F(NetworkMountsRunTest, MountedLocationsComeWithTheirFolders)
+TEST_F(NetworkMountsRunTest, MountedLocationsComeWithTheirFoldersWhileTheProgramRunsOn)
 {
     writeFile(home.path() + "/.local/share/dbus-1/services/org.gtk.vfs.Daemon.service", "[D-BUS Service]\n");
     const EnvironmentValue bus("DBUS_SESSION_BUS_ADDRESS", QByteArray("unix:path=/nonexistent"));
     gio.list(kListing);
     gio.mark("mounted");
-    const QList<Location> locations = mounts.MountedLocations();
-
+    const QList<Location> locations = listed();
     ASSERT_EQ(locations.size(), 2);
+    EXPECT_EQ(locations[0].name, "127.0.0.1:2121");
+    EXPECT_EQ(locations[0].folder, gio.folder() + "/mount/ftp://127.0.0.1:2121/");
     EXPECT_EQ(locations[1].uri, "smb://server/share/");
     EXPECT_EQ(locations[1].folder, gio.folder() + "/mount/smb://server/share/");
-    EXPECT_EQ(gio.calls(),
-              QStringList({"mount|-l", "info|--|ftp://127.0.0.1:2121/", "info|--|smb://server/share/"}));
+    QStringList calls = gio.calls();
+    ASSERT_FALSE(calls.isEmpty());
+    EXPECT_EQ(calls.takeFirst(), "mount|-l");
+    calls.sort();
+    EXPECT_EQ(calls, QStringList({"info|--|ftp://127.0.0.1:2121/", "info|--|smb://server/share/"}));
+
+    // A share that does not answer holds nothing but its own answer: the loop runs on.
+    gio.mark("hold");
+    std::optional<QList<Location>> answer;
+    QObject receiver;
+    mounts.ListMountedLocations(&receiver, [&](const QList<Location>& locations) { answer = locations; });
+    bool loopRan = false;
+    QTimer::singleShot(0, [&] { loopRan = true; });
+    ASSERT_TRUE(waitFor([&] { return loopRan; }));
+    EXPECT_FALSE(answer.has_value());
+    QFile::remove(gio.folder() + "/hold");
+    ASSERT_TRUE(waitFor([&] { return answer.has_value(); }));
+    EXPECT_EQ(answer->size(), 2);
 }
 
 } // namespace

@@ -18,6 +18,8 @@ void (*currentHandler(int signalNumber))(int)
 TEST(TerminationSignalsTest, TermAndHangUpBecomeRequestsOnTheEventLoopUntilTheWatcherEnds)
 {
     for (int signalNumber : {SIGTERM, SIGHUP}) {
+        // However the test was started, the system's own handling is the one to come back.
+        ASSERT_NE(signal(signalNumber, SIG_DFL), SIG_ERR);
         {
             TerminationSignals watcher;
             ASSERT_TRUE(watcher.isWatching());
@@ -37,6 +39,35 @@ TEST(TerminationSignalsTest, TermAndHangUpBecomeRequestsOnTheEventLoopUntilTheWa
     // The first watcher's end leaves the way free for a new one.
     TerminationSignals again;
     EXPECT_TRUE(again.isWatching());
+}
+
+extern "C" void starterHandler(int) {}
+
+// The handling a starter chose: SIGHUP ignored as nohup does, SIGTERM a handler of its own.
+TEST(TerminationSignalsTest, AnIgnoredSignalStaysIgnoredAndTheStartersHandlingComesBack)
+{
+    ASSERT_NE(signal(SIGHUP, SIG_IGN), SIG_ERR);
+    ASSERT_NE(signal(SIGTERM, starterHandler), SIG_ERR);
+    {
+        TerminationSignals watcher;
+        ASSERT_TRUE(watcher.isWatching());
+        EXPECT_EQ(currentHandler(SIGHUP), SIG_IGN);
+        EXPECT_NE(currentHandler(SIGTERM), starterHandler);
+
+        QList<int> requests;
+        QObject::connect(&watcher, &TerminationSignals::terminationRequested,
+                         [&](int number) { requests << number; });
+        // The ignored hang-up neither ends the process nor asks for an end; the request that
+        // follows it is the only one.
+        ASSERT_EQ(raise(SIGHUP), 0);
+        ASSERT_EQ(raise(SIGTERM), 0);
+        ASSERT_TRUE(waitFor([&] { return !requests.isEmpty(); }));
+        EXPECT_EQ(requests, QList<int>{SIGTERM});
+    }
+    EXPECT_EQ(currentHandler(SIGHUP), SIG_IGN);
+    EXPECT_EQ(currentHandler(SIGTERM), starterHandler);
+    signal(SIGHUP, SIG_DFL);
+    signal(SIGTERM, SIG_DFL);
 }
 
 } // namespace

@@ -17,6 +17,8 @@
 #include <QFileInfo>
 #include <QProcess>
 
+#include <csignal>
+
 using Outcome = StartupSequence::Outcome;
 
 namespace {
@@ -24,6 +26,16 @@ namespace {
 QStringList sessionFiles()
 {
     return QDir(AppInit::State().sSessionFolder).entryList({"*.url"}, QDir::Files);
+}
+
+// Sends SIGTERM and waits for the program's end, which must be its own, as after File > Exit.
+bool TermEndsNormally(QProcess& program)
+{
+    program.terminate();
+    const bool ended = waitFor([&] { return program.state() == QProcess::NotRunning; }, 120000);
+    if (!ended)
+        program.kill();
+    return ended && program.exitStatus() == QProcess::NormalExit && program.exitCode() == 0;
 }
 
 // The program itself, ended by the system while it shows two pages, then started again here.
@@ -50,13 +62,7 @@ TEST(TerminationTest, TermEndsTheProgramAsExitDoesAndTheNextStartIsClean)
     const QDateTime settingsBefore = QFileInfo(AppInit::State().sSysFolder + "/Pref.vtp").lastModified();
     EXPECT_TRUE(settingsBefore.isValid());
 
-    program.terminate();
-    const bool ended = waitFor([&] { return program.state() == QProcess::NotRunning; }, 120000);
-    if (!ended)
-        program.kill();
-    ASSERT_TRUE(ended);
-    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(program.exitCode(), 0);
+    ASSERT_TRUE(TermEndsNormally(program));
 
     // As after File > Exit: the running mark is gone, the settings were written, and the two
     // windows' session files stay for the next start to reload ("reload the last session" is on
@@ -82,6 +88,45 @@ TEST(TerminationTest, TermEndsTheProgramAsExitDoesAndTheNextStartIsClean)
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
+}
+
+// The signals a running process ignores ("SigIgn") and catches ("SigCgt"), as /proc tells them.
+bool signalIn(qint64 pid, const QByteArray& field, int signalNumber)
+{
+    const QByteArray label = field + ':';
+    for (const QByteArray& line : readAll(QStringLiteral("/proc/%1/status").arg(pid)).split('\n')) {
+        if (line.startsWith(label))
+            return (line.mid(label.size()).trimmed().toULongLong(nullptr, 16) >> (signalNumber - 1)) & 1;
+    }
+    ADD_FAILURE() << "no " << field.constData() << " in the status of " << pid;
+    return false;
+}
+
+// Started as `nohup vantrel` starts it: a hang-up of the terminal is no request to end.
+TEST(TerminationTest, AHangUpTheStarterIgnoresStaysIgnoredAndTermStillEndsTheProgram)
+{
+    TempHome home;
+    AppInit::FillFolderPaths();
+    const QString page = home.path() + "/page.html";
+    writeFile(page, "<title>Page</title>");
+
+    QProcess program;
+    program.setProcessChannelMode(QProcess::ForwardedChannels);
+    program.setChildProcessModifier([] { ::signal(SIGHUP, SIG_IGN); });
+    program.start(QStringLiteral(VANTREL_EXECUTABLE), {page});
+    ASSERT_TRUE(program.waitForStarted(waitLimit()));
+    // The window's session file follows the start's steps, the signals' watch among them.
+    const bool up = waitFor([] { return sessionFiles().size() == 1; }, 120000);
+    if (!up)
+        program.kill();
+    ASSERT_TRUE(up);
+
+    EXPECT_TRUE(signalIn(program.processId(), "SigIgn", SIGHUP));
+    EXPECT_FALSE(signalIn(program.processId(), "SigCgt", SIGHUP));
+    EXPECT_TRUE(signalIn(program.processId(), "SigCgt", SIGTERM));
+
+    ASSERT_TRUE(TermEndsNormally(program));
+    EXPECT_FALSE(QFileInfo::exists(AppInit::SessionLogPath()));
 }
 
 } // namespace

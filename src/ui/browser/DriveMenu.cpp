@@ -1,7 +1,6 @@
 #include "ui/browser/DriveMenu.h"
 
 #include "app/UiText.h"
-#include "platform/NetworkMounts.h"
 #include "platform/SpecialFolders.h"
 #include "platform/ui/CommandBars.h"
 #include "ui/browser/BrowserCommandIds.h"
@@ -10,9 +9,11 @@
 #include <QAction>
 #include <QDir>
 #include <QMenu>
+#include <QScreen>
 #include <QStorageInfo>
 
 #include <tuple>
+#include <utility>
 
 using AppInit::UIText;
 namespace Id = BrowserCommand;
@@ -54,13 +55,13 @@ QList<DriveMenu::Volume> DriveMenu::MountedVolumes()
     return volumes;
 }
 
-QList<DriveMenu::Volume> DriveMenu::NetworkVolumes(const NetworkMounts& mounts)
+QList<DriveMenu::Volume> DriveMenu::NetworkVolumes(const QList<NetworkMounts::Location>& locations)
 {
     QList<Volume> volumes;
-    for (const NetworkMounts::Location& location : mounts.MountedLocations()) {
+    for (const NetworkMounts::Location& location : locations) {
         if (!location.folder.isEmpty())
-            volumes.append(
-                {location.folder, location.uri, location.uri.toUtf8(), QByteArray(kGvfsFileSystem)});
+            volumes.append({location.folder, location.uri, location.uri.toUtf8(), QByteArray(kGvfsFileSystem),
+                            location.name});
     }
     return volumes;
 }
@@ -89,10 +90,11 @@ QList<DriveMenu::Place> DriveMenu::DriveEntries(const QList<Volume>& volumes)
     for (const Volume& volume : volumes) {
         if (entries.size() == kMaxDrives)
             break;
-        QString caption = volume.root;
+        QString caption = volume.title.isEmpty() ? volume.root : volume.title;
         const QString name = volume.name.trimmed();
+        // A network address keeps its case: a user name or a path in it may depend on it.
         if (!name.isEmpty())
-            caption += " [" + name.toUpper() + ']';
+            caption += " [" + (volume.title.isEmpty() ? name.toUpper() : name) + ']';
         // An ampersand in a mount point is text, not a menu accelerator.
         caption.replace('&', QStringLiteral("&&"));
         entries.append({Id::MyComputer + static_cast<int>(entries.size()) + 1, 0, caption,
@@ -143,10 +145,8 @@ void DriveMenu::AddDriveSplitMenu(NetworkLocations network)
     QAction* select = m_bars.addControl(m_menu, Id::SelectFolder, UIText(620));
     CommandBars::setBeginGroup(select, true);
 
-    QList<Volume> volumes = MountedVolumes();
-    if (network == NetworkLocations::Listed)
-        volumes += NetworkVolumes(m_services.networkMounts());
-    const QList<Place> drives = DriveEntries(volumes);
+    m_networkLocations = m_services.networkMounts().LastTold();
+    const QList<Place> drives = DriveEntries(MountedVolumes() + NetworkVolumes(m_networkLocations));
     for (const Place& drive : drives) {
         QAction* control = m_bars.addControl(m_menu, drive.id, drive.caption);
         m_bars.setIconId(control, drive.iconId);
@@ -160,5 +160,40 @@ void DriveMenu::AddDriveSplitMenu(NetworkLocations network)
         QAction* control = m_bars.addControl(m_menu, id, UIText(textId));
         m_bars.setIconId(control, iconId);
         CommandBars::setBeginGroup(control, true);
+    }
+    if (network == NetworkLocations::AskedAgain)
+        AskForNetworkLocations();
+}
+
+void DriveMenu::AskForNetworkLocations()
+{
+    if (std::exchange(m_asking, true)) {
+        // The answer on its way may come from before a mount or an unmount.
+        m_askAgain = true;
+        return;
+    }
+    m_services.networkMounts().ListMountedLocations(
+        &m_answers,
+        [this](const QList<NetworkMounts::Location>& locations) { NetworkLocationsTold(locations); });
+}
+
+void DriveMenu::NetworkLocationsTold(const QList<NetworkMounts::Location>& locations)
+{
+    m_asking = false;
+    if (std::exchange(m_askAgain, false))
+        AskForNetworkLocations();
+    if (locations == m_networkLocations)
+        return;
+    AddDriveSplitMenu(NetworkLocations::LeftForLater);
+    // An open menu shows the new entries at once, all of it on the screen.
+    if (m_menu->isVisible()) {
+        m_menu->adjustSize();
+        QRect shown = m_menu->geometry();
+        const QRect screen = m_menu->screen()->availableGeometry();
+        if (shown.right() > screen.right())
+            shown.moveRight(screen.right());
+        if (shown.bottom() > screen.bottom())
+            shown.moveBottom(screen.bottom());
+        m_menu->move(shown.topLeft());
     }
 }

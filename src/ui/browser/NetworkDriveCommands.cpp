@@ -1,7 +1,6 @@
 #include "ui/browser/NetworkDriveCommands.h"
 
 #include "app/UiText.h"
-#include "platform/NetworkMounts.h"
 #include "platform/ui/Dialogs.h"
 #include "ui/browser/BrowserHost.h"
 #include "ui/browser/DriveMenu.h"
@@ -78,18 +77,42 @@ MapNetworkDriveDialog::MapNetworkDriveDialog(NetworkMounts& mounts, QWidget* par
     connect(Buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 }
 
+QString MapNetworkDriveDialog::AddressProblem(const QString& address)
+{
+    const QString example = QStringLiteral("such as smb://server/share or ftp://server/");
+    if (address.startsWith('/') || address.startsWith('~') || address.startsWith(QLatin1String("file:")))
+        return QStringLiteral("\"%1\" is a folder on this computer, not a network address. Give the address "
+                              "of a server, %2.")
+            .arg(address, example);
+    // Without the kind of server in front ("smb://"), the desktop would take the text for a file.
+    if (!address.contains(QLatin1String("://")))
+        return QStringLiteral("\"%1\" is not a network address: it must begin with the kind of server and "
+                              "\"://\", %2.")
+            .arg(address, example);
+    const QUrl url(address, QUrl::StrictMode);
+    if (!url.isValid() || url.scheme().size() < 2)
+        return QStringLiteral("\"%1\" cannot be read as a network address: write the kind of server, "
+                              "\"://\" and the server, %2.")
+            .arg(address, example);
+    if (url.host().isEmpty())
+        return QStringLiteral("\"%1\" names no server: give its name or number after \"://\", %2.")
+            .arg(address, example);
+    return {};
+}
+
 void MapNetworkDriveDialog::MountAddress()
 {
     const QString address = Address->text().trimmed();
-    const QUrl url(address);
-    // A local path or a bare host name is no network address: the desktop would take it for a file.
-    if (!url.isValid() || url.scheme().size() < 2 || url.scheme() == QLatin1String("file")) {
-        Report->setText(QStringLiteral("\"%1\" is no network address: give one such as smb://server/share.")
-                            .arg(address));
+    if (const QString problem = AddressProblem(address); !problem.isEmpty()) {
+        Report->setText(problem);
+        Address->setFocus();
+        Address->selectAll();
         return;
     }
     SetBusy(true);
-    Report->setText(QStringLiteral("Mounting %1 ...").arg(address));
+    // A password written into the address is not shown.
+    Report->setText(
+        QStringLiteral("Mounting %1 ...").arg(QUrl(address).toDisplayString(QUrl::RemovePassword)));
     QPointer<MapNetworkDriveDialog> self(this);
     m_mounts.Mount(address, User->text(), Password->text(), [self](const NetworkMounts::Outcome& outcome) {
         // The window and its dialog may have closed while the desktop mounted.
@@ -123,13 +146,14 @@ void MapNetworkDriveDialog::SetBusy(bool busy)
 
 // ---------------------------------------------------------------- the disconnect dialog
 
-DisconnectNetworkDriveDialog::DisconnectNetworkDriveDialog(NetworkMounts& mounts, QWidget* parent)
+DisconnectNetworkDriveDialog::DisconnectNetworkDriveDialog(const QList<NetworkMounts::Location>& locations,
+                                                           NetworkMounts& mounts, QWidget* parent)
     : QDialog(parent), m_mounts(mounts)
 {
     setWindowTitle(titleOf(kDisconnectCaption));
     Locations = new QListWidget(this);
     Locations->setMinimumWidth(420);
-    for (const NetworkMounts::Location& location : m_mounts.MountedLocations()) {
+    for (const NetworkMounts::Location& location : locations) {
         auto* item =
             new QListWidgetItem(location.name + QStringLiteral("  (") + location.uri + ')', Locations);
         item->setData(Qt::UserRole, location.uri);
@@ -213,16 +237,25 @@ void NetworkDriveCommands::MapNetworkDrive()
 
 void NetworkDriveCommands::DisconnectNetworkDrive()
 {
-    if (!MountingAvailable(kDisconnectCaption))
+    if (m_asking || !MountingAvailable(kDisconnectCaption))
         return;
-    auto* dialog = new DisconnectNetworkDriveDialog(m_services.networkMounts(), &m_window);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    if (dialog->Locations->count() == 0) {
-        delete dialog;
+    m_asking = true;
+    m_services.networkMounts().ListMountedLocations(&m_answers,
+                                                    [this](const QList<NetworkMounts::Location>& locations) {
+                                                        m_asking = false;
+                                                        ChooseLocationToDisconnect(locations);
+                                                    });
+}
+
+void NetworkDriveCommands::ChooseLocationToDisconnect(const QList<NetworkMounts::Location>& locations)
+{
+    if (locations.isEmpty()) {
         ShowMessage(&m_window, QMessageBox::Information, titleOf(kDisconnectCaption),
                     QStringLiteral("No network location is mounted."));
         return;
     }
+    auto* dialog = new DisconnectNetworkDriveDialog(locations, m_services.networkMounts(), &m_window);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
     // Rebuilt whatever the outcome, as after the system's own dialog.
     QObject::connect(dialog, &QDialog::finished, dialog, [this] { m_drives.AddDriveSplitMenu(); });
     dialog->open();

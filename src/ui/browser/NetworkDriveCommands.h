@@ -1,11 +1,13 @@
 #pragma once
 
+#include "platform/NetworkMounts.h"
+
 #include <QDialog>
+#include <QObject>
 #include <QPointer>
 
 class BrowserHost;
 class DriveMenu;
-class NetworkMounts;
 class QDialogButtonBox;
 class QLabel;
 class QLineEdit;
@@ -22,6 +24,8 @@ public:
     MapNetworkDriveDialog(NetworkMounts& mounts, QWidget* parent);
 
     QString MountedFolder() const { return m_folder; }
+    // What is wrong with a typed address, as a sentence for the user; empty for a network address.
+    static QString AddressProblem(const QString& address);
 
     QLineEdit* Address;
     QLineEdit* User;
@@ -42,7 +46,8 @@ private:
 class DisconnectNetworkDriveDialog : public QDialog
 {
 public:
-    DisconnectNetworkDriveDialog(NetworkMounts& mounts, QWidget* parent);
+    DisconnectNetworkDriveDialog(const QList<NetworkMounts::Location>& locations, NetworkMounts& mounts,
+                                 QWidget* parent);
 
     QListWidget* Locations;
     QLabel* Report;
@@ -57,7 +62,8 @@ private:
 
 // The drive menu's two network-drive commands over the desktop's network mounts. A mapped
 // address opens in a new browser window on its folder; after either the drive menu is rebuilt.
-// Where the desktop offers no mounting, each says so in a message.
+// Where the desktop offers no mounting, each says so in a message. Disconnecting opens its
+// dialog once the desktop has told its mounted locations, in the background.
 class NetworkDriveCommands
 {
 public:
@@ -70,9 +76,14 @@ public:
 private:
     // False, after saying why, when the desktop cannot mount.
     bool MountingAvailable(int captionId);
+    void ChooseLocationToDisconnect(const QList<NetworkMounts::Location>& locations);
 
     QWidget& m_window;
     BrowserHost& m_host;
     const Services& m_services;
     DriveMenu& m_drives;
+    // While the desktop is asked for its locations, a second Disconnect waits for the same answer.
+    bool m_asking = false;
+    // The desktop's answers reach the commands only while they live.
+    QObject m_answers;
 };

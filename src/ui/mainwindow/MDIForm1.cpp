@@ -15,7 +15,6 @@
 #include "history/CSessionManager.h"
 #include "media/MediaPlaylistWriter.h"
 #include "pagetools/frmHinweis.h"
-#include "platform/HeapRelease.h"
 #include "platform/ui/CommandBars.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ModalDialog.h"
@@ -79,6 +78,8 @@ namespace {
 // The main window is defined at this size (twips) before the settings give it its own.
 constexpr int kDesignWidthTwips = 10110;
 constexpr int kDesignHeightTwips = 7335;
+// After the start's first paints, or the last close of a batch: a closed window's page and the
+// pictures of its view are freed as its deletion runs on, and a web page's parts soon after.
 constexpr int kSettledHeapReleaseMs = 1000;
 
 } // namespace
@@ -88,7 +89,8 @@ MDIForm1::MDIForm1(Prefer* prefer, PreferExt* preferExt, const Services& service
       m_workspace(new TabWorkspace(this)), m_commandBars(new CommandBars(this)), m_registry(*m_workspace),
       m_openQueue(std::make_unique<WindowOpenQueue>(*this, m_registry, services)),
       m_tabStrip(std::make_unique<TabStripPlacement>(*m_workspace, *m_commandBars, m_registry, prefer)),
-      m_progress(std::make_unique<ProgressDisplay>(*this, *m_commandBars))
+      m_progress(std::make_unique<ProgressDisplay>(*this, *m_commandBars)),
+      m_freedMemoryRelease(kSettledHeapReleaseMs)
 {
     setWindowTitle(QStringLiteral("---"));
     setCentralWidget(m_workspace);
@@ -576,6 +578,9 @@ void MDIForm1::BrowserUnloaded(frmBrowser* window, bool counted)
     m_registry.Unloaded(*window, counted);
     if (registered && m_registry.Browser.Count() == 0)
         m_tabStrip->SetTabVisible(false);
+    // A page and its view free a great deal; without a release the C library would keep it all
+    // after long use. Closing a batch of windows restarts the wait each time and returns it once.
+    m_freedMemoryRelease.Arm();
     if (m_registry.counter == 1)
         StartWaitMethod(4, 80);
     else if (m_registry.counter == 0)
@@ -886,7 +891,7 @@ void MDIForm1::StartSettled()
     m_services.search().HoldEngineIcon(false);
     // After the page's first paints: each frees a picture of the whole view, and the start's
     // memory is only worth returning once those are through.
-    QTimer::singleShot(kSettledHeapReleaseMs, this, [] { HeapRelease::ReturnFreedMemory(); });
+    m_freedMemoryRelease.Arm();
 }
 
 bool MDIForm1::ResetProgress() const

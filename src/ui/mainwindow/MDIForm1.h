@@ -2,6 +2,7 @@
 
 #include "history/SessionRestore.h"
 #include "platform/DesktopPrograms.h"
+#include "platform/HeapRelease.h"
 #include "platform/MonotonicClock.h"
 #include "ui/browser/BrowserHost.h"
 #include "ui/mainwindow/BrowserMaker.h"
@@ -213,6 +214,8 @@ public:
     // The start has settled (its first page has loaded, or it opened none): what it held back
     // may run, and the memory it freed goes back to the system. Once a run.
     void StartSettled();
+    // Returns freed memory to the system once the start, or a closing of windows, has settled.
+    const HeapRelease::AfterSettling& FreedMemoryRelease() const { return m_freedMemoryRelease; }
     void SetProgressPaneVisible(bool visible) override;
     void SetProgressBar(bool suiteBar, int max, int value) override;
     void SetAnimButtonIcon(int iconId) override;
@@ -382,6 +385,7 @@ private:
     bool m_unloaded = false;
     bool m_tiling = false; // while Vertical or Horizontal places the windows
     bool m_startSettled = false;
+    HeapRelease::AfterSettling m_freedMemoryRelease;
     std::unique_ptr<BarToggles> m_barToggles;
     std::unique_ptr<PageNavigationMirror> m_pageNavigation;
     std::unique_ptr<FullScreenController> m_fullScreen;

@@ -488,15 +488,62 @@ TEST_F(BrowserCommandBarsTest, DriveMenuListsTheMountsAndOpensTheChosenFolder)
              "Navigate " + QUrl::fromLocalFile(DriveMenu::SystemFolderEntries().first().path).toString()}));
 }
 
-// The drive entry whose caption begins with the folder; none when the menu lists no such folder.
-QAction* driveEntryOf(QMenu* drives, const QString& folder)
+// The drive entry whose caption begins with the text; none when the menu lists no such entry.
+QAction* driveEntryOf(QMenu* drives, const QString& captionStart)
 {
     for (QAction* control : CommandBars::Controls(drives)) {
         const int id = CommandBars::idOf(control);
-        if (id >= B::FirstDrive && id <= B::LastDrive && control->text().startsWith(folder + " ["))
+        if (id >= B::FirstDrive && id <= B::LastDrive && control->text().startsWith(captionStart + " ["))
             return control;
     }
     return nullptr;
+}
+
+TEST_F(BrowserCommandBarsTest, TheDriveMenuOpensAtOnceWithTheLocationsTheDesktopToldLast)
+{
+    QTemporaryDir folder;
+    networkMounts.holdAnswers = true;
+    networkMounts.mounted = {{"bob on 127.0.0.1:2121", "ftp://bob@127.0.0.1:2121/", folder.path()}};
+    // The window's load asks the desktop nothing.
+    EXPECT_EQ(networkMounts.questionsAsked, 0);
+
+    // The desktop has not told yet: the menu opens with the volumes, and fills in its answer.
+    QMenu* drives = menuOf(B::MyComputer);
+    openMenu(drives);
+    EXPECT_EQ(networkMounts.questionsAsked, 1);
+    EXPECT_EQ(driveEntryOf(drives, "bob on 127.0.0.1:2121"), nullptr);
+    ASSERT_NE(find(B::MapNetworkDrive), nullptr);
+    networkMounts.answerQuestions();
+    QAction* entry = driveEntryOf(drives, "bob on 127.0.0.1:2121");
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->text(), "bob on 127.0.0.1:2121 [ftp://bob@127.0.0.1:2121/]");
+    EXPECT_EQ(CommandBars::iconIdOf(entry), 402);
+    control().calls.clear();
+    window->CommandBars_Execute(CommandBars::idOf(entry));
+    EXPECT_EQ(control().calls, QStringList{"Navigate " + QUrl::fromLocalFile(folder.path()).toString()});
+
+    // Opened again, it shows the last answer at once and asks again, and so does another
+    // window's menu; a question already out is not asked twice, but once more after its answer,
+    // which may be older than the opening.
+    openMenu(drives);
+    EXPECT_NE(driveEntryOf(drives, "bob on 127.0.0.1:2121"), nullptr);
+    {
+        frmBrowser other(&host, wiring.services());
+        QMenu* otherDrives = other.WindowBars()->popup(B::MyComputer);
+        openMenu(otherDrives);
+        EXPECT_NE(driveEntryOf(otherDrives, "bob on 127.0.0.1:2121"), nullptr);
+    }
+    EXPECT_EQ(networkMounts.questionsAsked, 3);
+    openMenu(drives);
+    EXPECT_EQ(networkMounts.questionsAsked, 3);
+    networkMounts.mounted.clear();
+    networkMounts.answerQuestions();
+    EXPECT_EQ(driveEntryOf(drives, "bob on 127.0.0.1:2121"), nullptr);
+    EXPECT_EQ(networkMounts.questionsAsked, 4);
+
+    // An answer that comes after the window has gone reaches nothing.
+    window.reset();
+    networkMounts.answerQuestions();
 }
 
 TEST_F(BrowserCommandBarsTest, AMappedAddressOpensItsFolderInANewWindowAndJoinsTheDriveMenu)
@@ -510,11 +557,11 @@ TEST_F(BrowserCommandBarsTest, AMappedAddressOpensItsFolderInANewWindowAndJoinsT
     QPushButton* ok = dialog->Buttons->button(QDialogButtonBox::Ok);
     EXPECT_FALSE(ok->isEnabled());
 
-    // Not a network address: the desktop is not asked.
+    // Not a network address: the desktop is not asked, and the dialog says what is wrong.
     dialog->Address->setText("/home/user");
     ok->click();
     EXPECT_TRUE(networkMounts.mounts.isEmpty());
-    EXPECT_TRUE(dialog->Report->text().contains("no network address"));
+    EXPECT_EQ(dialog->Report->text(), MapNetworkDriveDialog::AddressProblem("/home/user"));
 
     // A failed mount keeps the dialog open with the reason.
     networkMounts.mountOutcome = {false, {}, "Could not connect to 127.0.0.1: Connection refused"};
@@ -544,13 +591,70 @@ TEST_F(BrowserCommandBarsTest, AMappedAddressOpensItsFolderInANewWindowAndJoinsT
     EXPECT_EQ(host.newWindows, QStringList{QUrl::fromLocalFile(mountFolder.path()).toString()});
     EXPECT_TRUE(frmBrowser::bRefuseNextPopup);
     ASSERT_TRUE(waitFor([&] { return window->findChild<MapNetworkDriveDialog*>() == nullptr; }));
-    QAction* entry = driveEntryOf(menuOf(B::MyComputer), mountFolder.path());
-    ASSERT_NE(entry, nullptr);
-    EXPECT_EQ(entry->text(), mountFolder.path() + " [SFTP://127.0.0.1:18172/PUB]");
+    // The desktop's name for it, and its address as typed.
+    QAction* entry = nullptr;
+    ASSERT_TRUE(
+        waitFor([&] { return (entry = driveEntryOf(menuOf(B::MyComputer), "bob on 127.0.0.1:18172")); }));
+    EXPECT_EQ(entry->text(), "bob on 127.0.0.1:18172 [sftp://127.0.0.1:18172/pub]");
 
     control().calls.clear();
     window->CommandBars_Execute(CommandBars::idOf(entry));
     EXPECT_EQ(control().calls, QStringList{"Navigate " + QUrl::fromLocalFile(mountFolder.path()).toString()});
+}
+
+TEST(MapNetworkDriveDialogTest, TheDialogSaysWhatIsWrongWithTheAddressTyped)
+{
+    const struct
+    {
+        const char* typed;
+        const char* problem;
+    } cases[] = {
+        {"smb://server/share", ""},
+        {"sftp://bob@host:2222/home/bob", ""},
+        {"ftp://bob:secret@127.0.0.1:2121/", ""},
+        {"dav://[::1]:8080/folder", ""},
+        {"/home/user",
+         "\"/home/user\" is a folder on this computer, not a network address. Give the address of a "
+         "server, such as smb://server/share or ftp://server/."},
+        {"~/share", "\"~/share\" is a folder on this computer, not a network address. Give the address of a "
+                    "server, such as smb://server/share or ftp://server/."},
+        {"file:///srv",
+         "\"file:///srv\" is a folder on this computer, not a network address. Give the address of "
+         "a server, such as smb://server/share or ftp://server/."},
+        {"ftppass",
+         "\"ftppass\" is not a network address: it must begin with the kind of server and \"://\", "
+         "such as smb://server/share or ftp://server/."},
+        {"127.0.0.1:2121",
+         "\"127.0.0.1:2121\" is not a network address: it must begin with the kind of server and "
+         "\"://\", such as smb://server/share or ftp://server/."},
+        {"ftp://", "\"ftp://\" names no server: give its name or number after \"://\", such as "
+                   "smb://server/share or ftp://server/."},
+        {"smb:///share", "\"smb:///share\" names no server: give its name or number after \"://\", such as "
+                         "smb://server/share or ftp://server/."},
+        {"1ftp://host/",
+         "\"1ftp://host/\" cannot be read as a network address: write the kind of server, \"://\" "
+         "and the server, such as smb://server/share or ftp://server/."},
+        {"ftp://host:port/",
+         "\"ftp://host:port/\" cannot be read as a network address: write the kind of server, "
+         "\"://\" and the server, such as smb://server/share or ftp://server/."},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MapNetworkDriveDialog::AddressProblem(c.typed), c.problem) << c.typed;
+}
+
+TEST_F(BrowserCommandBarsTest, APasswordInTheMappedAddressIsNotShown)
+{
+    window->CommandBars_Execute(B::MapNetworkDrive);
+    auto* dialog = window->findChild<MapNetworkDriveDialog*>();
+    ASSERT_NE(dialog, nullptr);
+    networkMounts.holdAnswers = true;
+    networkMounts.mountOutcome = {false, {}, "Could not connect"};
+    dialog->Address->setText("ftp://bob:secret@127.0.0.1:2121/");
+    dialog->Buttons->button(QDialogButtonBox::Ok)->click();
+    EXPECT_EQ(networkMounts.mounts, QStringList{"ftp://bob:secret@127.0.0.1:2121/  "});
+    EXPECT_EQ(dialog->Report->text(), "Mounting ftp://bob@127.0.0.1:2121/ ...");
+    networkMounts.answerQuestions();
+    EXPECT_EQ(dialog->Report->text(), "Could not connect");
 }
 
 TEST_F(BrowserCommandBarsTest, CancellingTheMapDialogOpensNothing)
@@ -573,11 +677,17 @@ TEST_F(BrowserCommandBarsTest, DisconnectUnmountsTheChosenLocationAndTheMenuLose
                              {"share on server", "smb://server/share/", second.path()}};
     QMenu* drives = menuOf(B::MyComputer);
     openMenu(drives);
-    ASSERT_NE(driveEntryOf(drives, second.path()), nullptr);
+    ASSERT_TRUE(waitFor([&] { return driveEntryOf(drives, "share on server") != nullptr; }));
 
+    // The dialog opens once the desktop has told its locations; a second command meanwhile asks
+    // nothing more.
+    const int asked = networkMounts.questionsAsked;
     window->CommandBars_Execute(B::DisconnectNetworkDrive);
+    window->CommandBars_Execute(B::DisconnectNetworkDrive);
+    EXPECT_EQ(networkMounts.questionsAsked, asked + 1);
+    ASSERT_TRUE(waitFor([&] { return window->findChild<DisconnectNetworkDriveDialog*>() != nullptr; }));
     auto* dialog = window->findChild<DisconnectNetworkDriveDialog*>();
-    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(window->findChildren<DisconnectNetworkDriveDialog*>().size(), 1);
     EXPECT_EQ(dialog->windowTitle(), "Disconnect Network Drive");
     ASSERT_EQ(dialog->Locations->count(), 2);
     EXPECT_EQ(dialog->Locations->item(1)->text(), "share on server  (smb://server/share/)");
@@ -593,14 +703,15 @@ TEST_F(BrowserCommandBarsTest, DisconnectUnmountsTheChosenLocationAndTheMenuLose
     dialog->Buttons->button(QDialogButtonBox::Ok)->click();
     EXPECT_EQ(networkMounts.unmounts, QStringList({"smb://server/share/", "smb://server/share/"}));
     ASSERT_TRUE(waitFor([&] { return window->findChild<DisconnectNetworkDriveDialog*>() == nullptr; }));
-    EXPECT_EQ(driveEntryOf(drives, second.path()), nullptr);
-    EXPECT_NE(driveEntryOf(drives, first.path()), nullptr);
+    ASSERT_TRUE(waitFor([&] { return driveEntryOf(drives, "share on server") == nullptr; }));
+    EXPECT_NE(driveEntryOf(drives, "127.0.0.1:18171"), nullptr);
 }
 
 TEST_F(BrowserCommandBarsTest, WithoutMountingOrMountsEachNetworkCommandSaysSo)
 {
     ScriptedDialogs dialogs;
     window->CommandBars_Execute(B::DisconnectNetworkDrive);
+    ASSERT_TRUE(waitFor([&] { return dialogs.shown().size() == 1; }));
     networkMounts.unavailable = "This desktop offers no mounting of network locations: it needs gvfs.";
     window->CommandBars_Execute(B::MapNetworkDrive);
     window->CommandBars_Execute(B::DisconnectNetworkDrive);

@@ -23,6 +23,25 @@ TEST(DriveMenuTest, DrivesAreNumberedFrom501WithTheirMountPointAndNameAsCaption)
     EXPECT_EQ(drives[2].path, "/mnt/R&D");
 }
 
+TEST(DriveMenuTest, ANetworkLocationIsCaptionedByTheDesktopsNameAndItsAddress)
+{
+    const QList<NetworkMounts::Location> locations = {
+        {"bob on 127.0.0.1:2121", "ftp://bob@127.0.0.1:2121/Pub/",
+         "/run/user/0/gvfs/ftp:host=127.0.0.1,port=2121,user=bob"},
+        {"R&D on server", "smb://server/R&D/", "/run/user/0/gvfs/smb-share:server=server,share=r&d"},
+        {"unmounted", "sftp://host/", ""},
+    };
+    const QList<DriveMenu::Place> drives = DriveMenu::DriveEntries(
+        QList<Volume>{{"/", "", "/dev/sda1", "ext4"}} + DriveMenu::NetworkVolumes(locations));
+    ASSERT_EQ(drives.size(), 3);
+    EXPECT_EQ(drives[1].id, BrowserCommand::FirstDrive + 1);
+    EXPECT_EQ(drives[1].caption, "bob on 127.0.0.1:2121 [ftp://bob@127.0.0.1:2121/Pub/]");
+    EXPECT_EQ(drives[1].path, locations[0].folder);
+    EXPECT_EQ(drives[1].iconId, 402);
+    EXPECT_EQ(drives[2].caption, "R&&D on server [smb://server/R&&D/]");
+    EXPECT_EQ(drives[2].path, locations[1].folder);
+}
+
 TEST(DriveMenuTest, AtMostTwentySixDrivesAreListed)
 {
     QList<Volume> volumes;

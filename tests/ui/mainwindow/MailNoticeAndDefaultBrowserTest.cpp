@@ -223,7 +223,7 @@ TEST_F(MainWindowMailAndRegistrationTest, OkRegistersTheWebClassesAndTheDesktopL
         EXPECT_EQ(tools.defaultFor(type), "vantrel.desktop") << type.toStdString();
     const QByteArray launcher = readAll(home.path() + "/.local/share/applications/vantrel.desktop");
     EXPECT_TRUE(launcher.contains(
-        QByteArray("Exec=\"" + QFile::encodeName(AppInit::State().sAppFolder) + "/vantrel\" %u\n")));
+        QByteArray("Exec=" + QFile::encodeName(AppInit::State().sAppFolder) + "/vantrel %u\n")));
     EXPECT_TRUE(
         launcher.contains(QByteArray("Icon=" + QFile::encodeName(AppInit::ProgramFiles::IconSvg()) + "\n")));
     EXPECT_TRUE(launcher.contains("MimeType=text/html;application/xhtml+xml;x-scheme-handler/http;"

@@ -60,6 +60,28 @@ TEST_F(WindowClosingTest, CloseAllWithOneWindowClosesItAtOnce)
     EXPECT_EQ(media, QStringList({"pause"}));
 }
 
+TEST_F(WindowClosingTest, ClosingABatchOfWindowsReturnsTheFreedMemoryOnceAfterTheLast)
+{
+    const auto opened = openSome(3);
+    const HeapRelease::AfterSettling& release = form->FreedMemoryRelease();
+    ASSERT_TRUE(waitFor([&] { return !release.isPending(); }));
+    const int before = release.releases();
+
+    form->MDICommandBars_Execute(MainCommand::CloseAll);
+    ASSERT_TRUE(waitFor([&] { return form->Registry().Browser.Count() == 0; }));
+    ASSERT_TRUE(waitFor([&] { return !release.isPending(); }));
+    EXPECT_EQ(release.releases(), before + 1);
+
+    // A single close later returns it again.
+    open();
+    ASSERT_TRUE(waitFor([&] { return !release.isPending(); }));
+    const int afterOpening = release.releases();
+    form->MDICommandBars_Execute(MainCommand::CloseActive);
+    ASSERT_TRUE(waitFor([&] { return form->Registry().Browser.Count() == 0; }));
+    ASSERT_TRUE(waitFor([&] { return !release.isPending(); }));
+    EXPECT_EQ(release.releases(), afterOpening + 1);
+}
+
 TEST_F(WindowClosingTest, CloseAllWithSeveralWindowsClosesTheCheckedOnes)
 {
     const auto opened = openSome(3);

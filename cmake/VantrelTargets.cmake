@@ -63,6 +63,22 @@ endfunction()
 # Generous on purpose: a whole executable runs in one go, on a machine that may be busy.
 set(VANTREL_TEST_TIMEOUT 900 CACHE STRING "Seconds one test executable may run")
 
+# The limit ctest gives an executable grows with the factor that stretches the tests' waits
+# (VANTREL_TEST_WAIT_FACTOR, tests/support/WaitFor.h), read from the environment when the build
+# is configured: scripts/test configures before it runs ctest, so the factor it is given counts
+# for both. A factor below 1 keeps the limit; a fraction counts as the next whole number.
+set(vantrel_test_timeout_factor 1)
+if("$ENV{VANTREL_TEST_WAIT_FACTOR}" MATCHES "^([0-9]+)(\\.([0-9]*))?$")
+  set(vantrel_test_timeout_factor "${CMAKE_MATCH_1}")
+  if("${CMAKE_MATCH_3}" MATCHES "[1-9]")
+    math(EXPR vantrel_test_timeout_factor "${vantrel_test_timeout_factor} + 1")
+  endif()
+  if(vantrel_test_timeout_factor LESS 1)
+    set(vantrel_test_timeout_factor 1)
+  endif()
+endif()
+math(EXPR VANTREL_TEST_TIMEOUT_STRETCHED "${VANTREL_TEST_TIMEOUT} * ${vantrel_test_timeout_factor}")
+
 # vantrel_add_test_support(<name> SOURCES ... LIBS ...)
 # The shared test helpers, and the libraries every test needs (the widgets, Qt's test library
 # and GoogleTest).
@@ -90,7 +106,7 @@ function(vantrel_add_test name)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} vantrel_testsupport)
   vantrel_target_defaults(${name})
   add_test(NAME ${name} COMMAND ${ARG_RUNNER} $<TARGET_FILE:${name}>)
-  set_tests_properties(${name} PROPERTIES TIMEOUT ${VANTREL_TEST_TIMEOUT})
+  set_tests_properties(${name} PROPERTIES TIMEOUT ${VANTREL_TEST_TIMEOUT_STRETCHED})
   if(ARG_WEB_ENGINE)
     set_tests_properties(${name} PROPERTIES RESOURCE_LOCK web_engine LABELS web_engine)
   else()

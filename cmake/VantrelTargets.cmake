@@ -123,3 +123,35 @@ function(vantrel_add_tests_without_web_engine_target)
   add_custom_target(tests_without_web_engine)
   add_dependencies(tests_without_web_engine ${tests})
 endfunction()
+
+# vantrel_write_named_libraries(<file>)
+# Called once after every target: writes, for scripts/check-layers --build, one line a target of
+# the project: its name, the folder of its CMakeLists.txt and the libraries it names itself
+# (target_link_libraries, PUBLIC and PRIVATE, as CMake resolves them when it generates), tab
+# between the fields. The file API lists only a static library's build order, which CMake
+# rearranges wherever libraries name one another in a circle.
+function(vantrel_write_named_libraries file)
+  vantrel_targets_below("${PROJECT_SOURCE_DIR}" targets)
+  set(lines)
+  foreach(target IN LISTS targets)
+    get_target_property(type ${target} TYPE)
+    if(NOT type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY|EXECUTABLE)$")
+      continue()
+    endif()
+    get_target_property(folder ${target} SOURCE_DIR)
+    list(APPEND lines "${target}\t${folder}\t$<TARGET_PROPERTY:${target},LINK_LIBRARIES>")
+  endforeach()
+  string(JOIN "\n" content ${lines})
+  file(GENERATE OUTPUT "${file}" CONTENT "${content}\n")
+endfunction()
+
+# vantrel_targets_below(<folder> <variable>): the targets made in the folder and its subfolders.
+function(vantrel_targets_below folder variable)
+  get_property(found DIRECTORY "${folder}" PROPERTY BUILDSYSTEM_TARGETS)
+  get_property(subfolders DIRECTORY "${folder}" PROPERTY SUBDIRECTORIES)
+  foreach(subfolder IN LISTS subfolders)
+    vantrel_targets_below("${subfolder}" below)
+    list(APPEND found ${below})
+  endforeach()
+  set(${variable} ${found} PARENT_SCOPE)
+endfunction()

@@ -63,6 +63,22 @@ endfunction()
 # Generous on purpose: a whole executable runs in one go, on a machine that may be busy.
 set(VANTREL_TEST_TIMEOUT 900 CACHE STRING "Seconds one test executable may run")
 
+# The limit ctest gives an executable grows with the factor that stretches the tests' waits
+# (VANTREL_TEST_WAIT_FACTOR, tests/support/WaitFor.h), read from the environment when the build
+# is configured: scripts/test configures before it runs ctest, so the factor it is given counts
+# for both. A factor below 1 keeps the limit; a fraction counts as the next whole number.
+set(vantrel_test_timeout_factor 1)
+if("$ENV{VANTREL_TEST_WAIT_FACTOR}" MATCHES "^([0-9]+)(\\.([0-9]*))?$")
+  set(vantrel_test_timeout_factor "${CMAKE_MATCH_1}")
+  if("${CMAKE_MATCH_3}" MATCHES "[1-9]")
+    math(EXPR vantrel_test_timeout_factor "${vantrel_test_timeout_factor} + 1")
+  endif()
+  if(vantrel_test_timeout_factor LESS 1)
+    set(vantrel_test_timeout_factor 1)
+  endif()
+endif()
+math(EXPR VANTREL_TEST_TIMEOUT_STRETCHED "${VANTREL_TEST_TIMEOUT} * ${vantrel_test_timeout_factor}")
+
 # vantrel_add_test_support(<name> SOURCES ... LIBS ...)
 # The shared test helpers, and the libraries every test needs (the widgets, Qt's test library
 # and GoogleTest).
@@ -90,7 +106,7 @@ function(vantrel_add_test name)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} vantrel_testsupport)
   vantrel_target_defaults(${name})
   add_test(NAME ${name} COMMAND ${ARG_RUNNER} $<TARGET_FILE:${name}>)
-  set_tests_properties(${name} PROPERTIES TIMEOUT ${VANTREL_TEST_TIMEOUT})
+  set_tests_properties(${name} PROPERTIES TIMEOUT ${VANTREL_TEST_TIMEOUT_STRETCHED})
   if(ARG_WEB_ENGINE)
     set_tests_properties(${name} PROPERTIES RESOURCE_LOCK web_engine LABELS web_engine)
   else()
@@ -106,4 +122,36 @@ function(vantrel_add_tests_without_web_engine_target)
   get_property(tests GLOBAL PROPERTY VANTREL_TESTS_WITHOUT_WEB_ENGINE)
   add_custom_target(tests_without_web_engine)
   add_dependencies(tests_without_web_engine ${tests})
+endfunction()
+
+# vantrel_write_named_libraries(<file>)
+# Called once after every target: writes, for scripts/check-layers --build, one line a target of
+# the project: its name, the folder of its CMakeLists.txt and the libraries it names itself
+# (target_link_libraries, PUBLIC and PRIVATE, as CMake resolves them when it generates), tab
+# between the fields. The file API lists only a static library's build order, which CMake
+# rearranges wherever libraries name one another in a circle.
+function(vantrel_write_named_libraries file)
+  vantrel_targets_below("${PROJECT_SOURCE_DIR}" targets)
+  set(lines)
+  foreach(target IN LISTS targets)
+    get_target_property(type ${target} TYPE)
+    if(NOT type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY|EXECUTABLE)$")
+      continue()
+    endif()
+    get_target_property(folder ${target} SOURCE_DIR)
+    list(APPEND lines "${target}\t${folder}\t$<TARGET_PROPERTY:${target},LINK_LIBRARIES>")
+  endforeach()
+  string(JOIN "\n" content ${lines})
+  file(GENERATE OUTPUT "${file}" CONTENT "${content}\n")
+endfunction()
+
+# vantrel_targets_below(<folder> <variable>): the targets made in the folder and its subfolders.
+function(vantrel_targets_below folder variable)
+  get_property(found DIRECTORY "${folder}" PROPERTY BUILDSYSTEM_TARGETS)
+  get_property(subfolders DIRECTORY "${folder}" PROPERTY SUBDIRECTORIES)
+  foreach(subfolder IN LISTS subfolders)
+    vantrel_targets_below("${subfolder}" below)
+    list(APPEND found ${below})
+  endforeach()
+  set(${variable} ${found} PARENT_SCOPE)
 endfunction()

@@ -55,8 +55,9 @@ struct SendResult
     QString error;
 };
 
-// A later start that hands texts over; runs beside the event loop until it ends.
-SendResult sendAsSecond(const QStringList& texts, int connectWaitMs = 10000,
+// A later start that hands texts over; runs beside the event loop until it ends. Its waits are
+// the program's own (10 s to connect, 30 s for the answer), stretched as every wait of the tests.
+SendResult sendAsSecond(const QStringList& texts, int connectWaitMs = waitLimit(10000),
                         const std::function<void()>& meanwhile = {})
 {
     SendResult result;
@@ -66,7 +67,7 @@ SendResult sendAsSecond(const QStringList& texts, int connectWaitMs = 10000,
             result.error = "the later start took the lock";
             return;
         }
-        result.delivered = channel.SendCommandLine(texts, connectWaitMs);
+        result.delivered = channel.SendCommandLine(texts, connectWaitMs, waitLimit(30000));
         result.error = channel.errorString();
     });
     if (meanwhile)
@@ -207,7 +208,7 @@ TEST_F(InstanceChannelTest, ALaterStartWaitsForAFirstOneStillStarting)
     ASSERT_TRUE(first.IsFirstInstance());
     QObject::connect(&first, &InstanceChannel::messageReceived,
                      [this](const QString& text) { received.append(text); });
-    const SendResult result = sendAsSecond({"http://late.test/"}, 60000, [this] {
+    const SendResult result = sendAsSecond({"http://late.test/"}, waitLimit(), [this] {
         // The later start has found the lock; the first one listens only after a while.
         QDeadlineTimer startingUp(300);
         waitFor([&] { return startingUp.hasExpired(); });

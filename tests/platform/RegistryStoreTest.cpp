@@ -1,6 +1,7 @@
 #include "platform/RegistryStore.h"
 #include "TempHome.h"
 #include "TestFiles.h"
+#include "WaitFor.h"
 
 #include <gtest/gtest.h>
 
@@ -275,7 +276,7 @@ TEST_F(RegistryStoreTest, WriterKilledDuringSaveLeavesOldOrNewContent)
         // in each round.
         for (int saves = 0; saves < 1 + round % 3;) {
             pollfd ready{pipeEnds[0], POLLIN, 0};
-            ASSERT_EQ(poll(&ready, 1, 60000), 1) << "the writer stopped";
+            ASSERT_EQ(poll(&ready, 1, waitLimit()), 1) << "the writer stopped";
             char byte;
             if (read(pipeEnds[0], &byte, 1) == 1)
                 ++saves;

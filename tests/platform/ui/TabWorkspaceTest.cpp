@@ -244,7 +244,7 @@ TEST(TabWorkspace, AWindowMadeMaximisedBeforeTheAreaShowedGoesBackToTheCascadeSi
         windows.last()->showMaximized();
     }
     workspace.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&workspace));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&workspace, waitLimit()));
     const QSize area = workspace.mdiArea()->viewport()->size();
     for (QMdiSubWindow* window : windows) {
         window->showNormal();

@@ -55,7 +55,7 @@ QStringList* recordEvents(AbstractWebBrowserControl& control)
 bool waitForCount(QSignalSpy& spy, int count)
 {
     while (spy.count() < count) {
-        if (!spy.wait(kWaitMs))
+        if (!spy.wait(waitLimit()))
             return false;
     }
     return true;

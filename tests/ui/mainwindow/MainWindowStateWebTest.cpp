@@ -114,7 +114,7 @@ TEST_F(MainWindowStateWebTest, WindowsMadeMaximisedBeforeTheMainWindowShowedGoBa
         form->SetActiveFormState(pages.last(), 2);
     }
     form->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get(), waitLimit()));
     for (int i = 0; i < pages.size(); ++i)
         ASSERT_TRUE(loaded(pages.at(i), addresses.at(i)));
 

@@ -94,10 +94,15 @@ TEST_F(LinkTourWebTest, StopEndsATourOnItsCurrentPage)
     answerChecklist(rows);
     window->CommandBars_Execute(BrowserCommand::VisitAllLinks);
     ASSERT_TRUE(loaded(window, server.url("/d/a.htm")));
+    int ticks = 0;
+    QObject::connect(&window->timRoundtrip, &QTimer::timeout, window, [&ticks] { ++ticks; });
     window->CommandBars_Execute(BrowserCommand::Stop);
+    // A tour steps only on its timer's ticks, and only showing the checklist starts the timer:
+    // a stopped timer is the event that nothing follows. What is already queued runs first.
     EXPECT_FALSE(window->timRoundtrip.isActive());
-    // Longer than a step: nothing follows.
-    QTest::qWait(waitLimit(2500));
+    settle();
+    EXPECT_FALSE(window->timRoundtrip.isActive());
+    EXPECT_EQ(ticks, 0);
     EXPECT_FALSE(pagesAskedFor().contains("/d/b.htm"));
     EXPECT_EQ(window->LocationURL(), server.url("/d/a.htm"));
 }

@@ -29,6 +29,8 @@ struct FakeNetworkMounts : NetworkMounts
     // The questions for the mounted locations asked so far, and those not answered yet.
     mutable int questionsAsked = 0;
     mutable QList<std::function<void()>> unanswered;
+    // An answer still on its way when the fake goes (at a test's end) goes with it.
+    QObject answersLifetime;
 
     QString MountingUnavailableReason() const override { return unavailable; }
     void AskMountedLocations(Listed told) const override
@@ -36,7 +38,7 @@ struct FakeNetworkMounts : NetworkMounts
         ++questionsAsked;
         unanswered.append([this, told] { told(mounted); });
         if (!holdAnswers)
-            QTimer::singleShot(0, [this] { answerQuestions(); });
+            QTimer::singleShot(0, &answersLifetime, [this] { answerQuestions(); });
     }
     // Tells the mounted locations of this moment to every question not answered yet.
     void answerQuestions() const

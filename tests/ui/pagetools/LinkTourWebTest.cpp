@@ -228,8 +228,10 @@ TEST_F(LinkTourWebTest, AFolderTourWaitsForItsFirstFeedToBeWrittenBeforeItStepsO
     ASSERT_EQ(entries.size(), 2) << stepped.join('\n').toStdString();
     EXPECT_EQ(entries[0], "First " + server.url("/first.xml"));
     EXPECT_EQ(entries[1], "Page " + server.url("/page.htm"));
-    EXPECT_EQ(pagesAskedFor().filter(QRegularExpression("\\.(xml|htm)$")),
-              QStringList({"/first.xml", "/page.htm", "/first.xml"}));
+    EXPECT_EQ(pagesAskedFor().filter(QRegularExpression("\\.(xml|htm)$")).mid(0, 2),
+              QStringList({"/first.xml", "/page.htm"}));
+    // The end shows the first feed again (its answer may come from the engine's cache).
+    EXPECT_TRUE(waitFor([&] { return window->sFormCaption == "First" && window->bIsXmlFeed; }));
 }
 
 TEST_F(LinkTourWebTest, OpenAllOpensTheCheckedLinksBehindThePage)

@@ -128,9 +128,18 @@ void LocalPageServer::requireLogIn(const QString& path, const QByteArray& realm,
 int LocalPageServer::openHeldRequests(const QString& path) const
 {
     int open = 0;
-    for (const QPointer<QTcpSocket>& socket : m_held.value(path))
-        open += socket && socket->state() == QAbstractSocket::ConnectedState ? 1 : 0;
+    for (const HeldRequest& held : m_held.value(path))
+        open += held.socket && held.socket->state() == QAbstractSocket::ConnectedState ? 1 : 0;
     return open;
+}
+
+void LocalPageServer::releaseAnswers(const QString& path)
+{
+    const QList<HeldRequest> held = m_held.take(path);
+    for (const HeldRequest& request : held) {
+        if (request.socket && request.socket->state() == QAbstractSocket::ConnectedState)
+            respond(request.socket, path, request.request);
+    }
 }
 
 QString LocalPageServer::url(const QString& path) const
@@ -144,9 +153,14 @@ void LocalPageServer::answer(QTcpSocket* socket, const QByteArray& request)
     m_requests.append(path);
     m_lastRequests.insert(path, request);
     if (const auto held = m_held.find(path); held != m_held.end()) {
-        held->append(socket);
+        held->append({socket, request});
         return;
     }
+    respond(socket, path, request);
+}
+
+void LocalPageServer::respond(QTcpSocket* socket, const QString& path, const QByteArray& request)
+{
     Answer answer{"404 Not Found", "text/html; charset=utf-8", QByteArray(), "not here"};
     const auto guard = m_guards.constFind(path);
     if (guard != m_guards.cend() && headerValue(request, "Authorization") != guard->credentials)

@@ -46,6 +46,8 @@ public:
     void holdAnswers(const QString& path) { m_held.insert(path, {}); }
     // How many held requests of the path the client has not given up.
     int openHeldRequests(const QString& path) const;
+    // The path's held requests that are still open get their answers now, and later ones at once.
+    void releaseAnswers(const QString& path);
 
     QString url(const QString& path) const;
     // The paths asked for, in order.
@@ -71,13 +73,19 @@ private:
 
     bool start(std::unique_ptr<QTcpServer> server);
     void answer(QTcpSocket* socket, const QByteArray& request);
+    void respond(QTcpSocket* socket, const QString& path, const QByteArray& request);
 
     std::unique_ptr<QTcpServer> m_server;
     QString m_scheme = QStringLiteral("http");
     QHash<QString, Answer> m_answers;
     QHash<QString, Guard> m_guards;
-    QHash<QString, QList<QPointer<QTcpSocket>>> m_held; // by path
-    QHash<QString, int> m_delays;                       // by path, in milliseconds
+    struct HeldRequest
+    {
+        QPointer<QTcpSocket> socket;
+        QByteArray request;
+    };
+    QHash<QString, QList<HeldRequest>> m_held; // by path
+    QHash<QString, int> m_delays;              // by path, in milliseconds
     QStringList m_requests;
     QHash<QString, QByteArray> m_lastRequests; // by path
 };

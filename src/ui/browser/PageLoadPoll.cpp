@@ -138,7 +138,10 @@ void PageLoadPoll::LoadFinished()
         [&] {
             m_timer.stop();
             m_snapshotPending = false;
-            w.bRoundtripStepReady = true;
+            // A blank page that a feed is to be written into is not yet what a link tour shows:
+            // the feed's writer lets the tour go on once the feed is there.
+            if (w.sXmlFeedUrl.isEmpty())
+                w.bRoundtripStepReady = true;
             sIconLinkUrl.clear();
             w.dtCreated = QDateTime::currentDateTime();
             if (m_host.BrowserCount() == 1)

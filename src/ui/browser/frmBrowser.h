@@ -116,7 +116,8 @@ public:
     // one then keeps the feed state, which the tour's feed entries rely on.
     bool bRoundtripRunning = false;
     // The link tour may take its next step: set when a page has finished loading in the window
-    // and when a feed has been written into it, cleared by each step.
+    // (unless a feed is to be loaded into it) and when a feed has been written into it, cleared
+    // by each step.
     bool bRoundtripStepReady = false;
 
     QToolBar* CMDToolbar;

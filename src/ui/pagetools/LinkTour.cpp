@@ -200,7 +200,7 @@ void LinkTour::EndTour()
         m_window.sXmlFeedUrl = sRoundtripFeedUrl;
         NavigateToBlankForFeed();
     } else if (!sRoundtripStartUrl.isEmpty()) {
-        m_window.brwWebBrowser->Navigate(sRoundtripStartUrl);
+        Go(sRoundtripStartUrl);
     }
 }
 
@@ -208,7 +208,14 @@ void LinkTour::NavigateToBlankForFeed()
 {
     // The engine reports no navigation to the blank page, which would start the poll itself.
     m_window.InitTimer();
-    m_window.brwWebBrowser->Navigate(QStringLiteral("about:blank"));
+    Go(QStringLiteral("about:blank"));
+}
+
+void LinkTour::Go(const QString& address)
+{
+    // A feed of an earlier step that is still on its way would be written over this page.
+    m_window.services().feeds().AbortXMLFeedDoc(m_window);
+    m_window.brwWebBrowser->Navigate(address);
 }
 
 void LinkTour::Step()
@@ -240,7 +247,7 @@ void LinkTour::Step()
                 services.history().AddToHistory(w.sXmlFeedUrl, w.sXmlFeedUrl, w.CMDToolbar->isVisibleTo(&w),
                                                 w.CMDAdressbar->isVisibleTo(&w), true);
             } else {
-                w.brwWebBrowser->Navigate(entry.URL);
+                Go(entry.URL);
             }
         } else if (!w.sXmlFeedUrl.isEmpty()) {
             NavigateToBlankForFeed();
@@ -249,7 +256,7 @@ void LinkTour::Step()
             if (address.isEmpty())
                 w.bRoundtripStepReady = true; // nowhere to go: the next tick takes the next entry
             else
-                w.brwWebBrowser->Navigate(address);
+                Go(address);
         }
     });
     nRoundtripPos = position + 1;

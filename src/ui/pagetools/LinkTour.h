@@ -15,10 +15,11 @@ class frmBrowser;
 // in the window. The entries are the links and frame sources of the window's page or of its
 // focused frame (the user picks them in the URL checklist first), or the bookmarks of a folder.
 // The window's timRoundtrip drives it: the first step follows 10 ms after the start, then one
-// tick every VisitIntervall seconds (held to 2 to 30) takes the next step once the page of the
-// last one has finished loading (frmBrowser::bRoundtripStepReady) or 30 seconds have passed.
-// After the last entry the window goes back to the page or feed it showed at the start. The
-// window's Stop and its closing stop the timer: the tour then ends where it stands.
+// tick every VisitIntervall seconds (held to 2 to 30) takes the next step once what the last one
+// shows has arrived, its page loaded or its feed written (frmBrowser::bRoundtripStepReady), or
+// 30 seconds have passed. A step leaves a feed still loading for an earlier one behind, so that
+// it never replaces the later page. After the last entry the window goes back to the page or feed it showed
+// at the start. The window's Stop and its closing stop the timer: the tour then ends where it stands.
 //
 // One per window, a child of it made with its first tour.
 class LinkTour : public QObject
@@ -65,6 +66,8 @@ private:
     void StartRoundtripTimer();
     // Shows the blank page the page-load poll then loads the window's feed into (sXmlFeedUrl).
     void NavigateToBlankForFeed();
+    // Sends the window to the address, leaving a feed load of an earlier step behind.
+    void Go(const QString& address);
     void EndTour();
     void Step();
     // The step interval in milliseconds, from the settings.

@@ -358,6 +358,7 @@ TEST_F(BrowserLoadEventsTest, AFinishedPageGetsItsCaptionAndRewritesTheSessionFi
               "[InternetShortcut]\r\nURL=http://127.0.0.1/a\r\nTitle=Page A\r\nIsRSS=0\r\nIsPopup=1\r\n");
     EXPECT_EQ(window->sMimeType, "HTML Document");
     EXPECT_EQ(window->nTextSize.toInt(), 2);
+    EXPECT_TRUE(window->bRoundtripStepReady) << "a link tour may step on from the finished page";
     ASSERT_NE(ownControl(BrowserCommand::FindInDocument), nullptr);
     EXPECT_TRUE(ownControl(BrowserCommand::FindInDocument)->isEnabled());
     EXPECT_EQ(window->AddressIcon(), 0);
@@ -463,6 +464,8 @@ TEST_F(BrowserLoadEventsTest, AWaitingFeedIsLoadedInsteadOfTheSessionEntry)
     EXPECT_EQ(window->sFormCaption, "Opening page...");
     EXPECT_EQ(recorder.callsStartingWith("CollectXmlFeed"),
               QStringList({"CollectXmlFeed http://127.0.0.1/feed.xml"}));
+    EXPECT_FALSE(window->bRoundtripStepReady)
+        << "a link tour waits for the feed to be written, not the blank page";
     // Entered as a feed, whichever bars show.
     EXPECT_TRUE(history()
                     .filter(QRegularExpression(

@@ -264,6 +264,22 @@ TEST_F(LinkTourTest, AFolderTourShowsAFirstFeedThroughABlankPageAndLoadsALaterOn
     EXPECT_EQ(window->sXmlFeedUrl, "http://h/feed.xml");
 }
 
+// A feed that never comes holds the tour no longer than any page; the step after it leaves its
+// load behind, so a late answer cannot replace the next page.
+TEST_F(LinkTourTest, AFeedThatNeverComesIsLeftBehindByTheNextStep)
+{
+    wiring.services().Use(recorder.feeds);
+    tour->StartBookmarkRoundtrip({bookmark("http://h/feed.xml", true), bookmark("http://h/a.htm")});
+    tour->timRoundtrip_Timer();
+    EXPECT_EQ(navigations(), QStringList{"about:blank"});
+    recorder.calls.clear();
+
+    clock.now += LinkTour::kStepWaitMs + 1;
+    tour->timRoundtrip_Timer();
+    EXPECT_EQ(navigations(), QStringList{"http://h/a.htm"});
+    EXPECT_EQ(recorder.callsStartingWith("AbortXMLFeedDoc"), QStringList{"AbortXMLFeedDoc"});
+}
+
 TEST_F(LinkTourTest, ADocumentTourOnAFeedPageShowsTheFeedAgainAtItsEnd)
 {
     window->sXmlFeedUrl = "http://h/feed.xml";

@@ -183,6 +183,62 @@ TEST_F(LinkTourWebTest, AFolderTourStepsThroughFeedsAndAPageAndEndsWhereItStarte
               QStringList({"/first.xml", "/page.htm", "/later.xml", "/first.xml"}));
 }
 
+// A first feed whose answer is slow to come holds a folder tour: the blank page it is written
+// into is not yet the feed, so the page entry waits for the feed however many ticks pass, and
+// the written feed is what the tour showed before it stepped on.
+TEST_F(LinkTourWebTest, AFolderTourWaitsForItsFirstFeedToBeWrittenBeforeItStepsOn)
+{
+    server.setFile("/first.xml",
+                   "<rss version='2.0'><channel><title>First</title>"
+                   "<item><title>Item of First</title></item></channel></rss>",
+                   "application/rss+xml");
+    server.holdAnswers("/first.xml");
+    server.setPage("/page.htm", LocalPageServer::titledPage("Page"));
+    Bookmark first;
+    first.URL = server.url("/first.xml");
+    first.Titel = "first";
+    first.IsFeed = true;
+    Bookmark page;
+    page.URL = server.url("/page.htm");
+    page.Titel = "page";
+
+    frmBrowser* window = static_cast<MainWindow&>(*form).CreateBrowserWindow();
+    ASSERT_TRUE(window);
+    // What the window showed at each tick that steps on, seen before the tour's own step (this
+    // connection is made first).
+    int ticks = 0;
+    QStringList stepped;
+    QObject::connect(&window->timRoundtrip, &QTimer::timeout, window, [&] {
+        ++ticks;
+        if (window->bRoundtripStepReady)
+            stepped << window->sFormCaption + ' ' + window->txtAdresstext->currentText();
+    });
+    window->Navigate("about:blank");
+    wiring.services().pageTools().StartBookmarkRoundtrip(*window, {first, page});
+    // The feed is asked for once the blank page has finished loading.
+    ASSERT_TRUE(waitFor([&] { return server.openHeldRequests("/first.xml") == 1; }));
+
+    // Two step intervals with the feed still on its way: the tour waits on its first entry.
+    const int heldAt = ticks;
+    ASSERT_TRUE(waitFor([&] { return ticks >= heldAt + 2; }));
+    EXPECT_FALSE(pagesAskedFor().contains("/page.htm"));
+    EXPECT_TRUE(stepped.filter(QRegularExpression("^(First|Page) ")).isEmpty())
+        << stepped.join('\n').toStdString();
+    EXPECT_EQ(server.openHeldRequests("/first.xml"), 1) << "the feed's request was not given up";
+
+    server.releaseAnswers("/first.xml");
+    ASSERT_TRUE(waitFor([&] { return pagesAskedFor().contains("/page.htm"); }));
+    ASSERT_TRUE(waitFor([&] { return !window->bRoundtripRunning && !window->timRoundtrip.isActive(); }));
+    const QStringList entries = stepped.filter(QRegularExpression("^(First|Page) "));
+    ASSERT_EQ(entries.size(), 2) << stepped.join('\n').toStdString();
+    EXPECT_EQ(entries[0], "First " + server.url("/first.xml"));
+    EXPECT_EQ(entries[1], "Page " + server.url("/page.htm"));
+    EXPECT_EQ(pagesAskedFor().filter(QRegularExpression("\\.(xml|htm)$")).mid(0, 2),
+              QStringList({"/first.xml", "/page.htm"}));
+    // The end shows the first feed again (its answer may come from the engine's cache).
+    EXPECT_TRUE(waitFor([&] { return window->sFormCaption == "First" && window->bIsXmlFeed; }));
+}
+
 TEST_F(LinkTourWebTest, OpenAllOpensTheCheckedLinksBehindThePage)
 {
     server.setPage("/d/p.htm", "<html><body><a href='x.htm'>X</a> <a href='y.htm'>Y</a></body></html>");

@@ -36,8 +36,10 @@ bool HoldsWindow(const LayoutRecord& record, qsizetype position)
 {
     const qint16 state = record.int16(WindowField::WindowState);
     const QString address = record.text(WindowField::Url, WindowField::UrlWidth);
+    // Tabs and line breaks are text (the engine drops them from an address); other controls are not.
     const bool addressIsText = std::none_of(address.cbegin(), address.cend(), [](QChar c) {
-        return c.category() == QChar::Other_Control || c == QChar::ReplacementCharacter;
+        const bool spacing = c == u'\t' || c == u'\n' || c == u'\r';
+        return (c.category() == QChar::Other_Control && !spacing) || c == QChar::ReplacementCharacter;
     });
     return record.int16(WindowField::Nr) == position && state >= 0 && state <= 2 &&
            IsBoolean(record.int16(WindowField::ToolbarVisible)) &&

@@ -582,6 +582,7 @@ TEST_F(LayoutBookTest, AWindowFileOfRecordsNoSaveWritesIsDamaged)
         {"a toolbar of 1", secondWith(2609, "\x01\x00"), 1, true},
         {"an address bar of 2", secondWith(2611, "\x02\x00"), 1, true},
         {"a control character in the address", secondWith(20, "\x07"), 1, true},
+        {"a tab and a line break in the address", secondWith(20, "\t\n"), 2, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -5,6 +5,7 @@
 #include "app/UiText.h"
 #include "app/UrlRedaction.h"
 #include "platform/AnsiCodec.h"
+#include "platform/AtomicSave.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -143,6 +144,14 @@ void CleanupWmpTempFiles()
 void CleanupDownloadTempFiles()
 {
     DeleteListedFiles(DownloadTempListPath());
+}
+
+void CleanupInterruptedSaves()
+{
+    // The files there are named after windows, whose numbers change every run: no later save
+    // of the same name would remove what a killed save of one left.
+    AtomicSave::removeInterruptedSavesIn(State().sTmpFolder);
+    AtomicSave::removeInterruptedSavesIn(State().sSessionFolder);
 }
 
 void DeleteErrorLog()

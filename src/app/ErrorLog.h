@@ -36,6 +36,9 @@ void DeleteListedFiles(const QString& listPath);
 
 void CleanupWmpTempFiles();
 void CleanupDownloadTempFiles();
+// Removes what killed saves (AtomicSave) left in TMP and TMP/Session; the one running instance
+// calls it at start. A user's file of that name with a second hard link, or any other, stays.
+void CleanupInterruptedSaves();
 void DeleteErrorLog();
 
 // Writes the crash marker TMP/Session/session.log, only when it does not exist yet.

@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace {
 
 namespace WindowField {
@@ -21,6 +23,28 @@ constexpr int ToolbarVisible = 2609;
 constexpr int AdressbarVisible = 2611;
 constexpr int WindowState = 2613;
 } // namespace WindowField
+
+bool IsBoolean(qint16 value)
+{
+    return value == -1 || value == 0;
+}
+
+// Whether the record is one a save writes: its number is its place in the file, its state and
+// bars are values the fields take and its address is text. A file of zeros or of random bytes
+// of the right size holds no such record.
+bool HoldsWindow(const LayoutRecord& record, qsizetype position)
+{
+    const qint16 state = record.int16(WindowField::WindowState);
+    const QString address = record.text(WindowField::Url, WindowField::UrlWidth);
+    // Tabs and line breaks are text (the engine drops them from an address); other controls are not.
+    const bool addressIsText = std::none_of(address.cbegin(), address.cend(), [](QChar c) {
+        const bool spacing = c == u'\t' || c == u'\n' || c == u'\r';
+        return (c.category() == QChar::Other_Control && !spacing) || c == QChar::ReplacementCharacter;
+    });
+    return record.int16(WindowField::Nr) == position && state >= 0 && state <= 2 &&
+           IsBoolean(record.int16(WindowField::ToolbarVisible)) &&
+           IsBoolean(record.int16(WindowField::AdressbarVisible)) && addressIsText;
+}
 
 } // namespace
 
@@ -76,7 +100,13 @@ void LayoutItem::LoadAllFensterInfos(MissingFile missing)
         if (read.missing && missing == MissingFile::Make)
             LayoutRecordFile::Write(path, {});
         IsDamaged = !read.complete || !read.whole;
-        for (const LayoutRecord& record : read.records) {
+        for (qsizetype i = 0; i < read.records.size(); ++i) {
+            const LayoutRecord& record = read.records.at(i);
+            // What follows a record no save writes is no window either.
+            if (!HoldsWindow(record, i + 1)) {
+                IsDamaged = true;
+                break;
+            }
             FensterInfo window;
             window.Nr = record.int16(WindowField::Nr);
             window.x = record.int16(WindowField::X);

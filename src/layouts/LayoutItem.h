@@ -39,9 +39,9 @@ public:
     bool IsEdit = false;
     QList<FensterInfo> colFensterInfo;
     QString LayoutName;
-    // The last LoadAllFensterInfos found the window file damaged (cut inside a window, or not
-    // a file) or could not read it: the windows read may not be all, so the layout is not shown
-    // and its file never written over.
+    // The last LoadAllFensterInfos found the window file damaged (cut inside a window, a record
+    // no save writes, or not a file) or could not read it: the windows read may not be all, so
+    // the layout is not shown and its file never written over.
     bool IsDamaged = false;
 
     // The window file's name inside the archive's folder. Only a name of the form

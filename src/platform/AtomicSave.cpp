@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <dirent.h>
 #include <fcntl.h>
+#include <functional>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -56,6 +57,45 @@ mode_t ModeOf(QFileDevice::Permissions permissions)
     return mode;
 }
 
+// Where the mark ".vtsave-" of a temporary file's name begins: after the name of the file it
+// saves, before the six random letters or digits that end it; -1 when the name has no such end.
+qsizetype TemporaryMarkAt(const QString& name)
+{
+    const qsizetype at = name.size() - kRandomLetters - qsizetype(sizeof kTemporaryMark - 1);
+    if (at < 0 || !QStringView(name).sliced(at).startsWith(QLatin1String(kTemporaryMark)))
+        return -1;
+    const bool randomEnd = std::all_of(name.cend() - kRandomLetters, name.cend(),
+                                       [](QChar c) { return c.unicode() < 128 && c.isLetterOrNumber(); });
+    return randomEnd ? at : -1;
+}
+
+// Removes the files of the folder whose names isLeftoverName takes for what a killed save left: never through
+// a link, never a folder or a device, never a file with a second hard link (a name of the user's for it), and
+// only while nobody holds the save's lock, which its save keeps until the file has its name or is gone.
+void RemoveLeftovers(const QString& folder, const std::function<bool(const QString&)>& isLeftoverName)
+{
+    const QByteArray encodedFolder = QFile::encodeName(folder);
+    DIR* listing = ::opendir(encodedFolder.constData());
+    if (!listing)
+        return;
+    QList<QByteArray> left;
+    while (const dirent* entry = ::readdir(listing)) {
+        if (isLeftoverName(QFile::decodeName(entry->d_name)))
+            left.append(encodedFolder + '/' + entry->d_name);
+    }
+    ::closedir(listing);
+    for (const QByteArray& name : left) {
+        const int fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat info = {};
+        if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_nlink == 1 &&
+            ::flock(fd, LOCK_EX | LOCK_NB) == 0 && StillNamed(fd, name))
+            ::unlink(name.constData());
+        ::close(fd);
+    }
+}
+
 } // namespace
 
 AtomicSave::AtomicSave(const QString& path) : m_path(path) {}
@@ -77,38 +117,24 @@ QString AtomicSave::targetPath(const QString& path)
 
 bool AtomicSave::isTemporaryName(const QString& fileName, const QString& name)
 {
-    const QString mark = fileName + QLatin1String(kTemporaryMark);
-    if (name.size() != mark.size() + kRandomLetters || !name.startsWith(mark))
-        return false;
-    return std::all_of(name.cbegin() + mark.size(), name.cend(),
-                       [](QChar c) { return c.unicode() < 128 && c.isLetterOrNumber(); });
+    return name.startsWith(fileName) && TemporaryMarkAt(name) == fileName.size();
+}
+
+bool AtomicSave::isAnyTemporaryName(const QString& name)
+{
+    return TemporaryMarkAt(name) > 0;
 }
 
 void AtomicSave::removeInterruptedSaves(const QString& path)
 {
     const QFileInfo file(path);
-    const QByteArray folder = QFile::encodeName(file.absolutePath());
-    DIR* listing = ::opendir(folder.constData());
-    if (!listing)
-        return;
-    QList<QByteArray> left;
-    while (const dirent* entry = ::readdir(listing)) {
-        if (isTemporaryName(file.fileName(), QFile::decodeName(entry->d_name)))
-            left.append(folder + '/' + entry->d_name);
-    }
-    ::closedir(listing);
-    for (const QByteArray& name : left) {
-        // Never through a link, never a folder or a device; and only while nobody holds the
-        // save's lock, which its save keeps until the file has its name or is gone.
-        const int fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0)
-            continue;
-        struct stat info = {};
-        if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
-            StillNamed(fd, name))
-            ::unlink(name.constData());
-        ::close(fd);
-    }
+    RemoveLeftovers(file.absolutePath(),
+                    [&file](const QString& name) { return isTemporaryName(file.fileName(), name); });
+}
+
+void AtomicSave::removeInterruptedSavesIn(const QString& folder)
+{
+    RemoveLeftovers(folder, isAnyTemporaryName);
 }
 
 bool AtomicSave::open()

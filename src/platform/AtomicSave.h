@@ -10,9 +10,9 @@
 // the new one. A symbolic link at the path stays a link: the file it names is the one replaced.
 //
 // The temporary file is locked for as long as its save runs. So a save finds what an earlier
-// save of the same file left when it was killed (the program's own name, a regular file, no
-// lock: nobody is writing it) and removes it, while a save under way in another thread or
-// program, or any file of the user's beside the file, is never touched.
+// save of the same file left when it was killed (the program's own name, a regular file with no
+// other name, no lock: nobody is writing it) and removes it, while a save under way in another
+// thread or program, or any file of the user's beside the file, is never touched.
 class AtomicSave
 {
 public:
@@ -59,8 +59,13 @@ public:
     static QString targetPath(const QString& path);
     // True when the name is that of a temporary file of a save of the file named fileName.
     static bool isTemporaryName(const QString& fileName, const QString& name);
+    // True when the name is that of a temporary file of a save of any file.
+    static bool isAnyTemporaryName(const QString& name);
     // Removes what saves of the file left when they were interrupted; keeps everything else.
     static void removeInterruptedSaves(const QString& path);
+    // The same for the saves of every file in the folder, for a folder of files whose names no
+    // later save takes again (named after a window of one run).
+    static void removeInterruptedSavesIn(const QString& folder);
 
 private:
     bool fail(const QString& reason);

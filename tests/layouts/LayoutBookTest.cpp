@@ -542,6 +542,64 @@ TEST_F(LayoutBookTest, ADamagedWindowFileMarksItsLayout)
     EXPECT_EQ(names(again).size(), 3);
 }
 
+// A window file of the right size whose records no save writes (zeros, random bytes, a window
+// number out of its place, a state or a bar no window has, an address that is no text) is damaged
+// as a cut one is: the windows before the first such record are all that is read. An empty file
+// is a layout saved without windows.
+TEST_F(LayoutBookTest, AWindowFileOfRecordsNoSaveWritesIsDamaged)
+{
+    LayoutItem saved(folder());
+    saved.Sequenz = 5;
+    saved.colFensterInfo = {fensterInfo(-1500, 0, 6000, 4000, "http://127.0.0.1/one", "One", true, false, 1),
+                            fensterInfo(0, 0, 0, 0, QString::fromUtf8("http://127.0.0.1/zwei?ä"),
+                                        QString::fromUtf8("<FEED />Zwei €"), false, true, 2)};
+    ASSERT_EQ(saved.SaveAllFensterInfos(), QString());
+    const QByteArray whole = readAll(file("WL5.vtw"));
+    constexpr int kSize = LayoutItem::kRecordSize;
+    const auto secondWith = [&whole](int offset, const QByteArray& bytes) {
+        return QByteArray(whole).replace(kSize + offset, bytes.size(), bytes);
+    };
+    QByteArray random(2 * kSize, '\0');
+    for (char& byte : random)
+        byte = static_cast<char>(QRandomGenerator::global()->bounded(256));
+
+    struct Case
+    {
+        const char* what;
+        QByteArray content;
+        int windowsRead;
+        bool damaged;
+    };
+    const Case cases[] = {
+        {"as saved", whole, 2, false},
+        {"empty", QByteArray(), 0, false},
+        {"zeros", QByteArray(2 * kSize, '\0'), 0, true},
+        {"blanks", QByteArray(2 * kSize, ' '), 0, true},
+        {"random bytes", random, 0, true},
+        {"a second record of zeros", whole.left(kSize) + QByteArray(kSize, '\0'), 1, true},
+        {"a second record numbered 1", secondWith(0, "\x01\x00"), 1, true},
+        {"a state of 3", secondWith(2613, "\x03\x00"), 1, true},
+        {"a toolbar of 1", secondWith(2609, "\x01\x00"), 1, true},
+        {"an address bar of 2", secondWith(2611, "\x02\x00"), 1, true},
+        {"a control character in the address", secondWith(20, "\x07"), 1, true},
+        {"a tab and a line break in the address", secondWith(20, "\t\n"), 2, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFile(file("WL5.vtw"), c.content);
+        LayoutItem read(folder());
+        read.SetFilename("WL5.vtw");
+        read.LoadAllFensterInfos();
+        EXPECT_EQ(read.IsDamaged, c.damaged);
+        EXPECT_EQ(read.colFensterInfo.size(), c.windowsRead);
+        EXPECT_EQ(read.ItCounter, c.windowsRead);
+        if (!read.colFensterInfo.isEmpty()) {
+            EXPECT_EQ(read.colFensterInfo[0].URL, "http://127.0.0.1/one");
+        }
+        EXPECT_EQ(readAll(file("WL5.vtw")), c.content) << "a damaged file is left as it is";
+    }
+}
+
 TEST_F(LayoutBookTest, GeometryIsRoundedHalvesToEvenAndHeldToSixteenBits)
 {
     struct Case

@@ -72,6 +72,22 @@ TEST(AtomicSaveNames, OnlyTheProgramsOwnTemporaryNameIsOne)
     };
     for (const auto& [name, temporary] : cases)
         EXPECT_EQ(AtomicSave::isTemporaryName("Pref.vtp", name), temporary) << name;
+
+    // Of a save of any file: a name before the mark, six letters or digits after it.
+    const std::pair<const char*, bool> ofAnyFile[] = {
+        {"1234567.url.vtsave-AbC123", true},
+        {"98.htm.vtsave-000000", true},
+        {"x.vtsave-zzzzzz", true},
+        {".vtsave-AbC123", false},
+        {"98.htm.vtsave-AbC12", false},
+        {"98.htm.vtsave-AbC1234", false},
+        {"98.htm.vtsave-AbC-12", false},
+        {"98.htm.VTSAVE-AbC123", false},
+        {"98.htm", false},
+        {"98.htm.vtsave-AbC123.bak", false},
+    };
+    for (const auto& [name, temporary] : ofAnyFile)
+        EXPECT_EQ(AtomicSave::isAnyTemporaryName(name), temporary) << name;
 }
 
 // A save removes what a killed save of the same file left, and nothing else: not a user's files
@@ -90,6 +106,11 @@ TEST_F(AtomicSaveTest, ASaveRemovesWhatAKilledSaveLeftAndKeepsEverythingElse)
     writeFile(home.path() + "/elsewhere", "a link's file");
     ASSERT_TRUE(QFile::link(home.path() + "/elsewhere", file + ".vtsave-Link01"));
     ASSERT_TRUE(QDir().mkpath(file + ".vtsave-Fold01/inside"));
+    // A file of the name that has a second name of the user's is theirs.
+    writeFile(home.path() + "/kept", "the user's, under two names");
+    ASSERT_EQ(::link(QFile::encodeName(home.path() + "/kept").constData(),
+                     QFile::encodeName(file + ".vtsave-Hard01").constData()),
+              0);
     // A save under way holds its lock as long as it writes (another descriptor of it counts as
     // another program).
     writeFile(file + ".vtsave-Busy01", "another save's content");
@@ -108,8 +129,47 @@ TEST_F(AtomicSaveTest, ASaveRemovesWhatAKilledSaveLeftAndKeepsEverythingElse)
     EXPECT_EQ(readAll(home.path() + "/elsewhere"), "a link's file");
     EXPECT_TRUE(QFileInfo(file + ".vtsave-Fold01/inside").isDir());
     EXPECT_EQ(readAll(file + ".vtsave-Busy01"), "another save's content");
-    EXPECT_EQ(TemporaryFilesOf(file),
-              QStringList({"Pref.vtp.vtsave-Busy01", "Pref.vtp.vtsave-Fold01", "Pref.vtp.vtsave-Link01"}));
+    EXPECT_EQ(readAll(file + ".vtsave-Hard01"), "the user's, under two names");
+    EXPECT_EQ(TemporaryFilesOf(file), QStringList({"Pref.vtp.vtsave-Busy01", "Pref.vtp.vtsave-Fold01",
+                                                   "Pref.vtp.vtsave-Hard01", "Pref.vtp.vtsave-Link01"}));
+}
+
+// In a folder of files named after windows, whose names no later save takes again, what killed
+// saves of any of them left goes at once, and only that: a save under way, a link, a folder, a
+// file with a second hard link and the user's files of other names stay, as does the folder below.
+TEST_F(AtomicSaveTest, WhatKilledSavesOfAnyFileLeftInAFolderGoes)
+{
+    const QStringList killed = {"Pref.vtp.vtsave-Kill01", "4325376001.url.vtsave-a1B2c3",
+                                "4325376002.htm.vtsave-ZZZZZZ"};
+    for (const QString& name : killed)
+        writeFile(folder + '/' + name, "half of a file");
+    const QStringList usersFiles = {"4325376001.url", "notes.vtsave-AbC1234", "notes.vtsave-",
+                                    "Busy.wpl.vtsave-Busy01", "Hard.htm.vtsave-Hard01"};
+    for (const QString& name : usersFiles)
+        writeFile(folder + '/' + name, name.toUtf8());
+    ASSERT_EQ(::link(QFile::encodeName(folder + "/Hard.htm.vtsave-Hard01").constData(),
+                     QFile::encodeName(home.path() + "/Hard.htm").constData()),
+              0);
+    const int busy =
+        ::open(QFile::encodeName(folder + "/Busy.wpl.vtsave-Busy01").constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(busy, 0);
+    ASSERT_EQ(::flock(busy, LOCK_EX), 0);
+    writeFile(home.path() + "/elsewhere", "a link's file");
+    ASSERT_TRUE(QFile::link(home.path() + "/elsewhere", folder + "/Link.url.vtsave-Link01"));
+    ASSERT_TRUE(QDir().mkpath(folder + "/Fold.url.vtsave-Fold01"));
+    writeFile(folder + "/Session/7.url.vtsave-Below1", "in the folder below");
+
+    AtomicSave::removeInterruptedSavesIn(folder);
+    ::close(busy);
+
+    for (const QString& name : killed)
+        EXPECT_FALSE(QFileInfo::exists(folder + '/' + name)) << name.toStdString();
+    for (const QString& name : usersFiles)
+        EXPECT_EQ(readAll(folder + '/' + name), name.toUtf8()) << name.toStdString();
+    EXPECT_TRUE(QFileInfo(folder + "/Link.url.vtsave-Link01").isSymLink());
+    EXPECT_EQ(readAll(home.path() + "/elsewhere"), "a link's file");
+    EXPECT_TRUE(QFileInfo(folder + "/Fold.url.vtsave-Fold01").isDir());
+    EXPECT_EQ(readAll(folder + "/Session/7.url.vtsave-Below1"), "in the folder below");
 }
 
 // A link at the path stays a link, in the same folder or to a file in another one, relative or

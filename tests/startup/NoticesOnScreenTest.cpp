@@ -228,6 +228,11 @@ const QString kWholeDayPage = QStringLiteral("http://127.0.0.1/whole-day.html");
 const DamagedStore kStores[] = {
     {"settings", Raised::AtStart, [] { writeFile(dataPath("SYS/Pref.vtp"), "cut short"); },
      []() -> QString { return dataPath("SYS/Pref.vtp.damaged"); }},
+    {"settings behind a link to a drive not mounted", Raised::AtStart,
+     [] { QFile::link(QDir::cleanPath(dataPath("../Drive/Settings/Pref.vtp")), dataPath("SYS/Pref.vtp")); },
+     []() -> QString {
+         return QDir::cleanPath(dataPath("../Drive/Settings/Pref.vtp")) + "\", which is not there";
+     }},
     {"extended settings", Raised::AtStart,
      [] { writeFile(dataPath("SYS/PrefExt.xml"), "<?xml version=\"1.0\"?>\n<prefext><sessionrel"); },
      []() -> QString { return dataPath("SYS/PrefExt.xml.damaged"); }},

@@ -39,6 +39,8 @@
 
 #include <optional>
 
+#include <unistd.h>
+
 using Outcome = StartupSequence::Outcome;
 using StartupTest::presetSettings;
 
@@ -729,6 +731,40 @@ TEST_F(StartupSequenceTest, ThePreviousErrorLogGoesButLinesOfThisStartStay)
     EXPECT_FALSE(lines.contains("from the last run"));
     EXPECT_TRUE(lines.contains("[DeleteListedFiles()]")) << lines.constData();
     EXPECT_TRUE(QFile::exists(precious));
+}
+
+// Window files are named after windows of one run, so no later save of the same name finds what
+// a killed save of one left: the start removes it before the last session is read, so it opens
+// no window; a file of that name that has a second hard link is the user's and stays.
+TEST_F(StartupSequenceTest, WhatKilledSavesOfWindowFilesLeftGoesAtTheStart)
+{
+    presetSettings([](Prefer& prefer, PreferExt& preferExt) {
+        prefer.setStartBrowser(0);
+        preferExt.setLastSessionReload(kTrue);
+    });
+    {
+        CSessionManager sessions;
+        sessions.setSessionFolder(AppInit::State().sSessionFolder);
+        sessions.AddItem("4325376001", "http://last.test/", "Last", false, false);
+    }
+    // Killed between its last byte and its rename: a whole entry of the address the window went to.
+    const QByteArray next =
+        readAll(dataFolder() + "/TMP/Session/4325376001.url").replace("last.test", "next.test");
+    const QStringList killed = {"TMP/Session/4325376001.url.vtsave-Kill01",
+                                "TMP/4325376002.wpl.vtsave-Kill02", "TMP/4325376002.htm.vtsave-Kill03"};
+    for (const QString& name : killed)
+        writeFile(dataFolder() + '/' + name, next);
+    const QString linked = dataFolder() + "/TMP/Session/4325376003.url.vtsave-Hard01";
+    writeFile(linked, "the user's");
+    ASSERT_EQ(
+        ::link(QFile::encodeName(linked).constData(), QFile::encodeName(home.path() + "/hard").constData()),
+        0);
+
+    ASSERT_EQ(start(), Outcome::Running);
+    for (const QString& name : killed)
+        EXPECT_FALSE(QFile::exists(dataFolder() + '/' + name)) << name.toStdString();
+    EXPECT_EQ(readAll(linked), "the user's");
+    EXPECT_EQ(startingAddresses(), QStringList{"http://last.test/"});
 }
 
 } // namespace

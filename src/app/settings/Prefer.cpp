@@ -11,6 +11,7 @@
 #include "platform/AnsiCodec.h"
 #include "platform/AtomicSave.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QtEndian>
@@ -47,6 +48,10 @@ constexpr int kReservedLength = 8;
 constexpr int kMailClientOffset = 4188;
 constexpr int kSearchEngineFileOffset = 13469;
 constexpr int kBiblioFileOffset = 15574;
+
+// What the user is told when the record on disk is left alone for the run.
+const QString kRecordDefaultsNotSaved =
+    QStringLiteral("The settings start from their defaults and are not saved in this session.");
 
 // The scramble maps the password's code-page bytes 0x20..0x7E and 0x80..0xFF onto the bytes
 // 0x21..0xFF (both sets have 223 members), shifted by a key that depends on the position.
@@ -313,7 +318,7 @@ QByteArray Prefer::buildRecord()
 
 void Prefer::replaceByDefaults()
 {
-    AppInit::KillFile(filePath());
+    // The save replaces whatever stands at the path; a link stays a link to the new record.
     m_firstStart = true;
     m_reserved = QByteArray(kReservedLength, '\0');
     setDefaults();
@@ -324,13 +329,31 @@ void Prefer::keepDamagedFile()
 {
     const QString path = filePath();
     const QString keptAs = AppInit::KeepDamagedFile(path);
-    const QString consequence =
-        keptAs.isEmpty() ? QStringLiteral("The settings start from their defaults and are not saved "
-                                          "in this session.")
-                         : QStringLiteral("The settings start from their defaults.");
+    const QString consequence = keptAs.isEmpty() ? kRecordDefaultsNotSaved
+                                                 : QStringLiteral("The settings start from their defaults.");
     m_damageNotice = AppInit::DamagedFileText(path, keptAs) + ' ' + consequence;
     // What could not be moved aside is never written over.
     m_fileUnreadable = keptAs.isEmpty();
+}
+
+bool Prefer::leaveLinkOutOfReach(const QFileInfo& info)
+{
+    if (!info.isSymLink() || info.exists())
+        return false;
+    // A link to a file not made yet, in a folder that is there, is written through like a
+    // missing record; one whose folder is away (a drive not mounted) is the user's settings.
+    const QFileInfo target(AtomicSave::targetPath(info.filePath()));
+    if (!target.isSymLink() && QFileInfo(target.absolutePath()).isDir())
+        return false;
+    const QString reason =
+        QStringLiteral(
+            "The settings file \"%1\" cannot be reached: it is a link to \"%2\", which is not there.")
+            .arg(QDir::toNativeSeparators(info.filePath()), QDir::toNativeSeparators(target.filePath()));
+    AppInit::LogError(reason, ErrorNumber::PathFileAccess, "LoadPref()");
+    m_fileUnreadable = true;
+    m_damageNotice = reason + ' ' + kRecordDefaultsNotSaved;
+    setDefaults();
+    return true;
 }
 
 void Prefer::LoadPref()
@@ -340,6 +363,8 @@ void Prefer::LoadPref()
     m_damageNotice.clear();
     const QString path = filePath();
     const QFileInfo info(path);
+    if (leaveLinkOutOfReach(info))
+        return;
     QByteArray record;
     const bool folderInPlace = info.isDir();
     if (info.exists() && !folderInPlace) {
@@ -350,9 +375,7 @@ void Prefer::LoadPref()
             // The file may hold the user's settings: work with defaults, but leave it alone.
             AppInit::LogError(file.errorString(), ErrorNumber::PathFileAccess, "LoadPref()");
             m_fileUnreadable = true;
-            m_damageNotice = AppInit::UnreadableFileText(path) + ' ' +
-                             QStringLiteral("The settings start from their defaults and are not saved in "
-                                            "this session.");
+            m_damageNotice = AppInit::UnreadableFileText(path) + ' ' + kRecordDefaultsNotSaved;
             setDefaults();
             return;
         }

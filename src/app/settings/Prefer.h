@@ -8,6 +8,8 @@
 #include <optional>
 #include <vector>
 
+class QFileInfo;
+
 // The program's main settings, held in memory and persisted as one fixed-length binary record
 // in <data>/SYS/Pref.vtp. LoadPref reads it once at start-up; every writer changes properties
 // and then calls SavePref, which rewrites the whole record from memory.
@@ -40,7 +42,8 @@ public:
     // bytes as zero. A damaged one (invalid, too short to reach BiblioFile, a folder in its
     // place) is kept aside (AppInit::KeepDamagedFile) before the defaults are written. A file that cannot be
     // read is logged as "LoadPref()": the defaults stay in memory and the file is left alone
-    // for the rest of the run, as is a damaged one that could not be moved.
+    // for the rest of the run, as is a damaged one that could not be moved and a link whose file
+    // is out of reach (its folder away, as on a drive not mounted). A link is never removed.
     void LoadPref();
     // What the last LoadPref must tell the user about the file (damaged and kept aside, or not
     // readable); empty when it read well or was missing. The start-up shows it once.
@@ -170,6 +173,9 @@ private:
     void applyRecord(const QByteArray& record);
     QByteArray buildRecord(); // raises AppError when a password cannot be stored
     void replaceByDefaults();
+    // A link at the path whose file is out of reach: defaults in memory, the link left alone for
+    // the run and the user told. False for anything else.
+    bool leaveLinkOutOfReach(const QFileInfo& info);
     void keepDamagedFile();
 
     bool m_firstStart = false;

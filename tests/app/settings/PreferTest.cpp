@@ -686,3 +686,72 @@ TEST_F(PreferTest, AStartLayoutPathWithCyrillicLettersSurvivesARestart)
     EXPECT_EQ(again.Layout().trimmed(), layout);
     EXPECT_EQ(again.BiblioFile(), QString::fromUtf8("/home/user/Ссылки/library.xml"));
 }
+
+// A link the user made at the record's place is never removed. While its file is out of reach
+// (its folder away, as on a drive not mounted, or a loop of links) the run takes defaults, says
+// so once and writes nothing; once the file can be reached its settings are read again. A link
+// to a file not made yet, in a folder that is there, is a first start through the link.
+TEST_F(PreferTest, ALinkAtTheRecordsPlaceStaysALink)
+{
+    const QString drive = QDir::cleanPath(State().sDataFolder + "/../Drive");
+    struct Case
+    {
+        const char* what;
+        QString target; // the file the link names
+        bool reachable; // its folder is there
+    };
+    const Case cases[] = {
+        {"to a drive not mounted", drive + "/Settings/Pref.vtp", false},
+        {"to itself", prefPath(), false},
+        {"to a file not made yet", drive + "/Pref.vtp", true},
+    };
+    ASSERT_TRUE(QDir().mkpath(drive));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(prefPath());
+        QFile::remove(drive + "/Pref.vtp");
+        QFile::remove(ErrorLogPath());
+        ASSERT_TRUE(QFile::link(c.target, prefPath()));
+
+        Prefer pref;
+        pref.LoadPref();
+        EXPECT_EQ(pref.MdiWidth(), 10485);
+        EXPECT_EQ(pref.FirstStart(), c.reachable);
+        pref.setHomeUrl("https://this.run.test/");
+        pref.SavePref();
+        pref.SavePref();
+
+        EXPECT_EQ(QFileInfo(prefPath()).symLinkTarget(), c.target);
+        if (c.reachable) {
+            EXPECT_EQ(pref.DamageNotice(), QString());
+            EXPECT_EQ(readAll(c.target).size(), kRecordLength) << "the record goes where the link points";
+            Prefer again;
+            again.LoadPref();
+            EXPECT_EQ(again.HomeUrl(), "https://this.run.test/");
+            continue;
+        }
+        EXPECT_EQ(pref.DamageNotice(),
+                  QString("The settings file \"%1\" cannot be reached: it is a link to \"%2\", which is not "
+                          "there. The settings start from their defaults and are not saved in this session.")
+                      .arg(prefPath(), c.target));
+        EXPECT_FALSE(pref.FirstStart());
+        EXPECT_TRUE(errorLog().contains("[LoadPref()]"));
+        EXPECT_FALSE(QFileInfo::exists(drive + "/Settings"))
+            << "nothing is made on the way to the link's file";
+    }
+
+    // The drive comes back with the user's settings: the next start reads them.
+    ASSERT_TRUE(QFile::remove(prefPath()));
+    ASSERT_TRUE(QFile::link(drive + "/Settings/Pref.vtp", prefPath()));
+    QByteArray users = minimalRecord();
+    putText(users, field("HomeUrl"), "https://users.own.test/");
+    writeFile(drive + "/Settings/Pref.vtp", users);
+    Prefer mounted;
+    mounted.LoadPref();
+    EXPECT_EQ(mounted.DamageNotice(), QString());
+    EXPECT_EQ(mounted.HomeUrl(), "https://users.own.test/");
+    mounted.SavePref();
+    EXPECT_TRUE(QFileInfo(prefPath()).isSymLink());
+    EXPECT_EQ(fieldBytes(readAll(drive + "/Settings/Pref.vtp"), "HomeUrl").trimmed(),
+              "https://users.own.test/");
+}

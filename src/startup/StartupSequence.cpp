@@ -245,13 +245,10 @@ StartupSequence::Outcome StartupSequence::RunFirstInstance()
         return *stop;
     if (restoreAnswer == RestoreAnswer::Reopened) {
         // The user took the last session back: nothing else opens.
-        if (const auto stop = runStepsUnlessEnded({[&] { setTabVisible(); }}))
-            return *stop;
-        m_terminationExit->CloseOnRequest(*m_form);
-        return Outcome::Running;
+        return HandToMessageLoop(runStepsUnlessEnded({[&] { setTabVisible(); }}));
     }
 
-    const auto stop = runStepsUnlessEnded({
+    return HandToMessageLoop(runStepsUnlessEnded({
         [&] { OpenStartPage(); },
         traceMark("start page done"),
         [&] { OpenCommandLine(); },
@@ -289,9 +286,14 @@ StartupSequence::Outcome StartupSequence::RunFirstInstance()
         traceMark("web engine started for the first window"),
         [&] { m_form->UpdateVisualStyle(m_prefer->VisualStyle()); },
         traceMark("visual style applied; the message loop runs"),
-    });
+    }));
+}
+
+StartupSequence::Outcome StartupSequence::HandToMessageLoop(std::optional<Outcome> stop)
+{
     if (stop)
         return *stop;
+    // From now on a request to end closes the main window from the message loop.
     m_terminationExit->CloseOnRequest(*m_form);
     return Outcome::Running;
 }

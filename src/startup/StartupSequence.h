@@ -81,6 +81,9 @@ private:
     // when every step ran.
     std::optional<Outcome> runStepsUnlessEnded(std::initializer_list<std::function<void()>> steps);
     Outcome EndAsExitDoes();
+    // The start's outcome after its last steps: the stop they came to, else the message loop runs
+    // the program now.
+    Outcome HandToMessageLoop(std::optional<Outcome> stop);
     void setTabVisible();
 
     const Services& m_services;

@@ -771,6 +771,7 @@ void MDIForm1::SetAsDefaultBrowser()
 
 QFuture<DefaultBrowserRegistration::Outcome> MDIForm1::RegisterAsDefaultBrowser(bool bPicViewer)
 {
+    // Should writing the registry fail, that is logged and the user told that nothing took.
     DefaultBrowserRegistration::DesktopPart desktopPart = [] {
         return DefaultBrowserRegistration::Outcome();
     };

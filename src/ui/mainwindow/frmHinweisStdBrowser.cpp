@@ -47,6 +47,7 @@ void frmHinweisStdBrowser::Command1_Click()
     m_registering = true;
     for (QWidget* control : std::initializer_list<QWidget*>{Check1, Command1, Command2})
         control->setEnabled(false);
+    setCursor(Qt::BusyCursor);
     registration = m_register(Check1->isChecked());
     m_watcher.setFuture(registration);
 }

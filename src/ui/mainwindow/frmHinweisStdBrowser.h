@@ -39,7 +39,6 @@ public:
     QPushButton* Command1;
     QPushButton* Command2;
 
-    bool Registering() const { return m_registering; }
     void done(int result) override;
 
 private:

@@ -23,6 +23,7 @@ int main(int argc, char* argv[])
     case StartupSequence::Outcome::Running:
         return QApplication::exec();
     case StartupSequence::Outcome::HandedOver:
+    case StartupSequence::Outcome::Ended:
         return 0;
     case StartupSequence::Outcome::NotDelivered:
     case StartupSequence::Outcome::Failed:

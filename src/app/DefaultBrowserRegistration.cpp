@@ -74,6 +74,11 @@ QStringList DefaultBrowserRegistration::MimeTypes(bool bPicViewer)
 DefaultBrowserRegistration::Outcome
 DefaultBrowserRegistration::RegisterAsDefaultBrowser(bool bPicViewer) const
 {
+    return RegisterInRegistry(bPicViewer)();
+}
+
+DefaultBrowserRegistration::DesktopPart DefaultBrowserRegistration::RegisterInRegistry(bool bPicViewer) const
+{
     const QString command = OpenCommand();
     for (const BrowserClassKey& entry : browserClassKeys()) {
         if (entry.picture && !bPicViewer)
@@ -85,27 +90,30 @@ DefaultBrowserRegistration::RegisterAsDefaultBrowser(bool bPicViewer) const
             AppInit::DeleteRegKey(RegistryStore::HKEY_CLASSES_ROOT, key + '\\' + subkey);
     }
     if (!AppInit::IsWinXPOrLater())
-        return {};
+        return [] { return Outcome(); };
     AppInit::WriteRegValue(RegistryStore::HKEY_CURRENT_USER, R"(SOFTWARE\Clients\StartMenuInternet)",
                            QString(), m_programFileName, RegistryStore::REG_SZ);
-    return RegisterWithDesktop(bPicViewer);
+    // What the desktop's part needs of the program is read here, on the caller's thread.
+    const DesktopIntegration::Launcher launcher{
+        kLauncherFileName,     AppInit::ProductDisplayName(), ProgramPath(),
+        MimeTypes(bPicViewer), {"Network", "WebBrowser"},     AppInit::ProgramFiles::IconSvg()};
+    return [desktop = m_desktop, launcher] { return RegisterWithDesktop(desktop, launcher); };
 }
 
-DefaultBrowserRegistration::Outcome DefaultBrowserRegistration::RegisterWithDesktop(bool bPicViewer) const
+DefaultBrowserRegistration::Outcome
+DefaultBrowserRegistration::RegisterWithDesktop(const DesktopIntegration& desktop,
+                                                const DesktopIntegration::Launcher& launcher)
 {
-    const QStringList types = MimeTypes(bPicViewer);
-    const DesktopIntegration::Launcher launcher{
-        kLauncherFileName,         AppInit::ProductDisplayName(),   ProgramPath(), types,
-        {"Network", "WebBrowser"}, AppInit::ProgramFiles::IconSvg()};
+    const QStringList& types = launcher.mimeTypes;
     Outcome outcome;
-    outcome.failure = m_desktop.installLauncher(launcher);
+    outcome.failure = desktop.installLauncher(launcher);
     if (outcome.failure.isEmpty()) {
         // Without its launcher the desktop could name nothing of the program.
-        const QString browserFailure = m_desktop.setDefaultWebBrowser(kLauncherFileName);
-        const QString typesFailure = m_desktop.setDefaultForMimeTypes(kLauncherFileName, types);
+        const QString browserFailure = desktop.setDefaultWebBrowser(kLauncherFileName);
+        const QString typesFailure = desktop.setDefaultForMimeTypes(kLauncherFileName, types);
         outcome.failure = browserFailure.isEmpty() ? typesFailure : browserFailure;
     }
-    outcome.browserNamed = m_desktop.defaultWebBrowser() == QLatin1String(kLauncherFileName);
+    outcome.browserNamed = desktop.defaultWebBrowser() == QLatin1String(kLauncherFileName);
     // Each question takes the desktop's tools a while: the types are asked about only when a
     // step failed.
     if (outcome.failure.isEmpty() && outcome.browserNamed) {
@@ -113,8 +121,8 @@ DefaultBrowserRegistration::Outcome DefaultBrowserRegistration::RegisterWithDesk
         return outcome;
     }
     for (const QString& type : types)
-        (m_desktop.defaultForMimeType(type) == QLatin1String(kLauncherFileName) ? outcome.typesTaken
-                                                                                : outcome.typesLeft)
+        (desktop.defaultForMimeType(type) == QLatin1String(kLauncherFileName) ? outcome.typesTaken
+                                                                              : outcome.typesLeft)
             .append(type);
     return outcome;
 }

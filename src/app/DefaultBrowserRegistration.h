@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // Makes the program the web browser of the system: the open commands of the web document and
 // protocol classes (and, when asked, of the JPEG, GIF and PNG classes) in the registry start
 // the program with the document, and the desktop gets the program's launcher and is told to
@@ -47,14 +49,24 @@ public:
     // The media types the desktop is asked to open with the program.
     static QStringList MimeTypes(bool bPicViewer);
 
-    // Writes the registration and asks the desktop what took. Registry keys that do not exist
-    // are skipped silently. Every desktop step is tried, for outside a full desktop session
-    // xdg-settings may fail while the types' defaults, which decide what opens links, take.
+    // The desktop's part of a registration: its tools, which take tens of seconds on a busy
+    // machine, then the question what took. It owns all it needs and touches nothing of the
+    // program, so it may run on another thread.
+    using DesktopPart = std::function<Outcome()>;
+
+    // Writes the registry's part of the registration now (registry keys that do not exist are
+    // skipped silently) and gives the desktop's part to run. Every desktop step is tried, for
+    // outside a full desktop session xdg-settings may fail while the types' defaults, which
+    // decide what opens links, take.
+    DesktopPart RegisterInRegistry(bool bPicViewer) const;
+    // Both parts, one after the other: for the configurator, which has no window to keep
+    // answering.
     Outcome RegisterAsDefaultBrowser(bool bPicViewer) const;
 
 private:
     QString ProgramPath() const;
-    Outcome RegisterWithDesktop(bool bPicViewer) const;
+    static Outcome RegisterWithDesktop(const DesktopIntegration& desktop,
+                                       const DesktopIntegration::Launcher& launcher);
 
     QString m_programFileName;
     DesktopIntegration m_desktop;

@@ -7,28 +7,38 @@
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <csignal>
+#include <unistd.h>
 
 namespace {
 
 // xdg-settings starts hundreds of programs to set a default (each of its xdg-mime calls asks the
 // desktop again): on a busy machine that takes tens of seconds, and ending it early would report
 // a registration that was going well as failed.
-constexpr int kProgramTimeoutMs = 60000;
+constexpr std::chrono::milliseconds kProgramTimeout = std::chrono::minutes(1);
 // A tool's complaint is shown to the user: only its first line, and not all of that.
 constexpr qsizetype kShownErrorChars = 300;
 
-DesktopIntegration::RunResult runProcess(const QString& program, const QStringList& arguments)
+DesktopIntegration::RunResult runProcess(const QString& program, const QStringList& arguments,
+                                         std::chrono::milliseconds limit)
 {
     QProcess process;
     process.setProcessChannelMode(QProcess::SeparateChannels);
     process.setStandardInputFile(QProcess::nullDevice());
+    // The tools are shell scripts: what they start is stopped with them only as one group.
+    process.setChildProcessModifier([] { ::setpgid(0, 0); });
     process.start(program, arguments);
     DesktopIntegration::RunResult result;
-    if (!process.waitForStarted(kProgramTimeoutMs))
+    const int limitMs = int(limit.count());
+    if (!process.waitForStarted(limitMs))
         return result;
-    if (!process.waitForFinished(kProgramTimeoutMs)) {
+    if (!process.waitForFinished(limitMs)) {
+        // Never a group id of 0: that is the program's own group.
+        if (const qint64 group = process.processId(); group > 0)
+            ::kill(-pid_t(group), SIGKILL);
         process.kill();
         process.waitForFinished();
+        result.timedOut = true;
         return result;
     }
     result.started = process.exitStatus() == QProcess::NormalExit;
@@ -75,8 +85,15 @@ bool isPlainFileName(const QString& name)
 } // namespace
 
 DesktopIntegration::DesktopIntegration(ProgramRunner runner)
-    : m_runner(runner ? std::move(runner) : ProgramRunner(runProcess))
+    : m_runner(runner ? std::move(runner) : processRunner(kProgramTimeout))
 {}
+
+DesktopIntegration::ProgramRunner DesktopIntegration::processRunner(std::chrono::milliseconds limit)
+{
+    return [limit](const QString& program, const QStringList& arguments) {
+        return runProcess(program, arguments, limit);
+    };
+}
 
 QString DesktopIntegration::applicationsFolder()
 {
@@ -160,6 +177,8 @@ QString DesktopIntegration::run(const QString& program, const QStringList& argum
 {
     const RunResult result = m_runner(program, arguments);
     const QString call = program + ' ' + arguments.join(' ');
+    if (result.timedOut)
+        return call + ": it did not end in time and was stopped";
     if (!result.started)
         return call + ": the program could not be run";
     if (result.exitCode == 0)

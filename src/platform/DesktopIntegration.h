@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
 #include <functional>
 
 // The desktop's side of "the default browser": launcher files (.desktop) in the user's
@@ -14,14 +15,16 @@ class DesktopIntegration
 {
 public:
     // What a finished program run gave back. started is false when it could not be started
-    // or did not end in time.
+    // or did not end in time; timedOut says the second.
     struct RunResult
     {
         bool started = false;
         int exitCode = -1;
         QByteArray errorOutput;
         QByteArray output;
+        bool timedOut = false;
     };
+    // Called on whatever thread the caller runs on: the real one keeps no state.
     using ProgramRunner = std::function<RunResult(const QString& program, const QStringList& arguments)>;
 
     // A launcher file: its file name in the applications folder and the entries it holds.
@@ -35,8 +38,13 @@ public:
         QString iconPath; // the icon file; none when empty
     };
 
-    // Without a runner, programs run through QProcess and are given a minute.
+    // Without a runner, programs run through processRunner and are given a minute.
     explicit DesktopIntegration(ProgramRunner runner = {});
+
+    // The real runner: each program through QProcess, in a process group of its own; one that
+    // has not ended within the limit is stopped with everything it started, so no part of it
+    // goes on changing the desktop after its failure has been told.
+    static ProgramRunner processRunner(std::chrono::milliseconds limit);
 
     // The user's applications folder ($XDG_DATA_HOME/applications).
     static QString applicationsFolder();

@@ -75,6 +75,12 @@ void TerminationSignals::stopWatching()
     m_readEnd = -1;
 }
 
+void TerminationSignals::deliverPending()
+{
+    if (m_notifier)
+        readPending();
+}
+
 void TerminationSignals::readPending()
 {
     unsigned char numbers[16];

@@ -28,6 +28,9 @@ public:
 
     // False when the handlers could not be installed; the signals then end the process as before.
     bool isWatching() const { return m_notifier != nullptr; }
+    // Reports now what arrived while no event loop ran to notice it (a program's start runs its
+    // steps one after the other without one).
+    void deliverPending();
 
 Q_SIGNALS:
     // SIGTERM or SIGHUP arrived; signalNumber says which.

@@ -133,6 +133,9 @@ StartupSequence::Outcome StartupSequence::Main(const QStringList& arguments)
     m_channel = std::make_unique<InstanceChannel>(QString::fromLatin1(kMutexName));
     if (!m_channel->IsFirstInstance())
         return HandOverToFirstInstance();
+    // From here on SIGTERM and SIGHUP (a logout right after the login that started the program)
+    // end the start as File > Exit ends the program, so the crash marker written below goes too.
+    m_terminationExit = std::make_unique<TerminationExit>();
     AppInit::StartupTrace::Mark("first instance");
     return RunFirstInstance();
 }
@@ -237,16 +240,17 @@ StartupSequence::Outcome StartupSequence::RunFirstInstance()
     if (!prepared)
         return Outcome::Failed;
 
+    // A request to end that came while the start prepared ends it here, before anything opens;
+    // one while the restore question is open closes it as No does, and then ends the start.
     RestoreAnswer restoreAnswer = RestoreAnswer::NotAsked;
-    if (!runStep([&] { restoreAnswer = AbnormalEnd(forceReload); }))
-        return Outcome::Failed;
-    m_terminationExit = std::make_unique<TerminationExit>(*m_form);
+    if (const auto stop = runStepsUnlessEnded({[&] { restoreAnswer = AbnormalEnd(forceReload); }}))
+        return *stop;
     if (restoreAnswer == RestoreAnswer::Reopened) {
         // The user took the last session back: nothing else opens.
-        return runStep([&] { setTabVisible(); }) ? Outcome::Running : Outcome::Failed;
+        return HandToMessageLoop(runStepsUnlessEnded({[&] { setTabVisible(); }}));
     }
 
-    const bool opened = runSteps({
+    return HandToMessageLoop(runStepsUnlessEnded({
         [&] { OpenStartPage(); },
         traceMark("start page done"),
         [&] { OpenCommandLine(); },
@@ -284,8 +288,39 @@ StartupSequence::Outcome StartupSequence::RunFirstInstance()
         traceMark("web engine started for the first window"),
         [&] { m_form->UpdateVisualStyle(m_prefer->VisualStyle()); },
         traceMark("visual style applied; the message loop runs"),
-    });
-    return opened ? Outcome::Running : Outcome::Failed;
+    }));
+}
+
+StartupSequence::Outcome StartupSequence::HandToMessageLoop(std::optional<Outcome> stop)
+{
+    if (stop)
+        return *stop;
+    // From now on a request to end closes the main window from the message loop.
+    m_terminationExit->CloseOnRequest(*m_form);
+    return Outcome::Running;
+}
+
+std::optional<StartupSequence::Outcome>
+StartupSequence::runStepsUnlessEnded(std::initializer_list<std::function<void()>> steps)
+{
+    for (const auto& step : steps) {
+        if (m_terminationExit->Requested())
+            return EndAsExitDoes();
+        if (!runStep(step))
+            return Outcome::Failed;
+    }
+    if (m_terminationExit->Requested())
+        return EndAsExitDoes();
+    return std::nullopt;
+}
+
+StartupSequence::Outcome StartupSequence::EndAsExitDoes()
+{
+    AppInit::StartupTrace::Mark("the system asked to end: the start ends as File > Exit does");
+    // Between two steps nothing holds the program busy, so the close is taken at once: the
+    // unload saves the settings and the session and deletes the crash marker.
+    m_form->close();
+    return Outcome::Ended;
 }
 
 void StartupSequence::BootMDIWindow()
@@ -349,11 +384,13 @@ StartupSequence::RestoreAnswer StartupSequence::AbnormalEnd(bool forceReload)
     m_form->UpdateVisualStyle(m_prefer->VisualStyle());
 
     AppInit::LockExternalInput(true);
+    AppInit::StartupTrace::Mark("abnormal-end question asked");
     const auto answer = ShowMessage(m_form.get(), QMessageBox::Warning, UIText(1618), UIText(1619),
                                     QMessageBox::Yes | QMessageBox::No);
     AppInit::LockExternalInput(false);
-    // Answered: the old files go now (a kill before the answer keeps them for the next start's
-    // question), before any window reopens, so the reopened windows keep the files they write.
+    // Answered (SIGTERM and SIGHUP answer No): the old files go now (a kill before the answer
+    // keeps them for the next start's question), before any window reopens, so the reopened
+    // windows keep the files they write.
     m_sessions->KillUrlSessionFiles();
     if (answer != QMessageBox::Yes)
         return RestoreAnswer::Declined;

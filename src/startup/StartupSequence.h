@@ -4,6 +4,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 
 class CSessionManager;
 class HandOverReceiver;
@@ -30,6 +31,7 @@ public:
         HandedOver,   // second instance: the running one took the command line
         NotDelivered, // second instance: the running one did not answer
         Failed,       // start-up ended on an error; the program ends
+        Ended,        // the system asked the program to end during the start: it ended as File > Exit
     };
 
     // The lock's and socket's name, the same for every start of the program.
@@ -74,6 +76,14 @@ private:
     // other error is logged, closes the main window and answers false.
     bool runStep(const std::function<void()>& step);
     bool runSteps(std::initializer_list<std::function<void()>> steps);
+    // The steps once the main window carries the stored settings: as runSteps, and a request of
+    // the system to end, before or after any of them, ends the start as File > Exit does. None
+    // when every step ran.
+    std::optional<Outcome> runStepsUnlessEnded(std::initializer_list<std::function<void()>> steps);
+    Outcome EndAsExitDoes();
+    // The start's outcome after its last steps: the stop they came to, else the message loop runs
+    // the program now.
+    Outcome HandToMessageLoop(std::optional<Outcome> stop);
     void setTabVisible();
 
     const Services& m_services;
@@ -86,7 +96,6 @@ private:
     std::unique_ptr<MDIForm1> m_form;
     std::unique_ptr<HandOverTarget> m_handOverTarget;
     std::unique_ptr<HandOverReceiver> m_receiver;
-    // Made once the abnormal-end question is answered: a request to end before then ends the
-    // process as before and keeps the last session for the next start's question.
+    // Made as soon as this is known to be the first instance, before the start writes anything.
     std::unique_ptr<TerminationExit> m_terminationExit;
 };

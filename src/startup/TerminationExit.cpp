@@ -3,13 +3,31 @@
 #include <QApplication>
 #include <QWidget>
 
-TerminationExit::TerminationExit(QWidget& mainWindow) : m_mainWindow(mainWindow)
+TerminationExit::TerminationExit()
 {
     m_retry.setSingleShot(true);
     m_retry.setInterval(100);
     connect(&m_retry, &QTimer::timeout, this, &TerminationExit::CloseModalsThenExit);
-    connect(&m_signals, &TerminationSignals::terminationRequested, this,
-            &TerminationExit::CloseModalsThenExit);
+    connect(&m_signals, &TerminationSignals::terminationRequested, this, &TerminationExit::OnRequest);
+}
+
+bool TerminationExit::Requested()
+{
+    m_signals.deliverPending();
+    return m_requested;
+}
+
+void TerminationExit::CloseOnRequest(QWidget& mainWindow)
+{
+    m_mainWindow = &mainWindow;
+    if (Requested())
+        CloseModalsThenExit();
+}
+
+void TerminationExit::OnRequest()
+{
+    m_requested = true;
+    CloseModalsThenExit();
 }
 
 void TerminationExit::CloseModalsThenExit()
@@ -19,5 +37,6 @@ void TerminationExit::CloseModalsThenExit()
         m_retry.start();
         return;
     }
-    m_mainWindow.close();
+    if (m_mainWindow)
+        m_mainWindow->close();
 }

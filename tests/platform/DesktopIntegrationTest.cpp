@@ -2,6 +2,7 @@
 
 #include "TempHome.h"
 #include "TestFiles.h"
+#include "WaitFor.h"
 #include "XdgDesktop.h"
 
 #include <gtest/gtest.h>
@@ -152,6 +153,43 @@ TEST_F(DesktopIntegrationTest, TheRealRunnerReportsAProgramThatCannotStart)
     const QString failure = DesktopIntegration().setDefaultWebBrowser("vantrel.desktop");
     qputenv("PATH", path);
     EXPECT_TRUE(failure.endsWith("the program could not be run")) << failure.toStdString();
+}
+
+namespace {
+
+// Whether the process runs: neither gone nor ended and waiting for its parent to collect it.
+bool running(const QByteArray& pid)
+{
+    const QByteArray stat = readAll("/proc/" + QString::fromLatin1(pid) + "/stat");
+    const qsizetype nameEnd = stat.lastIndexOf(')');
+    return nameEnd > 0 && stat.mid(nameEnd + 2, 1) != "Z";
+}
+
+} // namespace
+
+// xdg-settings hands its work to programs of its own; one of them hangs. At the limit the tool
+// and all it started are stopped, so nothing of it goes on changing the desktop after its
+// failure has been told, and the failure says what happened.
+TEST_F(DesktopIntegrationTest, AToolPastItsLimitIsStoppedWithWhatItStartedAndSaysSo)
+{
+    const QString bin = home.path() + "/bin";
+    const QString childPid = home.path() + "/child.pid";
+    writeFile(bin + "/xdg-settings", "#!/bin/sh\nsleep 600 &\necho $! > '" + QFile::encodeName(childPid) +
+                                         ".part' && mv '" + QFile::encodeName(childPid) + ".part' '" +
+                                         QFile::encodeName(childPid) + "'\nwait\n");
+    QFile::setPermissions(bin + "/xdg-settings", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(bin) + ':' + path);
+    const DesktopIntegration desktop(
+        DesktopIntegration::processRunner(std::chrono::milliseconds(waitLimit(1000))));
+    const QString failure = desktop.setDefaultWebBrowser("vantrel.desktop");
+    qputenv("PATH", path);
+
+    EXPECT_EQ(failure, "xdg-settings set default-web-browser vantrel.desktop: it did not end in time and was "
+                       "stopped");
+    const QByteArray child = readAll(childPid).trimmed();
+    ASSERT_FALSE(child.isEmpty());
+    EXPECT_TRUE(waitFor([&] { return !running(child); }));
 }
 
 TEST_F(DesktopIntegrationTest, TheRealDesktopToolsNameTheLauncherInsteadOfAnotherBrowser)

@@ -42,6 +42,7 @@
 #include <unistd.h>
 
 using Outcome = StartupSequence::Outcome;
+using StartupTest::presetAbnormalEnd;
 using StartupTest::presetSettings;
 
 namespace {
@@ -93,20 +94,6 @@ protected:
         startup.reset();
         startup = std::make_unique<StartupSequence>(wiring.services());
         return startup->Main(arguments);
-    }
-
-    // The previous run ended abnormally: its session still holds a window, its running mark
-    // and its crash marker are still there.
-    void presetAbnormalEnd(const std::function<void(Prefer&, PreferExt&)>& change)
-    {
-        presetSettings([&change](Prefer& prefer, PreferExt& preferExt) {
-            preferExt.setSessionReload(kTrue);
-            change(prefer, preferExt);
-        });
-        CSessionManager sessions;
-        sessions.setSessionFolder(AppInit::State().sSessionFolder);
-        sessions.AddItem("7", "http://last.test/", "Last", false, false);
-        AppInit::WriteSessionLog("Session running...", "");
     }
 
     // Clicks OK or Cancel in the last session's checklist once it shows.

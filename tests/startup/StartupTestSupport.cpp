@@ -1,8 +1,11 @@
 #include "StartupTestSupport.h"
+#include "app/AppError.h"
 #include "app/AppState.h"
+#include "app/ErrorLog.h"
 #include "app/UiText.h"
 #include "app/settings/Prefer.h"
 #include "app/settings/PreferExt.h"
+#include "history/CSessionManager.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -38,6 +41,18 @@ void presetSettings(const std::function<void(Prefer&, PreferExt&)>& change)
     change(prefer, preferExt);
     prefer.SavePref();
     preferExt.SavePrefExt();
+}
+
+void presetAbnormalEnd(const std::function<void(Prefer&, PreferExt&)>& change)
+{
+    presetSettings([&change](Prefer& prefer, PreferExt& preferExt) {
+        preferExt.setSessionReload(kTrue);
+        change(prefer, preferExt);
+    });
+    CSessionManager sessions;
+    sessions.setSessionFolder(AppInit::State().sSessionFolder);
+    sessions.AddItem("7", "http://last.test/", "Last", false, false);
+    AppInit::WriteSessionLog("Session running...", "");
 }
 
 } // namespace StartupTest

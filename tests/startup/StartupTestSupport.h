@@ -23,6 +23,10 @@ namespace StartupTest {
 // filled anew, both stores loaded, changed and saved; the next start reads them.
 void presetSettings(const std::function<void(Prefer&, PreferExt&)>& change);
 
+// The previous run ended abnormally: its session still holds a window, its running mark and its
+// crash marker are still there; its settings changed as given.
+void presetAbnormalEnd(const std::function<void(Prefer&, PreferExt&)>& change);
+
 // Every file below the folder with its content, by path relative to the folder.
 QMap<QString, QByteArray> snapshot(const QString& folder);
 

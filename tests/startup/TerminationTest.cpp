@@ -1,9 +1,12 @@
 #include "ScriptedDialogs.h"
+#include "StartupTestSupport.h"
 #include "TempHome.h"
 #include "TestFiles.h"
 #include "WaitFor.h"
 #include "app/AppState.h"
 #include "app/ErrorLog.h"
+#include "app/settings/Prefer.h"
+#include "app/settings/PreferExt.h"
 #include "platform/web/FakeWebBrowserControl.h"
 #include "startup/StartupSequence.h"
 #include "ui/browser/frmBrowser.h"
@@ -16,8 +19,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QProcessEnvironment>
 
 #include <csignal>
+#include <signal.h>
 
 using Outcome = StartupSequence::Outcome;
 
@@ -88,6 +93,116 @@ TEST(TerminationTest, TermEndsTheProgramAsExitDoesAndTheNextStartIsClean)
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
+}
+
+// The program itself with the start's trace on (VANTREL_TRACE_STARTUP), read as it comes.
+class TracedProgram
+{
+public:
+    TracedProgram()
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("VANTREL_TRACE_STARTUP", "1");
+        m_program.setProcessEnvironment(environment);
+        m_program.setProcessChannelMode(QProcess::SeparateChannels);
+        m_program.start(QStringLiteral(VANTREL_EXECUTABLE), {});
+    }
+    ~TracedProgram()
+    {
+        if (m_program.state() != QProcess::NotRunning) {
+            m_program.kill();
+            m_program.waitForFinished(waitLimit());
+        }
+    }
+    TracedProgram(const TracedProgram&) = delete;
+    TracedProgram& operator=(const TracedProgram&) = delete;
+
+    // Waits until the start's trace names the step.
+    bool reached(const QByteArray& step)
+    {
+        return waitFor([&] { return trace().contains(step); }, 120000);
+    }
+
+    // Sends the signal and waits for the program's end, which must be its own, as after File >
+    // Exit.
+    bool endsNormallyOn(int signalNumber)
+    {
+        if (::kill(pid_t(m_program.processId()), signalNumber) != 0)
+            return false;
+        const bool ended = waitFor([&] { return m_program.state() == QProcess::NotRunning; }, 120000);
+        return ended && m_program.exitStatus() == QProcess::NormalExit && m_program.exitCode() == 0;
+    }
+
+    QByteArray trace()
+    {
+        m_trace += m_program.readAllStandardError();
+        return m_trace;
+    }
+
+private:
+    QProcess m_program;
+    QByteArray m_trace;
+};
+
+// Whether the settings still carry the running mark that the start sets and a clean exit clears.
+bool storedRunningMark()
+{
+    Prefer prefer;
+    PreferExt preferExt(prefer);
+    preferExt.LoadPrefExt();
+    return preferExt.SessionReload() != 0;
+}
+
+// A logout right after the login that started the program: the system asks the program to end
+// while its start still runs, before its main window is shown or while it asks whether to
+// restore the last session. The program ends as File > Exit ends it, and the next start is a
+// clean one that asks nothing.
+TEST(TerminationTest, ASignalDuringTheStartEndsItAsExitDoesAndTheNextStartAsksNothing)
+{
+    struct Case
+    {
+        const char* name;
+        int signalNumber;
+        const char* step; // of the start's trace, reached when the signal is sent
+        bool lastRunEndedAbnormally;
+    };
+    const Case cases[] = {
+        {"SIGTERM as soon as this start is the first instance", SIGTERM, "first instance", false},
+        {"SIGHUP as soon as this start is the first instance", SIGHUP, "first instance", false},
+        {"SIGTERM after an abnormal end, before the question", SIGTERM, "first instance", true},
+        {"SIGTERM while the restore question is open", SIGTERM, "abnormal-end question asked", true},
+        {"SIGHUP while the restore question is open", SIGHUP, "abnormal-end question asked", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempHome home;
+        if (c.lastRunEndedAbnormally)
+            StartupTest::presetAbnormalEnd([](Prefer&, PreferExt&) {});
+        AppInit::FillFolderPaths();
+        {
+            TracedProgram program;
+            ASSERT_TRUE(program.reached(c.step)) << program.trace().constData();
+            ASSERT_TRUE(program.endsNormallyOn(c.signalNumber)) << program.trace().constData();
+            if (QByteArray(c.step) == "abnormal-end question asked") {
+                // The question was open: the start went no further than it.
+                EXPECT_TRUE(program.trace().contains("the start ends as File > Exit does"));
+                EXPECT_FALSE(program.trace().contains("main window shown"));
+            }
+        }
+        EXPECT_FALSE(QFileInfo::exists(AppInit::SessionLogPath()));
+        EXPECT_FALSE(storedRunningMark());
+
+        frmBrowser::setControlFactory([](QWidget* parent) { return new FakeWebBrowserControl(parent); });
+        ScriptedDialogs dialogs;
+        {
+            ProgramWiring wiring;
+            StartupSequence next(wiring.services());
+            ASSERT_EQ(next.Main({}), Outcome::Running);
+        }
+        EXPECT_TRUE(dialogs.shown().isEmpty()) << dialogs.shown().value(0).text.toStdString();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
 }
 
 // The signals a running process ignores ("SigIgn") and catches ("SigCgt"), as /proc tells them.

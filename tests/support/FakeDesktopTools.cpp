@@ -22,7 +22,7 @@ QByteArray quoted(const QString& path)
 } // namespace
 
 FakeDesktopTools::FakeDesktopTools(const QString& folder, int settingsExit, int mimeExit)
-    : m_folder(folder), m_log(folder + "/tools.log"), m_savedPath(qgetenv("PATH")),
+    : m_folder(folder), m_log(folder + "/tools.log"), m_hold(folder + "/hold"), m_savedPath(qgetenv("PATH")),
       m_savedDataDirs(qgetenv("XDG_DATA_DIRS")), m_hadDataDirs(qEnvironmentVariableIsSet("XDG_DATA_DIRS"))
 {
     const QString bin = folder + "/bin";
@@ -44,8 +44,10 @@ FakeDesktopTools::FakeDesktopTools(const QString& folder, int settingsExit, int 
         "; done; fi\nexit 0\n";
     // xdg-settings names the browser as the generic desktop does, by the handler of http links.
     const QByteArray settings =
-        "if [ \"$1 $2\" = 'get default-web-browser' ]; then t=x-scheme-handler/http; [ -f " + typeFile +
-        " ] && cat " + typeFile + "; exit 0; fi\n" + failingWith(settingsExit) +
+        "if [ \"$1\" = set ]; then while [ -e " + quoted(m_hold) +
+        " ]; do sleep 0.05; done; fi\n"
+        "if [ \"$1 $2\" = 'get default-web-browser' ]; then t=x-scheme-handler/http; [ -f " +
+        typeFile + " ] && cat " + typeFile + "; exit 0; fi\n" + failingWith(settingsExit) +
         "if [ \"$1 $2\" = 'set default-web-browser' ]; then for t in x-scheme-handler/http "
         "x-scheme-handler/https; do echo \"$3\" > " +
         typeFile + "; done; fi\nexit 0\n";
@@ -60,6 +62,7 @@ FakeDesktopTools::FakeDesktopTools(const QString& folder, int settingsExit, int 
 
 FakeDesktopTools::~FakeDesktopTools()
 {
+    release();
     qputenv("PATH", m_savedPath);
     if (m_hadDataDirs)
         qputenv("XDG_DATA_DIRS", m_savedDataDirs);
@@ -100,6 +103,16 @@ void FakeDesktopTools::addProgram(const QString& name, const QString& mimeType, 
                   (start == Start::InTerminal ? "Terminal=true\n" : "Terminal=false\n"));
     if (isDefault)
         writeFile(m_folder + "/defaults/" + QString(mimeType).replace('/', '_'), launcher.toUtf8() + "\n");
+}
+
+void FakeDesktopTools::holdSettings()
+{
+    writeFile(m_hold, {});
+}
+
+void FakeDesktopTools::release()
+{
+    QFile::remove(m_hold);
 }
 
 QString FakeDesktopTools::programPath(const QString& name) const

@@ -12,7 +12,7 @@
 // program of http links), they answer whatever the exit code given: outside a full desktop
 // session the real ones fail to set but still tell. The desktop's programs are only those added
 // here: the system's launchers are hidden (the system's other data folders stay reachable).
-// PATH and XDG_DATA_DIRS are put back when the object ends.
+// PATH and XDG_DATA_DIRS are put back when the object ends, and a held tool goes on.
 class FakeDesktopTools
 {
 public:
@@ -21,6 +21,11 @@ public:
     ~FakeDesktopTools();
     FakeDesktopTools(const FakeDesktopTools&) = delete;
     FakeDesktopTools& operator=(const FakeDesktopTools&) = delete;
+
+    // A desktop whose tools take long: from now on "xdg-settings set" logs its call and then
+    // waits until release() (or the object's end).
+    void holdSettings();
+    void release();
 
     // The calls made so far, one "tool arguments" line each, in order.
     QStringList calls() const;
@@ -51,6 +56,7 @@ private:
 
     QString m_folder;
     QString m_log;
+    QString m_hold;
     QByteArray m_savedPath;
     QByteArray m_savedDataDirs;
     bool m_hadDataDirs;

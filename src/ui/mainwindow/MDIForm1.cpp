@@ -70,6 +70,7 @@
 #include <QStatusBar>
 #include <QTabBar>
 #include <QToolBar>
+#include <QtConcurrent/QtConcurrentRun>
 
 using AppInit::UIText;
 
@@ -81,6 +82,8 @@ constexpr int kDesignHeightTwips = 7335;
 // After the start's first paints, or the last close of a batch: a closed window's page and the
 // pictures of its view are freed as its deletion runs on, and a web page's parts soon after.
 constexpr int kSettledHeapReleaseMs = 1000;
+
+const QString kRegistrationTag = QStringLiteral("MDIForm.RegisterAsDefaultBrowser()");
 
 } // namespace
 
@@ -757,34 +760,42 @@ void MDIForm1::SetAsDefaultBrowser()
 {
     // The desktop has no system page for choosing the default browser: the program always asks.
     AppInit::LockExternalInput(true);
-    frmHinweisStdBrowser dialog(this);
+    frmHinweisStdBrowser dialog(this, [this](bool pictures) { return RegisterAsDefaultBrowser(pictures); });
     ModalDialog::RunModal(dialog);
     AppInit::LockExternalInput(false);
     bHinweisCancel = dialog.bHinweisCancel;
     bPicViewer = dialog.bPicViewer;
     if (!bHinweisCancel)
-        RegisterAsDefaultBrowser(bPicViewer);
+        AppInit::RunLogged(kRegistrationTag, [&] { TellRegistration(dialog.registration.result()); });
 }
 
-void MDIForm1::RegisterAsDefaultBrowser(bool bPicViewer)
+QFuture<DefaultBrowserRegistration::Outcome> MDIForm1::RegisterAsDefaultBrowser(bool bPicViewer)
 {
-    AppInit::RunLogged(QStringLiteral("MDIForm.RegisterAsDefaultBrowser()"), [&] {
-        // The desktop is asked what took, and the user is told that, not what a tool said.
-        using Took = DefaultBrowserRegistration::Outcome::Took;
-        const DefaultBrowserRegistration::Outcome outcome =
-            DefaultBrowserRegistration().RegisterAsDefaultBrowser(bPicViewer);
-        const Took took = outcome.Result();
-        if (took != Took::All) {
-            AppInit::LogError(outcome.failure.isEmpty() ? outcome.Sentence() : outcome.failure, 0,
-                              QStringLiteral("MDIForm.RegisterAsDefaultBrowser()"));
-        }
-        const QMessageBox::Icon icon = took == Took::All      ? QMessageBox::Information
-                                       : took == Took::Partly ? QMessageBox::Warning
-                                                              : QMessageBox::Critical;
-        AppInit::LockExternalInput(true);
-        ShowMessage(this, icon, UIText(took == Took::Nothing ? 1114 : 1113), outcome.Sentence());
-        AppInit::LockExternalInput(false);
-    });
+    // Should writing the registry fail, that is logged and the user told that nothing took.
+    DefaultBrowserRegistration::DesktopPart desktopPart = [] {
+        return DefaultBrowserRegistration::Outcome();
+    };
+    AppInit::RunLogged(kRegistrationTag,
+                       [&] { desktopPart = DefaultBrowserRegistration().RegisterInRegistry(bPicViewer); });
+    // Under load the desktop's tools take tens of seconds: they run on a worker thread, so the
+    // windows keep drawing and answering meanwhile.
+    return QtConcurrent::run(std::move(desktopPart));
+}
+
+void MDIForm1::TellRegistration(const DefaultBrowserRegistration::Outcome& outcome)
+{
+    // The desktop is asked what took, and the user is told that, not what a tool said.
+    using Took = DefaultBrowserRegistration::Outcome::Took;
+    const Took took = outcome.Result();
+    if (took != Took::All)
+        AppInit::LogError(outcome.failure.isEmpty() ? outcome.Sentence() : outcome.failure, 0,
+                          kRegistrationTag);
+    const QMessageBox::Icon icon = took == Took::All      ? QMessageBox::Information
+                                   : took == Took::Partly ? QMessageBox::Warning
+                                                          : QMessageBox::Critical;
+    AppInit::LockExternalInput(true);
+    ShowMessage(this, icon, UIText(took == Took::Nothing ? 1114 : 1113), outcome.Sentence());
+    AppInit::LockExternalInput(false);
 }
 
 // ---------------------------------------------------------------- window commands

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/DefaultBrowserRegistration.h"
 #include "history/SessionRestore.h"
 #include "platform/DesktopPrograms.h"
 #include "platform/HeapRelease.h"
@@ -13,6 +14,7 @@
 #include "ui/mainwindow/WebMailWindows.h"
 #include "ui/plug/ToolPanelHost.h"
 
+#include <QFuture>
 #include <QMainWindow>
 #include <QTimer>
 
@@ -329,7 +331,11 @@ private:
     void TimerWait_Timer();
     void SetBothBarsCheck(bool checked) override;
     void BrowserUnloaded(frmBrowser* window, bool counted) override;
-    void RegisterAsDefaultBrowser(bool bPicViewer);
+    // Writes the registry's part now; the desktop's part runs on a worker thread, ended with the
+    // future.
+    QFuture<DefaultBrowserRegistration::Outcome> RegisterAsDefaultBrowser(bool bPicViewer);
+    // Says what the desktop took of a registration.
+    void TellRegistration(const DefaultBrowserRegistration::Outcome& outcome);
     bool IsActiveBrowser(const frmBrowser* window) const override
     {
         return window && window == ActiveBrowser();

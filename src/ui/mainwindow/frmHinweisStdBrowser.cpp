@@ -9,11 +9,11 @@
 
 using AppInit::UIText;
 
-frmHinweisStdBrowser::frmHinweisStdBrowser(QWidget* owner)
+frmHinweisStdBrowser::frmHinweisStdBrowser(QWidget* owner, Registration registration)
     : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                          Qt::WindowCloseButtonHint),
       Image1(new QLabel(this)), Label1(new QLabel(this)), Check1(new QCheckBox(this)),
-      Command1(new QPushButton(this)), Command2(new QPushButton(this))
+      Command1(new QPushButton(this)), Command2(new QPushButton(this)), m_register(std::move(registration))
 {
     setModal(true);
     setFixedSize(TwipsToPixels(6090, this), TwipsToPixels(1725, this));
@@ -32,12 +32,32 @@ frmHinweisStdBrowser::frmHinweisStdBrowser(QWidget* owner)
     Command2->setText(UIText(716));
     // Enter anywhere, the check box included, is OK; Esc and the close button are Cancel.
     Command1->setDefault(true);
-    connect(Command1, &QPushButton::clicked, this, &QDialog::accept);
+    connect(Command1, &QPushButton::clicked, this, &frmHinweisStdBrowser::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &QDialog::reject);
+    connect(&m_watcher, &QFutureWatcherBase::finished, this, [this] {
+        m_registering = false;
+        accept();
+    });
+}
+
+void frmHinweisStdBrowser::Command1_Click()
+{
+    // The desktop's tools may take tens of seconds: the windows keep answering meanwhile, and
+    // the choice stands still until they have ended.
+    m_registering = true;
+    for (QWidget* control : std::initializer_list<QWidget*>{Check1, Command1, Command2})
+        control->setEnabled(false);
+    setCursor(Qt::BusyCursor);
+    registration = m_register(Check1->isChecked());
+    m_watcher.setFuture(registration);
 }
 
 void frmHinweisStdBrowser::done(int result)
 {
+    // Esc, the close button and a request to end the program wait for the registration's end,
+    // which closes the dialog itself.
+    if (m_registering)
+        return;
     bHinweisCancel = result != QDialog::Accepted;
     bPicViewer = Check1->isChecked();
     QDialog::done(result);

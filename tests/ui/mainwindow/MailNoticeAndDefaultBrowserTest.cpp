@@ -301,3 +301,74 @@ TEST_F(MainWindowMailAndRegistrationTest, TheMessageSaysWhatTookOfTheRegistratio
         EXPECT_EQ(dialogs.shown().last().text, c.text);
     }
 }
+
+namespace {
+
+// Counts the paints a widget gets.
+class PaintCounter : public QObject
+{
+public:
+    explicit PaintCounter(QWidget& widget) { widget.installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+} // namespace
+
+// Under load the desktop's tools take tens of seconds. Meanwhile the dialog stays open with its
+// commands disabled, nothing closes it, the windows keep drawing, and the end is told when the
+// tools have ended.
+TEST_F(MainWindowMailAndRegistrationTest, TheWindowsKeepAnsweringWhileTheDesktopsToolsRun)
+{
+    createClassKeys();
+    FakeDesktopTools tools(home.path());
+    tools.holdSettings();
+    const QString settingCall = "xdg-settings set default-web-browser vantrel.desktop";
+    struct
+    {
+        bool toolHeld = false;
+        QList<bool> enabled;
+        bool registryWritten = false;
+        bool mainWindowPainted = false;
+        bool openAfterEscAndClose = false;
+        qsizetype reports = -1;
+    } whileHeld;
+    answerWhenShown<frmHinweisStdBrowser>(form.get(), [&](frmHinweisStdBrowser& dialog) {
+        // OK returns while the tool still runs: the registration does not hold the window.
+        dialog.Command1->click();
+        whileHeld.toolHeld = waitFor([&] { return tools.calls().contains(settingCall); });
+        whileHeld.enabled = {dialog.Check1->isEnabled(), dialog.Command1->isEnabled(),
+                             dialog.Command2->isEnabled()};
+        whileHeld.registryWritten = !defaultValue(HKCR, R"(http\shell\open\command)").isEmpty();
+        PaintCounter counter(*form);
+        form->update();
+        whileHeld.mainWindowPainted = waitFor([&] { return counter.paints > 0; });
+        dialog.reject(); // Esc
+        dialog.close();  // the close button, or a request to end the program
+        whileHeld.openAfterEscAndClose = dialog.isVisible();
+        whileHeld.reports = dialogs.shown().size();
+        tools.release();
+    });
+    form->MDICommandBars_Execute(MainCommand::DefaultBrowser);
+
+    EXPECT_TRUE(whileHeld.toolHeld);
+    EXPECT_EQ(whileHeld.enabled, QList<bool>({false, false, false}));
+    EXPECT_TRUE(whileHeld.registryWritten);
+    EXPECT_TRUE(whileHeld.mainWindowPainted);
+    EXPECT_TRUE(whileHeld.openAfterEscAndClose);
+    EXPECT_EQ(whileHeld.reports, 0);
+    // Ended, the registration is told as it took, and OK stands as the answer.
+    EXPECT_FALSE(form->bHinweisCancel);
+    EXPECT_EQ(tools.changes().value(0), settingCall);
+    ASSERT_EQ(dialogs.shown().size(), 1);
+    EXPECT_EQ(dialogs.shown()[0].icon, QMessageBox::Information);
+    EXPECT_EQ(dialogs.shown()[0].text,
+              "Vantrel is now the default web browser: links and web pages open in Vantrel.");
+}

@@ -171,6 +171,8 @@ private:
     QByteArray buildRecord(); // raises AppError when a password cannot be stored
     void replaceByDefaults();
     void keepDamagedFile();
+    // Whether account 1..4 names a mail server or a user name.
+    bool mailAccountSet(int account) const;
 
     bool m_firstStart = false;
     bool m_fileUnreadable = false; // the user's file could not be read: never write over it

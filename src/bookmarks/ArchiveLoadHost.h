@@ -12,6 +12,12 @@ enum class ImportAnswer
     Cancelled, // the user chose no source; nothing to say
 };
 
+struct ImportResult
+{
+    ImportAnswer answer;
+    QString failure; // Failed: why, as the error log has it
+};
+
 // What the bookmark archive asks of the page that shows it while it loads the archive file or
 // creates it on the first run, and when a save fails: the message boxes and the two first-run
 // imports.
@@ -27,12 +33,12 @@ public:
     // The archive file could not be written: the reason in a message box and in the error
     // log. The archive asks once for a run of failed saves, not at every edit.
     virtual void ShowSaveFailure(const QString& reason) = 0;
-    // "Bookmarks import failure !"
-    virtual void ShowImportFailure() = 0;
+    // "Bookmarks import failure !" with the reason below it (ImportFailureText).
+    virtual void ShowImportFailure(const QString& reason) = 0;
 
     // Asks for the user's Favorites folder and writes a new archive file from it.
-    virtual ImportAnswer ImportFavorites(CBookmarkArchiv& archive) = 0;
-    // Writes a new archive file from the bookmark lists of the sample page; false when nothing
-    // was written.
-    virtual bool ImportSamplePage(CBookmarkArchiv& archive, const QString& samplePage) = 0;
+    virtual ImportResult ImportFavorites(CBookmarkArchiv& archive) = 0;
+    // Writes a new archive file from the bookmark lists of the sample page; why nothing was
+    // written, or "".
+    virtual QString ImportSamplePage(CBookmarkArchiv& archive, const QString& samplePage) = 0;
 };

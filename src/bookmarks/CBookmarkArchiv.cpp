@@ -693,6 +693,11 @@ bool CBookmarkArchiv::IsMediaUrl(const QString& url)
 QString CBookmarkArchiv::ArchiveFileRefusal(const QString& sFile)
 {
     pugi::xml_document document;
+    return ArchiveFileRefusal(sFile, document);
+}
+
+QString CBookmarkArchiv::ArchiveFileRefusal(const QString& sFile, pugi::xml_document& document)
+{
     if (QString unreadable = ArchiveFile::Load(sFile, document, false); !unreadable.isEmpty())
         return unreadable;
     if (!IsArchiveDocument(document))
@@ -751,19 +756,28 @@ void CBookmarkArchiv::CreateFirstArchive()
 {
     SetBookmFileName(m_archiveFile);
     const auto written = [this] { return QFileInfo::exists(m_archiveFile); };
+    const auto notWritten = [this] {
+        return QStringLiteral("The archive file \"%1\" was not written.")
+            .arg(QDir::toNativeSeparators(m_archiveFile));
+    };
     bool failureShown = false;
     if (m_host->AskFavoritesImport()) {
         // No folder chosen is as good as No: the sample page follows without a word.
-        const ImportAnswer answer = m_host->ImportFavorites(*this);
-        if (answer == ImportAnswer::Failed || (answer == ImportAnswer::Replaced && !written())) {
-            m_host->ShowImportFailure();
+        ImportResult outcome = m_host->ImportFavorites(*this);
+        if (outcome.answer == ImportAnswer::Replaced && !written())
+            outcome = {ImportAnswer::Failed, notWritten()};
+        if (outcome.answer == ImportAnswer::Failed) {
+            m_host->ShowImportFailure(outcome.failure);
             failureShown = true;
         }
     }
     if (!written()) {
         ResetNodeCounter();
-        if ((!m_host->ImportSamplePage(*this, m_samplePage) || !written()) && !failureShown)
-            m_host->ShowImportFailure();
+        QString failure = m_host->ImportSamplePage(*this, m_samplePage);
+        if (failure.isEmpty() && !written())
+            failure = notWritten();
+        if (!failure.isEmpty() && !failureShown)
+            m_host->ShowImportFailure(failure);
     }
     if (!written()) {
         // An archive with the root alone, so that the question is not asked again.

@@ -209,6 +209,8 @@ public:
     // or holds no folder or item, or the bookmark page would refuse it (DepthRefusal). Empty
     // when it takes the file.
     static QString ArchiveFileRefusal(const QString& sFile);
+    // The same, keeping the document read from the file.
+    static QString ArchiveFileRefusal(const QString& sFile, pugi::xml_document& document);
     static bool IsArchiveFile(const QString& sFile) { return ArchiveFileRefusal(sFile).isEmpty(); }
     static bool IsArchiveDocument(const pugi::xml_document& document);
     // Reads the file again when another instance saved it since, keeping the tree's selection

@@ -25,16 +25,17 @@ TEST_F(ArchiveTest, TheFirstRunAsksOnceAndAlwaysLeavesAnArchive)
         bool answerYes;
         bool cancelFolder;             // no Favorites folder chosen
         QByteArray favorites, samples; // what each import writes; empty: it fails
-        int favoritesImports, sampleImports, failureBoxes;
-        QStringList titles; // of the root node's children afterwards
+        int favoritesImports, sampleImports;
+        QStringList failures; // the reasons of the failure boxes, one box for both imports
+        QStringList titles;   // of the root node's children afterwards
     };
     const Case cases[] = {
-        {"declined", false, false, kFavorites, kSamples, 0, 1, 0, {"Samples", "s"}},
-        {"favorites", true, false, kFavorites, kSamples, 1, 0, 0, {"Favorites"}},
-        {"favorites fail", true, false, {}, kSamples, 1, 1, 1, {"Samples", "s"}},
-        {"no favorites folder chosen", true, true, kFavorites, kSamples, 1, 1, 0, {"Samples", "s"}},
-        {"both fail", true, false, {}, {}, 1, 1, 1, {}},
-        {"declined, samples fail", false, false, kFavorites, {}, 0, 1, 1, {}},
+        {"declined", false, false, kFavorites, kSamples, 0, 1, {}, {"Samples", "s"}},
+        {"favorites", true, false, kFavorites, kSamples, 1, 0, {}, {"Favorites"}},
+        {"favorites fail", true, false, {}, kSamples, 1, 1, {"no Favorites"}, {"Samples", "s"}},
+        {"no favorites folder chosen", true, true, kFavorites, kSamples, 1, 1, {}, {"Samples", "s"}},
+        {"both fail", true, false, {}, {}, 1, 1, {"no Favorites"}, {}},
+        {"declined, samples fail", false, false, kFavorites, {}, 0, 1, {"no sample page"}, {}},
     };
     QDir().mkpath(QFileInfo(file).path());
     for (const Case& c : cases) {
@@ -53,7 +54,7 @@ TEST_F(ArchiveTest, TheFirstRunAsksOnceAndAlwaysLeavesAnArchive)
         EXPECT_EQ(firstRun.questions, 1);
         EXPECT_EQ(firstRun.favoritesImports, c.favoritesImports);
         EXPECT_EQ(firstRun.samplePages, QStringList(c.sampleImports, samplePage));
-        EXPECT_EQ(firstRun.importFailures, c.failureBoxes);
+        EXPECT_EQ(firstRun.importFailures, c.failures);
         EXPECT_TRUE(firstRun.loadFailures.isEmpty());
         QStringList titles;
         for (int row = 0; row < pageTree.Model().rowCount(pageTree.Root()); ++row)

@@ -20,18 +20,20 @@ bool WriteImported(CBookmarkArchiv& archive, const QByteArray& xml)
 
 } // namespace
 
-ImportAnswer RecordingLoadHost::ImportFavorites(CBookmarkArchiv& archive)
+ImportResult RecordingLoadHost::ImportFavorites(CBookmarkArchiv& archive)
 {
     ++favoritesImports;
     if (cancelFavoritesFolder)
-        return ImportAnswer::Cancelled;
-    return WriteImported(archive, favoritesArchive) ? ImportAnswer::Replaced : ImportAnswer::Failed;
+        return {ImportAnswer::Cancelled, {}};
+    if (WriteImported(archive, favoritesArchive))
+        return {ImportAnswer::Replaced, {}};
+    return {ImportAnswer::Failed, QStringLiteral("no Favorites")};
 }
 
-bool RecordingLoadHost::ImportSamplePage(CBookmarkArchiv& archive, const QString& samplePage)
+QString RecordingLoadHost::ImportSamplePage(CBookmarkArchiv& archive, const QString& samplePage)
 {
     samplePages << samplePage;
-    return WriteImported(archive, sampleArchive);
+    return WriteImported(archive, sampleArchive) ? QString() : QStringLiteral("no sample page");
 }
 
 void ArchiveTest::Open(const QByteArray& body)

@@ -28,9 +28,9 @@ public:
     bool AskFavoritesImport() override;
     void ShowLoadFailure(const QString& reason) override { loadFailures << reason; }
     void ShowSaveFailure(const QString& reason) override { saveFailures << reason; }
-    void ShowImportFailure() override { ++importFailures; }
-    ImportAnswer ImportFavorites(CBookmarkArchiv& archive) override;
-    bool ImportSamplePage(CBookmarkArchiv& archive, const QString& samplePage) override;
+    void ShowImportFailure(const QString& reason) override { importFailures << reason; }
+    ImportResult ImportFavorites(CBookmarkArchiv& archive) override;
+    QString ImportSamplePage(CBookmarkArchiv& archive, const QString& samplePage) override;
 
     bool answerYes = false;
     bool cancelFavoritesFolder = false;
@@ -38,7 +38,7 @@ public:
     QByteArray sampleArchive;
 
     int questions = 0;
-    int importFailures = 0;
+    QStringList importFailures; // the reasons shown
     int favoritesImports = 0;
     QStringList samplePages;
     QStringList loadFailures;

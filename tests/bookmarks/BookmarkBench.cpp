@@ -39,9 +39,9 @@ public:
     bool AskFavoritesImport() override { return false; }
     void ShowLoadFailure(const QString& reason) override { std::fprintf(stderr, "%s\n", qPrintable(reason)); }
     void ShowSaveFailure(const QString& reason) override { std::fprintf(stderr, "%s\n", qPrintable(reason)); }
-    void ShowImportFailure() override {}
-    ImportAnswer ImportFavorites(CBookmarkArchiv&) override { return ImportAnswer::Failed; }
-    bool ImportSamplePage(CBookmarkArchiv&, const QString&) override { return false; }
+    void ShowImportFailure(const QString&) override {}
+    ImportResult ImportFavorites(CBookmarkArchiv&) override { return {ImportAnswer::Failed, {}}; }
+    QString ImportSamplePage(CBookmarkArchiv&, const QString&) override { return QStringLiteral("none"); }
 };
 
 qint64 ResidentKb()

@@ -55,10 +55,16 @@ public:
     bool logIn(QWidget*, const QString& title, const QString& text, QString& user, QString& password) override
     {
         m_script.m_logInAsked.append(title + '|' + text);
-        if (!m_script.m_logInAnswered)
+        m_script.m_logInProposed.append(user);
+        QStringList answer;
+        if (!m_script.m_logInsInTurn.isEmpty())
+            answer = m_script.m_logInsInTurn.takeFirst();
+        else if (m_script.m_logInAnswered)
+            answer = m_script.m_logInAnswer;
+        else
             return false;
-        user = m_script.m_logInAnswer.value(0);
-        password = m_script.m_logInAnswer.value(1);
+        user = answer.value(0);
+        password = answer.value(1);
         return true;
     }
 

@@ -75,13 +75,17 @@ public:
     const QStringList& folderAsked() const { return m_folderAsked; }
 
     // The name and password the next log-in dialogs answer; cancelled unless set. The texts
-    // they showed are recorded.
+    // they showed are recorded, and the user names they proposed.
     void answerLogIn(const QString& user, const QString& password)
     {
         m_logInAnswer = {user, password};
         m_logInAnswered = true;
     }
+    // The next log-in dialogs answer these names and passwords ({user, password}), one each, in
+    // turn, before the answer above (or Cancel).
+    void answerLogInsInTurn(const QList<QStringList>& answers) { m_logInsInTurn = answers; }
     const QStringList& logInAsked() const { return m_logInAsked; }
+    const QStringList& logInProposed() const { return m_logInProposed; }
 
 private:
     friend class ScriptedDialogsRecorder;
@@ -100,5 +104,7 @@ private:
     QStringList m_folderAsked;
     QStringList m_logInAnswer;
     bool m_logInAnswered = false;
+    QList<QStringList> m_logInsInTurn;
     QStringList m_logInAsked;
+    QStringList m_logInProposed;
 };

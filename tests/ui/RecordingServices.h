@@ -298,15 +298,15 @@ private:
     {
         RecordingServices& r;
         explicit Exchange(RecordingServices& owner) : r(owner) {}
-        ImportAnswer ImportFavorites(QWidget*, CBookmarkArchiv&) override
+        ImportResult ImportFavorites(QWidget*, CBookmarkArchiv&) override
         {
             r.record("ImportFavorites");
-            return ImportAnswer::Failed;
+            return {ImportAnswer::Failed, QStringLiteral("recorded")};
         }
-        bool ImportBookmarkPage(CBookmarkArchiv&, const QString& pagePath) override
+        QString ImportBookmarkPage(CBookmarkArchiv&, const QString& pagePath) override
         {
             r.record("ImportBookmarkPage " + pagePath);
-            return false;
+            return QStringLiteral("recorded");
         }
         void ExportArchive(QWidget*, CBookmarkArchiv&, ExportFormat format, RssChannelHandover&) override
         {

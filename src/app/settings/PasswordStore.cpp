@@ -36,13 +36,19 @@ PasswordStore::Account& PasswordStore::account(int number)
     return m_accounts[static_cast<size_t>(number - 1)];
 }
 
-QString PasswordStore::load(int number, const QString& fieldPassword)
+QString PasswordStore::load(int number, const QString& fieldPassword, bool accountSet)
 {
     Account& entry = account(number);
     if (!fieldPassword.isEmpty()) {
         // The field wins: a keyring entry left from an earlier run may be older.
         entry = {Known::Nothing, QString()};
         return fieldPassword;
+    }
+    if (!accountSet) {
+        // Asking would only cost time at every start, and a line in the log for each empty
+        // account where the keyring errs. An entry there is kept for when the account is set.
+        entry = {Known::NotAsked, QString()};
+        return QString();
     }
     const PasswordStoreBackend::Reply reply = m_backend->read(key(number));
     switch (reply.status) {
@@ -69,9 +75,9 @@ QString PasswordStore::save(int number, const QString& password)
         return QString();
 
     if (password.isEmpty()) {
-        // A blank password after a load the keyring did not answer is not the user's
-        // choice: the keyring may still hold the real one.
-        if (entry.known == Known::Unanswered)
+        // A blank password after a load the keyring did not answer, or was not asked, is not
+        // the user's choice: the keyring may still hold the real one.
+        if (entry.known == Known::Unanswered || entry.known == Known::NotAsked)
             return QString();
         const PasswordStoreBackend::Reply reply = m_backend->remove(key(number));
         if (reply.status == Status::Ok || reply.status == Status::NotFound)

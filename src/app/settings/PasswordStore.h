@@ -26,8 +26,10 @@ public:
     PasswordStore& operator=(const PasswordStore&) = delete;
 
     // The password of account 1..4 as the record is read: the field's own password when it
-    // holds one, else the keyring's. A keyring error is logged as "LoadPref()".
-    QString load(int account, const QString& fieldPassword);
+    // holds one, else the keyring's. The keyring is asked only for an account that is set (a
+    // server or a user name): an account nobody set up needs no password. A keyring error is
+    // logged as "LoadPref()".
+    QString load(int account, const QString& fieldPassword, bool accountSet);
 
     // What the record's field of account 1..4 keeps when the record is written: nothing when
     // the keyring holds the password now, else the password itself. A keyring error is logged
@@ -44,6 +46,7 @@ private:
         Nothing,    // not asked yet, or its entry may be stale
         Value,      // exactly m_inKeyring (an empty text: no entry)
         Unanswered, // the load found a blank field and the keyring did not answer
+        NotAsked,   // the load found a blank field of an account that is not set
     };
 
     struct Account

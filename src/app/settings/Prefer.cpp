@@ -15,7 +15,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QtEndian>
+#include <array>
 #include <limits>
+#include <utility>
 
 // One field of the record: where it lies, how wide it is and which member carries it.
 struct Prefer::Field
@@ -277,12 +279,26 @@ void Prefer::applyRecord(const QByteArray& record)
             const auto plain = UnscramblePwd(AnsiCodec::fromUnicode(trimPad(AnsiCodec::toUnicode(bytes))));
             if (!plain)
                 ++m_unreadablePasswords;
-            // A blank field: the password is in the keyring, if anywhere.
-            value = m_passwords.load(field.account, plain ? AnsiCodec::fromFileBytes(*plain) : QString());
+            // A blank field: the password is in the keyring, if anywhere. The layout reads each
+            // account's server and user name before its password.
+            value = m_passwords.load(field.account, plain ? AnsiCodec::fromFileBytes(*plain) : QString(),
+                                     mailAccountSet(field.account));
         }
     }
     if (m_biblioFile.isEmpty())
         m_biblioFile = AppInit::UIText(108);
+}
+
+bool Prefer::mailAccountSet(int account) const
+{
+    const std::array<std::pair<const QString*, const QString*>, PasswordStore::kAccounts> accounts = {{
+        {&m_mailSrv1, &m_user1},
+        {&m_mailSrv2, &m_user2},
+        {&m_mailSrv3, &m_user3},
+        {&m_mailSrv4, &m_user4},
+    }};
+    const auto& [server, user] = accounts.at(static_cast<size_t>(account - 1));
+    return !server->isEmpty() || !user->isEmpty();
 }
 
 QByteArray Prefer::buildRecord()

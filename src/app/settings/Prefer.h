@@ -177,6 +177,8 @@ private:
     // the run and the user told. False for anything else.
     bool leaveLinkOutOfReach(const QFileInfo& info);
     void keepDamagedFile();
+    // Whether account 1..4 names a mail server or a user name.
+    bool mailAccountSet(int account) const;
 
     bool m_firstStart = false;
     bool m_fileUnreadable = false; // the user's file could not be read: never write over it

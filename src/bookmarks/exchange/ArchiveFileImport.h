@@ -19,14 +19,15 @@ QString ChooseFile(QWidget* owner);
 
 // The file becomes the archive: loaded, every folder and bookmark numbered 1, 2, 3 ... into the
 // tree, and written over the archive file, the old one kept first in a copy of its own
-// (CBookmarkArchiv::KeptArchiveFile).
-bool ReplaceArchive(CBookmarkArchiv& archive, BookmarkTree& tree, const QString& file);
+// (CBookmarkArchiv::KeptArchiveFile). Why the file was refused, or "".
+QString ReplaceArchive(CBookmarkArchiv& archive, BookmarkTree& tree, const QString& file);
 
 // The folders and bookmarks at the top of the file are appended, with everything inside them,
 // to the folder (a folder or the archive's root) with ids above every id given so far and no
-// quick or start mark; the archive is saved once. False also when the folder went while the
+// quick or start mark; the archive is saved once. Refused also when the folder went while the
 // file was chosen, and when the merged folders would lie deeper than the bookmark page shows.
-bool MergeIntoFolder(CBookmarkArchiv& archive, BookmarkTree& tree, const FollowedNode& folder,
-                     const QString& file);
+// Why the file was refused, or "".
+QString MergeIntoFolder(CBookmarkArchiv& archive, BookmarkTree& tree, const FollowedNode& folder,
+                        const QString& file);
 
 } // namespace ArchiveFileImport

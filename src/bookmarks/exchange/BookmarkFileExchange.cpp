@@ -10,6 +10,7 @@
 #include "bookmarks/BookmarkTree.h"
 #include "bookmarks/CBookmarkArchiv.h"
 #include "bookmarks/FollowedNode.h"
+#include "bookmarks/ImportFailure.h"
 #include "bookmarks/exchange/ArchiveFileImport.h"
 #include "bookmarks/exchange/FavoritesImport.h"
 #include "bookmarks/exchange/NetscapeBookmarkFile.h"
@@ -35,11 +36,11 @@ namespace {
 // user-interface thread with updates.
 constexpr int kProgressSteps = 500;
 
-// "Bookmarks import failure !"
-void ShowImportFailure(QWidget* owner)
+// "Bookmarks import failure !" and why.
+void ShowImportFailure(QWidget* owner, const QString& reason)
 {
     const AppInit::ExternalInputLock lock;
-    ShowMessage(owner, QMessageBox::Information, UIText(1113), UIText(1076));
+    ShowMessage(owner, QMessageBox::Information, UIText(1113), ImportFailureText(reason));
 }
 
 // After an import replaced the archive: where the archive it replaced was kept, so that the
@@ -124,7 +125,7 @@ std::unique_ptr<JobProgress> BookmarkFileExchange::ShowAddFolderProgress(QWidget
     return std::make_unique<AddFolderProgress>(owner, maximum, value);
 }
 
-bool BookmarkFileExchange::ImportBookmarkPage(CBookmarkArchiv& archive, const QString& pagePath)
+QString BookmarkFileExchange::ImportBookmarkPage(CBookmarkArchiv& archive, const QString& pagePath)
 {
     const QString archiveFile = archive.sBookmFileName();
     const QString prepared = ArchiveFile::PreparedFileName(archiveFile);
@@ -132,35 +133,35 @@ bool BookmarkFileExchange::ImportBookmarkPage(CBookmarkArchiv& archive, const QS
     if (failure.isEmpty())
         failure = CBookmarkArchiv::InstallArchiveFile(archiveFile, prepared).failure;
     if (failure.isEmpty())
-        return true;
+        return {};
     QFile::remove(prepared);
     AppInit::LogError(failure, 0, QStringLiteral("CBookmarkArchiv.CreateXMLBookmarkFile()"));
-    return false;
+    return failure;
 }
 
-ImportAnswer BookmarkFileExchange::ImportFavorites(QWidget* owner, CBookmarkArchiv& archive)
+ImportResult BookmarkFileExchange::ImportFavorites(QWidget* owner, CBookmarkArchiv& archive)
 {
     if (ShowRunningImport())
-        return ImportAnswer::Cancelled;
+        return {ImportAnswer::Cancelled, {}};
     QString folder;
     {
         const AppInit::ExternalInputLock lock;
         folder = ShowFolderChooser(owner, UIText(1616), FavoritesImport::ProposedFolder());
     }
     if (folder.isEmpty())
-        return ImportAnswer::Cancelled;
+        return {ImportAnswer::Cancelled, {}};
     pugi::xml_document favorites;
     QString failure = FavoritesImport::LoadIEFavorites(folder, favorites);
     if (failure.isEmpty() && !archive.ReplaceArchiveFile(favorites))
         failure = archive.SaveError();
     if (!failure.isEmpty()) {
         AppInit::LogError(failure, 0, QStringLiteral("CBookmarkArchiv.LoadIEFavorites()"));
-        return ImportAnswer::Failed;
+        return {ImportAnswer::Failed, failure};
     }
     // Shortcuts bring no quick folder; the settings must not name folders of the old archive.
     ResetFolderSettings(QString());
     ShowArchiveKept(owner, archive.KeptArchiveFile());
-    return ImportAnswer::Replaced;
+    return {ImportAnswer::Replaced, {}};
 }
 
 void BookmarkFileExchange::ImportBookmarks(QWidget* owner, CBookmarkArchiv& archive, BookmarkTree& tree,
@@ -204,15 +205,16 @@ void BookmarkFileExchange::ImportArchiveFile(QWidget* owner, CBookmarkArchiv& ar
     const QString file = ArchiveFileImport::ChooseFile(owner);
     if (file.isEmpty())
         return;
-    if (kind == ImportKind::BookmarkFileToFolder) {
-        if (!ArchiveFileImport::MergeIntoFolder(archive, tree, target, file))
-            ShowImportFailure(owner);
+    const QString failure = kind == ImportKind::BookmarkFileToFolder
+                                ? ArchiveFileImport::MergeIntoFolder(archive, tree, target, file)
+                                : ArchiveFileImport::ReplaceArchive(archive, tree, file);
+    if (!failure.isEmpty()) {
+        AppInit::LogError(failure, 0, QStringLiteral("frmTools.ImportBookmarkFile()"));
+        ShowImportFailure(owner, failure);
         return;
     }
-    if (!ArchiveFileImport::ReplaceArchive(archive, tree, file)) {
-        ShowImportFailure(owner);
+    if (kind == ImportKind::BookmarkFileToFolder)
         return;
-    }
     ResetFolderSettings(QString::fromUtf8(archive.FindQuickFld().attribute("idinfo").value()));
     ShowArchiveKept(owner, archive.KeptArchiveFile());
 }
@@ -294,7 +296,7 @@ void BookmarkFileExchange::FinishNetscapeImport()
     if (!failure.isEmpty()) {
         QFile::remove(m_preparedFile);
         AppInit::LogError(failure, 0, QStringLiteral("CBookmarkArchiv.CreateXMLBookmarkFile()"));
-        ShowImportFailure(owner);
+        ShowImportFailure(owner, failure);
         return;
     }
     TellArchiveReplaced();

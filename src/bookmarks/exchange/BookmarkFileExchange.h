@@ -35,9 +35,9 @@ public:
     ~BookmarkFileExchange() override;
 
     // A folder the user chooses (the home's Favorites proposed) becomes the archive.
-    ImportAnswer ImportFavorites(QWidget* owner, CBookmarkArchiv& archive) override;
+    ImportResult ImportFavorites(QWidget* owner, CBookmarkArchiv& archive) override;
     // The first run's sample page, read at once: no progress window, no message.
-    bool ImportBookmarkPage(CBookmarkArchiv& archive, const QString& pagePath) override;
+    QString ImportBookmarkPage(CBookmarkArchiv& archive, const QString& pagePath) override;
     void ExportArchive(QWidget* owner, CBookmarkArchiv& archive, ExportFormat format,
                        RssChannelHandover& rss) override;
     void ExportFolder(QWidget* owner, CBookmarkArchiv& archive, const QString& folderTag, ExportFormat format,

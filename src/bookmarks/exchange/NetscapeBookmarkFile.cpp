@@ -219,7 +219,7 @@ std::optional<HtmlDocument> ReadBookmarkPage(const QString& path, QString* failu
         return fail(QStringLiteral("%1 is larger than %2 bytes").arg(path).arg(kLargestFile));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return fail(file.errorString());
+        return fail(QStringLiteral("%1 could not be read: %2").arg(path, file.errorString()));
     // The buffer is as large as the file, not as large as the largest file taken.
     const QByteArray bytes = file.read(std::min(file.size(), kLargestFile));
     if (!file.atEnd())

@@ -66,7 +66,7 @@ void BiblioTree::Build(const pugi::xml_node& documentElement)
     oBiblioItems.clear();
     if (!documentElement)
         return;
-    m_model.clear();
+    Clear();
     AddBiblioChildren(documentElement, m_model.invisibleRootItem());
 }
 
@@ -88,9 +88,29 @@ void BiblioTree::AddBiblioChildren(const pugi::xml_node& element, QStandardItem*
         }
         levels.last().next = child.next_sibling();
         QStandardItem* added = AddEntry(child, levels.last().node);
-        if (added && KindOf(added) == NodeKind::Folder && levels.size() < kDeepestFolder)
+        if (!added || KindOf(added) != NodeKind::Folder)
+            continue;
+        if (levels.size() < kDeepestFolder)
             levels.append({child.first_child(), added});
+        else if (HoldsEntry(child))
+            m_deepPartLeftOut = true;
     }
+}
+
+QString BiblioTree::DeepPartNote()
+{
+    return QStringLiteral("(The rest of this library nests its folders more than %1 levels deep and is not "
+                          "shown.)")
+        .arg(kDeepestFolder);
+}
+
+bool BiblioTree::HoldsEntry(const pugi::xml_node& folder)
+{
+    for (pugi::xml_node child = folder.first_child(); child; child = child.next_sibling()) {
+        if (EntryKindOf(child) != EntryKind::Other)
+            return true;
+    }
+    return false;
 }
 
 QStandardItem* BiblioTree::AddEntry(const pugi::xml_node& node, QStandardItem* parent)

@@ -39,13 +39,21 @@ public:
     QHash<QString, Bookmark> oBiblioItems;
 
     // Removes every node.
-    void Clear() { m_model.clear(); }
+    void Clear()
+    {
+        m_model.clear();
+        m_deepPartLeftOut = false;
+    }
     // Replaces the records; the nodes too when there is a document element (without one the
     // tree keeps its nodes and the records are gone).
     void Build(const pugi::xml_node& documentElement);
     // The entries below the element, as children of its node, to any depth (up to
     // kDeepestFolder).
     void AddBiblioChildren(const pugi::xml_node& element, QStandardItem* node);
+    // Whether the tree lacks entries of the document because they lie deeper than
+    // kDeepestFolder, and the note that says so.
+    bool DeepPartLeftOut() const { return m_deepPartLeftOut; }
+    static QString DeepPartNote();
 
     // The record of an entry element: the first title, link (with its feed mark) and
     // description.
@@ -70,9 +78,11 @@ private:
         Item,
     };
     static EntryKind EntryKindOf(const pugi::xml_node& node);
+    static bool HoldsEntry(const pugi::xml_node& folder);
     // Advances the counter; for an entry, its node (appended below parent) and its record.
     QStandardItem* AddEntry(const pugi::xml_node& node, QStandardItem* parent);
     QStandardItem* Node(const QString& text, EntryKind kind, const QString& key) const;
 
     QStandardItemModel m_model;
+    bool m_deepPartLeftOut = false;
 };

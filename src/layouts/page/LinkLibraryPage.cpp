@@ -107,6 +107,7 @@ LinkLibraryPage::~LinkLibraryPage()
     // The view goes with the panel's containers; it must not outlive the model it shows.
     delete TreeView3;
     delete FailureHint;
+    delete DepthNote;
 }
 
 std::unique_ptr<ToolPage> LinkLibraryPageMaker::MakePage(const ToolPageSite& site)
@@ -134,6 +135,12 @@ void LinkLibraryPage::Load()
     connect(FailureHint, &QLabel::linkActivated, this,
             [this] { m_site.panel.CommandTBars_Execute(ToolCommand::EditLibrary); });
     m_site.container->layout()->addWidget(FailureHint);
+    DepthNote = new QLabel(BiblioTree::DeepPartNote(), m_site.container);
+    DepthNote->setTextFormat(Qt::PlainText);
+    DepthNote->setWordWrap(true);
+    DepthNote->setMargin(6);
+    DepthNote->setVisible(false);
+    m_site.container->layout()->addWidget(DepthNote);
     TreeView3 = new BiblioTreeView(m_site.container);
     TreeView3->setModel(&m_tree.Model());
     m_site.container->layout()->addWidget(TreeView3);
@@ -224,6 +231,7 @@ void LinkLibraryPage::oXMLDoc_onreadystatechange()
     if (oXMLDoc->parseErrorCode() != 0) {
         bBiblioLoadFailed = true;
         m_tree.Clear();
+        DepthNote->setVisible(false);
         TreeView3->viewport()->update();
         bBiblioReset = true;
         bBiblioBuilt = false;
@@ -252,6 +260,7 @@ void LinkLibraryPage::InitBiblioCol(bool bExsist)
 void LinkLibraryPage::BuildBiblioTree()
 {
     m_tree.Build(oXMLDoc ? oXMLDoc->document().documentElement() : pugi::xml_node());
+    DepthNote->setVisible(m_tree.DeepPartLeftOut());
     TreeView3->viewport()->update();
 }
 

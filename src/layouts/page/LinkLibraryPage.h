@@ -104,6 +104,8 @@ public:
     // Above the tree while the last load failed: where another file is chosen, with Edit as
     // its link.
     QLabel* FailureHint = nullptr;
+    // Above the tree while the tree lacks folders nested too deep to be read: says so once.
+    QLabel* DepthNote = nullptr;
     // The tree is to be built when the next load completes.
     bool bBiblioReset = false;
     // The tree has been built since the last failed load or the panel's load.

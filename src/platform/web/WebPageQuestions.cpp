@@ -42,6 +42,7 @@ WebPageQuestions::WebPageQuestions(WebBrowserControl& control, QWebEnginePage& p
         &page, &QWebEnginePage::authenticationRequired, this,
         [this](const QUrl& url, QAuthenticator* authenticator) { askLogIn(url, authenticator, QString()); });
     connect(&page, &QWebEnginePage::proxyAuthenticationRequired, this, &WebPageQuestions::askLogIn);
+    connect(&page, &QWebEnginePage::loadFinished, this, [this] { m_lastLogIn.reset(); });
     connect(&page, &QWebEnginePage::certificateError, this, &WebPageQuestions::askCertificate);
     connect(&page, &QWebEnginePage::featurePermissionRequested, this, &WebPageQuestions::askPermission);
 }
@@ -67,14 +68,26 @@ void WebPageQuestions::askLogIn(const QUrl& url, QAuthenticator* authenticator, 
                   .arg(url.host(), authenticator->realm())
             : QStringLiteral("The proxy %1 asks for a user name and password.\nIt says: \"%2\"")
                   .arg(proxyHost, authenticator->realm());
-    QString user = authenticator->user();
+    const QString asker =
+        proxyHost.isEmpty()
+            ? url.adjusted(QUrl::RemoveUserInfo | QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment)
+                  .toString()
+            : proxyHost;
+    const bool askedAgain =
+        m_lastLogIn && m_lastLogIn->asker == asker && m_lastLogIn->realm == authenticator->realm();
+    QString user = askedAgain ? m_lastLogIn->user : authenticator->user();
     QString password;
-    if (Dialogs::current().logIn(m_control.window(), QStringLiteral("Log in"), text, user, password)) {
+    const QString shown =
+        askedAgain ? text + QStringLiteral("\n\nThe user name or password of the last try was not accepted.")
+                   : text;
+    if (Dialogs::current().logIn(m_control.window(), QStringLiteral("Log in"), shown, user, password)) {
         authenticator->setUser(user);
         authenticator->setPassword(password);
+        m_lastLogIn = LogInTry{asker, authenticator->realm(), user};
     } else {
         // An empty authenticator cancels: the engine shows what the server answered.
         *authenticator = QAuthenticator();
+        m_lastLogIn.reset();
     }
 }
 

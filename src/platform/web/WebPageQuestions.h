@@ -4,12 +4,15 @@
 #include <QUrl>
 #include <QWebEnginePage>
 
+#include <optional>
+
 class QAuthenticator;
 class QWebEngineCertificateError;
 class WebBrowserControl;
 
 // What a page's loads ask of the user, asked the way a desktop browser asks: a user name and
-// password for a server or a proxy, whether to go on to a site whose certificate is not
+// password for a server or a proxy (asked again, the dialog says that the last try was not
+// accepted and proposes its user name), whether to go on to a site whose certificate is not
 // valid (going back is the default), and whether a site may use the camera, the microphone,
 // the location, notifications or the screen (refused unless the user says yes; asked once
 // per site and run, and never under the control's Silent).
@@ -33,8 +36,19 @@ private:
     void askCertificate(const QWebEngineCertificateError& error);
     void askPermission(const QUrl& origin, QWebEnginePage::Feature feature);
 
+    // A log-in answered for a server's (or a proxy's) realm, until the load that asked for it
+    // finishes or the user cancels: the engine asks again for the same realm only when the
+    // server refused the answer.
+    struct LogInTry
+    {
+        QString asker;
+        QString realm;
+        QString user;
+    };
+
     WebBrowserControl& m_control;
     QWebEnginePage& m_page;
+    std::optional<LogInTry> m_lastLogIn;
     bool m_certificateError = false;
     QUrl m_refusedCertificate;
 };

@@ -7,6 +7,7 @@
 #include "app/UiText.h"
 #include "bookmarks/ArchiveLoadHost.h"
 #include "bookmarks/CBookmarkArchiv.h"
+#include "bookmarks/ImportFailure.h"
 #include "platform/ui/Dialogs.h"
 #include "ui/plug/ToolPanelHost.h"
 #include "ui/services/Services.h"
@@ -40,14 +41,14 @@ public:
         ShowMessage(m_state.m_boxOwner, QMessageBox::Warning, UIText(1113), reason);
     }
 
-    void ShowImportFailure() override { m_state.ShowImportFailure(); }
+    void ShowImportFailure(const QString& reason) override { m_state.ShowImportFailure(reason); }
 
-    ImportAnswer ImportFavorites(CBookmarkArchiv& archive) override
+    ImportResult ImportFavorites(CBookmarkArchiv& archive) override
     {
         return m_state.ImportFavorites(archive);
     }
 
-    bool ImportSamplePage(CBookmarkArchiv& archive, const QString& samplePage) override
+    QString ImportSamplePage(CBookmarkArchiv& archive, const QString& samplePage) override
     {
         return m_state.m_host.services().bookmarkExchange().ImportBookmarkPage(archive, samplePage);
     }
@@ -73,13 +74,13 @@ CBookmarkArchiv& ToolPanelState::LoadArchive()
     return *m_archive;
 }
 
-void ToolPanelState::ShowImportFailure()
+void ToolPanelState::ShowImportFailure(const QString& reason)
 {
     const AppInit::ExternalInputLock lock;
-    ShowMessage(m_boxOwner, QMessageBox::Information, UIText(1113), UIText(1076));
+    ShowMessage(m_boxOwner, QMessageBox::Information, UIText(1113), ImportFailureText(reason));
 }
 
-ImportAnswer ToolPanelState::ImportFavorites(CBookmarkArchiv& archive)
+ImportResult ToolPanelState::ImportFavorites(CBookmarkArchiv& archive)
 {
     return m_host.services().bookmarkExchange().ImportFavorites(m_boxOwner, archive);
 }

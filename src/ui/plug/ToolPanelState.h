@@ -10,7 +10,7 @@
 class CBookmarkArchiv;
 class ToolPanelHost;
 class QWidget;
-enum class ImportAnswer; // bookmarks/ArchiveLoadHost.h
+struct ImportResult; // bookmarks/ArchiveLoadHost.h
 
 // What the tool panel keeps for the whole run while its window comes and goes with the
 // docking pane: the bookmark archive, the page shown, and the values the panel hands to the
@@ -59,9 +59,9 @@ public:
 
     // Replaces the archive file with a Favorites folder the user chooses, through the
     // bookmark exchange.
-    ImportAnswer ImportFavorites(CBookmarkArchiv& archive);
-    // The box that says an import brought nothing.
-    void ShowImportFailure();
+    ImportResult ImportFavorites(CBookmarkArchiv& archive);
+    // The box that says an import brought nothing, and why.
+    void ShowImportFailure(const QString& reason);
 
 private:
     // What loading the archive asks of the panel (the archive's ArchiveLoadHost): the boxes,

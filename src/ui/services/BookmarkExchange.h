@@ -15,7 +15,7 @@ class QObject;
 class CBookmarkArchiv;
 class QModelIndex;
 class QWidget;
-enum class ImportAnswer; // bookmarks/ArchiveLoadHost.h
+struct ImportResult; // bookmarks/ArchiveLoadHost.h
 
 // Bookmark import and export: the files of other browsers and of this program read into the
 // bookmark archive, and the archive written out in their formats.
@@ -26,11 +26,12 @@ public:
 
     // Asks over owner for the user's Favorites folder and writes a new archive file from it in
     // place of the archive's file (the archive's own document is left alone; the caller
-    // reloads). Cancelled when no folder was chosen.
-    virtual ImportAnswer ImportFavorites(QWidget* owner, CBookmarkArchiv& archive) = 0;
+    // reloads). Cancelled when no folder was chosen; a failure says why.
+    virtual ImportResult ImportFavorites(QWidget* owner, CBookmarkArchiv& archive) = 0;
     // Writes a new archive file from the bookmark lists of a bookmark HTML page, read as a
-    // document and never run. False when the page gave no folder or bookmark.
-    virtual bool ImportBookmarkPage(CBookmarkArchiv& archive, const QString& pagePath) = 0;
+    // document and never run. Why nothing was written (the page gave no folder or bookmark,
+    // could not be read, ...), or "".
+    virtual QString ImportBookmarkPage(CBookmarkArchiv& archive, const QString& pagePath) = 0;
 
     // The formats the archive or one folder is exported to.
     enum class ExportFormat

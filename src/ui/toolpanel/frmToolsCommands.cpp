@@ -107,13 +107,13 @@ void frmTools::ImportFavoritesCommand()
 {
     if (confirmed(this, 1616, 1617)) {
         setCursor(Qt::WaitCursor);
-        const ImportAnswer answer = m_state.ImportFavorites(m_state.LoadArchive());
+        const ImportResult outcome = m_state.ImportFavorites(m_state.LoadArchive());
         unsetCursor();
         // An import that brought nothing leaves the archive as it is, and says so.
-        if (answer == ImportAnswer::Replaced)
+        if (outcome.answer == ImportAnswer::Replaced)
             Page(kBookmarkTab)->Execute(ToolCommand::ReloadArchive);
-        else if (answer == ImportAnswer::Failed)
-            m_state.ShowImportFailure();
+        else if (outcome.answer == ImportAnswer::Failed)
+            m_state.ShowImportFailure(outcome.failure);
     }
     TakeBackFocus();
 }

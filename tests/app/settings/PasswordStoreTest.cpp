@@ -95,6 +95,17 @@ QByteArray padded(const QByteArray& bytes)
 class PasswordStoreTest : public AppFixture
 {
 protected:
+    // Every account names its server: the keyring is asked only for accounts that are set.
+    void SetUp() override
+    {
+        AppFixture::SetUp();
+        auto pref = withoutKeyring();
+        pref->LoadPref();
+        setServers(*pref,
+                   {"pop1.example.test", "pop2.example.test", "pop3.example.test", "pop4.example.test"});
+        pref->SavePref();
+    }
+
     std::unique_ptr<Prefer> withKeyring() const
     {
         return std::make_unique<Prefer>(std::make_unique<MemoryKeyring>(keyring));
@@ -111,6 +122,13 @@ protected:
     }
     static QByteArray errorLog() { return readAll(ErrorLogPath()); }
 
+    static void setServers(Prefer& pref, const QString (&servers)[4])
+    {
+        pref.setMailSrv1(servers[0]);
+        pref.setMailSrv2(servers[1]);
+        pref.setMailSrv3(servers[2]);
+        pref.setMailSrv4(servers[3]);
+    }
     static void setPasswords(Prefer& pref, const QString (&passwords)[4])
     {
         pref.setPwd1(passwords[0]);
@@ -246,7 +264,7 @@ TEST_F(PasswordStoreTest, KeyringThatRefusesAPasswordLeavesItScrambledInTheFile)
 // blank in memory is not written over the keyring's entry.
 TEST_F(PasswordStoreTest, KeyringSilentAtLoadKeepsItsEntry)
 {
-    withoutKeyring()->LoadPref(); // a record of defaults, its password fields blank
+    withoutKeyring()->LoadPref(); // the four accounts, their password fields blank
     keyring->entries.insert(PasswordStore::key(1), "secret-one");
     for (Status status : {Status::Unavailable, Status::Failed}) {
         keyring->readStatus = status;
@@ -266,6 +284,43 @@ TEST_F(PasswordStoreTest, KeyringSilentAtLoadKeepsItsEntry)
     // One line for each account the erring keyring did not give; none for the missing one.
     EXPECT_EQ(log.count("[LoadPref()]"), 4);
     EXPECT_FALSE(log.contains("secret"));
+}
+
+// An account without server and user name needs no password: a start does not ask the keyring
+// for it (where the keyring errs, that was a line in the log for each of them at every start).
+// What the keyring holds for it stays there until the account is set again.
+TEST_F(PasswordStoreTest, OnlyAccountsThatAreSetAskTheKeyring)
+{
+    auto setUp = withoutKeyring();
+    setUp->LoadPref();
+    setServers(*setUp, {QString(), "pop2.example.test", QString(), QString()});
+    setUp->setUser3("carl");
+    setUp->SavePref();
+    keyring->entries.insert(PasswordStore::key(1), "kept-one");
+    keyring->entries.insert(PasswordStore::key(2), "secret-two");
+    keyring->entries.insert(PasswordStore::key(3), "secret-three");
+
+    keyring->readStatus = Status::Failed;
+    withKeyring()->LoadPref();
+    EXPECT_EQ(keyring->calls, 2);
+    const QByteArray log = errorLog();
+    EXPECT_EQ(log.count("[LoadPref()]"), 2);
+    EXPECT_TRUE(log.contains("mail account 2"));
+    EXPECT_TRUE(log.contains("mail account 3"));
+
+    keyring->readStatus = Status::Ok;
+    auto pref = withKeyring();
+    pref->LoadPref();
+    expectPasswords(*pref, {QString(), "secret-two", "secret-three", QString()});
+    // Saving the blank field of the account that is not set leaves its entry alone.
+    pref->SavePref();
+    EXPECT_EQ(keyring->entries.value(PasswordStore::key(1)), "kept-one");
+
+    pref->setMailSrv1("pop1.example.test");
+    pref->SavePref();
+    auto again = withKeyring();
+    again->LoadPref();
+    EXPECT_EQ(again->Pwd1(), "kept-one");
 }
 
 TEST_F(PasswordStoreTest, ClearedPasswordLeavesTheKeyringAndUnchangedOnesAreNotWrittenAgain)

@@ -151,22 +151,30 @@ TEST_F(ArchiveFileImportCommandTest, AFolderExportIsMergedAtTheEndOfTheInsertion
 
 TEST_F(ArchiveFileImportCommandTest, AFileThatIsNoArchiveFailsAndChangesNothing)
 {
-    const QByteArray files[] = {
-        "<vtx version=\"1.0\"><folder><title>unclosed</title></vtx>",
-        "<bookmarks><folder><title>F</title></folder></bookmarks>",
-        "<vtx version=\"1.0\"><title>no folder</title><!-- and no item --></vtx>",
+    const struct
+    {
+        QByteArray content;
+        const char* reason; // said below the failure, after the file's name
+    } files[] = {
+        {"<vtx version=\"1.0\"><folder><title>unclosed</title></vtx>", "(line 1, column"},
+        {"<bookmarks><folder><title>F</title></folder></bookmarks>",
+         "Its root is not vtx or holds no folder or bookmark."},
+        {"<vtx version=\"1.0\"><title>no folder</title><!-- and no item --></vtx>",
+         "Its root is not vtx or holds no folder or bookmark."},
     };
     for (const int command : {ToolCommand::ImportBookmFile, ToolCommand::ImportBookmFileToFolder}) {
-        for (const QByteArray& content : files) {
-            SCOPED_TRACE(content.constData());
+        for (const auto& file : files) {
+            SCOPED_TRACE(file.content.constData());
             const QByteArray before = readAll(archivePath());
             const qsizetype shownBefore = dialogs.shown().size();
             tree().Select(tree().Root());
-            run(command, documentsFile("import.xml", content));
+            const QString path = documentsFile("import.xml", file.content);
+            run(command, path);
             ASSERT_EQ(dialogs.shown().size(), shownBefore + 1);
-            EXPECT_EQ(dialogs.shown().last().text, "Bookmarks import failure !");
-            EXPECT_EQ(dialogs.shown().last().title, UIText(1113));
-            EXPECT_EQ(dialogs.shown().last().icon, QMessageBox::Information);
+            const QString reason = importFailureShown();
+            EXPECT_TRUE(reason.startsWith('"' + path + "\" is not a readable bookmark archive.\n"))
+                << reason.toStdString();
+            EXPECT_TRUE(reason.contains(file.reason)) << reason.toStdString();
             EXPECT_EQ(readAll(archivePath()), before);
             EXPECT_TRUE(keptCopies().isEmpty());
             EXPECT_EQ(topTitles(), (QStringList{"Old"}));
@@ -186,11 +194,14 @@ TEST_F(ArchiveFileImportCommandTest, AFileThatWouldMakeTheArchiveTooDeepIsRefuse
         int command;
         int folders; // the file's folders, each inside the one before, a bookmark in the deepest
         const char* selectedKey;
+        const char* reason; // said below the failure
     } cases[] = {
-        {"replacing the archive", ToolCommand::ImportBookmFile, CBookmarkArchiv::kDeepestLevel, ""},
-        {"merged at the top level", ToolCommand::ImportBookmFileToFolder, CBookmarkArchiv::kDeepestLevel, ""},
+        {"replacing the archive", ToolCommand::ImportBookmFile, CBookmarkArchiv::kDeepestLevel, "",
+         "is not a readable bookmark archive."},
+        {"merged at the top level", ToolCommand::ImportBookmFileToFolder, CBookmarkArchiv::kDeepestLevel, "",
+         "is not a readable bookmark archive."},
         {"merged one folder down", ToolCommand::ImportBookmFileToFolder, CBookmarkArchiv::kDeepestLevel - 1,
-         "k3"},
+         "k3", "was not merged into the folder."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -209,7 +220,12 @@ TEST_F(ArchiveFileImportCommandTest, AFileThatWouldMakeTheArchiveTooDeepIsRefuse
         run(c.command, file);
 
         ASSERT_EQ(dialogs.shown().size(), shownBefore + 1);
-        EXPECT_EQ(dialogs.shown().last().text, UIText(1076));
+        const QString reason = importFailureShown();
+        EXPECT_TRUE(reason.startsWith('"' + file + '"')) << reason.toStdString();
+        EXPECT_TRUE(reason.contains(c.reason)) << reason.toStdString();
+        EXPECT_TRUE(reason.contains(
+            QStringLiteral("the bookmark page shows at most %1 levels.").arg(CBookmarkArchiv::kDeepestLevel)))
+            << reason.toStdString();
         EXPECT_EQ(readAll(archivePath()), before);
         EXPECT_EQ(readAll(earlier), "the copy of an earlier import");
         EXPECT_EQ(keptCopies().size(), 1);

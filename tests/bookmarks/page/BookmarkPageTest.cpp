@@ -115,8 +115,9 @@ TEST_F(BookmarkPageTest, WithoutAFileTheFirstRunAsksOnceAndLeavesAnArchiveWithTh
 {
     QFile::remove(AppInit::State().sBookmarkFile);
     showPage();
-    // Declined Favorites, a sample page that gave nothing: one failure box, a root-only file.
-    EXPECT_EQ(messages(), (QStringList{UIText(1617), UIText(1076)}));
+    // Declined Favorites, a sample page that gave nothing: one failure box saying why, a
+    // root-only file.
+    EXPECT_EQ(messages(), (QStringList{UIText(1617), UIText(1076) + "\n\nrecorded"}));
     EXPECT_EQ(recorder.callsStartingWith("Import").size(), 1);
     EXPECT_TRUE(CBookmarkArchiv().Load(AppInit::State().sBookmarkFile));
 

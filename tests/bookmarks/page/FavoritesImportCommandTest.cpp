@@ -79,7 +79,10 @@ TEST_F(FavoritesImportCommandTest, AMissingFolderFailsAndCancelSaysNothingBothLe
         QStringList messages;
     };
     const Case cases[] = {
-        {"missing", favorites + "/missing", {kFavoritesQuestion, "Bookmarks import failure !"}},
+        {"missing",
+         favorites + "/missing",
+         {kFavoritesQuestion,
+          "Bookmarks import failure !\n\nThe folder " + favorites + "/missing cannot be read"}},
         {"cancelled", QString(), {kFavoritesQuestion}},
     };
     const QByteArray before = readAll(archivePath());

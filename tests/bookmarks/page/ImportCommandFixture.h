@@ -56,6 +56,20 @@ protected:
         return last.text.mid(opening.size(), last.text.size() - opening.size() - 2);
     }
 
+    // The reason the last message gives below "Bookmarks import failure !", after checking that
+    // it is that box (information icon, title "Message"); "(no failure box)" when it is not.
+    QString importFailureShown() const
+    {
+        const QString failure = QStringLiteral("Bookmarks import failure !\n\n");
+        if (dialogs.shown().isEmpty())
+            return QStringLiteral("(no failure box)");
+        const ScriptedDialogs::Shown& last = dialogs.shown().last();
+        if (last.icon != QMessageBox::Information || last.title != "Message" ||
+            !last.text.startsWith(failure))
+            return QStringLiteral("(no failure box)");
+        return last.text.mid(failure.size());
+    }
+
     // The folder settings as both stores hold them on disk: quick folder, start option, start
     // folder's path and id.
     static QStringList savedFolderSettings()

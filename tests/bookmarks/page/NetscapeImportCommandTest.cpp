@@ -106,11 +106,10 @@ TEST_F(NetscapeImportCommandTest, AFileWithoutBookmarksLeavesTheArchiveByteForBy
     for (const QByteArray& content : pages) {
         SCOPED_TRACE(content.constData());
         const qsizetype shownBefore = dialogs.shown().size();
-        import(pageFile(content));
+        const QString file = pageFile(content);
+        import(file);
         ASSERT_EQ(dialogs.shown().size(), shownBefore + 1);
-        EXPECT_EQ(dialogs.shown().last().text, UIText(1076));
-        EXPECT_EQ(dialogs.shown().last().title, UIText(1113));
-        EXPECT_EQ(dialogs.shown().last().icon, QMessageBox::Information);
+        EXPECT_EQ(importFailureShown(), file + " holds no bookmark list with a folder or bookmark");
         EXPECT_EQ(progressWindow(), nullptr);
         EXPECT_EQ(readAll(archivePath()), before);
         EXPECT_TRUE(keptCopies().isEmpty());
@@ -118,6 +117,18 @@ TEST_F(NetscapeImportCommandTest, AFileWithoutBookmarksLeavesTheArchiveByteForBy
         EXPECT_EQ(topTitles(), (QStringList{"Old"}));
     }
     EXPECT_EQ(prefer->LoadOption(), 2);
+}
+
+// A file that cannot be read is refused as one without bookmarks is, and the box says which.
+TEST_F(NetscapeImportCommandTest, AFileThatCannotBeReadSaysWhy)
+{
+    const QByteArray before = readAll(archivePath());
+    const QString folder = QDir(AppInit::State().sDocumentsFolder).filePath(QStringLiteral("folder.html"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    import(folder);
+    ASSERT_EQ(dialogs.shown().size(), 1);
+    EXPECT_EQ(importFailureShown(), folder + " is no file");
+    EXPECT_EQ(readAll(archivePath()), before);
 }
 
 // Two imports in a row: each keeps the archive it replaced, the second leaving the first's copy
@@ -156,10 +167,13 @@ TEST_F(NetscapeImportCommandTest, AFileDeeperThanThePageShowsLeavesArchiveAndCop
         html += "<DT><H3>F</H3><DL><p>";
     html += "<DT><A HREF=\"https://deep.example/\">deep</A>";
 
-    import(pageFile(html));
+    const QString file = pageFile(html);
+    import(file);
 
     ASSERT_EQ(dialogs.shown().size(), 1);
-    EXPECT_EQ(dialogs.shown().last().text, UIText(1076));
+    const QString reason = importFailureShown();
+    EXPECT_TRUE(reason.startsWith(file + " was not read: its elements nest more than 1000 levels deep"))
+        << reason.toStdString();
     EXPECT_EQ(readAll(archivePath()), before);
     EXPECT_EQ(readAll(earlier), "the copy of an earlier import");
     EXPECT_EQ(keptCopies().size(), 1);

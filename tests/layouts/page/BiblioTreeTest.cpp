@@ -191,6 +191,48 @@ TEST_F(BiblioTreeTest, FoldersNestedBeyondTheLimitAreNotRead)
     EXPECT_EQ(levels, BiblioTree::kDeepestFolder);
     EXPECT_EQ(tree.Model().rowCount(), 2);
     EXPECT_EQ(tree.Model().item(1)->text(), "after");
+    EXPECT_TRUE(tree.DeepPartLeftOut());
+}
+
+// What the deepest folder read holds decides whether anything was left out; a later build of
+// a document read whole forgets an earlier cut.
+TEST_F(BiblioTreeTest, AFolderLeftOutForItsDepthIsNoticedOnlyWhenSomethingWasLeftOut)
+{
+    const auto nested = [](int folders, const QString& inside) {
+        QString xml = "<r>";
+        for (int i = 0; i < folders; ++i)
+            xml += "<folder><title>f</title>";
+        xml += inside;
+        for (int i = 0; i < folders; ++i)
+            xml += "</folder>";
+        xml += "</r>";
+        return xml;
+    };
+    const int limit = BiblioTree::kDeepestFolder;
+    struct Case
+    {
+        const char* what;
+        QString xml;
+        bool leftOut;
+    };
+    const Case cases[] = {
+        {"an item one level too deep", nested(limit, "<item><title>x</title></item>"), true},
+        {"a folder one level too deep", nested(limit, "<folder><title>x</title></folder>"), true},
+        {"the deepest folder holds only its own title and link",
+         nested(limit, "<link>http://127.0.0.1:1/</link><!-- c --> "), false},
+        {"an item at the deepest level read", nested(limit - 1, "<item><title>x</title></item>"), false},
+        {"a shallow document", "<r><folder><item/></folder></r>", false},
+    };
+    for (const Case& c : cases) {
+        build(nested(limit + 5, "<item/>"));
+        ASSERT_TRUE(tree.DeepPartLeftOut());
+        build(c.xml);
+        EXPECT_EQ(tree.DeepPartLeftOut(), c.leftOut) << c.what;
+    }
+    tree.Clear();
+    EXPECT_FALSE(tree.DeepPartLeftOut());
+    EXPECT_EQ(BiblioTree::DeepPartNote(),
+              "(The rest of this library nests its folders more than 512 levels deep and is not shown.)");
 }
 
 } // namespace

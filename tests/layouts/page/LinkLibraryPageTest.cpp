@@ -297,6 +297,32 @@ TEST_F(LinkLibraryPageTest, AFailedLoadShowsWhereAnotherFileIsChosenUntilALoadSu
     EXPECT_FALSE(page()->FailureHint->isVisible());
 }
 
+// A library nested deeper than the tree reads says once, above the tree, that the rest is not
+// shown; a library read whole says nothing.
+TEST_F(LinkLibraryPageTest, ALibraryCutForItsDepthSaysSoAboveTheTree)
+{
+    QByteArray deep = "<r><item><title>Top</title></item>";
+    for (int i = 0; i < BiblioTree::kDeepestFolder + 10; ++i)
+        deep += "<folder><title>Inner</title><item><title>Link</title></item>";
+    for (int i = 0; i < BiblioTree::kDeepestFolder + 10; ++i)
+        deep += "</folder>";
+    server.setFile("/deep.xml", deep + "</r>", "application/xml");
+    prefer->setBiblioFile(server.url("/deep.xml"));
+    showPage();
+    EXPECT_EQ(texts(), (QStringList{"Top", "Inner"}));
+    ASSERT_NE(page()->DepthNote, nullptr);
+    EXPECT_TRUE(page()->DepthNote->isVisible());
+    EXPECT_EQ(page()->DepthNote->text(),
+              "(The rest of this library nests its folders more than 512 levels deep and is not shown.)");
+    EXPECT_EQ(failuresShown(), 0);
+    EXPECT_TRUE(dialogs.shown().isEmpty()) << "said above the tree, not in a box";
+
+    prefer->setBiblioFile(server.url("/other.xml"));
+    reload();
+    EXPECT_EQ(texts(), QStringList{"Other"});
+    EXPECT_FALSE(page()->DepthNote->isVisible());
+}
+
 TEST_F(LinkLibraryPageTest, EntriesOpenAsFeedMediaOrPage)
 {
     recorder.isMedia = [](const QString& url) { return url.endsWith(".mp3"); };

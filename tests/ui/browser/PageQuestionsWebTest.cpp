@@ -76,6 +76,40 @@ TEST_F(PageQuestionsWebTest, APageBehindALogInLoadsAfterTheDialogAndShowsTheRefu
     EXPECT_EQ(dialogs.logInAsked().size(), 2);
 }
 
+// A refused password is asked for again with the name proposed and the dialog saying that the
+// last try failed; after a cancel, the next load asks as the first time.
+TEST_F(PageQuestionsWebTest, AskedAgainAfterAWrongPasswordTheDialogSaysTheLastTryFailed)
+{
+    const QString lastTryFailed = "The user name or password of the last try was not accepted.";
+    server.requireLogIn("/private", "Staff only", "ann", "secret",
+                        LocalPageServer::titledPage("Refused", "Who are you?"));
+    server.setPage("/private", LocalPageServer::titledPage("Private"));
+    frmBrowser* window = open(server.url("/one"));
+    ASSERT_TRUE(loaded(window, server.url("/one")));
+
+    dialogs.answerLogInsInTurn({{"ann", "wrong"}});
+    window->Navigate(server.url("/private"));
+    ASSERT_TRUE(loaded(window, server.url("/private")));
+    EXPECT_EQ(window->sFormCaption, "Refused");
+    ASSERT_EQ(dialogs.logInAsked().size(), 2);
+    EXPECT_FALSE(dialogs.logInAsked().at(0).contains(lastTryFailed));
+    EXPECT_TRUE(dialogs.logInAsked().at(1).contains("Staff only"));
+    EXPECT_TRUE(dialogs.logInAsked().at(1).endsWith(lastTryFailed))
+        << dialogs.logInAsked().at(1).toStdString();
+    EXPECT_EQ(dialogs.logInProposed(), (QStringList{QString(), "ann"}));
+
+    // Cancelled, the next load asks afresh; a wrong try, then the right one.
+    dialogs.answerLogInsInTurn({{"ann", "wrong"}, {"ann", "secret"}});
+    window->Navigate(server.url("/two"));
+    ASSERT_TRUE(loaded(window, server.url("/two")));
+    window->Navigate(server.url("/private"));
+    ASSERT_TRUE(loaded(window, server.url("/private")));
+    EXPECT_EQ(window->sFormCaption, "Private");
+    ASSERT_EQ(dialogs.logInAsked().size(), 4);
+    EXPECT_FALSE(dialogs.logInAsked().at(2).contains(lastTryFailed));
+    EXPECT_TRUE(dialogs.logInAsked().at(3).contains(lastTryFailed));
+}
+
 TEST_F(PageQuestionsWebTest, AnInvalidCertificateIsNeverAcceptedWithoutTheUsersYes)
 {
     LocalPageServer secure;

@@ -400,7 +400,7 @@ TEST_F(ToolPanelCommandsTest, AFavoritesImportThatBringsNothingSaysSoAndLeavesTh
             texts << dialogs.shown()[n].text;
         EXPECT_EQ(texts,
                   ok ? QStringList({"Do you want to import your Microsoft Internet Explorer Favorites ?",
-                                    "Bookmarks import failure !"})
+                                    "Bookmarks import failure !\n\nrecorded"})
                      : QStringList{"Do you want to import your Microsoft Internet Explorer Favorites ?"});
         EXPECT_EQ(dialogs.shown()[boxesBefore].title, "Microsoft Internet Explorer Favorites Import");
         EXPECT_EQ(recorder.callsStartingWith("ImportFavorites").size(), ok ? 1 : 0);

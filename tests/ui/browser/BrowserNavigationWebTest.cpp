@@ -173,10 +173,7 @@ TEST_F(BrowserNavigationWebTest, AFinishedLoadSetsCaptionZoomAndSession)
 
 TEST_F(BrowserNavigationWebTest, APdfKeepsItsAddressInTheSession)
 {
-    writeFile(home.path() + "/doc.pdf", "%PDF-1.1\n1 0 obj<</Type/Catalog/Pages 2 0 R>>endobj\n"
-                                        "2 0 obj<</Type/Pages/Kids[3 0 R]/Count 1>>endobj\n"
-                                        "3 0 obj<</Type/Page/Parent 2 0 R/MediaBox[0 0 200 200]>>endobj\n"
-                                        "trailer<</Root 1 0 R>>\n%%EOF\n");
+    writeFile(home.path() + "/doc.pdf", onePagePdf());
     frmBrowser* window = open(server.url("/one"));
     ASSERT_TRUE(loaded(window, server.url("/one")));
     window->bPageDone = false;

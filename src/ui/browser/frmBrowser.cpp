@@ -390,6 +390,11 @@ void frmBrowser::Navigate(const QString& sUrl)
         QStringLiteral("frmBrowser.Navigate()"),
         [&] {
             const QString caption = sFormCaption;
+            // The engine shows an "about:" page without the navigation report that starts the
+            // page-load poll for any other address. A window opened for a page the program
+            // writes is captioned by its writer, not by the end of its blank page's load.
+            if (BrowserClassifiers::IsAboutAddress(url) && !bWrittenPageWindow)
+                InitTimer();
             // Shell namespace items have no place to go on this system.
             if (!(AppInit::IsShellNamespacePath(url) && AppInit::IsWinXPOrLater()))
                 brwWebBrowser->Navigate(url);
@@ -403,7 +408,6 @@ void frmBrowser::NavigateToFeed(const QString& sUrl)
 {
     SetFormCaption(QString());
     sXmlFeedUrl = sUrl;
-    InitTimer();
     Navigate(QString());
 }
 

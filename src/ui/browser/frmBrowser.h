@@ -188,9 +188,8 @@ public:
     // ================================================================ navigation
 
     void Navigate(const QString& sUrl) override;
-    // A window just made on its blank page becomes the feed window of sUrl: the engine reports
-    // no navigation to that page, which would start the page-load poll; the poll started here
-    // starts the feed's load when it ends.
+    // A window just made on its blank page becomes the feed window of sUrl: the end of the blank
+    // page's load starts the feed's load.
     void NavigateToFeed(const QString& sUrl);
     void NavigateToAddressText();
     void GoBack();

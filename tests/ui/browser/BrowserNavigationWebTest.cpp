@@ -7,6 +7,7 @@
 #include "platform/web/PageSnapshotRunner.h"
 #include "ui/browser/frmBrowser.h"
 #include "ui/mainwindow/MDIForm1.h"
+#include "ui/mainwindow/MainCommandIds.h"
 
 #include <gtest/gtest.h>
 
@@ -169,6 +170,16 @@ TEST_F(BrowserNavigationWebTest, AFinishedLoadSetsCaptionZoomAndSession)
     window->NavigateToAddressText();
     ASSERT_TRUE(loaded(window, "about:blank"));
     EXPECT_EQ(window->sFormCaption, "about:blank");
+}
+
+TEST_F(BrowserNavigationWebTest, ANewBlankWindowsLoadEndsWithItsCaptionInTheSession)
+{
+    form->MDICommandBars_Execute(MainCommand::NewBlankWindow);
+    frmBrowser* window = form->Registry().Browser.Item(form->Registry().Browser.Count());
+    ASSERT_TRUE(loaded(window, "about:blank"));
+    EXPECT_EQ(window->sFormCaption, "about:blank");
+    EXPECT_TRUE(readAll(window->SessionFilePath()).contains("URL=about:blank\r\nTitle=about:blank\r\n"))
+        << readAll(window->SessionFilePath()).toStdString();
 }
 
 TEST_F(BrowserNavigationWebTest, APdfKeepsItsAddressInTheSession)

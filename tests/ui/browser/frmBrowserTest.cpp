@@ -41,6 +41,26 @@ TEST_F(frmBrowserTest, NavigatingToNothingGoesToTheStartingAddressAndWritesTheSe
     EXPECT_TRUE(QFileInfo(window->SessionFilePath()).fileName().endsWith(".url"));
 }
 
+TEST_F(frmBrowserTest, NavigatingToAnAboutPageStartsThePollThatEndsItsLoad)
+{
+    struct Case
+    {
+        const char* url;
+        bool writtenPageWindow;
+        bool polled;
+    };
+    // The engine reports the navigation to any other address, which starts the poll then.
+    const Case cases[] = {
+        {"about:blank", false, true}, {"http://127.0.0.1/page", false, false}, {"about:blank", true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.url << c.writtenPageWindow);
+        window->timTimer.stop();
+        window->bWrittenPageWindow = c.writtenPageWindow;
+        window->Navigate(c.url);
+        EXPECT_EQ(window->timTimer.isActive(), c.polled);
+    }
+}
+
 TEST_F(frmBrowserTest, ShellNamespacePathsAreRecordedButNotNavigated)
 {
     window->Navigate("::{20D04FE0-3AEA-1069-A2D8-08002B30309D}");

@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-
 // The main window's window commands on pages the engine has shown.
 class WindowCommandsWebTest : public WebMainWindowFixture
 {

@@ -35,7 +35,8 @@ TEST_F(WindowCommandsWebTest, ClonesAnHtmlPageButNoPictureOrPdf)
         const int before = form->Registry().Browser.Count();
         form->MDICommandBars_Execute(MainCommand::Clone);
         ASSERT_EQ(form->Registry().Browser.Count(), before + (c.copied ? 1 : 0));
-        if (c.copied)
+        if (c.copied) {
             EXPECT_TRUE(loaded(form->Registry().Browser.Item(before + 1), url));
+        }
     }
 }

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <Qt>
 
 // The whole content of a file, or an empty array when it cannot be read.
 QByteArray readAll(const QString& path);
@@ -9,6 +10,12 @@ QByteArray readAll(const QString& path);
 // Writes the file, making its folder first when it is missing; a file that cannot be written
 // fails the test.
 void writeFile(const QString& path, const QByteArray& content);
+
+// A PDF document of one empty page, as a server sends it.
+QByteArray onePagePdf();
+
+// A 16-pixel picture of one colour, as a site serves a picture or its icon.
+QByteArray pictureBytes(Qt::GlobalColor colour, const char* format = "PNG");
 
 // The ways the stores' tables find a file damaged.
 enum class FileDamage

@@ -135,6 +135,14 @@ public:
     virtual void SetPageFullScreen(bool on) = 0;
     virtual bool PageFullScreen() const = 0;
 
+    // RegisterAsBrowser: pages of other windows find this control's page by the name of its
+    // window (a link's target, the name given to window.open). Off, the page's window answers
+    // to no name from now on, so a page that names it gets a new window; the page's own frames
+    // keep theirs, and a name taken away is not given back when it is turned on again. On
+    // when the control is made.
+    virtual void SetRegisterAsBrowser(bool registered) = 0;
+    virtual bool RegisterAsBrowser() const = 0;
+
 Q_SIGNALS:
     // Before a navigation of the page (isMainFrame) or of one of its frames, including back
     // and forward. Not raised for reloads and server redirects (they continue a navigation
@@ -164,6 +172,10 @@ Q_SIGNALS:
     // that is to show the new window (for the real control, another WebBrowserControl);
     // Cancel = true, or leaving ppDisp unset, refuses it.
     void NewWindow2(AbstractWebBrowserControl*& ppDisp, bool& Cancel);
+    // The page that opened this control's page asked for a window without a toolbar (window.open
+    // with features such as "toolbar=no,location=no"): raised with ToolBar false by the control
+    // handed over in NewWindow2, from the event loop after NewWindow2 has returned.
+    void OnToolBar(bool ToolBar);
     // The page closes its window (window.close()). The control closes nothing itself: closing
     // the window that holds it is the receiver's decision.
     void WindowClosing();

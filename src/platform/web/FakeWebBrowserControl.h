@@ -50,6 +50,10 @@ public:
     void SetPageFullScreen(bool on) override { pageFullScreen = on; }
     bool PageFullScreen() const override { return pageFullScreen; }
 
+    // Keeps the choice in registeredAsBrowser.
+    void SetRegisterAsBrowser(bool registered) override { registeredAsBrowser = registered; }
+    bool RegisterAsBrowser() const override { return registeredAsBrowser; }
+
     // The cookies a test set, whatever the address.
     QList<QNetworkCookie> Cookies(const QUrl& url) const override;
     // Appends the page to writtenPages; raises nothing, and LocationURL stays.
@@ -86,6 +90,7 @@ public:
     QMap<QString, QObject*> ownPageObjects;
     QStringList ownPageScripts;
     bool pageFullScreen = false;
+    bool registeredAsBrowser = true;
     QList<QNetworkCookie> cookies;
     // The download controls made for the window, in order.
     QList<QPointer<FakeDownloadControl>> downloads;

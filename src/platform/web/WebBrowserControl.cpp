@@ -287,6 +287,32 @@ void WebBrowserControl::SetOwnPage(const QString& pagePath, const QMap<QString, 
         showOwnPage(false);
 }
 
+void WebBrowserControl::SetRegisterAsBrowser(bool registered)
+{
+    if (registered == m_registeredAsBrowser)
+        return;
+    m_registeredAsBrowser = registered;
+    // The engine finds a window by the name its page's window has: without one no page finds
+    // it. The name is shared by every script world, so the program's own world takes it away,
+    // from each document the moment it is made, where no page script runs before it.
+    static const QString scriptName = QStringLiteral("vantrel-unnamed-window");
+    static const QString takeName = QStringLiteral("window.name = '';");
+    QWebEngineScriptCollection& scripts = m_page->scripts();
+    if (registered) {
+        for (const QWebEngineScript& script : scripts.find(scriptName))
+            scripts.remove(script);
+        return;
+    }
+    QWebEngineScript script;
+    script.setName(scriptName);
+    script.setWorldId(QWebEngineScript::ApplicationWorld);
+    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    script.setRunsOnSubFrames(false);
+    script.setSourceCode(takeName);
+    scripts.insert(script);
+    m_page->runJavaScript(takeName, QWebEngineScript::ApplicationWorld);
+}
+
 void WebBrowserControl::SetPageFullScreen(bool on)
 {
     if (on == PageFullScreen())
@@ -406,13 +432,22 @@ void WebBrowserControl::reportPageStays()
     Q_EMIT DownloadComplete();
 }
 
-QWebEnginePage* WebBrowserControl::pageForNewWindow()
+QWebEnginePage* WebBrowserControl::pageForNewWindow(QWebEnginePage::WebWindowType type)
 {
     AbstractWebBrowserControl* granted = nullptr;
     bool cancel = false;
     Q_EMIT NewWindow2(granted, cancel);
     auto* control = qobject_cast<WebBrowserControl*>(granted);
-    return cancel || !control ? nullptr : control->m_page;
+    if (cancel || !control)
+        return nullptr;
+    // The engine makes a window a popup exactly when the page's features leave out its toolbar
+    // or address bar (what the new page reads as window.toolbar.visible); the new window hears
+    // of it once it is wholly made.
+    if (type == QWebEnginePage::WebDialog) {
+        QMetaObject::invokeMethod(
+            control, [control] { Q_EMIT control->OnToolBar(false); }, Qt::QueuedConnection);
+    }
+    return control->m_page;
 }
 
 void WebBrowserControl::onLoadingChanged(const QWebEngineLoadingInfo& info)

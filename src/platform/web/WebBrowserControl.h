@@ -45,6 +45,8 @@ public:
                     const QStringList& scripts) override;
     void SetPageFullScreen(bool on) override;
     bool PageFullScreen() const override { return !m_fullScreen.isNull(); }
+    void SetRegisterAsBrowser(bool registered) override;
+    bool RegisterAsBrowser() const override { return m_registeredAsBrowser; }
 
     void FindText(const QString& text, bool backward) override;
     void Print(QPrinter* printer) override;
@@ -71,7 +73,8 @@ private:
     // The page the program wrote last is the one shown (loaded or loading).
     bool showsWrittenPage() const;
     bool isWrittenPage(const QUrl& url) const;
-    QWebEnginePage* pageForNewWindow();
+    // The page asks for a new window; a popup (WebDialog) is one asked for without a toolbar.
+    QWebEnginePage* pageForNewWindow(QWebEnginePage::WebWindowType type);
     // The profile's cookies, for what the program fetches on the page's behalf.
     NetworkAccess::CookieSource ProfileCookies() const;
 
@@ -90,6 +93,7 @@ private:
     WebBrowserPage* m_page;
     WebPageQuestions* m_questions;
     bool m_silent = false;
+    bool m_registeredAsBrowser = true;
     bool m_navigationPending = false; // asked for by Navigate, not started yet
     bool m_stopAsked = false;         // Stop was called since the current load started
     bool m_showsErrorPage = false;    // the last load failed; the engine shows why

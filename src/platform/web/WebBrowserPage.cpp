@@ -41,9 +41,9 @@ bool WebBrowserPage::acceptNavigationRequest(const QUrl& url, NavigationType typ
     return m_control->acceptNavigation(url, type, isMainFrame);
 }
 
-QWebEnginePage* WebBrowserPage::createWindow(WebWindowType)
+QWebEnginePage* WebBrowserPage::createWindow(WebWindowType type)
 {
-    return m_control->pageForNewWindow();
+    return m_control->pageForNewWindow(type);
 }
 
 void WebBrowserPage::javaScriptAlert(const QUrl& securityOrigin, const QString& msg)

@@ -91,10 +91,11 @@ public:
     // --- windows that pages open, size and reload
 
     // The page-window policy: pages may open windows, those open behind the others, pages may
-    // resize their windows. By default pages get nothing.
+    // resize their windows, pages find windows by name. By default pages get nothing.
     virtual bool PagesMayOpenWindows() const { return false; }
     virtual bool PageWindowsBehind() const { return false; }
     virtual bool PagesMayResizeWindows() const { return false; }
+    virtual bool PagesMayTargetWindows() const { return false; }
     // A new browser window made as any other; none at the window limit (its message shown).
     virtual frmBrowser* CreateBrowserWindow() { return nullptr; }
     // A page of opener opened window: it is counted, and goes behind the others or in front.

@@ -5,6 +5,8 @@
 #include "ui/browser/BrowserHost.h"
 #include "ui/browser/frmBrowser.h"
 
+#include <QToolBar>
+
 StatusReports::ProgressUpdate StatusReports::DecideProgress(bool resetProgress, bool activeWindow,
                                                             int progress, int progressMax, int theme)
 {
@@ -46,6 +48,17 @@ StatusReports::StatusReports(frmBrowser& window, BrowserHost& host, AbstractWebB
     connect(&control, &AbstractWebBrowserControl::SetSecureLockIcon, this, &StatusReports::SetSecureLockIcon);
     connect(&control, &AbstractWebBrowserControl::FileDownloadStatus, this,
             &StatusReports::FileDownloadStatus);
+    connect(&control, &AbstractWebBrowserControl::OnToolBar, this, &StatusReports::OnToolBar);
+}
+
+void StatusReports::OnToolBar(bool toolBar)
+{
+    // Hidden whatever the main window's "Both on/off" mark says: the mark describes the active
+    // window, which a window opened behind the others is not.
+    if (toolBar || !m_window.CMDAnim->isVisibleTo(&m_window))
+        return;
+    m_window.SetToolVisible(false);
+    m_window.PubResize();
 }
 
 void StatusReports::StatusTextChange(const QString& text)

@@ -13,6 +13,8 @@ class frmBrowser;
 // page-load poll and the window's activation. A file download the window's page started
 // reports its progress and its end in the status bar whichever window is active, as the user
 // waits for it; its progress bar shows with the window's own.
+// A page opened by a page that asked for a window without a toolbar gets the window's bars
+// switched off.
 class StatusReports : public QObject
 {
     Q_OBJECT
@@ -51,6 +53,7 @@ private:
     void TitleChange(const QString& text);
     void SetSecureLockIcon(int secureLockIcon);
     void FileDownloadStatus(const QString& text, int progress, int progressMax);
+    void OnToolBar(bool toolBar);
 
     frmBrowser& m_window;
     BrowserHost& m_host;

@@ -193,6 +193,7 @@ void frmBrowser::InitWebBrowser()
     // window loads, so only the setting counts here.
     brwWebBrowser->setSilent(ext && ext->DisableScriptErrorMsg() != 0);
     brwWebBrowser->setVisible(true);
+    SetRegisterAsBrowser(m_host.PagesMayTargetWindows());
     nZoom = 100;
 }
 
@@ -339,6 +340,7 @@ void frmBrowser::Form_Activate()
 {
     if (m_host.IsActiveBrowser(this))
         m_host.SetProgressPaneVisible(false);
+    SetRegisterAsBrowser(m_host.PagesMayTargetWindows());
     m_host.SetAnimButtonIcon(bSecure ? BrowserIcon::Lock : BrowserIcon::Idle);
     m_host.CheckPageNavigation();
 }
@@ -388,6 +390,11 @@ void frmBrowser::Navigate(const QString& sUrl)
         QStringLiteral("frmBrowser.Navigate()"),
         [&] {
             const QString caption = sFormCaption;
+            // The engine shows an "about:" page without the navigation report that starts the
+            // page-load poll for any other address. A window opened for a page the program
+            // writes is captioned by its writer, not by the end of its blank page's load.
+            if (BrowserClassifiers::IsAboutAddress(url) && !bWrittenPageWindow)
+                InitTimer();
             // Shell namespace items have no place to go on this system.
             if (!(AppInit::IsShellNamespacePath(url) && AppInit::IsWinXPOrLater()))
                 brwWebBrowser->Navigate(url);
@@ -401,12 +408,14 @@ void frmBrowser::NavigateToFeed(const QString& sUrl)
 {
     SetFormCaption(QString());
     sXmlFeedUrl = sUrl;
-    InitTimer();
     Navigate(QString());
 }
 
 void frmBrowser::PrepareNavigation(const QString& url)
 {
+    // The feeds offered are the page's that is going; the new page's come when it has loaded.
+    if (QAction* feeds = CommandBars::FindControlIn(CMDAnim, BrowserCommand::NewsFeeds))
+        feeds->setEnabled(false);
     if (url.startsWith(QStringLiteral("::{")))
         UpdateComboBoxItem(url);
     if (sFormCaption != UIText(1139))
@@ -487,9 +496,7 @@ bool frmBrowser::ToolbarShown() const
 
 bool frmBrowser::ShowsLoadedHtml() const
 {
-    // The snapshot of the last load tells the document's kind; no script runs for it.
-    return !brwWebBrowser->Busy() && !IsFolder() &&
-           PageLoadPoll::MimeClassOf(Snapshot.contentType) == QLatin1String("HTML Document");
+    return !brwWebBrowser->Busy() && IsHTMLDocument();
 }
 
 void frmBrowser::QueryPageLinks(QObject* context, std::function<void(const QVariant& answer)> answered)
@@ -520,7 +527,13 @@ bool frmBrowser::IsFolder() const
 
 bool frmBrowser::IsHTMLDocument() const
 {
-    return !LocationURL().isEmpty() && !IsFolder();
+    // The snapshot of the last load tells the document's kind; no script runs for it.
+    return !IsFolder() && PageLoadPoll::MimeClassOf(Snapshot.contentType) == QLatin1String("HTML Document");
+}
+
+void frmBrowser::SetRegisterAsBrowser(bool registered)
+{
+    brwWebBrowser->SetRegisterAsBrowser(registered);
 }
 
 QString frmBrowser::GetFolderUrl() const

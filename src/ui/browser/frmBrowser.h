@@ -188,9 +188,8 @@ public:
     // ================================================================ navigation
 
     void Navigate(const QString& sUrl) override;
-    // A window just made on its blank page becomes the feed window of sUrl: the engine reports
-    // no navigation to that page, which would start the page-load poll; the poll started here
-    // starts the feed's load when it ends.
+    // A window just made on its blank page becomes the feed window of sUrl: the end of the blank
+    // page's load starts the feed's load.
     void NavigateToFeed(const QString& sUrl);
     void NavigateToAddressText();
     void GoBack();
@@ -232,10 +231,10 @@ public:
     // again; the arguments are not read (the page's own autostart holds).
     void ReloadWMPlayerDoc(const QString& sUrl, bool bNoAutoPlay);
 
-    // Whether pages may name this window as the target of their links and scripts. The engine
-    // resolves named targets by itself, so the window only keeps the choice.
-    void SetRegisterAsBrowser(bool registered) { m_registeredAsBrowser = registered; }
-    bool RegisteredAsBrowser() const { return m_registeredAsBrowser; }
+    // Whether pages of other windows may name this window as the target of their links and
+    // scripts (the control's RegisterAsBrowser); the window's load and each activation set it
+    // from the main window's policy.
+    void SetRegisterAsBrowser(bool registered);
 
     // ================================================================ address bar
 
@@ -363,6 +362,5 @@ private:
     PageWindowRequests* m_pageWindows = nullptr;
     QAction* m_addressIconAction = nullptr;
     int m_addressIcon = 0;
-    bool m_registeredAsBrowser = true;
     MediaPageForwarders m_mediaForwarders{*this};
 };

@@ -353,6 +353,7 @@ private:
     bool PagesMayOpenWindows() const override { return m_pageWindows->current().mayOpenWindows; }
     bool PageWindowsBehind() const override { return m_pageWindows->current().openBehind; }
     bool PagesMayResizeWindows() const override { return m_pageWindows->current().mayResize; }
+    bool PagesMayTargetWindows() const override { return m_pageWindows->current().answerTargets; }
     frmBrowser* CreateBrowserWindow() override { return CreateBrowser(QStringLiteral("MDIChild"), false); }
     frmBrowser* CreateBrowserWindowAt(const QString& startingAddress) override
     {

@@ -7,6 +7,7 @@
 #include "platform/web/PageSnapshotRunner.h"
 #include "ui/browser/frmBrowser.h"
 #include "ui/mainwindow/MDIForm1.h"
+#include "ui/mainwindow/MainCommandIds.h"
 
 #include <gtest/gtest.h>
 
@@ -171,12 +172,19 @@ TEST_F(BrowserNavigationWebTest, AFinishedLoadSetsCaptionZoomAndSession)
     EXPECT_EQ(window->sFormCaption, "about:blank");
 }
 
+TEST_F(BrowserNavigationWebTest, ANewBlankWindowsLoadEndsWithItsCaptionInTheSession)
+{
+    form->MDICommandBars_Execute(MainCommand::NewBlankWindow);
+    frmBrowser* window = form->Registry().Browser.Item(form->Registry().Browser.Count());
+    ASSERT_TRUE(loaded(window, "about:blank"));
+    EXPECT_EQ(window->sFormCaption, "about:blank");
+    EXPECT_TRUE(readAll(window->SessionFilePath()).contains("URL=about:blank\r\nTitle=about:blank\r\n"))
+        << readAll(window->SessionFilePath()).toStdString();
+}
+
 TEST_F(BrowserNavigationWebTest, APdfKeepsItsAddressInTheSession)
 {
-    writeFile(home.path() + "/doc.pdf", "%PDF-1.1\n1 0 obj<</Type/Catalog/Pages 2 0 R>>endobj\n"
-                                        "2 0 obj<</Type/Pages/Kids[3 0 R]/Count 1>>endobj\n"
-                                        "3 0 obj<</Type/Page/Parent 2 0 R/MediaBox[0 0 200 200]>>endobj\n"
-                                        "trailer<</Root 1 0 R>>\n%%EOF\n");
+    writeFile(home.path() + "/doc.pdf", onePagePdf());
     frmBrowser* window = open(server.url("/one"));
     ASSERT_TRUE(loaded(window, server.url("/one")));
     window->bPageDone = false;

@@ -15,11 +15,6 @@
 
 namespace {
 
-const QByteArray kPdf = "%PDF-1.1\n1 0 obj<</Type/Catalog/Pages 2 0 R>>endobj\n"
-                        "2 0 obj<</Type/Pages/Kids[3 0 R]/Count 1>>endobj\n"
-                        "3 0 obj<</Type/Page/Parent 2 0 R/MediaBox[0 0 200 200]>>endobj\n"
-                        "trailer<</Root 1 0 R>>\n%%EOF\n";
-
 QByteArray zipBytes()
 {
     QByteArray bytes("PK\x03\x04", 4);
@@ -55,7 +50,7 @@ protected:
                            "Links", "<a id='zip' href='/files/data.zip'>zip</a>"
                                     "<a id='blank' target='_blank' href='/files/data.zip'>zip</a>"));
         server.setFile("/files/data.zip", zipBytes(), "application/zip");
-        server.setFile("/doc.pdf", kPdf, "application/pdf");
+        server.setFile("/doc.pdf", onePagePdf(), "application/pdf");
     }
 
     void TearDown() override { form.reset(); }

@@ -16,6 +16,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTimer>
+#include <QToolBar>
 #include <QUrl>
 
 namespace {
@@ -124,4 +125,61 @@ TEST_F(PageWindowsWebTest, AOneSecondRefreshChosenInTheDialogReloadsTheActivePag
     window->StopAll();
     EXPECT_EQ(window->AutomaticRefresh().Seconds(), 0);
     EXPECT_FALSE(window->AutomaticRefresh().Timer().isActive());
+}
+
+TEST_F(PageWindowsWebTest, ALinkToANamedWindowReachesItOnlyWhileWindowsAnswerToTheirNames)
+{
+    form->PageWindows().current().mayOpenWindows = true;
+    for (bool answerTargets : {true, false}) {
+        SCOPED_TRACE(answerTargets);
+        form->PageWindows().current().answerTargets = answerTargets;
+        const QString name = answerTargets ? "w9" : "w10";
+        const QString target = "/target-" + name;
+        const QString links = "/links-" + name;
+        server.setPage(target, pageWithScript(""));
+        server.setPage(
+            links,
+            LocalPageServer::titledPage(
+                "links", ("<a id='named' href='" + target + "' target='" + name + "'>go</a>").toUtf8()));
+        frmBrowser* linking = open(server.url(links));
+        ASSERT_TRUE(loaded(linking, server.url(links)));
+        const int before = form->Registry().Browser.Count();
+
+        clickInPage(linking, "#named");
+        ASSERT_TRUE(waitFor([&] { return form->Registry().Browser.Count() == before + 1; }));
+        ASSERT_TRUE(loaded(form->Registry().Browser.Item(before + 1), server.url(target)));
+
+        clickInPage(linking, "#named");
+        if (answerTargets) {
+            ASSERT_TRUE(waitFor([&] { return server.requests().count(target) == 2; }));
+            settle();
+            EXPECT_EQ(form->Registry().Browser.Count(), before + 1);
+        } else {
+            ASSERT_TRUE(waitFor([&] { return form->Registry().Browser.Count() == before + 2; }));
+            EXPECT_TRUE(loaded(form->Registry().Browser.Item(before + 2), server.url(target)));
+        }
+    }
+}
+
+TEST_F(PageWindowsWebTest, AWindowAPageOpensWithoutAToolbarShowsNoBars)
+{
+    form->PageWindows().current().mayOpenWindows = true;
+    server.setPage(
+        "/openbare",
+        pageWithScript("window.open('/child', 'bare', 'toolbar=no,location=no,width=300,height=200');"));
+    struct Case
+    {
+        const char* opener;
+        bool barsShown;
+    };
+    for (const Case& c : {Case{"/opener", true}, Case{"/openbare", false}}) {
+        SCOPED_TRACE(c.opener);
+        const int before = form->Registry().Browser.Count();
+        open(server.url(c.opener));
+        ASSERT_TRUE(waitFor([&] { return form->Registry().Browser.Count() == before + 2; }));
+        frmBrowser* opened = form->Registry().Browser.Item(before + 2);
+        ASSERT_TRUE(loaded(opened, server.url("/child")));
+        for (const QToolBar* bar : {opened->CMDToolbar, opened->CMDAdressbar, opened->CMDAnim})
+            EXPECT_EQ(bar->isVisibleTo(opened), c.barsShown) << bar->windowTitle().toStdString();
+    }
 }

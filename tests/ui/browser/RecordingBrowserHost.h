@@ -64,6 +64,7 @@ public:
     {
         log << QString("main %1 %2").arg(id).arg(enabled);
     }
+    bool PagesMayTargetWindows() const override { return pagesFindWindows; }
     int BrowserCount() const override { return count; }
     QSize ClientAreaSize() const override { return clientArea; }
 
@@ -88,6 +89,7 @@ public:
     bool resetProgress = false;
     int theme = 0;
     int count = 1;
+    bool pagesFindWindows = false;
     QSize clientArea; // empty: no limit
     Prefer* prefer = nullptr;
     PreferExt* preferExt = nullptr;

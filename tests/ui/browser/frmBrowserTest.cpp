@@ -5,8 +5,10 @@
 #include "app/settings/Prefer.h"
 #include "app/settings/PreferExt.h"
 #include "history/CSessionManager.h"
+#include "platform/ui/CommandBars.h"
 #include "platform/web/FakeWebBrowserControl.h"
 #include "ui/browser/AutoRefresh.h"
+#include "ui/browser/BrowserCommandIds.h"
 #include "ui/browser/BrowserHost.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +16,7 @@
 #include <algorithm>
 #include <utility>
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
@@ -36,6 +39,26 @@ TEST_F(frmBrowserTest, NavigatingToNothingGoesToTheStartingAddressAndWritesTheSe
     EXPECT_EQ(readAll(window->SessionFilePath()),
               "[InternetShortcut]\r\nURL=http://127.0.0.1/start\r\nTitle=Start\r\nIsRSS=0\r\nIsPopup=1\r\n");
     EXPECT_TRUE(QFileInfo(window->SessionFilePath()).fileName().endsWith(".url"));
+}
+
+TEST_F(frmBrowserTest, NavigatingToAnAboutPageStartsThePollThatEndsItsLoad)
+{
+    struct Case
+    {
+        const char* url;
+        bool writtenPageWindow;
+        bool polled;
+    };
+    // The engine reports the navigation to any other address, which starts the poll then.
+    const Case cases[] = {
+        {"about:blank", false, true}, {"http://127.0.0.1/page", false, false}, {"about:blank", true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.url << c.writtenPageWindow);
+        window->timTimer.stop();
+        window->bWrittenPageWindow = c.writtenPageWindow;
+        window->Navigate(c.url);
+        EXPECT_EQ(window->timTimer.isActive(), c.polled);
+    }
 }
 
 TEST_F(frmBrowserTest, ShellNamespacePathsAreRecordedButNotNavigated)
@@ -234,6 +257,51 @@ TEST_F(frmBrowserTest, ActivationAndUnloadKeepTheMainWindowsSharedControlsInStep
     window->CloseWithReason(frmBrowser::CloseCommand);
     EXPECT_TRUE(host.log.contains("anim icon 200"));
     EXPECT_EQ(host.log.last(), "pane hidden");
+}
+
+TEST_F(frmBrowserTest, TheLoadAndEachActivationTellTheControlWhetherPagesFindTheWindowByName)
+{
+    EXPECT_FALSE(control().registeredAsBrowser);
+    host.pagesFindWindows = true;
+    window->Form_Activate();
+    EXPECT_TRUE(control().registeredAsBrowser);
+    frmBrowser other(&host, wiring.services());
+    EXPECT_TRUE(fakeControl(&other).registeredAsBrowser);
+    host.pagesFindWindows = false;
+    other.Form_Activate();
+    EXPECT_FALSE(fakeControl(&other).registeredAsBrowser);
+}
+
+TEST_F(frmBrowserTest, APageAskingForNoToolbarHidesTheWindowsBars)
+{
+    struct Case
+    {
+        bool barsShown;
+        bool toolBar;
+        bool shownAfter;
+    };
+    const Case cases[] = {{true, true, true}, {true, false, false}, {false, false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.barsShown << c.toolBar);
+        window->SetToolVisible(c.barsShown);
+        Q_EMIT control().OnToolBar(c.toolBar);
+        for (const QToolBar* bar : {window->CMDToolbar, window->CMDAdressbar, window->CMDAnim})
+            EXPECT_EQ(bar->isVisibleTo(window.get()), c.shownAfter) << bar->windowTitle().toStdString();
+    }
+}
+
+TEST_F(frmBrowserTest, ANavigationThatStartsTakesTheLastPagesFeedsOffTheButton)
+{
+    QAction* feeds = CommandBars::FindControlIn(window->CMDAnim, BrowserCommand::NewsFeeds);
+    ASSERT_NE(feeds, nullptr);
+    feeds->setEnabled(true);
+    control().raiseBeforeNavigate2("http://127.0.0.1/slow");
+    EXPECT_FALSE(feeds->isEnabled());
+
+    feeds->setEnabled(true);
+    window->txtAdresstext->setEditText("http://127.0.0.1/typed");
+    window->NavigateToAddressText();
+    EXPECT_FALSE(feeds->isEnabled());
 }
 
 TEST_F(frmBrowserTest, CtrlF11TogglesBothBarsOfTheActiveWindow)

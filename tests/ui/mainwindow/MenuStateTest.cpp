@@ -185,7 +185,7 @@ TEST_F(MenuStateTest, ScriptErrorModeIsPerWindowAndTheMenuShowsTheActiveOnesMark
     form->UpdateMenuFenster();
     EXPECT_TRUE(find(MainCommand::ScriptErrors)->isChecked());
     EXPECT_TRUE(inPopup(MainCommand::ScriptErrors)->isChecked());
-    EXPECT_TRUE(second->RegisteredAsBrowser());
+    EXPECT_TRUE(fakeControl(second).registeredAsBrowser);
 
     form->CheckSilentMode();
     EXPECT_FALSE(ownSilentMark(second));
@@ -200,7 +200,7 @@ TEST_F(MenuStateTest, ScriptErrorModeIsPerWindowAndTheMenuShowsTheActiveOnesMark
     EXPECT_FALSE(find(MainCommand::ScriptErrors)->isVisible());
     EXPECT_FALSE(inPopup(MainCommand::ScriptErrors)->isVisible());
     EXPECT_FALSE(find(MainCommand::ScriptErrors)->isChecked());
-    EXPECT_FALSE(first->RegisteredAsBrowser());
+    EXPECT_FALSE(fakeControl(first).registeredAsBrowser);
 }
 
 TEST_F(MenuStateTest, FileAndActionsMenusNeedAnActiveWindow)

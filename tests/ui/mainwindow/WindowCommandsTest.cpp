@@ -136,6 +136,8 @@ TEST_F(WindowCommandsTest, APageClonesToItsAddressWithItsBars)
 {
     frmBrowser* page = open("http://127.0.0.1/page");
     fakeControl(page).locationUrl = "http://127.0.0.1/page?x=1";
+    page->Snapshot.valid = true;
+    page->Snapshot.contentType = "text/html";
     page->CMDAdressbar->setVisible(false);
 
     form->MDICommandBars_Execute(MainCommand::Clone);
@@ -166,11 +168,17 @@ TEST_F(WindowCommandsTest, CloningFollowsWhatTheWindowShows)
     form->CloneActive();
     EXPECT_EQ(media, QStringList({"pause", "open http://127.0.0.1/a.mp3 play nobars"}));
 
-    // A document that is not a page (nothing loaded) clones to nothing.
-    open("http://127.0.0.1/doc.pdf");
-    const int before = form->Registry().Browser.Count();
-    form->CloneActive();
-    EXPECT_EQ(form->Registry().Browser.Count(), before);
+    // A document that is not a page clones to nothing, nor does a window that has shown nothing.
+    for (const char* contentType : {"application/pdf", "image/png", "text/plain", ""}) {
+        SCOPED_TRACE(contentType);
+        frmBrowser* document = open("http://127.0.0.1/doc");
+        fakeControl(document).locationUrl = "http://127.0.0.1/doc";
+        document->Snapshot.valid = *contentType != 0;
+        document->Snapshot.contentType = contentType;
+        const int before = form->Registry().Browser.Count();
+        form->CloneActive();
+        EXPECT_EQ(form->Registry().Browser.Count(), before);
+    }
 
     // A folder clones to its path.
     QDir(home.path()).mkpath("shown");

@@ -168,7 +168,7 @@ TEST_F(FeedPageWebTest, AnAtomEntryWithoutContentShowsItsSummary)
 // or when the feed has none: neither the engine's broken-picture sign nor an empty box.
 TEST_F(FeedPageWebTest, TheChannelPictureShowsWhenItLoadsAndNothingShowsInItsPlaceOtherwise)
 {
-    server.setFile("/logo.png", WindowProbes::pictureBytes(Qt::red), "image/png");
+    server.setFile("/logo.png", pictureBytes(Qt::red), "image/png");
     server.setFile("/broken.png", "no picture", "image/png");
     const struct
     {

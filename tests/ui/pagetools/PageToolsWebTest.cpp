@@ -75,7 +75,7 @@ TEST_F(PageToolsWebTest, ThePictureListShowsEachPictureOnceInFirstUseAndSortedOr
                    "<img src='b.png'><table background='/t.gif'><tr><td><img src='a.png'></td></tr></table>"
                    "<img src='b.png'><div background='no.gif'></div></body></html>");
     for (const char* picture : {"/bg.gif", "/dir/b.png", "/t.gif", "/dir/a.png"})
-        server.setFile(picture, WindowProbes::pictureBytes(Qt::red), "image/png");
+        server.setFile(picture, pictureBytes(Qt::red), "image/png");
     frmBrowser* window = openLoaded("/dir/page.html");
     ASSERT_TRUE(window);
     form->MDICommandBars_Execute(MainCommand::PictureList);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TestFiles.h"
 #include "platform/ui/CommandBars.h"
 #include "platform/ui/TabWorkspace.h"
 #include "ui/browser/frmBrowser.h"
@@ -9,7 +10,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QBuffer>
 #include <QColor>
 #include <QImage>
 #include <QMdiArea>
@@ -64,18 +64,6 @@ inline QString tabText(const MDIForm1& form, const frmBrowser* window)
 {
     const TabWorkspace* tabs = form.Workspace();
     return tabs->tabBar()->tabText(tabs->indexOf(qobject_cast<const QMdiSubWindow*>(window->Frame())));
-}
-
-// A 16-pixel picture of one colour, as a site serves its icon.
-inline QByteArray pictureBytes(Qt::GlobalColor colour, const char* format = "PNG")
-{
-    QImage picture(16, 16, QImage::Format_ARGB32);
-    picture.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    picture.save(&buffer, format);
-    return bytes;
 }
 
 inline void activate(const MDIForm1& form, frmBrowser* window)

@@ -3,6 +3,7 @@
 #include "app/TextHelpers.h"
 
 #include <QDir>
+#include <QUrl>
 
 namespace {
 
@@ -111,6 +112,20 @@ bool isWrappingScheme(const QString& scheme)
     return scheme == u"view-source";
 }
 
+// The schemes whose addresses name a host, where the engine reads "\" as "/".
+bool isSchemeWithHost(QStringView scheme)
+{
+    return scheme == u"http" || scheme == u"https" || scheme == u"ftp" || scheme == u"ws" ||
+           scheme == u"wss" || scheme == u"file";
+}
+
+QString withoutLeadingSlashes(QStringView text)
+{
+    while (text.startsWith(u'/'))
+        text = text.mid(1);
+    return text.toString();
+}
+
 // A path the program would open as a file: absolute, in the home folder, relative to the
 // working folder, or a network share or drive root written with backslashes.
 bool isPathForm(const QString& read)
@@ -190,6 +205,31 @@ bool IsWebDocumentAddress(QStringView documentAddress)
 {
     const QString scheme = AddressScheme(documentAddress);
     return scheme == u"http" || scheme == u"https";
+}
+
+QString ResolvedWebLink(QStringView address, const QString& documentAddress)
+{
+    QString read = asTheEngineReadsIt(address);
+    if (read.isEmpty())
+        return {};
+    const QUrl document(asTheEngineReadsIt(documentAddress));
+    const QString scheme = schemeOf(read);
+    if (scheme.isEmpty() || isSchemeWithHost(scheme))
+        read.replace(u'\\', u'/');
+    if (isSchemeWithHost(scheme)) {
+        // Without "//" the engine reads the page's own scheme as a relative address ("http:a"),
+        // and another one's as its host, however many "/" follow ("https:/h/a").
+        const QStringView rest = QStringView(read).mid(scheme.size() + 1);
+        if (scheme == document.scheme() && !rest.startsWith(u"//"))
+            read = rest.toString();
+        else if (scheme != document.scheme())
+            read = scheme + QStringLiteral("://") + withoutLeadingSlashes(rest);
+    }
+    const QUrl resolved = document.resolved(QUrl(read));
+    if (!resolved.isValid())
+        return {};
+    const QString absolute = resolved.toString(QUrl::FullyEncoded);
+    return IsWebLinkAddress(absolute) ? absolute : QString();
 }
 
 QString RefusedAddressReason(const QString& url, bool readFromWeb)

@@ -52,6 +52,17 @@ bool IsWebLinkAddress(const QString& url);
 // the engine reads it): the addresses it holds may open only what IsWebLinkAddress allows.
 bool IsWebDocumentAddress(QStringView documentAddress);
 
+// An address read from a document served over the web (IsWebDocumentAddress), made absolute
+// against that document's address as the engine resolves it: read as AddressScheme reads it,
+// "\" taken for "/" where the engine does (no scheme of its own, or a scheme with a host),
+// "./" and "../" folded away ("x/../../../../a" never climbs above the site's root), the
+// document's scheme taken when the address repeats it without "//" ("http:a"). The result when
+// a web page may link to it (IsWebLinkAddress), else "" (refused): a relative address never
+// leaves this function, so nothing reads it against another folder (a page of the program in
+// the data folder, the working folder). The one rule for every address a collector reads from
+// a web document: its links and frames, its feeds and icon.
+QString ResolvedWebLink(QStringView address, const QString& documentAddress);
+
 // Why an address from a file or a served document is not opened, for the status bar: one that
 // IsRefusedWindowAddress refuses and, when readFromWeb (the document came from the web), any
 // that IsWebLinkAddress does not allow (a local file, a page of the program, a relative path,

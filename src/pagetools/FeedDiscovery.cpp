@@ -50,12 +50,15 @@ QString AbsoluteHref(const QString& href, const QString& pageUrl, const QString&
 
 namespace {
 
-// A link the page announces that the program would fetch by itself (the feed when chosen, the
-// icon at once): a served page may point it only where a web page may link, never at a file of
-// this machine or a page of the program or the engine.
-bool MayFetchAnnounced(const QString& absoluteUrl, const QString& pageUrl)
+// Where a LINK of the page points, or "" when the program may not fetch it (the feed when
+// chosen, the icon at once): a served page's href is resolved as the engine resolves it and
+// must be an address a web page may link to, never a file of this machine or a page of the
+// program or the engine.
+QString announcedAddress(const QString& href, const Page& page, bool keepBareName)
 {
-    return !AppInit::IsWebDocumentAddress(pageUrl) || AppInit::IsWebLinkAddress(absoluteUrl);
+    if (AppInit::IsWebDocumentAddress(page.url))
+        return AppInit::ResolvedWebLink(href, page.url);
+    return AbsoluteHref(href, page.url, page.pathname, keepBareName);
 }
 
 } // namespace
@@ -68,15 +71,13 @@ Result DiscoverFeeds(const Page& page)
     for (qsizetype i = 0; i < examined; ++i) {
         const HeadLink& link = page.headLinks.at(i);
         if (IsFeedType(link.type)) {
-            const QString url = AbsoluteHref(link.href, page.url, page.pathname);
-            if (MayFetchAnnounced(url, page.url))
+            const QString url = announcedAddress(link.href, page, false);
+            if (!url.isEmpty())
                 found.feeds.append({link.title, url});
         }
         if (!iconFound && IsIconRel(link.rel)) {
             iconFound = true;
-            const QString url = AbsoluteHref(link.href, page.url, page.pathname, page.mediaPage);
-            if (MayFetchAnnounced(url, page.url))
-                found.iconUrl = url;
+            found.iconUrl = announcedAddress(link.href, page, page.mediaPage);
         }
     }
     return found;

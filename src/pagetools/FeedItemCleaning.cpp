@@ -123,6 +123,17 @@ bool isAllowedAddress(const QString& value)
     return AppInit::IsWebLinkScheme(AppInit::AddressScheme(value));
 }
 
+// The element's addresses made absolute against the served feed's address; one that resolves
+// to no web address is emptied, and so goes with the check after.
+void resolveAddresses(HtmlNode& element, const QString& feedAddress)
+{
+    for (const QString& name : {QStringLiteral("href"), QStringLiteral("src"), QStringLiteral("data")}) {
+        const QString value = element.attribute(name);
+        if (!value.isEmpty())
+            element.setAttribute(name, FeedItemCleaning::FeedAddress(value, feedAddress));
+    }
+}
+
 bool isAllowedAttribute(const HtmlNode::Attribute& attribute, ElementUse use)
 {
     // Names are matched in lower case; nearly all are written so.
@@ -180,7 +191,14 @@ bool IsFeedLinkAddress(const QString& address)
     return FeedItemCleaningRules::isAllowedAddress(address);
 }
 
-QString SanitizeFeedHtml(const QString& html, const QString& target, const FeedItemSwitches& switches)
+QString FeedAddress(const QString& address, const QString& feedAddress)
+{
+    return AppInit::IsWebDocumentAddress(feedAddress) ? AppInit::ResolvedWebLink(address, feedAddress)
+                                                      : address;
+}
+
+QString SanitizeFeedHtml(const QString& html, const QString& target, const FeedItemSwitches& switches,
+                         const QString& feedAddress)
 {
     namespace Rules = FeedItemCleaningRules;
     using Rules::ElementUse;
@@ -195,6 +213,7 @@ QString SanitizeFeedHtml(const QString& html, const QString& target, const FeedI
         return AppInit::HtmlEscape(html);
     HtmlNode& body = *document->body();
     static const QString preformatted = QStringLiteral("PRE");
+    const bool resolvesAddresses = AppInit::IsWebDocumentAddress(feedAddress);
 
     // One walk in document order: each element stays, goes with its content, or gives way to it.
     for (HtmlNode* node = body.nextInDocumentOrder(&body); node;) {
@@ -219,6 +238,8 @@ QString SanitizeFeedHtml(const QString& html, const QString& target, const FeedI
         // shows as written rather than escaped twice.
         if (use == ElementUse::ShownAsText)
             node->rename(preformatted);
+        if (resolvesAddresses)
+            Rules::resolveAddresses(*node, feedAddress);
         node->removeAttributesIf([use](const HtmlNode::Attribute& attribute) {
             return !Rules::isAllowedAttribute(attribute, use);
         });
@@ -231,9 +252,10 @@ QString SanitizeFeedHtml(const QString& html, const QString& target, const FeedI
     return body.InnerHtml();
 }
 
-QString SanitizeFeedHtml(const QString& html, const QString& target, const PreferExt& settings)
+QString SanitizeFeedHtml(const QString& html, const QString& target, const PreferExt& settings,
+                         const QString& feedAddress)
 {
-    return SanitizeFeedHtml(html, target, FeedItemSwitches::FromSettings(settings));
+    return SanitizeFeedHtml(html, target, FeedItemSwitches::FromSettings(settings), feedAddress);
 }
 
 } // namespace FeedItemCleaning

@@ -29,10 +29,20 @@ inline constexpr int kDeepestMarkup = 256;
 // complex to parse safely comes back as escaped text; one nested deeper than kDeepestMarkup is
 // cut before its first element too deep and ends with a note that says so. The result's text
 // and attribute values are always escaped.
-QString SanitizeFeedHtml(const QString& html, const QString& target, const FeedItemSwitches& switches);
+// feedAddress: where the feed was read from; the description's addresses are read as FeedAddress
+// reads them.
+QString SanitizeFeedHtml(const QString& html, const QString& target, const FeedItemSwitches& switches,
+                         const QString& feedAddress = QString());
 
 // The same with the switches read from the settings at this call.
-QString SanitizeFeedHtml(const QString& html, const QString& target, const PreferExt& settings);
+QString SanitizeFeedHtml(const QString& html, const QString& target, const PreferExt& settings,
+                         const QString& feedAddress = QString());
+
+// An address a feed holds (an item's link, its channel picture, one in a description) as the
+// feed page may use it: in a feed served over the web resolved against the feed's address as
+// the engine resolves it (AppInit::ResolvedWebLink, "" when that is no web address); in any
+// other feed as written.
+QString FeedAddress(const QString& address, const QString& feedAddress);
 
 // An address a feed page may link to or show a picture from: absolute, of a scheme a web page may
 // link to (AppInit::IsWebLinkScheme), read as the engine reads it (AppInit::AddressScheme).

@@ -142,7 +142,8 @@ QList<std::optional<QString>> cleanedFeedDescriptions(const FeedContent& feed, c
         const QString& description = feed.items.at(n - 1).description;
         if (description.isEmpty())
             return std::nullopt;
-        return FeedItemCleaning::SanitizeFeedHtml(description, feedItemTarget(look, n), look.cleaning);
+        return FeedItemCleaning::SanitizeFeedHtml(description, feedItemTarget(look, n), look.cleaning,
+                                                  feed.address);
     });
 }
 

@@ -107,5 +107,9 @@ FeedContent FeedReader::Read(const XmlDocument& document, const QString& address
     } else {
         feed.kind = FeedContent::Kind::UnknownType;
     }
+    feed.address = address;
+    feed.imageUrl = FeedItemCleaning::FeedAddress(feed.imageUrl, address);
+    for (FeedItem& item : feed.items)
+        item.link = FeedItemCleaning::FeedAddress(item.link, address);
     return feed;
 }

@@ -40,6 +40,9 @@ struct FeedContent
     QString errorReason;
     int errorLine = 0;
     QString errorUrl;
+    // Where the document was read from: its items' links and its picture are read against it
+    // (FeedItemCleaning::FeedAddress), its descriptions' addresses when they are cleaned.
+    QString address;
 
     // A feed of a format read here (its items, if any, are shown).
     bool isFeed() const { return kind == Kind::Rss || kind == Kind::Rdf || kind == Kind::Atom; }

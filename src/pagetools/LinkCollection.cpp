@@ -56,21 +56,32 @@ QString frameAddress(const PageLink& frame, const QString& server, const QString
     return src;
 }
 
-QList<LinkEntry> collectEntries(const QList<PageLink>& links, const QString& pageAddress,
-                                const QString& pathname, RelativeLinks relative)
+// A link's or frame's entry address on a page read from the web, or "" when it is no entry.
+QString webAddress(const PageLink& link, const QString& documentAddress)
+{
+    if (link.protocol == QLatin1String("file:") || isScriptOrMailAddress(link.address))
+        return {};
+    return AppInit::ResolvedWebLink(link.address, documentAddress).section(u'#', 0, 0);
+}
+
+QList<LinkEntry> collectEntries(const PageLinkAnswer& page, const QString& pageAddress,
+                                RelativeLinks relative)
 {
     const QString server = AppInit::GetServerStr(pageAddress);
-    const QString directory = AppInit::GetPathStr(pathname);
+    const QString directory = AppInit::GetPathStr(page.pathname);
     // The program opens these addresses itself, where the engine's own pages and this machine's
-    // files are open to it: from a served page only what a web page may link to goes. An address
-    // without scheme goes behind the page's own address.
-    const bool fromTheWeb = AppInit::IsWebDocumentAddress(pageAddress);
+    // files are open to it, and a relative one would be read against wherever the window that
+    // opens it stands (a media window's page lies in the data folder): from a served page only
+    // what a web page may link to goes, made absolute as the engine makes it.
+    const bool fromTheWeb =
+        AppInit::IsWebDocumentAddress(pageAddress) || AppInit::IsWebDocumentAddress(page.base);
+    const QString documentAddress = page.base.isEmpty() ? pageAddress : page.base;
     QList<LinkEntry> entries;
-    for (const PageLink& link : links) {
-        const QString url =
-            link.isFrame ? frameAddress(link, server, directory) : anchorAddress(link, pageAddress, relative);
-        if (url.isEmpty() ||
-            (fromTheWeb && !AppInit::AddressScheme(url).isEmpty() && !AppInit::IsWebLinkAddress(url)))
+    for (const PageLink& link : page.links) {
+        const QString url = fromTheWeb     ? webAddress(link, documentAddress)
+                            : link.isFrame ? frameAddress(link, server, directory)
+                                           : anchorAddress(link, pageAddress, relative);
+        if (url.isEmpty())
             continue;
         const QString title = link.isFrame ? QString() : link.text;
         entries.append({url, title.isEmpty() ? url : title});
@@ -95,6 +106,7 @@ PageLinkAnswer FromAnswer(const QVariant& answer)
     result.denied = map.value(QStringLiteral("denied")).toBool();
     result.location = map.value(QStringLiteral("location")).toString();
     result.pathname = map.value(QStringLiteral("pathname")).toString();
+    result.base = map.value(QStringLiteral("base")).toString();
     for (const QVariant& item : map.value(QStringLiteral("elements")).toList()) {
         const QVariantList fields = item.toList();
         if (fields.size() < 4)
@@ -105,16 +117,14 @@ PageLinkAnswer FromAnswer(const QVariant& answer)
     return result;
 }
 
-QList<LinkEntry> TourEntries(const QList<PageLink>& links, const QString& pageAddress,
-                             const QString& pathname)
+QList<LinkEntry> TourEntries(const PageLinkAnswer& page, const QString& pageAddress)
 {
-    return collectEntries(links, pageAddress, pathname, RelativeLinks::KeptForTheVisit);
+    return collectEntries(page, pageAddress, RelativeLinks::KeptForTheVisit);
 }
 
-QList<LinkEntry> OpenAllEntries(const QList<PageLink>& links, const QString& pageAddress,
-                                const QString& pathname)
+QList<LinkEntry> OpenAllEntries(const PageLinkAnswer& page, const QString& pageAddress)
 {
-    return collectEntries(links, pageAddress, pathname, RelativeLinks::BehindThePageBase);
+    return collectEntries(page, pageAddress, RelativeLinks::BehindThePageBase);
 }
 
 QString SiteOf(const QString& address)

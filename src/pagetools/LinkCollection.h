@@ -16,7 +16,8 @@ struct PageLink
 };
 
 // The `page-links` script's answer: the links of the page, or of its focused frame, with the
-// top document's address and location path, which complete them.
+// top document's address and location path, which complete them, and the address the document
+// read resolves its own addresses against.
 struct PageLinkAnswer
 {
     bool valid = false;  // the script ran and answered
@@ -26,6 +27,7 @@ struct PageLinkAnswer
     bool denied = false; // a frame of another origin had the focus: nothing was read
     QString location;    // the top document's address
     QString pathname;    // the top document's location path
+    QString base;        // the base address of the document read (its own, or its BASE's)
     QList<PageLink> links;
 };
 
@@ -40,20 +42,21 @@ struct LinkEntry
 
 // Which links of a page the link tour visits and the open-all command opens, and how their
 // addresses are completed. Links to script, mail and local files never count; a link keeps
-// the part before its first "#"; duplicates stay.
+// the part before its first "#"; duplicates stay. On a page read from the web every address,
+// a frame's source as written too, is resolved against the document it was read from
+// (AppInit::ResolvedWebLink): an absolute address a web page may link to, or no entry.
 namespace LinkCollection {
 
 PageLinkAnswer FromAnswer(const QVariant& answer);
 
-// The tour's entries in document order. Completed here: a link "/x" behind the page's site, a
-// frame's source against the page's server and folder. A link that stays relative is completed
-// when the tour visits it (TourVisitAddress).
-QList<LinkEntry> TourEntries(const QList<PageLink>& links, const QString& pageAddress,
-                             const QString& pathname);
+// The tour's entries in document order, from the page's answer and the window's address. On a
+// page of this machine: a link "/x" behind the page's site, a frame's source against the page's
+// server and folder; a link that stays relative is completed when the tour visits it
+// (TourVisitAddress).
+QList<LinkEntry> TourEntries(const PageLinkAnswer& page, const QString& pageAddress);
 // Open-all's entries: as the tour's, but a relative link goes behind the page's base (its
 // address up to its last "/") at once.
-QList<LinkEntry> OpenAllEntries(const QList<PageLink>& links, const QString& pageAddress,
-                                const QString& pathname);
+QList<LinkEntry> OpenAllEntries(const PageLinkAnswer& page, const QString& pageAddress);
 
 // The scheme and host of an address: up to, not including, the first "/" after the "//" that
 // follows its scheme (the whole address without one); "" for an address without "//", which

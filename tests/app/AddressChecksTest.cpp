@@ -57,6 +57,7 @@ TEST(AddressChecks, AWrappingSchemeIsLookedThroughHoweverDeepItNests)
 
 TEST(AddressChecks, RefusedAddressesSayWhyAndOthersOpen)
 {
+    const QString kServedPage = "http://127.0.0.1/d/page.html";
     const QString script = "Not opened: the address could run a script: ";
     const QString local = "Not opened: a link read from the web may not open a local file: ";
     const QString own = "Not opened: a link read from the web may not open a page of the program: ";
@@ -66,83 +67,101 @@ TEST(AddressChecks, RefusedAddressesSayWhyAndOthersOpen)
     struct Case
     {
         QString url;
-        QString fromFile;   // the reason for an address from a local file
-        QString fromTheWeb; // the reason for one from a document served on the web
+        QString fromFile;    // the reason for an address from a local file
+        QString fromTheWeb;  // the reason for one from a document served on the web
+        QString fromThePage; // read on kServedPage: the absolute address it opens, or "" (refused)
     };
     const Case cases[] = {
-        {"javascript:alert(1)", script + "javascript:alert(1)", script + "javascript:alert(1)"},
-        {"JAVASCRIPT:alert(1)", script + "JAVASCRIPT:alert(1)", script + "JAVASCRIPT:alert(1)"},
-        {"jav\tascript:alert(1)", script + "jav ascript:alert(1)", script + "jav ascript:alert(1)"},
-        {"java\nscript:alert(1)", script + "java script:alert(1)", script + "java script:alert(1)"},
-        {"  vbscript:msgbox", script + "vbscript:msgbox", script + "vbscript:msgbox"},
-        {"data:text/html,x", script + "data:text/html,x", script + "data:text/html,x"},
-        {"::{20D04FE0}", shell + "::{20D04FE0}", shell + "::{20D04FE0}"},
-        {"file:///etc/passwd", "", local + "file:///etc/passwd"},
-        {"FI\tLE:///etc/passwd", "", local + "FI LE:///etc/passwd"},
-        {" /etc/passwd", "", local + "/etc/passwd"},
+        {"javascript:alert(1)", script + "javascript:alert(1)", script + "javascript:alert(1)", ""},
+        {"JAVASCRIPT:alert(1)", script + "JAVASCRIPT:alert(1)", script + "JAVASCRIPT:alert(1)", ""},
+        {"jav\tascript:alert(1)", script + "jav ascript:alert(1)", script + "jav ascript:alert(1)", ""},
+        {"java\nscript:alert(1)", script + "java script:alert(1)", script + "java script:alert(1)", ""},
+        {"  vbscript:msgbox", script + "vbscript:msgbox", script + "vbscript:msgbox", ""},
+        {"data:text/html,x", script + "data:text/html,x", script + "data:text/html,x", ""},
+        {"::{20D04FE0}", shell + "::{20D04FE0}", shell + "::{20D04FE0}",
+         "http://127.0.0.1/d/::%7B20D04FE0%7D"},
+        {"file:///etc/passwd", "", local + "file:///etc/passwd", ""},
+        {"FI\tLE:///etc/passwd", "", local + "FI LE:///etc/passwd", ""},
+        {" /etc/passwd", "", local + "/etc/passwd", "http://127.0.0.1/etc/passwd"},
         // The address a wrapping scheme shows meets the same rules, however it is written.
-        {"view-source:file:///etc/passwd", "", local + "view-source:file:///etc/passwd"},
-        {"view-source:/etc/passwd", "", local + "view-source:/etc/passwd"},
+        {"view-source:file:///etc/passwd", "", local + "view-source:file:///etc/passwd", ""},
+        {"view-source:/etc/passwd", "", local + "view-source:/etc/passwd", ""},
         {"View-Source:view-source: FILE:///etc/passwd", "",
-         local + "View-Source:view-source: FILE:///etc/passwd"},
+         local + "View-Source:view-source: FILE:///etc/passwd", ""},
         {"view-source:javascript:alert(1)", script + "view-source:javascript:alert(1)",
-         script + "view-source:javascript:alert(1)"},
+         script + "view-source:javascript:alert(1)", ""},
         {" VIEW-source:\tJava\nScript:alert(1)", script + "VIEW-source: Java Script:alert(1)",
-         script + "VIEW-source: Java Script:alert(1)"},
+         script + "VIEW-source: Java Script:alert(1)", ""},
         {"view-source:view-source:data:text/html,x", script + "view-source:view-source:data:text/html,x",
-         script + "view-source:view-source:data:text/html,x"},
-        {"view-source:::{20D04FE0}", shell + "view-source:::{20D04FE0}", shell + "view-source:::{20D04FE0}"},
+         script + "view-source:view-source:data:text/html,x", ""},
+        {"view-source:::{20D04FE0}", shell + "view-source:::{20D04FE0}", shell + "view-source:::{20D04FE0}",
+         ""},
         // The program's own pages, and paths in the home folder, the working folder or a share.
-        {"vantrel://misc/lo.gif", "", own + "vantrel://misc/lo.gif"},
-        {"view-source:VANTREL://written/x", "", own + "view-source:VANTREL://written/x"},
-        {"~/.bashrc", "", local + "~/.bashrc"},
-        {"~", "", local + "~"},
-        {"../../etc/passwd", "", local + "../../etc/passwd"},
-        {"./notes.txt", "", local + "./notes.txt"},
-        {"..", "", local + ".."},
-        {"..\\..\\etc\\passwd", "", local + "..\\..\\etc\\passwd"},
-        {"\\\\127.0.0.1\\share\\file", "", local + "\\\\127.0.0.1\\share\\file"},
-        {"view-source:~/.bashrc", "", local + "view-source:~/.bashrc"},
+        {"vantrel://misc/lo.gif", "", own + "vantrel://misc/lo.gif", ""},
+        {"view-source:VANTREL://written/x", "", own + "view-source:VANTREL://written/x", ""},
+        {"~/.bashrc", "", local + "~/.bashrc", "http://127.0.0.1/d/~/.bashrc"},
+        {"~", "", local + "~", "http://127.0.0.1/d/~"},
+        {"../../etc/passwd", "", local + "../../etc/passwd", "http://127.0.0.1/etc/passwd"},
+        {"./notes.txt", "", local + "./notes.txt", "http://127.0.0.1/d/notes.txt"},
+        {"..", "", local + "..", "http://127.0.0.1/"},
+        {"..\\..\\etc\\passwd", "", local + "..\\..\\etc\\passwd", "http://127.0.0.1/etc/passwd"},
+        {"\\\\127.0.0.1\\share\\file", "", local + "\\\\127.0.0.1\\share\\file",
+         "http://127.0.0.1/share/file"},
+        {"view-source:~/.bashrc", "", local + "view-source:~/.bashrc", ""},
         // Percent-encoded letters after a wrapping scheme, as the window decodes them.
-        {"view-source:%66ile:///etc/passwd", "", local + "view-source:%66ile:///etc/passwd"},
-        {"view-source:fil%65:///etc/passwd", "", local + "view-source:fil%65:///etc/passwd"},
-        {"view-source:%46ILE:///etc/passwd", "", local + "view-source:%46ILE:///etc/passwd"},
-        {"view-source:%76antrel://misc/lo.gif", "", own + "view-source:%76antrel://misc/lo.gif"},
+        {"view-source:%66ile:///etc/passwd", "", local + "view-source:%66ile:///etc/passwd", ""},
+        {"view-source:fil%65:///etc/passwd", "", local + "view-source:fil%65:///etc/passwd", ""},
+        {"view-source:%46ILE:///etc/passwd", "", local + "view-source:%46ILE:///etc/passwd", ""},
+        {"view-source:%76antrel://misc/lo.gif", "", own + "view-source:%76antrel://misc/lo.gif", ""},
         {"view-source:%6Aavascript:alert(1)", script + "view-source:%6Aavascript:alert(1)",
-         script + "view-source:%6Aavascript:alert(1)"},
+         script + "view-source:%6Aavascript:alert(1)", ""},
         // The engine's own pages (two of them end the program or its page), its tools, and the
         // program's built-in files.
-        {"chrome://inducebrowsercrashforrealz", "", web + "chrome://inducebrowsercrashforrealz"},
-        {"chrome://crash", "", web + "chrome://crash"},
-        {"chrome://kill", "", web + "chrome://kill"},
-        {"chrome://gpu", "", web + "chrome://gpu"},
-        {"view-source:%63hrome://kill", "", web + "view-source:%63hrome://kill"},
-        {"devtools://devtools/bundled/inspector.html", "",
-         web + "devtools://devtools/bundled/inspector.html"},
-        {"qrc:/vantrel/pagescripts/zoom.js", "", own + "qrc:/vantrel/pagescripts/zoom.js"},
-        {"QRC:/x.png", "", own + "QRC:/x.png"},
+        {"chrome://inducebrowsercrashforrealz", "", web + "chrome://inducebrowsercrashforrealz", ""},
+        {"chrome://crash", "", web + "chrome://crash", ""},
+        {"chrome://kill", "", web + "chrome://kill", ""},
+        {"chrome://gpu", "", web + "chrome://gpu", ""},
+        {"view-source:%63hrome://kill", "", web + "view-source:%63hrome://kill", ""},
+        {"devtools://devtools/bundled/inspector.html", "", web + "devtools://devtools/bundled/inspector.html",
+         ""},
+        {"qrc:/vantrel/pagescripts/zoom.js", "", own + "qrc:/vantrel/pagescripts/zoom.js", ""},
+        {"QRC:/x.png", "", own + "QRC:/x.png", ""},
         // A path without scheme: relative to the working folder for the feed reader.
-        {"Documents/feeds/x.xml", "", web + "Documents/feeds/x.xml"},
-        {"%66ile:///etc/passwd", "", web + "%66ile:///etc/passwd"},
-        {"..page.html", "", web + "..page.html"},
-        {".well-known/a", "", web + ".well-known/a"},
-        {"about:blank", "", web + "about:blank"},
-        {"blob:http://127.0.0.1/x", "", web + "blob:http://127.0.0.1/x"},
+        {"Documents/feeds/x.xml", "", web + "Documents/feeds/x.xml",
+         "http://127.0.0.1/d/Documents/feeds/x.xml"},
+        {"%66ile:///etc/passwd", "", web + "%66ile:///etc/passwd", "http://127.0.0.1/d/file:///etc/passwd"},
+        {"..page.html", "", web + "..page.html", "http://127.0.0.1/d/..page.html"},
+        {".well-known/a", "", web + ".well-known/a", "http://127.0.0.1/d/.well-known/a"},
+        {"about:blank", "", web + "about:blank", ""},
+        {"blob:http://127.0.0.1/x", "", web + "blob:http://127.0.0.1/x", ""},
+        // Read on a served page, an address without scheme is the page's: resolved as the engine
+        // resolves it, dots folded away, it never climbs above the site's root.
+        {"x/../../../../canary.mp3", "", web + "x/../../../../canary.mp3", "http://127.0.0.1/canary.mp3"},
+        {" \t../\n../canary.mp3", "", local + "../ ../canary.mp3", "http://127.0.0.1/canary.mp3"},
+        {"//evil.example/x", "", local + "//evil.example/x", "http://evil.example/x"},
+        {"?q=1", "", web + "?q=1", "http://127.0.0.1/d/page.html?q=1"},
+        {"#top", "", web + "#top", "http://127.0.0.1/d/page.html#top"},
+        {"HTTP:next.html", "", "", "http://127.0.0.1/d/next.html"},
+        {"http:/x", "", "", "http://127.0.0.1/x"},
+        {"https:/127.0.0.1/a", "", "", "https://127.0.0.1/a"},
+        {"file:canary.mp3", "", local + "file:canary.mp3", ""},
         // What a web page may link to opens.
-        {"view-source:http://127.0.0.1/", "", ""},
-        {"view-source:%68ttp://127.0.0.1/", "", ""},
-        {"http://127.0.0.1/~user/../x", "", ""},
-        {"http://127.0.0.1/", "", ""},
-        {"HTTPS://h/javascript:", "", ""},
-        {"ftp://127.0.0.1/", "", ""},
-        {"news:comp.lang", "", ""},
-        {"mailto:a@b.example", "", ""},
-        {"", "", ""},
+        {"view-source:http://127.0.0.1/", "", "", "view-source:http://127.0.0.1/"},
+        {"view-source:%68ttp://127.0.0.1/", "", "", "view-source:http://127.0.0.1/"},
+        {"http://127.0.0.1/~user/../x", "", "", "http://127.0.0.1/x"},
+        {"http://127.0.0.1/", "", "", "http://127.0.0.1/"},
+        {"HTTPS://h/javascript:", "", "", "https://h/javascript:"},
+        {"ftp://127.0.0.1/", "", "", "ftp://127.0.0.1/"},
+        {"news:comp.lang", "", "", "news:comp.lang"},
+        {"mailto:a@b.example", "", "", "mailto:a@b.example"},
+        {"", "", "", ""},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(RefusedAddressReason(c.url, false), c.fromFile) << c.url.toStdString();
         EXPECT_EQ(RefusedAddressReason(c.url, true), c.fromTheWeb) << c.url.toStdString();
         EXPECT_EQ(IsRefusedWindowAddress(c.url), c.fromFile.startsWith("Not opened: the address"))
+            << c.url.toStdString();
+        EXPECT_EQ(ResolvedWebLink(c.url, kServedPage).toStdString(), c.fromThePage.toStdString())
             << c.url.toStdString();
     }
     EXPECT_TRUE(

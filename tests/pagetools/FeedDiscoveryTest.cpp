@@ -154,7 +154,8 @@ TEST(FeedDiscovery, APageWithoutFeedsOrIconFindsNothing)
 TEST(FeedDiscovery, AServedPageAnnouncesNoLocalFile)
 {
     // What the program would fetch for each link ("" when it is left out): a served page's link
-    // of another scheme than http, https or file is read as a path on the page's server.
+    // is resolved against the page as the engine resolves it, and only what a web page may link
+    // to is fetched.
     const struct
     {
         const char* page;
@@ -165,9 +166,14 @@ TEST(FeedDiscovery, AServedPageAnnouncesNoLocalFile)
         {"https://host/a.html", "FILE:///home/u/.bashrc", ""},
         {"http://host/a.html", "https://other/feed.xml", "https://other/feed.xml"},
         {"http://host/a.html", "feed.xml", "http://host/feed.xml"},
-        {"http://host/a.html", "view-source:file:///etc/passwd",
-         "http://host/view-source:file:///etc/passwd"},
-        {"http://host/a.html", "vantrel://misc/lo.gif", "http://host/vantrel://misc/lo.gif"},
+        {"http://host/d/a.html", "x/../../../../canary.mp3", "http://host/canary.mp3"},
+        {"http://host/d/a.html", "..\\feed.xml", "http://host/feed.xml"},
+        {"http://host/d/a.html", "//other/feed.xml", "http://other/feed.xml"},
+        {"http://host/a.html", "ftp://h/f.xml", "ftp://h/f.xml"},
+        {"http://host/a.html", "view-source:file:///etc/passwd", ""},
+        {"http://host/a.html", "vantrel://misc/lo.gif", ""},
+        {"http://host/a.html", "qrc:/vantrel/pagescripts/zoom.js", ""},
+        {"http://host/a.html", "", ""},
         // A local page may announce its neighbours.
         {"file:///home/u/a.html", "/home/u/feed.xml", "/home/u/feed.xml"},
         {"file:///home/u/a.html", "file:///home/u/feed.xml", "file:///home/u/feed.xml"},

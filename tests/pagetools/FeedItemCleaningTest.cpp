@@ -133,6 +133,33 @@ TEST(FeedItemCleaning, AttributesAndAddressesAreCleanedWhateverTheSettings)
               "<area href=\"\" title=\"http://e.example/x\" target=\"\">");
 }
 
+// A served feed's addresses are read against the feed as the engine reads a page's: then an
+// absolute web address, or gone. A feed of this machine gives a relative address nothing to go
+// behind (the feed page has no base of its own).
+TEST(FeedItemCleaning, AServedFeedsAddressesAreResolvedAgainstIt)
+{
+    const FeedItemSwitches linksAndPictures{true, false, true};
+    const QString served = "http://127.0.0.1/feeds/feed.xml";
+    const std::pair<QString, QString> cases[] = {
+        {"<a href=\"/relative/page\">r</a>", "<a href=\"http://127.0.0.1/relative/page\" target=\"t\">r</a>"},
+        {"<a href=\"x/../../../../canary.mp3\">c</a>",
+         "<a href=\"http://127.0.0.1/canary.mp3\" target=\"t\">c</a>"},
+        {"<a href=\"//other.example/\">p</a>", "<a href=\"http://other.example/\" target=\"t\">p</a>"},
+        {"<img src=\"pic.png\" alt=\"p\">", "<img src=\"http://127.0.0.1/feeds/pic.png\" alt=\"p\">"},
+        {"<a href=\"qrc:/vantrel/pagescripts/zoom.js\">q</a><a href=\"file:///etc/passwd\">l</a>"
+         "<a href=\"view-source:http://e.example/\">v</a>",
+         "<a target=\"t\">q</a><a target=\"t\">l</a><a target=\"t\">v</a>"},
+    };
+    for (const auto& [html, cleaned] : cases) {
+        EXPECT_EQ(SanitizeFeedHtml(html, "t", linksAndPictures, served), cleaned) << html.toStdString();
+        EXPECT_EQ(SanitizeFeedHtml(html, "t", linksAndPictures, "file:///home/u/feed.xml"),
+                  SanitizeFeedHtml(html, "t", linksAndPictures))
+            << html.toStdString();
+    }
+    EXPECT_EQ(SanitizeFeedHtml("<a href=\"/relative/page\">r</a>", "t", linksAndPictures),
+              "<a target=\"t\">r</a>");
+}
+
 // Only what is known to be harmless stays: nothing that loads, plays or restyles the page, and
 // no name the page's own rules and toggles go by.
 TEST(FeedItemCleaning, OnlyKnownElementsAndAttributesStay)

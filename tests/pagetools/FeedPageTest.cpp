@@ -419,8 +419,10 @@ TEST_F(FeedPageTest, OnlyWebAddressesBecomeTheChannelPictureAndOnlyLinkSchemesBe
         {"view-source:http://e.example/a.png", false, false},
         {"view-source:file:///etc/passwd", false, false},
         {"view-source: JavaScript:alert(1)", false, false},
-        {"/relative.png", false, false},
-        {"e.example/a.png", false, false},
+        // A served feed's addresses are read against it, as the engine reads a page's.
+        {"/relative.png", true, true},
+        {"e.example/a.png", true, true},
+        {"x/../../../../canary.mp3", true, true},
         {"", false, false},
     };
     for (const Case& c : cases) {
@@ -431,10 +433,15 @@ TEST_F(FeedPageTest, OnlyWebAddressesBecomeTheChannelPictureAndOnlyLinkSchemesBe
         EXPECT_EQ(page.contains("id='ImgID'"), c.picture);
         EXPECT_EQ(page.contains("class='lnka'"), c.link);
     }
-    // A picture's address with quotes stays inside its single-quoted value.
+    // A picture's address with quotes stays inside its single-quoted value: as written in a feed
+    // of this machine, its double quote percent-encoded as the engine resolves it in a served one.
+    XmlDocument document;
+    document.loadXML(rss("2.0", "<title>C</title><image><url>http://e.example/a'b\".png</url></image>"));
     const QString quoted =
-        pageOf(rss("2.0", "<title>C</title><image><url>http://e.example/a'b\".png</url></image>"));
+        FeedPageBuilder::BuildPage(FeedReader::Read(document, "file:///home/u/feed.xml"), imageLook());
     EXPECT_TRUE(quoted.contains("src='http://e.example/a&#39;b&quot;.png'"));
+    EXPECT_TRUE(pageOf(rss("2.0", "<title>C</title><image><url>http://e.example/a'b\".png</url></image>"))
+                    .contains("src='http://e.example/a&#39;b%22.png'"));
 
     FeedPageLook withoutPicture = imageLook();
     withoutPicture.showChannelImage = false;
@@ -457,7 +464,7 @@ TEST_F(FeedPageTest, AnItemShowsItsTitleLinkDateAndCleanedDescription)
         look);
     EXPECT_TRUE(
         page.contains("<div class='itemhdr' unselectable='off' >One <a unselectable='on' class='lnka' "
-                      "href=\"http://e.example/1?a=1&amp;b=&quot;2&quot;\" target=\"frm42_1\">"
+                      "href=\"http://e.example/1?a=1&amp;b=%222%22\" target=\"frm42_1\">"
                       " \u2022\u2022\u2022</a></div>"));
     EXPECT_TRUE(page.contains("style='font-size: xx-small'>Tue</td></tr>"));
     EXPECT_TRUE(page.contains("<div unselectable='off' class='scroll' id='ifr1' >"

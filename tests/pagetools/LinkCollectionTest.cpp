@@ -20,6 +20,29 @@ PageLink frame(const QString& src)
     return {true, src, QString(), QString()};
 }
 
+// The page's answer with these links, read from the document at `base` ("" as the answers of
+// earlier scripts: the window's address then stands for it).
+PageLinkAnswer pageOf(const QList<PageLink>& links, const QString& pathname = kPath, const QString& base = {})
+{
+    PageLinkAnswer page;
+    page.valid = true;
+    page.html = true;
+    page.pathname = pathname;
+    page.base = base;
+    page.links = links;
+    return page;
+}
+
+QList<LinkEntry> tourEntries(const QList<PageLink>& links, const QString& pageAddress)
+{
+    return LinkCollection::TourEntries(pageOf(links), pageAddress);
+}
+
+QList<LinkEntry> openAllEntries(const QList<PageLink>& links, const QString& pageAddress)
+{
+    return LinkCollection::OpenAllEntries(pageOf(links), pageAddress);
+}
+
 QStringList urls(const QList<LinkEntry>& entries)
 {
     QStringList list;
@@ -41,11 +64,13 @@ TEST(LinkCollectionTest, LinksToScriptMailAndLocalFilesAreNoEntriesAndAPlaceInAP
         anchor("http://h/d/page.html#part", "part"),
         anchor("http://h/a.htm", "A again"),
     };
-    const QList<LinkEntry> entries = LinkCollection::TourEntries(links, kPage, kPath);
+    const QList<LinkEntry> entries = tourEntries(links, kPage);
     EXPECT_EQ(entries,
               (QList<LinkEntry>{
                   {"http://h/a.htm", "A"}, {"http://h/d/page.html", "part"}, {"http://h/a.htm", "A again"}}));
-    EXPECT_EQ(LinkCollection::OpenAllEntries(links, kPage, kPath), entries);
+    EXPECT_EQ(openAllEntries(links, kPage), entries);
+    // The same rules on a page of this machine.
+    EXPECT_EQ(tourEntries(links, "file:///d/p.htm"), entries);
 }
 
 // The program opens the entries itself, where the engine's own pages would open: from a served
@@ -65,30 +90,71 @@ TEST(LinkCollectionTest, AServedPageGivesOnlyEntriesAWebPageMayLinkTo)
         frame("chrome://kill"),
         frame("sub/f.htm"),
     };
-    const QStringList web = {"view-source:http://h/v.htm", "ftp://o/x", "sub/f.htm"};
-    EXPECT_EQ(urls(LinkCollection::TourEntries(links, kPage, kPath)), web);
-    EXPECT_EQ(urls(LinkCollection::OpenAllEntries(links, kPage, kPath)), web);
+    const QStringList web = {"view-source:http://h/v.htm", "ftp://o/x", "http://h/d/sub/f.htm"};
+    EXPECT_EQ(urls(tourEntries(links, kPage)), web);
+    EXPECT_EQ(urls(openAllEntries(links, kPage)), web);
     // A page of this machine is no web document: its links stay as they are.
-    EXPECT_EQ(LinkCollection::TourEntries(links, "file:///d/p.htm", kPath).size(), links.size());
+    EXPECT_EQ(tourEntries(links, "file:///d/p.htm").size(), links.size());
 }
 
-TEST(LinkCollectionTest, FrameSourcesAreCompletedAgainstThePageAndAnEmptyOneIsNoEntry)
+TEST(LinkCollectionTest, FrameSourcesOfALocalPageAreCompletedAgainstItAndAnEmptyOneIsNoEntry)
 {
+    const QString page = "file:///d/p.htm";
     const QList<PageLink> frames = {
         frame("./f.htm"), frame("f.htm"),          frame("../f.htm"),  frame("/f.htm"),
         frame(""),        frame("javascript:x()"), frame("sub/f.htm"), frame("http://o/f.htm")};
-    const QStringList expected = {"http://h/d/f.htm", "http://h/d/f.htm", "http://h/d/../f.htm",
-                                  "http://h/f.htm",   "sub/f.htm",        "http://o/f.htm"};
-    const QList<LinkEntry> tour = LinkCollection::TourEntries(frames, kPage, kPath);
+    const QStringList expected = {"file:///d/f.htm", "file:///d/f.htm", "file:///d/../f.htm",
+                                  "/f.htm",          "sub/f.htm",       "http://o/f.htm"};
+    const QList<LinkEntry> tour = tourEntries(frames, page);
     EXPECT_EQ(urls(tour), expected);
-    EXPECT_EQ(urls(LinkCollection::OpenAllEntries(frames, kPage, kPath)), expected);
-    EXPECT_EQ(tour.first().title, "http://h/d/f.htm") << "a frame is titled with its address";
-    // On a local page "/x" stays as written.
-    EXPECT_EQ(urls(LinkCollection::TourEntries({frame("/f.htm")}, "file:///d/p.htm", "/d/p.htm")),
-              QStringList{"/f.htm"});
+    EXPECT_EQ(urls(openAllEntries(frames, page)), expected);
+    EXPECT_EQ(tour.first().title, "file:///d/f.htm") << "a frame is titled with its address";
 }
 
-TEST(LinkCollectionTest, RelativeLinksWaitForTheVisitOnATourAndGoBehindThePageBaseWhenOpened)
+// A served page's addresses are opened by the program, in windows that stand elsewhere (a media
+// window's page lies in the data folder): each is resolved against the document it was read
+// from, as the engine resolves it, and is then an absolute web address or no entry.
+TEST(LinkCollectionTest, AServedPagesAddressesAreResolvedAgainstItsDocument)
+{
+    const QString page = "http://127.0.0.1:8000/d/frames.html";
+    struct Case
+    {
+        PageLink link;
+        QString base; // the document's base, "" for the window's address
+        QString entry;
+    };
+    const Case cases[] = {
+        {frame("x/../../../../canary.mp3"), "", "http://127.0.0.1:8000/canary.mp3"},
+        {frame("x/../../../../canary.mp3"), page, "http://127.0.0.1:8000/canary.mp3"},
+        {frame("./f.htm"), "", "http://127.0.0.1:8000/d/f.htm"},
+        {frame("../f.htm#top"), "", "http://127.0.0.1:8000/f.htm"},
+        {frame("/f.htm"), "", "http://127.0.0.1:8000/f.htm"},
+        {frame("..\\..\\f.htm"), "", "http://127.0.0.1:8000/f.htm"},
+        {frame("//o/f.htm"), "", "http://o/f.htm"},
+        {frame("f.htm"), "http://127.0.0.1:8000/other/", "http://127.0.0.1:8000/other/f.htm"},
+        {anchor("x.htm", "t"), "", "http://127.0.0.1:8000/d/x.htm"},
+        {anchor("/x.htm", "t"), "", "http://127.0.0.1:8000/x.htm"},
+        // What resolves to no web address is no entry.
+        {frame("f.htm"), "file:///home/u/", ""},
+        {frame("qrc:/vantrel/pagescripts/zoom.js"), "", ""},
+        {frame("view-source:file:///etc/passwd"), "", ""},
+        {frame("file:canary.mp3"), "", ""},
+        {anchor("~/canary.mp3", "t", "file:"), "", ""},
+    };
+    for (const Case& c : cases) {
+        const PageLinkAnswer answer = pageOf({c.link}, "/d/frames.html", c.base);
+        const QStringList expected = c.entry.isEmpty() ? QStringList() : QStringList{c.entry};
+        EXPECT_EQ(urls(LinkCollection::TourEntries(answer, page)), expected) << qPrintable(c.link.address);
+        EXPECT_EQ(urls(LinkCollection::OpenAllEntries(answer, page)), expected) << qPrintable(c.link.address);
+    }
+    // A page of this machine framing a served document: the document's base decides.
+    EXPECT_EQ(urls(LinkCollection::TourEntries(
+                  pageOf({frame("x/../../../../canary.mp3")}, "/d/frames.html", "http://127.0.0.1:8000/d/"),
+                  "file:///d/frames.html")),
+              QStringList{"http://127.0.0.1:8000/canary.mp3"});
+}
+
+TEST(LinkCollectionTest, RelativeLinksOfALocalPageWaitForTheVisitOnATourAndGoBehindItsBaseWhenOpened)
 {
     struct Case
     {
@@ -98,18 +164,19 @@ TEST(LinkCollectionTest, RelativeLinksWaitForTheVisitOnATourAndGoBehindThePageBa
         QString openAll;
     };
     const Case cases[] = {
-        {kPage, "x.htm", "x.htm", "http://h/d/x.htm"},
-        {kPage, "/x.htm", "http://h/x.htm", "http://h/x.htm"},
+        {"file:///d/p.htm", "x.htm", "x.htm", "file:///d/x.htm"},
+        {"file:///d/p.htm", "/x.htm", "file:///x.htm", "file:///x.htm"},
+        {"file:///d/p.htm", "ftp://o/x", "ftp://o/x", "ftp://o/x"},
+        // A served page's are resolved at once, the same for both.
+        {kPage, "x.htm", "http://h/d/x.htm", "http://h/d/x.htm"},
         {"http://h:8080/d/p.htm?q=1/2", "/x.htm", "http://h:8080/x.htm", "http://h:8080/x.htm"},
-        {kPage, "ftp://o/x", "ftp://o/x", "ftp://o/x"},
         // A page without a site has nothing to put before "/x": no entry.
         {"about:blank", "/x.htm", "", ""},
     };
     for (const Case& c : cases) {
         const QList<PageLink> links = {anchor(c.href, "t")};
-        EXPECT_EQ(urls(LinkCollection::TourEntries(links, c.page, kPath)).value(0), c.tour)
-            << qPrintable(c.page + " " + c.href);
-        EXPECT_EQ(urls(LinkCollection::OpenAllEntries(links, c.page, kPath)).value(0), c.openAll)
+        EXPECT_EQ(urls(tourEntries(links, c.page)).value(0), c.tour) << qPrintable(c.page + " " + c.href);
+        EXPECT_EQ(urls(openAllEntries(links, c.page)).value(0), c.openAll)
             << qPrintable(c.page + " " + c.href);
     }
 }
@@ -146,6 +213,7 @@ TEST(LinkCollectionTest, TheScriptAnswerIsReadInOrder)
         {"denied", false},
         {"location", kPage},
         {"pathname", kPath},
+        {"base", "http://h/b/"},
         {"elements", QVariantList{QVariantList{"A", "http://h/a", "A", "http:"},
                                   QVariantList{"FRAME", "f.htm", "", ""}, QVariantList{"A", "broken"}}},
     };
@@ -156,6 +224,7 @@ TEST(LinkCollectionTest, TheScriptAnswerIsReadInOrder)
     EXPECT_FALSE(read.denied);
     EXPECT_EQ(read.location, kPage);
     EXPECT_EQ(read.pathname, kPath);
+    EXPECT_EQ(read.base, "http://h/b/");
     ASSERT_EQ(read.links.size(), 2);
     EXPECT_FALSE(read.links[0].isFrame);
     EXPECT_EQ(read.links[0].protocol, "http:");

@@ -63,6 +63,9 @@ public:
     // The page's title; for a document without a title, its address without the scheme; for
     // the engine's page about an address that could not be loaded, that address.
     virtual QString LocationName() const = 0;
+    // True while the engine shows its own page about the last load, which failed or was
+    // refused (LocationURL is then the address that was not shown).
+    virtual bool ShowsErrorPage() const = 0;
     // True: the page's script errors are not reported and what it asks of the user's devices
     // and desktop (camera, microphone, location, notifications, screen) is refused without a
     // question. Its own dialog boxes (alert, confirm, prompt, "leave this page?") still show.

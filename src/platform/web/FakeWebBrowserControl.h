@@ -31,6 +31,7 @@ public:
     bool Busy() const override { return busy; }
     QString LocationURL() const override { return locationUrl; }
     QString LocationName() const override { return locationName; }
+    bool ShowsErrorPage() const override { return showsErrorPage; }
     bool Silent() const override { return silent; }
     void setSilent(bool value) override { silent = value; }
 
@@ -75,6 +76,7 @@ public:
     bool busy = false;
     QString locationUrl;
     QString locationName;
+    bool showsErrorPage = false;
     bool silent = false;
     bool printSucceeds = true;
     bool saveSucceeds = true;

@@ -37,6 +37,7 @@ public:
     bool Busy() const override;
     QString LocationURL() const override;
     QString LocationName() const override;
+    bool ShowsErrorPage() const override { return m_showsErrorPage; }
     bool Silent() const override { return m_silent; }
     void setSilent(bool silent) override { m_silent = silent; }
     void StartEngine() override;

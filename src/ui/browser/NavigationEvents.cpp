@@ -93,11 +93,11 @@ void NavigationEvents::BeforeNavigate2(const QString& url, bool isMainFrame, boo
             w.bIsXmlFeed = false;
             w.sXmlFeedUrl.clear();
         }
-        ProceedToPage(url, decision.action == Action::ShowMedia, cancel);
+        ProceedToPage(url, decision.action == Action::ShowMedia);
     });
 }
 
-void NavigationEvents::ProceedToPage(const QString& url, bool isMediaUrl, bool& cancel)
+void NavigationEvents::ProceedToPage(const QString& url, bool isMediaUrl)
 {
     frmBrowser& w = m_window;
     w.sMimeType.clear();
@@ -115,10 +115,10 @@ void NavigationEvents::ProceedToPage(const QString& url, bool isMediaUrl, bool& 
     }
     // On the way to the window's own media page the flag stays set, although the page shown
     // until then is another one.
+    // The session entry waits for the page: the engine may still refuse this load (a page's
+    // link to the program's files), and the entry names only what the window shows.
     if (w.Snapshot.valid && w.Snapshot.isHtml())
         w.bIsVideoWindow = (w.IsPlayerWindow() || w.IsTempWmp(url)) && toExistingFile;
-    if (!cancel)
-        w.AddSessionItem(w.sFormCaption, url, w.bIsXmlFeed, w.bIsPopup);
 }
 
 void NavigationEvents::ShowMediaPage(const QString& url)

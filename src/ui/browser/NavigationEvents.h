@@ -25,7 +25,7 @@ private:
     void DownloadComplete();
     void CommandStateChange(int command, bool enable);
 
-    void ProceedToPage(const QString& url, bool isMediaUrl, bool& cancel);
+    void ProceedToPage(const QString& url, bool isMediaUrl);
     void ShowMediaPage(const QString& url);
     // A page without a title is recorded under the address of an about: page or the
     // control's location name.

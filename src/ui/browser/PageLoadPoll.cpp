@@ -1,5 +1,6 @@
 #include "ui/browser/PageLoadPoll.h"
 
+#include "app/AddressChecks.h"
 #include "app/BrowserClassifiers.h"
 #include "app/ErrorLog.h"
 #include "app/StartupTrace.h"
@@ -255,7 +256,7 @@ void PageLoadPoll::LoadFinished()
                 services.feeds().CollectXmlFeed(w, w.sXmlFeedUrl);
                 services.history().AddToHistory(w.sXmlFeedUrl, w.sXmlFeedUrl, w.CMDToolbar->isVisibleTo(&w),
                                                 w.CMDAdressbar->isVisibleTo(&w), w.bIsXmlFeed);
-            } else if (!(w.IsPlayerWindow() && w.PlaysTempPlaylist())) {
+            } else if (!(w.IsPlayerWindow() && w.PlaysTempPlaylist()) && NamesAShownPage(sessionUrl)) {
                 // The window's own playlist goes with it: the next start could not reopen it.
                 w.AddSessionItem(w.sFormCaption, sessionUrl, false, w.bIsPopup);
             }
@@ -286,6 +287,15 @@ void PageLoadPoll::LoadFinished()
     }
     AppInit::StartupTrace::Finish("page load finished, session file written");
     m_host.PageLoadEnded();
+}
+
+bool PageLoadPoll::NamesAShownPage(const QString& sessionUrl) const
+{
+    // A window that has shown nothing (its first load was refused) keeps no entry rather than
+    // an empty one. On the engine's error page only a web address the window could not reach
+    // is kept, for the next start to try again; one the engine refused to load (a served
+    // page's link or refresh to the program's files) leaves the entry as it was.
+    return !sessionUrl.isEmpty() && (!m_control.ShowsErrorPage() || AppInit::IsWebLinkAddress(sessionUrl));
 }
 
 void PageLoadPoll::SetZoomFactor(int nZ)

@@ -49,6 +49,8 @@ public:
 private:
     void BusyTick();
     void LoadFinished();
+    // Whether the page's address for the session names a page the window shows.
+    bool NamesAShownPage(const QString& sessionUrl) const;
     void DocumentComplete();
     bool Active() const;
 

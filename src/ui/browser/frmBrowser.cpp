@@ -48,6 +48,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -395,11 +396,15 @@ void frmBrowser::Navigate(const QString& sUrl)
             // writes is captioned by its writer, not by the end of its blank page's load.
             if (BrowserClassifiers::IsAboutAddress(url) && !bWrittenPageWindow)
                 InitTimer();
+            const bool firstAddress = !QFile::exists(SessionFilePath());
             // Shell namespace items have no place to go on this system.
             if (!(AppInit::IsShellNamespacePath(url) && AppInit::IsWinXPOrLater()))
                 brwWebBrowser->Navigate(url);
-            // The engine starts the load while the window's session file is written.
-            AddSessionItem(caption, url, false, bIsPopup);
+            // A window on its way to its first page (a new one, a restored one) is in the
+            // session from the start, so that no window is lost when the program ends during
+            // that load; a window that shows a page keeps it there until the next one shows.
+            if (firstAddress)
+                AddSessionItem(caption, url, false, bIsPopup);
         },
         [&]() -> QString { return ", sUrl = " + url; });
 }

@@ -87,7 +87,7 @@ void LinkTour::PrepareDocumentTour(const PageLinkAnswer& page)
     if (!page.html)
         return;
     TakeOverFeed();
-    SetEntries(LinkCollection::TourEntries(page.links, m_window.LocationURL(), page.pathname));
+    SetEntries(LinkCollection::TourEntries(page, m_window.LocationURL()));
     ShowRoundtripList();
 }
 
@@ -106,7 +106,7 @@ void LinkTour::PrepareFrameTour(const PageLinkAnswer& page)
     }
     if (!page.html)
         return;
-    SetEntries(LinkCollection::TourEntries(page.links, m_window.LocationURL(), page.pathname));
+    SetEntries(LinkCollection::TourEntries(page, m_window.LocationURL()));
     ShowRoundtripList();
 }
 

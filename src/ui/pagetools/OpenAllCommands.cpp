@@ -82,7 +82,7 @@ void OpenAllCommands::ChooseAndOpenLinks(MainWindow& mainWindow, const PageLinkA
     if (!page.html)
         return;
     BookmarkCollection UrlCollection;
-    for (const LinkEntry& entry : LinkCollection::OpenAllEntries(page.links, pageAddress, page.pathname)) {
+    for (const LinkEntry& entry : LinkCollection::OpenAllEntries(page, pageAddress)) {
         Bookmark bookmark;
         bookmark.URL = entry.url;
         bookmark.Titel = entry.title;

@@ -188,8 +188,7 @@ TEST_F(BrowserLoadEventsTest, FeedPageLinksWaitForTheSettingTypedAddressesPassOn
     window->bIsPopup = true;
     EXPECT_FALSE(control().raiseBeforeNavigate2("http://127.0.0.1/item"));
     EXPECT_TRUE(window->bIsXmlFeed);
-    EXPECT_EQ(sessionFile(), "[InternetShortcut]\r\nURL=http://127.0.0.1/item\r\nTitle=Opening page...\r\n"
-                             "IsRSS=1\r\nIsPopup=1\r\n");
+    EXPECT_FALSE(QFile::exists(window->SessionFilePath())); // the entry waits for the page
     EXPECT_EQ(window->sNavigateUrl, "http://127.0.0.1/item");
     EXPECT_EQ(window->sFormCaption, "Opening page...");
 }
@@ -365,6 +364,38 @@ TEST_F(BrowserLoadEventsTest, AFinishedPageGetsItsCaptionAndRewritesTheSessionFi
     EXPECT_EQ(host.log, QStringList({"check page navigation", "anim icon 200", "anim tip ", "pane hidden",
                                      "check page navigation", "pane hidden", "anim hidden",
                                      "return focus to tool panel"}));
+}
+
+// The session entry names what the window shows: a navigation the engine may still refuse
+// writes nothing, a load the engine refused (a served page's link to the program's files) leaves
+// the entry as it was, and a window that has shown nothing keeps none, rather than an empty
+// address the next start would call damaged.
+TEST_F(BrowserLoadEventsTest, OnlyAShownPageReachesTheSessionEntry)
+{
+    EXPECT_FALSE(control().raiseBeforeNavigate2("qrc:/vantrel/pagescripts/zoom.js"));
+    EXPECT_FALSE(QFile::exists(window->SessionFilePath()));
+    finishLoad("", "", PageSnapshot{});
+    EXPECT_TRUE(window->bPageDone);
+    EXPECT_FALSE(QFile::exists(window->SessionFilePath()));
+
+    EXPECT_FALSE(control().raiseBeforeNavigate2("http://127.0.0.1/a"));
+    finishLoad("http://127.0.0.1/a", "Page A", snapshotOf("text/html", "Page A"));
+    const QString shown =
+        "[InternetShortcut]\r\nURL=http://127.0.0.1/a\r\nTitle=Page A\r\nIsRSS=0\r\nIsPopup=0\r\n";
+    EXPECT_EQ(sessionFile(), shown);
+
+    const QString refused = "qrc:/vantrel/pagescripts/zoom.js";
+    EXPECT_FALSE(control().raiseBeforeNavigate2(refused));
+    EXPECT_EQ(sessionFile(), shown);
+    control().showsErrorPage = true;
+    finishLoad(refused, refused, snapshotOf("text/html", "error"));
+    EXPECT_TRUE(window->bPageDone);
+    EXPECT_EQ(sessionFile(), shown);
+
+    // A web address the window could not reach is kept, for the next start to try again.
+    EXPECT_FALSE(control().raiseBeforeNavigate2("http://127.0.0.1:1/down"));
+    finishLoad("http://127.0.0.1:1/down", "http://127.0.0.1:1/down", snapshotOf("text/html", "error"));
+    EXPECT_TRUE(sessionFile().contains("URL=http://127.0.0.1:1/down\r\n")) << sessionFile().toStdString();
 }
 
 TEST_F(BrowserLoadEventsTest, CaptionsFallBackToTheLocation)

@@ -196,6 +196,51 @@ TEST_F(BrowserNavigationWebTest, APdfKeepsItsAddressInTheSession)
     EXPECT_EQ(window->sMimeType, "Adobe Acrobat Document");
 }
 
+// A window's session entry names what it shows: a load the engine refuses (a served page's
+// link or meta refresh to the program's built-in files) leaves the entry as it was.
+TEST_F(BrowserNavigationWebTest, ARefusedLoadLeavesTheSessionEntryAsItWas)
+{
+    const QString builtIn = "qrc:/vantrel/pagescripts/zoom.js";
+    server.setPage("/links", LocalPageServer::titledPage(
+                                 "Links", QString("<a id='own' href='" + builtIn + "'>own</a>").toUtf8()));
+    server.setPage("/refresh",
+                   "<html><head><title>Refresh</title><meta http-equiv='refresh' content='0;url=" +
+                       builtIn.toUtf8() + "'></head><body>x</body></html>");
+    // The window has ended the load it was asked for, whatever it shows now.
+    const auto finished = [](frmBrowser* window) {
+        return waitFor([&] {
+            return window->bPageDone && !window->timTimer.isActive() &&
+                   window->sFormCaption != QLatin1String("Opening page...");
+        });
+    };
+    const auto entryOf = [](frmBrowser* window) {
+        return QString::fromLatin1(readAll(window->SessionFilePath()));
+    };
+    const auto shows = [&](const QString& path, const QString& title) -> QString {
+        return "[InternetShortcut]\r\nURL=" + server.url(path) + "\r\nTitle=" + title +
+               "\r\nIsRSS=0\r\nIsPopup=0\r\n";
+    };
+
+    frmBrowser* window = open(server.url("/links"));
+    ASSERT_TRUE(loaded(window, server.url("/links")));
+    ASSERT_EQ(entryOf(window), shows("/links", "Links"));
+    QStringList* asked = recordNavigations(window);
+    window->bPageDone = false;
+    clickInPage(window, "#own");
+    ASSERT_TRUE(waitFor([&] { return asked->contains(builtIn); }));
+    ASSERT_TRUE(finished(window));
+    EXPECT_EQ(entryOf(window), shows("/links", "Links"));
+
+    // The engine shows its page about the refused address. The window's first address is in the
+    // session from the start (its caption may not have come yet); the refresh changes nothing.
+    frmBrowser* refreshed = open(server.url("/refresh"));
+    ASSERT_TRUE(waitFor([&] { return refreshed->LocationURL() == builtIn; }));
+    ASSERT_TRUE(finished(refreshed));
+    EXPECT_TRUE(entryOf(refreshed).contains("URL=" + server.url("/refresh") + "\r\n"))
+        << entryOf(refreshed).toStdString();
+    EXPECT_FALSE(entryOf(refreshed).contains("qrc:"));
+}
+
 // A sound opened directly names itself nothing; the engine shows it in a document of its
 // own, which the window must not confuse with the page before.
 TEST_F(BrowserNavigationWebTest, ASoundOpenedDirectlyGetsItsOwnCaption)

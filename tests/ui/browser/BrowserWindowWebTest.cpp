@@ -35,7 +35,10 @@ TEST_F(BrowserWindowWebTest, APageLoadsItsTitleReachesTheTabAndHistoryWorks)
     // (seen with this engine under load); the steps below each start from a finished page.
     ASSERT_TRUE(waitFor([&] { return !window->brwWebBrowser->Busy(); }));
     EXPECT_TRUE(waitFor([&] { return window->txtAdresstext->currentText() == server.url("/one"); }));
-    EXPECT_TRUE(readAll(window->SessionFilePath()).contains(("URL=" + server.url("/one")).toLatin1()));
+    // The session entry follows once the page's load-finished work is done.
+    EXPECT_TRUE(waitFor([&] {
+        return readAll(window->SessionFilePath()).contains(("URL=" + server.url("/one")).toLatin1());
+    }));
 
     // The address box follows each finished navigation, the tab each title.
     auto shows = [&](const char* path, const char* title) {

@@ -29,16 +29,20 @@
 
 using frmBrowserTest = BrowserWindowFixture;
 
-TEST_F(frmBrowserTest, NavigatingToNothingGoesToTheStartingAddressAndWritesTheSessionFile)
+TEST_F(frmBrowserTest, NavigatingToNothingGoesToTheStartingAddressAndOnlyTheFirstIsInTheSessionAtOnce)
 {
     window->StartingAddress = "http://127.0.0.1/start";
     window->SetFormCaption("Start");
     window->bIsPopup = true;
     window->Navigate("");
     EXPECT_EQ(control().calls, QStringList({"Navigate http://127.0.0.1/start"}));
-    EXPECT_EQ(readAll(window->SessionFilePath()),
-              "[InternetShortcut]\r\nURL=http://127.0.0.1/start\r\nTitle=Start\r\nIsRSS=0\r\nIsPopup=1\r\n");
+    const QByteArray first =
+        "[InternetShortcut]\r\nURL=http://127.0.0.1/start\r\nTitle=Start\r\nIsRSS=0\r\nIsPopup=1\r\n";
+    EXPECT_EQ(readAll(window->SessionFilePath()), first);
     EXPECT_TRUE(QFileInfo(window->SessionFilePath()).fileName().endsWith(".url"));
+    // The window has an entry: the next address waits until the window shows it.
+    window->Navigate("http://127.0.0.1/next");
+    EXPECT_EQ(readAll(window->SessionFilePath()), first);
 }
 
 TEST_F(frmBrowserTest, NavigatingToAnAboutPageStartsThePollThatEndsItsLoad)
@@ -146,7 +150,7 @@ TEST_F(frmBrowserTest, ReachedAddressesFillTheListAndTheTooltips)
     EXPECT_EQ(window->AddressList().last(), "http://c.test/song.mp3");
 }
 
-TEST_F(frmBrowserTest, TitlesReachTheMainWindowAndNavigationsRewriteTheSessionFile)
+TEST_F(frmBrowserTest, TitlesReachTheMainWindowAndANavigationCaptionsTheWindow)
 {
     Q_EMIT control().TitleChange(QString::fromUtf8("Ünïcode ☃"));
     EXPECT_EQ(host.titles, QStringList({QString::fromUtf8("Ünïcode ☃")}));
@@ -154,11 +158,10 @@ TEST_F(frmBrowserTest, TitlesReachTheMainWindowAndNavigationsRewriteTheSessionFi
 
     window->SetFormCaption("Caption");
     EXPECT_FALSE(control().raiseBeforeNavigate2("http://127.0.0.1/next"));
-    // The navigation's own caption is the one the session entry gets until the page has loaded.
-    EXPECT_TRUE(readAll(window->SessionFilePath())
-                    .contains("URL=http://127.0.0.1/next\r\nTitle=Opening page...\r\n"));
+    EXPECT_EQ(window->sFormCaption, "Opening page...");
     control().raiseBeforeNavigate2("http://127.0.0.1/frame", false);
-    EXPECT_TRUE(readAll(window->SessionFilePath()).contains("URL=http://127.0.0.1/next\r\n")); // frames: no
+    // The entry waits for the page: the poll writes it once the window shows it.
+    EXPECT_FALSE(QFile::exists(window->SessionFilePath()));
 }
 
 TEST_F(frmBrowserTest, HomeIsAPageOrAFeed)

@@ -177,12 +177,14 @@ TEST_F(LinkTourTest, APageThatNeverFinishesHoldsTheTourThirtySeconds)
     EXPECT_EQ(navigations(), QStringList{"http://h/b.htm"});
 }
 
+// A served page's entries are absolute (LinkCollection resolves them); a local page's may not be.
 TEST_F(LinkTourTest, RelativeEntriesGoBehindTheStartFolderAndNeverBehindAnEarlierTours)
 {
+    fakeControl(window).locationUrl = "file:///d/p.htm";
     answerChecklist();
     tour->PrepareDocumentTour(htmlAnswer({link("x.htm"), link("   ")}));
     tour->timRoundtrip_Timer();
-    EXPECT_EQ(navigations(), QStringList{"http://h/d/x.htm"});
+    EXPECT_EQ(navigations(), QStringList{"file:///d/x.htm"});
     pageLoaded();
     tour->timRoundtrip_Timer();
     EXPECT_TRUE(navigations().isEmpty());

@@ -3,6 +3,7 @@
 #include "bookmarks/Bookmark.h"
 #include "bookmarks/exchange/frmBookmList.h"
 #include "ui/browser/BrowserCommandIds.h"
+#include "ui/browser/PageLoadPoll.h"
 #include "ui/mainwindow/BrowserRegistry.h"
 #include "ui/services/MainWindow.h"
 #include "ui/services/PageTools.h"
@@ -237,6 +238,39 @@ TEST_F(LinkTourWebTest, AFolderTourWaitsForItsFirstFeedToBeWrittenBeforeItStepsO
               QStringList({"/first.xml", "/page.htm"}));
     // The end shows the first feed again (its answer may come from the engine's cache).
     EXPECT_TRUE(waitFor([&] { return window->sFormCaption == "First" && window->bIsXmlFeed; }));
+}
+
+// A served frameset's addresses are the program's to open, in windows that stand elsewhere (a
+// media window's page lies in the data folder): every collector resolves them against the page
+// as the engine does, so none climbs out of the site nor is read against another folder.
+TEST_F(LinkTourWebTest, EveryCollectorResolvesAServedFramesetsAddressesAgainstIt)
+{
+    server.setPage("/d/frames.htm",
+                   "<html><head><title>Frames</title>"
+                   "<link rel='alternate' type='application/rss+xml' href='x/../../../../feed.xml'>"
+                   "<link rel='icon' href='x/../../../../icon.ico'></head>"
+                   "<frameset cols='50%,50%'><frame src='x/../../../../canary.mp3'>"
+                   "<frame src='qrc:/vantrel/pagescripts/zoom.js'></frameset></html>");
+    frmBrowser* window = openLoaded("/d/frames.htm");
+    ASSERT_TRUE(window);
+    const QString resolved = server.url("/canary.mp3");
+
+    QStringList toOpen;
+    answerChecklist(toOpen, {0});
+    window->CommandBars_Execute(BrowserCommand::OpenAllLinks);
+    ASSERT_TRUE(waitFor([&] { return !toOpen.isEmpty(); }));
+    EXPECT_EQ(toOpen, QStringList({resolved + '|' + resolved}));
+
+    QStringList toVisit;
+    answerChecklist(toVisit, {0});
+    window->CommandBars_Execute(BrowserCommand::VisitAllLinks);
+    ASSERT_TRUE(waitFor([&] { return !toVisit.isEmpty(); }));
+    EXPECT_EQ(toVisit, QStringList({resolved + '|' + resolved}));
+
+    EXPECT_EQ(window->FeedList().value(1).second, server.url("/feed.xml"));
+    EXPECT_EQ(window->LoadPoll().sIconLinkUrl, server.url("/icon.ico"));
+    settle();
+    EXPECT_EQ(form->Registry().Browser.Count(), 1) << "nothing checked, nothing opened";
 }
 
 TEST_F(LinkTourWebTest, OpenAllOpensTheCheckedLinksBehindThePage)

@@ -8,6 +8,7 @@
 #include "WebBrowserPage.h"
 #include "WebCookies.h"
 #include "WebPageQuestions.h"
+#include "WebReach.h"
 
 #include <QAction>
 #include <QDir>
@@ -365,12 +366,29 @@ QWebEnginePage* WebBrowserControl::page() const
 bool WebBrowserControl::acceptNavigation(const QUrl& url, QWebEnginePage::NavigationType type,
                                          bool isMainFrame)
 {
+    const bool accepted = decideNavigation(url, type, isMainFrame);
+    if (accepted && isMainFrame)
+        m_mainFrameAddress = url;
+    return accepted;
+}
+
+bool WebBrowserControl::decideNavigation(const QUrl& url, QWebEnginePage::NavigationType type,
+                                         bool isMainFrame)
+{
     // The program's own write is no navigation of the page's.
     if (isMainFrame && isWrittenPage(url) && type == QWebEnginePage::NavigationTypeTyped) {
         followOwnPage(url);
         return true;
     }
-    // A reload and a server redirect continue a navigation that was already let through.
+    // A redirect (the server's, or the page's script while it loads) leaves the web for none of
+    // the program's pages and files nor a local file, however the navigation began; the frames'
+    // loads of them are refused by the profile's guards.
+    if (type == QWebEnginePage::NavigationTypeRedirect && isMainFrame &&
+        !WebReach::MayRedirect(m_mainFrameAddress, url)) {
+        Q_EMIT RedirectRefused(url.toString());
+        return false;
+    }
+    // A reload and a redirect continue a navigation that was already let through.
     if (type == QWebEnginePage::NavigationTypeReload || type == QWebEnginePage::NavigationTypeRedirect)
         return true;
     bool cancel = false;

@@ -2,11 +2,13 @@
 #include "TempHome.h"
 #include "TestFiles.h"
 #include "WaitFor.h"
+#include "platform/web/BuiltInFilesGuard.h"
 #include "platform/web/GeneratedPageScheme.h"
 #include "platform/web/GeneratedPageStore.h"
 #include "platform/web/WebBrowserControl.h"
 #include "platform/web/WebControlFactory.h"
 #include "platform/web/WebProfileFactory.h"
+#include "platform/web/WebReach.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -80,6 +82,69 @@ TEST(GeneratedPageStore, AWrittenPageIsFoundUnderItsOwnAddressUntilRemoved)
     elsewhere.setHost("misc");
     EXPECT_FALSE(GeneratedPageStore::Find(elsewhere));
     GeneratedPageStore::Remove(second);
+}
+
+// Whom a load is for decides whether it reaches a built-in file: the top-level page it loads into
+// and the document that asks, or the program itself; an empty initiator alone lets nothing in,
+// as the engine gives one also for a frame without an origin of its own.
+TEST(BuiltInFilesGuard, ABuiltInFileLoadsOnlyForTheProgramOrItsOwnFiles)
+{
+    const QUrl file("qrc:/vantrel/icons/100.png");
+    const QUrl web("http://127.0.0.1/page.html");
+    const QUrl webOrigin("http://127.0.0.1/");
+    const QUrl builtIn("qrc:/vantrel/pages/probe/page.html");
+    struct Case
+    {
+        const char* what;
+        BuiltInFilesGuard::Request request;
+        bool mayLoad;
+    };
+    const Case cases[] = {
+        {"the user's own address", {file, file, {}, true, true}, true},
+        {"a part of a built-in page", {file, builtIn, QUrl("qrc:"), false, false}, true},
+        {"a frame without an origin in a built-in page", {file, builtIn, {}, false, false}, true},
+        {"a web page's picture or script", {file, web, webOrigin, false, false}, false},
+        {"a web page's link or form", {file, file, webOrigin, true, false}, false},
+        {"a sandboxed or data: frame's picture or script", {file, web, {}, false, false}, false},
+        {"a redirect of the user's web address", {file, web, {}, true, true}, false},
+        {"a sandboxed frame sending the page there", {file, web, {}, true, false}, false},
+        {"a sandboxed frame's new window", {file, file, {}, true, false}, false},
+        {"a web page's frame asking a built-in page", {file, builtIn, webOrigin, false, false}, false},
+        {"anything else", {web, web, {}, false, false}, true},
+        {"anything else from a sandboxed frame",
+         {QUrl("vantrel://misc/lo.gif"), web, {}, false, false},
+         true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(BuiltInFilesGuard::MayLoad(c.request), c.mayLoad) << c.what;
+}
+
+// A server decides a redirect, not the user: from the web it never lands on a page or file of
+// the program, nor on a local file.
+TEST(WebReach, ARedirectFromTheWebStaysOnTheWeb)
+{
+    const struct
+    {
+        const char* from;
+        const char* to;
+        bool may;
+    } cases[] = {
+        {"http://127.0.0.1/redir", "qrc:/vantrel/icons/100.png", false},
+        {"https://127.0.0.1/redir", "QRC:/vantrel/pagescripts/shared.js", false},
+        {"http://127.0.0.1/redir", "vantrel://misc/lo.gif", false},
+        {"http://127.0.0.1/redir", "VANTREL://written/x", false},
+        {"http://127.0.0.1/redir", "file:///etc/passwd", false},
+        {"http://127.0.0.1/redir", "file://127.0.0.1/share/x", false},
+        {"http://127.0.0.1/redir", "https://127.0.0.1/next", true},
+        {"http://127.0.0.1/redir", "http://other.example/", true},
+        // The program's own pages go where they go.
+        {"file:///tmp/Vantrel/TMP/1.htm", "file:///tmp/Vantrel/TMP/1.htm", true},
+        {"vantrel://written/x", "vantrel://written/y", true},
+        {"qrc:/x.html", "qrc:/y.html", true},
+        {"", "http://127.0.0.1/", true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(WebReach::MayRedirect(QUrl(c.from), QUrl(c.to)), c.may) << c.from << " -> " << c.to;
 }
 
 class GeneratedPagesTest : public ::testing::Test
@@ -263,12 +328,14 @@ TEST_F(GeneratedPagesTest, NeitherDoNetworkPagesReachTheSchemeNorItsPagesLocalFi
 }
 
 // The engine serves the program's built-in files under "qrc:"; a network page may neither show,
-// run, embed nor open one, while the program itself still reaches them.
+// run, embed nor open one, not from a frame without an origin of its own either, while the
+// program itself still reaches them.
 TEST_F(GeneratedPagesTest, NetworkPagesReachNoneOfTheProgramsBuiltInFiles)
 {
     const QString picture = "qrc:/vantrel/pages/probe/dot.svg";
-    const QString script = "qrc:/vantrel/pages/probe/page.js";
+    const QString script = "qrc:/vantrel/pagescripts/shared.js";
     ASSERT_TRUE(QFile::exists(":/vantrel/pages/probe/dot.svg"));
+    ASSERT_TRUE(QFile::exists(":/vantrel/pagescripts/shared.js"));
     server.setPage("/built-in.html", "<html><body>" + probe("picture", picture).toUtf8() +
                                          "<script id='script' src='" + script.toUtf8() +
                                          "' onload=\"this.dataset.state = 'loaded'\" "
@@ -282,9 +349,88 @@ TEST_F(GeneratedPagesTest, NetworkPagesReachNoneOfTheProgramsBuiltInFiles)
     settle();
     EXPECT_EQ(control->LocationURL(), server.url("/built-in.html"));
 
+    // A sandboxed frame and a data: frame have no origin of their own: they tell their parent,
+    // which notes it as the probes above do.
+    const QByteArray told =
+        "<p id='picture'></p><p id='script'></p><script>addEventListener('message', e => {"
+        "const [name, state] = e.data.split(':');"
+        "document.getElementById(name).dataset.state = state; });</script>";
+    const auto framed = [](const QString& name, const QString& element, const QString& src) -> QString {
+        return "<" + element + " src='" + src + "' onload=\"parent.postMessage('" + name +
+               ":loaded', '*')\" onerror=\"parent.postMessage('" + name + ":refused', '*')\"></" + element +
+               ">";
+    };
+    server.setPage("/inner.html",
+                   (framed("picture", "img", picture) + framed("script", "script", script)).toUtf8());
+    server.setPage("/sandboxed.html",
+                   "<html><body>" + told +
+                       "<iframe sandbox='allow-scripts' src='inner.html'></iframe></body></html>");
+    server.setPage("/data.html", "<html><body>" + told + "<iframe src=\"data:text/html," +
+                                     QUrl::toPercentEncoding(framed("picture", "img", picture) +
+                                                             framed("script", "script", script)) +
+                                     "\"></iframe></body></html>");
+    for (const char* page : {"/sandboxed.html", "/data.html"}) {
+        ASSERT_TRUE(load(server.url(page)));
+        for (const char* name : {"picture", "script"})
+            EXPECT_EQ(stateOf(QString("document.getElementById('") + name + "')"), "refused")
+                << page << " " << name;
+    }
+
     // The program's own load of a built-in file goes on.
     ASSERT_TRUE(load(picture));
     EXPECT_TRUE(valueOf("document.querySelector('rect') !== null").toBool());
+}
+
+// A server decides a redirect, not the user: a navigation that is at a web address never lands
+// on a page or a built-in file of the program, nor on a local file, whether the program asked
+// for the address or a page sends itself on while it loads; the page before stays.
+TEST_F(GeneratedPagesTest, ARedirectFromTheWebReachesNoneOfTheProgramsPagesOrFilesNorALocalFile)
+{
+    GeneratedPageStore::ServeFolder("misc", QFileInfo(pictureFile("lo.png")).absolutePath());
+    const QString builtIn = "qrc:/vantrel/pages/probe/dot.svg";
+    const QString programPage = "vantrel://misc/lo.png";
+    const QString local = QUrl::fromLocalFile(pictureFile("local.png")).toString();
+    server.setPage("/before.html", LocalPageServer::titledPage("Before"));
+    server.setRedirect("/to-built-in", builtIn.toUtf8());
+    server.setRedirect("/to-program-page", programPage.toUtf8());
+    server.setRedirect("/to-local", local.toUtf8());
+    server.setPage("/sends-itself.html", "<html><body><iframe sandbox='allow-scripts allow-top-navigation' "
+                                         "srcdoc=\"<script>top.location = '" +
+                                             builtIn.toUtf8() + "'</script>\"></iframe></body></html>");
+    server.setPage("/redirected-parts.html", "<html><body>" + probe("picture", "/to-built-in").toUtf8() +
+                                                 probe("page", "/to-program-page").toUtf8() +
+                                                 probe("local", "/to-local").toUtf8() + "</body></html>");
+    QStringList refused;
+    QObject::connect(control.get(), &AbstractWebBrowserControl::RedirectRefused,
+                     [&](const QString& url) { refused << url; });
+    const QString before = server.url("/before.html");
+    ASSERT_TRUE(load(before));
+
+    for (const QString& target : {builtIn, programPage}) {
+        refused.clear();
+        QSignalSpy stays(control.get(), &AbstractWebBrowserControl::NavigateComplete2);
+        control->Navigate(server.url(target == builtIn ? "/to-built-in" : "/to-program-page"));
+        ASSERT_TRUE(waitFor([&] { return !stays.isEmpty(); })) << target.toStdString();
+        EXPECT_EQ(refused.join(' ').toStdString(), target.toStdString());
+        EXPECT_EQ(stays.last().at(0).toString().toStdString(), before.toStdString());
+        EXPECT_EQ(control->LocationURL().toStdString(), before.toStdString());
+        EXPECT_FALSE(control->Busy());
+    }
+
+    // The engine refuses a local file itself, and says so on its error page.
+    ASSERT_TRUE(load(server.url("/to-local")));
+    EXPECT_EQ(control->LocationURL(), server.url("/to-local"));
+    EXPECT_EQ(valueOf("document.contentType").toString(), "text/html");
+
+    refused.clear();
+    control->Navigate(server.url("/sends-itself.html"));
+    ASSERT_TRUE(waitFor([&] { return !refused.isEmpty(); }));
+    EXPECT_EQ(refused.join(' ').toStdString(), builtIn.toStdString());
+    EXPECT_TRUE(waitFor([&] { return control->LocationURL() == server.url("/sends-itself.html"); }));
+
+    ASSERT_TRUE(load(server.url("/redirected-parts.html")));
+    for (const char* part : {"picture", "page", "local"})
+        EXPECT_EQ(stateOf(QString("document.getElementById('") + part + "')"), "refused") << part;
 }
 
 // A written page is a page of the web like any other: its network pictures show, and its forms

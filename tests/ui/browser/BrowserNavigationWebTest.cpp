@@ -2,16 +2,20 @@
 #include "TestFiles.h"
 #include "WaitFor.h"
 #include "app/AppState.h"
+#include "app/ErrorLog.h"
+#include "platform/ui/StatusBarPanes.h"
 #include "platform/ui/TabWorkspace.h"
 #include "platform/web/AbstractWebBrowserControl.h"
 #include "platform/web/PageSnapshotRunner.h"
 #include "ui/browser/frmBrowser.h"
 #include "ui/mainwindow/MDIForm1.h"
+#include "ui/mainwindow/MainCommandBars.h"
 
 #include <gtest/gtest.h>
 
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QTabBar>
@@ -54,6 +58,10 @@ protected:
         return QUrl::fromLocalFile(home.path() + '/' + name).toString();
     }
     QString tabText(int index) const { return form->Workspace()->tabBar()->tabText(index); }
+    QString statusText() const
+    {
+        return form->MainBars->StatusPanes->FindPane(StatusBarPanes::kMessagePane)->text();
+    }
 };
 
 TEST_F(BrowserNavigationWebTest, ALinkToAShortcutFileOpensItsTarget)
@@ -138,6 +146,46 @@ TEST_F(BrowserNavigationWebTest, EveryWindowsTitleReachesItsOwnTab)
     ASSERT_TRUE(loaded(second, server.url("/two")));
     EXPECT_TRUE(waitFor([&] { return tabText(0) == "One" && tabText(1) == "Two"; }))
         << tabText(0).toStdString() << " " << tabText(1).toStdString();
+}
+
+// A server that sends a window on to a page or a built-in file of the program is refused, and the
+// window says why as for any such address read from the web: the page before stays, and neither
+// the window's session entry nor the history ever holds the address.
+TEST_F(BrowserNavigationWebTest, ARedirectToTheProgramsPagesOrFilesIsRefusedAndLeavesNoTrace)
+{
+    const QString own = "Not opened: a link read from the web may not open a page of the program: ";
+    const std::pair<QString, QString> redirects[] = {
+        {"/to-built-in", "qrc:/vantrel/icons/100.png"},
+        {"/to-program-page", "vantrel://misc/lo.gif"},
+    };
+    for (const auto& [path, target] : redirects)
+        server.setRedirect(path, target.toUtf8());
+    frmBrowser* window = open(server.url("/one"));
+    ASSERT_TRUE(loaded(window, server.url("/one")));
+    for (const auto& [path, target] : redirects) {
+        form->SetStatusbarText("", 0);
+        window->bPageDone = false;
+        window->Navigate(server.url(path));
+        ASSERT_TRUE(waitFor([&] { return statusText() == own + target; })) << statusText().toStdString();
+        ASSERT_TRUE(loaded(window, server.url("/one")));
+        EXPECT_EQ(window->txtAdresstext->currentText(), server.url("/one"));
+        EXPECT_TRUE(readAll(AppInit::ErrorLogPath())
+                        .contains(("[" + own + target + "] [0] [brwWebBrowser_RedirectRefused()]").toUtf8()))
+            << readAll(AppInit::ErrorLogPath()).toStdString();
+    }
+
+    // A window opened on such an address (a link library's entry) shows nothing of it either.
+    frmBrowser* opened = open(server.url("/to-built-in"));
+    ASSERT_TRUE(waitFor([&] { return statusText() == own + redirects[0].second; }));
+    ASSERT_TRUE(waitFor([&] { return opened->bPageDone && !opened->timTimer.isActive(); }));
+    EXPECT_NE(opened->LocationURL(), redirects[0].second);
+
+    for (frmBrowser* each : {window, opened}) {
+        const QByteArray session = readAll(each->SessionFilePath());
+        EXPECT_FALSE(session.contains("qrc:") || session.contains("vantrel:")) << session.toStdString();
+    }
+    for (const QString& call : recorder.calls)
+        EXPECT_FALSE(call.contains("qrc:") || call.contains("vantrel:")) << call.toStdString();
 }
 
 TEST_F(BrowserNavigationWebTest, AFinishedLoadSetsCaptionZoomAndSession)

@@ -1,0 +1,22 @@
+#pragma once
+
+class QUrl;
+
+// What a page from the web never reaches: the program's own pages (GeneratedPageScheme), its
+// built-in files ("qrc:", which the engine serves itself) and the files of this machine.
+namespace WebReach {
+
+// An address of the web: http or https.
+bool IsWebAddress(const QUrl& url);
+// An address of the program's built-in files ("qrc:").
+bool IsBuiltInFile(const QUrl& url);
+// A page of the program, one of its built-in files, or a local file.
+bool IsOutOfTheWebsReach(const QUrl& url);
+
+// Whether a navigation that is at the address from may be sent on to the address to without
+// the user's asking (a server's redirect, or the page's own script while it loads). A server
+// decides a redirect, not the user: from a web address it never lands out of the web's reach,
+// whichever way the navigation began (typed, read from a file or from the web).
+bool MayRedirect(const QUrl& from, const QUrl& to);
+
+} // namespace WebReach

@@ -19,7 +19,8 @@ bool IsBuiltInFile(const QUrl& url)
 
 bool IsOutOfTheWebsReach(const QUrl& url)
 {
-    return url.scheme() == QLatin1String(GeneratedPageScheme::kScheme) || IsBuiltInFile(url) || url.isLocalFile();
+    return url.scheme() == QLatin1String(GeneratedPageScheme::kScheme) || IsBuiltInFile(url) ||
+           url.isLocalFile();
 }
 
 bool MayRedirect(const QUrl& from, const QUrl& to)

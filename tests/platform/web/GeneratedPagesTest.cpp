@@ -165,12 +165,13 @@ protected:
                complete.last().at(0).toString() == url;
     }
 
-    // A script's value in the program's own script world of the control's page.
-    QVariant valueOf(const QString& script)
+    // A script's value in the program's own script world of the control's page (or another's).
+    QVariant valueOf(const QString& script) { return valueOf(script, *control); }
+    static QVariant valueOf(const QString& script, AbstractWebBrowserControl& in)
     {
         QVariant result;
         bool answered = false;
-        control->RunScript(script, [&](const QVariant& value) {
+        in.RunScript(script, [&](const QVariant& value) {
             result = value;
             answered = true;
         });
@@ -375,6 +376,18 @@ TEST_F(GeneratedPagesTest, NetworkPagesReachNoneOfTheProgramsBuiltInFiles)
             EXPECT_EQ(stateOf(QString("document.getElementById('") + name + "')"), "refused")
                 << page << " " << name;
     }
+
+    // Nor does a window such a frame opens show one: the engine shows why instead.
+    std::unique_ptr<AbstractWebBrowserControl> opened{WebControlFactory::make(home.path() + "/web", nullptr)};
+    QObject::connect(control.get(), &AbstractWebBrowserControl::NewWindow2,
+                     [&](AbstractWebBrowserControl*& granted, bool&) { granted = opened.get(); });
+    QSignalSpy openedLoads(opened.get(), &AbstractWebBrowserControl::DownloadComplete);
+    server.setPage("/opens.html", "<html><body><iframe sandbox='allow-scripts allow-popups' srcdoc=\"<script>"
+                                  "window.open('" +
+                                      picture.toUtf8() + "')</script>\"></iframe></body></html>");
+    ASSERT_TRUE(load(server.url("/opens.html")));
+    ASSERT_TRUE(waitFor([&] { return !openedLoads.isEmpty(); }));
+    EXPECT_FALSE(valueOf("document.querySelector('rect') !== null", *opened).toBool());
 
     // The program's own load of a built-in file goes on.
     ASSERT_TRUE(load(picture));

@@ -363,12 +363,26 @@ QWebEnginePage* WebBrowserControl::page() const
     return m_page;
 }
 
+namespace {
+
+// A navigation the program asked for: its own load of an address, or back, forward or a reload
+// to a page it was at; not one a server or the page decides.
+bool isTheProgramsNavigation(QWebEnginePage::NavigationType type)
+{
+    return type == QWebEnginePage::NavigationTypeTyped || type == QWebEnginePage::NavigationTypeBackForward ||
+           type == QWebEnginePage::NavigationTypeReload;
+}
+
+} // namespace
+
 bool WebBrowserControl::acceptNavigation(const QUrl& url, QWebEnginePage::NavigationType type,
                                          bool isMainFrame)
 {
     const bool accepted = decideNavigation(url, type, isMainFrame);
-    if (accepted && isMainFrame)
+    if (accepted && isMainFrame) {
         m_mainFrameAddress = url;
+        m_refusedAddress.clear();
+    }
     return accepted;
 }
 
@@ -380,12 +394,12 @@ bool WebBrowserControl::decideNavigation(const QUrl& url, QWebEnginePage::Naviga
         followOwnPage(url);
         return true;
     }
-    // A redirect (the server's, or the page's script while it loads) leaves the web for none of
-    // the program's pages and files nor a local file, however the navigation began; the frames'
-    // loads of them are refused by the profile's guards.
-    if (type == QWebEnginePage::NavigationTypeRedirect && isMainFrame &&
-        !WebReach::MayRedirect(m_mainFrameAddress, url)) {
-        Q_EMIT RedirectRefused(url.toString());
+    // Neither a server nor a web page takes the page out of the web, to the program's pages and
+    // files or a local file, however the page's own address came; the frames' loads of them are
+    // refused by the profile's guards.
+    if (isMainFrame && !isTheProgramsNavigation(type) && !WebReach::MayLeadTo(m_mainFrameAddress, url)) {
+        m_refusedAddress = url;
+        Q_EMIT NavigationRefused(url.toString());
         return false;
     }
     // A reload and a redirect continue a navigation that was already let through.
@@ -430,7 +444,11 @@ QWebEnginePage* WebBrowserControl::pageForNewWindow()
     bool cancel = false;
     Q_EMIT NewWindow2(granted, cancel);
     auto* control = qobject_cast<WebBrowserControl*>(granted);
-    return cancel || !control ? nullptr : control->m_page;
+    if (cancel || !control)
+        return nullptr;
+    // The page decides where its new window goes: the window starts out where the page is.
+    control->m_mainFrameAddress = m_page->url();
+    return control->m_page;
 }
 
 void WebBrowserControl::onLoadingChanged(const QWebEngineLoadingInfo& info)
@@ -438,6 +456,19 @@ void WebBrowserControl::onLoadingChanged(const QWebEngineLoadingInfo& info)
     // A load that another navigation took over reports the address it started with; the
     // page's own address is the one that was reached.
     const QString url = m_page->url().toString();
+    // The engine reports the end of a load it was refused (a redirect's target, the first page of
+    // a window a page opened): the page before stays. A window a page opened names the refused
+    // address as its page's, though it never showed it: it is left blank instead.
+    if (!m_refusedAddress.isEmpty() && info.url() == m_refusedAddress) {
+        if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus)
+            return;
+        m_refusedAddress.clear();
+        if (m_page->url() == info.url())
+            m_page->setUrl(QUrl(QStringLiteral("about:blank")));
+        else
+            reportPageStays();
+        return;
+    }
     if (isWrittenPage(info.url())) {
         m_showsErrorPage = false;
         m_writtenPageLoading = info.status() == QWebEngineLoadingInfo::LoadStartedStatus;

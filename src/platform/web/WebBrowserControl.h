@@ -97,6 +97,9 @@ private:
     // Where the page's navigation is: the address last let through for the main frame, which a
     // redirect continues from.
     QUrl m_mainFrameAddress;
+    // The address last refused for the main frame (NavigationRefused), until a navigation is let
+    // through or the engine has reported the end of its load.
+    QUrl m_refusedAddress;
     // The page the program wrote last, kept in memory while the control lives or until the
     // next write; whether its load is under way; the address the control showed before it.
     QUrl m_writtenPage;

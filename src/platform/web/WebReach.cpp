@@ -23,7 +23,7 @@ bool IsOutOfTheWebsReach(const QUrl& url)
            url.isLocalFile();
 }
 
-bool MayRedirect(const QUrl& from, const QUrl& to)
+bool MayLeadTo(const QUrl& from, const QUrl& to)
 {
     return !(IsWebAddress(from) && IsOutOfTheWebsReach(to));
 }

@@ -13,10 +13,11 @@ bool IsBuiltInFile(const QUrl& url);
 // A page of the program, one of its built-in files, or a local file.
 bool IsOutOfTheWebsReach(const QUrl& url);
 
-// Whether a navigation that is at the address from may be sent on to the address to without
-// the user's asking (a server's redirect, or the page's own script while it loads). A server
-// decides a redirect, not the user: from a web address it never lands out of the web's reach,
-// whichever way the navigation began (typed, read from a file or from the web).
-bool MayRedirect(const QUrl& from, const QUrl& to);
+// Whether a navigation the program did not ask for (a server's redirect, or a page's link, form
+// or script, also in a window the page opened) may take a page that is at the address from to
+// the address to. A server or a page decides it, not the user: from a web address it never
+// lands out of the web's reach, whichever way the page's own address came (typed, read from a
+// file or from the web).
+bool MayLeadTo(const QUrl& from, const QUrl& to);
 
 } // namespace WebReach

@@ -48,7 +48,7 @@ StatusReports::StatusReports(frmBrowser& window, BrowserHost& host, AbstractWebB
     connect(&control, &AbstractWebBrowserControl::SetSecureLockIcon, this, &StatusReports::SetSecureLockIcon);
     connect(&control, &AbstractWebBrowserControl::FileDownloadStatus, this,
             &StatusReports::FileDownloadStatus);
-    connect(&control, &AbstractWebBrowserControl::RedirectRefused, this, &StatusReports::RedirectRefused);
+    connect(&control, &AbstractWebBrowserControl::NavigationRefused, this, &StatusReports::NavigationRefused);
 }
 
 void StatusReports::StatusTextChange(const QString& text)
@@ -96,11 +96,11 @@ void StatusReports::FileDownloadStatus(const QString& text, int progress, int pr
     ProgressChange(progress, progressMax);
 }
 
-void StatusReports::RedirectRefused(const QString& url)
+void StatusReports::NavigationRefused(const QString& url)
 {
     // Said as for any other address read from the web that may not open, whichever window is
     // active: the user waits for the page that does not come.
     const QString reason = AppInit::RefusedAddressReason(url, true);
-    AppInit::LogError(reason, 0, QStringLiteral("brwWebBrowser_RedirectRefused()"));
+    AppInit::LogError(reason, 0, QStringLiteral("brwWebBrowser_NavigationRefused()"));
     m_host.SetStatusbarText(reason);
 }

@@ -12,9 +12,9 @@ class frmBrowser;
 // window's text (its tab) from every window; the lock state is kept on the window for the
 // page-load poll and the window's activation. A file download the window's page started
 // reports its progress and its end in the status bar whichever window is active, as the user
-// waits for it; its progress bar shows with the window's own. A redirect the control refused
-// (a web page sent on to a page or file of the program or a local file) is logged and said in
-// the status bar as any refused address read from the web is.
+// waits for it; its progress bar shows with the window's own. A navigation the control refused
+// (a server or a web page sending the page to a page or file of the program or a local file) is
+// logged and said in the status bar as any refused address read from the web is.
 class StatusReports : public QObject
 {
     Q_OBJECT
@@ -53,7 +53,7 @@ private:
     void TitleChange(const QString& text);
     void SetSecureLockIcon(int secureLockIcon);
     void FileDownloadStatus(const QString& text, int progress, int progressMax);
-    void RedirectRefused(const QString& url);
+    void NavigationRefused(const QString& url);
 
     frmBrowser& m_window;
     BrowserHost& m_host;

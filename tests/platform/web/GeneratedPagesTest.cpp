@@ -119,9 +119,9 @@ TEST(BuiltInFilesGuard, ABuiltInFileLoadsOnlyForTheProgramOrItsOwnFiles)
         EXPECT_EQ(BuiltInFilesGuard::MayLoad(c.request), c.mayLoad) << c.what;
 }
 
-// A server decides a redirect, not the user: from the web it never lands on a page or file of
-// the program, nor on a local file.
-TEST(WebReach, ARedirectFromTheWebStaysOnTheWeb)
+// A server or a page decides a redirect or a link, not the user: from the web it never lands on a
+// page or file of the program, nor on a local file.
+TEST(WebReach, WhatAWebPageIsSentToStaysOnTheWeb)
 {
     const struct
     {
@@ -144,7 +144,7 @@ TEST(WebReach, ARedirectFromTheWebStaysOnTheWeb)
         {"", "http://127.0.0.1/", true},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(WebReach::MayRedirect(QUrl(c.from), QUrl(c.to)), c.may) << c.from << " -> " << c.to;
+        EXPECT_EQ(WebReach::MayLeadTo(QUrl(c.from), QUrl(c.to)), c.may) << c.from << " -> " << c.to;
 }
 
 class GeneratedPagesTest : public ::testing::Test
@@ -377,16 +377,24 @@ TEST_F(GeneratedPagesTest, NetworkPagesReachNoneOfTheProgramsBuiltInFiles)
                 << page << " " << name;
     }
 
-    // Nor does a window such a frame opens show one: the engine shows why instead.
+    // Nor does a window such a frame opens show one.
     std::unique_ptr<AbstractWebBrowserControl> opened{WebControlFactory::make(home.path() + "/web", nullptr)};
     QObject::connect(control.get(), &AbstractWebBrowserControl::NewWindow2,
                      [&](AbstractWebBrowserControl*& granted, bool&) { granted = opened.get(); });
-    QSignalSpy openedLoads(opened.get(), &AbstractWebBrowserControl::DownloadComplete);
     server.setPage("/opens.html", "<html><body><iframe sandbox='allow-scripts allow-popups' srcdoc=\"<script>"
                                   "window.open('" +
                                       picture.toUtf8() + "')</script>\"></iframe></body></html>");
+    QSignalSpy openedRefused(opened.get(), &AbstractWebBrowserControl::NavigationRefused);
+    QStringList openedReports;
+    for (const auto report :
+         {&AbstractWebBrowserControl::NavigateComplete2, &AbstractWebBrowserControl::DocumentComplete})
+        QObject::connect(opened.get(), report, [&](const QString& url) { openedReports << url; });
     ASSERT_TRUE(load(server.url("/opens.html")));
-    ASSERT_TRUE(waitFor([&] { return !openedLoads.isEmpty(); }));
+    ASSERT_TRUE(waitFor([&] { return !openedRefused.isEmpty(); }));
+    EXPECT_EQ(openedRefused.first().at(0).toString(), picture);
+    EXPECT_TRUE(waitFor([&] { return opened->LocationURL() == "about:blank"; }))
+        << opened->LocationURL().toStdString();
+    EXPECT_FALSE(openedReports.contains(picture)) << openedReports.join(' ').toStdString();
     EXPECT_FALSE(valueOf("document.querySelector('rect') !== null", *opened).toBool());
 
     // The program's own load of a built-in file goes on.
@@ -394,10 +402,10 @@ TEST_F(GeneratedPagesTest, NetworkPagesReachNoneOfTheProgramsBuiltInFiles)
     EXPECT_TRUE(valueOf("document.querySelector('rect') !== null").toBool());
 }
 
-// A server decides a redirect, not the user: a navigation that is at a web address never lands
-// on a page or a built-in file of the program, nor on a local file, whether the program asked
-// for the address or a page sends itself on while it loads; the page before stays.
-TEST_F(GeneratedPagesTest, ARedirectFromTheWebReachesNoneOfTheProgramsPagesOrFilesNorALocalFile)
+// A server or a page decides a redirect, a link or a script, not the user: a page at a web address
+// is never taken to a page or a built-in file of the program, nor to a local file, whether the
+// program asked for its address or not; the page before stays.
+TEST_F(GeneratedPagesTest, NeitherAServerNorAWebPageTakesThePageToTheProgramsPagesOrFilesNorALocalFile)
 {
     GeneratedPageStore::ServeFolder("misc", QFileInfo(pictureFile("lo.png")).absolutePath());
     const QString builtIn = "qrc:/vantrel/pages/probe/dot.svg";
@@ -407,14 +415,26 @@ TEST_F(GeneratedPagesTest, ARedirectFromTheWebReachesNoneOfTheProgramsPagesOrFil
     server.setRedirect("/to-built-in", builtIn.toUtf8());
     server.setRedirect("/to-program-page", programPage.toUtf8());
     server.setRedirect("/to-local", local.toUtf8());
-    server.setPage("/sends-itself.html", "<html><body><iframe sandbox='allow-scripts allow-top-navigation' "
-                                         "srcdoc=\"<script>top.location = '" +
-                                             builtIn.toUtf8() + "'</script>\"></iframe></body></html>");
+    // Pages that send themselves on: while they load, or later.
+    const auto sandboxedFrameSends = [](const QString& when, const QString& target) -> QByteArray {
+        return "<html><body><iframe sandbox='allow-scripts allow-top-navigation' srcdoc=\"<script>" +
+               when.arg("top.location = '" + target + "'").toUtf8() + "</script>\"></iframe></body></html>";
+    };
+    const QString later = "onload = () => setTimeout(() => { %1 }, 0)";
+    const std::pair<QString, QByteArray> sendingPages[] = {
+        {builtIn, sandboxedFrameSends("%1", builtIn)},
+        {programPage, sandboxedFrameSends(later, programPage)},
+        {builtIn, "<html><body><script>" + later.arg("location = '" + builtIn + "'").toUtf8() +
+                      "</script></body></html>"},
+        {programPage, "<html><body><a id='go' href='" + programPage.toUtf8() + "'>x</a><script>" +
+                          later.arg("document.getElementById('go').click()").toUtf8() +
+                          "</script></body></html>"},
+    };
     server.setPage("/redirected-parts.html", "<html><body>" + probe("picture", "/to-built-in").toUtf8() +
                                                  probe("page", "/to-program-page").toUtf8() +
                                                  probe("local", "/to-local").toUtf8() + "</body></html>");
     QStringList refused;
-    QObject::connect(control.get(), &AbstractWebBrowserControl::RedirectRefused,
+    QObject::connect(control.get(), &AbstractWebBrowserControl::NavigationRefused,
                      [&](const QString& url) { refused << url; });
     const QString before = server.url("/before.html");
     ASSERT_TRUE(load(before));
@@ -435,11 +455,15 @@ TEST_F(GeneratedPagesTest, ARedirectFromTheWebReachesNoneOfTheProgramsPagesOrFil
     EXPECT_EQ(control->LocationURL(), server.url("/to-local"));
     EXPECT_EQ(valueOf("document.contentType").toString(), "text/html");
 
-    refused.clear();
-    control->Navigate(server.url("/sends-itself.html"));
-    ASSERT_TRUE(waitFor([&] { return !refused.isEmpty(); }));
-    EXPECT_EQ(refused.join(' ').toStdString(), builtIn.toStdString());
-    EXPECT_TRUE(waitFor([&] { return control->LocationURL() == server.url("/sends-itself.html"); }));
+    for (const auto& [target, page] : sendingPages) {
+        server.setPage("/sends-itself.html", page);
+        refused.clear();
+        control->Navigate(server.url("/sends-itself.html"));
+        ASSERT_TRUE(waitFor([&] { return !refused.isEmpty(); })) << page.toStdString();
+        EXPECT_EQ(refused.join(' ').toStdString(), target.toStdString());
+        settle();
+        EXPECT_EQ(control->LocationURL(), server.url("/sends-itself.html")) << page.toStdString();
+    }
 
     ASSERT_TRUE(load(server.url("/redirected-parts.html")));
     for (const char* part : {"picture", "page", "local"})

@@ -290,9 +290,9 @@ TEST_F(BrowserLoadEventsTest, StatusAndProgressComeFromTheActiveWindowTitlesFrom
     EXPECT_EQ(host.titles.last(), QString());
 }
 
-// The control has refused the redirect already; the window says why as for any address read
+// The control has refused the navigation already; the window says why as for any address read
 // from the web that may not open, also from the background, where the user waits for the page.
-TEST_F(BrowserLoadEventsTest, ARefusedRedirectIsLoggedAndSaidInTheStatusBar)
+TEST_F(BrowserLoadEventsTest, ARefusedNavigationIsLoggedAndSaidInTheStatusBar)
 {
     host.active = false;
     const std::pair<QString, QString> cases[] = {
@@ -302,10 +302,10 @@ TEST_F(BrowserLoadEventsTest, ARefusedRedirectIsLoggedAndSaidInTheStatusBar)
          "Not opened: a link read from the web may not open a local file: file:///etc/hostname"},
     };
     for (const auto& [target, reason] : cases) {
-        Q_EMIT control().RedirectRefused(target);
+        Q_EMIT control().NavigationRefused(target);
         EXPECT_EQ(host.log.last(), "status " + reason);
         EXPECT_TRUE(readAll(AppInit::ErrorLogPath())
-                        .contains(("[" + reason + "] [0] [brwWebBrowser_RedirectRefused()]").toUtf8()))
+                        .contains(("[" + reason + "] [0] [brwWebBrowser_NavigationRefused()]").toUtf8()))
             << target.toStdString();
     }
     EXPECT_EQ(host.log.size(), 2);

@@ -148,37 +148,51 @@ TEST_F(BrowserNavigationWebTest, EveryWindowsTitleReachesItsOwnTab)
         << tabText(0).toStdString() << " " << tabText(1).toStdString();
 }
 
-// A server that sends a window on to a page or a built-in file of the program is refused, and the
-// window says why as for any such address read from the web: the page before stays, and neither
-// the window's session entry nor the history ever holds the address.
-TEST_F(BrowserNavigationWebTest, ARedirectToTheProgramsPagesOrFilesIsRefusedAndLeavesNoTrace)
+// A server or a web page that sends a window on to a page or a built-in file of the program is
+// refused, and the window says why as for any such address read from the web: the page before
+// stays, and neither the window's session entry nor the history ever holds the address.
+TEST_F(BrowserNavigationWebTest, AServerOrAPageSendingTheWindowToTheProgramIsRefusedAndLeavesNoTrace)
 {
     const QString own = "Not opened: a link read from the web may not open a page of the program: ";
-    const std::pair<QString, QString> redirects[] = {
-        {"/to-built-in", "qrc:/vantrel/icons/100.png"},
-        {"/to-program-page", "vantrel://misc/lo.gif"},
+    server.setRedirect("/to-built-in", "qrc:/vantrel/icons/100.png");
+    server.setRedirect("/to-program-page", "vantrel://misc/lo.gif");
+    server.setPage("/sends.html",
+                   "<html><body><script>onload = () => setTimeout(() => "
+                   "location = 'qrc:/vantrel/pagescripts/shared.js', 0)</script></body></html>");
+    struct Case
+    {
+        QString path;   // what the window is sent to
+        QString target; // where it would land
+        QString stays;  // the page it shows after
     };
-    for (const auto& [path, target] : redirects)
-        server.setRedirect(path, target.toUtf8());
+    const Case cases[] = {
+        {"/to-built-in", "qrc:/vantrel/icons/100.png", "/one"},
+        {"/to-program-page", "vantrel://misc/lo.gif", "/one"},
+        {"/sends.html", "qrc:/vantrel/pagescripts/shared.js", "/sends.html"},
+    };
     frmBrowser* window = open(server.url("/one"));
     ASSERT_TRUE(loaded(window, server.url("/one")));
-    for (const auto& [path, target] : redirects) {
+    for (const Case& c : cases) {
         form->SetStatusbarText("", 0);
         window->bPageDone = false;
-        window->Navigate(server.url(path));
-        ASSERT_TRUE(waitFor([&] { return statusText() == own + target; })) << statusText().toStdString();
-        ASSERT_TRUE(loaded(window, server.url("/one")));
-        EXPECT_EQ(window->txtAdresstext->currentText(), server.url("/one"));
-        EXPECT_TRUE(readAll(AppInit::ErrorLogPath())
-                        .contains(("[" + own + target + "] [0] [brwWebBrowser_RedirectRefused()]").toUtf8()))
+        window->Navigate(server.url(c.path));
+        ASSERT_TRUE(waitFor([&] { return statusText() == own + c.target; })) << statusText().toStdString();
+        ASSERT_TRUE(loaded(window, server.url(c.stays))) << c.path.toStdString();
+        EXPECT_EQ(window->txtAdresstext->currentText(), server.url(c.stays));
+        EXPECT_TRUE(
+            readAll(AppInit::ErrorLogPath())
+                .contains(("[" + own + c.target + "] [0] [brwWebBrowser_NavigationRefused()]").toUtf8()))
             << readAll(AppInit::ErrorLogPath()).toStdString();
+        window->bPageDone = false;
+        window->Navigate(server.url("/one"));
+        ASSERT_TRUE(loaded(window, server.url("/one")));
     }
 
     // A window opened on such an address (a link library's entry) shows nothing of it either.
     frmBrowser* opened = open(server.url("/to-built-in"));
-    ASSERT_TRUE(waitFor([&] { return statusText() == own + redirects[0].second; }));
+    ASSERT_TRUE(waitFor([&] { return statusText() == own + cases[0].target; }));
     ASSERT_TRUE(waitFor([&] { return opened->bPageDone && !opened->timTimer.isActive(); }));
-    EXPECT_NE(opened->LocationURL(), redirects[0].second);
+    EXPECT_NE(opened->LocationURL(), cases[0].target);
 
     for (frmBrowser* each : {window, opened}) {
         const QByteArray session = readAll(each->SessionFilePath());

@@ -139,9 +139,9 @@ Q_SIGNALS:
     // Before a navigation of the page (isMainFrame) or of one of its frames, including back
     // and forward. Not raised for reloads and server redirects (they continue a navigation
     // already let through), nor for what the engine lets through unasked: "about:" pages,
-    // jumps within the page, and schemes it cannot load. isUserTyped: the program asked for
-    // the address (Navigate) rather than the page (a link, a form, a script). Cancel = true
-    // stops the navigation.
+    // jumps within the page, and schemes it cannot load; nor for one the control refused
+    // (NavigationRefused). isUserTyped: the program asked for the address (Navigate) rather
+    // than the page (a link, a form, a script). Cancel = true stops the navigation.
     void BeforeNavigate2(const QString& URL, bool isMainFrame, bool isUserTyped, bool& Cancel);
     // The page, at a web address, was to be taken to URL, a page or built-in file of the
     // program or a local file, which no web page reaches, by a server's redirect or by the page

@@ -126,6 +126,15 @@ TEST(AddressChecks, RefusedAddressesSayWhyAndOthersOpen)
          ""},
         {"qrc:/vantrel/pagescripts/zoom.js", "", own + "qrc:/vantrel/pagescripts/zoom.js", ""},
         {"QRC:/x.png", "", own + "QRC:/x.png", ""},
+        // What a hostile site's frames and redirects aimed at: the program's pictures and page
+        // scripts, its served folder, and a data: frame holding them.
+        {"qrc:/vantrel/icons/100.png", "", own + "qrc:/vantrel/icons/100.png", ""},
+        {"qrc:/vantrel/pagescripts/shared.js", "", own + "qrc:/vantrel/pagescripts/shared.js", ""},
+        {"view-source:%71rc:/vantrel/icons/100.png", "", own + "view-source:%71rc:/vantrel/icons/100.png",
+         ""},
+        {"data:text/html,<img src='qrc:/vantrel/icons/100.png'>",
+         script + "data:text/html,<img src='qrc:/vantrel/icons/100.png'>",
+         script + "data:text/html,<img src='qrc:/vantrel/icons/100.png'>", ""},
         // A path without scheme: relative to the working folder for the feed reader.
         {"Documents/feeds/x.xml", "", web + "Documents/feeds/x.xml",
          "http://127.0.0.1/d/Documents/feeds/x.xml"},

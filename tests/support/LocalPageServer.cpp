@@ -114,6 +114,12 @@ void LocalPageServer::setStatus(const QString& path, const QByteArray& status, c
     m_answers.insert(path, {status, "text/html; charset=utf-8", QByteArray(), body});
 }
 
+void LocalPageServer::setRedirect(const QString& path, const QByteArray& location)
+{
+    m_answers.insert(
+        path, {"302 Found", "text/html; charset=utf-8", "Location: " + location + "\r\n", QByteArray()});
+}
+
 void LocalPageServer::setDelay(const QString& path, int milliseconds)
 {
     m_delays.insert(path, milliseconds);

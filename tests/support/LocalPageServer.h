@@ -36,6 +36,8 @@ public:
                  const QByteArray& headers = QByteArray(), int sendOnly = -1);
     // The path answers with this status line ("404 Not Found") and body.
     void setStatus(const QString& path, const QByteArray& status, const QByteArray& body = QByteArray());
+    // The path sends the client on to another address, as a server's "302 Found" does.
+    void setRedirect(const QString& path, const QByteArray& location);
     // The path's answer (whichever setPage, setFile or setStatus gave it) comes this much later.
     void setDelay(const QString& path, int milliseconds);
     // The path answers 401 with this body unless the request logs in with user and password.

@@ -150,10 +150,16 @@ Q_SIGNALS:
     // Before a navigation of the page (isMainFrame) or of one of its frames, including back
     // and forward. Not raised for reloads and server redirects (they continue a navigation
     // already let through), nor for what the engine lets through unasked: "about:" pages,
-    // jumps within the page, and schemes it cannot load. isUserTyped: the program asked for
-    // the address (Navigate) rather than the page (a link, a form, a script). Cancel = true
-    // stops the navigation.
+    // jumps within the page, and schemes it cannot load; nor for one the control refused
+    // (NavigationRefused). isUserTyped: the program asked for the address (Navigate) rather
+    // than the page (a link, a form, a script). Cancel = true stops the navigation.
     void BeforeNavigate2(const QString& URL, bool isMainFrame, bool isUserTyped, bool& Cancel);
+    // The page, at a web address, was to be taken to URL, a page or built-in file of the
+    // program or a local file, which no web page reaches, by a server's redirect or by the page
+    // itself (a link, a form, a script; also the first page of a window it opened): the control
+    // refused it, as a server or a page decides that and not the user, and the page shown before
+    // stays. The program's own navigations (Navigate, back, forward, reload) are never refused.
+    void NavigationRefused(const QString& URL);
     // The page's navigation has completed (also with the engine's error page when the address
     // could not be loaded); LocationURL and LocationName describe the new page. When the user
     // chose to stay on a page that asked before being left, Navigate's request ends with this

@@ -8,6 +8,7 @@
 #include "WebBrowserPage.h"
 #include "WebCookies.h"
 #include "WebPageQuestions.h"
+#include "WebReach.h"
 
 #include <QAction>
 #include <QDir>
@@ -388,7 +389,30 @@ QWebEnginePage* WebBrowserControl::page() const
     return m_page;
 }
 
+namespace {
+
+// A navigation the program asked for: its own load of an address, or back, forward or a reload
+// to a page it was at; not one a server or the page decides.
+bool isTheProgramsNavigation(QWebEnginePage::NavigationType type)
+{
+    return type == QWebEnginePage::NavigationTypeTyped || type == QWebEnginePage::NavigationTypeBackForward ||
+           type == QWebEnginePage::NavigationTypeReload;
+}
+
+} // namespace
+
 bool WebBrowserControl::acceptNavigation(const QUrl& url, QWebEnginePage::NavigationType type,
+                                         bool isMainFrame)
+{
+    const bool accepted = decideNavigation(url, type, isMainFrame);
+    if (accepted && isMainFrame) {
+        m_mainFrameAddress = url;
+        m_refusedAddress.clear();
+    }
+    return accepted;
+}
+
+bool WebBrowserControl::decideNavigation(const QUrl& url, QWebEnginePage::NavigationType type,
                                          bool isMainFrame)
 {
     // The program's own write is no navigation of the page's.
@@ -396,7 +420,15 @@ bool WebBrowserControl::acceptNavigation(const QUrl& url, QWebEnginePage::Naviga
         followOwnPage(url);
         return true;
     }
-    // A reload and a server redirect continue a navigation that was already let through.
+    // Neither a server nor a web page takes the page out of the web, to the program's pages and
+    // files or a local file, however the page's own address came; the frames' loads of them are
+    // refused by the profile's guards.
+    if (isMainFrame && !isTheProgramsNavigation(type) && !WebReach::MayLeadTo(m_mainFrameAddress, url)) {
+        m_refusedAddress = url;
+        Q_EMIT NavigationRefused(url.toString());
+        return false;
+    }
+    // A reload and a redirect continue a navigation that was already let through.
     if (type == QWebEnginePage::NavigationTypeReload || type == QWebEnginePage::NavigationTypeRedirect)
         return true;
     bool cancel = false;
@@ -447,6 +479,8 @@ QWebEnginePage* WebBrowserControl::pageForNewWindow(QWebEnginePage::WebWindowTyp
         QMetaObject::invokeMethod(
             control, [control] { Q_EMIT control->OnToolBar(false); }, Qt::QueuedConnection);
     }
+    // The page decides where its new window goes: the window starts out where the page is.
+    control->m_mainFrameAddress = m_page->url();
     return control->m_page;
 }
 
@@ -455,6 +489,19 @@ void WebBrowserControl::onLoadingChanged(const QWebEngineLoadingInfo& info)
     // A load that another navigation took over reports the address it started with; the
     // page's own address is the one that was reached.
     const QString url = m_page->url().toString();
+    // The engine reports the end of a load it was refused (a redirect's target, the first page of
+    // a window a page opened): the page before stays. A window a page opened names the refused
+    // address as its page's, though it never showed it: it is left blank instead.
+    if (!m_refusedAddress.isEmpty() && info.url() == m_refusedAddress) {
+        if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus)
+            return;
+        m_refusedAddress.clear();
+        if (m_page->url() == info.url())
+            m_page->setUrl(QUrl(QStringLiteral("about:blank")));
+        else
+            reportPageStays();
+        return;
+    }
     if (isWrittenPage(info.url())) {
         m_showsErrorPage = false;
         m_writtenPageLoading = info.status() == QWebEngineLoadingInfo::LoadStartedStatus;

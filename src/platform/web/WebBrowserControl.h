@@ -67,6 +67,7 @@ private:
     friend class WebBrowserPage;
 
     bool acceptNavigation(const QUrl& url, QWebEnginePage::NavigationType type, bool isMainFrame);
+    bool decideNavigation(const QUrl& url, QWebEnginePage::NavigationType type, bool isMainFrame);
     // The user chose to stay on the page rather than leave it for the address asked for.
     void pageRefusedToLeave();
     // The page shown stays after a navigation that did not replace it.
@@ -98,6 +99,12 @@ private:
     bool m_navigationPending = false; // asked for by Navigate, not started yet
     bool m_stopAsked = false;         // Stop was called since the current load started
     bool m_showsErrorPage = false;    // the last load failed; the engine shows why
+    // Where the page's navigation is: the address last let through for the main frame, which a
+    // redirect continues from.
+    QUrl m_mainFrameAddress;
+    // The address last refused for the main frame (NavigationRefused), until a navigation is let
+    // through or the engine has reported the end of its load.
+    QUrl m_refusedAddress;
     // The page the program wrote last, kept in memory while the control lives or until the
     // next write; whether its load is under way; the address the control showed before it.
     QUrl m_writtenPage;

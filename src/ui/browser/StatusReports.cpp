@@ -1,5 +1,7 @@
 #include "ui/browser/StatusReports.h"
 
+#include "app/AddressChecks.h"
+#include "app/ErrorLog.h"
 #include "app/UiText.h"
 #include "platform/web/AbstractWebBrowserControl.h"
 #include "ui/browser/BrowserHost.h"
@@ -49,6 +51,7 @@ StatusReports::StatusReports(frmBrowser& window, BrowserHost& host, AbstractWebB
     connect(&control, &AbstractWebBrowserControl::FileDownloadStatus, this,
             &StatusReports::FileDownloadStatus);
     connect(&control, &AbstractWebBrowserControl::OnToolBar, this, &StatusReports::OnToolBar);
+    connect(&control, &AbstractWebBrowserControl::NavigationRefused, this, &StatusReports::NavigationRefused);
 }
 
 void StatusReports::OnToolBar(bool toolBar)
@@ -104,4 +107,13 @@ void StatusReports::FileDownloadStatus(const QString& text, int progress, int pr
 {
     m_host.SetStatusbarText(text);
     ProgressChange(progress, progressMax);
+}
+
+void StatusReports::NavigationRefused(const QString& url)
+{
+    // Said as for any other address read from the web that may not open, whichever window is
+    // active: the user waits for the page that does not come.
+    const QString reason = AppInit::RefusedAddressReason(url, true);
+    AppInit::LogError(reason, 0, QStringLiteral("brwWebBrowser_NavigationRefused()"));
+    m_host.SetStatusbarText(reason);
 }

@@ -12,9 +12,10 @@ class frmBrowser;
 // window's text (its tab) from every window; the lock state is kept on the window for the
 // page-load poll and the window's activation. A file download the window's page started
 // reports its progress and its end in the status bar whichever window is active, as the user
-// waits for it; its progress bar shows with the window's own.
-// A page opened by a page that asked for a window without a toolbar gets the window's bars
-// switched off.
+// waits for it; its progress bar shows with the window's own. A page opened by a page that asked
+// for a window without a toolbar gets the window's bars switched off. A navigation the control
+// refused (a server or a web page sending the page to a page or file of the program or a local
+// file) is logged and said in the status bar as any refused address read from the web is.
 class StatusReports : public QObject
 {
     Q_OBJECT
@@ -54,6 +55,7 @@ private:
     void SetSecureLockIcon(int secureLockIcon);
     void FileDownloadStatus(const QString& text, int progress, int progressMax);
     void OnToolBar(bool toolBar);
+    void NavigationRefused(const QString& url);
 
     frmBrowser& m_window;
     BrowserHost& m_host;

@@ -2,11 +2,13 @@
 #include "TempHome.h"
 #include "TestFiles.h"
 #include "WaitFor.h"
+#include "platform/web/BuiltInFilesGuard.h"
 #include "platform/web/GeneratedPageScheme.h"
 #include "platform/web/GeneratedPageStore.h"
 #include "platform/web/WebBrowserControl.h"
 #include "platform/web/WebControlFactory.h"
 #include "platform/web/WebProfileFactory.h"
+#include "platform/web/WebReach.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -82,6 +84,69 @@ TEST(GeneratedPageStore, AWrittenPageIsFoundUnderItsOwnAddressUntilRemoved)
     GeneratedPageStore::Remove(second);
 }
 
+// Whom a load is for decides whether it reaches a built-in file: the top-level page it loads into
+// and the document that asks, or the program itself; an empty initiator alone lets nothing in,
+// as the engine gives one also for a frame without an origin of its own.
+TEST(BuiltInFilesGuard, ABuiltInFileLoadsOnlyForTheProgramOrItsOwnFiles)
+{
+    const QUrl file("qrc:/vantrel/icons/100.png");
+    const QUrl web("http://127.0.0.1/page.html");
+    const QUrl webOrigin("http://127.0.0.1/");
+    const QUrl builtIn("qrc:/vantrel/pages/probe/page.html");
+    struct Case
+    {
+        const char* what;
+        BuiltInFilesGuard::Request request;
+        bool mayLoad;
+    };
+    const Case cases[] = {
+        {"the user's own address", {file, file, {}, true, true}, true},
+        {"a part of a built-in page", {file, builtIn, QUrl("qrc:"), false, false}, true},
+        {"a frame without an origin in a built-in page", {file, builtIn, {}, false, false}, true},
+        {"a web page's picture or script", {file, web, webOrigin, false, false}, false},
+        {"a web page's link or form", {file, file, webOrigin, true, false}, false},
+        {"a sandboxed or data: frame's picture or script", {file, web, {}, false, false}, false},
+        {"a redirect of the user's web address", {file, web, {}, true, true}, false},
+        {"a sandboxed frame sending the page there", {file, web, {}, true, false}, false},
+        {"a sandboxed frame's new window", {file, file, {}, true, false}, false},
+        {"a web page's frame asking a built-in page", {file, builtIn, webOrigin, false, false}, false},
+        {"anything else", {web, web, {}, false, false}, true},
+        {"anything else from a sandboxed frame",
+         {QUrl("vantrel://misc/lo.gif"), web, {}, false, false},
+         true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(BuiltInFilesGuard::MayLoad(c.request), c.mayLoad) << c.what;
+}
+
+// A server or a page decides a redirect or a link, not the user: from the web it never lands on a
+// page or file of the program, nor on a local file.
+TEST(WebReach, WhatAWebPageIsSentToStaysOnTheWeb)
+{
+    const struct
+    {
+        const char* from;
+        const char* to;
+        bool may;
+    } cases[] = {
+        {"http://127.0.0.1/redir", "qrc:/vantrel/icons/100.png", false},
+        {"https://127.0.0.1/redir", "QRC:/vantrel/pagescripts/shared.js", false},
+        {"http://127.0.0.1/redir", "vantrel://misc/lo.gif", false},
+        {"http://127.0.0.1/redir", "VANTREL://written/x", false},
+        {"http://127.0.0.1/redir", "file:///etc/passwd", false},
+        {"http://127.0.0.1/redir", "file://127.0.0.1/share/x", false},
+        {"http://127.0.0.1/redir", "https://127.0.0.1/next", true},
+        {"http://127.0.0.1/redir", "http://other.example/", true},
+        // The program's own pages go where they go.
+        {"file:///tmp/Vantrel/TMP/1.htm", "file:///tmp/Vantrel/TMP/1.htm", true},
+        {"vantrel://written/x", "vantrel://written/y", true},
+        {"qrc:/x.html", "qrc:/y.html", true},
+        {"", "http://127.0.0.1/", true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(WebReach::MayLeadTo(QUrl(c.from), QUrl(c.to)), c.may) << c.from << " -> " << c.to;
+}
+
 class GeneratedPagesTest : public ::testing::Test
 {
 protected:
@@ -100,12 +165,13 @@ protected:
                complete.last().at(0).toString() == url;
     }
 
-    // A script's value in the program's own script world of the control's page.
-    QVariant valueOf(const QString& script)
+    // A script's value in the program's own script world of the control's page (or another's).
+    QVariant valueOf(const QString& script) { return valueOf(script, *control); }
+    static QVariant valueOf(const QString& script, AbstractWebBrowserControl& in)
     {
         QVariant result;
         bool answered = false;
-        control->RunScript(script, [&](const QVariant& value) {
+        in.RunScript(script, [&](const QVariant& value) {
             result = value;
             answered = true;
         });
@@ -263,12 +329,14 @@ TEST_F(GeneratedPagesTest, NeitherDoNetworkPagesReachTheSchemeNorItsPagesLocalFi
 }
 
 // The engine serves the program's built-in files under "qrc:"; a network page may neither show,
-// run, embed nor open one, while the program itself still reaches them.
+// run, embed nor open one, not from a frame without an origin of its own either, while the
+// program itself still reaches them.
 TEST_F(GeneratedPagesTest, NetworkPagesReachNoneOfTheProgramsBuiltInFiles)
 {
     const QString picture = "qrc:/vantrel/pages/probe/dot.svg";
-    const QString script = "qrc:/vantrel/pages/probe/page.js";
+    const QString script = "qrc:/vantrel/pagescripts/shared.js";
     ASSERT_TRUE(QFile::exists(":/vantrel/pages/probe/dot.svg"));
+    ASSERT_TRUE(QFile::exists(":/vantrel/pagescripts/shared.js"));
     server.setPage("/built-in.html", "<html><body>" + probe("picture", picture).toUtf8() +
                                          "<script id='script' src='" + script.toUtf8() +
                                          "' onload=\"this.dataset.state = 'loaded'\" "
@@ -282,9 +350,124 @@ TEST_F(GeneratedPagesTest, NetworkPagesReachNoneOfTheProgramsBuiltInFiles)
     settle();
     EXPECT_EQ(control->LocationURL(), server.url("/built-in.html"));
 
+    // A sandboxed frame and a data: frame have no origin of their own: they tell their parent,
+    // which notes it as the probes above do.
+    const QByteArray told =
+        "<p id='picture'></p><p id='script'></p><script>addEventListener('message', e => {"
+        "const [name, state] = e.data.split(':');"
+        "document.getElementById(name).dataset.state = state; });</script>";
+    const auto framed = [](const QString& name, const QString& element, const QString& src) -> QString {
+        return "<" + element + " src='" + src + "' onload=\"parent.postMessage('" + name +
+               ":loaded', '*')\" onerror=\"parent.postMessage('" + name + ":refused', '*')\"></" + element +
+               ">";
+    };
+    server.setPage("/inner.html",
+                   (framed("picture", "img", picture) + framed("script", "script", script)).toUtf8());
+    server.setPage("/sandboxed.html",
+                   "<html><body>" + told +
+                       "<iframe sandbox='allow-scripts' src='inner.html'></iframe></body></html>");
+    server.setPage("/data.html", "<html><body>" + told + "<iframe src=\"data:text/html," +
+                                     QUrl::toPercentEncoding(framed("picture", "img", picture) +
+                                                             framed("script", "script", script)) +
+                                     "\"></iframe></body></html>");
+    for (const char* page : {"/sandboxed.html", "/data.html"}) {
+        ASSERT_TRUE(load(server.url(page)));
+        for (const char* name : {"picture", "script"})
+            EXPECT_EQ(stateOf(QString("document.getElementById('") + name + "')"), "refused")
+                << page << " " << name;
+    }
+
+    // Nor does a window such a frame opens show one.
+    std::unique_ptr<AbstractWebBrowserControl> opened{WebControlFactory::make(home.path() + "/web", nullptr)};
+    QObject::connect(control.get(), &AbstractWebBrowserControl::NewWindow2,
+                     [&](AbstractWebBrowserControl*& granted, bool&) { granted = opened.get(); });
+    server.setPage("/opens.html", "<html><body><iframe sandbox='allow-scripts allow-popups' srcdoc=\"<script>"
+                                  "window.open('" +
+                                      picture.toUtf8() + "')</script>\"></iframe></body></html>");
+    QSignalSpy openedRefused(opened.get(), &AbstractWebBrowserControl::NavigationRefused);
+    QStringList openedReports;
+    for (const auto report :
+         {&AbstractWebBrowserControl::NavigateComplete2, &AbstractWebBrowserControl::DocumentComplete})
+        QObject::connect(opened.get(), report, [&](const QString& url) { openedReports << url; });
+    ASSERT_TRUE(load(server.url("/opens.html")));
+    ASSERT_TRUE(waitFor([&] { return !openedRefused.isEmpty(); }));
+    EXPECT_EQ(openedRefused.first().at(0).toString(), picture);
+    EXPECT_TRUE(waitFor([&] { return opened->LocationURL() == "about:blank"; }))
+        << opened->LocationURL().toStdString();
+    EXPECT_FALSE(openedReports.contains(picture)) << openedReports.join(' ').toStdString();
+    EXPECT_FALSE(valueOf("document.querySelector('rect') !== null", *opened).toBool());
+
     // The program's own load of a built-in file goes on.
     ASSERT_TRUE(load(picture));
     EXPECT_TRUE(valueOf("document.querySelector('rect') !== null").toBool());
+}
+
+// A server or a page decides a redirect, a link or a script, not the user: a page at a web address
+// is never taken to a page or a built-in file of the program, nor to a local file, whether the
+// program asked for its address or not; the page before stays.
+TEST_F(GeneratedPagesTest, NeitherAServerNorAWebPageTakesThePageToTheProgramsPagesOrFilesNorALocalFile)
+{
+    GeneratedPageStore::ServeFolder("misc", QFileInfo(pictureFile("lo.png")).absolutePath());
+    const QString builtIn = "qrc:/vantrel/pages/probe/dot.svg";
+    const QString programPage = "vantrel://misc/lo.png";
+    const QString local = QUrl::fromLocalFile(pictureFile("local.png")).toString();
+    server.setPage("/before.html", LocalPageServer::titledPage("Before"));
+    server.setRedirect("/to-built-in", builtIn.toUtf8());
+    server.setRedirect("/to-program-page", programPage.toUtf8());
+    server.setRedirect("/to-local", local.toUtf8());
+    // Pages that send themselves on: while they load, or later.
+    const auto sandboxedFrameSends = [](const QString& when, const QString& target) -> QByteArray {
+        return "<html><body><iframe sandbox='allow-scripts allow-top-navigation' srcdoc=\"<script>" +
+               when.arg("top.location = '" + target + "'").toUtf8() + "</script>\"></iframe></body></html>";
+    };
+    const QString later = "onload = () => setTimeout(() => { %1 }, 0)";
+    const std::pair<QString, QByteArray> sendingPages[] = {
+        {builtIn, sandboxedFrameSends("%1", builtIn)},
+        {programPage, sandboxedFrameSends(later, programPage)},
+        {builtIn, "<html><body><script>" + later.arg("location = '" + builtIn + "'").toUtf8() +
+                      "</script></body></html>"},
+        {programPage, "<html><body><a id='go' href='" + programPage.toUtf8() + "'>x</a><script>" +
+                          later.arg("document.getElementById('go').click()").toUtf8() +
+                          "</script></body></html>"},
+    };
+    server.setPage("/redirected-parts.html", "<html><body>" + probe("picture", "/to-built-in").toUtf8() +
+                                                 probe("page", "/to-program-page").toUtf8() +
+                                                 probe("local", "/to-local").toUtf8() + "</body></html>");
+    QStringList refused;
+    QObject::connect(control.get(), &AbstractWebBrowserControl::NavigationRefused,
+                     [&](const QString& url) { refused << url; });
+    const QString before = server.url("/before.html");
+    ASSERT_TRUE(load(before));
+
+    for (const QString& target : {builtIn, programPage}) {
+        refused.clear();
+        QSignalSpy stays(control.get(), &AbstractWebBrowserControl::NavigateComplete2);
+        control->Navigate(server.url(target == builtIn ? "/to-built-in" : "/to-program-page"));
+        ASSERT_TRUE(waitFor([&] { return !stays.isEmpty(); })) << target.toStdString();
+        EXPECT_EQ(refused.join(' ').toStdString(), target.toStdString());
+        EXPECT_EQ(stays.last().at(0).toString().toStdString(), before.toStdString());
+        EXPECT_EQ(control->LocationURL().toStdString(), before.toStdString());
+        EXPECT_FALSE(control->Busy());
+    }
+
+    // The engine refuses a local file itself, and says so on its error page.
+    ASSERT_TRUE(load(server.url("/to-local")));
+    EXPECT_EQ(control->LocationURL(), server.url("/to-local"));
+    EXPECT_EQ(valueOf("document.contentType").toString(), "text/html");
+
+    for (const auto& [target, page] : sendingPages) {
+        server.setPage("/sends-itself.html", page);
+        refused.clear();
+        control->Navigate(server.url("/sends-itself.html"));
+        ASSERT_TRUE(waitFor([&] { return !refused.isEmpty(); })) << page.toStdString();
+        EXPECT_EQ(refused.join(' ').toStdString(), target.toStdString());
+        settle();
+        EXPECT_EQ(control->LocationURL(), server.url("/sends-itself.html")) << page.toStdString();
+    }
+
+    ASSERT_TRUE(load(server.url("/redirected-parts.html")));
+    for (const char* part : {"picture", "page", "local"})
+        EXPECT_EQ(stateOf(QString("document.getElementById('") + part + "')"), "refused") << part;
 }
 
 // A written page is a page of the web like any other: its network pictures show, and its forms

@@ -2,6 +2,7 @@
 #include "TestFiles.h"
 #include "app/AppError.h"
 #include "app/AppState.h"
+#include "app/ErrorLog.h"
 #include "app/settings/Prefer.h"
 #include "app/settings/PreferExt.h"
 #include "history/CSessionManager.h"
@@ -286,6 +287,27 @@ TEST_F(BrowserLoadEventsTest, StatusAndProgressComeFromTheActiveWindowTitlesFrom
     EXPECT_EQ(host.log, QStringList({"status http://127.0.0.1/hover", "pane shown", "progress suite 30/100",
                                      "pane hidden"}));
     EXPECT_EQ(host.titles.last(), QString());
+}
+
+// The control has refused the navigation already; the window says why as for any address read
+// from the web that may not open, also from the background, where the user waits for the page.
+TEST_F(BrowserLoadEventsTest, ARefusedNavigationIsLoggedAndSaidInTheStatusBar)
+{
+    host.active = false;
+    const std::pair<QString, QString> cases[] = {
+        {"qrc:/vantrel/icons/100.png", "Not opened: a link read from the web may not open a page of the "
+                                       "program: qrc:/vantrel/icons/100.png"},
+        {"file:///etc/hostname",
+         "Not opened: a link read from the web may not open a local file: file:///etc/hostname"},
+    };
+    for (const auto& [target, reason] : cases) {
+        Q_EMIT control().NavigationRefused(target);
+        EXPECT_EQ(host.log.last(), "status " + reason);
+        EXPECT_TRUE(readAll(AppInit::ErrorLogPath())
+                        .contains(("[" + reason + "] [0] [brwWebBrowser_NavigationRefused()]").toUtf8()))
+            << target.toStdString();
+    }
+    EXPECT_EQ(host.log.size(), 2);
 }
 
 TEST_F(BrowserLoadEventsTest, ASecurePageCountsAsEncryptedAtAnUnknownLevel)

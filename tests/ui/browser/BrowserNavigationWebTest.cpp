@@ -2,17 +2,21 @@
 #include "TestFiles.h"
 #include "WaitFor.h"
 #include "app/AppState.h"
+#include "app/ErrorLog.h"
+#include "platform/ui/StatusBarPanes.h"
 #include "platform/ui/TabWorkspace.h"
 #include "platform/web/AbstractWebBrowserControl.h"
 #include "platform/web/PageSnapshotRunner.h"
 #include "ui/browser/frmBrowser.h"
 #include "ui/mainwindow/MDIForm1.h"
+#include "ui/mainwindow/MainCommandBars.h"
 #include "ui/mainwindow/MainCommandIds.h"
 
 #include <gtest/gtest.h>
 
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QTabBar>
@@ -55,6 +59,10 @@ protected:
         return QUrl::fromLocalFile(home.path() + '/' + name).toString();
     }
     QString tabText(int index) const { return form->Workspace()->tabBar()->tabText(index); }
+    QString statusText() const
+    {
+        return form->MainBars->StatusPanes->FindPane(StatusBarPanes::kMessagePane)->text();
+    }
 };
 
 TEST_F(BrowserNavigationWebTest, ALinkToAShortcutFileOpensItsTarget)
@@ -139,6 +147,60 @@ TEST_F(BrowserNavigationWebTest, EveryWindowsTitleReachesItsOwnTab)
     ASSERT_TRUE(loaded(second, server.url("/two")));
     EXPECT_TRUE(waitFor([&] { return tabText(0) == "One" && tabText(1) == "Two"; }))
         << tabText(0).toStdString() << " " << tabText(1).toStdString();
+}
+
+// A server or a web page that sends a window on to a page or a built-in file of the program is
+// refused, and the window says why as for any such address read from the web: the page before
+// stays, and neither the window's session entry nor the history ever holds the address.
+TEST_F(BrowserNavigationWebTest, AServerOrAPageSendingTheWindowToTheProgramIsRefusedAndLeavesNoTrace)
+{
+    const QString own = "Not opened: a link read from the web may not open a page of the program: ";
+    server.setRedirect("/to-built-in", "qrc:/vantrel/icons/100.png");
+    server.setRedirect("/to-program-page", "vantrel://misc/lo.gif");
+    server.setPage("/sends.html",
+                   "<html><body><script>onload = () => setTimeout(() => "
+                   "location = 'qrc:/vantrel/pagescripts/shared.js', 0)</script></body></html>");
+    struct Case
+    {
+        QString path;   // what the window is sent to
+        QString target; // where it would land
+        QString stays;  // the page it shows after
+    };
+    const Case cases[] = {
+        {"/to-built-in", "qrc:/vantrel/icons/100.png", "/one"},
+        {"/to-program-page", "vantrel://misc/lo.gif", "/one"},
+        {"/sends.html", "qrc:/vantrel/pagescripts/shared.js", "/sends.html"},
+    };
+    frmBrowser* window = open(server.url("/one"));
+    ASSERT_TRUE(loaded(window, server.url("/one")));
+    for (const Case& c : cases) {
+        form->SetStatusbarText("", 0);
+        window->bPageDone = false;
+        window->Navigate(server.url(c.path));
+        ASSERT_TRUE(waitFor([&] { return statusText() == own + c.target; })) << statusText().toStdString();
+        ASSERT_TRUE(loaded(window, server.url(c.stays))) << c.path.toStdString();
+        EXPECT_EQ(window->txtAdresstext->currentText(), server.url(c.stays));
+        EXPECT_TRUE(
+            readAll(AppInit::ErrorLogPath())
+                .contains(("[" + own + c.target + "] [0] [brwWebBrowser_NavigationRefused()]").toUtf8()))
+            << readAll(AppInit::ErrorLogPath()).toStdString();
+        window->bPageDone = false;
+        window->Navigate(server.url("/one"));
+        ASSERT_TRUE(loaded(window, server.url("/one")));
+    }
+
+    // A window opened on such an address (a link library's entry) shows nothing of it either.
+    frmBrowser* opened = open(server.url("/to-built-in"));
+    ASSERT_TRUE(waitFor([&] { return statusText() == own + cases[0].target; }));
+    ASSERT_TRUE(waitFor([&] { return opened->bPageDone && !opened->timTimer.isActive(); }));
+    EXPECT_NE(opened->LocationURL(), cases[0].target);
+
+    for (frmBrowser* each : {window, opened}) {
+        const QByteArray session = readAll(each->SessionFilePath());
+        EXPECT_FALSE(session.contains("qrc:") || session.contains("vantrel:")) << session.toStdString();
+    }
+    for (const QString& call : recorder.calls)
+        EXPECT_FALSE(call.contains("qrc:") || call.contains("vantrel:")) << call.toStdString();
 }
 
 TEST_F(BrowserNavigationWebTest, AFinishedLoadSetsCaptionZoomAndSession)

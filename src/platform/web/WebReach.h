@@ -1,0 +1,23 @@
+#pragma once
+
+class QUrl;
+
+// What a page from the web never reaches: the program's own pages (GeneratedPageScheme), its
+// built-in files ("qrc:", which the engine serves itself) and the files of this machine.
+namespace WebReach {
+
+// An address of the web: http or https.
+bool IsWebAddress(const QUrl& url);
+// An address of the program's built-in files ("qrc:").
+bool IsBuiltInFile(const QUrl& url);
+// A page of the program, one of its built-in files, or a local file.
+bool IsOutOfTheWebsReach(const QUrl& url);
+
+// Whether a navigation the program did not ask for (a server's redirect, or a page's link, form
+// or script, also in a window the page opened) may take a page that is at the address from to
+// the address to. A server or a page decides it, not the user: from a web address it never
+// lands out of the web's reach, whichever way the page's own address came (typed, read from a
+// file or from the web).
+bool MayLeadTo(const QUrl& from, const QUrl& to);
+
+} // namespace WebReach

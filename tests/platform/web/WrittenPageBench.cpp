@@ -3,7 +3,8 @@
 // from handing a control the page until the control's document is that page and complete: once
 // written through WritePage, and once the same bytes served on 127.0.0.1 and navigated to, the
 // reference. Each figure is the fastest of a few runs, the two ways taking turns at going first;
-// the ratio of the two is printed beside them.
+// the ratio of the two is printed beside them, and the time of the WritePage call itself (the
+// program's own part of the write).
 #include "HeadlessDefaults.h"
 #include "LocalPageServer.h"
 #include "OrdinaryPage.h"
@@ -22,7 +23,7 @@
 
 namespace {
 
-constexpr int kRuns = 6;
+constexpr int kRuns = 8;
 
 // Whether the control comes to show the page of this title, its document complete, within the
 // shared limit. The page is asked again as soon as it answered, so both ways are seen alike.
@@ -80,11 +81,19 @@ int main(int argc, char** argv)
     control->show();
 
     int pages = 0;
+    // The program's own part of the last write: the call to WritePage, which keeps the page's
+    // bytes and starts its load.
+    double writeCallMs = 0;
     // Each run gets a page of its own title and address, so the engine's cache answers none.
     const auto written = [&](qsizetype bytes) {
         const QString title = "written " + QString::number(++pages);
         const OrdinaryPage page = ordinaryPage(title, bytes, server.url("/linked"));
-        return timeToShow(*control, title, [&] { control->WritePage(page.html, {}); });
+        return timeToShow(*control, title, [&] {
+            QElapsedTimer call;
+            call.start();
+            control->WritePage(page.html, {});
+            writeCallMs = call.nsecsElapsed() / 1e6;
+        });
     };
     const auto served = [&](qsizetype bytes) {
         const QString title = "served " + QString::number(++pages);
@@ -99,11 +108,13 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    std::printf("%-8s %10s %12s %12s %7s\n", "page", "bytes", "written_ms", "served_ms", "ratio");
+    std::printf("%-8s %10s %12s %12s %7s %14s\n", "page", "bytes", "written_ms", "served_ms", "ratio",
+                "write_call_ms");
     for (const double megabytes : {0.5, 1.0, 2.5, 5.0}) {
         const auto bytes = static_cast<qsizetype>(megabytes * 1000 * 1000);
         double bestWritten = 0;
         double bestServed = 0;
+        double bestCall = 0;
         for (int run = 0; run < kRuns; ++run) {
             // Each way goes first in every other run, so neither pays more often for the page
             // before it (its end, its memory given back).
@@ -122,10 +133,11 @@ int main(int argc, char** argv)
             }
             bestWritten = run == 0 ? writtenMs : std::min(bestWritten, writtenMs);
             bestServed = run == 0 ? servedMs : std::min(bestServed, servedMs);
+            bestCall = run == 0 ? writeCallMs : std::min(bestCall, writeCallMs);
         }
-        std::printf("%-8s %10lld %12.1f %12.1f %6.2fx\n",
+        std::printf("%-8s %10lld %12.1f %12.1f %6.2fx %14.1f\n",
                     (QString::number(megabytes) + " MB").toUtf8().constData(), static_cast<long long>(bytes),
-                    bestWritten, bestServed, bestWritten / bestServed);
+                    bestWritten, bestServed, bestWritten / bestServed, bestCall);
         std::fflush(stdout);
     }
     return 0;

@@ -126,22 +126,49 @@ endfunction()
 
 # vantrel_write_named_libraries(<file>)
 # Called once after every target: writes, for scripts/check-layers --build, one line a target of
-# the project: its name, the folder of its CMakeLists.txt and the libraries it names itself
-# (target_link_libraries, PUBLIC and PRIVATE, as CMake resolves them when it generates), tab
-# between the fields. The file API lists only a static library's build order, which CMake
-# rearranges wherever libraries name one another in a circle.
+# the project ("target", its name, the folder of its CMakeLists.txt, and what it hands the linker
+# itself: the libraries it names, PUBLIC, PRIVATE or INTERFACE, and its link options, each
+# evaluated for the target as CMake evaluates them, generator expressions and all), and one line
+# an alias named anywhere among them ("alias", the alias, its target); tab between the fields.
+# The file API lists only a static library's build order, which CMake rearranges wherever
+# libraries name one another in a circle.
 function(vantrel_write_named_libraries file)
   vantrel_targets_below("${PROJECT_SOURCE_DIR}" targets)
   set(lines)
+  set(aliases)
   foreach(target IN LISTS targets)
     get_target_property(type ${target} TYPE)
-    if(NOT type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY|EXECUTABLE)$")
+    if(NOT type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY|INTERFACE_LIBRARY|EXECUTABLE)$")
       continue()
     endif()
     get_target_property(folder ${target} SOURCE_DIR)
-    list(APPEND lines "${target}\t${folder}\t$<TARGET_PROPERTY:${target},LINK_LIBRARIES>")
+    set(properties INTERFACE_LINK_LIBRARIES INTERFACE_LINK_OPTIONS)
+    if(NOT type STREQUAL "INTERFACE_LIBRARY")
+      list(APPEND properties LINK_LIBRARIES LINK_OPTIONS)
+    endif()
+    set(items)
+    foreach(property IN LISTS properties)
+      list(APPEND items "$<TARGET_GENEX_EVAL:${target},$<TARGET_PROPERTY:${target},${property}>>")
+      # An alias may stand anywhere in what is written, inside a generator expression too: every
+      # word between the expressions' signs ("$<BOOL:1>:" is none; "::" stays in a name) is tried.
+      get_target_property(written ${target} ${property})
+      string(REPLACE "::" "@@" written "${written}")
+      string(REGEX MATCHALL "[A-Za-z0-9_.+@-]+" words "${written}")
+      foreach(word IN LISTS words)
+        string(REPLACE "@@" "::" word "${word}")
+        if(TARGET "${word}")
+          get_target_property(aliased "${word}" ALIASED_TARGET)
+          if(aliased)
+            list(APPEND aliases "alias\t${word}\t${aliased}")
+          endif()
+        endif()
+      endforeach()
+    endforeach()
+    string(JOIN "$<SEMICOLON>" items ${items})
+    list(APPEND lines "target\t${target}\t${folder}\t${items}")
   endforeach()
-  string(JOIN "\n" content ${lines})
+  list(REMOVE_DUPLICATES aliases)
+  string(JOIN "\n" content ${lines} ${aliases})
   file(GENERATE OUTPUT "${file}" CONTENT "${content}\n")
 endfunction()
 

@@ -1,4 +1,5 @@
 #include "LocalPageServer.h"
+#include "OrdinaryPage.h"
 #include "TempHome.h"
 #include "TestFiles.h"
 #include "WaitFor.h"
@@ -252,12 +253,13 @@ TEST_F(GeneratedPagesTest, AWrittenPageOfAnySizeShowsWithoutAnyNavigationReport)
     QObject::connect(control.get(), &C::SetSecureLockIcon, [&](int) { reports << "Lock"; });
 
     // Over the 2 MB a page set from memory by the engine may hold, and not only ASCII.
-    const QString body = QString("Grüße ").repeated(400'000);
-    ASSERT_TRUE(write("<html><head><meta charset='utf-8'><title>Written</title></head><body>" + body +
-                      "</body></html>"));
+    const qsizetype overTheLimit = 2'500'000;
+    const OrdinaryPage page = ordinaryPage("Written", overTheLimit, server.url("/linked"));
+    ASSERT_GT(page.html.toUtf8().size(), overTheLimit);
+    ASSERT_TRUE(write(page.html));
     EXPECT_EQ(valueOf("document.title").toString(), "Written");
-    EXPECT_EQ(valueOf("document.body.textContent.length").toInt(), body.size());
-    EXPECT_TRUE(valueOf("document.body.textContent.startsWith('Grüße Grüße')").toBool());
+    EXPECT_EQ(valueOf("document.querySelectorAll('p').length").toInt(), page.paragraphs);
+    EXPECT_EQ(valueOf("document.querySelector('p:last-of-type').textContent").toString(), page.lastParagraph);
     settle();
     EXPECT_EQ(reports, QStringList()) << reports.join('\n').toStdString();
     EXPECT_EQ(control->LocationURL(), before);

@@ -26,6 +26,24 @@ protected:
         settle();
     }
 
+    // Records what the window showed at each tick that steps on (its caption and address), seen
+    // before the tour's own step: this connection is made first. An entry shows for one step
+    // only, which a busy machine may not leave a poll. A tour shows its last entry for one
+    // interval whether or not it has arrived, so an entry whose showing a test checks is never
+    // the last: the tour waits for it before it steps on to the next.
+    void recordSteps(frmBrowser* window)
+    {
+        QObject::connect(&window->timRoundtrip, &QTimer::timeout, window, [this, window] {
+            ++ticks;
+            if (window->bRoundtripStepReady)
+                stepped << window->sFormCaption + ' ' + window->txtAdresstext->currentText();
+        });
+    }
+
+    // The ticks of the recorded window's tour, and what it showed at those that stepped on.
+    int ticks = 0;
+    QStringList stepped;
+
     // The pages the server was asked for since the start page, without the site's icon.
     QStringList pagesAskedFor() const
     {
@@ -132,8 +150,8 @@ TEST_F(LinkTourWebTest, AFrameTourOnAFrameOfAnotherSiteShowsTheMessageAndStartsN
 }
 
 // A bookmark folder's tour as the bookmark page starts it (a new window on a blank page): a feed
-// first, a page, a feed later; each shown in turn, the later feed inline, and the tour ends on
-// the feed it started with.
+// first, a page, a feed later and a last page; each shown in turn, the later feed inline, and
+// the tour ends on the feed it started with.
 TEST_F(LinkTourWebTest, AFolderTourStepsThroughFeedsAndAPageAndEndsWhereItStarted)
 {
     const auto feed = [](const QByteArray& title) -> QByteArray {
@@ -143,6 +161,7 @@ TEST_F(LinkTourWebTest, AFolderTourStepsThroughFeedsAndAPageAndEndsWhereItStarte
     server.setFile("/first.xml", feed("First"), "application/rss+xml");
     server.setPage("/page.htm", LocalPageServer::titledPage("Page"));
     server.setFile("/later.xml", feed("Later"), "application/rss+xml");
+    server.setPage("/last.htm", LocalPageServer::titledPage("Last"));
     const auto bookmark = [this](const char* path, bool isFeed) {
         Bookmark entry;
         entry.URL = server.url(path);
@@ -160,17 +179,11 @@ TEST_F(LinkTourWebTest, AFolderTourStepsThroughFeedsAndAPageAndEndsWhereItStarte
 
     frmBrowser* window = static_cast<MainWindow&>(*form).CreateBrowserWindow();
     ASSERT_TRUE(window);
-    // Each entry shows for one step only, which a busy machine may not leave a poll: the
-    // caption and address are taken as the tour sees them, at each tick that steps on (this
-    // connection is made before the tour's own, so it sees the window before the step).
-    QStringList stepped;
-    QObject::connect(&window->timRoundtrip, &QTimer::timeout, window, [&] {
-        if (window->bRoundtripStepReady)
-            stepped << window->sFormCaption + ' ' + window->txtAdresstext->currentText();
-    });
+    recordSteps(window);
     window->Navigate("about:blank");
     wiring.services().pageTools().StartBookmarkRoundtrip(
-        *window, {bookmark("/first.xml", true), bookmark("/page.htm", false), bookmark("/later.xml", true)});
+        *window, {bookmark("/first.xml", true), bookmark("/page.htm", false), bookmark("/later.xml", true),
+                  bookmark("/last.htm", false)});
     ASSERT_TRUE(waitFor([&] { return !window->bRoundtripRunning && !window->timRoundtrip.isActive(); }));
     const QStringList entries = stepped.filter(QRegularExpression("^(First|Page|Later) "));
     ASSERT_EQ(entries.size(), 3) << stepped.join('\n').toStdString();
@@ -181,12 +194,13 @@ TEST_F(LinkTourWebTest, AFolderTourStepsThroughFeedsAndAPageAndEndsWhereItStarte
     EXPECT_TRUE(window->bIsXmlFeed);
     EXPECT_FALSE(window->bRoundtripRunning);
     EXPECT_EQ(pagesAskedFor().filter(QRegularExpression("\\.(xml|htm)$")),
-              QStringList({"/first.xml", "/page.htm", "/later.xml", "/first.xml"}));
+              QStringList({"/first.xml", "/page.htm", "/later.xml", "/last.htm", "/first.xml"}));
 }
 
 // A first feed whose answer is slow to come holds a folder tour: the blank page it is written
 // into is not yet the feed, so the page entry waits for the feed however many ticks pass, and
-// the written feed is what the tour showed before it stepped on.
+// the written feed is what the tour showed before it stepped on; then the page, before a last
+// page.
 TEST_F(LinkTourWebTest, AFolderTourWaitsForItsFirstFeedToBeWrittenBeforeItStepsOn)
 {
     server.setFile("/first.xml",
@@ -195,6 +209,7 @@ TEST_F(LinkTourWebTest, AFolderTourWaitsForItsFirstFeedToBeWrittenBeforeItStepsO
                    "application/rss+xml");
     server.holdAnswers("/first.xml");
     server.setPage("/page.htm", LocalPageServer::titledPage("Page"));
+    server.setPage("/last.htm", LocalPageServer::titledPage("Last"));
     Bookmark first;
     first.URL = server.url("/first.xml");
     first.Titel = "first";
@@ -202,20 +217,15 @@ TEST_F(LinkTourWebTest, AFolderTourWaitsForItsFirstFeedToBeWrittenBeforeItStepsO
     Bookmark page;
     page.URL = server.url("/page.htm");
     page.Titel = "page";
+    Bookmark last;
+    last.URL = server.url("/last.htm");
+    last.Titel = "last";
 
     frmBrowser* window = static_cast<MainWindow&>(*form).CreateBrowserWindow();
     ASSERT_TRUE(window);
-    // What the window showed at each tick that steps on, seen before the tour's own step (this
-    // connection is made first).
-    int ticks = 0;
-    QStringList stepped;
-    QObject::connect(&window->timRoundtrip, &QTimer::timeout, window, [&] {
-        ++ticks;
-        if (window->bRoundtripStepReady)
-            stepped << window->sFormCaption + ' ' + window->txtAdresstext->currentText();
-    });
+    recordSteps(window);
     window->Navigate("about:blank");
-    wiring.services().pageTools().StartBookmarkRoundtrip(*window, {first, page});
+    wiring.services().pageTools().StartBookmarkRoundtrip(*window, {first, page, last});
     // The feed is asked for once the blank page has finished loading.
     ASSERT_TRUE(waitFor([&] { return server.openHeldRequests("/first.xml") == 1; }));
 
@@ -234,8 +244,8 @@ TEST_F(LinkTourWebTest, AFolderTourWaitsForItsFirstFeedToBeWrittenBeforeItStepsO
     ASSERT_EQ(entries.size(), 2) << stepped.join('\n').toStdString();
     EXPECT_EQ(entries[0], "First " + server.url("/first.xml"));
     EXPECT_EQ(entries[1], "Page " + server.url("/page.htm"));
-    EXPECT_EQ(pagesAskedFor().filter(QRegularExpression("\\.(xml|htm)$")).mid(0, 2),
-              QStringList({"/first.xml", "/page.htm"}));
+    EXPECT_EQ(pagesAskedFor().filter(QRegularExpression("\\.(xml|htm)$")).mid(0, 3),
+              QStringList({"/first.xml", "/page.htm", "/last.htm"}));
     // The end shows the first feed again (its answer may come from the engine's cache).
     EXPECT_TRUE(waitFor([&] { return window->sFormCaption == "First" && window->bIsXmlFeed; }));
 }

@@ -19,6 +19,7 @@
 #include <QNetworkCookie>
 #include <QSignalSpy>
 #include <QUrl>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -158,12 +159,19 @@ protected:
         control->show();
     }
 
+    // Waits for this address's own end: on a busy machine the end of a load the page before
+    // started (one it sent itself on to, refused) may still come after the new one began.
     bool load(const QString& url)
     {
         QSignalSpy complete(control.get(), &AbstractWebBrowserControl::DocumentComplete);
         control->Navigate(url);
-        return waitFor([&] { return !complete.isEmpty(); }, kWaitMs) &&
-               complete.last().at(0).toString() == url;
+        return waitFor(
+            [&] {
+                return std::any_of(complete.cbegin(), complete.cend(), [&](const QList<QVariant>& report) {
+                    return report.at(0).toString() == url;
+                });
+            },
+            kWaitMs);
     }
 
     // A script's value in the program's own script world of the control's page (or another's).

@@ -283,21 +283,30 @@ TEST_F(BrowserNavigationWebTest, ARefusedLoadLeavesTheSessionEntryAsItWas)
                "\r\nIsRSS=0\r\nIsPopup=0\r\n";
     };
 
+    // The control refuses both before the page is left.
+    QStringList refused;
+    const auto recordRefusals = [&](frmBrowser* w) {
+        QObject::connect(w->brwWebBrowser, &AbstractWebBrowserControl::NavigationRefused,
+                         [&](const QString& url) { refused << url; });
+    };
+
     frmBrowser* window = open(server.url("/links"));
     ASSERT_TRUE(loaded(window, server.url("/links")));
     ASSERT_EQ(entryOf(window), shows("/links", "Links"));
-    QStringList* asked = recordNavigations(window);
-    window->bPageDone = false;
+    recordRefusals(window);
     clickInPage(window, "#own");
-    ASSERT_TRUE(waitFor([&] { return asked->contains(builtIn); }));
+    ASSERT_TRUE(waitFor([&] { return refused.contains(builtIn); }));
     ASSERT_TRUE(finished(window));
     EXPECT_EQ(entryOf(window), shows("/links", "Links"));
 
-    // The engine shows its page about the refused address. The window's first address is in the
-    // session from the start (its caption may not have come yet); the refresh changes nothing.
+    // The window's first address is in the session from the start (its caption may not have
+    // come yet); the refresh changes nothing.
+    refused.clear();
     frmBrowser* refreshed = open(server.url("/refresh"));
-    ASSERT_TRUE(waitFor([&] { return refreshed->LocationURL() == builtIn; }));
+    recordRefusals(refreshed);
+    ASSERT_TRUE(waitFor([&] { return refused.contains(builtIn); }));
     ASSERT_TRUE(finished(refreshed));
+    EXPECT_EQ(refreshed->LocationURL(), server.url("/refresh"));
     EXPECT_TRUE(entryOf(refreshed).contains("URL=" + server.url("/refresh") + "\r\n"))
         << entryOf(refreshed).toStdString();
     EXPECT_FALSE(entryOf(refreshed).contains("qrc:"));

@@ -173,12 +173,12 @@ QString Load(const QString& path, pugi::xml_document& document, bool keepWhitesp
     // encoding told; only an encoding the parser does not read itself is converted first.
     const XmlFileEncoding read =
         XmlDocument::fileEncoding(QByteArrayView(static_cast<const char*>(buffer), qsizetype(size)));
-    if (!read.failure.isEmpty() || read.isConverted)
+    if (!read.failure.isEmpty() || read.converted)
         pugi::get_memory_deallocation_function()(buffer);
     if (!read.failure.isEmpty())
         return Unreadable(path, read.failure);
-    if (read.isConverted)
-        return LoadConverted(path, document, read.converted, options);
+    if (read.converted)
+        return LoadConverted(path, document, *read.converted, options);
     // The document owns the buffer from here on, whatever the parse finds.
     const pugi::xml_parse_result result =
         document.load_buffer_inplace_own(buffer, size, options, read.encoding);

@@ -169,6 +169,14 @@ XmlParseError parseErrorAt(QByteArrayView bytes, const pugi::xml_parse_result& r
     return {documentText(result.description()), place.line, place.column};
 }
 
+// Whether a reader that finds no declaration at the start would take UTF-8 for something else by
+// its first bytes: a UTF-8 mark, which it drops, or the first byte of a UTF-16 or UTF-32 mark,
+// which no character begins with but the bytes of a text kept as the file had them can.
+bool readAsAnotherEncoding(const QByteArray& utf8)
+{
+    return utf8.startsWith(kUtf8Mark) || utf8.startsWith('\xFE') || utf8.startsWith('\xFF');
+}
+
 } // namespace
 
 bool XmlDocument::load(const QString& path, qint64 largestFile)
@@ -241,7 +249,6 @@ XmlFileEncoding XmlDocument::fileEncoding(QByteArrayView bytes)
         return read;
     }
     const QString text = decoder.decode(bytes);
-    read.isConverted = true;
     read.converted = text.toUtf8();
     return read;
 }
@@ -252,7 +259,7 @@ XmlParseError XmlDocument::loadInto(pugi::xml_document& document, QByteArrayView
     const XmlFileEncoding read = fileEncoding(bytes);
     if (!read.failure.isEmpty())
         return {read.failure, 1, 1};
-    const QByteArrayView parsed = read.isConverted ? QByteArrayView(read.converted) : bytes;
+    const QByteArrayView parsed = read.converted ? QByteArrayView(*read.converted) : bytes;
     const pugi::xml_parse_result result =
         document.load_buffer(parsed.data(), static_cast<size_t>(parsed.size()), options, read.encoding);
     if (result)
@@ -268,7 +275,7 @@ bool XmlDocument::parseFileBytes(QByteArrayView bytes)
         m_document.reset();
         return fail(read.failure, 1, 1);
     }
-    return parse(read.isConverted ? QByteArrayView(read.converted) : bytes, read.encoding);
+    return parse(read.converted ? QByteArrayView(*read.converted) : bytes, read.encoding);
 }
 
 bool XmlDocument::loadXML(const QString& text)
@@ -341,7 +348,7 @@ QByteArray XmlDocument::bytes() const
         if (next && node.type() != pugi::node_pcdata && next.type() != pugi::node_pcdata)
             writer.bytes.append('\n');
     }
-    if (writer.bytes.startsWith(kUtf8Mark))
+    if (readAsAnotherEncoding(writer.bytes))
         writer.bytes.prepend(kUtf8Mark);
     return writer.bytes;
 }

@@ -4,6 +4,7 @@
 #include <QByteArrayView>
 #include <QList>
 #include <QString>
+#include <optional>
 #include <pugixml.hpp>
 
 // Where and why a document did not load: the parser's reason, or what is wrong with the file;
@@ -23,10 +24,9 @@ struct XmlFileEncoding
 {
     // What the parser is told: encoding_auto leaves it to a byte-order mark or the first bytes.
     pugi::xml_encoding encoding = pugi::encoding_auto;
-    // Set when the declaration names an encoding the parser does not read itself: the file's
-    // text as UTF-8, which the parser reads in place of the bytes (encoding is then UTF-8).
-    bool isConverted = false;
-    QByteArray converted;
+    // When the declaration names an encoding the parser does not read itself: the file's text
+    // as UTF-8, which the parser reads in place of the bytes (encoding is then UTF-8).
+    std::optional<QByteArray> converted;
     // Why the bytes cannot be read: the declared encoding is unknown here. Empty otherwise.
     QString failure;
 };
@@ -76,10 +76,10 @@ public:
     // Writes the document as UTF-8 without byte-order mark, each node of the top level on a line
     // of its own (text of the top level beside its neighbours, so that it stays the same text)
     // and nothing added inside the document element. Only a document whose text begins with the
-    // character U+FEFF gets a mark before it: without one, every reader would take that
-    // character for the mark and drop it. The file is replaced only once
-    // the whole new content is written, so a crash leaves the old file or the new one. Empty on
-    // success, otherwise why it failed.
+    // character U+FEFF, or with bytes a reader would take for a UTF-16 mark, gets a UTF-8 mark
+    // before it: without one, every reader would drop that character or misread the file. The file is
+    // replaced only once the whole new content is written, so a crash leaves the old file or the new one.
+    // Empty on success, otherwise why it failed.
     QString save(const QString& path) const;
     // The document as save() writes it.
     QByteArray bytes() const;

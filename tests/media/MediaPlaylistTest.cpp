@@ -15,12 +15,15 @@ TEST(MediaPlaylist, AnXmlPlaylistIsReadInItsDeclaredEncoding)
         const char* file;
         QByteArray content;
     } cases[] = {
-        {"list.wpl", "\n<?xml version='1.0' encoding='ISO-8859-1'?>\n<?wpl version=\"1.0\"?><smil><head>"
-                     "<title>Caf\xe9</title></head><body><seq><media src=\"M\xfcller.mp3\"/></seq></body></smil>"},
-        {"list.asx", "\r\n<?xml version=\"1.0\" encoding=\"windows-1252\"?><ASX version=\"3.0\"><Title>Caf\xe9</Title>"
-                     "<Entry><Title>Song</Title><Ref href=\"M\xfcller.mp3\"/></Entry></ASX>"},
-        {"utf8.wpl", "<?xml version='1.0' note=' encoding=\"latin1\"'?><smil><head><title>Caf\xc3\xa9</title></head>"
-                     "<body><seq><media src=\"M\xc3\xbcller.mp3\"/></seq></body></smil>"},
+        {"list.wpl",
+         "\n<?xml version='1.0' encoding='ISO-8859-1'?>\n<?wpl version=\"1.0\"?><smil><head>"
+         "<title>Caf\xe9</title></head><body><seq><media src=\"M\xfcller.mp3\"/></seq></body></smil>"},
+        {"list.asx",
+         "\r\n<?xml version=\"1.0\" encoding=\"windows-1252\"?><ASX version=\"3.0\"><Title>Caf\xe9</Title>"
+         "<Entry><Title>Song</Title><Ref href=\"M\xfcller.mp3\"/></Entry></ASX>"},
+        {"utf8.wpl",
+         "<?xml version='1.0' note=' encoding=\"latin1\"'?><smil><head><title>Caf\xc3\xa9</title></head>"
+         "<body><seq><media src=\"M\xc3\xbcller.mp3\"/></seq></body></smil>"},
     };
     QTemporaryDir folder;
     for (const auto& c : cases) {

@@ -71,6 +71,9 @@ TEST(XmlDocument, EveryDocumentItSavesLoadsAgainAsItWas)
         // A byte-order mark, then the character U+FEFF: in UTF-16 and in UTF-8.
         QByteArray::fromHex("fffefffe3c0072002f003e00"),
         QByteArray::fromHex("efbbbfefbbbf3c722f3e"),
+        // A UTF-8 mark, then bytes kept as text that would read as a UTF-16 mark.
+        QByteArray::fromHex("efbbbffeff3c722f3e"),
+        QByteArray::fromHex("efbbbfff3c722f3e"),
         // U+FEFF before a pseudo-attribute's name: a name of its own, no encoding.
         "\n<?xml \xef\xbb\xbf"
         "encoding=\"me\"?>\n<rt/>o\n",

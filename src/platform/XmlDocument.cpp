@@ -7,6 +7,7 @@
 #include <QStringDecoder>
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <iterator>
 #include <optional>
@@ -43,6 +44,14 @@ QString documentText(QByteArrayView utf8)
     QStringDecoder decoder(QStringConverter::Utf8,
                            QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
     return decoder.decode(utf8);
+}
+
+QString documentText(const char* utf8)
+{
+    // Looked at before the text is measured: hardly any text begins with the mark.
+    if (std::strncmp(utf8, kUtf8Mark, 3) != 0)
+        return QString::fromUtf8(utf8);
+    return documentText(QByteArrayView(utf8));
 }
 
 bool isXmlSpace(char c)
@@ -436,11 +445,11 @@ QString XmlDocument::text(const pugi::xml_node& node)
         while (!current.next_sibling()) {
             current = current.parent();
             if (current == node)
-                return documentText(collected);
+                return documentText(QByteArrayView(collected));
         }
         current = current.next_sibling();
     }
-    return documentText(collected);
+    return documentText(QByteArrayView(collected));
 }
 
 void XmlDocument::setText(pugi::xml_node element, const QString& text)

@@ -223,9 +223,11 @@ TEST_F(RegistryHelpersTest, ADamagedHiveIsKeptAsideAndToldOnceAndARefusedWriteIs
         const QByteArray before = snapshotOf(hive);
 
         WriteRegValue(HKCU, kKey, "name", "Vantrel", RegistryStore::REG_SZ);
+        DeleteRegKey(HKCU, kKey);
         const bool refused = !row.notice.isEmpty();
         EXPECT_EQ(readAll(ErrorLogPath()).contains("[AppInit.WriteRegValue()]"), refused)
             << readAll(ErrorLogPath()).constData();
+        EXPECT_EQ(readAll(ErrorLogPath()).contains("[AppInit.DeleteRegKey()]"), refused);
         const bool keptAside = row.notice.contains(kept);
         EXPECT_EQ(KeepDamagedRegistryHives(), row.notice);
         // Told once: the kept file is out of the way; one that cannot be read stays in it.

@@ -67,6 +67,10 @@ QString GeneralDateString(const QDateTime& when)
 
 void LogError(const QString& description, int number, const QString& tag)
 {
+    // A program without a data folder (the configurator) keeps no log: its path would name a
+    // file at the top of the file system.
+    if (State().sTmpFolder.isEmpty())
+        return;
     const QString line =
         bracketLine({oneLine(StripUrlCredentials(description)), QString::number(number),
                      oneLine(StripUrlCredentials(tag)), GeneralDateString(QDateTime::currentDateTime())});

@@ -13,6 +13,7 @@ namespace AppInit {
 // Appends "[description] [number] [tag] [date and time]" to TMP/error.log. Credentials in
 // URLs and line breaks are taken out of the description and the tag first (some tags name
 // the address they failed on), so a log line never holds a password and is always one line.
+// Without a data folder (the configurator) nothing is logged.
 void LogError(const QString& description, int number, const QString& tag);
 
 // Runs a handler so that no failure leaves it: a failure ends the handler and is logged once

@@ -2,7 +2,9 @@
 
 #include "app/AppError.h"
 #include "app/AppState.h"
+#include "app/ErrorLog.h"
 #include "app/Probes.h"
+#include "app/ShellHelpers.h"
 #include "app/TextHelpers.h"
 #include "platform/RegistryStore.h"
 
@@ -58,6 +60,31 @@ const OpenKey* findKey(quint32 key)
     return it == openKeys().end() ? nullptr : &it->second;
 }
 
+constexpr quint32 kHives[] = {RegistryStore::HKEY_CURRENT_USER, RegistryStore::HKEY_LOCAL_MACHINE,
+                              RegistryStore::HKEY_CLASSES_ROOT};
+
+// A change the store could not make because of its hive file, not because of the key: logged, so
+// that a registry that keeps losing the program's entries leaves a trace.
+void logHiveFailure(long status, quint32 root, const QString& keyPath, const QString& tag)
+{
+    QString reason;
+    switch (status) {
+    case RegistryStore::Damaged:
+        reason = QStringLiteral("The registry file \"%1\" is damaged");
+        break;
+    case RegistryStore::Unreadable:
+        reason = QStringLiteral("The registry file \"%1\" cannot be read");
+        break;
+    case RegistryStore::WriteFailed:
+        reason = QStringLiteral("The registry file \"%1\" cannot be written");
+        break;
+    default:
+        return;
+    }
+    LogError(reason.arg(RegistryStore().hiveFilePath(root)) + QStringLiteral(", key \"%1\"").arg(keyPath),
+             int(status), tag);
+}
+
 qint32 toDword(const QVariant& value)
 {
     bool ok = false;
@@ -84,9 +111,36 @@ qint32 toDword(const QVariant& value)
 
 } // namespace
 
+QString KeepDamagedRegistryHives()
+{
+    const RegistryStore store;
+    QStringList notices;
+    for (const quint32 hive : kHives) {
+        const QString path = store.hiveFilePath(hive);
+        switch (store.hiveState(hive)) {
+        case RegistryStore::Damaged: {
+            const QString keptAs = KeepDamagedFile(path);
+            notices.append(DamagedFileText(path, keptAs) + ' ' +
+                           (keptAs.isEmpty()
+                                ? QStringLiteral("The program's registry entries are not saved in it.")
+                                : QStringLiteral("The registry starts empty.")));
+            break;
+        }
+        case RegistryStore::Unreadable:
+            notices.append(UnreadableFileText(path) +
+                           QStringLiteral(" The program's registry entries are not saved in it."));
+            break;
+        default:
+            break;
+        }
+    }
+    return notices.join('\n');
+}
+
 void DeleteRegKey(quint32 root, const QString& keyPath)
 {
-    RegistryStore().deleteKey(root, keyPath);
+    logHiveFailure(RegistryStore().deleteKey(root, keyPath), root, keyPath,
+                   QStringLiteral("AppInit.DeleteRegKey()"));
 }
 
 long SetRegValue(quint32 key, const QString& valueName, quint32 valueType, const QVariant& value)
@@ -113,11 +167,15 @@ long SetRegValue(quint32 key, const QString& valueName, quint32 valueType, const
 void WriteRegValue(quint32 root, const QString& keyPath, const QString& valueName, const QVariant& value,
                    quint32 valueType)
 {
+    const QString tag = QStringLiteral("AppInit.WriteRegValue()");
     const quint32 key = openKey(root, keyPath, true);
-    if (key == 0)
+    if (key == 0) {
+        // The key is missing, or the whole hive is.
+        logHiveFailure(RegistryStore().hiveState(root), root, keyPath, tag);
         return;
+    }
     const auto closeKey = qScopeGuard([key] { RegCloseKey(key); });
-    SetRegValue(key, valueName, valueType, value);
+    logHiveFailure(SetRegValue(key, valueName, valueType, value), root, keyPath, tag);
 }
 
 void SetIEPopupFeatures(bool on)

@@ -5,11 +5,20 @@
 
 // The program's plain registry procedures, used for its fixed entries. Keys are named by a root
 // (RegistryStore::HKEY_CURRENT_USER and so on) and a path with backslashes; an open key is a
-// handle number, 0 for no key. None of them reports a registry failure or writes to the error
-// log: failures show as the handle 0, the empty text, or the ignored result code.
+// handle number, 0 for no key. None of them reports a registry failure: failures show as the
+// handle 0, the empty text, or the ignored result code. A change the store could not make
+// because its hive file is damaged, unreadable or cannot be written is logged, though, as
+// "AppInit.WriteRegValue()" or "AppInit.DeleteRegKey()".
 namespace AppInit {
 
-// Deletes a key that has no subkeys; the outcome is not reported.
+// Keeps each hive file of the registry store that is damaged aside (KeepDamagedFile), so that
+// the store starts that hive empty and its writes succeed again, and leaves one that cannot be
+// read as it is. What the user is to be told, once, one line a hive; empty when every hive reads.
+// Run by the start of the first instance before anything writes to the registry.
+QString KeepDamagedRegistryHives();
+
+// Deletes a key that has no subkeys; the outcome is not reported (a failed change of the hive
+// file is logged).
 void DeleteRegKey(quint32 root, const QString& keyPath);
 
 // Writes a REG_SZ (the value's text) or a REG_DWORD (the value as a 32-bit integer: a number or
@@ -19,7 +28,8 @@ void DeleteRegKey(quint32 root, const QString& keyPath);
 long SetRegValue(quint32 key, const QString& valueName, quint32 valueType, const QVariant& value);
 
 // Writes into a key that already exists; a missing key is not created and nothing is written.
-// Registry failures are ignored; the type mismatch of SetRegValue still raises.
+// Registry failures are ignored, but one of the hive file is logged; the type mismatch of
+// SetRegValue still raises.
 void WriteRegValue(quint32 root, const QString& keyPath, const QString& valueName, const QVariant& value,
                    quint32 valueType);
 

@@ -1,6 +1,7 @@
 #include "bookmarks/ArchiveFile.h"
 
 #include "platform/AtomicSave.h"
+#include "platform/XmlDocument.h"
 
 #include <QDir>
 #include <QFile>
@@ -142,6 +143,17 @@ template <typename Fill> QString WriteWhole(const QString& path, Fill&& fill)
     return {};
 }
 
+// An archive in an encoding the parser does not read itself, converted to UTF-8.
+QString LoadConverted(const QString& path, pugi::xml_document& document, const QByteArray& utf8,
+                      unsigned options)
+{
+    const pugi::xml_parse_result result = document.load_buffer(
+        utf8.constData(), static_cast<size_t>(utf8.size()), options, pugi::encoding_utf8);
+    if (result)
+        return {};
+    return Unreadable(path, QString::fromUtf8(result.description()));
+}
+
 } // namespace
 
 QString Unreadable(const QString& path, const QString& reason)
@@ -157,8 +169,19 @@ QString Load(const QString& path, pugi::xml_document& document, bool keepWhitesp
     if (!unread.isEmpty())
         return Unreadable(path, unread);
     const unsigned options = keepWhitespace ? kKeepAll : pugi::parse_default;
+    // Read as every XML file is: nearly always the bytes go to the parser as they are, with the
+    // encoding told; only an encoding the parser does not read itself is converted first.
+    const XmlFileEncoding read =
+        XmlDocument::fileEncoding(QByteArrayView(static_cast<const char*>(buffer), qsizetype(size)));
+    if (!read.failure.isEmpty() || read.converted)
+        pugi::get_memory_deallocation_function()(buffer);
+    if (!read.failure.isEmpty())
+        return Unreadable(path, read.failure);
+    if (read.converted)
+        return LoadConverted(path, document, *read.converted, options);
     // The document owns the buffer from here on, whatever the parse finds.
-    const pugi::xml_parse_result result = document.load_buffer_inplace_own(buffer, size, options);
+    const pugi::xml_parse_result result =
+        document.load_buffer_inplace_own(buffer, size, options, read.encoding);
     if (result)
         return {};
     return Unreadable(path, QString::fromUtf8(result.description()) + Position(path, result.offset));

@@ -1,6 +1,7 @@
 #include "media/MediaPlaylist.h"
 
 #include "media/MediaUrls.h"
+#include "platform/XmlDocument.h"
 
 #include <QDir>
 #include <QFile>
@@ -52,7 +53,7 @@ QString playlistChildText(const pugi::xml_node& node, const char* name)
 void readXmlPlaylist(const QByteArray& bytes, const QDir& folder, MediaPlaylist& playlist)
 {
     pugi::xml_document document;
-    if (!document.load_buffer(bytes.constData(), static_cast<size_t>(bytes.size())))
+    if (!XmlDocument::loadInto(document, bytes, pugi::parse_default).isEmpty())
         return;
     const pugi::xml_node root = document.document_element();
     if (playlistNameIs(root, "smil")) {

@@ -2,9 +2,11 @@
 
 #include "platform/AtomicSave.h"
 #include "platform/XmlBytes.h"
+#include "platform/XmlDocument.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QtEndian>
 
@@ -97,22 +99,32 @@ pugi::xml_node findKey(pugi::xml_node node, const QStringList& parts)
     return node;
 }
 
-// Reads the hive into doc; a missing file is an empty hive.
+// Reads the hive into doc; a missing or empty file is an empty hive (so is a link whose file is
+// away: the save writes that file). Only a regular file holds one: a folder in its place is
+// damaged, and a device or pipe is never read.
 Status loadHive(const QString& filePath, const char* name, pugi::xml_document& doc)
 {
-    QFile file(filePath);
-    if (!file.exists()) {
+    const QFileInfo info(filePath);
+    if (!info.exists()) {
         doc.append_child(kRootElement).append_attribute("hive").set_value(name);
         return RegistryStore::Success;
     }
+    if (!info.isFile())
+        return RegistryStore::Damaged;
+    QFile file(filePath);
     if (!file.open(QIODevice::ReadOnly))
         return RegistryStore::Unreadable;
     const QByteArray content = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return RegistryStore::Unreadable;
+    if (content.isEmpty()) {
+        doc.append_child(kRootElement).append_attribute("hive").set_value(name);
+        return RegistryStore::Success;
+    }
     // Whitespace-only texts are values too.
     const unsigned options = pugi::parse_default | pugi::parse_ws_pcdata_single;
-    if (!doc.load_buffer(content.constData(), size_t(content.size()), options, pugi::encoding_utf8) ||
-        !doc.child(kRootElement))
-        return RegistryStore::Unreadable;
+    if (!XmlDocument::loadInto(doc, content, options).isEmpty() || !doc.child(kRootElement))
+        return RegistryStore::Damaged;
     return RegistryStore::Success;
 }
 
@@ -377,6 +389,15 @@ QString RegistryStore::hiveFilePath(quint32 root) const
 {
     const char* name = hiveName(root);
     return name ? m_folder + '/' + QLatin1String(name) + ".xml" : QString();
+}
+
+RegistryStore::Status RegistryStore::hiveState(quint32 root) const
+{
+    const char* name = hiveName(root);
+    if (!name)
+        return BadPath;
+    pugi::xml_document doc;
+    return loadHive(hiveFilePath(root), name, doc);
 }
 
 bool RegistryStore::keyExists(quint32 root, const QString& path) const

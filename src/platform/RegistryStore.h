@@ -14,7 +14,9 @@
 // Every call reads the hive file afresh, so two processes see each other's changes; every change
 // is written at once through a temporary file and a rename, under a lock file, so a crash leaves
 // the old or the new file and never a torn one, and two writers do not lose each other's values.
-// A hive file that does not parse is never written over: reads find nothing in it, changes fail.
+// A missing or empty hive file is an empty hive. One that is damaged (not a hive: cut, not XML,
+// a folder in its place) or cannot be read is never written over: reads find nothing in it,
+// changes fail; hiveState() tells which, so that the program can keep a damaged one aside.
 class RegistryStore
 {
 public:
@@ -44,8 +46,9 @@ public:
         NotFound = 2,       // no such key or value
         AccessDenied = 5,   // the key still has subkeys, or the root itself was to be deleted
         BadPath = 161,      // an unknown root or an empty part in the key path
-        Unreadable = 1009,  // the hive file exists but cannot be read or parsed
+        Damaged = 1009,     // the hive file is there but holds no hive
         WriteFailed = 1013, // the hive file could not be written
+        Unreadable = 1016,  // the hive file is there but cannot be read
     };
 
     // A value as the registry holds it: its type and its bytes. Texts are UTF-16 in the machine's
@@ -65,6 +68,10 @@ public:
     QString folder() const { return m_folder; }
     // The file of the hive; empty for a root this store does not keep.
     QString hiveFilePath(quint32 root) const;
+
+    // Whether the hive's file reads: Success (also when it is missing or empty), Damaged or
+    // Unreadable; BadPath for a root this store does not keep.
+    Status hiveState(quint32 root) const;
 
     bool keyExists(quint32 root, const QString& path) const;
     // Creates the key and every missing key above it; an existing key is no error.

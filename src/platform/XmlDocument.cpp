@@ -7,6 +7,7 @@
 #include <QStringDecoder>
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <iterator>
 #include <optional>
@@ -31,9 +32,26 @@ public:
     QByteArray bytes;
 };
 
-QString documentText(const char* text)
+// A UTF-8 byte-order mark, which the parser drops from a file's start.
+constexpr char kUtf8Mark[] = "\xEF\xBB\xBF";
+
+// The parser's UTF-8 as characters. QString::fromUtf8 drops a leading U+FEFF as a byte-order
+// mark; inside a document it is a character, kept as every other.
+QString documentText(QByteArrayView utf8)
 {
-    return QString::fromUtf8(text);
+    if (!utf8.startsWith(kUtf8Mark))
+        return QString::fromUtf8(utf8);
+    QStringDecoder decoder(QStringConverter::Utf8,
+                           QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+    return decoder.decode(utf8);
+}
+
+QString documentText(const char* utf8)
+{
+    // Looked at before the text is measured: hardly any text begins with the mark.
+    if (std::strncmp(utf8, kUtf8Mark, 3) != 0)
+        return QString::fromUtf8(utf8);
+    return documentText(QByteArrayView(utf8));
 }
 
 bool isXmlSpace(char c)
@@ -48,13 +66,13 @@ bool isXmlSpace(char c)
 // encoding); empty when the declaration names no encoding, names it in a form no encoding name
 // has, or does not read. White space before the declaration is allowed: it is not well-formed,
 // but a line break there is a common defect of generated feeds, and the save drops it.
-std::optional<QByteArray> declaredEncoding(const QByteArray& bytes)
+std::optional<QByteArray> declaredEncoding(QByteArrayView bytes)
 {
     qsizetype at = 0;
     while (at < bytes.size() && isXmlSpace(bytes[at]))
         ++at;
     // "<?xmlQ ...?>" is an instruction of another name.
-    if (bytes.mid(at, 5) != "<?xml" || at + 5 >= bytes.size() ||
+    if (!bytes.sliced(at).startsWith("<?xml") || at + 5 >= bytes.size() ||
         (!isXmlSpace(bytes[at + 5]) && bytes[at + 5] != '?'))
         return std::nullopt;
     // The parser ends the declaration at the first "?>", inside a value or not.
@@ -75,7 +93,7 @@ std::optional<QByteArray> declaredEncoding(const QByteArray& bytes)
         const qsizetype nameStart = i;
         while (i < end && !isXmlSpace(bytes[i]) && bytes[i] != '=')
             ++i;
-        const QByteArray name = bytes.mid(nameStart, i - nameStart);
+        const QByteArrayView name = bytes.sliced(nameStart, i - nameStart);
         i = skipSpace(i);
         if (name.isEmpty() || i == end || bytes[i] != '=')
             return QByteArray();
@@ -86,7 +104,7 @@ std::optional<QByteArray> declaredEncoding(const QByteArray& bytes)
         if (valueEnd < 0 || valueEnd > end)
             return QByteArray();
         if (name == "encoding" && !encoding)
-            encoding = bytes.mid(i + 1, valueEnd - i - 1);
+            encoding = bytes.sliced(i + 1, valueEnd - i - 1).toByteArray();
         i = valueEnd + 1;
     }
     static const QRegularExpression encodingName(QStringLiteral("^[A-Za-z0-9._:-]+$"));
@@ -136,6 +154,38 @@ bool isReadAsUtf8(const QByteArray& name)
     return std::find(std::begin(names), std::end(names), name) != std::end(names);
 }
 
+struct XmlPlace
+{
+    int line;
+    int column;
+};
+
+// The line and column (both from 1) before the given offset into text the parser read.
+XmlPlace placeAt(QByteArrayView bytes, qsizetype offset)
+{
+    const QByteArrayView before = bytes.first(std::clamp<qsizetype>(offset, 0, bytes.size()));
+    const qsizetype lineStart = before.lastIndexOf('\n') + 1;
+    return {static_cast<int>(before.count('\n') + 1),
+            static_cast<int>(QString::fromUtf8(before.sliced(lineStart)).size() + 1)};
+}
+
+// The parser's reason and where it stopped. The offset counts the parser's characters; for
+// UTF-8 input (nearly every file) those are the bytes, so line and column are exact there and
+// close elsewhere.
+XmlParseError parseErrorAt(QByteArrayView bytes, const pugi::xml_parse_result& result)
+{
+    const XmlPlace place = placeAt(bytes, result.offset);
+    return {documentText(result.description()), place.line, place.column};
+}
+
+// Whether a reader that finds no declaration at the start would take UTF-8 for something else by
+// its first bytes: a UTF-8 mark, which it drops, or the first byte of a UTF-16 or UTF-32 mark,
+// which no character begins with but the bytes of a text kept as the file had them can.
+bool readAsAnotherEncoding(const QByteArray& utf8)
+{
+    return utf8.startsWith(kUtf8Mark) || utf8.startsWith('\xFE') || utf8.startsWith('\xFF');
+}
+
 } // namespace
 
 bool XmlDocument::load(const QString& path, qint64 largestFile)
@@ -176,12 +226,12 @@ bool XmlDocument::load(const QString& path, qint64 largestFile)
         done += got;
     }
     bytes.truncate(done);
-    return parseDeclaredEncoding(bytes);
+    return parseFileBytes(bytes);
 }
 
 bool XmlDocument::loadBytes(const QByteArray& bytes)
 {
-    return parseDeclaredEncoding(bytes);
+    return parseFileBytes(bytes);
 }
 
 void XmlDocument::setLoadFailure(const QString& reason)
@@ -190,24 +240,51 @@ void XmlDocument::setLoadFailure(const QString& reason)
     fail(reason);
 }
 
-bool XmlDocument::parseDeclaredEncoding(const QByteArray& bytes)
+XmlFileEncoding XmlDocument::fileEncoding(QByteArrayView bytes)
 {
+    XmlFileEncoding read;
     const std::optional<QByteArray> declared = declaredEncoding(bytes);
     if (!declared)
-        return parse(bytes, pugi::encoding_auto);
-    // Told, not guessed: the parser's own look at the declaration would find an encoding that
-    // is only the text of another pseudo-attribute's value.
+        return read;
+    // Told, not guessed: the parser's own look at the declaration would miss one after white
+    // space and find an encoding that is only the text of another pseudo-attribute's value.
     const QByteArray& name = *declared;
+    read.encoding = pugi::encoding_utf8;
     if (name.isEmpty() || isReadAsUtf8(name))
-        return parse(bytes, pugi::encoding_utf8);
+        return read;
     QStringDecoder decoder(name.constData());
     if (!decoder.isValid()) {
-        m_document.reset();
-        return fail(QStringLiteral("The encoding \"%1\" is not supported.").arg(QString::fromLatin1(name)), 1,
-                    1);
+        read.failure = QStringLiteral("The encoding \"%1\" is not supported.").arg(QString::fromLatin1(name));
+        return read;
     }
     const QString text = decoder.decode(bytes);
-    return parse(text.toUtf8(), pugi::encoding_utf8);
+    read.converted = text.toUtf8();
+    return read;
+}
+
+XmlParseError XmlDocument::loadInto(pugi::xml_document& document, QByteArrayView bytes, unsigned options)
+{
+    document.reset();
+    const XmlFileEncoding read = fileEncoding(bytes);
+    if (!read.failure.isEmpty())
+        return {read.failure, 1, 1};
+    const QByteArrayView parsed = read.converted ? QByteArrayView(*read.converted) : bytes;
+    const pugi::xml_parse_result result =
+        document.load_buffer(parsed.data(), static_cast<size_t>(parsed.size()), options, read.encoding);
+    if (result)
+        return {};
+    document.reset();
+    return parseErrorAt(parsed, result);
+}
+
+bool XmlDocument::parseFileBytes(QByteArrayView bytes)
+{
+    const XmlFileEncoding read = fileEncoding(bytes);
+    if (!read.failure.isEmpty()) {
+        m_document.reset();
+        return fail(read.failure, 1, 1);
+    }
+    return parse(read.converted ? QByteArrayView(*read.converted) : bytes, read.encoding);
 }
 
 bool XmlDocument::loadXML(const QString& text)
@@ -215,19 +292,15 @@ bool XmlDocument::loadXML(const QString& text)
     return parse(text.toUtf8(), pugi::encoding_utf8);
 }
 
-bool XmlDocument::parse(const QByteArray& bytes, pugi::xml_encoding encoding)
+bool XmlDocument::parse(QByteArrayView bytes, pugi::xml_encoding encoding)
 {
     m_document.reset();
     const pugi::xml_parse_result result = m_document.load_buffer(
-        bytes.constData(), static_cast<size_t>(bytes.size()), kXmlDocumentParseOptions, encoding);
+        bytes.data(), static_cast<size_t>(bytes.size()), kXmlDocumentParseOptions, encoding);
     if (!result) {
         m_document.reset();
-        // The offset counts the parser's characters; for UTF-8 input (nearly every file) those
-        // are the bytes, so line and column are exact there and close elsewhere.
-        const QByteArray before = bytes.left(qMax<qsizetype>(0, result.offset));
-        const qsizetype lineStart = before.lastIndexOf('\n') + 1;
-        return fail(documentText(result.description()), static_cast<int>(before.count('\n') + 1),
-                    static_cast<int>(QString::fromUtf8(before.mid(lineStart)).size() + 1));
+        m_parseError = parseErrorAt(bytes, result);
+        return false;
     }
     // White space between the top-level nodes goes, as the lines that save() puts there.
     bool hasElement = false;
@@ -240,9 +313,8 @@ bool XmlDocument::parse(const QByteArray& bytes, pugi::xml_encoding encoding)
     }
     if (!hasElement) {
         m_document.reset();
-        const qsizetype lineStart = bytes.lastIndexOf('\n') + 1;
-        return fail(QStringLiteral("No document element found"), static_cast<int>(bytes.count('\n') + 1),
-                    static_cast<int>(QString::fromUtf8(bytes.mid(lineStart)).size() + 1));
+        const XmlPlace end = placeAt(bytes, bytes.size());
+        return fail(QStringLiteral("No document element found"), end.line, end.column);
     }
     m_parseError = {};
     declarationToInstruction(m_document);
@@ -285,6 +357,8 @@ QByteArray XmlDocument::bytes() const
         if (next && node.type() != pugi::node_pcdata && next.type() != pugi::node_pcdata)
             writer.bytes.append('\n');
     }
+    if (readAsAnotherEncoding(writer.bytes))
+        writer.bytes.prepend(kUtf8Mark);
     return writer.bytes;
 }
 
@@ -371,11 +445,11 @@ QString XmlDocument::text(const pugi::xml_node& node)
         while (!current.next_sibling()) {
             current = current.parent();
             if (current == node)
-                return QString::fromUtf8(collected);
+                return documentText(QByteArrayView(collected));
         }
         current = current.next_sibling();
     }
-    return QString::fromUtf8(collected);
+    return documentText(QByteArrayView(collected));
 }
 
 void XmlDocument::setText(pugi::xml_node element, const QString& text)

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
+#include <optional>
 #include <pugixml.hpp>
 
 // Where and why a document did not load: the parser's reason, or what is wrong with the file;
@@ -14,6 +16,19 @@ struct XmlParseError
     int column = 0;
 
     bool isEmpty() const { return reason.isEmpty(); }
+};
+
+// How the parser reads the bytes of an XML file: the one reading of the byte-order mark and the
+// declaration that every XML file of the program goes through (XmlDocument::fileEncoding).
+struct XmlFileEncoding
+{
+    // What the parser is told: encoding_auto leaves it to a byte-order mark or the first bytes.
+    pugi::xml_encoding encoding = pugi::encoding_auto;
+    // When the declaration names an encoding the parser does not read itself: the file's text
+    // as UTF-8, which the parser reads in place of the bytes (encoding is then UTF-8).
+    std::optional<QByteArray> converted;
+    // Why the bytes cannot be read: the declared encoding is unknown here. Empty otherwise.
+    QString failure;
 };
 
 // An XML document held in memory: what the program loads, queries with XPath, changes and
@@ -60,9 +75,11 @@ public:
 
     // Writes the document as UTF-8 without byte-order mark, each node of the top level on a line
     // of its own (text of the top level beside its neighbours, so that it stays the same text)
-    // and nothing added inside the document element. The file is replaced only once
-    // the whole new content is written, so a crash leaves the old file or the new one. Empty on
-    // success, otherwise why it failed.
+    // and nothing added inside the document element. Only a document whose text begins with the
+    // character U+FEFF, or with bytes a reader would take for a UTF-16 mark, gets a UTF-8 mark
+    // before it: without one, every reader would drop that character or misread the file. The file is
+    // replaced only once the whole new content is written, so a crash leaves the old file or the new one.
+    // Empty on success, otherwise why it failed.
     QString save(const QString& path) const;
     // The document as save() writes it.
     QByteArray bytes() const;
@@ -97,16 +114,23 @@ public:
     static QString attribute(const pugi::xml_node& element, const char* name);
     // Sets the attribute, adding it after the existing ones when it is missing.
     static void setAttribute(pugi::xml_node element, const char* name, const QString& value);
+    // The encoding of a file's bytes: a byte-order mark, else the declaration's encoding pseudo-
+    // attribute read as XML reads it (white space allowed before the declaration), else UTF-8.
+    // UTF-8 and UTF-16 are read by the parser itself, any other encoding the system knows is
+    // converted. Readers that hand pugixml a file with options of their own use it (or loadInto),
+    // so that a file reads alike whichever store reads it.
+    static XmlFileEncoding fileEncoding(QByteArrayView bytes);
+    // Parses a file's bytes into a pugixml document with the reader's own options, the encoding
+    // read by fileEncoding. Empty on success; otherwise why and where, the document then empty.
+    static XmlParseError loadInto(pugi::xml_document& document, QByteArrayView bytes, unsigned options);
     // Turns the declaration pugixml parsed (a document loaded with parse_declaration) into the
     // processing instruction "xml" that a load of this class makes of it: single quotes, no
     // encoding, since the document is saved as UTF-8.
     static void declarationToInstruction(pugi::xml_document& document);
 
 private:
-    bool parse(const QByteArray& bytes, pugi::xml_encoding encoding);
-    // Bytes in an 8-bit or multi-byte encoding that the declaration names and the parser does not
-    // read itself become UTF-8 first.
-    bool parseDeclaredEncoding(const QByteArray& bytes);
+    bool parse(QByteArrayView bytes, pugi::xml_encoding encoding);
+    bool parseFileBytes(QByteArrayView bytes);
     bool fail(const QString& reason, int line = 0, int column = 0);
 
     pugi::xml_document m_document;

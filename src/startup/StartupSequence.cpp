@@ -184,6 +184,11 @@ StartupSequence::Outcome StartupSequence::RunFirstInstance()
             state.sAboutYears = UIText(1207);
         },
         [&] {
+            // Before the first write to the registry: a damaged hive would refuse every one.
+            if (const QString notice = AppInit::KeepDamagedRegistryHives(); !notice.isEmpty())
+                storeNotices.append({QMessageBox::Warning, 1113, notice});
+        },
+        [&] {
             m_prefer = std::make_unique<Prefer>();
             m_preferExt = std::make_unique<PreferExt>(*m_prefer);
             m_prefer->LoadPref();

@@ -35,6 +35,16 @@ TEST_F(ErrorLogTest, ErrorLineHasFourBracketedFieldsAndEndsWithCrLf)
     EXPECT_TRUE(line.match(QString::fromLatin1(content)).hasMatch()) << content.toStdString();
 }
 
+TEST_F(ErrorLogTest, WithoutADataFolderNothingIsLogged)
+{
+    const QString rootLog = QStringLiteral("/error.log");
+    ASSERT_FALSE(QFile::exists(rootLog));
+    State().sTmpFolder.clear();
+    LogError("the configurator's registry write", 1013, "AppInit.WriteRegValue()");
+    EXPECT_FALSE(QFile::exists(rootLog));
+    QFile::remove(rootLog);
+}
+
 TEST_F(ErrorLogTest, LoggedTextsLoseCredentialsAndLineBreaks)
 {
     LogError("cannot open https://anna:s3cret@example.test/inbox\r\nand ftp://bob@files.test/x", 5,

@@ -1,13 +1,20 @@
 #include "app/RegistryHelpers.h"
 #include "AppFixture.h"
+#include "TestFiles.h"
 #include "app/AppError.h"
 #include "app/AppState.h"
+#include "app/ErrorLog.h"
 #include "app/Probes.h"
+#include "app/ShellHelpers.h"
 #include "platform/RegistryStore.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+
+#include <functional>
 
 using namespace AppInit;
 
@@ -178,4 +185,61 @@ TEST_F(RegistryHelpersTest, MuiCacheNameOnlyIntoAnExistingKey)
     ASSERT_TRUE(value.has_value());
     EXPECT_EQ(value->type, RegistryStore::REG_SZ);
     EXPECT_EQ(value->data, text(QString("Vantrel") + QChar(0)));
+}
+
+// A hive file that holds no hive is kept aside and told, so that the program's writes reach the
+// registry again; one that cannot be read is left and told; an empty one is an empty hive. While
+// the hive refuses them, the writes are logged.
+TEST_F(RegistryHelpersTest, ADamagedHiveIsKeptAsideAndToldOnceAndARefusedWriteIsLogged)
+{
+    const QString hive = registry.hiveFilePath(HKCU);
+    const QByteArray intact = readAll(hive);
+    const QString kept = hive + ".damaged";
+    const QString notSaved = " The program's registry entries are not saved in it.";
+    struct Row
+    {
+        const char* name;
+        std::function<void()> damage;
+        QString notice; // what the user is told
+    };
+    const Row rows[] = {
+        {"cut", [&] { damageFile(hive, FileDamage::Cut, intact); },
+         DamagedFileText(hive, kept) + " The registry starts empty."},
+        {"random bytes", [&] { damageFile(hive, FileDamage::RandomBytes, intact); },
+         DamagedFileText(hive, kept) + " The registry starts empty."},
+        {"filled with NUL", [&] { writeFile(hive, QByteArray(intact.size(), '\0')); },
+         DamagedFileText(hive, kept) + " The registry starts empty."},
+        {"a folder", [&] { damageFile(hive, FileDamage::Folder, intact); },
+         DamagedFileText(hive, kept) + " The registry starts empty."},
+        {"unreadable", [&] { damageFile(hive, FileDamage::Unreadable, intact); },
+         UnreadableFileText(hive) + notSaved},
+        {"empty", [&] { writeFile(hive, QByteArray()); }, QString()},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_TRUE(QDir(registry.folder()).removeRecursively());
+        QFile::remove(ErrorLogPath());
+        row.damage();
+        const QByteArray before = snapshotOf(hive);
+
+        WriteRegValue(HKCU, kKey, "name", "Vantrel", RegistryStore::REG_SZ);
+        DeleteRegKey(HKCU, kKey);
+        const bool refused = !row.notice.isEmpty();
+        EXPECT_EQ(readAll(ErrorLogPath()).contains("[AppInit.WriteRegValue()]"), refused)
+            << readAll(ErrorLogPath()).constData();
+        EXPECT_EQ(readAll(ErrorLogPath()).contains("[AppInit.DeleteRegKey()]"), refused);
+        const bool keptAside = row.notice.contains(kept);
+        EXPECT_EQ(KeepDamagedRegistryHives(), row.notice);
+        // Told once: the kept file is out of the way; one that cannot be read stays in it.
+        EXPECT_EQ(KeepDamagedRegistryHives(), keptAside ? QString() : row.notice);
+        if (keptAside) {
+            EXPECT_EQ(snapshotOf(kept), before);
+            ASSERT_EQ(registry.createKey(HKCU, kKey), RegistryStore::Success);
+            WriteRegValue(HKCU, kKey, "name", "Vantrel", RegistryStore::REG_SZ);
+            EXPECT_EQ(stored(kKey, "name")->data, text(QString("Vantrel") + QChar(0)));
+        } else {
+            EXPECT_EQ(snapshotOf(hive), before);
+            EXPECT_FALSE(QFileInfo::exists(kept));
+        }
+    }
 }

@@ -1,11 +1,13 @@
 #include "ArchiveTestSupport.h"
 #include "TestFiles.h"
+#include "bookmarks/ArchiveFile.h"
 #include "bookmarks/ArchiveXml.h"
 #include "bookmarks/FollowedNode.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -233,4 +235,46 @@ TEST_F(ArchiveTest, OnlyAnArchiveIsSaved)
     CBookmarkArchiv unnamed;
     unnamed.oDOMDoc().append_child("vtx");
     EXPECT_TRUE(unnamed.Save());
+}
+
+// An archive from another program is read in the encoding its declaration names, also behind a
+// line break, whether its white space is kept or not; the save writes UTF-8 that reads the same.
+TEST(ArchiveFileEncoding, AnArchiveIsReadInItsDeclaredEncodingAndSavedWhole)
+{
+    const struct
+    {
+        QByteArray declaration;
+        QByteArray title;  // as the file holds it
+        const char* shown; // UTF-8
+    } cases[] = {
+        {"\n<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n", "Caf\xe9 M\xfcller",
+         "Caf\xc3\xa9 M\xc3\xbcller"},
+        {"<?xml version='1.0' encoding='windows-1252'?>", "\x80 Caf\xe9", "\xe2\x82\xac Caf\xc3\xa9"},
+        {"<?xml version='1.0' note=' encoding=\"latin1\"'?>", "Caf\xc3\xa9", "Caf\xc3\xa9"},
+        {"<?xml version='1.0'?>", "Caf\xc3\xa9", "Caf\xc3\xa9"},
+    };
+    QTemporaryDir folder;
+    const QString path = folder.filePath("bookmarks.xml");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.declaration.toStdString());
+        writeFile(path,
+                  c.declaration + "<vtx version=\"1.0\"><item><title>" + c.title + "</title></item></vtx>");
+        for (const bool keepWhitespace : {true, false}) {
+            pugi::xml_document document;
+            ASSERT_EQ(ArchiveFile::Load(path, document, keepWhitespace), QString());
+            EXPECT_STREQ(document.child("vtx").child("item").child_value("title"), c.shown);
+        }
+        pugi::xml_document document;
+        ASSERT_EQ(ArchiveFile::Load(path, document, true), QString());
+        const QString saved = folder.filePath("saved.xml");
+        ASSERT_EQ(ArchiveFile::Write(saved, document), QString());
+        pugi::xml_document again;
+        ASSERT_EQ(ArchiveFile::Load(saved, again, true), QString());
+        EXPECT_STREQ(again.child("vtx").child("item").child_value("title"), c.shown);
+    }
+
+    writeFile(path, "<?xml version='1.0' encoding='x-no-such-code'?><vtx version=\"1.0\"/>");
+    pugi::xml_document document;
+    EXPECT_EQ(ArchiveFile::Load(path, document, true),
+              ArchiveFile::Unreadable(path, "The encoding \"x-no-such-code\" is not supported."));
 }

@@ -170,18 +170,53 @@ TEST_F(RegistryStoreTest, EachHiveIsItsOwnFile)
     EXPECT_FALSE(QFile::exists(store.folder() + "/HKEY_CURRENT_USER.xml"));
 }
 
-TEST_F(RegistryStoreTest, UnparsableHiveIsNeverWrittenOver)
+// A hive file that holds no hive, or cannot be read, is never written over and says which it is;
+// a missing or empty one is an empty hive that takes changes.
+TEST_F(RegistryStoreTest, ADamagedOrUnreadableHiveIsNeverWrittenOverAndAnEmptyOneIsEmpty)
 {
-    QDir().mkpath(store.folder());
-    const QByteArray broken = "<registry hive=\"HKEY_CURRENT_USER\"><key name=\"Software\">";
-    {
-        QFile file(store.hiveFilePath(HKCU));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(broken);
+    ASSERT_EQ(store.createKey(HKCU, "Software"), RegistryStore::Success);
+    const QByteArray intact = readAll(store.hiveFilePath(HKCU));
+    const std::pair<FileDamage, RegistryStore::Status> damages[] = {
+        {FileDamage::Cut, RegistryStore::Damaged},
+        {FileDamage::RandomBytes, RegistryStore::Damaged},
+        {FileDamage::Folder, RegistryStore::Damaged},
+        {FileDamage::Unreadable, RegistryStore::Unreadable},
+    };
+    const QString hive = store.hiveFilePath(HKCU);
+    for (const auto& [damage, state] : damages) {
+        SCOPED_TRACE(nameOf(damage));
+        ASSERT_TRUE(QFile::remove(hive) || QDir(hive).removeRecursively());
+        damageFile(hive, damage, intact);
+        const QByteArray before = snapshotOf(hive);
+        EXPECT_EQ(store.hiveState(HKCU), state);
+        EXPECT_FALSE(store.keyExists(HKCU, "Software"));
+        EXPECT_EQ(store.createKey(HKCU, "Other"), state);
+        EXPECT_EQ(store.setValue(HKCU, "Software", "v", {RegistryStore::REG_DWORD, dword(1)}), state);
+        EXPECT_EQ(snapshotOf(hive), before);
     }
-    EXPECT_FALSE(store.keyExists(HKCU, "Software"));
-    EXPECT_EQ(store.createKey(HKCU, "Other"), RegistryStore::Unreadable);
-    EXPECT_EQ(readAll(store.hiveFilePath(HKCU)), broken);
+
+    ASSERT_TRUE(QFile::remove(hive) || QDir(hive).removeRecursively());
+    writeFile(hive, QByteArray(intact.size(), '\0')); // what a crash can leave of a file
+    EXPECT_EQ(store.hiveState(HKCU), RegistryStore::Damaged);
+    writeFile(hive, QByteArray());
+    EXPECT_EQ(store.hiveState(HKCU), RegistryStore::Success);
+    EXPECT_EQ(store.subkeyNames(HKCU, ""), QStringList());
+    ASSERT_EQ(store.createKey(HKCU, "New"), RegistryStore::Success);
+    EXPECT_TRUE(store.keyExists(HKCU, "New"));
+    EXPECT_EQ(store.hiveState(HKLM), RegistryStore::Success);
+    EXPECT_EQ(store.hiveState(0x80000003u), RegistryStore::BadPath);
+}
+
+// A hive written by hand in another encoding reads by its declaration, as every XML file does.
+TEST_F(RegistryStoreTest, AHiveIsReadInTheEncodingItsDeclarationNames)
+{
+    writeFile(store.hiveFilePath(HKCU),
+              "\n<?xml version='1.0' encoding='ISO-8859-1'?>\n"
+              "<registry hive=\"HKEY_CURRENT_USER\"><key name=\"Caf\xe9\">"
+              "<value name=\"n\" type=\"REG_SZ\">M\xfcller</value></key></registry>");
+    const auto value = store.value(HKCU, QString::fromUtf8("Caf\xc3\xa9"), "n");
+    ASSERT_TRUE(value);
+    EXPECT_EQ(RegistryStore::decodeText(value->data), QString::fromUtf8("M\xc3\xbcller") + QChar(0));
 }
 
 TEST_F(RegistryStoreTest, MalformedValueReadsAsMissingAndSurvivesChanges)

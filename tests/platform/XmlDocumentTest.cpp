@@ -68,6 +68,15 @@ TEST(XmlDocument, EveryDocumentItSavesLoadsAgainAsItWas)
         " <?xml i=' encoding=\"S\"'?><t/>",
         "<?xml i=' encoding=\"S\"'?><t/>",
         "\n<?xml version='1.0' encoding='ISO-8859-1'?><t>caf\xe9</t>",
+        // A byte-order mark, then the character U+FEFF: in UTF-16 and in UTF-8.
+        QByteArray::fromHex("fffefffe3c0072002f003e00"),
+        QByteArray::fromHex("efbbbfefbbbf3c722f3e"),
+        // A UTF-8 mark, then bytes kept as text that would read as a UTF-16 mark.
+        QByteArray::fromHex("efbbbffeff3c722f3e"),
+        QByteArray::fromHex("efbbbfff3c722f3e"),
+        // U+FEFF before a pseudo-attribute's name: a name of its own, no encoding.
+        "\n<?xml \xef\xbb\xbf"
+        "encoding=\"me\"?>\n<rt/>o\n",
     };
     for (const QByteArray& in : cases) {
         XmlDocument first;
@@ -85,6 +94,14 @@ TEST(XmlDocument, EveryDocumentItSavesLoadsAgainAsItWas)
     // Text beside the document element is kept, not dropped.
     ASSERT_TRUE(document.loadBytes("x<?xmlQ encoding=\"bogus\"?><a/>"));
     EXPECT_EQ(document.bytes(), QByteArray("x<?xmlQ encoding=\"bogus\"?>\n<a/>"));
+    // Text beginning with the character U+FEFF is written behind a mark, which a reader drops
+    // in its place; a document beginning otherwise gets none.
+    ASSERT_TRUE(document.loadBytes(QByteArray::fromHex("fffefffe3c0072002f003e00")));
+    EXPECT_EQ(document.bytes(), QByteArray::fromHex("efbbbfefbbbf") + "<r/>");
+    EXPECT_STREQ(document.document().first_child().value(), "\xef\xbb\xbf");
+    EXPECT_EQ(XmlDocument::text(document.document()), QString(QChar(0xFEFF)));
+    ASSERT_TRUE(document.loadBytes(QByteArray::fromHex("efbbbf") + "<r>\xef\xbb\xbf</r>"));
+    EXPECT_EQ(document.bytes(), QByteArray("<r>\xef\xbb\xbf</r>"));
     // Without an element there is still no document.
     for (const QByteArray& in :
          {QByteArray("text"), QByteArray("<!--c-->\n"), QByteArray("<?xml version='1.0'?>")}) {
@@ -192,6 +209,41 @@ TEST(XmlDocument, TheDeclarationIsReadAsXmlReadsItAfterLeadingWhiteSpace)
               QByteArray("<?xml version='1.0'?>\n<rss><title>Caf\xc3\xa9 M\xc3\xbcller</title></rss>"));
 }
 
+// A reader that parses with options of its own reads the encoding by the same rule as a
+// document does, and fails where a document fails.
+TEST(XmlDocument, AReaderWithItsOwnOptionsReadsTheEncodingAlike)
+{
+    const QByteArray cases[] = {
+        "\n<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<t>Caf\xe9</t>",
+        "<?xml version='1.0' encoding='windows-1252'?><t>\x93q\x94 \x80</t>",
+        "<?xml version='1.0' note=' encoding=\"latin1\"'?><t>caf\xc3\xa9</t>",
+        "<?xml version='1.0'?><t>caf\xc3\xa9</t>",
+        QByteArray::fromHex("fffe") + QByteArray::fromHex("3c0074003e00e900ac203c002f0074003e00"),
+        "<t>caf\xc3\xa9</t>",
+    };
+    for (const QByteArray& bytes : cases) {
+        XmlDocument document;
+        ASSERT_TRUE(document.loadBytes(bytes)) << bytes.toStdString();
+        pugi::xml_document own;
+        const XmlParseError failure = XmlDocument::loadInto(own, bytes, pugi::parse_default);
+        EXPECT_TRUE(failure.isEmpty()) << bytes.toStdString() << ": " << failure.reason.toStdString();
+        EXPECT_EQ(QString::fromUtf8(own.document_element().text().get()),
+                  XmlDocument::text(document.documentElement()))
+            << bytes.toStdString();
+    }
+
+    pugi::xml_document own;
+    EXPECT_EQ(
+        XmlDocument::loadInto(own, "<?xml version='1.0' encoding='x-no-such-code'?><t/>", pugi::parse_default)
+            .reason,
+        "The encoding \"x-no-such-code\" is not supported.");
+    const XmlParseError cut =
+        XmlDocument::loadInto(own, "<?xml version='1.0'?>\n<t>\n<u>", pugi::parse_default);
+    EXPECT_FALSE(cut.isEmpty());
+    EXPECT_EQ(cut.line, 3);
+    EXPECT_FALSE(own.document_element());
+}
+
 TEST(XmlDocument, CommentsInstructionsAndWhiteSpaceAreKept)
 {
     const QByteArray in = "<?xml version='1.0'?>\n<!--Vantrel-->\n<?wpl version='1.0'?>\n"
@@ -279,6 +331,14 @@ TEST(XmlDocument, SaveReplacesTheFileWholeOrReportsWhy)
 
 TEST(XmlDocument, TextsAndAttributesGoInEscapedAndComeBackUnchanged)
 {
+    // A text or value that begins with U+FEFF keeps it: in a document it is a character.
+    XmlDocument marked;
+    ASSERT_TRUE(marked.loadBytes("<t a='\xef\xbb\xbfv'>\xef\xbb\xbfx<u/>\xef\xbb\xbfy</t>"));
+    const QString mark(QChar(0xFEFF));
+    EXPECT_EQ(XmlDocument::attribute(marked.documentElement(), "a"), mark + "v");
+    EXPECT_EQ(XmlDocument::text(marked.documentElement()), mark + "x" + mark + "y");
+    EXPECT_EQ(XmlDocument::text(marked.documentElement().first_child()), mark + "x");
+
     const QString value = expectedText("a & b < c > \"d\" 'e' é €");
     XmlDocument document;
     pugi::xml_node root = document.document().append_child("r");

@@ -15,6 +15,7 @@
 #include "app/settings/PreferExt.h"
 #include "bookmarks/exchange/frmBookmList.h"
 #include "history/CSessionManager.h"
+#include "platform/RegistryStore.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/VisualThemes.h"
 #include "platform/web/FakeWebBrowserControl.h"
@@ -638,6 +639,35 @@ TEST_F(StartupSequenceTest, ADamagedSettingsFileKeepsTheLastSessionUntilTheQuest
     EXPECT_TRUE(toldOverTheMainWindow);
     EXPECT_FALSE(QFile::exists(lastWindow));
     EXPECT_EQ(form().Registry().Browser.Count(), 0);
+}
+
+// A damaged registry hive is kept aside before the start writes to the registry, and told once
+// over the main window; the next start finds an empty hive and tells nothing.
+TEST_F(StartupSequenceTest, ADamagedRegistryHiveIsKeptAsideAndToldOnce)
+{
+    presetSettings([](Prefer& prefer, PreferExt&) { prefer.setStartBrowser(0); });
+    const RegistryStore registry;
+    const QString hive = registry.hiveFilePath(RegistryStore::HKEY_CURRENT_USER);
+    const QByteArray nulFilled(512, '\0');
+    writeFile(hive, nulFilled);
+
+    ASSERT_EQ(start(), Outcome::Running);
+    ASSERT_TRUE(waitFor([&] { return !dialogs->shown().isEmpty(); }));
+    settle();
+    ASSERT_EQ(dialogs->shown().size(), 1);
+    const ScriptedDialogs::Shown& notice = dialogs->shown().first();
+    EXPECT_EQ(notice.icon, QMessageBox::Warning);
+    EXPECT_EQ(notice.title, "Message");
+    EXPECT_EQ(notice.text, AppInit::DamagedFileText(hive, hive + ".damaged") + " The registry starts empty.");
+    EXPECT_EQ(readAll(hive + ".damaged"), nulFilled);
+    EXPECT_EQ(registry.hiveState(RegistryStore::HKEY_CURRENT_USER), RegistryStore::Success);
+
+    startup.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    answer(QMessageBox::No);
+    ASSERT_EQ(start(), Outcome::Running);
+    settle();
+    EXPECT_TRUE(dialogs->shown().isEmpty());
 }
 
 TEST_F(StartupSequenceTest, AMissingFileLetsTheStartGoOnAnyOtherErrorEndsIt)

@@ -192,18 +192,19 @@ void PreferExt::loadDocument()
         m_damageNotice = AppInit::UnreadableFileText(m_path) + ' ' + kDefaultsNotSaved;
         throw AppError(file.errorString(), ErrorNumber::PathFileAccess);
     }
-    // Comments, declarations and instructions a user added are content that must survive a save.
-    const pugi::xml_parse_result result =
-        m_document->load_buffer(content.constData(), content.size(), pugi::parse_full);
-    if (!result) {
+    // Comments, declarations and instructions a user added are content that must survive a save;
+    // the encoding is read as every XML file's, so a Latin-1 file keeps its accents.
+    const XmlParseError failure = XmlDocument::loadInto(*m_document, content, pugi::parse_full);
+    if (!failure.isEmpty()) {
         // What did parse is no reliable part of the user's settings. The load fails as for a value
         // no key can take: defaults, the last session kept for the start to offer (whether it
         // was to be reloaded is lost with the file), and a whole file at the next save.
-        m_document->reset();
-        throw AppError(QStringLiteral("PrefExt.xml is not well-formed (%1 at byte %2); defaults are used")
-                           .arg(QLatin1String(result.description()))
-                           .arg(result.offset),
-                       ErrorNumber::TypeMismatch);
+        throw AppError(
+            QStringLiteral("PrefExt.xml is not well-formed (%1 at line %2, column %3); defaults are used")
+                .arg(failure.reason)
+                .arg(failure.line)
+                .arg(failure.column),
+            ErrorNumber::TypeMismatch);
     }
     // Its declaration is saved as the program writes every declaration: single quotes, and no
     // encoding, since the file is saved as UTF-8 whatever it was read as.

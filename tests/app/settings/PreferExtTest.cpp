@@ -315,31 +315,45 @@ TEST_F(PreferExtTest, HandAddedContentSurvivesEverySave)
 
 // A file's declaration is saved as the program writes every declaration: single quotes, and no
 // encoding, the file being saved as UTF-8 whatever it was read as; a file without one stays so.
+// The encoding is read as every XML file's: also behind a line break, and never from the text of
+// another pseudo-attribute, so accented values come back whole after the save.
 TEST_F(PreferExtTest, TheDeclarationIsSavedAsTheProgramWritesIt)
 {
-    const QByteArray folder = QByteArray("Gr\xFC\xDF");
-    const std::pair<QByteArray, QByteArray> cases[] = {
-        {"<?xml version=\"1.0\"?>\n", "<?xml version='1.0'?>\n<prefext>"},
-        {"<?xml version='1.0'?>\n", "<?xml version='1.0'?>\n<prefext>"},
-        {"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n", "<?xml version='1.0'?>\n<prefext>"},
-        {"", "<prefext>"},
+    const struct
+    {
+        QByteArray declaration;
+        QByteArray storedFolder; // the file's bytes of quickurlfolder
+        const char* folder;      // its text, UTF-8
+        QByteArray saved;        // how the saved file begins
+    } cases[] = {
+        {"<?xml version=\"1.0\"?>\n", "", "", "<?xml version='1.0'?>\n<prefext>"},
+        {"<?xml version='1.0'?>\n", "Gr\xC3\xBC\xC3\x9F", "Gr\xC3\xBC\xC3\x9F",
+         "<?xml version='1.0'?>\n<prefext>"},
+        {"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n", "Gr\xFC\xDF", "Gr\xC3\xBC\xC3\x9F",
+         "<?xml version='1.0'?>\n<prefext>"},
+        {"\n<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n", "Caf\xE9", "Caf\xC3\xA9",
+         "<?xml version='1.0'?>\n<prefext>"},
+        {"\r\n <?xml version='1.0' encoding='windows-1252'?>\n", "\x80 Caf\xE9", "\xE2\x82\xAC Caf\xC3\xA9",
+         "<?xml version='1.0'?>\n<prefext>"},
+        {"<?xml version='1.0' note=' encoding=\"latin1\"'?>\n", "Caf\xC3\xA9", "Caf\xC3\xA9",
+         "<?xml version='1.0' note=' encoding=\"latin1\"'?>\n<prefext>"},
+        {"", "", "", "<prefext>"},
     };
     loadExistingPrefer();
-    for (const auto& [declaration, saved] : cases) {
-        SCOPED_TRACE(declaration.toStdString());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.declaration.toStdString());
         QByteArray body = prefExtXml(kNewFile).mid(int(qstrlen("<?xml version='1.0'?>\n")));
-        if (declaration.contains("ISO-8859-1"))
-            body.replace("<quickurlfolder></quickurlfolder>",
-                         QByteArray("<quickurlfolder>" + folder + "</quickurlfolder>"));
-        writeFile(path(), declaration + body);
+        body.replace("<quickurlfolder></quickurlfolder>",
+                     QByteArray("<quickurlfolder>" + c.storedFolder + "</quickurlfolder>"));
+        writeFile(path(), c.declaration + body);
         PreferExt ext(prefer);
         ASSERT_TRUE(ext.LoadPrefExt());
+        EXPECT_EQ(ext.QuickUrlFolder(), QString::fromUtf8(c.folder));
         ext.SavePrefExt();
-        EXPECT_TRUE(readAll(path()).startsWith(saved)) << readAll(path()).left(60).toStdString();
+        EXPECT_TRUE(readAll(path()).startsWith(c.saved)) << readAll(path()).left(60).toStdString();
         PreferExt again(prefer);
         ASSERT_TRUE(again.LoadPrefExt());
-        EXPECT_EQ(again.QuickUrlFolder(),
-                  declaration.contains("ISO-8859-1") ? QString::fromLatin1(folder) : QString());
+        EXPECT_EQ(again.QuickUrlFolder(), QString::fromUtf8(c.folder));
     }
 }
 

@@ -194,6 +194,7 @@ TEST_F(BrowserNavigationWebTest, AServerOrAPageSendingTheWindowToTheProgramIsRef
     ASSERT_TRUE(waitFor([&] { return statusText() == own + cases[0].target; }));
     ASSERT_TRUE(waitFor([&] { return opened->bPageDone && !opened->timTimer.isActive(); }));
     EXPECT_NE(opened->LocationURL(), cases[0].target);
+    EXPECT_NE(opened->sFormCaption, "Opening page...");
 
     for (frmBrowser* each : {window, opened}) {
         const QByteArray session = readAll(each->SessionFilePath());

@@ -158,7 +158,8 @@ Q_SIGNALS:
     // program or a local file, which no web page reaches, by a server's redirect or by the page
     // itself (a link, a form, a script; also the first page of a window it opened): the control
     // refused it, as a server or a page decides that and not the user, and the page shown before
-    // stays. The program's own navigations (Navigate, back, forward, reload) are never refused.
+    // stays; a page that has shown nothing yet is left blank (about:blank), with the events of
+    // that load. The program's own navigations (Navigate, back, forward, reload) are never refused.
     void NavigationRefused(const QString& URL);
     // The page's navigation has completed (also with the engine's error page when the address
     // could not be loaded); LocationURL and LocationName describe the new page. When the user

@@ -50,7 +50,15 @@ WebBrowserControl::WebBrowserControl(QWebEngineProfile* profile, QWidget* parent
         if (!m_writtenPageLoading && !showsWrittenPage())
             Q_EMIT TitleChange(LocationName());
     });
-    connect(m_page, &QWebEnginePage::linkHovered, this, &WebBrowserControl::StatusTextChange);
+    // The engine also reports no link when a new document takes the page's place: only a link
+    // reported before is gone then, and the status text may say something else (why a load was
+    // refused).
+    connect(m_page, &QWebEnginePage::linkHovered, this, [this](const QString& url) {
+        if (url == m_hoveredLink)
+            return;
+        m_hoveredLink = url;
+        Q_EMIT StatusTextChange(url);
+    });
     connect(m_page, &QWebEnginePage::windowCloseRequested, this, &WebBrowserControl::WindowClosing);
     connect(m_page, &QWebEnginePage::geometryChangeRequested, this, [this](const QRect& geometry) {
         // The engine asks for the whole window frame and repeats its present size when a page
@@ -490,13 +498,15 @@ void WebBrowserControl::onLoadingChanged(const QWebEngineLoadingInfo& info)
     // page's own address is the one that was reached.
     const QString url = m_page->url().toString();
     // The engine reports the end of a load it was refused (a redirect's target, the first page of
-    // a window a page opened): the page before stays. A window a page opened names the refused
-    // address as its page's, though it never showed it: it is left blank instead.
+    // a window a page opened): the page before stays. A page that has shown nothing yet has none
+    // to keep, whether the engine names the refused address as its page's (a window a page
+    // opened) or no address at all (a window's first load sent on by its server): it is left
+    // blank instead, and that load ends as any other.
     if (!m_refusedAddress.isEmpty() && info.url() == m_refusedAddress) {
         if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus)
             return;
         m_refusedAddress.clear();
-        if (m_page->url() == info.url())
+        if (m_page->url().isEmpty() || m_page->url() == info.url())
             m_page->setUrl(QUrl(QStringLiteral("about:blank")));
         else
             reportPageStays();

@@ -99,6 +99,7 @@ private:
     bool m_navigationPending = false; // asked for by Navigate, not started yet
     bool m_stopAsked = false;         // Stop was called since the current load started
     bool m_showsErrorPage = false;    // the last load failed; the engine shows why
+    QString m_hoveredLink;            // the link last reported under the pointer, if any
     // Where the page's navigation is: the address last let through for the main frame, which a
     // redirect continues from.
     QUrl m_mainFrameAddress;

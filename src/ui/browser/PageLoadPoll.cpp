@@ -52,6 +52,8 @@ PageLoadPoll::PageLoadPoll(frmBrowser& window, BrowserHost& host, AbstractWebBro
       m_sizing(sizing)
 {
     connect(&m_timer, &QTimer::timeout, this, &PageLoadPoll::Tick);
+    connect(&control, &AbstractWebBrowserControl::NavigateComplete2, this,
+            [this] { m_navigationReported = true; });
     connect(&control, &AbstractWebBrowserControl::DownloadComplete, this, [this] { m_awaitingLoad = false; });
     connect(&control, &AbstractWebBrowserControl::DocumentComplete, this, &PageLoadPoll::DocumentComplete);
 }
@@ -73,6 +75,7 @@ void PageLoadPoll::InitTimer()
     m_awaitingLoad = true;
     m_sawBusy = false;
     m_documentSeen = false;
+    m_navigationReported = false;
     m_nameBefore = m_control.LocationName();
     m_locationBefore = w.LocationURL();
     m_startTicks = 0;
@@ -110,8 +113,11 @@ void PageLoadPoll::Tick()
     }
     // A load that was seen running and is idle now has reported its end.
     const bool loadToStart = m_awaitingLoad && !m_sawBusy && ++m_startTicks <= kMaxStartTicks;
+    // A load that ended with the page before still shown brings no document: the window has
+    // that page's snapshot already.
+    const bool pageStays = m_navigationReported && !m_awaitingLoad && !m_documentSeen;
     const bool snapshotToCome =
-        (m_snapshotPending || !m_documentSeen) && ++m_snapshotTicks <= kMaxSnapshotTicks;
+        (m_snapshotPending || (!m_documentSeen && !pageStays)) && ++m_snapshotTicks <= kMaxSnapshotTicks;
     if (loadToStart || snapshotToCome)
         BusyTick();
     else

@@ -69,6 +69,9 @@ private:
     // Cleared by InitTimer until the control reports a finished document: an engine that is
     // idle before that (the previous page's load stopping) has not shown the new document yet.
     bool m_documentSeen = true;
+    // Set when the control reports the page's navigation complete: without a document after it,
+    // the page shown before stays (the load was refused or brought no page).
+    bool m_navigationReported = false;
     // The control's name and address when the load was asked for.
     QString m_nameBefore;
     QString m_locationBefore;

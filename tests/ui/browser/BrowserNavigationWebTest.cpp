@@ -8,9 +8,11 @@
 #include "platform/web/AbstractWebBrowserControl.h"
 #include "platform/web/PageSnapshotRunner.h"
 #include "ui/browser/frmBrowser.h"
+#include "ui/mainwindow/BrowserRegistry.h"
 #include "ui/mainwindow/MDIForm1.h"
 #include "ui/mainwindow/MainCommandBars.h"
 #include "ui/mainwindow/MainCommandIds.h"
+#include "ui/mainwindow/WindowOpenQueue.h"
 
 #include <gtest/gtest.h>
 
@@ -202,6 +204,35 @@ TEST_F(BrowserNavigationWebTest, AServerOrAPageSendingTheWindowToTheProgramIsRef
     }
     for (const QString& call : recorder.calls)
         EXPECT_FALSE(call.contains("qrc:") || call.contains("vantrel:")) << call.toStdString();
+}
+
+// A window the program opens on an address from outside (its arguments, another start's text)
+// whose server sends it on to a built-in file has shown nothing: its load ends on a blank page,
+// which its caption, tab, address box and session entry name; the history keeps no entry of the
+// address that sent it on.
+TEST_F(BrowserNavigationWebTest, AWindowWhoseFirstPageIsRefusedEndsItsLoadOnABlankPage)
+{
+    server.setRedirect("/to-built-in", "qrc:/vantrel/icons/100.png");
+    // As at the start: the first window takes a control whose engine already runs.
+    form->OpenQueue().AddWndUrl(server.url("/to-built-in"));
+    frmBrowser::PrepareControl(form.get());
+    form->OpenQueue().StartWndOpenTimer();
+    ASSERT_TRUE(waitFor([&] { return form->Registry().Browser.Count() == 1; }));
+    frmBrowser* window = form->Registry().Browser.Item(1);
+
+    const QString why = "Not opened: a link read from the web may not open a page of the program: "
+                        "qrc:/vantrel/icons/100.png";
+    ASSERT_TRUE(waitFor([&] { return statusText() == why; })) << statusText().toStdString();
+    ASSERT_TRUE(loaded(window, "about:blank")) << window->LocationURL().toStdString();
+    EXPECT_EQ(statusText(), why); // the blank page in its place leaves the reason standing
+    EXPECT_EQ(window->sFormCaption, "about:blank");
+    EXPECT_EQ(BrowserRegistry::SubWindowOf(window)->windowTitle(), "about:blank");
+    EXPECT_EQ(tabText(0), "about:blank");
+    EXPECT_EQ(window->txtAdresstext->currentText(), "about:blank");
+    EXPECT_TRUE(readAll(window->SessionFilePath()).contains("URL=about:blank\r\nTitle=about:blank\r\n"))
+        << readAll(window->SessionFilePath()).toStdString();
+    for (const QString& call : recorder.callsStartingWith("AddToHistory"))
+        EXPECT_FALSE(call.contains("/to-built-in")) << call.toStdString();
 }
 
 TEST_F(BrowserNavigationWebTest, AFinishedLoadSetsCaptionZoomAndSession)

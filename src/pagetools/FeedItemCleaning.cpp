@@ -123,14 +123,15 @@ bool isAllowedAddress(const QString& value)
     return AppInit::IsWebLinkScheme(AppInit::AddressScheme(value));
 }
 
-// The element's addresses made absolute against the served feed's address; one that resolves
-// to no web address is emptied, and so goes with the check after.
+// The element's addresses made absolute against the served feed's address (the caller has
+// found it served, once for the whole description); one that resolves to no web address is
+// emptied, and so goes with the check after.
 void resolveAddresses(HtmlNode& element, const QString& feedAddress)
 {
     for (const QString& name : {QStringLiteral("href"), QStringLiteral("src"), QStringLiteral("data")}) {
         const QString value = element.attribute(name);
         if (!value.isEmpty())
-            element.setAttribute(name, FeedItemCleaning::FeedAddress(value, feedAddress));
+            element.setAttribute(name, AppInit::ResolvedWebLink(value, feedAddress));
     }
 }
 

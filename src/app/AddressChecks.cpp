@@ -232,6 +232,14 @@ QString ResolvedWebLink(QStringView address, const QString& documentAddress)
     return IsWebLinkAddress(absolute) ? absolute : QString();
 }
 
+QString ResolvedFileLink(const QString& address, const QUrl& fileAddress)
+{
+    const QString written = address.trimmed();
+    if (fileAddress.isEmpty() || !AddressScheme(written).isEmpty())
+        return written;
+    return fileAddress.resolved(QUrl(written)).toString();
+}
+
 QString RefusedAddressReason(const QString& url, bool readFromWeb)
 {
     if (IsShellNamespacePath(InnerAddress(url)))

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringView>
 
+class QUrl;
+
 // The checks the program makes on addresses it reads from files and served documents (a link
 // library, a layout, a feed, a shortcut). Each reads the address the way the web engine will, so
 // that no blank, tab, line break, letter case or wrapping scheme slips an address past a check.
@@ -62,6 +64,14 @@ bool IsWebDocumentAddress(QStringView documentAddress);
 // the data folder, the working folder). The one rule for every address a collector reads from
 // a web document: its links and frames, its feeds and icon.
 QString ResolvedWebLink(QStringView address, const QString& documentAddress);
+
+// An address read from a local file (a bookmark file, a window layout), made absolute as a
+// browser resolves a link of that file: trimmed, then one without a scheme of its own (as
+// AddressScheme reads it) read against the file's address, "./" and "../" folded away; one with a
+// scheme as written, for the checks to judge. Without a file address, the trimmed address. So
+// no relative address is read against a folder the file does not lie in (the working folder,
+// the data folder's TMP where a media page is written).
+QString ResolvedFileLink(const QString& address, const QUrl& fileAddress);
 
 // Why an address from a file or a served document is not opened, for the status bar: one that
 // IsRefusedWindowAddress refuses and, when readFromWeb (the document came from the web), any

@@ -80,7 +80,8 @@ public:
     // else the reason, which is logged as "Layout.SaveLayout()".
     QString SaveLayout(const QString& sDatei, const QList<LayoutFileWindow>& windows);
     // Reads the layout file and opens its windows through the opener, one after the other, until
-    // the end or the first failure, which is logged as "Layout.LoadLayout()".
+    // the end or the first failure, which is logged as "Layout.LoadLayout()". A relative address
+    // opens as read against the file's own address (AppInit::ResolvedFileLink).
     LoadResult LoadLayout(const QString& sDatei, LayoutWindowOpener& opener);
     // Appends one window element to the layout element.
     static void AddLayoutToDoc(const LayoutFileWindow& window, pugi::xml_node layout);

@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QStringList>
+#include <QUrl>
 
 namespace {
 
@@ -164,31 +165,37 @@ TEST_F(LayoutFileTest, TheReaderTakesWhatTheFormatAllowsAndStopsAtTheFirstBadWin
     const QByteArray head = "<?xml version='1.0'?>\n";
     const QList<Case> cases = {
         {"root in capitals",
-         head + "<VTXLAYOUT><layout><window url='a'/></layout></VTXLAYOUT>",
+         head + "<VTXLAYOUT><layout><window url='http://h/a'/></layout></VTXLAYOUT>",
          Layout::LoadResult::Loaded,
-         {"a"},
+         {"http://h/a"},
          {}},
-        {"wrong root", head + "<layout><window url='a'/></layout>", Layout::LoadResult::WrongRoot, {}, {}},
+        {"wrong root",
+         head + "<layout><window url='http://h/a'/></layout>",
+         Layout::LoadResult::WrongRoot,
+         {},
+         {}},
         {"window names in any case, other elements skipped",
-         head + "<vtxlayout>\n  <layout>\n    <Window url='a'/>\n    <item url='x'/>\n    <WINDOW url='b'/>\n"
+         head + "<vtxlayout>\n  <layout>\n    <Window url='http://h/a'/>\n    <item url='http://h/x'/>\n    "
+                "<WINDOW url='http://h/b'/>\n"
                 "  </layout>\n</vtxlayout>",
          Layout::LoadResult::Loaded,
-         {"a", "b"},
+         {"http://h/a", "http://h/b"},
          {}},
         {"a position outside 16 bits",
-         head + "<vtxlayout><layout><window url='a' left='32767'/><window url='b' left='40000'/>"
-                "<window url='c'/></layout></vtxlayout>",
+         head + "<vtxlayout><layout><window url='http://h/a' left='32767'/><window url='http://h/b' "
+                "left='40000'/>"
+                "<window url='http://h/c'/></layout></vtxlayout>",
          Layout::LoadResult::Failed,
-         {"a"},
+         {"http://h/a"},
          "Overflow"},
         {"a bar flag that is a word",
-         head + "<vtxlayout><layout><window url='a'/><window url='b' toolb='yes'/>"
+         head + "<vtxlayout><layout><window url='http://h/a'/><window url='http://h/b' toolb='yes'/>"
                 "</layout></vtxlayout>",
          Layout::LoadResult::Failed,
-         {"a"},
+         {"http://h/a"},
          "Type mismatch"},
         {"a state that is no number",
-         head + "<vtxlayout><layout state='x'><window url='a'/></layout></vtxlayout>",
+         head + "<vtxlayout><layout state='x'><window url='http://h/a'/></layout></vtxlayout>",
          Layout::LoadResult::Failed,
          {},
          "Type mismatch"},
@@ -227,6 +234,45 @@ TEST_F(LayoutFileTest, AnAttributeLeftOutTakesItsDefaultNotThePreviousWindowsVal
          "<window/></layout></vtxlayout>");
     ASSERT_EQ(opener.opened.size(), 2);
     EXPECT_EQ(opener.opened[1], "|a0|t0|0,0,0,0|s0||noplay");
+}
+
+// A relative address of a layout file opens as read against the file's own folder, whatever
+// folder the window then loads from; an address with a scheme, an absolute path and an empty
+// address stay as written.
+TEST_F(LayoutFileTest, RelativeAddressesAreReadAgainstTheLayoutFilesFolder)
+{
+    const QString folder = path("layouts/here");
+    const auto fileUrl = [&](const QString& relativeToHome) {
+        return QUrl::fromLocalFile(QDir(home.path()).filePath(relativeToHome)).toString();
+    };
+    struct Case
+    {
+        QByteArray url; // the attribute as the file writes it
+        QString opened;
+    };
+    const QList<Case> cases = {
+        {"x/../../canary.mp3", fileUrl("layouts/canary.mp3")},
+        {"page.html", fileUrl("layouts/here/page.html")},
+        {"./a b.mp3", fileUrl("layouts/here/a b.mp3")},
+        {"../../../../../../../../../../../../../../../../up.html", fileUrl("/up.html")},
+        {"  sub/feed.xml ", fileUrl("layouts/here/sub/feed.xml")},
+        {"http://127.0.0.1:8080/x/../a.html", "http://127.0.0.1:8080/x/../a.html"},
+        {"file:///tmp/x.mp3", "file:///tmp/x.mp3"},
+        {"/tmp/y#1.mp3", "/tmp/y#1.mp3"},
+        {"javascript:alert(1)", "javascript:alert(1)"},
+        {"jav&#9;ascript:alert(2)", "jav\tascript:alert(2)"},
+        {"", ""},
+    };
+    QByteArray windows;
+    for (const Case& c : cases)
+        windows += "<window url='" + c.url + "'/>";
+    const QString file = QDir(folder).filePath("relative.vtlt");
+    writeFile(file, "<vtxlayout><layout>" + windows + "</layout></vtxlayout>");
+    ASSERT_EQ(Layout().LoadLayout(file, opener).kind, Layout::LoadResult::Loaded);
+    ASSERT_EQ(opener.opened.size(), cases.size());
+    for (qsizetype i = 0; i < cases.size(); ++i)
+        EXPECT_EQ(opener.opened.at(i).section(u'|', 0, 0), cases.at(i).opened)
+            << cases.at(i).url.toStdString();
 }
 
 TEST_F(LayoutFileTest, AFileThatCannotBeReadOrWrittenSaysWhy)

@@ -1,5 +1,6 @@
 #include "bookmarks/exchange/NetscapeBookmarkFile.h"
 
+#include "app/AddressChecks.h"
 #include "bookmarks/ArchiveFile.h"
 #include "bookmarks/ArchiveXml.h"
 #include "bookmarks/CBookmarkArchiv.h"
@@ -165,17 +166,6 @@ const HtmlNode* FolderContent(const HtmlNode& term, const HtmlNode& heading)
     return nullptr;
 }
 
-// An anchor's address as a browser resolves it: relative ones against the file, absolute
-// ones as written.
-QString ResolvedAddress(const QUrl& base, const HtmlNode& anchor)
-{
-    const QString written = anchor.attribute(u"HREF").trimmed();
-    const QUrl address(written);
-    if (base.isEmpty() || !address.isRelative())
-        return written;
-    return base.resolved(address).toString();
-}
-
 } // namespace
 
 QString DecodeBookmarkPage(const QByteArray& bytes)
@@ -298,8 +288,9 @@ int CreateXChilds(pugi::xml_document& document, pugi::xml_node parent, const Htm
         const QString description =
             definition && definition->isElement(u"DD") ? definition->RenderedText() : QString();
         CBookmarkArchiv::CreateXmlItem(
-            document, into, first->RenderedText(), ResolvedAddress(base, *first), description,
-            feed ? QString::fromLatin1(ArchiveXml::kFeedType) : QString(), {}, false, !feed, !feed);
+            document, into, first->RenderedText(), AppInit::ResolvedFileLink(first->attribute(u"HREF"), base),
+            description, feed ? QString::fromLatin1(ArchiveXml::kFeedType) : QString(), {}, false, !feed,
+            !feed);
         ++created;
         if (progress)
             progress(created);

@@ -46,7 +46,7 @@ using Progress = std::function<void(int nC)>;
 // heading followed by a DL (or followed by a DD holding a DL) becomes a folder with that list
 // as its content; a DT whose first child is an A becomes an item (a FEED first inside the A
 // marks a feed, a following DD is the description); everything else adds nothing. Addresses
-// are resolved against base. Returns the number of bookmarks created.
+// are resolved against base (AppInit::ResolvedFileLink). Returns the number of bookmarks created.
 int CreateXChilds(pugi::xml_document& document, pugi::xml_node parent, const HtmlNode& list, const QUrl& base,
                   const Progress& progress = {});
 

@@ -1,5 +1,6 @@
 #include "layouts/page/BiblioTree.h"
 
+#include "app/AddressChecks.h"
 #include "platform/XmlDocument.h"
 
 #include <QIcon>
@@ -61,8 +62,9 @@ QIcon BiblioPicture(const char* key)
 
 } // namespace
 
-void BiblioTree::Build(const pugi::xml_node& documentElement)
+void BiblioTree::Build(const pugi::xml_node& documentElement, const QString& libraryAddress)
 {
+    m_libraryAddress = libraryAddress;
     oBiblioItems.clear();
     if (!documentElement)
         return;
@@ -123,7 +125,8 @@ QStandardItem* BiblioTree::AddEntry(const pugi::xml_node& node, QStandardItem* p
     if (kind == EntryKind::Other)
         return nullptr;
     const QString key = BiblioKey(nBiblioKeyCounter);
-    const Bookmark record = EntryRecord(node);
+    Bookmark record = EntryRecord(node);
+    record.URL = LinkAddress(record.URL, m_libraryAddress);
     QStandardItem* added = Node(BiblioTitle(node), kind, key);
     parent->appendRow(added);
     oBiblioItems.insert(key, record);
@@ -161,6 +164,16 @@ Bookmark BiblioTree::EntryRecord(const pugi::xml_node& element)
     if (const pugi::xml_node description = FirstBiblioChild(element, "description"))
         record.Info = XmlDocument::text(description);
     return record;
+}
+
+QString BiblioTree::LinkAddress(const QString& link, const QString& libraryAddress)
+{
+    // One that would run script or names a shell item stays what it says, refused as such.
+    if (link.isEmpty() || AppInit::IsRefusedWindowAddress(link) ||
+        !AppInit::IsWebDocumentAddress(libraryAddress))
+        return link;
+    const QString resolved = AppInit::ResolvedWebLink(link, libraryAddress);
+    return resolved.isEmpty() ? link : resolved;
 }
 
 QString BiblioTree::BiblioKey(qint32 counter)

@@ -45,8 +45,9 @@ public:
         m_deepPartLeftOut = false;
     }
     // Replaces the records; the nodes too when there is a document element (without one the
-    // tree keeps its nodes and the records are gone).
-    void Build(const pugi::xml_node& documentElement);
+    // tree keeps its nodes and the records are gone). libraryAddress is where the document was
+    // read from: the links of one served over the web are read against it (LinkAddress).
+    void Build(const pugi::xml_node& documentElement, const QString& libraryAddress = {});
     // The entries below the element, as children of its node, to any depth (up to
     // kDeepestFolder).
     void AddBiblioChildren(const pugi::xml_node& element, QStandardItem* node);
@@ -79,10 +80,18 @@ private:
     };
     static EntryKind EntryKindOf(const pugi::xml_node& node);
     static bool HoldsEntry(const pugi::xml_node& folder);
+    // The address an entry's link names in a library read from libraryAddress. Read from the
+    // web (http or https), a link is read against the library's address as a web page's links
+    // are ("x/a.html", "../a.html", "//host/a" name pages of the web); one a web page may not
+    // link to, or that would run script or names a shell item, stays as written, for the opening
+    // to refuse and to say why. A library from a local file keeps its links as written.
+    static QString LinkAddress(const QString& link, const QString& libraryAddress);
     // Advances the counter; for an entry, its node (appended below parent) and its record.
     QStandardItem* AddEntry(const pugi::xml_node& node, QStandardItem* parent);
     QStandardItem* Node(const QString& text, EntryKind kind, const QString& key) const;
 
     QStandardItemModel m_model;
     bool m_deepPartLeftOut = false;
+    // Where the document of the last build was read from.
+    QString m_libraryAddress;
 };

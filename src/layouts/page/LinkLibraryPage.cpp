@@ -220,7 +220,6 @@ void LinkLibraryPage::LoadXMLTree()
         return;
     const Prefer* prefer = m_site.host.Settings();
     const QString address = prefer ? prefer->BiblioFile() : UIText(108);
-    m_readFromWeb = AppInit::IsWebDocumentAddress(address);
     Run("frmTools.LoadXMLTree()", [&] { oXMLDoc->load(address.trimmed()); });
 }
 
@@ -259,7 +258,9 @@ void LinkLibraryPage::InitBiblioCol(bool bExsist)
 
 void LinkLibraryPage::BuildBiblioTree()
 {
-    m_tree.Build(oXMLDoc ? oXMLDoc->document().documentElement() : pugi::xml_node());
+    const QString libraryAddress = oXMLDoc ? oXMLDoc->url() : QString();
+    m_readFromWeb = AppInit::IsWebDocumentAddress(libraryAddress);
+    m_tree.Build(oXMLDoc ? oXMLDoc->document().documentElement() : pugi::xml_node(), libraryAddress);
     DepthNote->setVisible(m_tree.DeepPartLeftOut());
     TreeView3->viewport()->update();
 }

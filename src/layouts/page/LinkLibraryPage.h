@@ -130,8 +130,8 @@ private:
 
     ToolPageSite m_site;
     BiblioTree m_tree;
-    // The library was read from an http or https address: its entries may open only what a web
-    // page may link to (AppInit::IsWebLinkAddress).
+    // The tree's library was read from an http or https address: its entries, read against that
+    // address, may open only what a web page may link to (AppInit::IsWebLinkAddress).
     bool m_readFromWeb = false;
     std::unique_ptr<XmlLoader> oXMLDoc;
 };

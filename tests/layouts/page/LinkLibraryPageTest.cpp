@@ -394,8 +394,9 @@ TEST_F(LinkLibraryPageTest, WithNewWindowsOffAnEntryOpensInTheActiveWindow)
 
 // A library may not run script in a window or reach the shell, and one served from the web may
 // open only what a web page may link to, judged on the address the window loads (through a
-// wrapping scheme, percent-encoded letters decoded): each refusal says why in a message, the
-// status bar and the error log, and no refused address reaches a session file.
+// wrapping scheme, percent-encoded letters decoded), a relative one read against the library's
+// address: each refusal says why in a message, the status bar and the error log, and no refused
+// address reaches a session file.
 TEST_F(LinkLibraryPageTest, OnlyAddressesThatRunNoScriptAndNameNoShellItemOpen)
 {
     prefer->setOpenInNewWin(-1);
@@ -418,7 +419,7 @@ TEST_F(LinkLibraryPageTest, OnlyAddressesThatRunNoScriptAndNameNoShellItemOpen)
         {"about:blank", web + "about:blank", ""},
         {"file:///tmp/d.html", local + "file:///tmp/d.html", ""},
         {"FI&#9;LE:///tmp/e.html", local + "FI LE:///tmp/e.html", ""},
-        {" /tmp/f.html", local + "/tmp/f.html", ""},
+        {" /tmp/f.html", "", ""}, // served: a page of the library's site
         {"javascript:alert(1)", script + "javascript:alert(1)", script + "javascript:alert(1)"},
         {"  JavaScript:alert(2)", script + "JavaScript:alert(2)", script + "JavaScript:alert(2)"},
         {"JAVASCRIPT:alert(3)", script + "JAVASCRIPT:alert(3)", script + "JAVASCRIPT:alert(3)"},
@@ -439,9 +440,9 @@ TEST_F(LinkLibraryPageTest, OnlyAddressesThatRunNoScriptAndNameNoShellItemOpen)
         {" View-Source:&#9;JAVA&#10;script: alert(7)", script + "View-Source: JAVA script: alert(7)",
          script + "View-Source: JAVA script: alert(7)"},
         {"vantrel://misc/lo.gif", own + "vantrel://misc/lo.gif", ""},
-        {"~/.bashrc", local + "~/.bashrc", ""},
-        {"../../tmp/j.html", local + "../../tmp/j.html", ""},
-        {"\\\\127.0.0.1\\share\\file", local + "\\\\127.0.0.1\\share\\file", ""},
+        {"~/.bashrc", "", ""},
+        {"../../tmp/j.html", "", ""},
+        {"\\\\127.0.0.1\\share\\file", "", ""}, // served: http://127.0.0.1/share/file
         {"view-source:http://127.0.0.1:1/k", "", ""},
         {"view-source:%66ile:///tmp/l.html", local + "view-source:%66ile:///tmp/l.html", ""},
         {"view-source:fil%65:///tmp/m.html", local + "view-source:fil%65:///tmp/m.html", ""},
@@ -454,7 +455,7 @@ TEST_F(LinkLibraryPageTest, OnlyAddressesThatRunNoScriptAndNameNoShellItemOpen)
         {"devtools://devtools/bundled/inspector.html", web + "devtools://devtools/bundled/inspector.html",
          ""},
         {"qrc:/vantrel/pagescripts/zoom.js", own + "qrc:/vantrel/pagescripts/zoom.js", ""},
-        {"Documents/feeds/x.xml", web + "Documents/feeds/x.xml", "", true},
+        {"Documents/feeds/x.xml", "", "", true},
         {"view-source:%66ile:///tmp/o.xml", local + "view-source:%66ile:///tmp/o.xml", "", true},
         {"http://127.0.0.1:1/p.xml", "", "", true},
     };
@@ -509,6 +510,103 @@ TEST_F(LinkLibraryPageTest, OnlyAddressesThatRunNoScriptAndNameNoShellItemOpen)
                 }
             }
         }
+    }
+}
+
+// The links of a served library are read against the library's address, as a web page's are:
+// the tree's records, the status bar and the windows name the resolved address, and what that
+// address may not open is refused, as written, with its reason. The same library read from a
+// local file keeps its links as written.
+TEST_F(LinkLibraryPageTest, AServedLibrarysLinksAreReadAgainstItsAddress)
+{
+    recorder.isMedia = [](const QString& url) { return url.endsWith(".mp3"); };
+    wiring.services().Use(recorder.media);
+    prefer->setOpenInNewWin(-1);
+    const QString site = server.url("");
+    enum class Opens
+    {
+        Page,
+        Feed,
+        Media,
+        Refused,
+    };
+    struct Case
+    {
+        QString link;     // as the document writes it
+        QString resolved; // the address the entry names when the library is served
+        Opens opens = Opens::Page;
+    };
+    const QList<Case> cases = {
+        {"x/a.html", site + "/lib/x/a.html"},
+        {"//127.0.0.1:1/host/path", "http://127.0.0.1:1/host/path"},
+        {"http://127.0.0.1:1/absolute.html", "http://127.0.0.1:1/absolute.html"},
+        {"https://127.0.0.1:1/secure.html", "https://127.0.0.1:1/secure.html"},
+        {"../up.html", site + "/up.html"},
+        {"x/../../../../top.html", site + "/top.html"},
+        {"/root.html", site + "/root.html"},
+        {"  spaced/b.html ", site + "/lib/spaced/b.html"},
+        {"?q=1", site + "/lib/library.xml?q=1"},
+        {"\\\\127.0.0.1:1\\share\\c.html", "http://127.0.0.1:1/share/c.html"},
+        {"feeds/news.xml", site + "/lib/feeds/news.xml", Opens::Feed},
+        {"music/song.mp3", site + "/lib/music/song.mp3", Opens::Media},
+        {"qrc:/vantrel/bookmarks/Url.png", "qrc:/vantrel/bookmarks/Url.png", Opens::Refused},
+        {"vantrel://misc/search.html", "vantrel://misc/search.html", Opens::Refused},
+        {"file:///tmp/d.html", "file:///tmp/d.html", Opens::Refused},
+        {"view-source:x.html", "view-source:x.html", Opens::Refused},
+        {"javascript:alert(1)", "javascript:alert(1)", Opens::Refused},
+    };
+    QByteArray document = "<r>";
+    for (qsizetype i = 0; i < cases.size(); ++i)
+        document += "<item><title>Entry " + QByteArray::number(i) + "</title><link" +
+                    (cases.at(i).opens == Opens::Feed ? " type='application/rss+xml'" : "") + ">" +
+                    cases.at(i).link.toUtf8() + "</link></item>";
+    document += "</r>";
+    server.setFile("/lib/library.xml", document, "text/xml");
+    prefer->setBiblioFile(server.url("/lib/library.xml"));
+    showPage();
+    for (qsizetype i = 0; i < cases.size(); ++i) {
+        const Case& c = cases.at(i);
+        SCOPED_TRACE(c.link.toStdString());
+        QStandardItem* entry = node("Entry " + QString::number(i));
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(page()->Tree().RecordOf(entry)->URL.trimmed(), c.resolved);
+        page()->TreeView3_MouseMove(entry->index());
+        EXPECT_EQ(statusText().trimmed(), c.resolved) << "the status bar names the entry's address";
+
+        form->SetStatusbarText("", 0);
+        const qsizetype windowsBefore = windows().size();
+        const qsizetype callsBefore = recorder.calls.size();
+        openEntry("Entry " + QString::number(i));
+        switch (c.opens) {
+        case Opens::Page:
+            ASSERT_EQ(windows().size(), windowsBefore + 1);
+            EXPECT_EQ(windows().last()->StartingAddress, c.resolved);
+            break;
+        case Opens::Feed:
+            ASSERT_EQ(windows().size(), windowsBefore + 1);
+            EXPECT_EQ(windows().last()->sXmlFeedUrl, c.resolved);
+            break;
+        case Opens::Media:
+            EXPECT_EQ(
+                recorder.calls.mid(callsBefore),
+                (QStringList{"PauseMediaPlaying 0", "OpenWMPWindowWithOptions " + c.resolved + " 0 1"}));
+            break;
+        case Opens::Refused:
+            EXPECT_EQ(windows().size(), windowsBefore);
+            EXPECT_EQ(recorder.calls.size(), callsBefore);
+            EXPECT_TRUE(statusText().startsWith("Not opened: ")) << statusText().toStdString();
+            EXPECT_TRUE(statusText().endsWith(c.link)) << statusText().toStdString();
+            break;
+        }
+    }
+
+    const QString file = AppInit::State().sDocumentsFolder + "/library.xml";
+    writeFile(file, document);
+    prefer->setBiblioFile(file);
+    reload();
+    for (qsizetype i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases.at(i).link.toStdString());
+        EXPECT_EQ(page()->Tree().RecordOf(node("Entry " + QString::number(i)))->URL, cases.at(i).link);
     }
 }
 

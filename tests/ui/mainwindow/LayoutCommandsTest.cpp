@@ -17,6 +17,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QToolBar>
+#include <QUrl>
 
 namespace {
 
@@ -345,6 +346,24 @@ TEST_F(LayoutCommandsTest, OnlyTheFirstMediaWindowOfAnArchivedLayoutPlays)
               "<window url=\"http://127.0.0.1:8080/b.mp3\"/>");
     loadLayoutFile(path, 3);
     EXPECT_EQ(noAutoStart, (QList<bool>{true, true}));
+}
+
+// A media window of a layout file whose address is relative plays the file beside the layout,
+// not one its page's folder (the data folder's TMP) would name: the page it writes names the
+// address read against the layout's folder.
+TEST_F(LayoutCommandsTest, ARelativeMediaAddressPlaysTheFileBesideTheLayout)
+{
+    const QString path = file("layouts/here/relative.vtlt");
+    writeLayoutFile(path, "<window url=\"x/../../canary.mp3\"/>");
+    writeFile(file("layouts/canary.mp3"), "ID3");
+    loadLayoutFile(path, 1);
+    frmBrowser* window = windows()[0];
+    const QString expected = QUrl::fromLocalFile(file("layouts/canary.mp3")).toString();
+    EXPECT_TRUE(window->bIsVideoWindow);
+    EXPECT_EQ(window->sVideoUrl, expected);
+    const QByteArray page = readAll(window->MediaPageFile());
+    EXPECT_TRUE(page.contains(QByteArray("src='" + expected.toUtf8() + "'"))) << page.toStdString();
+    EXPECT_FALSE(page.contains("x/../../canary.mp3")) << page.toStdString();
 }
 
 TEST_F(LayoutCommandsTest, AnArchivedLayoutWithoutItsWindowFileOpensNothingAndMakesNoFile)

@@ -224,10 +224,19 @@ void CSessionManager::InitSession(PreferExt& prefExt)
         m_forceReload = SessionLogExists();
         LoadLastSession();
     }
-    if (prefExt.LastSessionReload() == 0)
+    // The files of a run that ended abnormally are the only copy of its windows: they stay
+    // until the user has answered the restore question.
+    m_awaitsRestoreAnswer = m_forceReload;
+    if (prefExt.LastSessionReload() == 0 && !m_awaitsRestoreAnswer)
         KillUrlSessionFiles();
     prefExt.setSessionReload(kTrue);
     prefExt.SavePrefExt();
+}
+
+void CSessionManager::ClearAnsweredSession()
+{
+    m_awaitsRestoreAnswer = false;
+    KillUrlSessionFiles();
 }
 
 void CSessionManager::RestoreUrlSessionFiles()

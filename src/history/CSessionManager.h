@@ -41,8 +41,16 @@ public:
     // Deletes the session files and writes one for each entry of SessionItems.
     void RestoreUrlSessionFiles();
     // The start-up step: sets ForceReload, reads the last session, clears its files unless
-    // the last session is to be reloaded, and sets the running mark.
+    // the last session is to be reloaded or the previous run ended abnormally, and sets the
+    // running mark.
     void InitSession(PreferExt& prefExt);
+    // The previous run ended abnormally and the user has not yet answered whether to restore
+    // it: until then its session files, the crash marker and the running mark stay as that run
+    // left them, whatever ends this run, so the next start asks again.
+    bool AwaitsRestoreAnswer() const { return m_awaitsRestoreAnswer; }
+    // The user answered, and the answer is carried out now: the last session's files go (its
+    // entries stay in memory) and from here on this run ends as any other.
+    void ClearAnsweredSession();
     // Deletes every session file; session.log stays.
     void KillUrlSessionFiles();
     // Reads the session files into SessionItems. A session file that gives no window back (no
@@ -65,6 +73,7 @@ private:
 
     bool m_restoreFlag = false;
     bool m_forceReload = false;
+    bool m_awaitsRestoreAnswer = false;
     QString m_sessionFolder;
     QList<HistoryItem> m_sessionItems;
     // The damaged session files of the last load: the path each had and the one it was kept

@@ -48,6 +48,9 @@ void SessionRestore::OpenEntry(const HistoryItem& entry)
 
 void SessionRestore::ReopenSessionItems(const QList<int>& entries)
 {
+    // The user's choice: the old files go before any window reopens, so every reopened window
+    // keeps the file it writes itself.
+    m_sessions.ClearAnsweredSession();
     const QList<HistoryItem>& items = m_sessions.SessionItems();
     bool feedOpened = false;
     for (int number : entries) {

@@ -34,9 +34,10 @@ class SessionRestore
 public:
     SessionRestore(CSessionManager& sessions, SessionRestoreHost& windows);
 
-    // The dialog road: opens the entries numbered (1-based) in SessionItems, in the given
-    // order; stops at the window limit; yields after every entry; after a feed entry no later
-    // window is maximised. The caller holds the busy state.
+    // The dialog road: deletes the old session files, then opens the entries numbered
+    // (1-based) in SessionItems, in the given order; stops at the window limit; yields after
+    // every entry; after a feed entry no later window is maximised. The caller holds the busy
+    // state.
     void ReopenSessionItems(const QList<int>& entries);
 
     // The reload road: busy for its whole run; deletes the old session files first, then

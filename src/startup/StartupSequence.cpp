@@ -246,7 +246,8 @@ StartupSequence::Outcome StartupSequence::RunFirstInstance()
         return Outcome::Failed;
 
     // A request to end that came while the start prepared ends it here, before anything opens;
-    // one while the restore question is open closes it as No does, and then ends the start.
+    // one while the restore question or its checklist is open closes the box, and the start
+    // ends with the crashed session left for the next start's question.
     RestoreAnswer restoreAnswer = RestoreAnswer::NotAsked;
     if (const auto stop = runStepsUnlessEnded({[&] { restoreAnswer = AbnormalEnd(forceReload); }}))
         return *stop;
@@ -393,15 +394,23 @@ StartupSequence::RestoreAnswer StartupSequence::AbnormalEnd(bool forceReload)
     const auto answer = ShowMessage(m_form.get(), QMessageBox::Warning, UIText(1618), UIText(1619),
                                     QMessageBox::Yes | QMessageBox::No);
     AppInit::LockExternalInput(false);
-    // Answered (SIGTERM and SIGHUP answer No): the old files go now (a kill before the answer
-    // keeps them for the next start's question), before any window reopens, so the reopened
-    // windows keep the files they write.
-    m_sessions->KillUrlSessionFiles();
-    if (answer != QMessageBox::Yes)
+    // A box that SIGTERM or SIGHUP closed is no answer: the crashed session stays as it is for
+    // the next start to ask again, and the start ends.
+    if (m_terminationExit->Requested())
+        return RestoreAnswer::Unanswered;
+    if (answer != QMessageBox::Yes) {
+        m_sessions->ClearAnsweredSession();
         return RestoreAnswer::Declined;
+    }
+    // The checked windows' reopening clears the old files first.
     SessionRestore restore(*m_sessions, m_form->SessionWindows());
     m_form->SesssionDlg(restore);
-    return m_form->bReloadSession ? RestoreAnswer::Reopened : RestoreAnswer::NothingChosen;
+    if (m_form->bReloadSession)
+        return RestoreAnswer::Reopened;
+    if (m_terminationExit->Requested())
+        return RestoreAnswer::Unanswered;
+    m_sessions->ClearAnsweredSession();
+    return RestoreAnswer::NothingChosen;
 }
 
 void StartupSequence::OpenStartPage()
@@ -414,8 +423,9 @@ void StartupSequence::OpenStartPage()
     if (m_prefer->HomeIsFeed()) {
         m_form->OpenXmlFeedBkm(AppInit::TrimBlanks(homeUrl));
     } else if (media.IsWMPUrl(homeUrl)) {
+        // A media start page plays by itself, in a window without its bars.
         media.PauseMediaPlaying(false);
-        media.OpenWMPWindow(homeUrl);
+        media.OpenWMPWindowWithOptions(homeUrl, false, true);
     } else {
         m_form->NewBrowser(homeUrl);
     }

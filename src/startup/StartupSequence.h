@@ -66,6 +66,7 @@ private:
         Declined,      // No or Escape: nothing of the last session opens in this start
         NothingChosen, // Yes, then the checklist was left or had nothing checked
         Reopened,      // Yes, and the checked windows reopened
+        Unanswered,    // the system's request to end closed the question or the checklist
     };
 
     void BootMDIWindow();

@@ -9,7 +9,8 @@ class QWidget;
 
 // Ends the program the way File > Exit does when the system asks it to end (SIGTERM, SIGHUP),
 // from the first step of a first start on: the main window closes and runs its unload steps, so
-// settings and the session are saved, the crash marker goes and the next start is a clean one.
+// settings and the session are saved, the crash marker goes and the next start is a clean one
+// (a crashed session the user has not answered for yet stays for the next start's question).
 // Modal dialogs open at that moment are closed first, one at a time (each as its Cancel or
 // Escape would), so no dialog's loop is left running over unloaded windows. While the start
 // runs, the start itself ends between two of its steps when Requested(); the main window is

@@ -173,7 +173,6 @@ TEST_F(frmBookmListTest, AfterAnAbnormalEndOkReopensExactlyTheCheckedEntries)
     preferExt->setSessionReload(kTrue);
     sessions.InitSession(*preferExt);
     ASSERT_TRUE(sessions.ForceReload());
-    sessions.KillUrlSessionFiles();
 
     whenShown([](frmBookmList& dialog) {
         EXPECT_EQ(dialog.windowTitle(), "Restore selected Windows");
@@ -188,7 +187,7 @@ TEST_F(frmBookmListTest, AfterAnAbnormalEndOkReopensExactlyTheCheckedEntries)
     ASSERT_EQ(form->Registry().Browser.Count(), 2);
     EXPECT_EQ(form->Registry().Browser.Item(1)->StartingAddress, "http://a.test/");
     EXPECT_EQ(form->Registry().Browser.Item(2)->StartingAddress, "http://c.test/");
-    // The reopened windows keep the files they wrote.
+    // The crashed run's files went before the reopening; the reopened windows keep theirs.
     EXPECT_EQ(sessionUrls(), (QStringList{"http://a.test/", "http://c.test/"}));
 }
 

@@ -172,6 +172,8 @@ TEST_P(InitSessionTest, DecidesForceReloadLoadsAndClearsAsTheSettingsSay)
     EXPECT_EQ(sessions.ForceReload(), c.forceReload);
     EXPECT_EQ(sessions.SessionItems().size(), c.loaded);
     EXPECT_EQ(QFile::exists(file("1")), c.filesStay);
+    // After an abnormal end the files wait for the user's answer to the restore question.
+    EXPECT_EQ(sessions.AwaitsRestoreAnswer(), c.forceReload);
     EXPECT_NE(preferExt.SessionReload(), 0);
     Prefer reread;
     PreferExt stored(reread);
@@ -180,12 +182,13 @@ TEST_P(InitSessionTest, DecidesForceReloadLoadsAndClearsAsTheSettingsSay)
 }
 
 // A damaged settings file says nothing of the last run: its files wait for the question, or
-// for this run's clean exit.
+// for this run's clean exit. The files of a run that ended abnormally wait for the answer, also
+// when the last session is not reloaded at each start.
 INSTANTIATE_TEST_SUITE_P(
     Cases, InitSessionTest,
     ::testing::Values(
         InitCase{"CleanExitWithReload", true, false, nullptr, false, false, 2, true},
-        InitCase{"AbnormalEndWithoutReload", false, true, nullptr, true, true, 2, false},
+        InitCase{"AbnormalEndWithoutReload", false, true, nullptr, true, true, 2, true},
         InitCase{"AbnormalEndWithReload", true, true, nullptr, true, true, 2, true},
         InitCase{"NeitherSettingOn", false, false, nullptr, true, false, 0, false},
         InitCase{"TruncatedSettingsAfterAbnormalEnd", false, false, "<prefext><sessionrel", true, true, 2,
@@ -313,6 +316,8 @@ TEST_F(CSessionManagerTest, SeveralDamagedFilesAfterAnAbnormalEndMakeOneNoticeAn
     EXPECT_EQ(sessions.DamageNotice(), AppInit::DamagedFileText(file("2"), file("2") + ".damaged") + '\n' +
                                            AppInit::DamagedFileText(file("3"), file("3") + ".damaged") +
                                            "\nTheir windows of the last session cannot be reopened.");
+    // The user's answer clears the session files; the damaged ones, kept aside, outlive it.
+    sessions.ClearAnsweredSession();
     EXPECT_EQ(
         QDir(AppInit::State().sSessionFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name),
         (QStringList{"2.url.damaged", "3.url.damaged", "session.log"}));

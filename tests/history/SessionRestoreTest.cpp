@@ -89,7 +89,7 @@ protected:
     QStringList& calls = windows.calls;
 };
 
-TEST_F(SessionRestoreTest, TheDialogRoadOpensTheChosenEntriesAndStopsMaximisingAfterAFeed)
+TEST_F(SessionRestoreTest, TheDialogRoadClearsTheFilesFirstAndStopsMaximisingAfterAFeed)
 {
     lastSession({{"http://a.test/", "A", false},
                  {"http://feed.test/rss ", "F", true},
@@ -100,6 +100,8 @@ TEST_F(SessionRestoreTest, TheDialogRoadOpensTheChosenEntriesAndStopsMaximisingA
     EXPECT_EQ(calls,
               (QStringList{"page http://a.test/", "max", "feed http://feed.test/rss", "page http://b.test/",
                            "media http://m.test/1.mp3 plays", "media http://m.test/2.mp3 silent"}));
+    // The user's choice is made: the crashed run's files went, the reopened windows write theirs.
+    EXPECT_TRUE(QDir(AppInit::State().sSessionFolder).entryList({"*.url"}).isEmpty());
 }
 
 TEST_F(SessionRestoreTest, TheReloadRoadClearsTheFilesFirstMaximisesAfterEachAndSetsTabsOnce)

@@ -38,6 +38,7 @@
 #include <QTabBar>
 #include <QToolBar>
 
+#include <csignal>
 #include <optional>
 
 #include <unistd.h>
@@ -417,8 +418,14 @@ TEST_F(StartupSequenceTest, AMediaStartPageOpensAsMediaWindow)
         prefer.setHomeUrl("http://radio.test/a.mp3");
     });
     ASSERT_EQ(start(), Outcome::Running);
-    EXPECT_TRUE(recorder.calls.contains("PauseMediaPlaying 0"));
-    EXPECT_TRUE(recorder.calls.contains("OpenWMPWindow http://radio.test/a.mp3"));
+    // Paused first, then the media window: playing at once, without its bars.
+    QStringList mediaCalls;
+    for (const QString& call : recorder.calls) {
+        if (call.startsWith("PauseMediaPlaying") || call.startsWith("OpenWMPWindow"))
+            mediaCalls.append(call);
+    }
+    EXPECT_EQ(mediaCalls,
+              (QStringList{"PauseMediaPlaying 0", "OpenWMPWindowWithOptions http://radio.test/a.mp3 0 1"}));
     EXPECT_EQ(form().Registry().Browser.Count(), 0);
 }
 
@@ -520,6 +527,79 @@ INSTANTIATE_TEST_SUITE_P(
                       DeclinedCase{"ChecklistLeft", QMessageBox::Yes, false, false},
                       DeclinedCase{"ChecklistLeftWithReload", QMessageBox::Yes, true, true}),
     [](const ::testing::TestParamInfo<DeclinedCase>& info) { return std::string(info.param.name); });
+
+// The system asks the program to end (a logout, a shutdown, `kill`) while the start asks
+// whether to restore the crashed session, or while its checklist is open. The box closes as the
+// termination closes it, which is no answer of the user's: the start ends as File > Exit does,
+// and the crashed session, its crash marker and its running mark stay as that run left them, so
+// the next start asks again.
+struct UnansweredCase
+{
+    const char* name;
+    int signalNumber;
+    bool atChecklist; // else at the question
+    bool lastSessionReload;
+};
+
+void PrintTo(const UnansweredCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class StartupEndedBeforeTheRestoreAnswer : public StartupSequenceTest,
+                                           public ::testing::WithParamInterface<UnansweredCase>
+{
+};
+
+TEST_P(StartupEndedBeforeTheRestoreAnswer, KeepsTheCrashedSessionForTheNextStartsQuestion)
+{
+    const UnansweredCase& c = GetParam();
+    presetAbnormalEnd([&c](Prefer& prefer, PreferExt& preferExt) {
+        prefer.setStartBrowser(kTrue);
+        preferExt.setLastSessionReload(c.lastSessionReload ? kTrue : 0);
+    });
+    const QString sessionFolder = dataFolder() + "/TMP/Session";
+    const QMap<QString, QByteArray> crashed = StartupTest::snapshot(sessionFolder);
+    ASSERT_EQ(crashed.keys(), (QStringList{"7.url", "session.log"}));
+    const int signalNumber = c.signalNumber;
+    if (c.atChecklist) {
+        answer(QMessageBox::Yes);
+        answerWhenShown<frmBookmList>(qApp, [signalNumber](frmBookmList&) { ::raise(signalNumber); });
+    } else {
+        // Closed, the Yes/No box answers as Escape does.
+        answer(QMessageBox::No);
+        dialogs->whileMessageShown([signalNumber] { ::raise(signalNumber); });
+    }
+
+    ASSERT_EQ(start(), Outcome::Ended);
+    EXPECT_EQ(dialogs->shown().size(), 1);
+    EXPECT_EQ(form().Registry().Browser.Count(), 0);
+    EXPECT_FALSE(form().isVisible());
+    EXPECT_EQ(StartupTest::snapshot(sessionFolder), crashed);
+    {
+        Prefer prefer;
+        PreferExt stored(prefer);
+        stored.LoadPrefExt();
+        EXPECT_NE(stored.SessionReload(), 0);
+    }
+
+    // The next start asks again; this time the answer is the user's.
+    answer(QMessageBox::No);
+    ASSERT_EQ(start(), Outcome::Running);
+    ASSERT_EQ(dialogs->shown().size(), 1);
+    EXPECT_EQ(dialogs->shown().first().title, "Vantrel - Session Manager");
+    EXPECT_EQ(startingAddresses(), QStringList{AppInit::UIText(104)});
+    EXPECT_FALSE(QFile::exists(sessionFolder + "/7.url"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SignalAtTheQuestionOrTheChecklist, StartupEndedBeforeTheRestoreAnswer,
+    ::testing::Values(UnansweredCase{"TermAtTheQuestion", SIGTERM, false, true},
+                      UnansweredCase{"HangUpAtTheQuestion", SIGHUP, false, true},
+                      UnansweredCase{"TermAtTheQuestionWithoutReload", SIGTERM, false, false},
+                      UnansweredCase{"TermAtTheChecklist", SIGTERM, true, true},
+                      UnansweredCase{"HangUpAtTheChecklist", SIGHUP, true, true}),
+    [](const ::testing::TestParamInfo<UnansweredCase>& info) { return std::string(info.param.name); });
 
 struct DamagedSessionStart
 {

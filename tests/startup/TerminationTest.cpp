@@ -155,9 +155,10 @@ bool storedRunningMark()
 
 // A logout right after the login that started the program: the system asks the program to end
 // while its start still runs, before its main window is shown or while it asks whether to
-// restore the last session. The program ends as File > Exit ends it, and the next start is a
-// clean one that asks nothing.
-TEST(TerminationTest, ASignalDuringTheStartEndsItAsExitDoesAndTheNextStartAsksNothing)
+// restore the last session. The program ends as File > Exit ends it. After a clean last run the
+// next start is a clean one that asks nothing; a crashed session the user has not answered for
+// yet stays as it was, crash marker and running mark included, and the next start asks again.
+TEST(TerminationTest, ASignalDuringTheStartEndsItAsExitDoesAndLeavesAnUnansweredSessionAsItWas)
 {
     struct Case
     {
@@ -179,6 +180,7 @@ TEST(TerminationTest, ASignalDuringTheStartEndsItAsExitDoesAndTheNextStartAsksNo
         if (c.lastRunEndedAbnormally)
             StartupTest::presetAbnormalEnd([](Prefer&, PreferExt&) {});
         AppInit::FillFolderPaths();
+        const QMap<QString, QByteArray> before = StartupTest::snapshot(AppInit::State().sSessionFolder);
         {
             TracedProgram program;
             ASSERT_TRUE(program.reached(c.step)) << program.trace().constData();
@@ -189,17 +191,25 @@ TEST(TerminationTest, ASignalDuringTheStartEndsItAsExitDoesAndTheNextStartAsksNo
                 EXPECT_FALSE(program.trace().contains("main window shown"));
             }
         }
-        EXPECT_FALSE(QFileInfo::exists(AppInit::SessionLogPath()));
-        EXPECT_FALSE(storedRunningMark());
+        if (c.lastRunEndedAbnormally)
+            EXPECT_EQ(StartupTest::snapshot(AppInit::State().sSessionFolder), before);
+        else
+            EXPECT_FALSE(QFileInfo::exists(AppInit::SessionLogPath()));
+        EXPECT_EQ(storedRunningMark(), c.lastRunEndedAbnormally);
 
         frmBrowser::setControlFactory([](QWidget* parent) { return new FakeWebBrowserControl(parent); });
-        ScriptedDialogs dialogs;
+        ScriptedDialogs dialogs(QMessageBox::No);
         {
             ProgramWiring wiring;
             StartupSequence next(wiring.services());
             ASSERT_EQ(next.Main({}), Outcome::Running);
         }
-        EXPECT_TRUE(dialogs.shown().isEmpty()) << dialogs.shown().value(0).text.toStdString();
+        if (c.lastRunEndedAbnormally) {
+            ASSERT_EQ(dialogs.shown().size(), 1);
+            EXPECT_EQ(dialogs.shown().first().title, "Vantrel - Session Manager");
+        } else {
+            EXPECT_TRUE(dialogs.shown().isEmpty()) << dialogs.shown().value(0).text.toStdString();
+        }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents();
     }

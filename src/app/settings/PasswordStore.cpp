@@ -41,7 +41,7 @@ QString PasswordStore::load(int number, const QString& fieldPassword, bool accou
     Account& entry = account(number);
     if (!fieldPassword.isEmpty()) {
         // The field wins: a keyring entry left from an earlier run may be older.
-        entry = {Known::Nothing, QString()};
+        entry = {Known::Stale, QString()};
         return fieldPassword;
     }
     if (!accountSet) {
@@ -75,8 +75,9 @@ QString PasswordStore::save(int number, const QString& password)
         return QString();
 
     if (password.isEmpty()) {
-        // A blank password after a load the keyring did not answer, or was not asked, is not
-        // the user's choice: the keyring may still hold the real one.
+        // A blank password after a load the keyring did not answer, or was not asked (no
+        // record read, an account not set), is not the user's choice: the keyring may still
+        // hold the real one. One that held a password, in the keyring or the field, is cleared.
         if (entry.known == Known::Unanswered || entry.known == Known::NotAsked)
             return QString();
         const PasswordStoreBackend::Reply reply = m_backend->remove(key(number));
@@ -96,6 +97,6 @@ QString PasswordStore::save(int number, const QString& password)
         logFailure("could not keep the password, so the settings file keeps it,", number, reply,
                    "SavePref()");
     // The field holds the password now; whatever the keyring holds is older.
-    entry = {Known::Nothing, QString()};
+    entry = {Known::Stale, QString()};
     return password;
 }

@@ -43,15 +43,16 @@ private:
     // What the keyring is known to hold for an account.
     enum class Known
     {
-        Nothing,    // not asked yet, or its entry may be stale
+        NotAsked,   // no record was read (a first start, a damaged record), or the load found a
+                    // blank field of an account that is not set
+        Stale,      // the field holds the password: an entry in the keyring is older
         Value,      // exactly m_inKeyring (an empty text: no entry)
         Unanswered, // the load found a blank field and the keyring did not answer
-        NotAsked,   // the load found a blank field of an account that is not set
     };
 
     struct Account
     {
-        Known known = Known::Nothing;
+        Known known = Known::NotAsked;
         QString inKeyring;
     };
 

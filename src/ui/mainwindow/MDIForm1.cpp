@@ -309,6 +309,10 @@ void runUnloadStep(const std::function<void()>& step)
 
 void MDIForm1::MDIForm_Unload()
 {
+    // A run that ends before the user answered whether to restore the crashed session (the
+    // system asked to end at the question) leaves that session, its crash marker and its
+    // running mark as they were: the next start asks again.
+    const bool keepCrashedSession = m_sessions && m_sessions->AwaitsRestoreAnswer();
     m_unloaded = true;
     bMailWaitEnd = true;
     m_mailCheck->EndWait();
@@ -331,18 +335,22 @@ void MDIForm1::MDIForm_Unload()
         if (m_prefer && m_prefer->HistoryRows() == 1)
             m_services.history().DeleteHistoryFiles();
     });
-    runUnloadStep([this] {
+    runUnloadStep([this, keepCrashedSession] {
         if (!m_preferExt)
             return;
-        m_preferExt->setSessionReload(false);
+        if (!keepCrashedSession)
+            m_preferExt->setSessionReload(false);
         m_preferExt->SavePrefExt();
     });
     runUnloadStep([this] { ClearBrowserCollections(); });
     m_prefer = nullptr; // late code tests for it before reading settings
-    runUnloadStep([] { AppInit::KillFile(AppInit::SessionLogPath()); });
+    runUnloadStep([keepCrashedSession] {
+        if (!keepCrashedSession)
+            AppInit::KillFile(AppInit::SessionLogPath());
+    });
     runUnloadStep([this] { m_services.history().SaveHistoryAndSearchTerms(); });
-    runUnloadStep([this] {
-        if (m_preferExt && !m_preferExt->LastSessionReload())
+    runUnloadStep([this, keepCrashedSession] {
+        if (m_preferExt && !m_preferExt->LastSessionReload() && !keepCrashedSession)
             KillUrlSessionFiles();
     });
 }

@@ -323,6 +323,73 @@ TEST_F(PasswordStoreTest, OnlyAccountsThatAreSetAskTheKeyring)
     EXPECT_EQ(again->Pwd1(), "kept-one");
 }
 
+// A start that reads no record (the first one, or one after the record was damaged) sets no
+// account, so it has nothing to ask of the keyring: neither its own save of the defaults nor the
+// save at the exit asks to remove the four blank passwords (where the keyring errs, four lines in
+// the log each time), and what the keyring still holds for the profile stays. A password the
+// user sets and clears afterwards comes and goes as on any other start.
+TEST_F(PasswordStoreTest, AStartWithoutARecordAsksTheKeyringOnlyForThePasswordsTheUserSets)
+{
+    struct Case
+    {
+        const char* what;
+        bool damaged; // else no record at all
+    };
+    const Case cases[] = {{"first start", false}, {"damaged record", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(prefPath());
+        QFile::remove(prefPath() + ".damaged");
+        QFile::remove(ErrorLogPath());
+        if (c.damaged)
+            writeFile(prefPath(), "not a settings record");
+        keyring = std::make_shared<Keyring>();
+        keyring->entries.insert(PasswordStore::key(1), "kept-one");
+        keyring->removeStatus = Status::Failed;
+
+        auto pref = withKeyring();
+        pref->LoadPref(); // writes the defaults' record
+        pref->SavePref(); // as File > Exit does
+        EXPECT_EQ(keyring->calls, 0);
+        EXPECT_EQ(errorLog(), QByteArray());
+        EXPECT_EQ(keyring->entries.value(PasswordStore::key(1)), "kept-one");
+
+        pref->setMailSrv2("pop2.example.test");
+        pref->setPwd2("new-two");
+        pref->SavePref();
+        EXPECT_EQ(keyring->entries.value(PasswordStore::key(2)), "new-two");
+        keyring->removeStatus = Status::Ok;
+        pref->setPwd2(QString());
+        pref->SavePref();
+        EXPECT_FALSE(keyring->entries.contains(PasswordStore::key(2)));
+        EXPECT_EQ(keyring->entries.value(PasswordStore::key(1)), "kept-one");
+        EXPECT_EQ(keyring->calls, 2);
+    }
+}
+
+// A password the field held at the load wins over an older keyring entry; cleared by the user,
+// it must not come back from that entry at the next start.
+TEST_F(PasswordStoreTest, APasswordTheFieldHeldAndTheUserClearedTakesTheOlderKeyringEntryAlong)
+{
+    auto before = withoutKeyring();
+    before->LoadPref();
+    before->setPwd3("abc");
+    before->SavePref();
+    keyring->entries.insert(PasswordStore::key(3), "stale");
+
+    auto pref = withKeyring();
+    pref->LoadPref();
+    ASSERT_EQ(pref->Pwd3(), "abc");
+    pref->setPwd3(QString());
+    pref->SavePref();
+    EXPECT_FALSE(keyring->entries.contains(PasswordStore::key(3)));
+    EXPECT_EQ(pwdField(3), QByteArray(kPwdWidth, ' '));
+
+    auto again = withKeyring();
+    again->LoadPref();
+    EXPECT_EQ(again->Pwd3(), QString());
+}
+
 TEST_F(PasswordStoreTest, ClearedPasswordLeavesTheKeyringAndUnchangedOnesAreNotWrittenAgain)
 {
     auto pref = withKeyring();

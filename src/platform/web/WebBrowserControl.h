@@ -105,9 +105,9 @@ private:
     WebPageQuestions* m_questions;
     bool m_silent = false;
     bool m_registeredAsBrowser = true;
-    // What the program's script world writes before a name it took from the page's window: 128
-    // random bits, so no page script can pass its own text for a name; the name taken last, kept
-    // while the control is not registered.
+    // What the program's script world writes before a name it took from the page's window: a
+    // random UUID, so no page script can pass its own text for a name; the name taken last, kept
+    // until it is given back.
     const QString m_nameReportPrefix;
     QString m_takenName;
     bool m_navigationPending = false; // asked for by Navigate, not started yet

@@ -51,6 +51,8 @@ public:
     // Without an earlier (later) page these do nothing.
     virtual void GoBack() = 0;
     virtual void GoForward() = 0;
+    // Stops the page's load, and the file download it is starting when called while
+    // FileDownload is raised.
     virtual void Stop() = 0;
     // Refresh2: completely (REFRESH_COMPLETELY) loads everything again from the server,
     // otherwise (REFRESH_IFEXPIRED) the cache answers what has not expired.
@@ -141,8 +143,8 @@ public:
     // RegisterAsBrowser: pages of other windows find this control's page by the name of its
     // window (a link's target, the name given to window.open). Off, the page's window answers
     // to no name from now on, so a page that names it gets a new window; the page's own frames
-    // keep theirs, and a name taken away is not given back when it is turned on again. On
-    // when the control is made.
+    // keep theirs. Turned on again, the window gets back the name taken from it last, unless
+    // its page has named it anew meanwhile. On when the control is made.
     virtual void SetRegisterAsBrowser(bool registered) = 0;
     virtual bool RegisterAsBrowser() const = 0;
 
@@ -203,6 +205,10 @@ Q_SIGNALS:
     void PrintFinished(bool success);
     // The outcome of SaveAs for the file: false when it could not be written.
     void SaveFinished(const QString& file, bool success);
+    // The page starts a file download (a link, a navigation or a script to a file the engine
+    // does not show), before anyone is asked where it goes. A receiver that stops the control
+    // (Stop) while this is raised stops the download with it: no file and no question follow.
+    void FileDownload();
     // A file download that this control's page started, for the status bar: Text says what it
     // is doing ("Downloading...", complete, failed, cancelled); Progress out of ProgressMax
     // while it runs (ProgressMax 0 when the size is not known), -1 once it has ended.

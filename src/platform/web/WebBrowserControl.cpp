@@ -5,6 +5,7 @@
 
 #include "GeneratedPageStore.h"
 #include "PageFullScreenWindow.h"
+#include "PageScript.h"
 #include "WebBrowserPage.h"
 #include "WebCookies.h"
 #include "WebPageQuestions.h"
@@ -19,6 +20,7 @@
 #include <QPointer>
 #include <QPrinter>
 #include <QUrl>
+#include <QUuid>
 #include <QVBoxLayout>
 #include <QWebChannel>
 #include <QWebEngineDownloadRequest>
@@ -33,7 +35,9 @@
 
 WebBrowserControl::WebBrowserControl(QWebEngineProfile* profile, QWidget* parent)
     : AbstractWebBrowserControl(parent), m_view(new QWebEngineView(this)),
-      m_page(new WebBrowserPage(profile, this, m_view)), m_questions(new WebPageQuestions(*this, *m_page))
+      m_page(new WebBrowserPage(profile, this, m_view)), m_questions(new WebPageQuestions(*this, *m_page)),
+      m_nameReportPrefix(QStringLiteral("vantrel-taken-name-") + QUuid::createUuid().toString(QUuid::Id128) +
+                         QLatin1Char(':'))
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -114,8 +118,23 @@ void WebBrowserControl::GoForward()
 
 void WebBrowserControl::Stop()
 {
-    m_stopAsked = true;
+    // Stopped while it tells of a file download, the control stops that download: the
+    // navigation it came from then ends as one that became a download does, the page before
+    // staying.
+    if (m_announcingFileDownload)
+        m_fileDownloadStopped = true;
+    else
+        m_stopAsked = true;
     m_page->triggerAction(QWebEnginePage::Stop);
+}
+
+bool WebBrowserControl::MayStartFileDownload()
+{
+    m_announcingFileDownload = true;
+    m_fileDownloadStopped = false;
+    Q_EMIT FileDownload();
+    m_announcingFileDownload = false;
+    return !m_fileDownloadStopped;
 }
 
 void WebBrowserControl::Refresh(bool completely)
@@ -303,15 +322,18 @@ void WebBrowserControl::SetRegisterAsBrowser(bool registered)
     m_registeredAsBrowser = registered;
     // The engine finds a window by the name its page's window has: without one no page finds
     // it. The name is shared by every script world, so the program's own world takes it away,
-    // from each document the moment it is made, where no page script runs before it.
+    // from each document the moment it is made, where no page script runs before it, and tells
+    // it on the console under the control's report prefix, where no page can tell one.
     static const QString scriptName = QStringLiteral("vantrel-unnamed-window");
-    static const QString takeName = QStringLiteral("window.name = '';");
     QWebEngineScriptCollection& scripts = m_page->scripts();
     if (registered) {
         for (const QWebEngineScript& script : scripts.find(scriptName))
             scripts.remove(script);
+        giveNameBack();
         return;
     }
+    const QString takeName = PageScript::text(QStringLiteral("take-window-name"),
+                                              {{QStringLiteral("report"), m_nameReportPrefix}});
     QWebEngineScript script;
     script.setName(scriptName);
     script.setWorldId(QWebEngineScript::ApplicationWorld);
@@ -320,6 +342,27 @@ void WebBrowserControl::SetRegisterAsBrowser(bool registered)
     script.setSourceCode(takeName);
     scripts.insert(script);
     m_page->runJavaScript(takeName, QWebEngineScript::ApplicationWorld);
+}
+
+bool WebBrowserControl::takeNameReport(const QString& message)
+{
+    if (!message.startsWith(m_nameReportPrefix))
+        return false;
+    m_takenName = message.mid(m_nameReportPrefix.size());
+    // Turned on again before the report came: the name goes back at once.
+    if (m_registeredAsBrowser)
+        giveNameBack();
+    return true;
+}
+
+void WebBrowserControl::giveNameBack()
+{
+    if (m_takenName.isEmpty())
+        return;
+    m_page->runJavaScript(
+        PageScript::text(QStringLiteral("give-window-name"), {{QStringLiteral("name"), m_takenName}}),
+        QWebEngineScript::ApplicationWorld);
+    m_takenName.clear();
 }
 
 void WebBrowserControl::SetPageFullScreen(bool on)

@@ -59,6 +59,10 @@ public:
                                                 QObject* parent) override;
     AbstractXmlLoader* NewXmlLoader(QObject* parent) override;
 
+    // For WebDownloads: raises FileDownload for a download the page starts; false when a
+    // receiver stopped the control meanwhile, so that the download does not go ahead.
+    bool MayStartFileDownload();
+
     // For the web layer's own parts and the engine's tests.
     QWebEnginePage* page() const;
     QWebEngineView* view() const { return m_view; }
@@ -75,6 +79,11 @@ private:
     // The page the program wrote last is the one shown (loaded or loading).
     bool showsWrittenPage() const;
     bool isWrittenPage(const QUrl& url) const;
+    // A console message of the page: true when it was the report of the window's name taken
+    // away (SetRegisterAsBrowser), which the control keeps to give back.
+    bool takeNameReport(const QString& message);
+    // Gives the page's window back the name taken from it last, if any.
+    void giveNameBack();
     // The page asks for a new window; a popup (WebDialog) is one asked for without a toolbar.
     QWebEnginePage* pageForNewWindow(QWebEnginePage::WebWindowType type);
     // The profile's cookies, for what the program fetches on the page's behalf.
@@ -96,10 +105,18 @@ private:
     WebPageQuestions* m_questions;
     bool m_silent = false;
     bool m_registeredAsBrowser = true;
+    // What the program's script world writes before a name it took from the page's window: a
+    // random UUID, so no page script can pass its own text for a name; the name taken last, kept
+    // until it is given back.
+    const QString m_nameReportPrefix;
+    QString m_takenName;
     bool m_navigationPending = false; // asked for by Navigate, not started yet
     bool m_stopAsked = false;         // Stop was called since the current load started
-    bool m_showsErrorPage = false;    // the last load failed; the engine shows why
-    QString m_hoveredLink;            // the link last reported under the pointer, if any
+    // FileDownload is being raised, and whether Stop was called meanwhile.
+    bool m_announcingFileDownload = false;
+    bool m_fileDownloadStopped = false;
+    bool m_showsErrorPage = false; // the last load failed; the engine shows why
+    QString m_hoveredLink;         // the link last reported under the pointer, if any
     // Where the page's navigation is: the address last let through for the main frame, which a
     // redirect continues from.
     QUrl m_mainFrameAddress;

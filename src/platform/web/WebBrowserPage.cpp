@@ -77,3 +77,10 @@ bool WebBrowserPage::javaScriptPrompt(const QUrl& securityOrigin, const QString&
         *result = dialog.textValue();
     return true;
 }
+
+void WebBrowserPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& message,
+                                              int lineNumber, const QString& sourceID)
+{
+    if (!m_control->takeNameReport(message))
+        QWebEnginePage::javaScriptConsoleMessage(level, message, lineNumber, sourceID);
+}

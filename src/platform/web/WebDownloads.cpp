@@ -62,6 +62,18 @@ void WebDownloads::requested(QWebEngineDownloadRequest* download)
         return;
     }
     WebBrowserControl* control = WebBrowserPage::controlOf(download->page());
+    // The control's window stopped it on hearing of the download: nothing is saved, nobody asked.
+    if (control && !control->MayStartFileDownload())
+        download->cancel();
+    else
+        saveWhereTheUserSays(download, control);
+    // A window opened only to follow a link to the file has nothing to show.
+    if (control && control->page()->history()->count() == 0 && control->page()->url().isEmpty())
+        Q_EMIT control->WindowClosing();
+}
+
+void WebDownloads::saveWhereTheUserSays(QWebEngineDownloadRequest* download, WebBrowserControl* control)
+{
     QWidget* parent = control ? control->window() : nullptr;
     const QString proposed = QDir(Dialogs::DownloadFolder()).filePath(download->suggestedFileName());
     const QString path = ShowSaveFile(parent, QStringLiteral("Save As"), proposed);
@@ -70,16 +82,13 @@ void WebDownloads::requested(QWebEngineDownloadRequest* download)
         if (control)
             Q_EMIT control->FileDownloadStatus(
                 QStringLiteral("Download cancelled: %1").arg(download->suggestedFileName()), -1, 0);
-    } else {
-        const QFileInfo target(path);
-        download->setDownloadDirectory(target.absolutePath());
-        download->setDownloadFileName(target.fileName());
-        follow(download, control, target.exists());
-        download->accept();
+        return;
     }
-    // A window opened only to follow a link to the file has nothing to show.
-    if (control && control->page()->history()->count() == 0 && control->page()->url().isEmpty())
-        Q_EMIT control->WindowClosing();
+    const QFileInfo target(path);
+    download->setDownloadDirectory(target.absolutePath());
+    download->setDownloadFileName(target.fileName());
+    follow(download, control, target.exists());
+    download->accept();
 }
 
 void WebDownloads::follow(QWebEngineDownloadRequest* download, WebBrowserControl* control, bool replacesFile)

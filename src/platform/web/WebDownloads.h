@@ -8,7 +8,8 @@ class QWebEngineDownloadRequest;
 class QWebEngineProfile;
 class WebBrowserControl;
 
-// The files that pages of a profile download: each is saved where the user says in a save
+// The files that pages of a profile download: the control whose page starts one hears of it
+// first (FileDownload) and may stop it; otherwise it is saved where the user says in a save
 // dialog (proposed in the user's download folder), its progress and its end are reported to
 // the control whose page started it, a failed or cancelled download leaves no partial file,
 // and a finished one is announced by a notice that goes by itself, with a link that opens the
@@ -26,6 +27,7 @@ private:
     explicit WebDownloads(QWebEngineProfile* profile);
 
     void requested(QWebEngineDownloadRequest* download);
+    void saveWhereTheUserSays(QWebEngineDownloadRequest* download, WebBrowserControl* control);
     void follow(QWebEngineDownloadRequest* download, WebBrowserControl* control, bool replacesFile);
     // The notice of a finished download at the bottom right of the window, replacing the last.
     void announce(QWidget* window, const QString& path);

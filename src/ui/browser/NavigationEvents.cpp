@@ -43,6 +43,9 @@ NavigationEvents::NavigationEvents(frmBrowser& window, BrowserHost& host, Abstra
             &NavigationEvents::DownloadComplete);
     connect(&control, &AbstractWebBrowserControl::CommandStateChange, this,
             &NavigationEvents::CommandStateChange);
+    // The control stops a download only while the report is being raised: direct as well.
+    connect(&control, &AbstractWebBrowserControl::FileDownload, this, &NavigationEvents::FileDownload,
+            Qt::DirectConnection);
 }
 
 void NavigationEvents::BeforeNavigate2(const QString& url, bool isMainFrame, bool isUserTyped, bool& cancel)
@@ -219,4 +222,13 @@ void NavigationEvents::CommandStateChange(int command, bool enable)
     if (QAction* control = CommandBars::FindControlIn(m_window.CMDToolbar, own))
         control->setEnabled(enable);
     m_host.SetMainControlEnabled(main, enable);
+}
+
+void NavigationEvents::FileDownload()
+{
+    // A link tour steps on by its timer: a file one of its pages starts would hold a question
+    // over the window while the tour goes on behind it, so the control is stopped instead. The
+    // window's own Stop would end the tour.
+    if (m_window.timRoundtrip.isActive())
+        m_control.Stop();
 }

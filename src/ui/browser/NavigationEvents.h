@@ -9,8 +9,9 @@ class frmBrowser;
 
 // A browser window's side of its control's navigation reports: the navigation filter before
 // every navigation (what NavigationFilter decides, carried out), the address box when a
-// navigation completes, the history entries when a document or a download completes, and the
-// Back and Forward buttons of the window and of the main window.
+// navigation completes, the history entries when a document or a download completes, the
+// Back and Forward buttons of the window and of the main window, and the files a link tour's
+// pages would download.
 class NavigationEvents : public QObject
 {
     Q_OBJECT
@@ -24,6 +25,7 @@ private:
     void DocumentComplete(const QString& url);
     void DownloadComplete();
     void CommandStateChange(int command, bool enable);
+    void FileDownload();
 
     void ProceedToPage(const QString& url, bool isMediaUrl);
     void ShowMediaPage(const QString& url);

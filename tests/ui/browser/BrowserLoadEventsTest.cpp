@@ -212,6 +212,23 @@ TEST_F(BrowserLoadEventsTest, BackAndForwardFollowTheControlHereAndOnTheMainWind
     EXPECT_EQ(host.log, QStringList({"main 1650 0", "main 1651 1", "main 1650 1"}));
 }
 
+TEST_F(BrowserLoadEventsTest, AFileDownloadStopsTheControlOnlyWhileALinkTourSteps)
+{
+    Q_EMIT control().FileDownload();
+    EXPECT_TRUE(control().calls.isEmpty()) << control().calls.join('|').toStdString();
+
+    // The tour's timer, not a tour once run, decides; the window's own Stop would end the tour.
+    window->bRoundtripRunning = true;
+    window->timRoundtrip.start(60000);
+    Q_EMIT control().FileDownload();
+    EXPECT_EQ(control().calls, QStringList({"Stop"}));
+    EXPECT_TRUE(window->timRoundtrip.isActive());
+
+    window->timRoundtrip.stop();
+    Q_EMIT control().FileDownload();
+    EXPECT_EQ(control().calls, QStringList({"Stop"}));
+}
+
 TEST_F(BrowserLoadEventsTest, AFinishedNavigationLeavesADialogsInputLockAlone)
 {
     AppInit::LockExternalInput(true);

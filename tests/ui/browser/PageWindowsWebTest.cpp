@@ -161,6 +161,36 @@ TEST_F(PageWindowsWebTest, ALinkToANamedWindowReachesItOnlyWhileWindowsAnswerToT
     }
 }
 
+// A window named while windows answered to no name (a link's target opened it) has its name
+// back at its next activation once they answer again, so that the link reaches it.
+TEST_F(PageWindowsWebTest, AWindowNamedWhileNamesWereOffAnswersToItOnceActivatedWithThemOn)
+{
+    form->PageWindows().current().mayOpenWindows = true;
+    form->PageWindows().current().answerTargets = false;
+    const QString target = "/target-w11";
+    server.setPage(target, pageWithScript(""));
+    server.setPage("/links-w11", LocalPageServer::titledPage(
+                                     "links", "<a id='named' href='/target-w11' target='w11'>go</a>"));
+    frmBrowser* linking = open(server.url("/links-w11"));
+    ASSERT_TRUE(loaded(linking, server.url("/links-w11")));
+    const int before = form->Registry().Browser.Count();
+    clickInPage(linking, "#named");
+    ASSERT_TRUE(waitFor([&] { return form->Registry().Browser.Count() == before + 1; }));
+    frmBrowser* named = form->Registry().Browser.Item(before + 1);
+    ASSERT_TRUE(loaded(named, server.url(target)));
+    EXPECT_EQ(pageValue(named, "window.name").toString(), "");
+
+    form->PageWindows().current().answerTargets = true;
+    form->Registry().BringToFront(linking);
+    form->Registry().BringToFront(named);
+    ASSERT_TRUE(waitFor([&] { return pageValue(named, "window.name").toString() == "w11"; }));
+
+    clickInPage(linking, "#named");
+    ASSERT_TRUE(waitFor([&] { return server.requests().count(target) == 2; }));
+    settle();
+    EXPECT_EQ(form->Registry().Browser.Count(), before + 1);
+}
+
 TEST_F(PageWindowsWebTest, AWindowAPageOpensWithoutAToolbarShowsNoBars)
 {
     form->PageWindows().current().mayOpenWindows = true;

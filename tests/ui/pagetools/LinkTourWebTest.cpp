@@ -8,8 +8,10 @@
 #include "ui/services/MainWindow.h"
 #include "ui/services/PageTools.h"
 
+#include <QDir>
 #include <QRegularExpression>
 #include <QStandardItemModel>
+#include <QStandardPaths>
 
 namespace {
 
@@ -248,6 +250,40 @@ TEST_F(LinkTourWebTest, AFolderTourWaitsForItsFirstFeedToBeWrittenBeforeItStepsO
               QStringList({"/first.xml", "/page.htm", "/last.htm"}));
     // The end shows the first feed again (its answer may come from the engine's cache).
     EXPECT_TRUE(waitFor([&] { return window->sFormCaption == "First" && window->bIsXmlFeed; }));
+}
+
+// While a tour steps, a file that a visited page starts and an entry that is a file ask nobody
+// where to save them: nothing is saved and the tour goes on to its next entry and its end.
+TEST_F(LinkTourWebTest, FilesThatATourMeetsAreStoppedAndTheTourGoesOn)
+{
+    server.setPage("/d/start.htm", "<html><head><title>Start</title></head><body>"
+                                   "<a href='fetch.htm'>Fetch</a> <a href='a.zip'>Zip</a> "
+                                   "<a href='b.htm'>B</a> <a href='c.htm'>C</a></body></html>");
+    server.setPage("/d/fetch.htm",
+                   LocalPageServer::titledPage("Fetch", "<script>location.href = 'a.zip';</script>"));
+    server.setFile("/d/a.zip", QByteArray("PK\x03\x04", 4) + QByteArray(4096, 'z'), "application/zip");
+    server.setPage("/d/b.htm", LocalPageServer::titledPage("B"));
+    server.setPage("/d/c.htm", LocalPageServer::titledPage("C"));
+    frmBrowser* window = openLoaded("/d/start.htm");
+    ASSERT_TRUE(window);
+    recordSteps(window);
+    QStringList rows;
+    answerChecklist(rows);
+    window->CommandBars_Execute(BrowserCommand::VisitAllLinks);
+    ASSERT_TRUE(waitFor([&] { return window->timRoundtrip.isActive(); }));
+    ASSERT_EQ(rows.size(), 4);
+
+    ASSERT_TRUE(waitFor([&] { return !window->timRoundtrip.isActive(); }));
+    EXPECT_EQ(pagesAskedFor().filter("/d/a.zip").size(), 2) << pagesAskedFor().join(' ').toStdString();
+    EXPECT_TRUE(pagesAskedFor().contains("/d/c.htm"));
+    EXPECT_EQ(stepped.filter(QRegularExpression("^B ")), QStringList({"B " + server.url("/d/b.htm")}))
+        << stepped.join('\n').toStdString();
+    EXPECT_TRUE(dialogs.saveFileAsked().isEmpty()) << dialogs.saveFileAsked().join(' ').toStdString();
+    EXPECT_TRUE(dialogs.shown().isEmpty());
+    EXPECT_TRUE(QDir(QStandardPaths::writableLocation(QStandardPaths::DownloadLocation))
+                    .entryList(QDir::Files | QDir::Hidden)
+                    .isEmpty());
+    EXPECT_TRUE(loaded(window, server.url("/d/start.htm")));
 }
 
 // A served frameset's addresses are the program's to open, in windows that stand elsewhere (a

@@ -26,6 +26,8 @@ constexpr auto kFeatureValueName = "vantrel.exe";
 constexpr auto kMuiCacheKey = R"(SOFTWARE\Microsoft\Windows\ShellNoRoam\MUICache)";
 // The program file's fixed name, whatever name the program was started under.
 constexpr auto kProgramFileName = "/vantrel";
+// What the user is told of a hive file the start leaves as it is.
+const QString kNotSavedInHive = QStringLiteral(" The program's registry entries are not saved in it.");
 
 struct OpenKey
 {
@@ -117,18 +119,20 @@ QString KeepDamagedRegistryHives()
     QStringList notices;
     for (const quint32 hive : kHives) {
         const QString path = store.hiveFilePath(hive);
+        if (const std::optional<UnreachableLink> link = LinkOutOfReach(path)) {
+            notices.append(link->Text(QStringLiteral("registry file")) + kNotSavedInHive);
+            continue;
+        }
         switch (store.hiveState(hive)) {
         case RegistryStore::Damaged: {
             const QString keptAs = KeepDamagedFile(path);
             notices.append(DamagedFileText(path, keptAs) + ' ' +
-                           (keptAs.isEmpty()
-                                ? QStringLiteral("The program's registry entries are not saved in it.")
-                                : QStringLiteral("The registry starts empty.")));
+                           (keptAs.isEmpty() ? kNotSavedInHive.trimmed()
+                                             : QStringLiteral("The registry starts empty.")));
             break;
         }
         case RegistryStore::Unreadable:
-            notices.append(UnreadableFileText(path) +
-                           QStringLiteral(" The program's registry entries are not saved in it."));
+            notices.append(UnreadableFileText(path) + kNotSavedInHive);
             break;
         default:
             break;

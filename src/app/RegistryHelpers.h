@@ -13,7 +13,8 @@ namespace AppInit {
 
 // Keeps each hive file of the registry store that is damaged aside (KeepDamagedFile), so that
 // the store starts that hive empty and its writes succeed again, and leaves one that cannot be
-// read as it is. What the user is to be told, once, one line a hive; empty when every hive reads.
+// read as it is, as well as a link (to a damaged file, or one out of reach: LinkOutOfReach).
+// What the user is to be told, once, one line a hive; empty when every hive reads.
 // Run by the start of the first instance before anything writes to the registry.
 QString KeepDamagedRegistryHives();
 

@@ -49,10 +49,36 @@ void RenameFolder(const QString& oldPath, const QString& newPath)
     QDir().rename(oldPath, newPath);
 }
 
+QString UnreachableLink::Text(const QString& kind) const
+{
+    return QStringLiteral("The %1 \"%2\" cannot be reached: it is a link to \"%3\", which is not there.")
+        .arg(kind, QDir::toNativeSeparators(link), QDir::toNativeSeparators(target));
+}
+
+std::optional<UnreachableLink> LinkOutOfReach(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.isSymLink() || info.exists())
+        return std::nullopt;
+    const QFileInfo target(AtomicSave::targetPath(path));
+    if (!target.isSymLink() && QFileInfo(target.absolutePath()).isDir())
+        return std::nullopt;
+    return UnreachableLink{path, target.filePath()};
+}
+
+QString StoreFileName(const QString& path)
+{
+    const QString shown = '"' + QDir::toNativeSeparators(path) + '"';
+    if (!QFileInfo(path).isSymLink())
+        return shown;
+    return shown +
+           QStringLiteral(" (a link to \"%1\")").arg(QDir::toNativeSeparators(AtomicSave::targetPath(path)));
+}
+
 QString KeepDamagedFile(const QString& path)
 {
     const QFileInfo original(path);
-    if (!original.exists() && !original.isSymLink())
+    if (!original.exists() || original.isSymLink())
         return {};
     for (int n = 1; n < 1000; ++n) {
         const QString aside =
@@ -67,6 +93,13 @@ QString KeepDamagedFile(const QString& path)
 
 QString DamagedFileText(const QString& path, const QString& keptAs)
 {
+    const QFileInfo info(path);
+    if (info.isSymLink() && keptAs.isEmpty()) {
+        if (!info.exists())
+            return UnreachableLink{path, AtomicSave::targetPath(path)}.Text(QStringLiteral("file"));
+        return QStringLiteral("The file %1 is damaged; the file it links to is left as it is.")
+            .arg(StoreFileName(path));
+    }
     const QString file = QDir::toNativeSeparators(path);
     if (keptAs.isEmpty())
         return QStringLiteral("The file \"%1\" is damaged and could not be moved aside; it is left as it is.")
@@ -77,8 +110,7 @@ QString DamagedFileText(const QString& path, const QString& keptAs)
 
 QString UnreadableFileText(const QString& path)
 {
-    return QStringLiteral("The file \"%1\" cannot be read; it is left as it is.")
-        .arg(QDir::toNativeSeparators(path));
+    return QStringLiteral("The file %1 cannot be read; it is left as it is.").arg(StoreFileName(path));
 }
 
 void CreateShortcut(const QString& targetPath, const QString& shortcutPath)

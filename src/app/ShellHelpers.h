@@ -30,15 +30,37 @@ bool IsReadDenied(const QString& path);
 // target is never replaced.
 void RenameFolder(const QString& oldPath, const QString& newPath);
 
+// A store's file that is a symbolic link whose file is out of reach: the link leads into a
+// folder that is not there (a drive not mounted) or to a link that leads nowhere (a loop).
+// The store leaves the link alone for the run, takes its defaults (or starts empty), saves
+// nothing through it and tells the user once; the next run reads the file again.
+struct UnreachableLink
+{
+    QString link;   // the store's path
+    QString target; // the file the link names, with every link on the way followed
+
+    // "The <kind> "<link>" cannot be reached: it is a link to "<target>", which is not there."
+    QString Text(const QString& kind) const;
+};
+// The link at the path when its file is out of reach; none for anything else, a link to a file
+// not made yet in a folder that is there too: the store makes that file through the link.
+std::optional<UnreachableLink> LinkOutOfReach(const QString& path);
+
+// How a message names a store's file: in quotes, and for a symbolic link the file it leads to
+// as well, which is the one the user mends: "<link>" (a link to "<file>").
+QString StoreFileName(const QString& path);
+
 // Moves a store's damaged file (or whatever stands in its place, a folder too) aside in its own
 // folder as "<name>.damaged", or "<name>.damaged-2", "-3" ... when that name is taken, so that
 // the store never reads, overwrites or deletes it again and the user finds it beside the new
-// file. The path it now has; empty when it could not be moved.
+// file. The path it now has; empty when it could not be moved. A symbolic link is never moved:
+// it is the user's arrangement (a file on another drive), and its file is theirs to mend, so the
+// store leaves both alone for the run, as for a file that could not be moved.
 QString KeepDamagedFile(const QString& path);
 // What a store tells the user, once, about its file: damaged and kept as keptAs (or left where it
-// is when keptAs is empty, since it could not be moved), or not readable at all. The store adds
-// what it does instead, and the text is told through TellNotice (Notices.h), which shows it once
-// its owner is on the screen.
+// is when keptAs is empty: a link, or a file that could not be moved), or not readable at all,
+// naming a link's file too (StoreFileName). The store adds what it does instead, and the text is
+// told through TellNotice (Notices.h), which shows it once its owner is on the screen.
 QString DamagedFileText(const QString& path, const QString& keptAs);
 QString UnreadableFileText(const QString& path);
 

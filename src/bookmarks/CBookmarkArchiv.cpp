@@ -1,5 +1,6 @@
 #include "bookmarks/CBookmarkArchiv.h"
 
+#include "app/ShellHelpers.h"
 #include "bookmarks/ArchiveFile.h"
 #include "bookmarks/ArchiveLoadHost.h"
 #include "bookmarks/ArchiveXml.h"
@@ -744,6 +745,18 @@ void CBookmarkArchiv::ReloadBookmarkTree(BookmarkTree& oTree)
 {
     if (!m_host)
         return;
+    if (const std::optional<AppInit::UnreachableLink> link = AppInit::LinkOutOfReach(m_archiveFile)) {
+        // The user's bookmarks are behind the link: no first start, and nothing is saved
+        // anywhere else; the next reload after its folder is back reads them.
+        SetBookmFileName(m_archiveFile);
+        const QString reason = link->Text(QStringLiteral("bookmark archive")) +
+                               QStringLiteral(" The bookmarks are not saved in this session.");
+        const bool told = m_unreadable == reason;
+        m_unreadable = reason;
+        if (!told)
+            m_host->ShowLoadFailure(reason);
+        return;
+    }
     if (!QFileInfo::exists(m_archiveFile))
         CreateFirstArchive();
     if (!QFileInfo::exists(m_archiveFile))

@@ -198,7 +198,9 @@ public:
     static void WriteNetscapeFolder(const pugi::xml_node& oFolder, qint64 timestamp, ExportLines& file);
     static void WriteNetscapeItem(const pugi::xml_node& oItem, qint64 timestamp, ExportLines& file);
 
-    // The bookmark page's loading: the archive file into the tree, created on the first run.
+    // The bookmark page's loading: the archive file into the tree, created on the first run. A
+    // link at the archive's place whose file is out of reach (AppInit::LinkOutOfReach) is no
+    // first run: the tree stays empty, edits and saves wait for a load, and the host tells it.
     void ReloadBookmarkTree(BookmarkTree& oTree);
     // Makes the archive at sFile the bookmark archive: loads it, renumbers, rebuilds the tree
     // and writes it to the archive file when it came from another file (the old archive kept

@@ -158,8 +158,32 @@ QString CHistoryManager::TodaysFile() const
     return HistoryDate::DayName(m_clock.Now().date()) + QStringLiteral(".xml");
 }
 
-void CHistoryManager::SaveDocument(const XmlDocument& document, const QString& fileName) const
+void CHistoryManager::TellOnce(const QString& path, const QString& notice)
 {
+    if (m_toldFiles.contains(path))
+        return;
+    m_toldFiles.append(path);
+    m_fileNotices.append(notice);
+}
+
+bool CHistoryManager::LeaveLinkOutOfReach(const QString& path)
+{
+    const std::optional<AppInit::UnreachableLink> link = AppInit::LinkOutOfReach(path);
+    if (!link)
+        return false;
+    TellOnce(path, link->Text(QStringLiteral("history file")) +
+                       QStringLiteral(" It is left as it is, and no visit is recorded in it."));
+    return true;
+}
+
+void CHistoryManager::SaveDocument(const XmlDocument& document, const QString& fileName)
+{
+    // A link whose file is out of reach holds the user's history elsewhere: the save fails as
+    // one that cannot write, and the user learns once that the day's visits are not kept.
+    if (LeaveLinkOutOfReach(FilePath(fileName)))
+        throw AppError(QStringLiteral("The history file \"%1\" is a link whose file is not there")
+                           .arg(QDir::toNativeSeparators(FilePath(fileName))),
+                       ErrorNumber::PathFileAccess);
     const QString failure = document.save(FilePath(fileName));
     if (!failure.isEmpty())
         throw AppError(failure, ErrorNumber::PathFileAccess);
@@ -222,27 +246,24 @@ bool CHistoryManager::ValidateHistoryFile(XmlDocument& document, const QString& 
     const QString path = FilePath(fileName);
     if (document.load(path))
         return true;
+    if (LeaveLinkOutOfReach(path))
+        return false;
     const QString shown = QDir::toNativeSeparators(path);
     if (AppInit::IsReadDenied(path)) {
-        if (!m_toldReadDenied.contains(path)) {
-            m_toldReadDenied.append(path);
-            m_fileNotices.append(
-                QStringLiteral("The history file \"%1\" cannot be read: its permissions do not "
-                               "allow it. It is left as it is, and no visit is recorded in it.")
-                    .arg(shown));
-        }
+        TellOnce(path, QStringLiteral("The history file \"%1\" cannot be read: its permissions do not "
+                                      "allow it. It is left as it is, and no visit is recorded in it.")
+                           .arg(shown));
         return false;
     }
     const QString reason = document.parseError().reason;
     const QString aside = AppInit::KeepDamagedFile(path);
     if (aside.isEmpty()) {
-        if (!m_toldReadDenied.contains(path)) {
-            m_toldReadDenied.append(path);
-            m_fileNotices.append(
-                QStringLiteral("The history file \"%1\" is damaged (%2) and could not be set "
-                               "aside. It is left as it is, and no visit is recorded in it.")
-                    .arg(shown, reason));
-        }
+        // A link stays where the user made it; its file is theirs to mend.
+        const QString notMoved =
+            QFileInfo(path).isSymLink() ? QString() : QStringLiteral(" and could not be set aside");
+        TellOnce(path, QStringLiteral("The history file %1 is damaged (%2)%3. It is left as it is, and no "
+                                      "visit is recorded in it.")
+                           .arg(AppInit::StoreFileName(path), reason, notMoved));
         return false;
     }
     m_fileNotices.append(QStringLiteral("The history file \"%1\" is damaged (%2). It was kept as \"%3\", and "

@@ -48,8 +48,9 @@ public:
 
     // Records the visit in the file of its day (its UrlDate). False when it could not be
     // recorded. Moves the manager on to a new day once that day's file exists. A day file that
-    // does not load is set aside and a new one takes the visit; one the user may not read is
-    // left alone and takes none. Either is told in TakeFileNotices.
+    // does not load is set aside and a new one takes the visit; one the user may not read, a
+    // link to a damaged file and a link whose file is out of reach are left alone and take none.
+    // Each is told in TakeFileNotices.
     bool AddHistoryItem(const HistoryItem& entry);
     // What the user is to be told about day files since the last call: one text each, a file
     // closed by its permissions once per run.
@@ -106,7 +107,13 @@ private:
     pugi::xml_node AddXItem(XmlDocument& document, const HistoryItem& entry, int itemNumber);
     QString FilePath(const QString& fileName) const;
     QString TodaysFile() const;
-    void SaveDocument(const XmlDocument& document, const QString& fileName) const;
+    // Writes the document as the day file of the name; raises AppError when it cannot.
+    void SaveDocument(const XmlDocument& document, const QString& fileName);
+    // Adds the notice about the file unless the user was told about it already in this run.
+    void TellOnce(const QString& path, const QString& notice);
+    // A day file that is a link whose file is out of reach (AppInit::LinkOutOfReach): told once,
+    // left alone and given no visit. False for any other file.
+    bool LeaveLinkOutOfReach(const QString& path);
 
     const WallClock& m_clock;
     QString m_historyFolder;
@@ -117,6 +124,7 @@ private:
     std::unique_ptr<XmlDocument> m_batchDoc;
     QString m_batchDay;
     QStringList m_fileNotices;
-    // The files closed by their permissions that were told about.
-    QStringList m_toldReadDenied;
+    // The files left alone (closed by their permissions, damaged behind a link, out of reach)
+    // that were told about.
+    QStringList m_toldFiles;
 };

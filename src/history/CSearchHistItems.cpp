@@ -55,8 +55,14 @@ CSearchHistItems::CSearchHistItems(const QString& path) : m_path(path) {}
 void CSearchHistItems::LoadItems()
 {
     m_damageNotice.clear();
+    if (const std::optional<AppInit::UnreachableLink> link = AppInit::LinkOutOfReach(m_path)) {
+        m_leaveFile = true;
+        m_damageNotice = link->Text(QStringLiteral("search terms file")) + kNotSaved;
+        return;
+    }
+    // A link to a file not made yet is a first start through the link.
     const QFileInfo info(m_path);
-    if (!info.exists() && !info.isSymLink())
+    if (!info.exists())
         return;
     std::optional<QStringList> terms;
     if (!info.isDir()) {

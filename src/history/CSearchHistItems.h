@@ -22,7 +22,9 @@ public:
     // term can hold (a control character other than a tab, invalid UTF-8 behind the byte-order
     // mark, a line longer than kLongestTerm, a folder in its place) is kept aside
     // (AppInit::KeepDamagedFile) and the list starts empty; one that cannot be read, or could not
-    // be moved aside, is left as it is and never written over in this run. DamageNotice says so.
+    // be moved aside (a link to it too), and a link whose file is out of reach
+    // (AppInit::LinkOutOfReach) are left as they are and never written over in this run.
+    // DamageNotice says so.
     void LoadItems();
     // What the last LoadItems must tell the user about the file, once; empty when it read well or
     // was missing.

@@ -55,7 +55,8 @@ public:
     void KillUrlSessionFiles();
     // Reads the session files into SessionItems. A session file that gives no window back (no
     // readable address, unreadable, a folder in its place) is kept aside
-    // (AppInit::KeepDamagedFile) so that no later clearing deletes it; other files without an
+    // (AppInit::KeepDamagedFile) so that no later clearing deletes it; a link to such a file is
+    // not moved (the clearing removes the link alone, never its file). Other files without an
     // address (session.log, a file kept aside earlier) drop out as they are.
     void LoadLastSession();
     // What the user is told, once, about the session files LoadLastSession kept aside: one text

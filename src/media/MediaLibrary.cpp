@@ -158,7 +158,11 @@ MediaAddRefusal MediaLibrary::Keep(const MediaFileRead& read)
 
 QFuture<MediaScanResult> MediaLibrary::Refresh()
 {
-    return QtConcurrent::run(&m_refreshPool, [storePath = m_storePath] {
+    return QtConcurrent::run(&m_refreshPool, [storePath = m_storePath, usable = m_store.IsOpen()] {
+        // A library file the program's own store left alone (damaged, out of reach) is never
+        // opened for writing by another connection either.
+        if (!usable)
+            return MediaScanResult{};
         // This thread's own connection to the library.
         MediaLibraryStore store(storePath);
         const QHash<QString, MediaFileStamp> known = store.Stamps();

@@ -122,7 +122,8 @@ public:
     MediaAddRefusal Keep(const MediaFileRead& read);
 
     // Checks every row's file again, in the background, reading those whose size or time
-    // changed; the future ends with what it did. Refreshes run one after another.
+    // changed; the future ends with what it did. Refreshes run one after another. A library whose
+    // store is not open (its file left alone) refreshes nothing.
     QFuture<MediaScanResult> Refresh();
 
     // newPlaylist's entries, for the items of the all-media tree.

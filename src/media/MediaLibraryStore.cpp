@@ -1,6 +1,7 @@
 #include "media/MediaLibraryStore.h"
 
 #include "app/ErrorLog.h"
+#include "app/ShellHelpers.h"
 
 #include <QAtomicInt>
 #include <QDateTime>
@@ -152,9 +153,12 @@ QString mediaStoreAsideName(const QString& filePath)
     return name;
 }
 
-// Moves the file and its journal files aside; the new name, "" when the file could not move.
+// Moves the file and its journal files aside; the new name, "" when the file could not move. A
+// link stays: the library on another drive is the user's to mend.
 QString mediaStoreMoveAside(const QString& filePath)
 {
+    if (QFileInfo(filePath).isSymLink())
+        return {};
     const QString aside = mediaStoreAsideName(filePath);
     if (!QDir().rename(filePath, aside))
         return {};
@@ -170,11 +174,12 @@ QString mediaStoreMoveAside(const QString& filePath)
 
 QString MediaLibraryStore::SetAside::Message() const
 {
-    const QString what = QStringLiteral("The media library file \"%1\" cannot be used: %2.")
-                             .arg(QDir::toNativeSeparators(file), reason);
+    const QString what = QStringLiteral("The media library file %1 cannot be used: %2.")
+                             .arg(AppInit::StoreFileName(file), reason);
     if (keptAs.isEmpty())
-        return what + QStringLiteral(" It could not be moved aside, so the media library stays empty and "
-                                     "keeps nothing in this run.");
+        return what +
+               QStringLiteral(" It is left as it is, so the media library stays empty and keeps nothing "
+                              "in this run.");
     return what + QStringLiteral(" It was kept as \"%1\", and a new, empty media library was started.")
                       .arg(QDir::toNativeSeparators(keptAs));
 }
@@ -184,6 +189,15 @@ MediaLibraryStore::MediaLibraryStore(const QString& filePath, FileCheck check)
     static QAtomicInt connections;
     m_connection =
         QStringLiteral("vantrel-media-library-") + QString::number(connections.fetchAndAddRelaxed(1));
+    if (check == FileCheck::SetAsideDamaged) {
+        if (const std::optional<AppInit::UnreachableLink> link = AppInit::LinkOutOfReach(filePath)) {
+            // SQLite would make nothing there; the library behind the link waits for its drive.
+            AppInit::LogError(link->Text(QStringLiteral("media library file")), 0,
+                              QStringLiteral("MediaLibraryStore.Open()"));
+            m_setAside = SetAside{filePath, {}, QStringLiteral("the file it links to is not there")};
+            return;
+        }
+    }
     const QString fault = openChecked(filePath, check);
     if (fault.isEmpty())
         return;

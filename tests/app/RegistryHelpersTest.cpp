@@ -212,7 +212,9 @@ TEST_F(RegistryHelpersTest, ADamagedHiveIsKeptAsideAndToldOnceAndARefusedWriteIs
         {"a folder", [&] { damageFile(hive, FileDamage::Folder, intact); },
          DamagedFileText(hive, kept) + " The registry starts empty."},
         {"unreadable", [&] { damageFile(hive, FileDamage::Unreadable, intact); },
-         UnreadableFileText(hive) + notSaved},
+         // The damage is a link to a file no read gets through: the notice names where it leads.
+         "The file \"" + hive + "\" (a link to \"/proc/self/mem\") cannot be read; it is left as it is." +
+             notSaved},
         {"empty", [&] { writeFile(hive, QByteArray()); }, QString()},
     };
     for (const Row& row : rows) {

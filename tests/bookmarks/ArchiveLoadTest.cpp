@@ -94,6 +94,42 @@ TEST_F(ArchiveTest, AMalformedArchiveIsShownAndNeverWrittenOver)
     EXPECT_EQ(Saved(), broken);
 }
 
+// An archive the user linked to a drive that is away is no first run: nothing is asked or
+// written, the user is told once where the link leads, and edits wait; once the drive is back
+// the archive loads through the link and saves into it.
+TEST_F(ArchiveTest, AnArchiveLinkedToADriveThatIsAwayAsksNothingAndIsToldOnce)
+{
+    const QString away = QDir::cleanPath(home.path() + "/Drive/Bookmarks/bookmarks.xml");
+    QDir().mkpath(QFileInfo(file).path());
+    ASSERT_TRUE(QFile::link(away, file));
+    host.answerYes = true;
+    host.favoritesArchive = kFavorites;
+    host.sampleArchive = kSamples;
+
+    archive.ReloadBookmarkTree(tree);
+    archive.ReloadBookmarkTree(tree);
+    EXPECT_EQ(host.questions, 0);
+    EXPECT_EQ(host.samplePages, QStringList());
+    EXPECT_EQ(
+        host.loadFailures,
+        QStringList{QString("The bookmark archive \"%1\" cannot be reached: it is a link to \"%2\", which is "
+                            "not there. The bookmarks are not saved in this session.")
+                        .arg(file, away)});
+    tree.Select(tree.Root());
+    EXPECT_FALSE(archive.AddTreeFolder(tree, "n", false));
+    EXPECT_FALSE(archive.Save());
+    EXPECT_EQ(QFileInfo(file).symLinkTarget(), away);
+    EXPECT_FALSE(QFileInfo::exists(home.path() + "/Drive"));
+
+    writeFile(away, QByteArray(kDeclaration) + "<vtx><item><title>y</title><link>u</link></item></vtx>");
+    archive.ReloadBookmarkTree(tree);
+    Select("");
+    EXPECT_TRUE(archive.AddTreeFolder(tree, "n", false));
+    EXPECT_EQ(QFileInfo(file).symLinkTarget(), away);
+    EXPECT_TRUE(readAll(away).contains("<title>y</title>"));
+    EXPECT_TRUE(readAll(away).contains("<title>n</title>"));
+}
+
 TEST_F(ArchiveTest, AnArchiveThatBreaksOnDiskKeepsTheTreeAndWaitsForAGoodLoad)
 {
     Open("<vtx><item><title>x</title><link>u</link></item></vtx>");

@@ -2,6 +2,7 @@
 #include "AppFixture.h"
 #include "HistoryTestSupport.h"
 #include "TestFiles.h"
+#include "app/AppError.h"
 #include "app/AppState.h"
 #include "app/ErrorLog.h"
 #include "history/CHASHA1.h"
@@ -267,6 +268,65 @@ TEST_F(CHistoryManagerTest, ATodayFileThatDoesNotLoadIsKeptAsideToldOnceAndTheVi
         EXPECT_EQ(linksOf("13.12.2025"), (QStringList{"http://kept/", "http://next/"}));
         EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot),
                   (QStringList{"13.12.2025.xml", "13.12.2025.xml.damaged"}));
+    }
+}
+
+// A day file the user linked elsewhere stays a link whatever the file behind it is: one out of
+// reach (its drive away) or damaged is told once, naming where the link leads, takes no visit
+// and is never written; today's visits, another day's, and the save leave both alone.
+TEST_F(CHistoryManagerTest, ALinkedDayFileItCannotUseStaysAndIsToldOnce)
+{
+    const QString drive = QDir::cleanPath(home.path() + "/Drive");
+    const QString away = drive + "/Away/13.12.2025.xml";
+    const QString damaged = drive + "/13.12.2025.xml";
+    const QByteArray cut = "<?xml version='1.0'?>\n<vtx version=\"1.0\"><item><tit";
+    struct Case
+    {
+        const char* what;
+        QString target;
+        QString notice; // what the user is told once
+    };
+    const Case cases[] = {
+        {"out of reach", away,
+         QString(
+             "The history file \"%1\" cannot be reached: it is a link to \"%2\", which is not there. It is "
+             "left as it is, and no visit is recorded in it.")
+             .arg(file("13.12.2025"), away)},
+        {"damaged", damaged,
+         QString(
+             "The history file \"%1\" (a link to \"%2\") is damaged (Error parsing start element tag). It "
+             "is left as it is, and no visit is recorded in it.")
+             .arg(file("13.12.2025"), damaged)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(folder).removeRecursively();
+        QDir(drive).removeRecursively();
+        QDir().mkpath(folder);
+        writeFile(damaged, cut);
+        ASSERT_TRUE(QFile::link(c.target, file("13.12.2025")));
+
+        CHistoryManager run(clock);
+        run.InitHistory(folder);
+        run.AddHistoryItem(visitAt(clock.now, "http://a/"));
+        EXPECT_EQ(run.TakeFileNotices(), QStringList{c.notice});
+        run.AddHistoryItem(visitAt(clock.now, "http://b/"));
+        EXPECT_TRUE(run.AddHistoryItem(visitAt(clock.now.addDays(-1), "http://yesterday/")));
+        // The day in memory (made anew for the file out of reach) fails its save like a write.
+        bool saveFailed = false;
+        try {
+            run.SaveHistory();
+        } catch (const AppError&) {
+            saveFailed = true;
+        }
+        EXPECT_EQ(saveFailed, c.target == away);
+        EXPECT_EQ(run.TakeFileNotices(), QStringList()) << "told once";
+
+        EXPECT_EQ(QFileInfo(file("13.12.2025")).symLinkTarget(), c.target);
+        EXPECT_EQ(readAll(damaged), cut);
+        EXPECT_FALSE(QFileInfo::exists(drive + "/Away"));
+        EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
+                  (QStringList{"12.12.2025.xml", "13.12.2025.xml"}));
     }
 }
 

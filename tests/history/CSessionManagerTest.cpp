@@ -263,6 +263,19 @@ TEST_P(DamagedSessionFileTest, IsKeptAsideAndToldWhileTheGoodWindowReopens)
     sessions.LoadLastSession();
     ASSERT_EQ(sessions.SessionItems().size(), 1);
     EXPECT_EQ(sessions.SessionItems().at(0).URL(), "http://127.0.0.1/good.html");
+    if (QFileInfo(damaged).isSymLink()) {
+        // The unreadable file is a link to a file no read gets through: a link is never moved,
+        // and the notice says where it leads. The clearing after the restore removes the link
+        // alone, as it removes every window's file.
+        EXPECT_EQ(snapshotOf(damaged), before);
+        EXPECT_EQ(sessions.DamageNotice(),
+                  "The file \"" + damaged + "\" (a link to \"" + QFileInfo(damaged).symLinkTarget() +
+                      "\") is damaged; the file it links to is left as it is.\nIts window of the last "
+                      "session cannot be reopened.");
+        sessions.KillUrlSessionFiles();
+        EXPECT_FALSE(QFileInfo(damaged).isSymLink());
+        return;
+    }
     EXPECT_FALSE(QFileInfo::exists(damaged) || QFileInfo(damaged).isSymLink());
     EXPECT_EQ(snapshotOf(damaged + ".damaged"), before);
     EXPECT_EQ(sessions.DamageNotice(), AppInit::DamagedFileText(damaged, damaged + ".damaged") +

@@ -265,8 +265,9 @@ TEST_F(SearchTermFileTest, TheStoresDamagesAreToldAndAnUnreadableFileLeftAlone)
             EXPECT_EQ(terms.DamageNotice(), QString());
             break;
         case FileDamage::Unreadable:
-            EXPECT_EQ(terms.DamageNotice(), "The file \"" + path() +
-                                                "\" cannot be read; it is left as it is. The search terms "
+            EXPECT_EQ(terms.DamageNotice(), "The file \"" + path() + "\" (a link to \"" +
+                                                QFileInfo(path()).symLinkTarget() +
+                                                "\") cannot be read; it is left as it is. The search terms "
                                                 "start empty and are not saved in this session.");
             EXPECT_EQ(snapshotOf(path()), before);
             break;

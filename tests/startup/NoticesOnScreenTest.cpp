@@ -44,8 +44,9 @@
 
 // The program's start as main() runs it, with its own dialogs, on an X server with a window
 // manager (ctest runs it under scripts/with-window-manager): every store that finds its file
-// damaged (kept aside, or a file it could not load) must put its notice on the screen, above its
-// owner, answerable, and the page or the restore that raised it must have filled first.
+// damaged (kept aside, or a file it could not load) or out of reach behind a link must put its
+// notice on the screen, above its owner, answerable, and the page or the restore that raised it
+// must have filled first.
 
 using Outcome = StartupSequence::Outcome;
 
@@ -167,6 +168,7 @@ enum class Raised
 {
     AtStart,
     ByTheVisit,
+    ByTheVisitNotKept, // the day file is out of reach: the visit is not kept
     ByTheHistoryPage,
     ByTheMediaPage,
     ByTheBookmarkPage,
@@ -225,6 +227,26 @@ const QDate kEarlier = QDate::currentDate().addDays(-6);
 const QDate kWholeDay = QDate::currentDate().addDays(-5);
 const QString kWholeDayPage = QStringLiteral("http://127.0.0.1/whole-day.html");
 
+// A folder on a drive that is not mounted: a link the user made into it leads nowhere.
+QString driveAway(const QString& name)
+{
+    return QDir::cleanPath(dataPath("../Drive/" + name));
+}
+
+// Puts a link to the drive that is away at the store's place.
+void linkAway(const QString& storePath)
+{
+    QFile::remove(storePath);
+    QFile::link(driveAway(QFileInfo(storePath).fileName()), storePath);
+}
+
+// The notice of a store behind such a link names the link and where it leads.
+QString namesLinkAway(const QString& storePath)
+{
+    return '"' + storePath + "\" cannot be reached: it is a link to \"" +
+           driveAway(QFileInfo(storePath).fileName()) + "\", which is not there";
+}
+
 const DamagedStore kStores[] = {
     {"settings", Raised::AtStart, [] { writeFile(dataPath("SYS/Pref.vtp"), "cut short"); },
      []() -> QString { return dataPath("SYS/Pref.vtp.damaged"); }},
@@ -236,6 +258,21 @@ const DamagedStore kStores[] = {
     {"extended settings", Raised::AtStart,
      [] { writeFile(dataPath("SYS/PrefExt.xml"), "<?xml version=\"1.0\"?>\n<prefext><sessionrel"); },
      []() -> QString { return dataPath("SYS/PrefExt.xml.damaged"); }},
+    {"extended settings behind a link to a drive not mounted", Raised::AtStart,
+     [] { linkAway(dataPath("SYS/PrefExt.xml")); },
+     [] { return namesLinkAway(dataPath("SYS/PrefExt.xml")); }},
+    {"today's history day file behind a link to a drive not mounted", Raised::ByTheVisitNotKept,
+     [] { linkAway(dayFile(QDate::currentDate())); },
+     [] { return namesLinkAway(dayFile(QDate::currentDate())); }},
+    {"media library behind a link to a drive not mounted", Raised::ByTheMediaPage,
+     [] { linkAway(dataPath("SYS/MediaLibrary.db")); },
+     []() -> QString {
+         return dataPath("SYS/MediaLibrary.db") + "\" (a link to \"" + driveAway("MediaLibrary.db") +
+                "\") cannot be used: the file it links to is not there";
+     }},
+    {"bookmark archive behind a link to a drive not mounted", Raised::ByTheBookmarkPage,
+     [] { linkAway(AppInit::State().sBookmarkFile); },
+     [] { return namesLinkAway(AppInit::State().sBookmarkFile); }},
     {"today's history day file", Raised::ByTheVisit, [] { QDir().mkpath(dayFile(QDate::currentDate())); },
      []() -> QString { return dayFile(QDate::currentDate()) + ".damaged"; }},
     {"an earlier history day file", Raised::ByTheHistoryPage,
@@ -321,6 +358,10 @@ protected:
                 return ::testing::AssertionFailure() << "the whole day is not listed";
             break;
         }
+        case Raised::ByTheVisitNotKept:
+            if (!form.isVisible() || !QFileInfo(dayFile(QDate::currentDate())).isSymLink())
+                return ::testing::AssertionFailure() << "the day file's link is not kept";
+            break;
         case Raised::ByTheRestore:
             if (!form.isVisible() || form.Registry().Browser.Count() != 1 ||
                 form.Registry().Browser.Item(1)->StartingAddress != lastWindowAddress())

@@ -352,19 +352,12 @@ void Prefer::keepDamagedFile()
     m_fileUnreadable = keptAs.isEmpty();
 }
 
-bool Prefer::leaveLinkOutOfReach(const QFileInfo& info)
+bool Prefer::leaveLinkOutOfReach()
 {
-    if (!info.isSymLink() || info.exists())
+    const std::optional<AppInit::UnreachableLink> link = AppInit::LinkOutOfReach(filePath());
+    if (!link)
         return false;
-    // A link to a file not made yet, in a folder that is there, is written through like a
-    // missing record; one whose folder is away (a drive not mounted) is the user's settings.
-    const QFileInfo target(AtomicSave::targetPath(info.filePath()));
-    if (!target.isSymLink() && QFileInfo(target.absolutePath()).isDir())
-        return false;
-    const QString reason =
-        QStringLiteral(
-            "The settings file \"%1\" cannot be reached: it is a link to \"%2\", which is not there.")
-            .arg(QDir::toNativeSeparators(info.filePath()), QDir::toNativeSeparators(target.filePath()));
+    const QString reason = link->Text(QStringLiteral("settings file"));
     AppInit::LogError(reason, ErrorNumber::PathFileAccess, "LoadPref()");
     m_fileUnreadable = true;
     m_damageNotice = reason + ' ' + kRecordDefaultsNotSaved;
@@ -378,9 +371,9 @@ void Prefer::LoadPref()
     m_unreadablePasswords = 0;
     m_damageNotice.clear();
     const QString path = filePath();
-    const QFileInfo info(path);
-    if (leaveLinkOutOfReach(info))
+    if (leaveLinkOutOfReach())
         return;
+    const QFileInfo info(path);
     QByteArray record;
     const bool folderInPlace = info.isDir();
     if (info.exists() && !folderInPlace) {

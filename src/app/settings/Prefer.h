@@ -42,8 +42,9 @@ public:
     // bytes as zero. A damaged one (invalid, too short to reach BiblioFile, a folder in its
     // place) is kept aside (AppInit::KeepDamagedFile) before the defaults are written. A file that cannot be
     // read is logged as "LoadPref()": the defaults stay in memory and the file is left alone
-    // for the rest of the run, as is a damaged one that could not be moved and a link whose file
-    // is out of reach (its folder away, as on a drive not mounted). A link is never removed.
+    // for the rest of the run, as is a damaged one that could not be moved, a link to a damaged
+    // record and a link whose file is out of reach (its folder away, as on a drive not mounted).
+    // A link is never moved or removed.
     void LoadPref();
     // What the last LoadPref must tell the user about the file (damaged and kept aside, or not
     // readable); empty when it read well or was missing. The start-up shows it once.
@@ -173,9 +174,9 @@ private:
     void applyRecord(const QByteArray& record);
     QByteArray buildRecord(); // raises AppError when a password cannot be stored
     void replaceByDefaults();
-    // A link at the path whose file is out of reach: defaults in memory, the link left alone for
-    // the run and the user told. False for anything else.
-    bool leaveLinkOutOfReach(const QFileInfo& info);
+    // A link at the path whose file is out of reach (AppInit::LinkOutOfReach): defaults in
+    // memory, the link left alone for the run and the user told. False for anything else.
+    bool leaveLinkOutOfReach();
     void keepDamagedFile();
     // Whether account 1..4 names a mail server or a user name.
     bool mailAccountSet(int account) const;

@@ -274,6 +274,13 @@ void PreferExt::setDefaults()
 bool PreferExt::LoadPrefExt()
 {
     const bool loaded = AppInit::RunLogged(QStringLiteral("LoadPrefExt()"), [&] {
+        if (const std::optional<AppInit::UnreachableLink> link = AppInit::LinkOutOfReach(m_path)) {
+            // The user's settings are behind the link: this run must not write anywhere else.
+            const QString reason = link->Text(QStringLiteral("extended settings file"));
+            m_fileUnreadable = true;
+            m_damageNotice = reason + ' ' + kDefaultsNotSaved;
+            throw AppError(reason, ErrorNumber::PathFileAccess);
+        }
         if (AppInit::FileExists(m_path)) {
             loadDocument();
             readKeys();

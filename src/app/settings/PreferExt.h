@@ -28,7 +28,8 @@ public:
     // Reads the file, or creates it with defaults when it is missing. False after a failure,
     // whose defaults have already been saved: a file that did not load (not well-formed, a value
     // no key takes, a folder in its place) is first kept aside (AppInit::KeepDamagedFile); one
-    // that cannot be read, or could not be moved, is never written over in this run.
+    // that cannot be read, or could not be moved, is never written over in this run, nor is a
+    // link to a damaged file or a link whose file is out of reach (AppInit::LinkOutOfReach).
     bool LoadPrefExt();
     // What the last LoadPrefExt must tell the user about the file; empty when it loaded or was
     // missing. The start-up shows it once.

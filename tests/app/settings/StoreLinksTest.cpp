@@ -1,0 +1,178 @@
+#include "AppFixture.h"
+#include "TestFiles.h"
+#include "app/AppState.h"
+#include "app/RegistryHelpers.h"
+#include "app/settings/Prefer.h"
+#include "app/settings/PreferExt.h"
+#include "platform/RegistryStore.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <functional>
+
+using namespace AppInit;
+
+namespace {
+
+const QString kTestKey = R"(Software\Vantrel\StoreLinks)";
+
+// One store that keeps its damaged file aside: how its start reads the file and tells about
+// it, and how the run then saves.
+struct Store
+{
+    const char* name;
+    QString path;
+    QString kind;            // how a message names its file when it cannot be reached
+    QString keptConsequence; // said when the damaged file went aside
+    QString notSaved;        // said when the file is left as it is for the run
+    std::function<QString()> start;
+    std::function<void()> save;
+};
+
+class StoreLinksTest : public AppFixture
+{
+protected:
+    // The settings record, the extended settings and the registry's user hive.
+    std::vector<Store> stores() const
+    {
+        return {
+            {"Pref.vtp", State().sSysFolder + "/Pref.vtp", "settings file",
+             " The settings start from their defaults.",
+             " The settings start from their defaults and are not saved in this session.",
+             [] {
+                 Prefer prefer;
+                 prefer.LoadPref();
+                 return prefer.DamageNotice();
+             },
+             [] {
+                 Prefer prefer;
+                 prefer.LoadPref();
+                 prefer.setHomeUrl("https://this.run.test/");
+                 prefer.SavePref();
+             }},
+            {"PrefExt.xml", State().sSysFolder + "/PrefExt.xml", "extended settings file",
+             " The extended settings start from their defaults.",
+             " The extended settings start from their defaults and are not saved in this session.",
+             [] {
+                 Prefer prefer;
+                 PreferExt extended(prefer);
+                 extended.LoadPrefExt();
+                 return extended.DamageNotice();
+             },
+             [] {
+                 Prefer prefer;
+                 PreferExt extended(prefer);
+                 extended.LoadPrefExt();
+                 extended.setQuickUrlFolder("this run");
+                 extended.SavePrefExt();
+             }},
+            {"the user hive", RegistryStore().hiveFilePath(RegistryStore::HKEY_CURRENT_USER), "registry file",
+             " The registry starts empty.", " The program's registry entries are not saved in it.",
+             [] { return KeepDamagedRegistryHives(); },
+             [] {
+                 RegistryStore().createKey(RegistryStore::HKEY_CURRENT_USER, kTestKey);
+                 WriteRegValue(RegistryStore::HKEY_CURRENT_USER, kTestKey, "name", "this run",
+                               RegistryStore::REG_SZ);
+             }},
+        };
+    }
+
+    // The store's file as the program writes it.
+    static QByteArray intactFile(const Store& store)
+    {
+        store.save();
+        return readAll(store.path);
+    }
+
+    QString drive() const { return QDir::cleanPath(State().sDataFolder + "/../Drive"); }
+};
+
+} // namespace
+
+// A link the user made at a store's place stays where it is, whatever stands behind it: a
+// damaged file is left to be mended and a file out of reach to come back, the run saves nothing
+// through it, and the message names the link and the file it leads to. A plain damaged file is
+// kept aside as before.
+TEST_F(StoreLinksTest, ALinkToAFileTheStoreCannotUseStaysAndIsTold)
+{
+    enum class Case
+    {
+        LinkToDamaged,
+        LinkToMissing,
+        PlainDamaged,
+    };
+    const std::pair<Case, const char*> cases[] = {
+        {Case::LinkToDamaged, "a link to a damaged file"},
+        {Case::LinkToMissing, "a link to a file whose folder is away"},
+        {Case::PlainDamaged, "a plain damaged file"},
+    };
+    for (const Store& store : stores()) {
+        const QByteArray intact = intactFile(store);
+        ASSERT_FALSE(intact.isEmpty()) << store.name;
+        const QByteArray damaged = intact.left(intact.size() / 2);
+        for (const auto& [which, what] : cases) {
+            SCOPED_TRACE(std::string(store.name) + ", " + what);
+            ASSERT_TRUE(QDir(drive()).removeRecursively() || !QFileInfo::exists(drive()));
+            QFile::remove(store.path);
+            QFile::remove(store.path + ".damaged");
+            const QString target = drive() + "/Settings/" + QFileInfo(store.path).fileName();
+            if (which == Case::PlainDamaged) {
+                writeFile(store.path, damaged);
+            } else {
+                if (which == Case::LinkToDamaged)
+                    writeFile(target, damaged);
+                ASSERT_TRUE(QFile::link(target, store.path));
+            }
+
+            const QString notice = store.start();
+            store.save();
+
+            const QString link = QDir::toNativeSeparators(store.path);
+            const QString file = QDir::toNativeSeparators(target);
+            switch (which) {
+            case Case::LinkToDamaged:
+                EXPECT_EQ(
+                    notice,
+                    QString("The file \"%1\" (a link to \"%2\") is damaged; the file it links to is left "
+                            "as it is.")
+                            .arg(link, file) +
+                        store.notSaved);
+                EXPECT_EQ(readAll(target), damaged) << "the user mends the file behind the link";
+                break;
+            case Case::LinkToMissing:
+                EXPECT_EQ(
+                    notice,
+                    QString("The %1 \"%2\" cannot be reached: it is a link to \"%3\", which is not there.")
+                            .arg(store.kind, link, file) +
+                        store.notSaved);
+                EXPECT_FALSE(QFileInfo::exists(drive() + "/Settings")) << "nothing is made on the way";
+                break;
+            case Case::PlainDamaged:
+                EXPECT_EQ(notice,
+                          QString("The file \"%1\" is damaged. It was kept as \"%1.damaged\".").arg(link) +
+                              store.keptConsequence);
+                EXPECT_EQ(readAll(store.path + ".damaged"), damaged);
+                EXPECT_FALSE(QFileInfo(store.path).isSymLink());
+                EXPECT_FALSE(readAll(store.path).isEmpty()) << "the run writes a new file";
+                continue;
+            }
+            EXPECT_EQ(QFileInfo(store.path).symLinkTarget(), target) << "the link stays as the user made it";
+            EXPECT_FALSE(QFileInfo::exists(store.path + ".damaged"));
+        }
+
+        // The user mends the file (or brings the drive back): the next start reads it through the
+        // link and saves into it.
+        SCOPED_TRACE(std::string(store.name) + ", mended");
+        QFile::remove(store.path);
+        writeFile(drive() + "/Settings/" + QFileInfo(store.path).fileName(), intact);
+        ASSERT_TRUE(QFile::link(drive() + "/Settings/" + QFileInfo(store.path).fileName(), store.path));
+        EXPECT_EQ(store.start(), QString());
+        store.save();
+        EXPECT_TRUE(QFileInfo(store.path).isSymLink());
+        EXPECT_FALSE(readAll(store.path).isEmpty());
+        QFile::remove(store.path);
+    }
+}

@@ -2,6 +2,7 @@
 #include "app/settings/PreferExt.h"
 #include "bookmarks/Bookmark.h"
 #include "bookmarks/exchange/frmBookmList.h"
+#include "platform/web/PageScript.h"
 #include "ui/browser/BrowserCommandIds.h"
 #include "ui/browser/PageLoadPoll.h"
 #include "ui/mainwindow/BrowserRegistry.h"
@@ -310,6 +311,13 @@ TEST_F(LinkTourWebTest, ABlobDocumentAServedPageMadeHandsOnOnlyWebAddresses)
                !window->timTimer.isActive() && window->sFormCaption == "Made";
     })) << window->LocationURL().toStdString()
         << " " << window->sFormCaption.toStdString();
+    // The engine tells where the document came from: the served page's origin.
+    const QString origin = server.url("/").chopped(1);
+    EXPECT_EQ(window->Snapshot.origin, origin);
+    const QVariantMap answer =
+        pageValue(window, PageScript::text("page-links", {{"wholeDocument", true}})).toMap();
+    EXPECT_EQ(answer.value("origin").toString(), origin);
+    EXPECT_EQ(answer.value("topOrigin").toString(), origin);
 
     QStringList toVisit;
     answerChecklist(toVisit, {0});

@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace {
 
 bool isDroppedAtTheEnds(QChar c)
@@ -205,6 +207,23 @@ bool IsWebDocumentAddress(QStringView documentAddress)
 {
     const QString scheme = AddressScheme(documentAddress);
     return scheme == u"http" || scheme == u"https";
+}
+
+bool IsWebOrigin(QStringView origin)
+{
+    const QString read = asTheEngineReadsIt(origin);
+    if (read.isEmpty() || read == u"null")
+        return false;
+    const QString scheme = schemeOf(read);
+    return scheme != u"file" && scheme != kProgramPageScheme && scheme != u"qrc";
+}
+
+bool IsReadFromTheWeb(const QString& topAddress, const QStringList& origins)
+{
+    if (!IsProgramPageAddress(topAddress) && !IsLocalFileAddress(topAddress))
+        return true;
+    return std::any_of(origins.begin(), origins.end(),
+                       [](const QString& origin) { return IsWebOrigin(origin); });
 }
 
 QString ResolvedWebLink(QStringView address, const QString& documentAddress)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 class QUrl;
@@ -53,6 +54,23 @@ bool IsWebLinkAddress(const QString& url);
 // True for the address of a document that is read from the web (http or https, the scheme as
 // the engine reads it): the addresses it holds may open only what IsWebLinkAddress allows.
 bool IsWebDocumentAddress(QStringView documentAddress);
+
+// True for a document's origin as the engine reports it ("scheme://host[:port]", "null" when it is
+// opaque) that names a web site: any origin but an opaque one (which tells nothing of where the
+// document came from), a local file's ("file://") or one of the program's pages. An empty origin
+// is one nobody reported.
+bool IsWebOrigin(QStringView origin);
+
+// True for a document whose addresses may open only what IsWebLinkAddress allows, judged by where
+// the document came from rather than by how its address is spelled. Only a document whose
+// top-level page is a page of the program or a local file the user opened (topAddress, the
+// top-level page's address: IsProgramPageAddress, IsLocalFileAddress) and that none of the
+// origins the engine reports for it (the document's own, its top-level page's) places on a web
+// site (IsWebOrigin) may hand on other addresses. Any other document is read from the web: a
+// served one, and every blob:, data:, about:blank or about:srcdoc document that a served page
+// made or wrote, whose origin is that page's or an opaque one that leaves it to its top-level
+// page.
+bool IsReadFromTheWeb(const QString& topAddress, const QStringList& origins = {});
 
 // An address read from a document served over the web (IsWebDocumentAddress), made absolute
 // against that document's address as the engine resolves it: read as AddressScheme reads it,

@@ -51,13 +51,13 @@ QString AbsoluteHref(const QString& href, const QString& pageUrl, const QString&
 namespace {
 
 // Where a LINK of the page points, or "" when the program may not fetch it (the feed when
-// chosen, the icon at once): a served page's href is resolved as the engine resolves it and
-// must be an address a web page may link to, never a file of this machine or a page of the
-// program or the engine.
+// chosen, the icon at once): the href of a page read from the web is resolved against the
+// page's base as the engine resolves it (a BASE element moves it) and must be an address a web
+// page may link to, never a file of this machine or a page of the program or the engine.
 QString announcedAddress(const QString& href, const Page& page, bool keepBareName)
 {
-    if (AppInit::IsWebDocumentAddress(page.url))
-        return AppInit::ResolvedWebLink(href, page.url);
+    if (AppInit::IsReadFromTheWeb(page.url, {page.origin}) || AppInit::IsWebDocumentAddress(page.base))
+        return AppInit::ResolvedWebLink(href, page.base.isEmpty() ? page.url : page.base);
     return AbsoluteHref(href, page.url, page.pathname, keepBareName);
 }
 

@@ -28,6 +28,8 @@ struct Page
     QString pathname;          // its location's path
     // The window shows the generated media page, which names its local icon file by its path.
     bool mediaPage = false;
+    QString base;   // what the engine resolves the page's addresses against ("" for the address)
+    QString origin; // the origin the engine gave the page ("" when unknown)
 };
 
 struct FeedLink
@@ -42,8 +44,10 @@ struct Result
     QString iconUrl;       // the first icon link, absolute; "" without one
 };
 
-// A feed or icon link of a served (http, https) page that names a file of this machine is left
-// out: the program would read that file by itself.
+// A page read from the web (AppInit::IsReadFromTheWeb: served, or a blob: document a served page
+// made) announces only addresses a web page may link to, resolved against its base as the engine
+// resolves them: the program would fetch a file of this machine or open a page of its own by
+// itself.
 Result DiscoverFeeds(const Page& page);
 
 // Whether a LINK's type announces a feed ("application/rss+xml" or "text/xml", any case, blanks

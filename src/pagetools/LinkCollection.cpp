@@ -64,6 +64,18 @@ QString webAddress(const PageLink& link, const QString& documentAddress)
     return AppInit::ResolvedWebLink(link.address, documentAddress).section(u'#', 0, 0);
 }
 
+// Whether the document read came from the web: the window's page and the top document the page
+// reports are both judged, with the origins the engine gave them, since a document a served page
+// made (blob:, data:, about:srcdoc) has an address of no web scheme; a base on the web makes its
+// links web addresses too.
+bool readFromTheWeb(const PageLinkAnswer& page, const QString& pageAddress)
+{
+    const QStringList origins{page.origin, page.topOrigin};
+    return AppInit::IsReadFromTheWeb(pageAddress, origins) ||
+           (!page.location.isEmpty() && AppInit::IsReadFromTheWeb(page.location, origins)) ||
+           AppInit::IsWebDocumentAddress(page.base);
+}
+
 QList<LinkEntry> collectEntries(const PageLinkAnswer& page, const QString& pageAddress,
                                 RelativeLinks relative)
 {
@@ -71,10 +83,10 @@ QList<LinkEntry> collectEntries(const PageLinkAnswer& page, const QString& pageA
     const QString directory = AppInit::GetPathStr(page.pathname);
     // The program opens these addresses itself, where the engine's own pages and this machine's
     // files are open to it, and a relative one would be read against wherever the window that
-    // opens it stands (a media window's page lies in the data folder): from a served page only
-    // what a web page may link to goes, made absolute as the engine makes it.
-    const bool fromTheWeb =
-        AppInit::IsWebDocumentAddress(pageAddress) || AppInit::IsWebDocumentAddress(page.base);
+    // opens it stands (a media window's page lies in the data folder): from a page read from the
+    // web only what a web page may link to goes, made absolute as the engine makes it (a document
+    // whose base resolves nothing, a blob: or data: one, gives no relative entry).
+    const bool fromTheWeb = readFromTheWeb(page, pageAddress);
     const QString documentAddress = page.base.isEmpty() ? pageAddress : page.base;
     QList<LinkEntry> entries;
     for (const PageLink& link : page.links) {
@@ -107,6 +119,8 @@ PageLinkAnswer FromAnswer(const QVariant& answer)
     result.location = map.value(QStringLiteral("location")).toString();
     result.pathname = map.value(QStringLiteral("pathname")).toString();
     result.base = map.value(QStringLiteral("base")).toString();
+    result.origin = map.value(QStringLiteral("origin")).toString();
+    result.topOrigin = map.value(QStringLiteral("topOrigin")).toString();
     for (const QVariant& item : map.value(QStringLiteral("elements")).toList()) {
         const QVariantList fields = item.toList();
         if (fields.size() < 4)

@@ -28,6 +28,10 @@ struct PageLinkAnswer
     QString location;    // the top document's address
     QString pathname;    // the top document's location path
     QString base;        // the base address of the document read (its own, or its BASE's)
+    // The origins the engine gives the document read and the top document ("scheme://host[:port]",
+    // "null" when opaque): where a document a page made (blob:, data:, about:srcdoc) came from.
+    QString origin;
+    QString topOrigin;
     QList<PageLink> links;
 };
 
@@ -42,9 +46,11 @@ struct LinkEntry
 
 // Which links of a page the link tour visits and the open-all command opens, and how their
 // addresses are completed. Links to script, mail and local files never count; a link keeps
-// the part before its first "#"; duplicates stay. On a page read from the web every address,
-// a frame's source as written too, is resolved against the document it was read from
-// (AppInit::ResolvedWebLink): an absolute address a web page may link to, or no entry.
+// the part before its first "#"; duplicates stay. On a page read from the web
+// (AppInit::IsReadFromTheWeb: any but a page of the program or a local file, judged by the page's
+// origins, so also a blob: or data: document a served page made) every address, a frame's source
+// as written too, is resolved against the document it was read from (AppInit::ResolvedWebLink):
+// an absolute address a web page may link to, or no entry.
 namespace LinkCollection {
 
 PageLinkAnswer FromAnswer(const QVariant& answer);

@@ -1,5 +1,6 @@
 #include "pagetools/PageSourceRules.h"
 
+#include "app/AddressChecks.h"
 #include "app/UrlHelpers.h"
 
 namespace {
@@ -48,4 +49,16 @@ QString PageSourceRules::SourceAddress(const QString& locationUrl, bool frameFoc
     if (address.startsWith('/'))
         address.remove(0, 1);
     return locationUrl.left(locationUrl.lastIndexOf('/') + 1) + address;
+}
+
+QString PageSourceRules::PageSourceAddress(const QString& locationUrl, bool frameFocused,
+                                           const QString& frameSrc, const QString& base,
+                                           const QString& origin)
+{
+    if (!AppInit::IsReadFromTheWeb(locationUrl, {origin}) && !AppInit::IsWebDocumentAddress(base))
+        return SourceAddress(locationUrl, frameFocused, frameSrc);
+    if (frameFocused && frameSrc.isEmpty())
+        return {};
+    return AppInit::ResolvedWebLink(frameFocused ? frameSrc : locationUrl,
+                                    base.isEmpty() ? locationUrl : base);
 }

@@ -16,4 +16,13 @@ QString GetUrlName(const QString& url);
 // nothing to fetch.
 QString SourceAddress(const QString& locationUrl, bool frameFocused, const QString& frameSrc);
 
+// The address whose source is shown for the page as the engine describes it, with the base its
+// addresses resolve against and its origin. On a page read from the web (AppInit::IsReadFromTheWeb,
+// also a blob: document a served page made, or a base on the web): the location, or the focused
+// frame's src resolved against the base as the engine resolves it (AppInit::ResolvedWebLink), ""
+// when a web page may not link to it, so that no file of this machine or page of the program is
+// read for a page a server sent. On any other page: SourceAddress.
+QString PageSourceAddress(const QString& locationUrl, bool frameFocused, const QString& frameSrc,
+                          const QString& base, const QString& origin);
+
 } // namespace PageSourceRules

@@ -185,3 +185,35 @@ TEST(AddressChecks, ADocumentIsReadFromTheWebWhenItIsServedOverHttp)
                                 "ftp://h/l.xml", "vantrel://written/x", ""})
         EXPECT_FALSE(IsWebDocumentAddress(QString(address))) << address;
 }
+
+// A document a served page made (blob:, data:, about:blank, about:srcdoc) has no web address of
+// its own: its origin, or for an opaque one its top-level page, tells that it came from the web.
+TEST(AddressChecks, ADocumentIsReadFromTheWebUnlessItsTopPageIsTheProgramsOrALocalFile)
+{
+    const struct
+    {
+        const char* top;
+        QStringList origins;
+        bool fromTheWeb;
+    } cases[] = {
+        {"http://h/p.html", {"http://h"}, true},
+        {"blob:http://h/5e2c7a51", {"http://h"}, true},
+        {"blob:http://h/5e2c7a51", {"null", "http://h"}, true},
+        {"blob:null/5e2c7a51", {"null"}, true},
+        {"data:text/html,<a>", {"null"}, true},
+        {"about:blank", {"http://h"}, true},
+        {"about:blank", {}, true},
+        {"about:srcdoc", {"null"}, true},
+        {"", {}, true},
+        {"file:///home/u/p.html", {"https://h:8443"}, true},
+        {"vantrel://misc/search.html", {"http://h"}, true},
+        {"file:///home/u/p.html", {"null", "file://"}, false},
+        {"/home/u/p.html", {}, false},
+        {"view-source:file:///home/u/p.html", {"null"}, false},
+        {"vantrel://misc/search.html", {"vantrel://misc", " null "}, false},
+        {"qrc:/vantrel/pages/a.html", {"qrc:", ""}, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IsReadFromTheWeb(QString(c.top), c.origins), c.fromTheWeb)
+            << c.top << " " << c.origins.join(',').toStdString();
+}

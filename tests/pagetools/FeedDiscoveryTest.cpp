@@ -20,7 +20,11 @@ HeadLink iconLink(const QString& href, const QString& rel = QStringLiteral("icon
 
 Page pageAt(const QString& url, const QString& pathname, const QList<HeadLink>& links)
 {
-    return {links, url, pathname, false};
+    Page page;
+    page.headLinks = links;
+    page.url = url;
+    page.pathname = pathname;
+    return page;
 }
 
 QStringList urlsOf(const Result& found)
@@ -161,6 +165,8 @@ TEST(FeedDiscovery, AServedPageAnnouncesNoLocalFile)
         const char* page;
         const char* href;
         const char* fetched;
+        const char* base = ""; // the document's base, "" for its address
+        const char* origin = "";
     } cases[] = {
         {"http://host/a.html", "file:///etc/passwd", ""},
         {"https://host/a.html", "FILE:///home/u/.bashrc", ""},
@@ -174,16 +180,35 @@ TEST(FeedDiscovery, AServedPageAnnouncesNoLocalFile)
         {"http://host/a.html", "vantrel://misc/lo.gif", ""},
         {"http://host/a.html", "qrc:/vantrel/pagescripts/zoom.js", ""},
         {"http://host/a.html", "", ""},
+        // A BASE element moves what the engine resolves the page's links against.
+        {"http://host/a/p.html", "rss.xml", "http://host/feeds/rss.xml", "http://host/feeds/"},
+        {"http://host/a/p.html", "../i.png", "http://host/i.png", "http://host/feeds/"},
+        {"http://host/a/p.html", "rss.xml", "http://other/rss.xml", "http://other/"},
+        {"http://host/a/p.html", "/rss.xml", "http://other/rss.xml", "http://other/x/"},
+        // A blob: page a served page moved to is read from the web: its origin tells. Its base
+        // resolves no relative link.
+        {"blob:http://host/5e2c7a51", "http://host/rss.xml", "http://host/rss.xml",
+         "blob:http://host/5e2c7a51", "http://host"},
+        {"blob:http://host/5e2c7a51", "file:///etc/passwd", "", "blob:http://host/5e2c7a51", "http://host"},
+        {"blob:http://host/5e2c7a51", "vantrel://misc/search.html", "", "blob:http://host/5e2c7a51",
+         "http://host"},
+        {"blob:http://host/5e2c7a51", "rss.xml", "", "blob:http://host/5e2c7a51", "http://host"},
+        // So is a blank window a served page wrote into, against the base it inherited.
+        {"about:blank", "rss.xml", "http://host/a/rss.xml", "http://host/a/p.html", "http://host"},
+        {"about:blank", "qrc:/vantrel/bookmarks/Url.png", "", "http://host/a/p.html", "http://host"},
         // A local page may announce its neighbours.
         {"file:///home/u/a.html", "/home/u/feed.xml", "/home/u/feed.xml"},
         {"file:///home/u/a.html", "file:///home/u/feed.xml", "file:///home/u/feed.xml"},
+        {"file:///home/u/a.html", "file:///home/u/feed.xml", "file:///home/u/feed.xml", "", "null"},
     };
     for (const auto& c : cases) {
-        const Page page = pageAt(c.page, QUrl(c.page).path(), {feedLink(c.href), iconLink(c.href)});
+        Page page = pageAt(c.page, QUrl(c.page).path(), {feedLink(c.href), iconLink(c.href)});
+        page.base = c.base;
+        page.origin = c.origin;
         const Result found = DiscoverFeeds(page);
         const QStringList expected = *c.fetched ? QStringList({c.fetched}) : QStringList();
-        EXPECT_EQ(urlsOf(found), expected) << c.page << " + " << c.href;
-        EXPECT_EQ(found.iconUrl, QString(c.fetched)) << c.page << " + " << c.href;
+        EXPECT_EQ(urlsOf(found), expected) << c.page << " + " << c.href << " under " << c.base;
+        EXPECT_EQ(found.iconUrl, QString(c.fetched)) << c.page << " + " << c.href << " under " << c.base;
     }
 }
 

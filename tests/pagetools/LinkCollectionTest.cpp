@@ -1,5 +1,6 @@
 #include "pagetools/LinkCollection.h"
 
+#include <QUrl>
 #include <QVariantList>
 #include <QVariantMap>
 
@@ -154,6 +155,82 @@ TEST(LinkCollectionTest, AServedPagesAddressesAreResolvedAgainstItsDocument)
               QStringList{"http://127.0.0.1:8000/canary.mp3"});
 }
 
+// A served page may make documents whose addresses have no web scheme (it moves itself to a
+// blob: address it made, writes into a blank window, frames a data: or srcdoc document): where
+// they came from decides, which their origins and their top-level page tell. Only the program's
+// own pages and local files the user opened hand on other addresses.
+TEST(LinkCollectionTest, ADocumentAServedPageMadeIsReadFromTheWebWhateverItsAddress)
+{
+    const QString blob = "blob:http://127.0.0.1:8000/5e2c7a51-0d1f-4a55-9e7c-2b8d1f3c6a90";
+    const QString site = "http://127.0.0.1:8000";
+    const QList<PageLink> links = {
+        anchor("qrc:/vantrel/bookmarks/Url.png", "built-in", "qrc:"),
+        anchor("vantrel://misc/search.html", "own", "vantrel:"),
+        anchor("view-source:file:///tmp/canary.html", "source", "view-source:"),
+        anchor("about:blank", "blank", "about:"),
+        anchor("x.html", "relative, which the engine could not resolve", ":"),
+        anchor(site + "/d/ok.html", "served", "http:"),
+        frame("f.html"),
+        frame("/d/f.html"),
+    };
+    struct Case
+    {
+        const char* what;
+        QString window;    // the window's address
+        QString location;  // the top document's address, as the page reports it
+        QString base;      // the base of the document read
+        QString origin;    // its origin
+        QString topOrigin; // the top document's
+        QStringList entries;
+    };
+    const QStringList onlyTheServedLink{site + "/d/ok.html"};
+    const QStringList resolvedAgainstTheBase{site + "/d/x.html", site + "/d/ok.html", site + "/d/f.html",
+                                             site + "/d/f.html"};
+    const Case cases[] = {
+        {"a blob: page a served page moved to", blob, blob, blob, site, site, onlyTheServedLink},
+        {"a data: frame of that page", blob, blob, "data:text/html,<a>", "null", site, onlyTheServedLink},
+        {"a sandboxed srcdoc frame of that page", blob, blob, blob, "null", site, onlyTheServedLink},
+        {"an srcdoc frame of a served page", site + "/d/p.html", site + "/d/p.html", site + "/d/p.html", site,
+         site, resolvedAgainstTheBase},
+        {"a blank window a served page wrote into", "about:blank", "about:blank", site + "/d/", site, site,
+         resolvedAgainstTheBase},
+        {"a blank window with no base", "about:blank", "about:blank", "about:blank", "null", "null",
+         onlyTheServedLink},
+        {"a window whose address is a local file a moment longer", "file:///tmp/p.htm", blob, blob, site,
+         site, onlyTheServedLink},
+        {"a local page whose origin the engine reports as a site's", "file:///tmp/p.htm", "file:///tmp/p.htm",
+         "file:///tmp/p.htm", site, site, onlyTheServedLink},
+    };
+    for (const Case& c : cases) {
+        PageLinkAnswer page = pageOf(links, QUrl(c.location).path(), c.base);
+        page.location = c.location;
+        page.origin = c.origin;
+        page.topOrigin = c.topOrigin;
+        EXPECT_EQ(urls(LinkCollection::TourEntries(page, c.window)), c.entries) << c.what;
+        EXPECT_EQ(urls(LinkCollection::OpenAllEntries(page, c.window)), c.entries) << c.what;
+    }
+
+    // The program's own page and a local file the user opened keep their links as written,
+    // whatever opaque origin a frame of theirs has.
+    const struct
+    {
+        QString window;
+        QString origin;
+    } own[] = {{"file:///tmp/p.htm", "null"},
+               {"file:///tmp/p.htm", "file://"},
+               {"vantrel://misc/search.html", "vantrel://misc"},
+               {"qrc:/vantrel/pages/x.html", "qrc:"}};
+    for (const auto& o : own) {
+        PageLinkAnswer page = pageOf({anchor("vantrel://misc/search.html", "own", "vantrel:")}, "/tmp/p.htm");
+        page.location = o.window;
+        page.origin = o.origin;
+        page.topOrigin = o.origin;
+        EXPECT_EQ(urls(LinkCollection::OpenAllEntries(page, o.window)),
+                  QStringList{"vantrel://misc/search.html"})
+            << qPrintable(o.window + " " + o.origin);
+    }
+}
+
 TEST(LinkCollectionTest, RelativeLinksOfALocalPageWaitForTheVisitOnATourAndGoBehindItsBaseWhenOpened)
 {
     struct Case
@@ -214,6 +291,8 @@ TEST(LinkCollectionTest, TheScriptAnswerIsReadInOrder)
         {"location", kPage},
         {"pathname", kPath},
         {"base", "http://h/b/"},
+        {"origin", "null"},
+        {"topOrigin", "http://h"},
         {"elements", QVariantList{QVariantList{"A", "http://h/a", "A", "http:"},
                                   QVariantList{"FRAME", "f.htm", "", ""}, QVariantList{"A", "broken"}}},
     };
@@ -225,6 +304,8 @@ TEST(LinkCollectionTest, TheScriptAnswerIsReadInOrder)
     EXPECT_EQ(read.location, kPage);
     EXPECT_EQ(read.pathname, kPath);
     EXPECT_EQ(read.base, "http://h/b/");
+    EXPECT_EQ(read.origin, "null");
+    EXPECT_EQ(read.topOrigin, "http://h");
     ASSERT_EQ(read.links.size(), 2);
     EXPECT_FALSE(read.links[0].isFrame);
     EXPECT_EQ(read.links[0].protocol, "http:");

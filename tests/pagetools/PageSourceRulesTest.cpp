@@ -56,4 +56,41 @@ TEST(PageSourceRules, TheSourceIsThePageOrItsFocusedFrameMadeAbsolute)
             << c.location << " " << c.frameSrc;
 }
 
+// A page read from the web names what it likes in a frame's src: the program fetches the source
+// itself, so only what a web page may link to is fetched, resolved as the engine resolves it.
+TEST(PageSourceRules, APageFromTheWebHasOnlyAWebSourceFetched)
+{
+    const struct
+    {
+        const char* location;
+        bool frame;
+        const char* frameSrc;
+        const char* base;
+        const char* origin;
+        const char* address;
+    } cases[] = {
+        {"http://h/dir/top.html", false, "", "http://h/dir/top.html", "http://h", "http://h/dir/top.html"},
+        {"http://h/dir/top.html", true, "x/../../../f.html", "http://h/dir/top.html", "http://h",
+         "http://h/f.html"},
+        {"http://h/dir/top.html", true, "f.html", "http://h/other/", "http://h", "http://h/other/f.html"},
+        {"http://h/dir/top.html", true, "file:///etc/passwd", "http://h/dir/top.html", "http://h", ""},
+        {"http://h/dir/top.html", true, "view-source:file:///etc/passwd", "", "http://h", ""},
+        {"http://h/dir/top.html", true, "vantrel://misc/search.html", "", "http://h", ""},
+        {"http://h/dir/top.html", true, "", "", "http://h", ""},
+        // A blob: document a served page made has no web address of its own.
+        {"blob:http://h/5e2c7a51", false, "", "blob:http://h/5e2c7a51", "http://h", ""},
+        {"blob:http://h/5e2c7a51", true, "file:///etc/passwd", "blob:http://h/5e2c7a51", "http://h", ""},
+        {"blob:http://h/5e2c7a51", true, "http://h/f.html", "blob:http://h/5e2c7a51", "http://h",
+         "http://h/f.html"},
+        // A local page keeps the rules of its own.
+        {"file:///home/u/top.html", true, "f.html", "file:///home/u/top.html", "null",
+         "file:///home/u/f.html"},
+        {"file:///home/u/top.html", true, "file:///home/u/f.html", "", "file://", "file:///home/u/f.html"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PageSourceAddress(c.location, c.frame, c.frameSrc, c.base, c.origin),
+                  QString::fromUtf8(c.address))
+            << c.location << " " << c.frameSrc;
+}
+
 } // namespace

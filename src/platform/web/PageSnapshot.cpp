@@ -54,6 +54,8 @@ PageSnapshot PageSnapshot::fromScriptResult(const QVariant& result)
     snapshot.valid = true;
     snapshot.url = text(map, "url");
     snapshot.pathname = text(map, "pathname");
+    snapshot.base = text(map, "base");
+    snapshot.origin = text(map, "origin");
     snapshot.title = text(map, "title");
     snapshot.contentType = text(map, "contentType");
     snapshot.links = readList<Link>(map, "links", [](const QVariantMap& m) {

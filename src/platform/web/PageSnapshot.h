@@ -46,8 +46,12 @@ struct PageSnapshot
     };
 
     bool valid = false;
-    QString url;         // the document's address
-    QString pathname;    // location.pathname
+    QString url;      // the document's address
+    QString pathname; // location.pathname
+    QString base;     // document.baseURI: what the engine resolves the document's addresses against
+    // The origin the engine gave the document ("scheme://host[:port]", "null" when opaque): a
+    // blob: document a served page made has that page's.
+    QString origin;
     QString title;       // document.title
     QString contentType; // document.contentType, lower case ("text/html", "application/pdf")
     QList<Link> links;

@@ -40,7 +40,8 @@ Feeds::DiscoveredFeeds PageFeeds::DiscoverFeeds(const frmBrowser& window, const 
 {
     DiscoveredFeeds discovered;
     AppInit::RunLogged(QStringLiteral("frmBrowser_DiscoverFeeds()"), [&] {
-        FeedDiscovery::Page page{{}, snapshot.url, snapshot.pathname, window.bIsVideoWindow};
+        FeedDiscovery::Page page{
+            {}, snapshot.url, snapshot.pathname, window.bIsVideoWindow, snapshot.base, snapshot.origin};
         for (const PageSnapshot::HeadLink& link : snapshot.headLinks) {
             if (page.headLinks.size() >= FeedDiscovery::kMaxHeadLinks)
                 break;

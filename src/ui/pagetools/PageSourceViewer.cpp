@@ -47,8 +47,9 @@ void PageSourceViewer::FetchSource(frmBrowser& window, const QVariant& answer)
     }
     if (!page.value("html").toBool())
         return;
-    const QString address = PageSourceRules::SourceAddress(
-        window.brwWebBrowser->LocationURL(), page.value("frame").toBool(), page.value("src").toString());
+    const QString address = PageSourceRules::PageSourceAddress(
+        window.brwWebBrowser->LocationURL(), page.value("frame").toBool(), page.value("src").toString(),
+        page.value("base").toString(), page.value("origin").toString());
     if (address.isEmpty())
         return;
     if (!m_download) {

@@ -13,6 +13,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QTabBar>
 #include <QToolBar>
 
@@ -68,6 +69,28 @@ TEST_F(FeedsAndIconsWebTest, ThreeFeedsFillBothPopupsAndTheSecondOpensInAFeedWin
     CommandBars::FindControlIn(button->menu(), BrowserCommand::FirstFeed + 1)->trigger();
     ASSERT_EQ(registry.Browser.Count(), 3);
     EXPECT_EQ(registry.Browser.Item(3)->sXmlFeedUrl, server.url("/two.xml"));
+}
+
+// A BASE element moves what the engine resolves the page's links against, so the feed the menu
+// opens and the icon the window fetches too.
+TEST_F(FeedsAndIconsWebTest, AFeedAndAnIconLinkGoUnderThePagesBase)
+{
+    server.setPage("/a/p.html", pageWithHead("<base href='/feeds/'>"
+                                             "<link rel='alternate' type='application/rss+xml' title='News' "
+                                             "href='rss.xml'><link rel='icon' href='i.png'>"));
+    server.setFile("/feeds/i.png", pictureBytes(Qt::blue), "image/png");
+    frmBrowser* window = open(server.url("/a/p.html"));
+    ASSERT_TRUE(loaded(window, server.url("/a/p.html")));
+    ASSERT_TRUE(waitFor([&] { return hasOwnIcon(window); }));
+    EXPECT_EQ(tabColour(*form, window), QColor(Qt::blue));
+
+    QMenu* popup = CommandBars::FindControlIn(window->CMDAnim, BrowserCommand::NewsFeeds)->menu();
+    EXPECT_EQ(feedEntries(popup), QStringList({"4001 News"}));
+    CommandBars::FindControlIn(popup, BrowserCommand::FirstFeed)->trigger();
+    ASSERT_EQ(form->Registry().Browser.Count(), 2);
+    EXPECT_EQ(form->Registry().Browser.Item(2)->sXmlFeedUrl, server.url("/feeds/rss.xml"));
+    EXPECT_TRUE(waitFor([&] { return server.requests().contains("/feeds/rss.xml"); }));
+    EXPECT_EQ(server.requests().filter(QRegularExpression("^/a/(rss.xml|i.png)")), QStringList());
 }
 
 TEST_F(FeedsAndIconsWebTest, AnIconLinkThatIsNotFoundFallsBackToTheSiteIcon)

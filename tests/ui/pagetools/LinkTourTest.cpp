@@ -182,7 +182,9 @@ TEST_F(LinkTourTest, RelativeEntriesGoBehindTheStartFolderAndNeverBehindAnEarlie
 {
     fakeControl(window).locationUrl = "file:///d/p.htm";
     answerChecklist();
-    tour->PrepareDocumentTour(htmlAnswer({link("x.htm"), link("   ")}));
+    PageLinkAnswer localPage = htmlAnswer({link("x.htm"), link("   ")});
+    localPage.location = "file:///d/p.htm";
+    tour->PrepareDocumentTour(localPage);
     tour->timRoundtrip_Timer();
     EXPECT_EQ(navigations(), QStringList{"file:///d/x.htm"});
     pageLoaded();
@@ -190,16 +192,18 @@ TEST_F(LinkTourTest, RelativeEntriesGoBehindTheStartFolderAndNeverBehindAnEarlie
     EXPECT_TRUE(navigations().isEmpty());
     EXPECT_TRUE(window->bRoundtripStepReady) << "a blank entry lets the next tick step at once";
 
-    // The same window on a page without a folder: the earlier tour's folder is not used, and
-    // the tour ends on its last entry.
+    // The same window on a page without a folder: the earlier tour's folder is not used (a
+    // blank page is no page of this machine: its relative link, which nothing resolves, is no
+    // entry at all), and the tour ends on its last entry.
     window->timRoundtrip.stop();
     fakeControl(window).locationUrl = "about:blank";
     answerChecklist();
-    tour->PrepareDocumentTour(htmlAnswer({link("y.htm"), link("http://o/z.htm")}));
+    PageLinkAnswer blankPage = htmlAnswer({link("y.htm"), link("http://o/z.htm")});
+    blankPage.location = "about:blank";
+    tour->PrepareDocumentTour(blankPage);
+    EXPECT_EQ(listed, QStringList{"http://o/z.htm|http://o/z.htm"});
     EXPECT_EQ(tour->BasePath(), "");
     EXPECT_EQ(tour->StartUrl(), "");
-    tour->timRoundtrip_Timer();
-    EXPECT_TRUE(navigations().isEmpty());
     tour->timRoundtrip_Timer();
     EXPECT_EQ(navigations(), QStringList{"http://o/z.htm"});
     pageLoaded();

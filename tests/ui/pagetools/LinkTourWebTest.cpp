@@ -2,6 +2,7 @@
 #include "app/settings/PreferExt.h"
 #include "bookmarks/Bookmark.h"
 #include "bookmarks/exchange/frmBookmList.h"
+#include "platform/web/PageScript.h"
 #include "ui/browser/BrowserCommandIds.h"
 #include "ui/browser/PageLoadPoll.h"
 #include "ui/mainwindow/BrowserRegistry.h"
@@ -317,6 +318,62 @@ TEST_F(LinkTourWebTest, EveryCollectorResolvesAServedFramesetsAddressesAgainstIt
     EXPECT_EQ(window->LoadPoll().sIconLinkUrl, server.url("/icon.ico"));
     settle();
     EXPECT_EQ(form->Registry().Browser.Count(), 1) << "nothing checked, nothing opened";
+}
+
+// A served page may move itself to a blob: address it made: that document has no web address,
+// but it came from the web (its origin is the page's), so its links, feeds and icon are a web
+// page's: none opens a built-in file, a page of the program or a local file, and a relative one,
+// which its base cannot resolve, goes.
+TEST_F(LinkTourWebTest, ABlobDocumentAServedPageMadeHandsOnOnlyWebAddresses)
+{
+    const QString ok = server.url("/d/ok.htm");
+    const QString made =
+        "<html><head><title>Made</title>"
+        "<link rel='alternate' type='application/rss+xml' href='vantrel://misc/search.html'>"
+        "<link rel='alternate' type='application/rss+xml' href='" +
+        server.url("/feed.xml") +
+        "'>"
+        "<link rel='icon' href='qrc:/vantrel/bookmarks/Url.png'></head><body>"
+        "<a href='qrc:/vantrel/bookmarks/Url.png'>Q</a> <a href='vantrel://misc/search.html'>V</a> "
+        "<a href='view-source:file:///tmp/canary.html'>S</a> <a href='x.htm'>R</a> "
+        "<a href='" +
+        ok + "'>OK</a></body></html>";
+    server.setPage("/d/start.htm", "<html><body><script>location.href = URL.createObjectURL(new Blob([\"" +
+                                       made.toUtf8() + "\"], {type: 'text/html'}));</script></body></html>");
+    server.setPage("/d/ok.htm", LocalPageServer::titledPage("OK"));
+    frmBrowser* window = open(server.url("/d/start.htm"));
+    ASSERT_TRUE(waitFor([&] {
+        return window->LocationURL().startsWith("blob:" + server.url("/")) && window->bPageDone &&
+               !window->timTimer.isActive() && window->sFormCaption == "Made";
+    })) << window->LocationURL().toStdString()
+        << " " << window->sFormCaption.toStdString();
+    // The engine tells where the document came from: the served page's origin.
+    const QString origin = server.url("/").chopped(1);
+    EXPECT_EQ(window->Snapshot.origin, origin);
+    const QVariantMap answer =
+        pageValue(window, PageScript::text("page-links", {{"wholeDocument", true}})).toMap();
+    EXPECT_EQ(answer.value("origin").toString(), origin);
+    EXPECT_EQ(answer.value("topOrigin").toString(), origin);
+
+    QStringList toVisit;
+    answerChecklist(toVisit, {0});
+    window->CommandBars_Execute(BrowserCommand::VisitAllLinks);
+    ASSERT_TRUE(waitFor([&] { return !toVisit.isEmpty(); }));
+    EXPECT_EQ(toVisit, QStringList({"OK|" + ok}));
+
+    QStringList toOpen;
+    answerChecklist(toOpen);
+    window->CommandBars_Execute(BrowserCommand::OpenAllLinks);
+    ASSERT_TRUE(waitFor([&] { return !toOpen.isEmpty(); }));
+    EXPECT_EQ(toOpen, QStringList({"OK|" + ok}));
+    ASSERT_TRUE(waitFor([&] { return form->Registry().Browser.Count() == 2; }));
+    EXPECT_TRUE(loaded(form->Registry().Browser.Item(2), ok));
+
+    EXPECT_EQ(window->FeedList().size(), 2);
+    EXPECT_EQ(window->FeedList().value(1).second, server.url("/feed.xml"));
+    EXPECT_EQ(window->LoadPoll().sIconLinkUrl, "");
+    settle();
+    EXPECT_EQ(form->Registry().Browser.Count(), 2) << "only the web link opened";
 }
 
 TEST_F(LinkTourWebTest, OpenAllOpensTheCheckedLinksBehindThePage)

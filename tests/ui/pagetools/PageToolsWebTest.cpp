@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QScreen>
 #include <QToolBar>
+#include <QUrl>
 #include <QUrlQuery>
 
 #include <algorithm>
@@ -180,6 +181,43 @@ TEST_F(PageToolsWebTest, TheSourceOpensInTheDesktopsTextViewerAndIsListedForDele
     AppInit::CleanupDownloadTempFiles();
     EXPECT_FALSE(QFile::exists(file));
     EXPECT_FALSE(QFile::exists(AppInit::DownloadTempListPath()));
+}
+
+// A served frameset names what it likes as a frame's source; the program fetches the focused
+// frame's source itself, so a local file named there is never read.
+TEST_F(PageToolsWebTest, TheSourceOfAServedFramesFocusedFrameIsFetchedOnlyFromTheWeb)
+{
+    desktop->addProgram("viewer", "text/plain", true);
+    const QString canary = QDir(home.path()).filePath("canary.html");
+    {
+        QFile file(canary);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("canary");
+    }
+    const QByteArray frameSource = LocalPageServer::titledPage("Frame", "Frame");
+    server.setPage("/d/f.html", frameSource);
+    server.setPage("/d/frames.html", "<html><frameset cols='50%,50%'><frame src='" +
+                                         QUrl::fromLocalFile(canary).toEncoded() +
+                                         "'><frame src='x/../f.html'></frameset></html>");
+    frmBrowser* window = openLoaded("/d/frames.html");
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(waitFor([&] { return server.requests().contains("/d/f.html"); }));
+    for (int frame : {0, 1}) {
+        ASSERT_TRUE(waitFor([&] {
+            runInPage(window, QString("window.frames[%1].focus()").arg(frame));
+            return pageValue(window,
+                             QString("document.activeElement === document.querySelectorAll('frame')[%1]")
+                                 .arg(frame))
+                .toBool();
+        }));
+        form->MDICommandBars_Execute(MainCommand::Source);
+    }
+
+    ASSERT_TRUE(waitFor([&] { return !desktop->argumentsOf("viewer").isEmpty(); }));
+    EXPECT_EQ(readAll(desktop->argumentsOf("viewer").value(0)), frameSource);
+    settle();
+    EXPECT_EQ(readAll(AppInit::DownloadTempListPath()).count("\r\n"), 1) << "one source fetched";
+    EXPECT_EQ(QDir(AppInit::State().sTmpFolder).entryList({"canary*"}, QDir::Files), QStringList());
 }
 
 TEST_F(PageToolsWebTest, ASecondSourceCommandCancelsTheFirstSoThatOneFileIsListed)

@@ -97,6 +97,7 @@ TEST_F(SiteIconsTest, OnlyHttpAndHttpsIconsAreFetched)
         QString page;
         QString link;
         QStringList fetched;
+        QString base = {}; // the document's base, none for its address
     } cases[] = {
         {"a local page", "file:///home/u/page.html", "icon.ico", {}},
         {"a local icon for a web page", kIconsPage, "file:///etc/passwd", {kSiteIcon}},
@@ -108,11 +109,22 @@ TEST_F(SiteIconsTest, OnlyHttpAndHttpsIconsAreFetched)
          {"http://127.0.0.1:8080/x.ico"}},
         {"an https icon", kIconsPage, "https://cdn.example/x.ico", {"https://cdn.example/x.ico"}},
         {"a page without server", "about:blank", "", {}},
+        {"a link under the document's base",
+         kIconsPage,
+         "i.png",
+         {"http://127.0.0.1:8080/icons/i.png"},
+         "http://127.0.0.1:8080/icons/"},
+        {"a rooted link under another site's base",
+         kIconsPage,
+         "/i.png",
+         {"http://other.example/i.png"},
+         "http://other.example/x/"},
     };
     for (const auto& c : cases) {
-        frmBrowser* window =
-            openPage(htmlPage(c.page, c.link.isEmpty() ? QList<PageSnapshot::HeadLink>{}
-                                                       : QList<PageSnapshot::HeadLink>{icon(c.link)}));
+        PageSnapshot page = htmlPage(c.page, c.link.isEmpty() ? QList<PageSnapshot::HeadLink>{}
+                                                              : QList<PageSnapshot::HeadLink>{icon(c.link)});
+        page.base = c.base;
+        frmBrowser* window = openPage(page);
         const FakeDownloadControl* download = iconDownload(window);
         EXPECT_EQ(download ? download->started : QStringList(), c.fetched) << c.what;
     }

@@ -2,16 +2,23 @@
 // document order. `links`: every anchor's and frame's address as the engine resolved it, with
 // its text (a frame's text is its address), for the bookmark page. `elements`: each A as
 // ['A', its resolved address, its text, its protocol] and each FRAME (not IFRAME) as
-// ['FRAME', its src as written, '', ''], with the top document's `location` and `pathname`
-// and the base address of the document read (`base`), for the link tour and opening all
-// links. It only reads the document. A focused frame of another origin does not let its
+// ['FRAME', its src as written, '', ''], with the top document's `location` and `pathname`,
+// the base address of the document read (`base`) and the origins of both (`origin`,
+// `topOrigin`: a blob: or about:srcdoc document has its maker's, a data: or sandboxed one
+// "null"), for the link tour and opening all links. It only reads the document. A focused frame of another origin does not let its
 // document be read: the answer says so.
 (function (p, shared) {
+  // The origin the engine gave the document's window: unlike location.origin, it is the maker's
+  // for an about:blank or about:srcdoc document.
+  function originOf(d) {
+    var view = d.defaultView;
+    return view && typeof view.origin === 'string' ? view.origin : 'null';
+  }
   try {
     var top = document;
     var answer = { html: false, frame: false, denied: false, location: String(top.location.href),
-                   pathname: String(top.location.pathname), base: '', links: [],
-                   elements: [] };
+                   pathname: String(top.location.pathname), base: '', origin: '',
+                   topOrigin: originOf(top), links: [], elements: [] };
     var doc = top;
     if (!p.wholeDocument) {
       var focus = shared.focusedDocument(top);
@@ -23,6 +30,7 @@
       doc = focus.document;
     }
     answer.base = String(doc.baseURI || '');
+    answer.origin = originOf(doc);
     var type = String(doc.contentType || '').toLowerCase();
     answer.html = type === 'text/html' || type === 'application/xhtml+xml';
     if (!answer.html)

@@ -15,6 +15,8 @@
     snapshot: 1,
     url: String(d.URL || ''),
     pathname: String((d.location && d.location.pathname) || ''),
+    base: String(d.baseURI || ''),
+    origin: typeof self.origin === 'string' ? self.origin : 'null',
     title: String(d.title || ''),
     contentType: String(d.contentType || '').toLowerCase(),
     links: take(d.links || [], function (a) { return { href: String(a.href || ''), text: String(a.textContent || '').trim() }; }),

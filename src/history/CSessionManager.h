@@ -43,12 +43,12 @@ public:
     // The start-up step: sets ForceReload, reads the last session, clears its files unless
     // the last session is to be reloaded, and sets the running mark.
     void InitSession(PreferExt& prefExt);
-    // Deletes every session file; session.log stays.
+    // Deletes every session file; session.log and every other file of the folder stay.
     void KillUrlSessionFiles();
-    // Reads the session files into SessionItems. A session file that gives no window back (no
-    // readable address, unreadable, a folder in its place) is kept aside
-    // (AppInit::KeepDamagedFile) so that no later clearing deletes it; other files without an
-    // address (session.log, a file kept aside earlier) drop out as they are.
+    // Reads the session files into SessionItems: only the files named as AddItem names them
+    // ("<window number>.url"); nothing else of the folder is a window, whatever it holds. A
+    // session file that gives no window back (no readable address, unreadable, a folder in its
+    // place) is kept aside (AppInit::KeepDamagedFile) so that no later clearing deletes it.
     void LoadLastSession();
     // What the user is told, once, about the session files LoadLastSession kept aside: one text
     // naming them all; empty when every one read well.

@@ -24,6 +24,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStandardItem>
+#include <QTextDocument>
+#include <QtMath>
 
 using namespace ToolCommand;
 
@@ -610,6 +612,8 @@ TEST_F(LayoutPageTest, ANoticeNamingAVeryLongNameWrapsWithinThePanelsWidth)
     EXPECT_EQ(pane->width(), paneWidth);
     EXPECT_EQ(page()->TreeView2->width(), treeWidth);
     EXPECT_LE(page()->Notice()->width(), treeWidth);
+    EXPECT_LE(qCeil(page()->Notice()->document()->idealWidth()), page()->Notice()->viewport()->width())
+        << "no line runs past the notice's edge";
     EXPECT_GE(page()->Notice()->height(), 3 * page()->Notice()->fontMetrics().lineSpacing())
         << "the name goes on over the lines below";
 }

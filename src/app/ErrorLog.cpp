@@ -152,10 +152,13 @@ void CleanupDownloadTempFiles()
 
 void CleanupInterruptedSaves()
 {
-    // The files there are named after windows, whose numbers change every run: no later save
-    // of the same name would remove what a killed save of one left.
-    AtomicSave::removeInterruptedSavesIn(State().sTmpFolder);
-    AtomicSave::removeInterruptedSavesIn(State().sSessionFolder);
+    // The windows' files are named after windows, whose numbers change every run, and a day
+    // file or a layout may never be saved again: no later save of the same name would remove
+    // what a killed save of one left.
+    const ModuleState& state = State();
+    for (const QString& folder : {state.sTmpFolder, state.sSessionFolder, state.sSysFolder,
+                                  state.sArchivFolder, state.sWltFolder, state.sHistFolder})
+        AtomicSave::removeInterruptedSavesIn(folder);
 }
 
 void DeleteErrorLog()

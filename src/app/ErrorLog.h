@@ -37,8 +37,9 @@ void DeleteListedFiles(const QString& listPath);
 
 void CleanupWmpTempFiles();
 void CleanupDownloadTempFiles();
-// Removes what killed saves (AtomicSave) left in TMP and TMP/Session; the one running instance
-// calls it at start. A user's file of that name with a second hard link, or any other, stays.
+// Removes what killed saves (AtomicSave) left in the data folder's SYS, ARCHIV, WLT, HIST, TMP
+// and TMP/Session; the one running instance calls it at start. A user's file of that name with a
+// second hard link, a save under way, or any other file, stays.
 void CleanupInterruptedSaves();
 void DeleteErrorLog();
 

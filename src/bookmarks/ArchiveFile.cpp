@@ -151,7 +151,7 @@ QString LoadConverted(const QString& path, pugi::xml_document& document, const Q
         utf8.constData(), static_cast<size_t>(utf8.size()), options, pugi::encoding_utf8);
     if (result)
         return {};
-    return Unreadable(path, QString::fromUtf8(result.description()));
+    return Unreadable(path, XmlDocument::characters(result.description()));
 }
 
 } // namespace
@@ -184,7 +184,7 @@ QString Load(const QString& path, pugi::xml_document& document, bool keepWhitesp
         document.load_buffer_inplace_own(buffer, size, options, read.encoding);
     if (result)
         return {};
-    return Unreadable(path, QString::fromUtf8(result.description()) + Position(path, result.offset));
+    return Unreadable(path, XmlDocument::characters(result.description()) + Position(path, result.offset));
 }
 
 QString Write(const QString& path, const pugi::xml_document& document)

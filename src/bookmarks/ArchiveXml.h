@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/XmlDocument.h"
+
 #include <QString>
 #include <QStringView>
 #include <optional>
@@ -35,9 +37,10 @@ inline bool IsTreeFolder(const pugi::xml_node& node)
     return node.type() == pugi::node_element && IsFolderName(node.name());
 }
 
+// The archive's text as characters, a leading U+FEFF kept (XmlDocument::characters).
 inline QString Utf8(const char* text)
 {
-    return QString::fromUtf8(text);
+    return XmlDocument::characters(text);
 }
 
 // The text of the named child element ("" when there is none).

@@ -178,7 +178,7 @@ void CBookmarkArchiv::FollowIntoNewDocument(const std::vector<ElementIdentity>& 
         if (sameFile && was.root)
             now = m_document->document_element();
         else if (sameFile && !was.id.empty())
-            now = FindTreeElement(QString::fromUtf8(was.id));
+            now = FindTreeElement(Utf8(was.id.c_str()));
         m_followed[i]->m_element = was.root || was.SameAs(now) ? now : pugi::xml_node();
     }
 }

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStringList>
 
 #include <exception>
@@ -20,24 +21,32 @@ namespace {
 
 const QString kSection = QStringLiteral("InternetShortcut");
 
-// The session files of the folder: every regular file, in name order (the order a Windows
-// listing gives), so the restore lists windows in a stable order.
-QFileInfoList sessionFolderFiles(const QString& folder)
-{
-    return QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
-}
-
-// The same with the folders: a folder standing where a session file belongs is damage too.
-QFileInfoList sessionFolderEntries(const QString& folder)
-{
-    return QDir(folder).entryInfoList(
-        QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
-}
-
-// The name a browser window gives its session file, as the count and the restore know it.
+// The name a browser window gives its session file: its window number and ".url". Nothing else
+// in the folder is a window's, though it may read as one: a file a killed save left that has a
+// second name of the user's (kept, so never removed), a file kept aside, the user's own.
 bool isSessionFileName(const QString& name)
 {
-    return name.toUpper().endsWith(QStringLiteral(".URL"));
+    static const QRegularExpression windowFile(QStringLiteral("^[0-9]+\\.url$"));
+    return windowFile.match(name).hasMatch();
+}
+
+// The session files of the folder, in name order (the order a Windows listing gives), so the
+// restore lists windows in a stable order; with folders, since a folder standing where a
+// session file belongs is damage too.
+QFileInfoList sessionFolderEntries(const QString& folder, QDir::Filters kinds)
+{
+    const QDir::Filters filters = kinds | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System;
+    QFileInfoList entries;
+    for (const QFileInfo& entry : QDir(folder).entryInfoList(filters, QDir::Name)) {
+        if (isSessionFileName(entry.fileName()))
+            entries.append(entry);
+    }
+    return entries;
+}
+
+QFileInfoList sessionFolderFiles(const QString& folder)
+{
+    return sessionFolderEntries(folder, QDir::Files);
 }
 
 // Every failure of the session files names the session manager after its description.
@@ -121,13 +130,8 @@ int CSessionManager::CountItems() const
     int count = 0;
     AppInit::RunLogged(
         QStringLiteral("CSessionManager.CountItems()"),
-        [&] {
-            for (const QFileInfo& entry : sessionFolderFiles(m_sessionFolder)) {
-                if (isSessionFileName(entry.fileName()))
-                    ++count;
-            }
-        },
-        sessionDetail, [&] { count = 0; });
+        [&] { count = static_cast<int>(sessionFolderFiles(m_sessionFolder).size()); }, sessionDetail,
+        [&] { count = 0; });
     return count;
 }
 
@@ -136,10 +140,8 @@ void CSessionManager::KillUrlSessionFiles()
     AppInit::RunLogged(
         QStringLiteral("CSessionManager.ClearSession()"),
         [&] {
-            for (const QFileInfo& entry : sessionFolderFiles(m_sessionFolder)) {
-                if (entry.fileName().toUpper().endsWith(QStringLiteral("URL")))
-                    AppInit::KillFile(entry.filePath());
-            }
+            for (const QFileInfo& entry : sessionFolderFiles(m_sessionFolder))
+                AppInit::KillFile(entry.filePath());
         },
         sessionDetail);
 }
@@ -150,9 +152,8 @@ void CSessionManager::LoadLastSession()
     AppInit::RunLogged(
         QStringLiteral("CSessionManager.LoadLastSession()"),
         [&] {
-            // Every file is tried; one without the section (session.log) has no URL and drops out.
-            for (const QFileInfo& entry : sessionFolderEntries(m_sessionFolder)) {
-                if (ReadSessionFile(entry) || !isSessionFileName(entry.fileName()))
+            for (const QFileInfo& entry : sessionFolderEntries(m_sessionFolder, QDir::Files | QDir::Dirs)) {
+                if (ReadSessionFile(entry))
                     continue;
                 // Kept aside, a damaged file outlives the clearing of the session files that
                 // follows every restore, and the next start reads it no more.

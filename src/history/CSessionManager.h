@@ -51,13 +51,13 @@ public:
     // The user answered, and the answer is carried out now: the last session's files go (its
     // entries stay in memory) and from here on this run ends as any other.
     void ClearAnsweredSession();
-    // Deletes every session file; session.log stays.
+    // Deletes every session file; session.log and every other file of the folder stay.
     void KillUrlSessionFiles();
-    // Reads the session files into SessionItems. A session file that gives no window back (no
-    // readable address, unreadable, a folder in its place) is kept aside
-    // (AppInit::KeepDamagedFile) so that no later clearing deletes it; a link to such a file is
-    // not moved (the clearing removes the link alone, never its file). Other files without an
-    // address (session.log, a file kept aside earlier) drop out as they are.
+    // Reads the session files into SessionItems: only the files named as AddItem names them
+    // ("<window number>.url"); nothing else of the folder is a window, whatever it holds. A
+    // session file that gives no window back (no readable address, unreadable, a folder in its
+    // place) is kept aside (AppInit::KeepDamagedFile) so that no later clearing deletes it; a
+    // link to such a file is not moved (the clearing removes the link alone, never its file).
     void LoadLastSession();
     // What the user is told, once, about the session files LoadLastSession kept aside: one text
     // naming them all; empty when every one read well.

@@ -20,7 +20,7 @@ namespace {
 std::optional<int> storedItemNumber(const pugi::xml_attribute& idinfo)
 {
     bool ok = false;
-    const double value = QString::fromUtf8(idinfo.value()).trimmed().toDouble(&ok);
+    const double value = XmlDocument::characters(idinfo.value()).trimmed().toDouble(&ok);
     if (!ok || !std::isfinite(value))
         return std::nullopt;
     const double rounded = std::nearbyint(value);

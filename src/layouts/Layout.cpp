@@ -101,7 +101,7 @@ private:
 
 QString LocalNameOf(const pugi::xml_node& element)
 {
-    const QString name = QString::fromUtf8(element.name());
+    const QString name = XmlDocument::characters(element.name());
     const qsizetype colon = name.indexOf(u':');
     return colon < 0 ? name : name.mid(colon + 1);
 }
@@ -240,7 +240,7 @@ Layout::LoadResult Layout::LoadLayout(const QString& sDatei, LayoutWindowOpener&
         int count = 0;
         for (pugi::xml_node element = layout.first_child(); element; element = element.next_sibling()) {
             if (element.type() != pugi::node_element ||
-                QString::fromUtf8(element.name()).toUpper() != QStringLiteral("WINDOW"))
+                XmlDocument::characters(element.name()).toUpper() != QStringLiteral("WINDOW"))
                 continue;
             const LayoutFileWindow window = ReadLayoutWindow(element, ++count, layoutState);
             opener.SetNormalWinState(layoutState != 2);

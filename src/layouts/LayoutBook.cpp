@@ -36,6 +36,19 @@ qint32 WindowFileNumber(const QString& name)
     return ok && number > 0 && LayoutItem::FilenameOf(number) == name ? number : 0;
 }
 
+// Whether the index record is one a save writes: its number is its place in the file, its layout
+// number is positive and no earlier record's, its file is that number's, and its name and
+// description are text (a name of blanks is one: the property dialog takes it). A record of
+// zeros or of random bytes is no such record.
+bool HoldsLayout(const LayoutRecord& record, qsizetype position, const QSet<qint32>& earlierNumbers)
+{
+    const qint32 number = record.int32(IndexField::Sequenz);
+    return record.int32(IndexField::Nr) == position && number > 0 && !earlierNumbers.contains(number) &&
+           record.text(IndexField::Filename, IndexField::FilenameWidth) == LayoutItem::FilenameOf(number) &&
+           LayoutRecord::IsText(record.text(IndexField::LayoutName, IndexField::LayoutNameWidth)) &&
+           LayoutRecord::IsText(record.text(IndexField::Info, IndexField::InfoWidth));
+}
+
 } // namespace
 
 LayoutBook::LayoutBook(QString folder) : m_folder(std::move(folder)) {}
@@ -52,22 +65,31 @@ bool LayoutBook::LoadAllLayouts()
     m_keptIndex.clear();
     const bool folderInPlace = QFileInfo(IndexPath()).isDir();
     const LayoutRecordFile::Records read = LayoutRecordFile::Read(IndexPath(), kRecordSize);
-    if (folderInPlace || !read.whole)
+    bool everyRecordAsSaved = true;
+    QSet<qint32> numbers;
+    for (qsizetype i = 0; i < read.records.size(); ++i) {
+        const LayoutRecord& record = read.records.at(i);
+        // A record no save writes is no layout (zeros or random bytes would show a blank or
+        // garbage name); the records after it still are, each at its own place.
+        if (!HoldsLayout(record, i + 1, numbers)) {
+            everyRecordAsSaved = false;
+            continue;
+        }
+        LayoutItem layout(m_folder);
+        layout.Sequenz = record.int32(IndexField::Sequenz);
+        layout.LayoutName = record.text(IndexField::LayoutName, IndexField::LayoutNameWidth);
+        layout.Info = record.text(IndexField::Info, IndexField::InfoWidth);
+        layout.SetFilename(LayoutItem::FilenameOf(layout.Sequenz));
+        numbers.insert(layout.Sequenz);
+        SequenzMax = qMax(SequenzMax, layout.Sequenz);
+        colLayout.append(layout);
+    }
+    if (folderInPlace || !read.whole || !everyRecordAsSaved)
         m_index = IndexState::Damaged;
     else if (!read.complete)
         m_index = IndexState::Unreadable;
     else
         m_index = IndexState::Whole;
-    for (const LayoutRecord& record : read.records) {
-        LayoutItem layout(m_folder);
-        layout.Sequenz = record.int32(IndexField::Sequenz);
-        layout.LayoutName = record.text(IndexField::LayoutName, IndexField::LayoutNameWidth);
-        layout.Info = record.text(IndexField::Info, IndexField::InfoWidth);
-        // The file is the layout number's; a stored name of another form is not followed.
-        layout.SetFilename(LayoutItem::FilenameOf(layout.Sequenz));
-        SequenzMax = qMax(SequenzMax, layout.Sequenz);
-        colLayout.append(layout);
-    }
     // A window file the index does not list is a layout it lost (a record cut away, a delete
     // cut short): a new layout could take its number and write over it.
     if (m_index == IndexState::Whole && !UnlistedWindowFiles().isEmpty())

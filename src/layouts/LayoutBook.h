@@ -25,7 +25,10 @@ public:
         Whole,
         // It exists but cannot be read (its permissions, a failing disk): left as it is.
         Unreadable,
-        // Its size is no whole number of records, or a folder stands in its place.
+        // Its size is no whole number of records, it holds a record no save writes (left out: a
+        // layout number that is not positive or repeats an earlier record's, a record number that
+        // is not its place, another file than the number's, a control character in a text),
+        // or a folder stands in its place.
         Damaged,
         // It reads whole, but the folder holds window files it does not list: layouts it has
         // lost (a record cut away, a delete cut short between its two steps).

@@ -5,8 +5,6 @@
 #include <QDir>
 #include <QRegularExpression>
 
-#include <algorithm>
-
 namespace {
 
 namespace WindowField {
@@ -35,15 +33,10 @@ bool IsBoolean(qint16 value)
 bool HoldsWindow(const LayoutRecord& record, qsizetype position)
 {
     const qint16 state = record.int16(WindowField::WindowState);
-    const QString address = record.text(WindowField::Url, WindowField::UrlWidth);
-    // Tabs and line breaks are text (the engine drops them from an address); other controls are not.
-    const bool addressIsText = std::none_of(address.cbegin(), address.cend(), [](QChar c) {
-        const bool spacing = c == u'\t' || c == u'\n' || c == u'\r';
-        return (c.category() == QChar::Other_Control && !spacing) || c == QChar::ReplacementCharacter;
-    });
     return record.int16(WindowField::Nr) == position && state >= 0 && state <= 2 &&
            IsBoolean(record.int16(WindowField::ToolbarVisible)) &&
-           IsBoolean(record.int16(WindowField::AdressbarVisible)) && addressIsText;
+           IsBoolean(record.int16(WindowField::AdressbarVisible)) &&
+           LayoutRecord::IsText(record.text(WindowField::Url, WindowField::UrlWidth));
 }
 
 } // namespace

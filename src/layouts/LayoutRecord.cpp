@@ -69,6 +69,14 @@ QString LayoutRecord::text(int offset, int width) const
     return stored.mid(begin, end - begin);
 }
 
+bool LayoutRecord::IsText(const QString& text)
+{
+    return std::none_of(text.cbegin(), text.cend(), [](QChar c) {
+        const bool spacing = c == u'\t' || c == u'\n' || c == u'\r';
+        return (c.category() == QChar::Other_Control && !spacing) || c == QChar::ReplacementCharacter;
+    });
+}
+
 namespace LayoutRecordFile {
 
 Records Read(const QString& path, int recordSize)

@@ -32,6 +32,10 @@ public:
     bool boolean(int offset) const { return int16(offset) != 0; }
     // The text without its leading and trailing blanks.
     QString text(int offset, int width) const;
+    // Whether a text read is one a save writes: no control character other than a tab or a line
+    // break (the engine drops those from an address, and a description holds them) and nothing
+    // the decoding had to replace. Zeros or random bytes in a field give no such text.
+    static bool IsText(const QString& text);
 
     const QByteArray& bytes() const { return m_bytes; }
 

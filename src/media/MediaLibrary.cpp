@@ -8,6 +8,8 @@
 #include <QtConcurrent/QtConcurrentMap>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <utility>
+
 namespace {
 
 // Rows written per transaction while many files are added: a kill loses at most this batch.
@@ -187,10 +189,24 @@ std::optional<MediaPlaylist> mediaPlaylistAt(const QString& url)
 
 } // namespace
 
-bool MediaLibrary::ListsEntries(const QString& url) const
+bool MediaLibrary::ListsEntries(const QString& url)
 {
     const std::optional<MediaPlaylist> playlist = mediaPlaylistAt(url);
-    return playlist && !playlist->entries.isEmpty();
+    if (!playlist)
+        return false;
+    if (!playlist->damage.isEmpty()) {
+        const QString path = MediaProbe::FilePathOf(url);
+        if (!m_damagedPlaylistsNoted.contains(path)) {
+            m_damagedPlaylistsNoted.insert(path);
+            m_damagedPlaylists.append({path, playlist->damage});
+        }
+    }
+    return !playlist->entries.isEmpty();
+}
+
+QList<MediaLibrary::DamagedPlaylist> MediaLibrary::TakeDamagedPlaylists()
+{
+    return std::exchange(m_damagedPlaylists, {});
 }
 
 std::optional<MediaItemList> MediaLibrary::newPlaylist(const QString&, const QString& url) const

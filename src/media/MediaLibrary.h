@@ -5,6 +5,8 @@
 
 #include <QFuture>
 #include <QList>
+#include <QSet>
+#include <QString>
 #include <QThreadPool>
 #include <optional>
 
@@ -103,8 +105,18 @@ public:
     // library's item of its file, else read from the file, else an item without media type;
     // none when the address names no such file.
     std::optional<MediaItemList> newPlaylist(const QString& name, const QString& url) const;
-    // Whether the address names a local playlist file listing any entry (none is looked up).
-    bool ListsEntries(const QString& url) const;
+    // Whether the address names a local playlist file listing any entry (none is looked up). A
+    // damaged one (MediaPlaylist::damage) is noted for TakeDamagedPlaylists.
+    bool ListsEntries(const QString& url);
+    // A playlist file that is damaged: its path and why.
+    struct DamagedPlaylist
+    {
+        QString path;
+        QString damage;
+    };
+    // The damaged playlists ListsEntries met that were not handed out before in this run, each
+    // once: the page says so once. The files themselves are the user's and stay as they are.
+    QList<DamagedPlaylist> TakeDamagedPlaylists();
 
     // The media the player would hold for an address: the library's item when the file is
     // unchanged, else what its file reads as now, else (a vanished file, no media, another
@@ -141,5 +153,8 @@ private:
     QString m_storePath;
     MediaLibraryStore m_store;
     bool m_setAsideTaken = false;
+    // The damaged playlists not handed out yet, and the path of every one noted in the run.
+    QList<DamagedPlaylist> m_damagedPlaylists;
+    QSet<QString> m_damagedPlaylistsNoted;
     QThreadPool m_refreshPool;
 };

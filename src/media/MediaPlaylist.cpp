@@ -29,14 +29,14 @@ QString playlistEntryUrl(const QString& written, const QDir& folder)
 
 bool playlistNameIs(const pugi::xml_node& node, const char* name)
 {
-    return QString::fromUtf8(node.name()).compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
+    return XmlDocument::characters(node.name()).compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
 }
 
 QString playlistAttribute(const pugi::xml_node& node, const char* name)
 {
     for (const pugi::xml_attribute& attribute : node.attributes()) {
-        if (QString::fromUtf8(attribute.name()).compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
-            return QString::fromUtf8(attribute.value());
+        if (XmlDocument::characters(attribute.name()).compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
+            return XmlDocument::characters(attribute.value());
     }
     return {};
 }
@@ -45,7 +45,7 @@ QString playlistChildText(const pugi::xml_node& node, const char* name)
 {
     for (const pugi::xml_node& child : node.children()) {
         if (playlistNameIs(child, name))
-            return QString::fromUtf8(child.text().get()).trimmed();
+            return XmlDocument::characters(child.text().get()).trimmed();
     }
     return {};
 }
@@ -53,8 +53,15 @@ QString playlistChildText(const pugi::xml_node& node, const char* name)
 void readXmlPlaylist(const QByteArray& bytes, const QDir& folder, MediaPlaylist& playlist)
 {
     pugi::xml_document document;
-    if (!XmlDocument::loadInto(document, bytes, pugi::parse_default).isEmpty())
+    if (const XmlParseError error = XmlDocument::loadInto(document, bytes, pugi::parse_default);
+        !error.isEmpty()) {
+        playlist.damage = error.line > 0 ? QStringLiteral("%1 (line %2, column %3)")
+                                               .arg(error.reason)
+                                               .arg(error.line)
+                                               .arg(error.column)
+                                         : error.reason;
         return;
+    }
     const pugi::xml_node root = document.document_element();
     if (playlistNameIs(root, "smil")) {
         for (const pugi::xml_node& child : root.children()) {
@@ -63,14 +70,17 @@ void readXmlPlaylist(const QByteArray& bytes, const QDir& folder, MediaPlaylist&
         }
         for (const pugi::xpath_node& found : document.select_nodes("//media[@src]")) {
             const QString url =
-                playlistEntryUrl(QString::fromUtf8(found.node().attribute("src").value()), folder);
+                playlistEntryUrl(XmlDocument::characters(found.node().attribute("src").value()), folder);
             if (!url.isEmpty())
                 playlist.entries.append({url, QString()});
         }
         return;
     }
-    if (!playlistNameIs(root, "asx"))
+    if (!playlistNameIs(root, "asx")) {
+        playlist.damage =
+            QStringLiteral("its document \"%1\" is no playlist").arg(XmlDocument::characters(root.name()));
         return;
+    }
     playlist.title = playlistChildText(root, "title");
     for (const pugi::xml_node& entry : root.children()) {
         if (!playlistNameIs(entry, "entry"))

@@ -18,6 +18,9 @@ struct MediaPlaylist
 
     QString title;
     QList<Entry> entries;
+    // Why a Windows Media or stream list that was read holds no playlist: the parser's reason and
+    // where it stopped, or that its document is no playlist. Empty for any other file.
+    QString damage;
 
     // Whether the address ends as a playlist the reader knows (.wpl, .asx, .m3u; quotes and case
     // do not matter).

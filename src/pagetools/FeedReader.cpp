@@ -94,7 +94,7 @@ FeedContent FeedReader::Read(const XmlDocument& document, const QString& address
         }
         return feed;
     }
-    const QString name = QString::fromUtf8(root.name());
+    const QString name = XmlDocument::characters(root.name());
     if (name == QLatin1String("rss")) {
         feed.kind = FeedContent::Kind::Rss;
         readRss(root, feed);

@@ -63,8 +63,9 @@ public:
     static bool isAnyTemporaryName(const QString& name);
     // Removes what saves of the file left when they were interrupted; keeps everything else.
     static void removeInterruptedSaves(const QString& path);
-    // The same for the saves of every file in the folder, for a folder of files whose names no
-    // later save takes again (named after a window of one run).
+    // The same for the saves of every file in the folder: at the start of the one running
+    // instance, for files whose names no later save may take again (named after a window of one
+    // run, an old day's history).
     static void removeInterruptedSavesIn(const QString& folder);
 
 private:

@@ -77,7 +77,8 @@ std::optional<QStringList> splitPath(const QString& path)
 
 bool sameName(const pugi::xml_node& node, const QString& name)
 {
-    return QString::fromUtf8(node.attribute(kNameAttribute).value()).compare(name, Qt::CaseInsensitive) == 0;
+    return XmlDocument::characters(node.attribute(kNameAttribute).value())
+               .compare(name, Qt::CaseInsensitive) == 0;
 }
 
 pugi::xml_node findChild(const pugi::xml_node& parent, const char* element, const QString& name)
@@ -263,10 +264,10 @@ std::optional<QByteArray> parseHex(const QString& text)
 // A value element that does not parse reads as missing; it stays in the file untouched.
 std::optional<RegistryStore::Value> readValueNode(const pugi::xml_node& node)
 {
-    const auto type = parseType(QString::fromUtf8(node.attribute(kTypeAttribute).value()));
+    const auto type = parseType(XmlDocument::characters(node.attribute(kTypeAttribute).value()));
     if (!type)
         return std::nullopt;
-    const QString text = QString::fromUtf8(node.child_value());
+    const QString text = XmlDocument::characters(node.child_value());
     const bool hex = QLatin1String(node.attribute(kFormatAttribute).value()) == QLatin1String(kHexFormat);
     if (!hex) {
         switch (*type) {
@@ -276,7 +277,7 @@ std::optional<RegistryStore::Value> readValueNode(const pugi::xml_node& node)
         case RegistryStore::REG_MULTI_SZ: {
             QStringList items;
             for (pugi::xml_node child : node.children(kStringElement))
-                items.append(QString::fromUtf8(child.child_value()));
+                items.append(XmlDocument::characters(child.child_value()));
             return RegistryStore::Value{*type, encodeMulti(items)};
         }
         case RegistryStore::REG_DWORD: {
@@ -373,7 +374,7 @@ std::optional<QStringList> childNames(const pugi::xml_node& key, const char* ele
         return std::nullopt;
     QStringList names;
     for (pugi::xml_node child : key.children(element))
-        names.append(QString::fromUtf8(child.attribute(kNameAttribute).value()));
+        names.append(XmlDocument::characters(child.attribute(kNameAttribute).value()));
     return names;
 }
 

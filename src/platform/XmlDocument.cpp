@@ -35,25 +35,6 @@ public:
 // A UTF-8 byte-order mark, which the parser drops from a file's start.
 constexpr char kUtf8Mark[] = "\xEF\xBB\xBF";
 
-// The parser's UTF-8 as characters. QString::fromUtf8 drops a leading U+FEFF as a byte-order
-// mark; inside a document it is a character, kept as every other.
-QString documentText(QByteArrayView utf8)
-{
-    if (!utf8.startsWith(kUtf8Mark))
-        return QString::fromUtf8(utf8);
-    QStringDecoder decoder(QStringConverter::Utf8,
-                           QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
-    return decoder.decode(utf8);
-}
-
-QString documentText(const char* utf8)
-{
-    // Looked at before the text is measured: hardly any text begins with the mark.
-    if (std::strncmp(utf8, kUtf8Mark, 3) != 0)
-        return QString::fromUtf8(utf8);
-    return documentText(QByteArrayView(utf8));
-}
-
 bool isXmlSpace(char c)
 {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
@@ -175,7 +156,7 @@ XmlPlace placeAt(QByteArrayView bytes, qsizetype offset)
 XmlParseError parseErrorAt(QByteArrayView bytes, const pugi::xml_parse_result& result)
 {
     const XmlPlace place = placeAt(bytes, result.offset);
-    return {documentText(result.description()), place.line, place.column};
+    return {XmlDocument::characters(result.description()), place.line, place.column};
 }
 
 // Whether a reader that finds no declaration at the start would take UTF-8 for something else by
@@ -327,6 +308,25 @@ bool XmlDocument::fail(const QString& reason, int line, int column)
     return false;
 }
 
+QString XmlDocument::characters(QByteArrayView utf8)
+{
+    // QString::fromUtf8 drops a leading U+FEFF as a byte-order mark; inside a document it is a
+    // character, kept as every other.
+    if (!utf8.startsWith(kUtf8Mark))
+        return QString::fromUtf8(utf8);
+    QStringDecoder decoder(QStringConverter::Utf8,
+                           QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+    return decoder.decode(utf8);
+}
+
+QString XmlDocument::characters(const char* utf8)
+{
+    // Looked at before the text is measured: hardly any text begins with the mark.
+    if (std::strncmp(utf8, kUtf8Mark, 3) != 0)
+        return QString::fromUtf8(utf8);
+    return characters(QByteArrayView(utf8));
+}
+
 void XmlDocument::declarationToInstruction(pugi::xml_document& document)
 {
     // A declaration can only be the first node.
@@ -339,7 +339,7 @@ void XmlDocument::declarationToInstruction(pugi::xml_document& document)
             continue;
         if (!data.isEmpty())
             data += ' ';
-        data += documentText(attribute.name()) + '=' + declarationValue(documentText(attribute.value()));
+        data += characters(attribute.name()) + '=' + declarationValue(characters(attribute.value()));
     }
     pugi::xml_node instruction = document.insert_child_before(pugi::node_pi, declaration);
     instruction.set_name("xml");
@@ -426,12 +426,12 @@ QString XmlDocument::text(const pugi::xml_node& node)
     case pugi::node_null:
         return {};
     default:
-        return documentText(node.value());
+        return characters(node.value());
     }
     // Most elements hold one piece of text: it needs no collecting.
     const pugi::xml_node first = node.first_child();
     if (!first.next_sibling() && (first.type() == pugi::node_pcdata || first.type() == pugi::node_cdata))
-        return documentText(first.value());
+        return characters(first.value());
     // Walked without recursion, so a document of any depth is read.
     QByteArray collected;
     pugi::xml_node current = node.first_child();
@@ -445,11 +445,11 @@ QString XmlDocument::text(const pugi::xml_node& node)
         while (!current.next_sibling()) {
             current = current.parent();
             if (current == node)
-                return documentText(QByteArrayView(collected));
+                return characters(QByteArrayView(collected));
         }
         current = current.next_sibling();
     }
-    return documentText(QByteArrayView(collected));
+    return characters(QByteArrayView(collected));
 }
 
 void XmlDocument::setText(pugi::xml_node element, const QString& text)
@@ -462,7 +462,7 @@ void XmlDocument::setText(pugi::xml_node element, const QString& text)
 
 QString XmlDocument::attribute(const pugi::xml_node& element, const char* name)
 {
-    return documentText(element.attribute(name).value());
+    return characters(element.attribute(name).value());
 }
 
 void XmlDocument::setAttribute(pugi::xml_node element, const char* name, const QString& value)

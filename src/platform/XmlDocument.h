@@ -114,6 +114,12 @@ public:
     static QString attribute(const pugi::xml_node& element, const char* name);
     // Sets the attribute, adding it after the existing ones when it is missing.
     static void setAttribute(pugi::xml_node element, const char* name, const QString& value);
+    // The parser's UTF-8 (a name, a value, an element's text) as characters, every one kept:
+    // QString::fromUtf8 would drop a leading U+FEFF as a byte-order mark, which inside a document
+    // is a character. Every reader of pugixml's text (settings, registry hives, playlists, the
+    // bookmark archive) converts through it.
+    static QString characters(const char* utf8);
+    static QString characters(QByteArrayView utf8);
     // The encoding of a file's bytes: a byte-order mark, else the declaration's encoding pseudo-
     // attribute read as XML reads it (white space allowed before the declaration), else UTF-8.
     // UTF-8 and UTF-16 are read by the parser itself, any other encoding the system knows is

@@ -4,6 +4,7 @@
 #include "app/ErrorLog.h"
 #include "app/settings/Prefer.h"
 #include "bookmarks/CBookmarkArchiv.h"
+#include "platform/XmlDocument.h"
 #include "ui/browser/frmBrowser.h"
 #include "ui/mainwindow/MDIForm1.h"
 #include "ui/mainwindow/TabStripPlacement.h"
@@ -55,7 +56,7 @@ void OpenItems(MDIForm1& form, const Prefer& prefer, const pugi::xml_node& folde
         if (!bookmark) {
             // One broken entry keeps the others from nothing.
             LogError(QStringLiteral("A start folder entry without an address, title or id was skipped: ") +
-                         QString::fromUtf8(element.child_value("title")),
+                         XmlDocument::characters(element.child_value("title")),
                      0, kTag);
             continue;
         }

@@ -206,7 +206,8 @@ StartupSequence::Outcome StartupSequence::RunFirstInstance()
         },
         traceMark("settings loaded"),
         [&] {
-            // What a killed save of a window's entry left is no entry of the last session.
+            // What killed saves left beside the stores goes: of a window's entry it is no entry of
+            // the last session.
             AppInit::CleanupInterruptedSaves();
             // Decided while the previous run's session.log may still be there.
             m_sessions = std::make_unique<CSessionManager>();

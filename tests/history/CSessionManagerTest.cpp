@@ -16,6 +16,7 @@
 #include <QUrl>
 
 #include <functional>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -200,17 +201,49 @@ INSTANTIATE_TEST_SUITE_P(
                  true, true, 2, true}),
     [](const ::testing::TestParamInfo<InitCase>& info) { return std::string(info.param.name); });
 
-TEST_F(CSessionManagerTest, AFileWithoutTheUrlExtensionIsLoadedButNotCounted)
+// Only the files named as a window names its own are windows of the last session: what else lies
+// in the folder, a whole entry as it may hold, is neither read, counted, kept aside nor cleared.
+TEST_F(CSessionManagerTest, OnlyTheFilesNamedAfterAWindowAreReadCountedOrCleared)
 {
+    const QString folder = AppInit::State().sSessionFolder;
+    const QByteArray entry = "[InternetShortcut]\r\nURL=http://not-a-window.test/\r\nTitle=No\r\n";
+    const QStringList others = {"odd.txt",       "notes.url", "x1.url", "1.URL",
+                                "1.url.damaged", "1.url.bak", "-1.url", "1 .url"};
+    for (const QString& name : others)
+        writeFile(folder + '/' + name, entry);
+    // What a killed save of a window's entry left, kept for the second name the user gave it.
+    const QString leftover = folder + "/4325376001.url.vtsave-Hard01";
+    writeFile(leftover, entry);
+    ASSERT_EQ(
+        ::link(QFile::encodeName(leftover).constData(), QFile::encodeName(home.path() + "/hard").constData()),
+        0);
+    const auto untouched = [&] {
+        for (const QString& name : others + QStringList{QFileInfo(leftover).fileName()})
+            EXPECT_EQ(readAll(folder + '/' + name), entry) << name.toStdString();
+    };
+
     Prefer prefer;
     PreferExt preferExt(prefer);
     preferExt.LoadPrefExt();
+    preferExt.setLastSessionReload(0);
     preferExt.setSessionReload(kTrue);
-    writeFile(AppInit::State().sSessionFolder + "/odd.txt", "[InternetShortcut]\r\nURL=http://odd.test/\r\n");
+    AppInit::WriteSessionLog("Session running...", "");
     sessions.InitSession(preferExt);
+    EXPECT_FALSE(sessions.ForceReload()) << "no window's file was there";
     EXPECT_TRUE(sessions.SessionItems().isEmpty());
-    sessions.LoadLastSession();
-    EXPECT_EQ(sessions.SessionItems().size(), 1);
+    untouched();
+
+    // Beside one window's file, that one alone is read, and cleared.
+    sessions.AddItem("7", "http://window.test/", "Window", false, false);
+    CSessionManager next;
+    next.setSessionFolder(folder);
+    next.InitSession(preferExt);
+    EXPECT_TRUE(next.ForceReload());
+    ASSERT_EQ(next.SessionItems().size(), 1);
+    EXPECT_EQ(next.SessionItems().at(0).URL(), "http://window.test/");
+    EXPECT_EQ(next.DamageNotice(), "");
+    EXPECT_FALSE(QFileInfo::exists(file("7")));
+    untouched();
 }
 
 // A session file that gives no window back, beside a good one.

@@ -61,6 +61,15 @@ protected:
         book.AddLayout(second, QString::fromUtf8("Wörk ") + QString(300, 'n'), "", 0);
     }
 
+    // Adds a layout of one window on a page named after it, to be written by the next save.
+    void addOneWindowLayout(LayoutBook& book, const QString& name, const QString& info, qint32 after) const
+    {
+        LayoutItem layout(folder());
+        layout.colFensterInfo = {fensterInfo(0, 0, 0, 0, "http://127.0.0.1/" + name, name, true, true, 0)};
+        layout.IsEdit = true;
+        book.AddLayout(layout, name, info, after);
+    }
+
     QStringList names(const LayoutBook& book) const
     {
         QStringList list;
@@ -230,10 +239,10 @@ TEST_F(LayoutBookTest, AnIndexNamingAFileOutsideTheArchiveTouchesNothingThere)
     record.putText(2346, 1024, "");
     ASSERT_EQ(LayoutRecordFile::Write(file("WLBook.vtp"), {record}), QString());
 
+    // No save writes such a record: the index is damaged, and the record no layout.
     LayoutBook book(folder());
-    ASSERT_TRUE(book.LoadAllLayouts());
-    EXPECT_EQ(book.colLayout[0].Filename(), "WL7.vtw");
-    EXPECT_TRUE(book.colLayout[0].colFensterInfo.isEmpty());
+    EXPECT_FALSE(book.LoadAllLayouts());
+    EXPECT_EQ(book.Index(), LayoutBook::IndexState::Damaged);
     book.DeleteLayout(1);
     EXPECT_EQ(readAll(outside), QByteArray(LayoutItem::kRecordSize, 'o'));
 
@@ -367,10 +376,10 @@ QMap<QString, QByteArray> folderSnapshot(const QString& folder)
 // Alpha 1, Delta 4 (added after Alpha), Beta 2 and Gamma 3, in this order, each with one window.
 TEST_F(LayoutBookTest, WhatTheIndexLostIsToldAndNothingIsWrittenUntilRepair)
 {
-    const auto record = [](qint32 sequenz, const QString& name) -> QByteArray {
+    const auto record = [](qint32 sequenz, const QString& name, qint32 nr = 1) -> QByteArray {
         LayoutRecord made(LayoutBook::kRecordSize);
         made.putInt32(0, sequenz);
-        made.putInt32(4, 1);
+        made.putInt32(4, nr);
         made.putText(8, 255, name);
         made.putText(263, 2083, LayoutItem::FilenameOf(sequenz));
         made.putText(2346, 1024, "");
@@ -401,7 +410,8 @@ TEST_F(LayoutBookTest, WhatTheIndexLostIsToldAndNothingIsWrittenUntilRepair)
          {"WL2.vtw", "WL3.vtw"}},
         {"a delete killed after the index was written, before its window file went",
          [&record](const QString& index) {
-             writeFile(index, QByteArray(record(1, "Alpha") + record(4, "Delta") + record(3, "Gamma")));
+             writeFile(index,
+                       QByteArray(record(1, "Alpha", 1) + record(4, "Delta", 2) + record(3, "Gamma", 3)));
          },
          LayoutBook::IndexState::UnlistedWindowFiles,
          {"WL2.vtw"}},
@@ -420,18 +430,9 @@ TEST_F(LayoutBookTest, WhatTheIndexLostIsToldAndNothingIsWrittenUntilRepair)
         ASSERT_TRUE(QDir().mkpath(folder()));
         {
             LayoutBook book(folder());
-            for (const char* name : {"Alpha", "Beta", "Gamma"}) {
-                LayoutItem layout(folder());
-                layout.colFensterInfo = {
-                    fensterInfo(0, 0, 0, 0, QStringLiteral("http://127.0.0.1/") + name, name, true, true, 0)};
-                layout.IsEdit = true;
-                book.AddLayout(layout, name, "", 0);
-            }
-            LayoutItem delta(folder());
-            delta.colFensterInfo = {
-                fensterInfo(0, 0, 0, 0, "http://127.0.0.1/Delta", "Delta", true, true, 0)};
-            delta.IsEdit = true;
-            book.AddLayout(delta, "Delta", "", 1);
+            for (const char* name : {"Alpha", "Beta", "Gamma"})
+                addOneWindowLayout(book, name, "", 0);
+            addOneWindowLayout(book, "Delta", "", 1);
             book.SaveAllLayouts();
         }
         c.damage(file("WLBook.vtp"));
@@ -466,6 +467,117 @@ TEST_F(LayoutBookTest, WhatTheIndexLostIsToldAndNothingIsWrittenUntilRepair)
             ASSERT_NE(listed, repaired.colLayout.cend()) << name.toStdString();
             EXPECT_EQ(listed->colFensterInfo.size(), 1) << name.toStdString();
         }
+    }
+}
+
+// An index record a save never writes (whole records overwritten with random bytes or zeros, a
+// number out of place or taken twice, another file than its number's, a control character in a
+// text) is no layout: it is left out, the records beside it stay, and the index is damaged, so
+// nothing is written until Repair keeps it aside and lists the left-out layout's windows again.
+TEST_F(LayoutBookTest, AnIndexRecordNoSaveWritesIsLeftOutAndMakesTheIndexDamaged)
+{
+    {
+        LayoutBook book(folder());
+        for (const char* name : {"One", "Two", "Three"})
+            addOneWindowLayout(book, name, QStringLiteral("About ") + name, 0);
+        book.SaveAllLayouts();
+    }
+    const QByteArray saved = readAll(file("WLBook.vtp"));
+    constexpr int kSize = LayoutBook::kRecordSize;
+    ASSERT_EQ(saved.size(), 3 * kSize);
+    QRandomGenerator random(111);
+    const auto randomBytes = [&random](int size) {
+        QByteArray bytes(size, '\0');
+        for (char& byte : bytes)
+            byte = static_cast<char>(random.bounded(256));
+        return bytes;
+    };
+    // The second record with the bytes at the offset replaced.
+    const auto secondWith = [&saved](int offset, const QByteArray& bytes) {
+        return QByteArray(saved).replace(kSize + offset, bytes.size(), bytes);
+    };
+    const auto padded = [](const QByteArray& text, int width) {
+        return text + QByteArray(width - text.size(), ' ');
+    };
+    using State = LayoutBook::IndexState;
+    const struct
+    {
+        const char* what;
+        QByteArray content;
+        State state;
+        QStringList names;
+    } cases[] = {
+        {"as saved", saved, State::Whole, {"One", "Two", "Three"}},
+        {"a name of blanks, as the dialog takes it",
+         secondWith(8, QByteArray(255, ' ')),
+         State::Whole,
+         {"One", "", "Three"}},
+        {"a tab and a line break in a description",
+         secondWith(2346, "\tline\r\nnext"),
+         State::Whole,
+         {"One", "Two", "Three"}},
+        {"random records", randomBytes(3 * kSize), State::Damaged, {}},
+        {"records of zeros", QByteArray(3 * kSize, '\0'), State::Damaged, {}},
+        {"records of blanks", QByteArray(3 * kSize, ' '), State::Damaged, {}},
+        {"a random second record", secondWith(0, randomBytes(kSize)), State::Damaged, {"One", "Three"}},
+        {"a second record of zeros",
+         secondWith(0, QByteArray(kSize, '\0')),
+         State::Damaged,
+         {"One", "Three"}},
+        {"a second record whose texts are zeros",
+         secondWith(8, QByteArray(kSize - 8, '\0')),
+         State::Damaged,
+         {"One", "Three"}},
+        {"a second record numbered 1",
+         secondWith(4, QByteArray("\x01\0\0\0", 4)),
+         State::Damaged,
+         {"One", "Three"}},
+        {"a layout number of 0", secondWith(0, QByteArray(4, '\0')), State::Damaged, {"One", "Three"}},
+        {"a negative layout number", secondWith(0, "\xfe\xff\xff\xff"), State::Damaged, {"One", "Three"}},
+        {"the first record's layout number and file again",
+         QByteArray(saved).replace(kSize, 4, QByteArray("\x01\0\0\0", 4)).replace(kSize + 263, 7, "WL1.vtw"),
+         State::Damaged,
+         {"One", "Three"}},
+        {"another file than the number's",
+         secondWith(263, padded("WL3.vtw", 20)),
+         State::Damaged,
+         {"One", "Three"}},
+        {"a file outside the folder",
+         secondWith(263, padded("../WL2.vtw", 20)),
+         State::Damaged,
+         {"One", "Three"}},
+        {"a control character in a name", secondWith(9, "\x07"), State::Damaged, {"One", "Three"}},
+        {"a control character in a description", secondWith(2350, "\x1b"), State::Damaged, {"One", "Three"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFile(file("WLBook.vtp"), c.content);
+        QFile::remove(file("WLBook.vtp.damaged"));
+        const QMap<QString, QByteArray> before = folderSnapshot(folder());
+
+        LayoutBook book(folder());
+        EXPECT_EQ(book.LoadAllLayouts(), !c.names.isEmpty());
+        EXPECT_EQ(book.Index(), c.state);
+        EXPECT_EQ(names(book), c.names);
+        for (const LayoutItem& layout : book.colLayout)
+            EXPECT_EQ(layout.colFensterInfo.size(), 1) << layout.LayoutName.toStdString();
+        EXPECT_EQ(book.IsWritable(), c.state == State::Whole);
+        EXPECT_EQ(folderSnapshot(folder()), before) << "the read writes nothing";
+        if (c.state == State::Whole)
+            continue;
+
+        EXPECT_TRUE(book.CanRepair());
+        ASSERT_EQ(book.Repair(), QString());
+        EXPECT_EQ(readAll(file("WLBook.vtp.damaged")), c.content);
+        LayoutBook repaired(folder());
+        repaired.LoadAllLayouts();
+        EXPECT_EQ(repaired.Index(), State::Whole);
+        QList<qint32> numbers;
+        for (const LayoutItem& layout : repaired.colLayout)
+            numbers << layout.Sequenz;
+        std::sort(numbers.begin(), numbers.end());
+        EXPECT_EQ(numbers, (QList<qint32>{1, 2, 3})) << "every layout's windows listed again";
+        writeFile(file("WLBook.vtp"), saved);
     }
 }
 

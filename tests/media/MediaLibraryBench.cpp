@@ -146,6 +146,7 @@ public:
     void SetWaitPointer(bool) override {}
     void SetStatusbarText(const QString&) override {}
     void ShowPlayerMissing() override {}
+    void TellDamagedPlaylists(const QList<MediaLibrary::DamagedPlaylist>&) override {}
     void YieldToEvents() override { QCoreApplication::processEvents(); }
 };
 

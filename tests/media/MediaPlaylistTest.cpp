@@ -6,6 +6,18 @@
 
 #include <QTemporaryDir>
 
+namespace {
+
+// The playlist a file of the name holding the content reads as.
+MediaPlaylist readWritten(const QTemporaryDir& folder, const char* file, const QByteArray& content)
+{
+    const QString path = folder.filePath(file);
+    writeFile(path, content);
+    return MediaPlaylist::Read(path);
+}
+
+} // namespace
+
 // A playlist another program wrote in an 8-bit encoding is read in the encoding its declaration
 // names, also behind a line break, so titles and file names keep their accents.
 TEST(MediaPlaylist, AnXmlPlaylistIsReadInItsDeclaredEncoding)
@@ -28,11 +40,45 @@ TEST(MediaPlaylist, AnXmlPlaylistIsReadInItsDeclaredEncoding)
     QTemporaryDir folder;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
-        const QString path = folder.filePath(c.file);
-        writeFile(path, c.content);
-        const MediaPlaylist playlist = MediaPlaylist::Read(path);
+        const MediaPlaylist playlist = readWritten(folder, c.file, c.content);
         EXPECT_EQ(playlist.title, QString::fromUtf8("Caf\xc3\xa9"));
         ASSERT_EQ(playlist.entries.size(), 1);
         EXPECT_EQ(playlist.entries[0].url, folder.filePath(QString::fromUtf8("M\xc3\xbcller.mp3")));
+    }
+}
+
+// What a list file read as XML says of itself: a whole playlist, an empty one and a plain list are
+// no damage; a file that does not parse or holds another document is, and says why.
+TEST(MediaPlaylist, ADamagedXmlListSaysWhyAndAnyOtherNothing)
+{
+    const QByteArray whole = "<?wpl version=\"1.0\"?><smil><head><title>Whole</title></head><body><seq>"
+                             "<media src=\"a.mp3\"/></seq></body></smil>";
+    const struct
+    {
+        const char* file;
+        QByteArray content;
+        const char* damage; // how the reason begins; null for none
+    } cases[] = {
+        {"whole.wpl", whole, nullptr},
+        {"empty list.wpl", "<smil><body><seq/></body></smil>", nullptr},
+        {"stream list.asx", "<asx><entry><ref href=\"a.mp3\"/></entry></asx>", nullptr},
+        {"plain list.m3u", QByteArray("\x01\x02 not a path\xff", 14), nullptr},
+        {"cut.wpl", whole.left(whole.size() / 2), ""},
+        {"zeros.wpl", QByteArray(64, '\0'), ""},
+        {"no bytes.wpl", QByteArray(), "No document element found"},
+        {"a page.wpl", "<html><body>no list</body></html>", "its document \"html\" is no playlist"},
+        {"cut.asx", "<asx><entry><ref href=\"a.mp3\"/>", ""},
+    };
+    QTemporaryDir folder;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const MediaPlaylist playlist = readWritten(folder, c.file, c.content);
+        if (!c.damage) {
+            EXPECT_EQ(playlist.damage, QString());
+            continue;
+        }
+        EXPECT_FALSE(playlist.damage.isEmpty());
+        EXPECT_TRUE(playlist.damage.startsWith(QLatin1String(c.damage))) << playlist.damage.toStdString();
+        EXPECT_TRUE(playlist.entries.isEmpty());
     }
 }

@@ -1,6 +1,7 @@
 #include "ScriptedDialogs.h"
 #include "StartupTestSupport.h"
 #include "TempHome.h"
+#include "TestFiles.h"
 #include "WaitFor.h"
 #include "app/AppState.h"
 #include "platform/web/FakeWebBrowserControl.h"
@@ -91,6 +92,10 @@ TEST_F(SecondStartTest, AUrlOpensInTheRunningInstanceAndTheLaterStartEndsWriting
     // Input refused for now, so nothing opens (and writes a session file) while the data
     // folder is compared; the text is kept for when input is accepted again.
     AppInit::LockExternalInput(true);
+    // What killed saves left beside the stores only the first instance removes, at its start.
+    for (const char* name : {"SYS/PrefExt.xml.vtsave-Kill01", "HIST/01.02.2020.xml.vtsave-Kill02",
+                             "TMP/Session/4325376001.url.vtsave-Kill03"})
+        writeFile(AppInit::State().sDataFolder + '/' + name, "left by a killed save");
     const auto before = ownedFiles();
 
     EXPECT_EQ(runProgram({"http://second.test/", "http://third.test/"}), 0);

@@ -41,6 +41,8 @@
 #include <csignal>
 #include <optional>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 using Outcome = StartupSequence::Outcome;
@@ -830,10 +832,12 @@ TEST_F(StartupSequenceTest, ThePreviousErrorLogGoesButLinesOfThisStartStay)
     EXPECT_TRUE(QFile::exists(precious));
 }
 
-// Window files are named after windows of one run, so no later save of the same name finds what
-// a killed save of one left: the start removes it before the last session is read, so it opens
-// no window; a file of that name that has a second hard link is the user's and stays.
-TEST_F(StartupSequenceTest, WhatKilledSavesOfWindowFilesLeftGoesAtTheStart)
+// Window files are named after windows of one run, and an old day's file or a layout may never be
+// saved again, so no later save of the same name finds what a killed save of one left: the start
+// removes it beside every store, before the last session is read, so it opens no window. A file
+// of that name that has a second hard link is the user's and stays, and, a whole entry as it
+// may hold, opens no window at this start or any later one; one whose save is under way stays.
+TEST_F(StartupSequenceTest, WhatKilledSavesLeftBesideEveryStoreGoesAtTheStart)
 {
     presetSettings([](Prefer& prefer, PreferExt& preferExt) {
         prefer.setStartBrowser(0);
@@ -848,19 +852,42 @@ TEST_F(StartupSequenceTest, WhatKilledSavesOfWindowFilesLeftGoesAtTheStart)
     const QByteArray next =
         readAll(dataFolder() + "/TMP/Session/4325376001.url").replace("last.test", "next.test");
     const QStringList killed = {"TMP/Session/4325376001.url.vtsave-Kill01",
-                                "TMP/4325376002.wpl.vtsave-Kill02", "TMP/4325376002.htm.vtsave-Kill03"};
+                                "TMP/4325376002.wpl.vtsave-Kill02",
+                                "TMP/4325376002.htm.vtsave-Kill03",
+                                "SYS/Pref.vtp.vtsave-Kill04",
+                                "SYS/PrefExt.xml.vtsave-Kill05",
+                                "SYS/SHistIt.vtp.vtsave-Kill06",
+                                "ARCHIV/bookmarks.xml.vtsave-Kill07",
+                                "WLT/WLBook.vtp.vtsave-Kill08",
+                                "WLT/WL3.vtw.vtsave-Kill09",
+                                "HIST/01.02.2020.xml.vtsave-Kill10"};
     for (const QString& name : killed)
         writeFile(dataFolder() + '/' + name, next);
+    // The user's: a second name, a save under way, a name of the user's own.
     const QString linked = dataFolder() + "/TMP/Session/4325376003.url.vtsave-Hard01";
-    writeFile(linked, "the user's");
-    ASSERT_EQ(
-        ::link(QFile::encodeName(linked).constData(), QFile::encodeName(home.path() + "/hard").constData()),
-        0);
+    const QString linkedDay = dataFolder() + "/HIST/02.02.2020.xml.vtsave-Hard02";
+    for (const QString& file : {linked, linkedDay}) {
+        writeFile(file, next);
+        ASSERT_EQ(::link(QFile::encodeName(file).constData(),
+                         QFile::encodeName(home.path() + '/' + QFileInfo(file).fileName()).constData()),
+                  0);
+    }
+    const QString busy = dataFolder() + "/SYS/PrefExt.xml.vtsave-Busy01";
+    writeFile(busy, "another save's content");
+    const int busyFile = ::open(QFile::encodeName(busy).constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(busyFile, 0);
+    ASSERT_EQ(::flock(busyFile, LOCK_EX), 0);
+    const QString own = dataFolder() + "/ARCHIV/bookmarks.xml.vtsave-mine";
+    writeFile(own, "the user's");
 
     ASSERT_EQ(start(), Outcome::Running);
+    ::close(busyFile);
     for (const QString& name : killed)
         EXPECT_FALSE(QFile::exists(dataFolder() + '/' + name)) << name.toStdString();
-    EXPECT_EQ(readAll(linked), "the user's");
+    EXPECT_EQ(readAll(linked), next);
+    EXPECT_EQ(readAll(linkedDay), next);
+    EXPECT_EQ(readAll(busy), "another save's content");
+    EXPECT_EQ(readAll(own), "the user's");
     EXPECT_EQ(startingAddresses(), QStringList{"http://last.test/"});
 }
 

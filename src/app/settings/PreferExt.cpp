@@ -151,7 +151,7 @@ PreferExt::~PreferExt() = default;
 QString PreferExt::ReadKey(const pugi::xml_node& root, const char* name, const QString& defaultText)
 {
     const pugi::xml_node element = root ? root.child(name) : pugi::xml_node();
-    return element ? QString::fromUtf8(element.text().get()) : defaultText;
+    return element ? XmlDocument::characters(element.text().get()) : defaultText;
 }
 
 void PreferExt::WriteKey(pugi::xml_node root, const char* name, const QString& text)

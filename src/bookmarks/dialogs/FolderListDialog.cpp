@@ -2,6 +2,7 @@
 
 #include "app/AppState.h"
 #include "app/UiText.h"
+#include "bookmarks/ArchiveXml.h"
 #include "bookmarks/CBookmarkArchiv.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Twips.h"
@@ -141,7 +142,7 @@ bool FolderListDialog::FillList()
     static const QIcon icon = FolderIcon();
     QList<QTreeWidgetItem*> rows;
     for (const CBookmarkArchiv::FolderPath& folder : CBookmarkArchiv::FolderPathNames(m_archive->oDOMDoc())) {
-        const QString id = QString::fromUtf8(folder.folder.attribute("idinfo").value());
+        const QString id = ArchiveXml::Utf8(folder.folder.attribute("idinfo").value());
         auto* row = new QTreeWidgetItem({folder.path});
         row->setIcon(0, icon);
         row->setData(0, kTagRole, id);

@@ -7,6 +7,7 @@
 #include "app/settings/PreferExt.h"
 #include "bookmarks/ArchiveFile.h"
 #include "bookmarks/ArchiveLoadHost.h"
+#include "bookmarks/ArchiveXml.h"
 #include "bookmarks/BookmarkTree.h"
 #include "bookmarks/CBookmarkArchiv.h"
 #include "bookmarks/FollowedNode.h"
@@ -215,7 +216,7 @@ void BookmarkFileExchange::ImportArchiveFile(QWidget* owner, CBookmarkArchiv& ar
     }
     if (kind == ImportKind::BookmarkFileToFolder)
         return;
-    ResetFolderSettings(QString::fromUtf8(archive.FindQuickFld().attribute("idinfo").value()));
+    ResetFolderSettings(ArchiveXml::Utf8(archive.FindQuickFld().attribute("idinfo").value()));
     ShowArchiveKept(owner, archive.KeptArchiveFile());
 }
 

@@ -157,8 +157,8 @@ Bookmark BiblioTree::EntryRecord(const pugi::xml_node& element)
     if (const pugi::xml_node link = FirstBiblioChild(element, "link")) {
         record.URL = XmlDocument::text(link);
         const pugi::xml_attribute type = link.attribute("type");
-        if (type &&
-            QString::fromUtf8(type.value()).trimmed().toLower() == QStringLiteral("application/rss+xml"))
+        if (type && XmlDocument::characters(type.value()).trimmed().toLower() ==
+                        QStringLiteral("application/rss+xml"))
             record.Titel = kFeedMarker + record.Titel;
     }
     if (const pugi::xml_node description = FirstBiblioChild(element, "description"))

@@ -7,6 +7,7 @@
 #include "platform/ui/CommandBars.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ModalDialog.h"
+#include "platform/ui/WrappedText.h"
 #include "ui/plug/ToolPanel.h"
 #include "ui/plug/ToolPanelCommandIds.h"
 #include "ui/plug/ToolPanelHost.h"
@@ -17,7 +18,6 @@
 #include <QDir>
 #include <QFocusEvent>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -103,10 +103,8 @@ void LayoutPage::Load()
     // The notice above the tree, shown only when the archive has something to tell.
     m_noticeBar = new QWidget(m_site.container);
     auto* noticeLayout = new QVBoxLayout(m_noticeBar);
-    m_notice = new QLabel(m_noticeBar);
-    m_notice->setWordWrap(true);
-    m_notice->setTextFormat(Qt::PlainText);
-    m_notice->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // A long layout name or path breaks anywhere rather than widen the panel over the windows.
+    m_notice = new WrappedText(m_noticeBar);
     m_repair = new QPushButton(QStringLiteral("Repair Archive"), m_noticeBar);
     noticeLayout->addWidget(m_notice);
     noticeLayout->addWidget(m_repair, 0, Qt::AlignLeft);

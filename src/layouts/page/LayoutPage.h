@@ -12,9 +12,9 @@
 #include <memory>
 
 class QAction;
-class QLabel;
 class QPushButton;
 class QStandardItem;
+class WrappedText;
 
 // The layout page's tree view: no label edits; it reports the clicks, keys and focus the page
 // follows.
@@ -69,7 +69,7 @@ public:
     // is damaged; the notice above the tree says what was left out and why the archive is
     // read-only, with Repair when it can help.
     void LoadLayoutTree();
-    QLabel* Notice() const { return m_notice; }
+    WrappedText* Notice() const { return m_notice; }
     QPushButton* RepairButton() const { return m_repair; }
     // Repairs the archive (LayoutBook::Repair) and shows it again, with what was done.
     void RepairArchive();
@@ -118,7 +118,7 @@ private:
     ToolPageSite m_site;
     LayoutTree m_tree;
     QWidget* m_noticeBar = nullptr;
-    QLabel* m_notice = nullptr;
+    WrappedText* m_notice = nullptr;
     QPushButton* m_repair = nullptr;
 };
 

@@ -297,6 +297,14 @@ void AllMediaTree::LoadPlaylists()
             if (!ContinueAfterItem(generation))
                 return;
         }
+        // A damaged one would vanish without a word: the user hears of each once, by its path.
+        if (const QList<MediaLibrary::DamagedPlaylist> damaged = m_library.TakeDamagedPlaylists();
+            !damaged.isEmpty()) {
+            for (const MediaLibrary::DamagedPlaylist& playlist : damaged)
+                AppInit::LogError("The playlist " + playlist.path + " is damaged: " + playlist.damage, 0,
+                                  QStringLiteral("frmTools.LoadPlaylistRoot()"));
+            m_site.TellDamagedPlaylists(damaged);
+        }
         int shown = 0;
         const int n = oPlaylistList.count();
         // Playlists that list each other expand for long: the event loop runs between entries.

@@ -30,6 +30,8 @@ public:
     virtual void SetHasMediaItems(bool has) = 0;
     // No player of version 9 or later: the notice to install one.
     virtual void ShowPlayerMissing() = 0;
+    // Playlists of the library whose files are damaged: not shown, told once.
+    virtual void TellDamagedPlaylists(const QList<MediaLibrary::DamagedPlaylist>& playlists) = 0;
 };
 
 // The all-media tree of the media library page: the top node "Media Library" with its four

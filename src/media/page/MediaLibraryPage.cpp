@@ -18,6 +18,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDir>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QItemSelectionModel>
@@ -359,6 +360,17 @@ void MediaLibraryPage::ShowPlayerMissing()
 {
     ShowMessage(&m_site.panel.Window(), QMessageBox::Information, AppInit::UIText(1113),
                 AppInit::UIText(1160));
+}
+
+void MediaLibraryPage::TellDamagedPlaylists(const QList<MediaLibrary::DamagedPlaylist>& playlists)
+{
+    // A playlist lies among the user's own files: it is named, never moved.
+    QStringList lines;
+    for (const MediaLibrary::DamagedPlaylist& playlist : playlists)
+        lines << QStringLiteral("The playlist \"%1\" is damaged (%2). It is left as it is and not shown.")
+                     .arg(QDir::toNativeSeparators(playlist.path), playlist.damage);
+    AppInit::TellNotice(&m_site.panel.Window(), QMessageBox::Warning, AppInit::UIText(1113),
+                        lines.join(u'\n'));
 }
 
 void MediaLibraryPage::YieldToEvents()

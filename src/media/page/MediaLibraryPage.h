@@ -72,6 +72,7 @@ private:
     void SetWaitPointer(bool wait) override;
     void SetStatusbarText(const QString& text) override;
     void ShowPlayerMissing() override;
+    void TellDamagedPlaylists(const QList<MediaLibrary::DamagedPlaylist>& playlists) override;
     void YieldToEvents() override;
 
     QWidget* Owner() override;

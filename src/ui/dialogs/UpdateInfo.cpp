@@ -21,7 +21,7 @@ std::optional<int> updateNumber(const pugi::xml_node& parent, const char* name)
     if (!element)
         return std::nullopt;
     bool ok = false;
-    const int number = QString::fromUtf8(element.child_value()).trimmed().toInt(&ok);
+    const int number = XmlDocument::characters(element.child_value()).trimmed().toInt(&ok);
     return ok ? std::optional<int>(number) : std::nullopt;
 }
 
@@ -36,10 +36,11 @@ std::optional<UpdateEntry> readUpdateEntry(const pugi::xml_node& product)
     const pugi::xml_node link = product.child("link");
     if (!major || !minor || !revision || !released || !link)
         return std::nullopt;
-    const std::optional<QDate> date = UpdateInfo::ParseDayDate(QString::fromUtf8(released.child_value()));
+    const std::optional<QDate> date =
+        UpdateInfo::ParseDayDate(XmlDocument::characters(released.child_value()));
     if (!date)
         return std::nullopt;
-    return UpdateEntry{{*major, *minor, *revision}, *date, QString::fromUtf8(link.child_value())};
+    return UpdateEntry{{*major, *minor, *revision}, *date, XmlDocument::characters(link.child_value())};
 }
 
 } // namespace
@@ -57,7 +58,8 @@ UpdateInfo UpdateInfo::EvaluateUpdateInfo(const XmlDocument& document, const QSt
         // An entry without its two attributes makes the document unreadable, as a broken entry does.
         if (!code)
             return notLoaded;
-        if (QString::fromUtf8(name.value()) != product || QString::fromUtf8(code.value()) != language)
+        if (XmlDocument::characters(name.value()) != product ||
+            XmlDocument::characters(code.value()) != language)
             continue;
         const std::optional<UpdateEntry> entry = readUpdateEntry(element);
         if (!entry)

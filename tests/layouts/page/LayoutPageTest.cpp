@@ -9,6 +9,7 @@
 #include "layouts/page/frmWLProperty.h"
 #include "platform/ui/StatusBarPanes.h"
 #include "platform/ui/Twips.h"
+#include "platform/ui/WrappedText.h"
 #include "ui/mainwindow/BrowserRegistry.h"
 #include "ui/mainwindow/MainCommandBars.h"
 #include "ui/mainwindow/ToolPaneDocking.h"
@@ -23,6 +24,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStandardItem>
+#include <QTextDocument>
+#include <QtMath>
 
 using namespace ToolCommand;
 
@@ -583,6 +586,36 @@ TEST_F(LayoutPageTest, AWindowFileTheIndexLostBelowTheHighestIsOfferedForRepair)
     EXPECT_EQ(texts(nullptr), (QStringList{"Work", "alpha", "Recovered layout 7"}));
     EXPECT_EQ(texts(node("@7")), QStringList{"B"});
     EXPECT_TRUE(page()->Notice()->text().startsWith("The layout archive was repaired."));
+}
+
+// The notice names a layout whose name fills its field with no blank to break at: it breaks the
+// name anywhere, growing downwards, and the panel keeps its width beside the windows.
+TEST_F(LayoutPageTest, ANoticeNamingAVeryLongNameWrapsWithinThePanelsWidth)
+{
+    const QString longName(255, u'W');
+    writeArchive({{4, {archivedWindow(1, "http://127.0.0.1:8080/a.html", "A")}},
+                  {7, {archivedWindow(1, "http://127.0.0.1:8080/b.html", "B")}}},
+                 {longName, "Beta"});
+    showPage();
+    settle();
+    const QWidget* pane = form->Docking().ToolPane();
+    const int paneWidth = pane->width();
+    const int treeWidth = page()->TreeView2->width();
+    ASSERT_LT(paneWidth, form->width() / 2);
+
+    const QString windowFile = QDir(folder()).filePath("WL4.vtw");
+    writeFile(windowFile, readAll(windowFile).left(100));
+    page()->LoadLayoutTree();
+    settle();
+    ASSERT_TRUE(page()->Notice()->text().contains(longName));
+    ASSERT_TRUE(page()->Notice()->isVisible());
+    EXPECT_EQ(pane->width(), paneWidth);
+    EXPECT_EQ(page()->TreeView2->width(), treeWidth);
+    EXPECT_LE(page()->Notice()->width(), treeWidth);
+    EXPECT_LE(qCeil(page()->Notice()->document()->idealWidth()), page()->Notice()->viewport()->width())
+        << "no line runs past the notice's edge";
+    EXPECT_GE(page()->Notice()->height(), 3 * page()->Notice()->fontMetrics().lineSpacing())
+        << "the name goes on over the lines below";
 }
 
 // An archive read whole says nothing.

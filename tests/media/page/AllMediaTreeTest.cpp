@@ -5,12 +5,14 @@
 #include "SlowInserts.h"
 #include "TestFiles.h"
 #include "app/AppState.h"
+#include "app/ErrorLog.h"
 #include "media/MediaNodes.h"
 #include "ui/plug/ToolPanelCommandIds.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QMap>
 
 #include <functional>
@@ -178,6 +180,51 @@ TEST_F(AllMediaTreeTest, PlaylistsThatCannotOpenOrListNothingAreLeftOut)
     EXPECT_EQ(nodes().Text(tree->oPlaylistRoot), "Playlist Files (1)");
     const int playlist = nodes().Children(tree->oPlaylistRoot).front();
     EXPECT_EQ(textsUnder(nodes().Children(playlist).at(2)), QStringList({"Song 01", "Song 02"}));
+}
+
+// A damaged playlist file is left out as one that cannot be opened, but not without a word: the
+// first load tells each once, by its path and what is wrong, and logs it; a later load tells
+// nothing again. The files are the user's and stay as they are.
+TEST_F(AllMediaTreeTest, ADamagedPlaylistIsLeftOutAndToldOnceByItsPath)
+{
+    addSongs(1);
+    const QByteArray whole = "<?wpl version=\"1.0\"?><smil><head><title>Whole</title></head><body><seq>"
+                             "<media src=\"song1.mp3\"/></seq></body></smil>";
+    QStringList damaged = {"cut.wpl", "empty.wpl", "page.wpl", "random.wpl"};
+    for (const QString& name : damaged + QStringList{"whole.wpl"}) {
+        writeFile(file(name), whole);
+        ASSERT_TRUE(library->mediaCollection.add(file(name))) << name.toStdString();
+    }
+    damageFile(file("cut.wpl"), FileDamage::Cut, whole);
+    damageFile(file("empty.wpl"), FileDamage::Empty, whole);
+    damageFile(file("random.wpl"), FileDamage::RandomBytes, whole);
+    writeFile(file("page.wpl"), "<html><body>Not a playlist</body></html>");
+    QMap<QString, QByteArray> before;
+    for (const QString& name : damaged)
+        before[name] = readAll(file(name));
+
+    tree->LoadMediaTree();
+    tree->TreeView4_Expand(tree->oPlaylistRoot);
+    EXPECT_EQ(textsUnder(tree->oPlaylistRoot), QStringList{"Whole"});
+    QStringList told;
+    for (const MediaLibrary::DamagedPlaylist& playlist : site.damagedPlaylistsTold) {
+        told << QFileInfo(playlist.path).fileName();
+        EXPECT_FALSE(playlist.damage.isEmpty()) << playlist.path.toStdString();
+        EXPECT_TRUE(readAll(AppInit::ErrorLogPath())
+                        .contains(("[The playlist " + playlist.path + " is damaged: " + playlist.damage +
+                                   "] [0] [frmTools.LoadPlaylistRoot()]")
+                                      .toUtf8()))
+            << playlist.path.toStdString();
+    }
+    told.sort();
+    EXPECT_EQ(told, damaged);
+    for (const QString& name : damaged)
+        EXPECT_EQ(readAll(file(name)), before[name]) << name.toStdString();
+
+    tree->LoadMediaTree();
+    tree->TreeView4_Expand(tree->oPlaylistRoot);
+    EXPECT_EQ(textsUnder(tree->oPlaylistRoot), QStringList{"Whole"});
+    EXPECT_EQ(site.damagedPlaylistsTold.size(), damaged.size()) << "each is told once";
 }
 
 // Six playlists, each listing the next one six times, the last a song: opened whole they would be

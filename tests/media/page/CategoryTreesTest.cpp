@@ -37,6 +37,7 @@ public:
     void MediaTreeRebuilt() override {}
     void SetHasMediaItems(bool) override {}
     void ShowPlayerMissing() override {}
+    void TellDamagedPlaylists(const QList<MediaLibrary::DamagedPlaylist>&) override {}
     void SetCommandEnabled(int id, bool on) override { enabled[id] = on; }
     void SetWaitPointer(bool wait) override { waiting = wait; }
     void SetStatusbarText(const QString& text) override { status = text; }

@@ -306,3 +306,58 @@ TEST_F(MediaLibrarySetAsidePageTest, TheFirstShowingSaysOnceThatTheFileWasKeptAs
     EXPECT_EQ(readAll(AppInit::State().sSysFolder + '/' + kept.front()), damaged);
     AppInit::Platform() = AppInit::PlatformValues();
 }
+
+// A playlist of the library whose file was damaged since it was added: opening "Playlist Files"
+// leaves it out and says so once in a warning naming the file, which stays as it is; opening the
+// root again after a rebuild says nothing more.
+class MediaLibraryDamagedPlaylistPageTest : public MainWindowFixture
+{
+};
+
+TEST_F(MediaLibraryDamagedPlaylistPageTest, ADamagedPlaylistIsToldOnceByItsPath)
+{
+    AppInit::Platform().bWMP9 = true;
+    const QString music = home.path() + "/Music";
+    ASSERT_TRUE(QDir().mkpath(music));
+    const QString song = music + "/song.mp3";
+    MediaFixtures::WriteMp3(song, 1);
+    const QByteArray whole = "<?wpl version=\"1.0\"?><smil><head><title>Whole</title></head><body><seq>"
+                             "<media src=\"song.mp3\"/></seq></body></smil>";
+    const QString good = music + "/good.wpl";
+    const QString damaged = music + "/damaged.wpl";
+    writeFile(good, whole);
+    writeFile(damaged, whole);
+    {
+        MediaLibrary library;
+        ASSERT_EQ(library.AddFiles({song, good, damaged}).inLibrary, 3);
+    }
+    damageFile(damaged, FileDamage::Cut, whole);
+    const QByteArray cut = readAll(damaged);
+    makeForm();
+    form->Docking().ShowMediaLibraryTool();
+    auto* page = dynamic_cast<MediaLibraryPage*>(form->Docking().Tools()->Page(5));
+    ASSERT_NE(page, nullptr);
+    AllMediaTree& tree = page->AllMedia();
+
+    tree.TreeView4_Expand(tree.oPlaylistRoot);
+    ASSERT_TRUE(waitFor([&] { return !dialogs.shown().isEmpty(); }));
+    settle();
+    ASSERT_EQ(dialogs.shown().size(), 1) << dialogs.shown().back().text.toStdString();
+    const ScriptedDialogs::Shown& shown = dialogs.shown().front();
+    EXPECT_EQ(shown.icon, QMessageBox::Warning);
+    EXPECT_EQ(shown.title, "Message");
+    EXPECT_TRUE(shown.text.startsWith("The playlist \"" + damaged + "\" is damaged ("))
+        << shown.text.toStdString();
+    EXPECT_TRUE(shown.text.endsWith("It is left as it is and not shown.")) << shown.text.toStdString();
+    std::vector<QString> playlists;
+    for (int node : tree.Tree().Children(tree.oPlaylistRoot))
+        playlists.push_back(tree.Tree().Text(node));
+    EXPECT_EQ(playlists, std::vector<QString>{"Whole"});
+    EXPECT_EQ(readAll(damaged), cut);
+
+    tree.LoadMediaTree();
+    tree.TreeView4_Expand(tree.oPlaylistRoot);
+    settle();
+    EXPECT_EQ(dialogs.shown().size(), 1) << dialogs.shown().back().text.toStdString();
+    AppInit::Platform() = AppInit::PlatformValues();
+}

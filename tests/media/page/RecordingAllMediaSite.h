@@ -42,8 +42,14 @@ public:
     void SetWaitPointer(bool wait) override { waiting = wait; }
     void SetStatusbarText(const QString& text) override { status = text; }
     void ShowPlayerMissing() override {}
+    void TellDamagedPlaylists(const QList<MediaLibrary::DamagedPlaylist>& playlists) override
+    {
+        damagedPlaylistsTold.append(playlists);
+    }
     void YieldToEvents() override { Yield(); }
 
     bool picturesTab = false;
+    // Every damaged playlist told, in the order told.
+    QList<MediaLibrary::DamagedPlaylist> damagedPlaylistsTold;
     int rebuilds = 0;
 };

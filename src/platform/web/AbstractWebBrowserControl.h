@@ -163,6 +163,12 @@ Q_SIGNALS:
     // stays; a page that has shown nothing yet is left blank (about:blank), with the events of
     // that load. The program's own navigations (Navigate, back, forward, reload) are never refused.
     void NavigationRefused(const QString& URL);
+    // The engine gave up the first load of a page that has shown nothing, URL, by itself and
+    // without saying where to: its server sent it on to an address the engine never opens from
+    // the web (view-source:, javascript:), or sent no page (no content, or a file to download,
+    // which the engine tells of later). The page is left blank (about:blank), with the events of
+    // that load.
+    void LoadGivenUp(const QString& URL);
     // The page's navigation has completed (also with the engine's error page when the address
     // could not be loaded); LocationURL and LocationName describe the new page. When the user
     // chose to stay on a page that asked before being left, Navigate's request ends with this

@@ -459,6 +459,8 @@ bool WebBrowserControl::acceptNavigation(const QUrl& url, QWebEnginePage::Naviga
     if (accepted && isMainFrame) {
         m_mainFrameAddress = url;
         m_refusedAddress.clear();
+        if (url != QUrl(QStringLiteral("about:blank")))
+            m_blankInPlace = false;
     }
     return accepted;
 }
@@ -515,6 +517,28 @@ void WebBrowserControl::reportPageStays()
     Q_EMIT DownloadComplete();
 }
 
+bool WebBrowserControl::showsNothingYet() const
+{
+    return m_page->history()->count() == 0;
+}
+
+bool WebBrowserControl::showsNoPageOfItsOwn() const
+{
+    return (showsNothingYet() && m_page->url().isEmpty()) || m_blankInPlace;
+}
+
+void WebBrowserControl::endLoadWithoutPage(const QUrl& url)
+{
+    // The engine may name the address it did not load as its page's (a window a page opened) or
+    // none (a window's first load): neither was ever shown.
+    if (showsNothingYet() || m_page->url() == url) {
+        m_blankInPlace = true;
+        m_page->setUrl(QUrl(QStringLiteral("about:blank")));
+    } else {
+        reportPageStays();
+    }
+}
+
 QWebEnginePage* WebBrowserControl::pageForNewWindow(QWebEnginePage::WebWindowType type)
 {
     AbstractWebBrowserControl* granted = nullptr;
@@ -541,18 +565,13 @@ void WebBrowserControl::onLoadingChanged(const QWebEngineLoadingInfo& info)
     // page's own address is the one that was reached.
     const QString url = m_page->url().toString();
     // The engine reports the end of a load it was refused (a redirect's target, the first page of
-    // a window a page opened): the page before stays. A page that has shown nothing yet has none
-    // to keep, whether the engine names the refused address as its page's (a window a page
-    // opened) or no address at all (a window's first load sent on by its server): it is left
-    // blank instead, and that load ends as any other.
+    // a window a page opened): the page before stays, or a page that has shown nothing is left
+    // blank.
     if (!m_refusedAddress.isEmpty() && info.url() == m_refusedAddress) {
         if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus)
             return;
         m_refusedAddress.clear();
-        if (m_page->url().isEmpty() || m_page->url() == info.url())
-            m_page->setUrl(QUrl(QStringLiteral("about:blank")));
-        else
-            reportPageStays();
+        endLoadWithoutPage(info.url());
         return;
     }
     if (isWrittenPage(info.url())) {
@@ -585,8 +604,17 @@ void WebBrowserControl::onLoadingChanged(const QWebEngineLoadingInfo& info)
         }
         // A load of another address that ended by itself without replacing the page (it was a
         // file to download, or had no content): the page shown before stays.
-        if (info.url() != m_page->url()) {
+        if (info.url() != m_page->url() && !showsNothingYet()) {
             reportPageStays();
+            return;
+        }
+        // So ends a redirect to an address the engine never opens from the web, which it gives
+        // up without asking: a page that has shown nothing is left blank, and why is said. A
+        // file to download ends the same way, and the engine tells of the download only later
+        // (a window opened only for it closes then: showsNoPageOfItsOwn).
+        if (showsNothingYet()) {
+            Q_EMIT LoadGivenUp(info.url().toString());
+            endLoadWithoutPage(info.url());
             return;
         }
         break;

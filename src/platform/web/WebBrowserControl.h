@@ -65,6 +65,9 @@ public:
 
     // For the web layer's own parts and the engine's tests.
     QWebEnginePage* page() const;
+    // The page has shown nothing of its own: no document yet, or only the blank page put in
+    // place of a first load that brought none (a window opened to follow a link to a file).
+    bool showsNoPageOfItsOwn() const;
     QWebEngineView* view() const { return m_view; }
 
 private:
@@ -76,6 +79,12 @@ private:
     void pageRefusedToLeave();
     // The page shown stays after a navigation that did not replace it.
     void reportPageStays();
+    // The engine has shown no document in the page yet (a new window, or one whose every load
+    // so far was refused): there is no page before to keep.
+    bool showsNothingYet() const;
+    // A load that showed nothing ends: the page before stays, or a page that has shown nothing
+    // yet is left blank (about:blank), a load that ends with its own events.
+    void endLoadWithoutPage(const QUrl& url);
     // The page the program wrote last is the one shown (loaded or loading).
     bool showsWrittenPage() const;
     bool isWrittenPage(const QUrl& url) const;
@@ -117,6 +126,8 @@ private:
     bool m_fileDownloadStopped = false;
     bool m_showsErrorPage = false; // the last load failed; the engine shows why
     QString m_hoveredLink;         // the link last reported under the pointer, if any
+    // The page shows the blank page put in place of a first load that showed nothing.
+    bool m_blankInPlace = false;
     // Where the page's navigation is: the address last let through for the main frame, which a
     // redirect continues from.
     QUrl m_mainFrameAddress;

@@ -68,7 +68,7 @@ void WebDownloads::requested(QWebEngineDownloadRequest* download)
     else
         saveWhereTheUserSays(download, control);
     // A window opened only to follow a link to the file has nothing to show.
-    if (control && control->page()->history()->count() == 0 && control->page()->url().isEmpty())
+    if (control && control->showsNoPageOfItsOwn())
         Q_EMIT control->WindowClosing();
 }
 

@@ -9,9 +9,9 @@ class frmBrowser;
 
 // A browser window's side of its control's navigation reports: the navigation filter before
 // every navigation (what NavigationFilter decides, carried out), the address box when a
-// navigation completes, the history entries when a document or a download completes, the
-// Back and Forward buttons of the window and of the main window, and the files a link tour's
-// pages would download.
+// navigation completes, the history entries when a document or a download completes (none of a
+// navigation the control refused or the engine gave up), the Back and Forward buttons of the
+// window and of the main window, and the files a link tour's pages would download.
 class NavigationEvents : public QObject
 {
     Q_OBJECT

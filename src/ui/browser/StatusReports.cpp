@@ -52,6 +52,7 @@ StatusReports::StatusReports(frmBrowser& window, BrowserHost& host, AbstractWebB
             &StatusReports::FileDownloadStatus);
     connect(&control, &AbstractWebBrowserControl::OnToolBar, this, &StatusReports::OnToolBar);
     connect(&control, &AbstractWebBrowserControl::NavigationRefused, this, &StatusReports::NavigationRefused);
+    connect(&control, &AbstractWebBrowserControl::LoadGivenUp, this, &StatusReports::LoadGivenUp);
 }
 
 void StatusReports::OnToolBar(bool toolBar)
@@ -112,8 +113,21 @@ void StatusReports::FileDownloadStatus(const QString& text, int progress, int pr
 void StatusReports::NavigationRefused(const QString& url)
 {
     // Said as for any other address read from the web that may not open, whichever window is
-    // active: the user waits for the page that does not come.
+    // active: the user waits for the page that does not come. A page may try again as often as
+    // it likes; the log learns of each address once.
     const QString reason = AppInit::RefusedAddressReason(url, true);
-    AppInit::LogError(reason, 0, QStringLiteral("brwWebBrowser_NavigationRefused()"));
+    if (!m_loggedRefusals.contains(url)) {
+        m_loggedRefusals.insert(url);
+        AppInit::LogError(reason, 0, QStringLiteral("brwWebBrowser_NavigationRefused()"));
+    }
     m_host.SetStatusbarText(reason);
+}
+
+void StatusReports::LoadGivenUp(const QString& url)
+{
+    // The engine does not say where the server sent the page: the address asked for is all there
+    // is to name. Nothing is logged: the load may also have become a download, which the engine
+    // tells of only later and whose own reports take the status bar over then.
+    m_host.SetStatusbarText(QStringLiteral("Not opened: the server sent nothing the window may show: ") +
+                            url);
 }

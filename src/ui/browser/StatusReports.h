@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QSet>
 #include <QString>
 
 class AbstractWebBrowserControl;
@@ -15,7 +16,9 @@ class frmBrowser;
 // waits for it; its progress bar shows with the window's own. A page opened by a page that asked
 // for a window without a toolbar gets the window's bars switched off. A navigation the control
 // refused (a server or a web page sending the page to a page or file of the program or a local
-// file) is logged and said in the status bar as any refused address read from the web is.
+// file) is said in the status bar as any refused address read from the web is, each time, and
+// logged once per address, so that a page that tries again and again does not grow the log. A
+// first load the engine gave up by itself (LoadGivenUp) is said too.
 class StatusReports : public QObject
 {
     Q_OBJECT
@@ -56,7 +59,9 @@ private:
     void FileDownloadStatus(const QString& text, int progress, int progressMax);
     void OnToolBar(bool toolBar);
     void NavigationRefused(const QString& url);
+    void LoadGivenUp(const QString& url);
 
     frmBrowser& m_window;
     BrowserHost& m_host;
+    QSet<QString> m_loggedRefusals; // the refused addresses this window has logged
 };

@@ -325,6 +325,20 @@ TEST_F(BrowserLoadEventsTest, ARefusedNavigationIsLoggedAndSaidInTheStatusBar)
             << target.toStdString();
     }
     EXPECT_EQ(host.log.size(), 2);
+
+    // Said again, a refusal is logged no more. A first load the engine gave up names the address
+    // that was sent on, and is not logged: it may have become a download.
+    for (const auto& [target, reason] : cases)
+        Q_EMIT control().NavigationRefused(target);
+    Q_EMIT control().LoadGivenUp("http://127.0.0.1/sends-on");
+    EXPECT_EQ(host.log.mid(2), QStringList({"status " + cases[0].second, "status " + cases[1].second,
+                                            "status Not opened: the server sent nothing the window may "
+                                            "show: http://127.0.0.1/sends-on"}));
+    const QByteArray log = readAll(AppInit::ErrorLogPath());
+    for (const auto& [target, reason] : cases)
+        EXPECT_EQ(log.count(("[" + reason + "] [0] [brwWebBrowser_NavigationRefused()]").toUtf8()), 1)
+            << log.toStdString();
+    EXPECT_FALSE(log.contains("sends-on")) << log.toStdString();
 }
 
 TEST_F(BrowserLoadEventsTest, ASecurePageCountsAsEncryptedAtAnUnknownLevel)

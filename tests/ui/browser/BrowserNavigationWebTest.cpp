@@ -12,6 +12,7 @@
 #include "ui/mainwindow/MDIForm1.h"
 #include "ui/mainwindow/MainCommandBars.h"
 #include "ui/mainwindow/MainCommandIds.h"
+#include "ui/mainwindow/PageWindowPolicy.h"
 #include "ui/mainwindow/WindowOpenQueue.h"
 
 #include <gtest/gtest.h>
@@ -153,7 +154,8 @@ TEST_F(BrowserNavigationWebTest, EveryWindowsTitleReachesItsOwnTab)
 
 // A server or a web page that sends a window on to a page or a built-in file of the program is
 // refused, and the window says why as for any such address read from the web: the page before
-// stays, and neither the window's session entry nor the history ever holds the address.
+// stays, and neither the window's session entry nor the history ever holds the address, nor the
+// one that sent the window on.
 TEST_F(BrowserNavigationWebTest, AServerOrAPageSendingTheWindowToTheProgramIsRefusedAndLeavesNoTrace)
 {
     const QString own = "Not opened: a link read from the web may not open a page of the program: ";
@@ -164,14 +166,14 @@ TEST_F(BrowserNavigationWebTest, AServerOrAPageSendingTheWindowToTheProgramIsRef
                    "location = 'qrc:/vantrel/pagescripts/shared.js', 0)</script></body></html>");
     struct Case
     {
-        QString path;   // what the window is sent to
-        QString target; // where it would land
-        QString stays;  // the page it shows after
+        QString path;  // what the window is sent to
+        QString why;   // what the status bar says
+        QString stays; // the page it shows after
     };
     const Case cases[] = {
-        {"/to-built-in", "qrc:/vantrel/icons/100.png", "/one"},
-        {"/to-program-page", "vantrel://misc/lo.gif", "/one"},
-        {"/sends.html", "qrc:/vantrel/pagescripts/shared.js", "/sends.html"},
+        {"/to-built-in", own + "qrc:/vantrel/icons/100.png", "/one"},
+        {"/to-program-page", own + "vantrel://misc/lo.gif", "/one"},
+        {"/sends.html", own + "qrc:/vantrel/pagescripts/shared.js", "/sends.html"},
     };
     frmBrowser* window = open(server.url("/one"));
     ASSERT_TRUE(loaded(window, server.url("/one")));
@@ -179,12 +181,11 @@ TEST_F(BrowserNavigationWebTest, AServerOrAPageSendingTheWindowToTheProgramIsRef
         form->SetStatusbarText("", 0);
         window->bPageDone = false;
         window->Navigate(server.url(c.path));
-        ASSERT_TRUE(waitFor([&] { return statusText() == own + c.target; })) << statusText().toStdString();
+        ASSERT_TRUE(waitFor([&] { return statusText() == c.why; })) << statusText().toStdString();
         ASSERT_TRUE(loaded(window, server.url(c.stays))) << c.path.toStdString();
         EXPECT_EQ(window->txtAdresstext->currentText(), server.url(c.stays));
-        EXPECT_TRUE(
-            readAll(AppInit::ErrorLogPath())
-                .contains(("[" + own + c.target + "] [0] [brwWebBrowser_NavigationRefused()]").toUtf8()))
+        EXPECT_TRUE(readAll(AppInit::ErrorLogPath())
+                        .contains(("[" + c.why + "] [0] [brwWebBrowser_NavigationRefused()]").toUtf8()))
             << readAll(AppInit::ErrorLogPath()).toStdString();
         window->bPageDone = false;
         window->Navigate(server.url("/one"));
@@ -193,9 +194,9 @@ TEST_F(BrowserNavigationWebTest, AServerOrAPageSendingTheWindowToTheProgramIsRef
 
     // A window opened on such an address (a link library's entry) shows nothing of it either.
     frmBrowser* opened = open(server.url("/to-built-in"));
-    ASSERT_TRUE(waitFor([&] { return statusText() == own + cases[0].target; }));
+    ASSERT_TRUE(waitFor([&] { return statusText() == cases[0].why; }));
     ASSERT_TRUE(waitFor([&] { return opened->bPageDone && !opened->timTimer.isActive(); }));
-    EXPECT_NE(opened->LocationURL(), cases[0].target);
+    EXPECT_NE(opened->LocationURL(), "qrc:/vantrel/icons/100.png");
     EXPECT_NE(opened->sFormCaption, "Opening page...");
 
     for (frmBrowser* each : {window, opened}) {
@@ -203,36 +204,105 @@ TEST_F(BrowserNavigationWebTest, AServerOrAPageSendingTheWindowToTheProgramIsRef
         EXPECT_FALSE(session.contains("qrc:") || session.contains("vantrel:")) << session.toStdString();
     }
     for (const QString& call : recorder.calls)
-        EXPECT_FALSE(call.contains("qrc:") || call.contains("vantrel:")) << call.toStdString();
+        EXPECT_FALSE(call.contains("qrc:") || call.contains("vantrel:") ||
+                     call.startsWith("AddToHistory " + server.url("/to-")))
+            << call.toStdString();
 }
 
-// A window the program opens on an address from outside (its arguments, another start's text)
-// whose server sends it on to a built-in file has shown nothing: its load ends on a blank page,
-// which its caption, tab, address box and session entry name; the history keeps no entry of the
-// address that sent it on.
+// A window that has shown nothing, opened by the program on an address from outside (its
+// arguments, another start's text) or by a page (window.open), whose server sends it on to a
+// page or file of the program or to a local file's source: its load ends on a blank page, which
+// its caption, tab, address box and session entry name, and the status bar says why; the history
+// keeps no entry of the address that sent it on.
 TEST_F(BrowserNavigationWebTest, AWindowWhoseFirstPageIsRefusedEndsItsLoadOnABlankPage)
 {
+    const QString own = "Not opened: a link read from the web may not open a page of the program: ";
+    const QString source = "view-source:" + fileUrl("secret.html");
+    writeFile(home.path() + "/secret.html", LocalPageServer::titledPage("Secret"));
     server.setRedirect("/to-built-in", "qrc:/vantrel/icons/100.png");
+    server.setRedirect("/to-program-page", "vantrel://misc/lo.gif");
+    server.setRedirect("/to-source", source.toUtf8());
+    struct Case
+    {
+        QString path; // what the window is opened on
+        QString why;  // what the status bar says
+    };
+    const Case cases[] = {
+        {"/to-built-in", own + "qrc:/vantrel/icons/100.png"},
+        {"/to-program-page", own + "vantrel://misc/lo.gif"},
+        {"/to-source",
+         "Not opened: the server sent nothing the window may show: " + server.url("/to-source")},
+    };
+    form->PageWindows().current().mayOpenWindows = true;
     // As at the start: the first window takes a control whose engine already runs.
-    form->OpenQueue().AddWndUrl(server.url("/to-built-in"));
     frmBrowser::PrepareControl(form.get());
-    form->OpenQueue().StartWndOpenTimer();
-    ASSERT_TRUE(waitFor([&] { return form->Registry().Browser.Count() == 1; }));
-    frmBrowser* window = form->Registry().Browser.Item(1);
+    for (const bool byPage : {false, true}) {
+        for (const Case& c : cases) {
+            const std::string what =
+                (byPage ? "opened by a page: " : "opened by the program: ") + c.path.toStdString();
+            form->SetStatusbarText("", 0);
+            const int before = form->Registry().Browser.Count();
+            if (byPage) {
+                server.setPage("/opens" + c.path, LocalPageServer::titledPage(
+                                                      "Opens", "<script>window.open('" + c.path.toUtf8() +
+                                                                   "', '_blank')</script>"));
+                open(server.url("/opens" + c.path));
+            } else {
+                form->OpenQueue().AddWndUrl(server.url(c.path));
+                form->OpenQueue().StartWndOpenTimer();
+            }
+            ASSERT_TRUE(waitFor([&] {
+                return form->Registry().Browser.Count() == before + (byPage ? 2 : 1);
+            })) << what;
+            const int index = form->Registry().Browser.Count();
+            frmBrowser* window = form->Registry().Browser.Item(index);
 
-    const QString why = "Not opened: a link read from the web may not open a page of the program: "
-                        "qrc:/vantrel/icons/100.png";
-    ASSERT_TRUE(waitFor([&] { return statusText() == why; })) << statusText().toStdString();
-    ASSERT_TRUE(loaded(window, "about:blank")) << window->LocationURL().toStdString();
-    EXPECT_EQ(statusText(), why); // the blank page in its place leaves the reason standing
-    EXPECT_EQ(window->sFormCaption, "about:blank");
-    EXPECT_EQ(BrowserRegistry::SubWindowOf(window)->windowTitle(), "about:blank");
-    EXPECT_EQ(tabText(0), "about:blank");
-    EXPECT_EQ(window->txtAdresstext->currentText(), "about:blank");
-    EXPECT_TRUE(readAll(window->SessionFilePath()).contains("URL=about:blank\r\nTitle=about:blank\r\n"))
-        << readAll(window->SessionFilePath()).toStdString();
-    for (const QString& call : recorder.callsStartingWith("AddToHistory"))
-        EXPECT_FALSE(call.contains("/to-built-in")) << call.toStdString();
+            ASSERT_TRUE(waitFor([&] { return statusText() == c.why; }))
+                << what << " " << statusText().toStdString();
+            ASSERT_TRUE(loaded(window, "about:blank")) << what << " " << window->LocationURL().toStdString();
+            EXPECT_EQ(statusText(), c.why) << what; // the blank page in its place leaves the reason standing
+            EXPECT_EQ(window->sFormCaption, "about:blank") << what;
+            EXPECT_EQ(BrowserRegistry::SubWindowOf(window)->windowTitle(), "about:blank") << what;
+            EXPECT_EQ(tabText(index - 1), "about:blank") << what;
+            EXPECT_EQ(window->txtAdresstext->currentText(), "about:blank") << what;
+            EXPECT_TRUE(
+                readAll(window->SessionFilePath()).contains("URL=about:blank\r\nTitle=about:blank\r\n"))
+                << what << " " << readAll(window->SessionFilePath()).toStdString();
+            for (const QString& call : recorder.callsStartingWith("AddToHistory"))
+                EXPECT_FALSE(call.startsWith("AddToHistory " + server.url(c.path) + "|"))
+                    << what << " " << call.toStdString();
+        }
+    }
+}
+
+// A page that tries again and again to leave for a built-in file is told each time in the
+// status bar, while the error log learns of it once per window: it does not grow for as long as
+// the page is open.
+TEST_F(BrowserNavigationWebTest, APageRetryingARefusedAddressIsLoggedOncePerWindow)
+{
+    const QString target = "qrc:/vantrel/icons/100.png";
+    const QString why = "Not opened: a link read from the web may not open a page of the program: " + target;
+    server.setPage("/retries.html", "<html><body><script>setInterval(() => location = '" + target.toUtf8() +
+                                        "', 20)</script></body></html>");
+    const QByteArray logged = ("[" + why + "] [0] [brwWebBrowser_NavigationRefused()]").toUtf8();
+    const auto refusalsOf = [](frmBrowser* window) {
+        auto* refusals = new int(0);
+        QObject::connect(window, &QObject::destroyed, [refusals] { delete refusals; });
+        QObject::connect(window->brwWebBrowser, &AbstractWebBrowserControl::NavigationRefused,
+                         [refusals] { ++*refusals; });
+        return refusals;
+    };
+
+    for (int windows = 1; windows <= 2; ++windows) {
+        frmBrowser* window = open(server.url("/retries.html"));
+        const int* refusals = refusalsOf(window);
+        ASSERT_TRUE(waitFor([&] { return *refusals >= 3; }));
+        form->SetStatusbarText("", 0);
+        ASSERT_TRUE(waitFor([&] { return statusText() == why; })) << "said again in window " << windows;
+        ASSERT_TRUE(waitFor([&] { return *refusals >= 6; }));
+        EXPECT_EQ(readAll(AppInit::ErrorLogPath()).count(logged), windows)
+            << readAll(AppInit::ErrorLogPath()).toStdString();
+    }
 }
 
 TEST_F(BrowserNavigationWebTest, AFinishedLoadSetsCaptionZoomAndSession)

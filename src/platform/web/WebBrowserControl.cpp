@@ -6,6 +6,7 @@
 #include "GeneratedPageStore.h"
 #include "PageFullScreenWindow.h"
 #include "PageScript.h"
+#include "PageSnapshotRunner.h"
 #include "WebBrowserPage.h"
 #include "WebCookies.h"
 #include "WebPageQuestions.h"
@@ -32,6 +33,8 @@
 #include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
+
+#include <utility>
 
 WebBrowserControl::WebBrowserControl(QWebEngineProfile* profile, QWidget* parent)
     : AbstractWebBrowserControl(parent), m_view(new QWebEngineView(this)),
@@ -457,7 +460,10 @@ bool WebBrowserControl::acceptNavigation(const QUrl& url, QWebEnginePage::Naviga
 {
     const bool accepted = decideNavigation(url, type, isMainFrame);
     if (accepted && isMainFrame) {
-        m_mainFrameAddress = url;
+        // The opener's document shown anew stays where the opener is: its own address is the
+        // program's data, which leads anywhere.
+        if (!m_reshowingOpenersDocument)
+            m_mainFrameAddress = url;
         m_refusedAddress.clear();
         if (url != QUrl(QStringLiteral("about:blank")))
             m_blankInPlace = false;
@@ -485,6 +491,11 @@ bool WebBrowserControl::decideNavigation(const QUrl& url, QWebEnginePage::Naviga
     if (type == QWebEnginePage::NavigationTypeReload || type == QWebEnginePage::NavigationTypeRedirect)
         return true;
     bool cancel = false;
+    // The opener's document shown anew is reported at the address it was written at.
+    if (isMainFrame && m_reshowingOpenersDocument && type == QWebEnginePage::NavigationTypeTyped) {
+        Q_EMIT BeforeNavigate2(m_mainFrameAddress.toString(), true, false, cancel);
+        return !cancel;
+    }
     Q_EMIT BeforeNavigate2(url.toString(), isMainFrame, type == QWebEnginePage::NavigationTypeTyped, cancel);
     if (cancel || !isMainFrame)
         return !cancel;
@@ -556,6 +567,8 @@ QWebEnginePage* WebBrowserControl::pageForNewWindow(QWebEnginePage::WebWindowTyp
     }
     // The page decides where its new window goes: the window starts out where the page is.
     control->m_mainFrameAddress = m_page->url();
+    control->m_onOpenersFirstDocument = true;
+    control->m_view->hide();
     return control->m_page;
 }
 
@@ -583,8 +596,23 @@ void WebBrowserControl::onLoadingChanged(const QWebEngineLoadingInfo& info)
     // a feed window's emptied page and then its feed) is no load of the page's either.
     if (GeneratedPageStore::IsWrittenPage(info.url()))
         return;
-    if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus)
+    if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus) {
         m_writtenPageLoading = false;
+    } else if (std::exchange(m_reshowingOpenersDocument, false)) {
+        m_view->show();
+    }
+    // The engine ends the first document of a page's new window as a load without an address
+    // when the page asked for no address (window.open('')). What the opener wrote into it lives
+    // in no navigation of the page's, and the engine ends the program as soon as the view of
+    // such a document is resized (Qt WebEngine 6.4): it is shown anew, as a load of its own,
+    // and the view, hidden since the window was granted, shows only a page that has had one.
+    if (m_onOpenersFirstDocument && info.status() != QWebEngineLoadingInfo::LoadStartedStatus) {
+        m_onOpenersFirstDocument = false;
+        if (m_page->url().isEmpty())
+            reshowOpenersDocument();
+        else
+            m_view->show();
+    }
     switch (info.status()) {
     case QWebEngineLoadingInfo::LoadStartedStatus:
         m_navigationPending = false;
@@ -637,6 +665,33 @@ void WebBrowserControl::onLoadingChanged(const QWebEngineLoadingInfo& info)
     Q_EMIT NavigateComplete2(url);
     Q_EMIT DownloadComplete();
     Q_EMIT DocumentComplete(url);
+}
+
+namespace {
+
+// The longest data: address the engine loads, its scheme and type included.
+constexpr qsizetype kLargestDataAddress = 2 * 1024 * 1024 - 64;
+
+} // namespace
+
+void WebBrowserControl::reshowOpenersDocument()
+{
+    static const QString documentText =
+        QStringLiteral("document.documentElement ? document.documentElement.outerHTML : ''");
+    PageSnapshotRunner::query(this, documentText, this, [this](const QVariant& html) {
+        // A navigation that came meanwhile has replaced the document. The engine shows the
+        // document through a data: address, which holds no more than 2 MB: a larger one stays
+        // as the opener wrote it.
+        const QByteArray text = html.toString().toUtf8();
+        if (!m_page->url().isEmpty() || text.toPercentEncoding().size() >= kLargestDataAddress) {
+            m_view->show();
+            return;
+        }
+        m_reshowingOpenersDocument = true;
+        // Shown at the opener's address, the document keeps the opener's origin: what the
+        // opener writes into its window later still reaches it.
+        m_page->setContent(text, QStringLiteral("text/html;charset=UTF-8"), m_mainFrameAddress);
+    });
 }
 
 void WebBrowserControl::watchPageSave(QWebEngineDownloadRequest* download)

@@ -106,6 +106,9 @@ private:
     void removeOwnPageScripts();
 
     void onLoadingChanged(const QWebEngineLoadingInfo& info);
+    // Shows the document the opener wrote into this page's first, never navigated document as
+    // a load of its own, at the opener's address.
+    void reshowOpenersDocument();
     void watchCommandState(QWebEnginePage::WebAction action, int command);
     void watchPageSave(QWebEngineDownloadRequest* download);
 
@@ -134,6 +137,12 @@ private:
     // The address last refused for the main frame (NavigationRefused), until a navigation is let
     // through or the engine has reported the end of its load.
     QUrl m_refusedAddress;
+    // A page's new window starts on the engine's first document, which no navigation made: its
+    // opener may write into it, and the engine ends the program when the view of such a document
+    // is resized. Whether this page still shows that first document, and whether the load that
+    // shows the opener's document anew is on its way.
+    bool m_onOpenersFirstDocument = false;
+    bool m_reshowingOpenersDocument = false;
     // The page the program wrote last, kept in memory while the control lives or until the
     // next write; whether its load is under way; the address the control showed before it.
     QUrl m_writtenPage;

@@ -213,3 +213,29 @@ TEST_F(PageWindowsWebTest, AWindowAPageOpensWithoutAToolbarShowsNoBars)
             EXPECT_EQ(bar->isVisibleTo(opened), c.barsShown) << bar->windowTitle().toStdString();
     }
 }
+
+TEST_F(PageWindowsWebTest, AWindowHoldsWhatItsOpenerWroteAndStaysWhenItIsResized)
+{
+    form->PageWindows().current().mayOpenWindows = true;
+    server.setPage("/writer",
+                   pageWithScript("var w = window.open('');"
+                                  "w.document.write('<title>W</title>hello'); w.document.close();"));
+    frmBrowser* opener = open(server.url("/writer"));
+    ASSERT_TRUE(waitFor([&] { return form->Registry().Browser.Count() == 2; }));
+    frmBrowser* written = form->Registry().Browser.Item(2);
+    ASSERT_TRUE(waitFor([&] { return written->brwWebBrowser->LocationName() == QLatin1String("W"); }));
+    EXPECT_EQ(pageValue(written, "document.body.textContent").toString(), "hello");
+
+    // A resize of the view of a document its opener wrote ended the program in the engine.
+    QWidget* frame = written->parentWidget();
+    frame->showNormal();
+    for (const QSize size : {QSize(420, 330), QSize(760, 540)}) {
+        frame->resize(size);
+        ASSERT_TRUE(waitFor([&] {
+            return pageValue(written, "window.innerWidth").toInt() == written->brwWebBrowser->width();
+        })) << size.width();
+    }
+    EXPECT_EQ(pageValue(written, "document.body.textContent").toString(), "hello");
+    EXPECT_EQ(form->Registry().Browser.Count(), 2);
+    EXPECT_TRUE(loaded(opener, server.url("/writer")));
+}

@@ -101,7 +101,9 @@ QByteArray AnsiCodec::toFileBytes(QStringView text, qsizetype maxBytes)
 QString AnsiCodec::fromFileBytes(const char* data, qsizetype size)
 {
     if (startsWithUtf8Mark(data, size)) {
-        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        // The file's own mark is skipped above; a U+FEFF behind it begins the text itself.
+        QStringDecoder utf8(QStringDecoder::Utf8,
+                            QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
         QString text = utf8.decode(QByteArrayView(data + kUtf8MarkSize, size - kUtf8MarkSize));
         if (!utf8.hasError())
             return text;
@@ -114,7 +116,7 @@ std::optional<QString> AnsiCodec::fromWholeFileBytes(const QByteArray& bytes)
     if (!startsWithUtf8Mark(bytes.constData(), bytes.size()))
         return toUnicode(bytes);
     // Not stateless: the bytes of a character the file's end cut in two wait in the decoder.
-    QStringDecoder utf8(QStringDecoder::Utf8);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
     QString text = utf8.decode(QByteArrayView(bytes).sliced(kUtf8MarkSize));
     if (utf8.hasError())
         return std::nullopt;

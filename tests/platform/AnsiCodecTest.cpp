@@ -39,7 +39,8 @@ TEST(AnsiCodec, EveryByteSurvivesARoundTrip)
 TEST(AnsiCodec, AFileTextComesBackWholeAndTheOldFormReadsAsBefore)
 {
     QStringList texts = scriptTexts();
-    texts << QString() << QString::fromUtf8("Größe € …") << QStringLiteral("line\r\nbreaks");
+    texts << QString() << QString::fromUtf8("Größe € …") << QStringLiteral("line\r\nbreaks")
+          << QStringLiteral("\uFEFFbegins with a zero-width no-break space");
     for (const QString& text : texts) {
         const QByteArray bytes = AnsiCodec::toFileBytes(text);
         EXPECT_EQ(AnsiCodec::fromFileBytes(bytes), text) << text.toStdString();
@@ -60,7 +61,7 @@ TEST(AnsiCodec, AFileTextComesBackWholeAndTheOldFormReadsAsBefore)
 // behind the mark is no text, while a character the file's end cut in two is only left out.
 TEST(AnsiCodec, AWholeFileReadStrictlyRefusesBrokenUtf8ButNotACutEnd)
 {
-    for (const QString& text : scriptTexts())
+    for (const QString& text : scriptTexts() << QStringLiteral("\uFEFF\uFEFFtwo zero-width no-break spaces"))
         EXPECT_EQ(AnsiCodec::fromWholeFileBytes(AnsiCodec::toFileBytes(text)), text) << text.toStdString();
     EXPECT_EQ(AnsiCodec::fromWholeFileBytes("caf\xE9"), QString::fromUtf8("café"));
     const QByteArray mark("\xEF\xBB\xBF");

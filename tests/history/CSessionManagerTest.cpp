@@ -233,7 +233,7 @@ TEST_F(CSessionManagerTest, OnlyTheFilesNamedAfterAWindowAreReadCountedOrCleared
     EXPECT_TRUE(sessions.SessionItems().isEmpty());
     untouched();
 
-    // Beside one window's file, that one alone is read, and cleared.
+    // Beside one window's file, that one alone is read, and cleared once the user has answered.
     sessions.AddItem("7", "http://window.test/", "Window", false, false);
     CSessionManager next;
     next.setSessionFolder(folder);
@@ -242,6 +242,8 @@ TEST_F(CSessionManagerTest, OnlyTheFilesNamedAfterAWindowAreReadCountedOrCleared
     ASSERT_EQ(next.SessionItems().size(), 1);
     EXPECT_EQ(next.SessionItems().at(0).URL(), "http://window.test/");
     EXPECT_EQ(next.DamageNotice(), "");
+    EXPECT_TRUE(next.AwaitsRestoreAnswer());
+    next.ClearAnsweredSession();
     EXPECT_FALSE(QFileInfo::exists(file("7")));
     untouched();
 }

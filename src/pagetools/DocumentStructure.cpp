@@ -324,12 +324,18 @@ QString DocumentStructure::PageTitle()
     return AppInit::UIText(1140);
 }
 
-QString DocumentStructure::FrameFallbackPage(const QString& frameSrc, const QString& pageAddress)
+QString DocumentStructure::FrameFallbackPage(const QString& frameSrc, const QString& pageAddress,
+                                             const QString& pageBase, const QString& pageOrigin)
 {
-    // A src from the root goes behind the page's server, a relative one beside the page.
-    const QString address = PageSourceRules::SourceAddress(pageAddress, true, frameSrc);
-    // Written into an attribute between apostrophes and as the link's text.
-    const QString shown = AppInit::HtmlAttributeEscape(address);
+    // A src from the root goes behind the page's server, a relative one beside the page; a web
+    // page's only where a web page may link to.
+    const QString address =
+        PageSourceRules::PageSourceAddress(pageAddress, true, frameSrc, pageBase, pageOrigin);
+    // Written into an attribute between apostrophes and as the link's text; a src that may not
+    // be opened is named as text.
+    const QString addressCell = address.isEmpty() ? AppInit::HtmlAttributeEscape(frameSrc)
+                                                  : "<a href='" + AppInit::HtmlAttributeEscape(address) +
+                                                        "'>" + AppInit::HtmlAttributeEscape(address) + "</a>";
     const QString lines[] = {
         "<HTML><HEAD><META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=iso-8859-1\">"
         "<meta http-equiv=\"Content-Security-Policy\" content=\"script-src 'none'; object-src 'none'\">"
@@ -346,7 +352,7 @@ QString DocumentStructure::FrameFallbackPage(const QString& frameSrc, const QStr
         QStringLiteral("</HEAD>"),
         QStringLiteral("<body>"),
         "<p><table border=0><tr><td nowrap=true><B>" + AppInit::UIText(1302) +
-            "</B></td><td nowrap=true align=left><a href='" + shown + "'>" + shown + "</a></td></tr>",
+            "</B></td><td nowrap=true align=left>" + addressCell + "</td></tr>",
         "<tr><td colspan=2><B>" + AppInit::UIText(1138) + "</B></td></tr></table>",
     };
     QString page;

@@ -76,9 +76,12 @@ QString CreateHtmlStruct(const StructTree& tree, std::atomic<qint16>& nHtmlNodeC
 QString PageTitle();
 
 // The page shown instead when the document of the focused frame could not be listed: the frame's
-// address (its src as written, completed against the page's address as the source command does)
-// and that access was denied.
-QString FrameFallbackPage(const QString& frameSrc, const QString& pageAddress);
+// address (its src as written, completed against the page as the source command does:
+// PageSourceRules::PageSourceAddress with the page's address, base and origin) and that access
+// was denied. On a page read from the web a src a web page may not link to (a local file, a
+// page of the program) is shown as written, as text without a link.
+QString FrameFallbackPage(const QString& frameSrc, const QString& pageAddress, const QString& pageBase,
+                          const QString& pageOrigin);
 
 // The fallback page's title.
 QString FrameFallbackTitle();

@@ -1,5 +1,6 @@
 #include "pagetools/PictureList.h"
 
+#include "app/AddressChecks.h"
 #include "app/TextHelpers.h"
 #include "app/UiText.h"
 #include "app/UniqSortStrCollection.h"
@@ -24,9 +25,26 @@ PictureUse pictureOfEntry(const QString& entry)
     return {!image, entry.mid(label + 1, entry.size() - label - 2).trimmed()};
 }
 
-QString resolvedPicture(const PictureUse& use, const PicturePage& page)
+bool readFromTheWeb(const PicturePage& page)
 {
-    return use.background ? PictureList::ResolveBackground(use.value, page) : use.value;
+    return AppInit::IsReadFromTheWeb(page.topAddress, {page.origin, page.topOrigin});
+}
+
+// A picture address of a document read from the web, resolved against the document's base;
+// "" when a web page may not link to it.
+QString webPictureAddress(const QString& value, const PicturePage& page)
+{
+    return AppInit::ResolvedWebLink(value, page.base.isEmpty() ? page.address : page.base);
+}
+
+// The address a picture is previewed and linked as; "" for none. The engine resolved an image's
+// source already, but from a document read from the web it must still be one a web page may
+// link to.
+QString resolvedPicture(const PictureUse& use, const PicturePage& page, bool fromTheWeb)
+{
+    if (use.background)
+        return PictureList::ResolveBackground(use.value, page);
+    return fromTheWeb ? webPictureAddress(use.value, page) : use.value;
 }
 
 QString escaped(const QString& value)
@@ -54,35 +72,41 @@ QString pictureListHead(const QString& address)
            "</a></td></tr>" + kPictureListLineEnd;
 }
 
-QString numberedPictures(const UniqSortStrCollection& entries, const PicturePage& page)
+QString numberedPictures(const UniqSortStrCollection& entries, const PicturePage& page, bool fromTheWeb)
 {
     QString html = "<table border=0>" + kPictureListLineEnd + "<tr><td align='top'><B>" +
                    AppInit::UIText(1134) + ":</B></td></tr>" + kPictureListLineEnd +
                    "<tr><td nowrap=true><ol type='1'>" + kPictureListLineEnd;
     for (int i = 0; i < entries.Count(); ++i) {
         const PictureUse use = pictureOfEntry(entries.StrCollection()[i]);
-        const QString resolved = resolvedPicture(use, page);
-        if (resolved.trimmed().isEmpty())
+        const QString resolved = resolvedPicture(use, page, fromTheWeb);
+        // A picture a web document may not show is still named, as text (see sortedPictures).
+        if (fromTheWeb && resolved.isEmpty())
+            html += "<li>";
+        else if (resolved.trimmed().isEmpty())
             continue;
-        html += "<li><a target='newform" + QString::number(i + 1) + "' href='" + escaped(resolved) +
-                "'><img align=absMiddle src='" + escaped(resolved) + "'></a><br>" + kPictureListLineEnd;
+        else
+            html += "<li><a target='newform" + QString::number(i + 1) + "' href='" + escaped(resolved) +
+                    "'><img align=absMiddle src='" + escaped(resolved) + "'></a><br>" + kPictureListLineEnd;
         html += (use.background ? kBackgroundEntryLabel : kImageEntryLabel) + '"' + escaped(use.value) +
                 "\" <br><br>" + kPictureListLineEnd;
     }
     return html + "</ol></td></tr>" + kPictureListLineEnd + "</table>";
 }
 
-QString sortedPictures(const UniqSortStrCollection& entries, const PicturePage& page)
+QString sortedPictures(const UniqSortStrCollection& entries, const PicturePage& page, bool fromTheWeb)
 {
     QString html = "<table border=0><tr><td align='top'><B>" + AppInit::UIText(1136) + ":</B></td></tr>" +
                    kPictureListLineEnd + "<tr><td nowrap=true><ul>";
     for (int i = 0; i < entries.Count(); ++i) {
         const PictureUse use = pictureOfEntry(entries.SortedStrCollection()[i]);
-        const QString resolved = resolvedPicture(use, page);
-        if (resolved.isEmpty())
-            continue;
-        html += "<li><a target='newfrm" + QString::number(i + 1) + "' href='" + escaped(resolved) + "'>" +
-                escaped(use.value) + "</a>" + kPictureListLineEnd;
+        const QString resolved = resolvedPicture(use, page, fromTheWeb);
+        // The page counts every picture it uses; one it may not hand on keeps its place, unlinked.
+        if (fromTheWeb && resolved.isEmpty())
+            html += "<li>" + escaped(use.value) + kPictureListLineEnd;
+        else if (!resolved.isEmpty())
+            html += "<li><a target='newfrm" + QString::number(i + 1) + "' href='" + escaped(resolved) + "'>" +
+                    escaped(use.value) + "</a>" + kPictureListLineEnd;
     }
     return html + "</ul></td></tr></table></body></HTML>";
 }
@@ -91,6 +115,8 @@ QString sortedPictures(const UniqSortStrCollection& entries, const PicturePage& 
 
 QString PictureList::ResolveBackground(const QString& value, const PicturePage& page)
 {
+    if (readFromTheWeb(page))
+        return webPictureAddress(value, page);
     if (page.protocol == QLatin1String("file:")) {
         if (value.indexOf(':') == 1)
             return value;
@@ -121,9 +147,10 @@ QString PictureList::BuildPage(const PicturePage& page)
     }
     html += "<tr><td nowrap=true><B>" + AppInit::UIText(1135) + ":</B></td><td nowrap=true align=left>" +
             QString::number(entries.Count()) + "</td></tr></table>" + kPictureListLineEnd;
+    const bool fromTheWeb = readFromTheWeb(page);
     if (entries.Count() > 0)
-        html += numberedPictures(entries, page);
-    return html + sortedPictures(entries, page);
+        html += numberedPictures(entries, page, fromTheWeb);
+    return html + sortedPictures(entries, page, fromTheWeb);
 }
 
 QString PictureList::PageTitle()

@@ -202,21 +202,40 @@ TEST_F(DocumentStructureTest, AListingThatEndsEarlyClosesItsOpenBlocks)
                               "class=klam>&gt;</span></div></div>\r\n</BODY></HTML>"));
 }
 
-TEST_F(DocumentStructureTest, TheFramePageLinksTheFramesAddress)
+TEST_F(DocumentStructureTest, TheFramePageLinksTheFramesAddressAWebPageMayHandOn)
 {
+    const char* served = "http://host/dir/page.html";
+    const char* local = "file:///home/u/page.html";
     const struct
     {
+        const char* page;
+        const char* origin;
         const char* src;
-        const char* address;
+        const char* address; // "" when the src is named as text, without a link
     } cases[] = {
-        {"http://other/f.html", "http://other/f.html"},
-        {"/f.html", "http://host/f.html"},
-        {"f.html?a=1&b='2'", "http://host/dir/f.html?a=1&amp;b=&#39;2&#39;"},
+        {served, "http://host", "http://other/f.html", "http://other/f.html"},
+        {served, "http://host", "/f.html", "http://host/f.html"},
+        {served, "http://host", "f.html?a=1&b=2", "http://host/dir/f.html?a=1&amp;b=2"},
+        // A served page may not hand on a file of this machine or a page of the program.
+        {served, "http://host", "file:///etc/passwd", ""},
+        {served, "http://host", "vantrel://misc/lo.gif", ""},
+        {served, "http://host", "view-source:file:///etc/passwd", ""},
+        // Nor may a document it made, whatever its address says.
+        {"blob:http://host/0b5e", "http://host", "file:///etc/passwd", ""},
+        {"about:srcdoc", "http://host", "vantrel://misc/lo.gif", ""},
+        // A local page the user opened keeps its frames' addresses.
+        {local, "file://", "file:///home/u/f.html", "file:///home/u/f.html"},
+        {local, "null", "f.html", "file:///home/u/f.html"},
     };
     for (const auto& c : cases) {
-        const QString page = DocumentStructure::FrameFallbackPage(c.src, "http://host/dir/page.html");
+        const QString page = DocumentStructure::FrameFallbackPage(c.src, c.page, c.page, c.origin);
         const QString address = QString::fromUtf8(c.address);
-        EXPECT_TRUE(page.contains("<a href='" + address + "'>" + address + "</a>")) << c.src;
+        if (address.isEmpty()) {
+            EXPECT_FALSE(page.contains("<a ")) << c.src;
+            EXPECT_TRUE(page.contains("align=left>" + QString::fromUtf8(c.src) + "</td>")) << c.src;
+        } else {
+            EXPECT_TRUE(page.contains("<a href='" + address + "'>" + address + "</a>")) << c.src;
+        }
         EXPECT_TRUE(page.contains("<title>Cross-Domain Reference</title>"));
         EXPECT_TRUE(page.contains("<B>DOM access denied !</B>"));
         EXPECT_TRUE(page.endsWith("</body></HTML>"));

@@ -84,14 +84,17 @@ void DocumentStructureWindow::ShowHtmlStruct(frmBrowser& window, const QVariant&
     const bool frame = page.value("frame").toBool();
     const QString src = page.value("src").toString();
     const QString top = page.value("top").toString();
+    const QString topBase = page.value("base").toString();
+    const QString topOrigin = page.value("origin").toString();
     const QString url = page.value("url", top).toString();
     const QPointer<QWidget> owner(messageOwner);
     // The build failed before it reached an element: the frame's page when a frame had the focus,
     // else the failure is shown and the page stays empty.
-    const auto showFailedBuild = [&window, frame, src, top, url, owner](const QString& description) {
+    const auto showFailedBuild = [&window, frame, src, top, topBase, topOrigin, url,
+                                  owner](const QString& description) {
         if (frame) {
-            writeStructurePage(window, DocumentStructure::FrameFallbackPage(src, top), url,
-                               DocumentStructure::FrameFallbackTitle());
+            writeStructurePage(window, DocumentStructure::FrameFallbackPage(src, top, topBase, topOrigin),
+                               url, DocumentStructure::FrameFallbackTitle());
             return;
         }
         {

@@ -51,7 +51,11 @@ void PictureListWindow::CollectPicSrc(frmBrowser& window, const QVariant& answer
                          page.value("html").toBool(),
                          page.value("protocol").toString(),
                          page.value("pathname").toString(),
-                         {}};
+                         {},
+                         page.value("location").toString(),
+                         page.value("base").toString(),
+                         page.value("origin").toString(),
+                         page.value("topOrigin").toString()};
     for (const QVariant& use : page.value("uses").toList()) {
         const QVariantList pair = use.toList();
         if (pair.size() == 2)

@@ -75,7 +75,7 @@ TEST_F(PageToolsWebTest, ThePictureListShowsEachPictureOnceInFirstUseAndSortedOr
                    "<html><head><title>Pics</title></head><body background='bg.gif'>"
                    "<img src='b.png'><table background='/t.gif'><tr><td><img src='a.png'></td></tr></table>"
                    "<img src='b.png'><div background='no.gif'></div></body></html>");
-    for (const char* picture : {"/bg.gif", "/dir/b.png", "/t.gif", "/dir/a.png"})
+    for (const char* picture : {"/dir/bg.gif", "/dir/b.png", "/t.gif", "/dir/a.png"})
         server.setFile(picture, pictureBytes(Qt::red), "image/png");
     frmBrowser* window = openLoaded("/dir/page.html");
     ASSERT_TRUE(window);
@@ -89,9 +89,9 @@ TEST_F(PageToolsWebTest, ThePictureListShowsEachPictureOnceInFirstUseAndSortedOr
         << shown["text"].toString().toStdString();
     const QString root = server.url("/");
     EXPECT_EQ(shown["previews"].toStringList(),
-              QStringList({root + "bg.gif", root + "dir/b.png", root + "t.gif", root + "dir/a.png"}));
+              QStringList({root + "dir/bg.gif", root + "dir/b.png", root + "t.gif", root + "dir/a.png"}));
     EXPECT_EQ(shown["sorted"].toStringList(),
-              QStringList({root + "t.gif", root + "bg.gif", root + "dir/a.png", root + "dir/b.png"}));
+              QStringList({root + "t.gif", root + "dir/bg.gif", root + "dir/a.png", root + "dir/b.png"}));
     // The previews come from the page's server.
     EXPECT_TRUE(waitFor([&] {
         return pageValue(list, "Array.from(document.querySelectorAll('ol img'))"
@@ -116,6 +116,26 @@ TEST_F(PageToolsWebTest, ThePictureListShowsEachPictureOnceInFirstUseAndSortedOr
     EXPECT_TRUE(readAll(list->SessionFilePath())
                     .contains(("URL=" + server.url("/dir/page.html") + "\r\n").toLatin1()))
         << readAll(list->SessionFilePath()).toStdString();
+}
+
+TEST_F(PageToolsWebTest, AServedPageListsPicturesOfTheProgramOrOfThisMachineAsTextOnly)
+{
+    server.setPage("/dir/page.html",
+                   "<html><head><title>Pics</title></head><body background='file:///etc/hostname'>"
+                   "<img src='vantrel://misc/lo.gif'><img src='ok.png'>"
+                   "<a href='file:///etc/hostname'>file</a></body></html>");
+    server.setFile("/dir/ok.png", pictureBytes(Qt::red), "image/png");
+    ASSERT_TRUE(openLoaded("/dir/page.html"));
+    form->MDICommandBars_Execute(MainCommand::PictureList);
+    const QVariantMap shown = pictureList();
+    ASSERT_FALSE(shown.isEmpty());
+
+    const QString text = shown["text"].toString();
+    EXPECT_TRUE(text.contains("Picture count:\t3")) << text.toStdString();
+    EXPECT_TRUE(text.contains("vantrel://misc/lo.gif")) << text.toStdString();
+    EXPECT_TRUE(text.contains("file:///etc/hostname")) << text.toStdString();
+    EXPECT_EQ(shown["previews"].toStringList(), QStringList({server.url("/dir/ok.png")}));
+    EXPECT_EQ(shown["sorted"].toStringList(), QStringList({server.url("/dir/ok.png")}));
 }
 
 TEST_F(PageToolsWebTest, APageWithoutPicturesListsNone)

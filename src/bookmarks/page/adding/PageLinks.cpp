@@ -1,5 +1,6 @@
 #include "bookmarks/page/adding/PageLinks.h"
 
+#include "app/AddressChecks.h"
 #include "app/UniqSortStrCollection.h"
 
 #include <QSet>
@@ -30,6 +31,9 @@ PageLinks PageLinks::FromScriptAnswer(const QVariant& answer)
         return result;
     }
     result.outcome = Outcome::Links;
+    result.location = map.value(QStringLiteral("location")).toString();
+    result.origin = map.value(QStringLiteral("origin")).toString();
+    result.topOrigin = map.value(QStringLiteral("topOrigin")).toString();
     const QVariantList links = map.value(QStringLiteral("links")).toList();
     for (const QVariant& link : links) {
         const QVariantList pair = link.toList();
@@ -50,9 +54,11 @@ bool PageLinks::IsBookmarkableAddress(const QString& address)
 void PageLinks::FillUrlList(UniqSortStrCollection& list) const
 {
     list = UniqSortStrCollection();
+    const bool fromTheWeb = AppInit::IsReadFromTheWeb(location, {origin, topOrigin});
     QSet<QString> taken;
     for (const auto& [address, text] : links) {
-        if (address.isEmpty() || !IsBookmarkableAddress(address))
+        if (address.isEmpty() || !IsBookmarkableAddress(address) ||
+            (fromTheWeb && !AppInit::IsWebLinkAddress(address)))
             continue;
         const QString folded = address.toCaseFolded();
         if (taken.contains(folded))

@@ -8,17 +8,11 @@
 // "null"), for the link tour and opening all links. It only reads the document. A focused frame of another origin does not let its
 // document be read: the answer says so.
 (function (p, shared) {
-  // The origin the engine gave the document's window: unlike location.origin, it is the maker's
-  // for an about:blank or about:srcdoc document.
-  function originOf(d) {
-    var view = d.defaultView;
-    return view && typeof view.origin === 'string' ? view.origin : 'null';
-  }
   try {
     var top = document;
     var answer = { html: false, frame: false, denied: false, location: String(top.location.href),
                    pathname: String(top.location.pathname), base: '', origin: '',
-                   topOrigin: originOf(top), links: [], elements: [] };
+                   topOrigin: shared.originOf(top), links: [], elements: [] };
     var doc = top;
     if (!p.wholeDocument) {
       var focus = shared.focusedDocument(top);
@@ -30,7 +24,7 @@
       doc = focus.document;
     }
     answer.base = String(doc.baseURI || '');
-    answer.origin = originOf(doc);
+    answer.origin = shared.originOf(doc);
     var type = String(doc.contentType || '').toLowerCase();
     answer.html = type === 'text/html' || type === 'application/xhtml+xml';
     if (!answer.html)

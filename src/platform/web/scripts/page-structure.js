@@ -4,11 +4,14 @@
 // [upper-case tag name, number of child elements, the attributes p.attributes names as written,
 // null where absent]. The entries travel as one JSON text. It only reads the document. A focused
 // frame of another origin does not let its document be read: the answer says so, and gives the
-// frame's src as written and the page's address either way.
+// frame's src as written and the page's address, base (which that src resolves against) and
+// origin either way.
 (function (p, shared) {
-  var answer = { frame: false, denied: false, src: '', top: '' };
+  var answer = { frame: false, denied: false, src: '', top: '', base: '', origin: '' };
   try {
     answer.top = String(document.location.href);
+    answer.base = String(document.baseURI || '');
+    answer.origin = shared.originOf(document);
     var focus = shared.focusedDocument(document);
     if (focus.frame) {
       answer.frame = true;

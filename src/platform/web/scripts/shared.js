@@ -12,5 +12,11 @@
     var inner = null;
     try { inner = active.contentDocument; } catch (e) { inner = null; }
     return { frame: active, document: inner };
+  },
+  // The origin the engine gave a document's window ("null" when opaque): unlike location.origin,
+  // it is the maker's for an about:blank or about:srcdoc document.
+  originOf: function (d) {
+    var view = d.defaultView;
+    return view && typeof view.origin === 'string' ? view.origin : 'null';
   }
 })

@@ -74,3 +74,42 @@ TEST(PageLinks, FillsTheListOncePerAddressWithItsFirstText)
               QStringList({"http://a.test/A", "http://a.test/b", "http://a.test/c"}));
     EXPECT_EQ(list.SortedStrCollection2(), QStringList({"A", "B first", ""}));
 }
+
+TEST(PageLinks, ADocumentReadFromTheWebOffersOnlyWebAddresses)
+{
+    const QList<QPair<QString, QString>> links{{"http://a.test/", "web"},
+                                               {"file:///etc/passwd", "file"},
+                                               {"FILE:///home/u/a.html", "file in capitals"},
+                                               {"ftp://a.test/f.zip", "ftp"}};
+    const QStringList everything{"FILE:///home/u/a.html", "file:///etc/passwd", "ftp://a.test/f.zip",
+                                 "http://a.test/"};
+    const QStringList webOnly{"ftp://a.test/f.zip", "http://a.test/"};
+    const struct
+    {
+        const char* name;
+        const char* location;
+        const char* origin;
+        const char* topOrigin;
+        QStringList kept;
+    } cases[] = {
+        {"served", "http://a.test/page.html", "http://a.test", "http://a.test", webOnly},
+        {"blob a served page made", "blob:http://a.test/0b5e", "http://a.test", "http://a.test", webOnly},
+        {"data frame of a served page", "http://a.test/page.html", "null", "http://a.test", webOnly},
+        {"served frame of a local page", "file:///home/u/frames.html", "http://a.test", "file://", webOnly},
+        {"local file", "file:///home/u/links.html", "file://", "file://", everything},
+        {"page of the program", "vantrel://bookmarks/page.html", "vantrel://bookmarks", "vantrel://bookmarks",
+         everything},
+    };
+    for (const auto& c : cases) {
+        QVariantList pairs;
+        for (const auto& [address, text] : links)
+            pairs << QVariant(linkPair(address, text));
+        QVariantMap page = answer(pairs);
+        page.insert("location", c.location);
+        page.insert("origin", c.origin);
+        page.insert("topOrigin", c.topOrigin);
+        UniqSortStrCollection list;
+        PageLinks::FromScriptAnswer(page).FillUrlList(list);
+        EXPECT_EQ(list.SortedStrCollection(), c.kept) << c.name;
+    }
+}

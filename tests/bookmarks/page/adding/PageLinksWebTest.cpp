@@ -102,6 +102,19 @@ TEST_F(PageLinksWebTest, ListsEachResolvedAddressOnceWithItsFirstText)
     EXPECT_EQ(panel.state->nUrlListCommand, 1);
 }
 
+TEST_F(PageLinksWebTest, AServedPageOffersNoLinkToThisMachineOrTheProgram)
+{
+    server.setPage("/page.html", "<html><head><title>Links</title></head>"
+                                 "<body background='file:///etc/hostname'>"
+                                 "<img src='vantrel://misc/lo.gif'><a href='file:///etc/hostname'>File</a>"
+                                 "<a href='vantrel://misc/lo.gif'>Program</a><a href='/web'>Web</a>"
+                                 "</body></html>");
+    show("/page.html");
+    const auto rows = collect();
+    ASSERT_TRUE(rows);
+    EXPECT_EQ(*rows, QStringList({"Web|" + server.url("/web")}));
+}
+
 TEST_F(PageLinksWebTest, TheFocusedFrameGivesItsOwnLinks)
 {
     server.setPage("/inner.html",

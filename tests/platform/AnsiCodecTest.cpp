@@ -61,7 +61,9 @@ TEST(AnsiCodec, AFileTextComesBackWholeAndTheOldFormReadsAsBefore)
 // behind the mark is no text, while a character the file's end cut in two is only left out.
 TEST(AnsiCodec, AWholeFileReadStrictlyRefusesBrokenUtf8ButNotACutEnd)
 {
-    for (const QString& text : scriptTexts() << QStringLiteral("\uFEFF\uFEFFtwo zero-width no-break spaces"))
+    QStringList texts = scriptTexts();
+    texts << QStringLiteral("\uFEFF\uFEFFtwo zero-width no-break spaces");
+    for (const QString& text : texts)
         EXPECT_EQ(AnsiCodec::fromWholeFileBytes(AnsiCodec::toFileBytes(text)), text) << text.toStdString();
     EXPECT_EQ(AnsiCodec::fromWholeFileBytes("caf\xE9"), QString::fromUtf8("café"));
     const QByteArray mark("\xEF\xBB\xBF");

@@ -496,7 +496,8 @@ TEST_F(LayoutBookTest, AnIndexRecordNoSaveWritesIsLeftOutAndMakesTheIndexDamaged
     const auto secondWith = [&saved](int offset, const QByteArray& bytes) {
         return QByteArray(saved).replace(kSize + offset, bytes.size(), bytes);
     };
-    const auto padded = [](const QByteArray& text, int width) {
+    // A QByteArray, not the builder the sum makes, which would outlive the blanks it points at.
+    const auto padded = [](const QByteArray& text, int width) -> QByteArray {
         return text + QByteArray(width - text.size(), ' ');
     };
     using State = LayoutBook::IndexState;

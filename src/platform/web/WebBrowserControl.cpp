@@ -152,7 +152,14 @@ bool WebBrowserControl::Busy() const
 
 QString WebBrowserControl::LocationURL() const
 {
-    return showsWrittenPage() ? m_locationBeforeWrite : m_page->url().toString();
+    return showsWrittenPage() ? m_locationBeforeWrite : shownAddress();
+}
+
+QString WebBrowserControl::shownAddress() const
+{
+    // What an opener wrote is shown at the opener's address for its origin's sake, yet it is no
+    // page of the opener's: a restore or a reload of that address would run the opener again.
+    return m_showsOpenersWrittenDocument ? QStringLiteral("about:blank") : m_page->url().toString();
 }
 
 QString WebBrowserControl::LocationName() const
@@ -462,8 +469,10 @@ bool WebBrowserControl::acceptNavigation(const QUrl& url, QWebEnginePage::Naviga
     if (accepted && isMainFrame) {
         // The opener's document shown anew stays where the opener is: its own address is the
         // program's data, which leads anywhere.
-        if (!m_reshowingOpenersDocument)
+        if (!m_reshowingOpenersDocument) {
             m_mainFrameAddress = url;
+            m_showsOpenersWrittenDocument = false;
+        }
         m_refusedAddress.clear();
         if (url != QUrl(QStringLiteral("about:blank")))
             m_blankInPlace = false;
@@ -491,9 +500,9 @@ bool WebBrowserControl::decideNavigation(const QUrl& url, QWebEnginePage::Naviga
     if (type == QWebEnginePage::NavigationTypeReload || type == QWebEnginePage::NavigationTypeRedirect)
         return true;
     bool cancel = false;
-    // The opener's document shown anew is reported at the address it was written at.
+    // The opener's document shown anew is reported as the blank page it was written into.
     if (isMainFrame && m_reshowingOpenersDocument && type == QWebEnginePage::NavigationTypeTyped) {
-        Q_EMIT BeforeNavigate2(m_mainFrameAddress.toString(), true, false, cancel);
+        Q_EMIT BeforeNavigate2(shownAddress(), true, false, cancel);
         return !cancel;
     }
     Q_EMIT BeforeNavigate2(url.toString(), isMainFrame, type == QWebEnginePage::NavigationTypeTyped, cancel);
@@ -576,7 +585,7 @@ void WebBrowserControl::onLoadingChanged(const QWebEngineLoadingInfo& info)
 {
     // A load that another navigation took over reports the address it started with; the
     // page's own address is the one that was reached.
-    const QString url = m_page->url().toString();
+    const QString url = shownAddress();
     // The engine reports the end of a load it was refused (a redirect's target, the first page of
     // a window a page opened): the page before stays, or a page that has shown nothing is left
     // blank.
@@ -688,6 +697,7 @@ void WebBrowserControl::reshowOpenersDocument()
             return;
         }
         m_reshowingOpenersDocument = true;
+        m_showsOpenersWrittenDocument = true;
         // Shown at the opener's address, the document keeps the opener's origin: what the
         // opener writes into its window later still reaches it.
         m_page->setContent(text, QStringLiteral("text/html;charset=UTF-8"), m_mainFrameAddress);

@@ -109,6 +109,8 @@ private:
     // Shows the document the opener wrote into this page's first, never navigated document as
     // a load of its own, at the opener's address.
     void reshowOpenersDocument();
+    // The address the window names its page by.
+    QString shownAddress() const;
     void watchCommandState(QWebEnginePage::WebAction action, int command);
     void watchPageSave(QWebEngineDownloadRequest* download);
 
@@ -143,6 +145,9 @@ private:
     // shows the opener's document anew is on its way.
     bool m_onOpenersFirstDocument = false;
     bool m_reshowingOpenersDocument = false;
+    // The page shows what its opener wrote, shown anew at the opener's address: the window names
+    // it as the blank page it was written into (shownAddress).
+    bool m_showsOpenersWrittenDocument = false;
     // The page the program wrote last, kept in memory while the control lives or until the
     // next write; whether its load is under way; the address the control showed before it.
     QUrl m_writtenPage;

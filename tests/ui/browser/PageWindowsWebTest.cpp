@@ -225,6 +225,9 @@ TEST_F(PageWindowsWebTest, AWindowHoldsWhatItsOpenerWroteAndStaysWhenItIsResized
     frmBrowser* written = form->Registry().Browser.Item(2);
     ASSERT_TRUE(waitFor([&] { return written->brwWebBrowser->LocationName() == QLatin1String("W"); }));
     EXPECT_EQ(pageValue(written, "document.body.textContent").toString(), "hello");
+    // Shown anew at the opener's address, it is still the blank page it was written into: no
+    // restore or reload of the window runs the opener again.
+    EXPECT_EQ(written->brwWebBrowser->LocationURL(), "about:blank");
 
     // A resize of the view of a document its opener wrote ended the program in the engine.
     QWidget* frame = written->parentWidget();

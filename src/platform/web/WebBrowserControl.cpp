@@ -467,9 +467,10 @@ bool WebBrowserControl::acceptNavigation(const QUrl& url, QWebEnginePage::Naviga
 {
     const bool accepted = decideNavigation(url, type, isMainFrame);
     if (accepted && isMainFrame) {
-        // The opener's document shown anew stays where the opener is: its own address is the
-        // program's data, which leads anywhere.
-        if (!m_reshowingOpenersDocument) {
+        // The opener's document shown anew stays where the opener is, also when it is loaded
+        // again: its own address is the program's data, which leads anywhere. Any other reload
+        // shows the same page again.
+        if (!m_reshowingOpenersDocument && type != QWebEnginePage::NavigationTypeReload) {
             m_mainFrameAddress = url;
             m_showsOpenersWrittenDocument = false;
         }

@@ -241,4 +241,19 @@ TEST_F(PageWindowsWebTest, AWindowHoldsWhatItsOpenerWroteAndStaysWhenItIsResized
     EXPECT_EQ(pageValue(written, "document.body.textContent").toString(), "hello");
     EXPECT_EQ(form->Registry().Browser.Count(), 2);
     EXPECT_TRUE(loaded(opener, server.url("/writer")));
+
+    // Loaded again, it is the same blank page the opener wrote into, led on from the opener's
+    // page: its scripts reach none of the program's files.
+    bool refused = false;
+    QObject::connect(written->brwWebBrowser, &AbstractWebBrowserControl::NavigationRefused, written,
+                     [&refused] { refused = true; });
+    pageValue(written, "window.beforeReload = 1");
+    written->brwWebBrowser->Refresh(false);
+    ASSERT_TRUE(waitFor([&] {
+        return pageValue(written, "typeof window.beforeReload").toString() == "undefined" &&
+               pageValue(written, "document.body ? document.body.textContent : ''").toString() == "hello";
+    }));
+    EXPECT_EQ(written->brwWebBrowser->LocationURL(), "about:blank");
+    pageValue(written, "location.href = 'qrc:/vantrel/icons/100.png'");
+    EXPECT_TRUE(waitFor([&] { return refused; }));
 }

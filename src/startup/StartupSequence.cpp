@@ -375,9 +375,9 @@ void StartupSequence::ApplySettings(MDIForm1& form, const Prefer& prefer)
     }
     form.resize(size);
     form.setWindowTitle(State().sProductName);
-    // The window comes back as it was left; the first start, with nothing left yet, opens it
-    // maximised, and the stored size is the one it takes when restored.
-    if (prefer.MdiState() == 2 || prefer.FirstStart())
+    // The window comes back as it was left (the defaults leave it maximised), and the stored size
+    // is the one it takes when restored.
+    if (prefer.MdiState() == 2)
         form.setWindowState(Qt::WindowMaximized);
     form.Registry().MaxBrowser = 250;
 }

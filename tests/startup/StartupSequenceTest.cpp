@@ -39,7 +39,9 @@
 #include <QToolBar>
 
 #include <csignal>
+#include <functional>
 #include <optional>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -204,6 +206,61 @@ TEST_F(StartupSequenceTest, TheFirstStartOpensTheMainWindowMaximisedAndALaterOne
     ASSERT_EQ(start(), Outcome::Running);
     ASSERT_FALSE(startup->prefer()->FirstStart());
     EXPECT_FALSE(form().isMaximized());
+}
+
+// The next start shows the main window as the last orderly end left it, and as the first start
+// showed it when no run ended in order: a kill leaves the record that start wrote.
+TEST_F(StartupSequenceTest, TheMainWindowComesBackAsTheLastRunLeftItEndedOrKilled)
+{
+    enum class End
+    {
+        Killed,
+        Orderly
+    };
+    struct Case
+    {
+        const char* what;
+        std::function<void(MDIForm1&)> use;
+        End end;
+        bool maximised;
+        std::optional<QSize> normalSize; // none: the default restore size
+    };
+    const auto toSize = [](MDIForm1& window) {
+        window.showNormal();
+        window.resize(640, 480);
+    };
+    const std::vector<Case> cases = {
+        {"a first start killed", [](MDIForm1&) {}, End::Killed, true, std::nullopt},
+        {"a first start made normal, then killed", toSize, End::Killed, true, std::nullopt},
+        {"ended maximised", [](MDIForm1&) {}, End::Orderly, true, std::nullopt},
+        {"ended normal at a size", toSize, End::Orderly, false, QSize(640, 480)},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(QDir(dataFolder()).removeRecursively()) << c.what;
+        ASSERT_EQ(start(), Outcome::Running) << c.what;
+        ASSERT_TRUE(startup->prefer()->FirstStart()) << c.what;
+        ASSERT_TRUE(form().isMaximized()) << c.what;
+        c.use(form());
+        settle();
+        if (c.end == End::Orderly) {
+            form().close();
+            ASSERT_TRUE(waitFor([&] { return !form().isVisible(); })) << c.what;
+        }
+        // Without the close the window goes without its unload, as a killed program's does.
+        startup.reset();
+
+        ASSERT_EQ(start(), Outcome::Running) << c.what;
+        ASSERT_FALSE(startup->prefer()->FirstStart()) << c.what;
+        EXPECT_EQ(form().isMaximized(), c.maximised) << c.what;
+        const QSize normalSize =
+            c.normalSize.value_or(QSize(TwipsToPixels(10485, &form()), TwipsToPixels(7470, &form())));
+        EXPECT_EQ(form().normalGeometry().size(), normalSize) << c.what;
+        if (!c.maximised) {
+            const QRect available = form().screen()->availableGeometry();
+            EXPECT_LE((form().frameGeometry().center() - available.center()).manhattanLength(), 2) << c.what;
+        }
+        startup.reset();
+    }
 }
 
 TEST_F(StartupSequenceTest, TheStoredSizeStateAndBarsReachTheMainWindow)

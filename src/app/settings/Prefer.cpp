@@ -227,7 +227,10 @@ void Prefer::setDefaults()
     m_historyRows = 0;
     m_mdiWidth = 10485;
     m_mdiHeight = 7470;
-    m_mdiState = 0;
+    // The main window comes back in the state stored here, and a start with no record opens it
+    // maximised: the record written then says so, or a first session that never reaches its
+    // orderly end would bring the window back at the restore size for good.
+    m_mdiState = 2;
     m_statusBar = 1;
     m_homeUrl = AppInit::UIText(104);
     m_searchEngine = AppInit::UIText(100);

@@ -337,7 +337,7 @@ TEST_F(PreferTest, MissingFileGivesDefaultsAndFirstStartOnce)
         {"HistoryRows", 0},
         {"MdiWidth", 10485},
         {"MdiHeight", 7470},
-        {"MdiState", 0},
+        {"MdiState", 2}, // the first start opens the main window maximised
         {"StatusBar", 1},
         {"HomeUrl", UIText(104)},
         {"SearchEngine", UIText(100)},

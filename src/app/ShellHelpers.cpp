@@ -17,6 +17,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace AppInit {
@@ -51,19 +52,47 @@ void RenameFolder(const QString& oldPath, const QString& newPath)
 
 QString UnreachableLink::Text(const QString& kind) const
 {
-    return QStringLiteral("The %1 \"%2\" cannot be reached: it is a link to \"%3\", which is not there.")
-        .arg(kind, QDir::toNativeSeparators(link), QDir::toNativeSeparators(target));
+    return QStringLiteral("The %1 \"%2\" cannot be reached: it is a link to \"%3\", which %4.")
+        .arg(kind, QDir::toNativeSeparators(link), QDir::toNativeSeparators(target), why);
 }
+
+namespace {
+
+// Why the file a link at the path names cannot be had, as the system's own look-up through the
+// link fails; none when it is there, or when only the file itself is missing from a folder that
+// is there (a file not made yet).
+std::optional<QString> LinkedFileFailure(const QString& path)
+{
+    struct stat info = {};
+    if (::stat(QFile::encodeName(path).constData(), &info) == 0)
+        return std::nullopt;
+    const int error = errno;
+    const QString notThere = QStringLiteral("is not there");
+    switch (error) {
+    case ENOENT: {
+        const QFileInfo target(AtomicSave::targetPath(path));
+        if (!target.isSymLink() && QFileInfo(target.absolutePath()).isDir())
+            return std::nullopt;
+        return notThere;
+    }
+    case ENOTDIR: // a file stands where the way has a folder
+    case ELOOP:
+        return notThere;
+    default: // a folder on the way the user may not open, a failing disk
+        return QStringLiteral("cannot be opened: %1").arg(qt_error_string(error));
+    }
+}
+
+} // namespace
 
 std::optional<UnreachableLink> LinkOutOfReach(const QString& path)
 {
-    const QFileInfo info(path);
-    if (!info.isSymLink() || info.exists())
+    if (!QFileInfo(path).isSymLink())
         return std::nullopt;
-    const QFileInfo target(AtomicSave::targetPath(path));
-    if (!target.isSymLink() && QFileInfo(target.absolutePath()).isDir())
+    const std::optional<QString> failure = LinkedFileFailure(path);
+    if (!failure)
         return std::nullopt;
-    return UnreachableLink{path, target.filePath()};
+    return UnreachableLink{path, AtomicSave::targetPath(path), *failure};
 }
 
 QString StoreFileName(const QString& path)
@@ -95,8 +124,10 @@ QString DamagedFileText(const QString& path, const QString& keptAs)
 {
     const QFileInfo info(path);
     if (info.isSymLink() && keptAs.isEmpty()) {
-        if (!info.exists())
-            return UnreachableLink{path, AtomicSave::targetPath(path)}.Text(QStringLiteral("file"));
+        if (!info.exists()) {
+            const QString why = LinkedFileFailure(path).value_or(QStringLiteral("is not there"));
+            return UnreachableLink{path, AtomicSave::targetPath(path), why}.Text(QStringLiteral("file"));
+        }
         return QStringLiteral("The file %1 is damaged; the file it links to is left as it is.")
             .arg(StoreFileName(path));
     }

@@ -31,15 +31,17 @@ bool IsReadDenied(const QString& path);
 void RenameFolder(const QString& oldPath, const QString& newPath);
 
 // A store's file that is a symbolic link whose file is out of reach: the link leads into a
-// folder that is not there (a drive not mounted) or to a link that leads nowhere (a loop).
-// The store leaves the link alone for the run, takes its defaults (or starts empty), saves
-// nothing through it and tells the user once; the next run reads the file again.
+// folder that is not there (a drive not mounted), to a link that leads nowhere (a loop), or
+// into a folder the user may not open (its permissions). The store leaves the link alone for
+// the run, takes its defaults (or starts empty), saves nothing through it and tells the user
+// once; the next run reads the file again.
 struct UnreachableLink
 {
     QString link;   // the store's path
     QString target; // the file the link names, with every link on the way followed
+    QString why;    // what stops it: "is not there", or "cannot be opened: <the system's reason>"
 
-    // "The <kind> "<link>" cannot be reached: it is a link to "<target>", which is not there."
+    // "The <kind> "<link>" cannot be reached: it is a link to "<target>", which <why>."
     QString Text(const QString& kind) const;
 };
 // The link at the path when its file is out of reach; none for anything else, a link to a file

@@ -1,5 +1,6 @@
 #include "bookmarks/ArchiveFile.h"
 
+#include "app/ShellHelpers.h"
 #include "platform/AtomicSave.h"
 #include "platform/XmlDocument.h"
 
@@ -22,11 +23,6 @@ constexpr QFileDevice::Permissions kExecution = {QFileDevice::ExeOwner, QFileDev
 
 constexpr unsigned kKeepAll =
     pugi::parse_default | pugi::parse_ws_pcdata | pugi::parse_comments | pugi::parse_pi | pugi::parse_doctype;
-
-QString Shown(const QString& path)
-{
-    return QDir::toNativeSeparators(path);
-}
 
 QString SystemReason(int error)
 {
@@ -158,7 +154,8 @@ QString LoadConverted(const QString& path, pugi::xml_document& document, const Q
 
 QString Unreadable(const QString& path, const QString& reason)
 {
-    return QStringLiteral("\"%1\" is not a readable bookmark archive.\n%2").arg(Shown(path), reason);
+    return QStringLiteral("%1 is not a readable bookmark archive.\n%2")
+        .arg(AppInit::StoreFileName(path), reason);
 }
 
 QString Load(const QString& path, pugi::xml_document& document, bool keepWhitespace)

@@ -136,7 +136,8 @@ QString LayoutBook::Repair()
     if (m_index == IndexState::Damaged) {
         const QString kept = AppInit::KeepDamagedFile(IndexPath());
         if (kept.isEmpty()) {
-            const QString failure = QStringLiteral("The damaged layout index could not be moved aside");
+            // A link stays where the user made it; either way the message names the file to mend.
+            const QString failure = AppInit::DamagedFileText(IndexPath(), kept);
             AppInit::LogError(failure, 0, tag);
             return failure;
         }

@@ -194,7 +194,7 @@ MediaLibraryStore::MediaLibraryStore(const QString& filePath, FileCheck check)
             // SQLite would make nothing there; the library behind the link waits for its drive.
             AppInit::LogError(link->Text(QStringLiteral("media library file")), 0,
                               QStringLiteral("MediaLibraryStore.Open()"));
-            m_setAside = SetAside{filePath, {}, QStringLiteral("the file it links to is not there")};
+            m_setAside = SetAside{filePath, {}, QStringLiteral("the file it links to ") + link->why};
             return;
         }
     }

@@ -12,9 +12,13 @@
 
 namespace {
 
+// The archive is named as the user finds it: a link with the file it leads to.
 QString Unreadable(const QString& path)
 {
-    return QString('"' + QDir::toNativeSeparators(path) + "\" is not a readable bookmark archive.\n");
+    const QFileInfo file(path);
+    const QString named = '"' + QDir::toNativeSeparators(path) + '"' +
+                          (file.isSymLink() ? " (a link to \"" + file.symLinkTarget() + "\")" : QString());
+    return named + " is not a readable bookmark archive.\n";
 }
 
 void RemoveAnything(const QString& path)

@@ -1,4 +1,5 @@
 #include "ArchiveTestSupport.h"
+#include "BoundByPermissions.h"
 #include "TestFiles.h"
 #include "bookmarks/ArchiveFile.h"
 #include "bookmarks/ArchiveXml.h"
@@ -8,6 +9,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+
+#include <optional>
 
 namespace {
 
@@ -94,40 +97,94 @@ TEST_F(ArchiveTest, AMalformedArchiveIsShownAndNeverWrittenOver)
     EXPECT_EQ(Saved(), broken);
 }
 
-// An archive the user linked to a drive that is away is no first run: nothing is asked or
-// written, the user is told once where the link leads, and edits wait; once the drive is back
-// the archive loads through the link and saves into it.
-TEST_F(ArchiveTest, AnArchiveLinkedToADriveThatIsAwayAsksNothingAndIsToldOnce)
+// A malformed archive behind a link is told naming the link and the file it leads to, the one
+// the user mends; neither is written.
+TEST_F(ArchiveTest, AMalformedArchiveBehindALinkNamesTheFileItLeadsTo)
 {
-    const QString away = QDir::cleanPath(home.path() + "/Drive/Bookmarks/bookmarks.xml");
+    const QByteArray broken =
+        "<?xml version='1.0'?>\n<vtx version=\"1.0\">\n<folder><title>A</title>\n</vtx>\n";
+    const QString target = QDir::cleanPath(home.path() + "/Drive/bookmarks.xml");
+    writeFile(target, broken);
     QDir().mkpath(QFileInfo(file).path());
-    ASSERT_TRUE(QFile::link(away, file));
-    host.answerYes = true;
-    host.favoritesArchive = kFavorites;
-    host.sampleArchive = kSamples;
+    ASSERT_TRUE(QFile::link(target, file));
 
     archive.ReloadBookmarkTree(tree);
-    archive.ReloadBookmarkTree(tree);
-    EXPECT_EQ(host.questions, 0);
-    EXPECT_EQ(host.samplePages, QStringList());
-    EXPECT_EQ(
-        host.loadFailures,
-        QStringList{QString("The bookmark archive \"%1\" cannot be reached: it is a link to \"%2\", which is "
-                            "not there. The bookmarks are not saved in this session.")
-                        .arg(file, away)});
-    tree.Select(tree.Root());
-    EXPECT_FALSE(archive.AddTreeFolder(tree, "n", false));
+    ASSERT_EQ(host.loadFailures.size(), 1);
+    EXPECT_TRUE(host.loadFailures.first().startsWith(
+        QString("\"%1\" (a link to \"%2\") is not a readable bookmark archive.\n").arg(file, target)))
+        << host.loadFailures.first().toStdString();
     EXPECT_FALSE(archive.Save());
-    EXPECT_EQ(QFileInfo(file).symLinkTarget(), away);
-    EXPECT_FALSE(QFileInfo::exists(home.path() + "/Drive"));
+    EXPECT_EQ(readAll(target), broken);
+    EXPECT_EQ(QFileInfo(file).symLinkTarget(), target);
+}
 
-    writeFile(away, QByteArray(kDeclaration) + "<vtx><item><title>y</title><link>u</link></item></vtx>");
-    archive.ReloadBookmarkTree(tree);
-    Select("");
-    EXPECT_TRUE(archive.AddTreeFolder(tree, "n", false));
-    EXPECT_EQ(QFileInfo(file).symLinkTarget(), away);
-    EXPECT_TRUE(readAll(away).contains("<title>y</title>"));
-    EXPECT_TRUE(readAll(away).contains("<title>n</title>"));
+// An archive the user linked to a folder out of reach (a drive that is away, a folder closed to
+// the user) is no first run: nothing is asked or written, the user is told once where the link
+// leads and why, and edits wait; once the folder is back the archive loads through the link and
+// saves into it.
+TEST_F(ArchiveTest, AnArchiveLinkedOutOfReachAsksNothingAndIsToldOnce)
+{
+    struct Case
+    {
+        const char* what;
+        QString folder; // where the link leads
+        bool closed;    // there, but closed to the user; else away
+        const char* why;
+    };
+    const Case cases[] = {
+        {"a drive that is away", QDir::cleanPath(home.path() + "/Drive/Bookmarks"), false, "is not there"},
+        {"a folder closed to the user", QDir::cleanPath(home.path() + "/Closed"), true,
+         "cannot be opened: Permission denied"},
+    };
+    const QByteArray users =
+        QByteArray(kDeclaration) + "<vtx><item><title>y</title><link>u</link></item></vtx>";
+    QDir().mkpath(QFileInfo(file).path());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString target = c.folder + "/bookmarks.xml";
+        QFile::remove(file);
+        ASSERT_TRUE(QFile::link(target, file));
+        if (c.closed)
+            writeFile(target, users);
+        RecordingLoadHost linked;
+        linked.answerYes = true;
+        linked.favoritesArchive = kFavorites;
+        linked.sampleArchive = kSamples;
+        CBookmarkArchiv page(linked, file, home.path() + "/vtbooksamples.html");
+        BookmarkTree pageTree("Archive");
+        {
+            const std::optional<ClosedFolder> closed =
+                c.closed ? std::optional<ClosedFolder>(std::in_place, c.folder) : std::nullopt;
+            runBoundByPermissions(home.path(), [&] {
+                page.ReloadBookmarkTree(pageTree);
+                page.ReloadBookmarkTree(pageTree);
+                EXPECT_EQ(linked.questions, 0);
+                EXPECT_EQ(linked.samplePages, QStringList());
+                EXPECT_EQ(
+                    linked.loadFailures,
+                    QStringList{QString("The bookmark archive \"%1\" cannot be reached: it is a link to "
+                                        "\"%2\", which %3. The bookmarks are not saved in this session.")
+                                    .arg(file, target, c.why)});
+                pageTree.Select(pageTree.Root());
+                EXPECT_FALSE(page.AddTreeFolder(pageTree, "n", false));
+                EXPECT_FALSE(page.Save());
+            });
+        }
+        EXPECT_EQ(QFileInfo(file).symLinkTarget(), target);
+        if (c.closed) {
+            EXPECT_EQ(readAll(target), users);
+        } else {
+            EXPECT_FALSE(QFileInfo::exists(c.folder));
+        }
+
+        writeFile(target, users);
+        page.ReloadBookmarkTree(pageTree);
+        pageTree.Select(pageTree.Root());
+        EXPECT_TRUE(page.AddTreeFolder(pageTree, "n", false));
+        EXPECT_EQ(QFileInfo(file).symLinkTarget(), target);
+        EXPECT_TRUE(readAll(target).contains("<title>y</title>"));
+        EXPECT_TRUE(readAll(target).contains("<title>n</title>"));
+    }
 }
 
 TEST_F(ArchiveTest, AnArchiveThatBreaksOnDiskKeepsTheTreeAndWaitsForAGoodLoad)

@@ -1,5 +1,6 @@
 #include "history/CHistoryManager.h"
 #include "AppFixture.h"
+#include "BoundByPermissions.h"
 #include "HistoryTestSupport.h"
 #include "TestFiles.h"
 #include "app/AppError.h"
@@ -12,14 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-
-#include <functional>
-#include <sys/syscall.h>
-#include <thread>
-#include <unistd.h>
 
 namespace {
 
@@ -29,34 +24,6 @@ HistoryItem visitAt(const QDateTime& when, const QString& url, const QString& ti
     HistoryItem entry;
     entry.SetItem(url, title, HistoryDate::ToUrlDate(when), toolbar, adressbar, rss);
     return entry;
-}
-
-// Runs the steps as a user whom permissions bind. Root passes every permission, so when the
-// tests run as root (as CI does) the steps run on a thread of their own whose user is "nobody",
-// who is made the owner of everything in home first.
-void runBoundByPermissions(const QString& home, const std::function<void()>& steps)
-{
-    if (::geteuid() != 0) {
-        steps();
-        return;
-    }
-    constexpr uid_t kNobody = 65534;
-    ASSERT_EQ(::lchown(QFile::encodeName(home).constData(), kNobody, kNobody), 0);
-    QDirIterator inside(home, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                        QDirIterator::Subdirectories);
-    while (inside.hasNext())
-        ASSERT_EQ(::lchown(QFile::encodeName(inside.next()).constData(), kNobody, kNobody), 0);
-    std::thread bound([&] {
-        // The system calls themselves change the user of this thread only; the C library's
-        // wrappers would change it for every thread of the process.
-        if (::syscall(SYS_setresgid, kNobody, kNobody, kNobody) != 0 ||
-            ::syscall(SYS_setresuid, kNobody, kNobody, kNobody) != 0) {
-            ADD_FAILURE() << "cannot become the user nobody";
-            return;
-        }
-        steps();
-    });
-    bound.join();
 }
 
 } // namespace
@@ -272,13 +239,16 @@ TEST_F(CHistoryManagerTest, ATodayFileThatDoesNotLoadIsKeptAsideToldOnceAndTheVi
 }
 
 // A day file the user linked elsewhere stays a link whatever the file behind it is: one out of
-// reach (its drive away) or damaged is told once, naming where the link leads, takes no visit
-// and is never written; today's visits, another day's, and the save leave both alone.
+// reach (its drive away, or in a folder the user may not open) or damaged is told once, naming
+// where the link leads and why, takes no visit and is never written; today's visits, another
+// day's, and the save leave both alone.
 TEST_F(CHistoryManagerTest, ALinkedDayFileItCannotUseStaysAndIsToldOnce)
 {
     const QString drive = QDir::cleanPath(home.path() + "/Drive");
     const QString away = drive + "/Away/13.12.2025.xml";
     const QString damaged = drive + "/13.12.2025.xml";
+    const QString closed = drive + "/Closed/13.12.2025.xml";
+    const QByteArray whole = "<?xml version='1.0'?>\n<vtx version=\"1.0\"/>";
     const QByteArray cut = "<?xml version='1.0'?>\n<vtx version=\"1.0\"><item><tit";
     struct Case
     {
@@ -292,6 +262,10 @@ TEST_F(CHistoryManagerTest, ALinkedDayFileItCannotUseStaysAndIsToldOnce)
              "The history file \"%1\" cannot be reached: it is a link to \"%2\", which is not there. It is "
              "left as it is, and no visit is recorded in it.")
              .arg(file("13.12.2025"), away)},
+        {"in a folder closed to the user", closed,
+         QString("The history file \"%1\" cannot be reached: it is a link to \"%2\", which cannot be opened: "
+                 "Permission denied. It is left as it is, and no visit is recorded in it.")
+             .arg(file("13.12.2025"), closed)},
         {"damaged", damaged,
          QString(
              "The history file \"%1\" (a link to \"%2\") is damaged (Error parsing start element tag). It "
@@ -304,26 +278,35 @@ TEST_F(CHistoryManagerTest, ALinkedDayFileItCannotUseStaysAndIsToldOnce)
         QDir(drive).removeRecursively();
         QDir().mkpath(folder);
         writeFile(damaged, cut);
+        writeFile(closed, whole);
         ASSERT_TRUE(QFile::link(c.target, file("13.12.2025")));
 
-        CHistoryManager run(clock);
-        run.InitHistory(folder);
-        run.AddHistoryItem(visitAt(clock.now, "http://a/"));
-        EXPECT_EQ(run.TakeFileNotices(), QStringList{c.notice});
-        run.AddHistoryItem(visitAt(clock.now, "http://b/"));
-        EXPECT_TRUE(run.AddHistoryItem(visitAt(clock.now.addDays(-1), "http://yesterday/")));
-        // The day in memory (made anew for the file out of reach) fails its save like a write.
-        bool saveFailed = false;
-        try {
-            run.SaveHistory();
-        } catch (const AppError&) {
-            saveFailed = true;
+        {
+            const ClosedFolder closedFolder(QFileInfo(closed).path());
+            runBoundByPermissions(home.path(), [&] {
+                CHistoryManager run(clock);
+                run.InitHistory(folder);
+                run.AddHistoryItem(visitAt(clock.now, "http://a/"));
+                EXPECT_EQ(run.TakeFileNotices(), QStringList{c.notice});
+                run.AddHistoryItem(visitAt(clock.now, "http://b/"));
+                EXPECT_TRUE(run.AddHistoryItem(visitAt(clock.now.addDays(-1), "http://yesterday/")));
+                // The day in memory (made anew for the file out of reach) fails its save like a write.
+                bool saveFailed = false;
+                try {
+                    run.SaveHistory();
+                } catch (const AppError&) {
+                    saveFailed = true;
+                }
+                EXPECT_EQ(saveFailed, c.target != damaged);
+                EXPECT_EQ(run.TakeFileNotices(), QStringList()) << "told once";
+            });
         }
-        EXPECT_EQ(saveFailed, c.target == away);
-        EXPECT_EQ(run.TakeFileNotices(), QStringList()) << "told once";
 
         EXPECT_EQ(QFileInfo(file("13.12.2025")).symLinkTarget(), c.target);
         EXPECT_EQ(readAll(damaged), cut);
+        EXPECT_EQ(readAll(closed), whole);
+        EXPECT_EQ(QDir(drive + "/Closed").entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
+                  QStringList{"13.12.2025.xml"});
         EXPECT_FALSE(QFileInfo::exists(drive + "/Away"));
         EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
                   (QStringList{"12.12.2025.xml", "13.12.2025.xml"}));

@@ -1,4 +1,5 @@
 #include "AppFixture.h"
+#include "BoundByPermissions.h"
 #include "LocalPageServer.h"
 #include "TestFiles.h"
 #include "WaitFor.h"
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSignalSpy>
 
@@ -279,6 +281,50 @@ TEST_F(SearchTermFileTest, TheStoresDamagesAreToldAndAnUnreadableFileLeftAlone)
             EXPECT_EQ(readAll(path()), "next\r\n");
             break;
         }
+    }
+}
+
+// A terms file the user linked to a folder out of reach (a drive away, a folder closed to the
+// user) stays a link: the list starts empty, nothing is saved through it, and the notice names
+// the link, where it leads and why.
+TEST_F(SearchTermFileTest, ATermsFileLinkedOutOfReachIsToldAndNotWritten)
+{
+    const QString drive = QDir::cleanPath(AppInit::State().sDataFolder + "/../Drive");
+    const QByteArray users = "tea\r\nbeta\r\n";
+    const struct
+    {
+        const char* what;
+        QString target;
+        const char* why;
+    } cases[] = {
+        {"a drive that is away", drive + "/Away/SHistIt.vtp", "is not there"},
+        {"a folder closed to the user", drive + "/Closed/SHistIt.vtp", "cannot be opened: Permission denied"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(path());
+        writeFile(drive + "/Closed/SHistIt.vtp", users);
+        ASSERT_TRUE(QFile::link(c.target, path()));
+        {
+            const ClosedFolder closed(drive + "/Closed");
+            runBoundByPermissions(home.path(), [&] {
+                CSearchHistItems terms(path());
+                terms.LoadItems();
+                EXPECT_TRUE(terms.SearchHistory().isEmpty());
+                EXPECT_EQ(
+                    terms.DamageNotice(),
+                    QString("The search terms file \"%1\" cannot be reached: it is a link to \"%2\", which "
+                            "%3. The search terms start empty and are not saved in this session.")
+                        .arg(path(), c.target, c.why));
+                terms.AddToSearchHistory("next");
+                terms.SaveItems();
+            });
+        }
+        EXPECT_EQ(QFileInfo(path()).symLinkTarget(), c.target);
+        EXPECT_EQ(readAll(drive + "/Closed/SHistIt.vtp"), users);
+        EXPECT_FALSE(QFileInfo::exists(drive + "/Away"));
+        EXPECT_EQ(QDir(drive + "/Closed").entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
+                  QStringList{"SHistIt.vtp"});
     }
 }
 

@@ -1,5 +1,6 @@
 #include "media/MediaLibrary.h"
 #include "AppFixture.h"
+#include "BoundByPermissions.h"
 #include "MediaFixtures.h"
 #include "TestFiles.h"
 #include "WaitFor.h"
@@ -439,8 +440,8 @@ TEST_F(MediaLibraryStoreTest, AFileThatCannotBeTheLibraryIsKeptAsideAndANewOneSt
 }
 
 // A library the user linked elsewhere stays a link: one damaged behind it or out of reach (its
-// drive away) is left as it is, the library reads empty and writes nothing, a refresh opens no
-// other connection to it, and the message names the link and where it leads.
+// drive away, its folder closed to the user) is left as it is, the library reads empty and writes nothing, a
+// refresh opens no other connection to it, and the message names the link and where it leads.
 TEST_F(MediaLibraryStoreTest, ALinkedLibraryItCannotUseStaysAsItIs)
 {
     const QString drive = QDir::cleanPath(home.path() + "/Drive");
@@ -455,34 +456,45 @@ TEST_F(MediaLibraryStoreTest, ALinkedLibraryItCannotUseStaysAsItIs)
     const Case cases[] = {
         {"damaged", drive + "/MediaLibrary.db", "it is not a database"},
         {"out of reach", drive + "/Away/MediaLibrary.db", "the file it links to is not there"},
+        {"in a folder closed to the user", drive + "/Closed/MediaLibrary.db",
+         "the file it links to cannot be opened: Permission denied"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         QDir(drive).removeRecursively();
         QFile::remove(path);
         writeFile(drive + "/MediaLibrary.db", damaged);
+        writeFile(drive + "/Closed/MediaLibrary.db", damaged);
         QDir().mkpath(home.path() + "/SYS");
         ASSERT_TRUE(QFile::link(c.target, path));
         {
-            MediaLibrary library(path);
-            const std::optional<MediaLibraryStore::SetAside> told = library.TakeSetAsideFile();
-            ASSERT_TRUE(told);
-            EXPECT_EQ(told->Message(),
-                      QString("The media library file \"%1\" (a link to \"%2\") cannot be used: "
-                              "%3. It is left as it is, so the media library stays empty "
-                              "and keeps nothing in this run.")
-                          .arg(path, c.target, c.reason));
-            EXPECT_EQ(library.Refresh().result().inLibrary, 0);
+            const ClosedFolder closed(drive + "/Closed");
+            runBoundByPermissions(home.path(), [&] {
+                {
+                    MediaLibrary library(path);
+                    const std::optional<MediaLibraryStore::SetAside> told = library.TakeSetAsideFile();
+                    ASSERT_TRUE(told);
+                    EXPECT_EQ(told->Message(),
+                              QString("The media library file \"%1\" (a link to \"%2\") cannot be used: "
+                                      "%3. It is left as it is, so the media library stays empty "
+                                      "and keeps nothing in this run.")
+                                  .arg(path, c.target, c.reason));
+                    EXPECT_EQ(library.Refresh().result().inLibrary, 0);
+                }
+                MediaLibraryStore store(path, MediaLibraryStore::FileCheck::SetAsideDamaged);
+                EXPECT_FALSE(store.IsOpen());
+                EXPECT_FALSE(store.Put({row("/m/a.mp3", "A", 1)}));
+            });
         }
-        MediaLibraryStore store(path, MediaLibraryStore::FileCheck::SetAsideDamaged);
-        EXPECT_FALSE(store.IsOpen());
-        EXPECT_FALSE(store.Put({row("/m/a.mp3", "A", 1)}));
         EXPECT_EQ(QFileInfo(path).symLinkTarget(), c.target);
         EXPECT_EQ(readAll(drive + "/MediaLibrary.db"), damaged);
+        EXPECT_EQ(readAll(drive + "/Closed/MediaLibrary.db"), damaged);
         EXPECT_EQ(
             QDir(home.path() + "/SYS").entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
             QStringList{"MediaLibrary.db"});
         EXPECT_EQ(QDir(drive).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
+                  (QStringList{"Closed", "MediaLibrary.db"}));
+        EXPECT_EQ(QDir(drive + "/Closed").entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
                   QStringList{"MediaLibrary.db"});
     }
 }

@@ -2,6 +2,7 @@
 
 #include "app/AppState.h"
 #include "app/ErrorLog.h"
+#include "app/ShellHelpers.h"
 #include "app/UiText.h"
 #include "layouts/page/frmWLProperty.h"
 #include "platform/ui/CommandBars.h"
@@ -162,33 +163,43 @@ void LayoutPage::LoadLayoutTree()
 QString LayoutPage::DamageNotice() const
 {
     QStringList lines;
-    const QString index = QDir::toNativeSeparators(WLBuch->IndexPath());
+    // A link's file is the one the user mends: the notice names both (StoreFileName).
+    const QString index = AppInit::StoreFileName(WLBuch->IndexPath());
     const QString readOnly = QStringLiteral("No layout is added, changed or deleted");
     switch (WLBuch->Index()) {
     case LayoutBook::IndexState::Whole:
         break;
     case LayoutBook::IndexState::Unreadable:
-        lines << QStringLiteral("The layout index \"%1\" cannot be read. %2 while it cannot.")
-                     .arg(index, readOnly);
+        if (const std::optional<AppInit::UnreachableLink> link = AppInit::LinkOutOfReach(WLBuch->IndexPath()))
+            lines << link->Text(QStringLiteral("layout index")) + u' ' + readOnly +
+                         QStringLiteral(" while it cannot be reached.");
+        else
+            lines << QStringLiteral("The layout index %1 cannot be read. %2 while it cannot.")
+                         .arg(index, readOnly);
         break;
     case LayoutBook::IndexState::Damaged:
-        lines << QStringLiteral("The layout index \"%1\" is damaged: layouts it held may be missing. %2 "
+        lines << QStringLiteral("The layout index %1 is damaged: layouts it held may be missing. %2 "
                                 "until you choose Repair Archive, which keeps the damaged file beside a new "
                                 "index and lists every window file found.")
                      .arg(index, readOnly);
         break;
     case LayoutBook::IndexState::UnlistedWindowFiles:
-        lines << QStringLiteral("The layout folder holds window files that the index \"%1\" does not list "
+        lines << QStringLiteral("The layout folder holds window files that the index %1 does not list "
                                 "(%2). %3 until you choose Repair Archive, which lists them as recovered "
                                 "layouts.")
                      .arg(index, WLBuch->UnlistedWindowFiles().join(QStringLiteral(", ")), readOnly);
         break;
     }
     for (const LayoutItem& item : WLBuch->colLayout) {
-        if (item.IsDamaged)
-            lines << QStringLiteral("The layout \"%1\" is left out: its window file \"%2\" is damaged.")
-                         .arg(item.LayoutName,
-                              QDir::toNativeSeparators(QDir(WLBuch->Folder()).filePath(item.Filename())));
+        if (!item.IsDamaged)
+            continue;
+        const QString windowFile = QDir(WLBuch->Folder()).filePath(item.Filename());
+        if (const std::optional<AppInit::UnreachableLink> link = AppInit::LinkOutOfReach(windowFile))
+            lines << QStringLiteral("The layout \"%1\" is left out. ").arg(item.LayoutName) +
+                         link->Text(QStringLiteral("window file"));
+        else
+            lines << QStringLiteral("The layout \"%1\" is left out: its window file %2 is damaged.")
+                         .arg(item.LayoutName, AppInit::StoreFileName(windowFile));
     }
     return lines.join(u'\n');
 }

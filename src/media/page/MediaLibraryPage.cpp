@@ -2,6 +2,7 @@
 
 #include "app/ErrorLog.h"
 #include "app/Notices.h"
+#include "app/ShellHelpers.h"
 #include "app/UiText.h"
 #include "media/MediaLibrary.h"
 #include "media/MediaTreeModel.h"
@@ -367,8 +368,8 @@ void MediaLibraryPage::TellDamagedPlaylists(const QList<MediaLibrary::DamagedPla
     // A playlist lies among the user's own files: it is named, never moved.
     QStringList lines;
     for (const MediaLibrary::DamagedPlaylist& playlist : playlists)
-        lines << QStringLiteral("The playlist \"%1\" is damaged (%2). It is left as it is and not shown.")
-                     .arg(QDir::toNativeSeparators(playlist.path), playlist.damage);
+        lines << QStringLiteral("The playlist %1 is damaged (%2). It is left as it is and not shown.")
+                     .arg(AppInit::StoreFileName(playlist.path), playlist.damage);
     AppInit::TellNotice(&m_site.panel.Window(), QMessageBox::Warning, AppInit::UIText(1113),
                         lines.join(u'\n'));
 }

@@ -1,4 +1,5 @@
 #include "AppFixture.h"
+#include "BoundByPermissions.h"
 #include "TestFiles.h"
 #include "app/AppState.h"
 #include "app/RegistryHelpers.h"
@@ -93,20 +94,23 @@ protected:
 } // namespace
 
 // A link the user made at a store's place stays where it is, whatever stands behind it: a
-// damaged file is left to be mended and a file out of reach to come back, the run saves nothing
-// through it, and the message names the link and the file it leads to. A plain damaged file is
-// kept aside as before.
+// damaged file is left to be mended and a file out of reach (its folder away, or closed to the
+// user) to come back; the run takes no first start over it, saves nothing through it, and the
+// message names the link, the file it leads to and why. A plain damaged file is kept aside as
+// before.
 TEST_F(StoreLinksTest, ALinkToAFileTheStoreCannotUseStaysAndIsTold)
 {
     enum class Case
     {
         LinkToDamaged,
         LinkToMissing,
+        LinkIntoClosedFolder,
         PlainDamaged,
     };
     const std::pair<Case, const char*> cases[] = {
         {Case::LinkToDamaged, "a link to a damaged file"},
         {Case::LinkToMissing, "a link to a file whose folder is away"},
+        {Case::LinkIntoClosedFolder, "a link into a folder the user may not open"},
         {Case::PlainDamaged, "a plain damaged file"},
     };
     for (const Store& store : stores()) {
@@ -118,17 +122,27 @@ TEST_F(StoreLinksTest, ALinkToAFileTheStoreCannotUseStaysAndIsTold)
             ASSERT_TRUE(QDir(drive()).removeRecursively() || !QFileInfo::exists(drive()));
             QFile::remove(store.path);
             QFile::remove(store.path + ".damaged");
-            const QString target = drive() + "/Settings/" + QFileInfo(store.path).fileName();
+            const QString closed = drive() + "/Closed";
+            const QString target = (which == Case::LinkIntoClosedFolder ? closed : drive() + "/Settings") +
+                                   '/' + QFileInfo(store.path).fileName();
             if (which == Case::PlainDamaged) {
                 writeFile(store.path, damaged);
             } else {
                 if (which == Case::LinkToDamaged)
                     writeFile(target, damaged);
+                if (which == Case::LinkIntoClosedFolder)
+                    writeFile(target, intact);
                 ASSERT_TRUE(QFile::link(target, store.path));
             }
 
-            const QString notice = store.start();
-            store.save();
+            QString notice;
+            {
+                const ClosedFolder closedFolder(closed);
+                runBoundByPermissions(home.path(), [&] {
+                    notice = store.start();
+                    store.save();
+                });
+            }
 
             const QString link = QDir::toNativeSeparators(store.path);
             const QString file = QDir::toNativeSeparators(target);
@@ -149,6 +163,16 @@ TEST_F(StoreLinksTest, ALinkToAFileTheStoreCannotUseStaysAndIsTold)
                             .arg(store.kind, link, file) +
                         store.notSaved);
                 EXPECT_FALSE(QFileInfo::exists(drive() + "/Settings")) << "nothing is made on the way";
+                break;
+            case Case::LinkIntoClosedFolder:
+                EXPECT_EQ(notice,
+                          QString("The %1 \"%2\" cannot be reached: it is a link to \"%3\", which cannot "
+                                  "be opened: Permission denied.")
+                                  .arg(store.kind, link, file) +
+                              store.notSaved);
+                EXPECT_EQ(readAll(target), intact) << "the user's file is not written over";
+                EXPECT_EQ(QDir(closed).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
+                          QStringList{QFileInfo(target).fileName()});
                 break;
             case Case::PlainDamaged:
                 EXPECT_EQ(notice,

@@ -1,6 +1,7 @@
 #include "layouts/page/LayoutPage.h"
 
 #include "../../ui/mainwindow/MainWindowFixture.h"
+#include "BoundByPermissions.h"
 #include "TestFiles.h"
 #include "WaitFor.h"
 #include "app/AppState.h"
@@ -565,6 +566,87 @@ TEST_F(LayoutPageTest, TheNoticeTellsTheDamageAndRepairMendsTheArchive)
     page()->UpdateLayoutCommands();
     EXPECT_TRUE(control(NewLayout)->isEnabled());
     EXPECT_EQ(archiveNames(), (QStringList{"Work", "alpha", "Recovered layout 7"}));
+}
+
+// A link the user made at the index's or a window file's place stays a link, and the notice
+// names the link and where it leads: a damaged file behind it, which Repair leaves for the user
+// to mend, or a file out of reach (a folder away, or closed to the user), and why.
+TEST_F(LayoutPageTest, TheNoticeNamesTheFileALinkLeadsTo)
+{
+    const QString drive = QDir::cleanPath(folder() + "/../Drive");
+    const QString index = QDir(folder()).filePath("WLBook.vtp");
+    const QString alphaFile = QDir(folder()).filePath("WL4.vtw");
+    enum class Behind
+    {
+        Damaged,
+        Away,
+        Closed,
+    };
+    const struct
+    {
+        const char* what;
+        QString link;
+        Behind behind;
+        QString target;
+        QString told;
+    } cases[] = {
+        {"the index, damaged", index, Behind::Damaged, drive + "/WLBook.vtp",
+         "The layout index \"" + index + "\" (a link to \"" + drive +
+             "/WLBook.vtp\") is damaged: layouts it held "
+             "may be missing."},
+        {"the index, in a folder that is away", index, Behind::Away, drive + "/Away/WLBook.vtp",
+         "The layout index \"" + index + "\" cannot be reached: it is a link to \"" + drive +
+             "/Away/WLBook.vtp\", which is not there. No layout is added, changed or deleted while it cannot "
+             "be reached."},
+        {"the index, in a folder closed to the user", index, Behind::Closed, drive + "/Closed/WLBook.vtp",
+         "The layout index \"" + index + "\" cannot be reached: it is a link to \"" + drive +
+             "/Closed/WLBook.vtp\", which cannot be opened: Permission denied. No layout is added, changed "
+             "or "
+             "deleted while it cannot be reached."},
+        {"a window file, damaged", alphaFile, Behind::Damaged, drive + "/WL4.vtw",
+         "The layout \"alpha\" is left out: its window file \"" + alphaFile + "\" (a link to \"" + drive +
+             "/WL4.vtw\") is damaged."},
+        {"a window file, in a folder that is away", alphaFile, Behind::Away, drive + "/Away/WL4.vtw",
+         "The layout \"alpha\" is left out. The window file \"" + alphaFile +
+             "\" cannot be reached: it is a "
+             "link to \"" +
+             drive + "/Away/WL4.vtw\", which is not there."},
+    };
+    showPage();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(QDir(folder()).removeRecursively());
+        ASSERT_TRUE(QDir().mkpath(folder()));
+        ASSERT_TRUE(QDir(drive).removeRecursively());
+        writeStandardArchive();
+        const QByteArray whole = readAll(c.link);
+        const QByteArray behind = c.behind == Behind::Damaged ? whole.left(whole.size() / 2 + 10) : whole;
+        if (c.behind != Behind::Away)
+            writeFile(c.target, behind);
+        ASSERT_TRUE(QFile::remove(c.link));
+        ASSERT_TRUE(QFile::link(c.target, c.link));
+        {
+            const ClosedFolder closed(drive + "/Closed");
+            runBoundByPermissions(home.path(), [&] {
+                page()->LoadLayoutTree();
+                EXPECT_TRUE(page()->Notice()->text().contains(c.told))
+                    << page()->Notice()->text().toStdString();
+                if (c.link == index && c.behind == Behind::Damaged) {
+                    page()->RepairButton()->click();
+                    EXPECT_TRUE(page()->Notice()->text().contains(
+                        "The archive could not be repaired: The file \"" + index + "\" (a link to \"" +
+                        c.target + "\") is damaged; the file it links to is left as it is."))
+                        << page()->Notice()->text().toStdString();
+                }
+            });
+        }
+        EXPECT_EQ(QFileInfo(c.link).symLinkTarget(), c.target);
+        if (c.behind != Behind::Away) {
+            EXPECT_EQ(readAll(c.target), behind) << "the file behind the link is the user's to mend";
+        }
+        EXPECT_FALSE(QFileInfo::exists(drive + "/Away"));
+        EXPECT_FALSE(QFileInfo::exists(index + ".damaged"));
+    }
 }
 
 // A record lost on a record's end hides a layout numbered below the highest: the notice names

@@ -20,6 +20,8 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolBar>
@@ -308,8 +310,8 @@ TEST_F(MediaLibrarySetAsidePageTest, TheFirstShowingSaysOnceThatTheFileWasKeptAs
 }
 
 // A playlist of the library whose file was damaged since it was added: opening "Playlist Files"
-// leaves it out and says so once in a warning naming the file, which stays as it is; opening the
-// root again after a rebuild says nothing more.
+// leaves it out and says so once in a warning naming the file (for a link, the file it leads to
+// too), which stays as it is; opening the root again after a rebuild says nothing more.
 class MediaLibraryDamagedPlaylistPageTest : public MainWindowFixture
 {
 };
@@ -325,13 +327,18 @@ TEST_F(MediaLibraryDamagedPlaylistPageTest, ADamagedPlaylistIsToldOnceByItsPath)
                              "<media src=\"song.mp3\"/></seq></body></smil>";
     const QString good = music + "/good.wpl";
     const QString damaged = music + "/damaged.wpl";
+    const QString linked = music + "/linked.wpl";
+    const QString behindLink = home.path() + "/Elsewhere/linked.wpl";
     writeFile(good, whole);
     writeFile(damaged, whole);
+    writeFile(behindLink, whole);
+    ASSERT_TRUE(QFile::link(behindLink, linked));
     {
         MediaLibrary library;
-        ASSERT_EQ(library.AddFiles({song, good, damaged}).inLibrary, 3);
+        ASSERT_EQ(library.AddFiles({song, good, damaged, linked}).inLibrary, 4);
     }
     damageFile(damaged, FileDamage::Cut, whole);
+    damageFile(behindLink, FileDamage::Cut, whole);
     const QByteArray cut = readAll(damaged);
     makeForm();
     form->Docking().ShowMediaLibraryTool();
@@ -346,7 +353,10 @@ TEST_F(MediaLibraryDamagedPlaylistPageTest, ADamagedPlaylistIsToldOnceByItsPath)
     const ScriptedDialogs::Shown& shown = dialogs.shown().front();
     EXPECT_EQ(shown.icon, QMessageBox::Warning);
     EXPECT_EQ(shown.title, "Message");
-    EXPECT_TRUE(shown.text.startsWith("The playlist \"" + damaged + "\" is damaged ("))
+    EXPECT_TRUE(shown.text.contains("The playlist \"" + damaged + "\" is damaged ("))
+        << shown.text.toStdString();
+    EXPECT_TRUE(shown.text.contains("The playlist \"" + linked + "\" (a link to \"" + behindLink +
+                                    "\") is damaged ("))
         << shown.text.toStdString();
     EXPECT_TRUE(shown.text.endsWith("It is left as it is and not shown.")) << shown.text.toStdString();
     std::vector<QString> playlists;
@@ -354,6 +364,8 @@ TEST_F(MediaLibraryDamagedPlaylistPageTest, ADamagedPlaylistIsToldOnceByItsPath)
         playlists.push_back(tree.Tree().Text(node));
     EXPECT_EQ(playlists, std::vector<QString>{"Whole"});
     EXPECT_EQ(readAll(damaged), cut);
+    EXPECT_EQ(readAll(behindLink), cut);
+    EXPECT_EQ(QFileInfo(linked).symLinkTarget(), behindLink);
 
     tree.LoadMediaTree();
     tree.TreeView4_Expand(tree.oPlaylistRoot);

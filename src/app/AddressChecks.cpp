@@ -259,6 +259,17 @@ QString ResolvedFileLink(const QString& address, const QUrl& fileAddress)
     return fileAddress.resolved(QUrl(written)).toString();
 }
 
+QString ResolvedHandWrittenAddress(const QString& address, const QUrl& fileAddress, bool media)
+{
+    const QString written = address.trimmed();
+    if (written.isEmpty() || QDir::isAbsolutePath(written) || !AddressScheme(written).isEmpty())
+        return written;
+    const bool writtenAsPath = written == u"." || written == u".." ||
+                               written.startsWith(QLatin1String("./")) ||
+                               written.startsWith(QLatin1String("../"));
+    return media || writtenAsPath ? ResolvedFileLink(written, fileAddress) : written;
+}
+
 QString RefusedAddressReason(const QString& url, bool readFromWeb)
 {
     if (IsShellNamespacePath(InnerAddress(url)))

@@ -83,13 +83,21 @@ bool IsReadFromTheWeb(const QString& topAddress, const QStringList& origins = {}
 // a web document: its links and frames, its feeds and icon.
 QString ResolvedWebLink(QStringView address, const QString& documentAddress);
 
-// An address read from a local file (a bookmark file, a window layout), made absolute as a
-// browser resolves a link of that file: trimmed, then one without a scheme of its own (as
+// An address read from a local file (a bookmark file), made absolute as a browser resolves a
+// link of that file: trimmed, then one without a scheme of its own (as
 // AddressScheme reads it) read against the file's address, "./" and "../" folded away; one with a
 // scheme as written, for the checks to judge. Without a file address, the trimmed address. So
 // no relative address is read against a folder the file does not lie in (the working folder,
 // the data folder's TMP where a media page is written).
 QString ResolvedFileLink(const QString& address, const QUrl& fileAddress);
+
+// An address a user wrote by hand into a local file that windows open from (a window layout, a
+// link library), as the window is to get it: trimmed; a relative one written as a path ("./",
+// "../") or one that plays in a media window (media: the caller's media test) read against the
+// file's address (ResolvedFileLink), since a media window's page lies in the data folder's TMP,
+// not beside the file. Any other, an absolute path and an address with a scheme keep their text,
+// which the window reads as it reads a typed address ("www.example.com" is a web page).
+QString ResolvedHandWrittenAddress(const QString& address, const QUrl& fileAddress, bool media);
 
 // Why an address from a file or a served document is not opened, for the status bar: one that
 // IsRefusedWindowAddress refuses and, when readFromWeb (the document came from the web), any

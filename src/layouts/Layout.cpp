@@ -5,7 +5,6 @@
 #include "app/ErrorLog.h"
 #include "layouts/LayoutRecord.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QUrl>
 
@@ -15,17 +14,6 @@
 namespace {
 
 const QString kLoadTag = QStringLiteral("Layout.LoadLayout()");
-
-// A window's address as the layout file holds it, a relative one read against the file as the
-// bookmark import reads a bookmark file's links: a window must not read it against the folder it
-// loads from (a media window's page lies in the data folder's TMP). An absolute path names its
-// file already and stays as written, where "#" and "?" are part of the file's name.
-QString WindowAddressOf(const QString& written, const QUrl& layoutFile)
-{
-    if (written.isEmpty() || QDir::isAbsolutePath(written))
-        return written;
-    return AppInit::ResolvedFileLink(written, layoutFile);
-}
 
 // One attribute of a window element as the reader takes it; a text that is no value of the
 // field's kind ends the load with the reader's error.
@@ -244,9 +232,11 @@ Layout::LoadResult Layout::LoadLayout(const QString& sDatei, LayoutWindowOpener&
                 continue;
             const LayoutFileWindow window = ReadLayoutWindow(element, ++count, layoutState);
             opener.SetNormalWinState(layoutState != 2);
-            opener.OpenLayoutItem(WindowAddressOf(window.url().trimmed(), layoutFile), window.addressb,
-                                  window.toolb, window.left, window.top, window.width, window.height,
-                                  window.windowstate, window.caption(), bNoPlay);
+            const QString written = window.url().trimmed();
+            const QString address =
+                AppInit::ResolvedHandWrittenAddress(written, layoutFile, opener.IsMediaAddress(written));
+            opener.OpenLayoutItem(address, window.addressb, window.toolb, window.left, window.top,
+                                  window.width, window.height, window.windowstate, window.caption(), bNoPlay);
             // Only the first window of a layout file may start playing.
             bNoPlay = true;
         }

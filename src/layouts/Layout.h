@@ -49,6 +49,8 @@ public:
 
     // While set, a window made with none active opens in the normal state.
     virtual void SetNormalWinState(bool normal) = 0;
+    // Whether the address, as the layout file writes it, opens in a media window.
+    virtual bool IsMediaAddress(const QString& sUrl) const = 0;
     // Opens one window of a layout. sTit only tells whether it is a feed window; bNoPlay keeps a
     // media window from starting.
     virtual void OpenLayoutItem(const QString& sUrl, bool bAdress, bool bToolb, qint16 nLeft, qint16 nTop,
@@ -81,7 +83,8 @@ public:
     QString SaveLayout(const QString& sDatei, const QList<LayoutFileWindow>& windows);
     // Reads the layout file and opens its windows through the opener, one after the other, until
     // the end or the first failure, which is logged as "Layout.LoadLayout()". A relative address
-    // opens as read against the file's own address (AppInit::ResolvedFileLink).
+    // of a media window or written as a path opens as read against the file's own address, any
+    // other as written (AppInit::ResolvedHandWrittenAddress).
     LoadResult LoadLayout(const QString& sDatei, LayoutWindowOpener& opener);
     // Appends one window element to the layout element.
     static void AddLayoutToDoc(const LayoutFileWindow& window, pugi::xml_node layout);

@@ -7,6 +7,7 @@ void AbstractXmlLoader::load(const QString& address)
     ++m_generation;
     m_document.clear();
     m_url = address;
+    m_documentUrl = address;
     m_aborted = false;
     m_readyState = Loading;
     startFetch(address);
@@ -21,8 +22,9 @@ void AbstractXmlLoader::abort()
     fetchFailed(QStringLiteral("The load of \"%1\" was aborted.").arg(m_url));
 }
 
-void AbstractXmlLoader::fetched(const QByteArray& bytes)
+void AbstractXmlLoader::fetched(const QByteArray& bytes, const QString& fromAddress)
 {
+    m_documentUrl = fromAddress;
     m_document.loadBytes(bytes);
     complete();
 }

@@ -34,8 +34,11 @@ public:
     void abort();
 
     int readyState() const { return m_readyState; }
-    // The address of the last load.
+    // The address of the last load, as asked.
     const QString& url() const { return m_url; }
+    // Where the document of the last load came from: the address asked, or where the redirects
+    // its fetch followed ended. The document's relative addresses are read against this one.
+    const QString& documentUrl() const { return m_documentUrl; }
     const XmlDocument& document() const { return m_document; }
     const XmlParseError& parseError() const { return m_document.parseError(); }
     // 0 when the completed load has its document, else not 0 (the parser's "parseError.errorCode").
@@ -53,8 +56,9 @@ protected:
     // The running fetch ends without a word.
     virtual void stopFetch() = 0;
 
-    // The fetch brought the document's bytes: they are parsed and the load completes.
-    void fetched(const QByteArray& bytes);
+    // The fetch brought the document's bytes from the address (the one asked, or where its
+    // redirects ended): they are parsed and the load completes.
+    void fetched(const QByteArray& bytes, const QString& fromAddress);
     // A local file to read and parse, at most largestFile bytes, and the load completes.
     void fetchedFile(const QString& path, qint64 largestFile);
     // The fetch failed for the reason: the load completes without a document.
@@ -65,6 +69,7 @@ private:
 
     XmlDocument m_document;
     QString m_url;
+    QString m_documentUrl;
     int m_readyState = Uninitialized;
     bool m_aborted = false;
     // Counts the loads, so that a completion told later belongs to the load still current.

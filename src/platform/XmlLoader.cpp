@@ -106,8 +106,10 @@ void XmlLoader::Finished()
     if (!m_reply)
         return;
     const QByteArray bytes = std::exchange(m_received, QByteArray());
+    // After redirects the reply names where the document came from, not the address asked.
+    const QString from = m_reply->url().toString(QUrl::FullyEncoded);
     Drop();
-    fetched(bytes);
+    fetched(bytes, from);
 }
 
 void XmlLoader::Fail(const QString& reason)

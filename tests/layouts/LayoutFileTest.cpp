@@ -19,6 +19,8 @@ class RecordingLayoutOpener : public LayoutWindowOpener
 {
 public:
     void SetNormalWinState(bool normal) override { normalStates << normal; }
+    // The program's media test goes by the address's ending; one ending is enough here.
+    bool IsMediaAddress(const QString& sUrl) const override { return sUrl.endsWith(".mp3"); }
     void OpenLayoutItem(const QString& sUrl, bool bAdress, bool bToolb, qint16 nLeft, qint16 nTop,
                         qint16 nWidth, qint16 nHeight, qint16 nState, const QString& sTit,
                         bool bNoPlay) override
@@ -236,10 +238,11 @@ TEST_F(LayoutFileTest, AnAttributeLeftOutTakesItsDefaultNotThePreviousWindowsVal
     EXPECT_EQ(opener.opened[1], "|a0|t0|0,0,0,0|s0||noplay");
 }
 
-// A relative address of a layout file opens as read against the file's own folder, whatever
-// folder the window then loads from; an address with a scheme, an absolute path and an empty
-// address stay as written.
-TEST_F(LayoutFileTest, RelativeAddressesAreReadAgainstTheLayoutFilesFolder)
+// A relative address of a media window, or one written as a path, opens as read against the
+// layout file's own folder, whatever folder the window then loads from (a media window's page
+// lies in TMP); any other relative address reaches the window as written, which reads it as a
+// typed address; an address with a scheme, an absolute path and an empty address stay as written.
+TEST_F(LayoutFileTest, MediaAndPathAddressesAreReadAgainstTheLayoutFilesFolderOthersAsTyped)
 {
     const QString folder = path("layouts/here");
     const auto fileUrl = [&](const QString& relativeToHome) {
@@ -251,12 +254,20 @@ TEST_F(LayoutFileTest, RelativeAddressesAreReadAgainstTheLayoutFilesFolder)
         QString opened;
     };
     const QList<Case> cases = {
-        {"x/../../canary.mp3", fileUrl("layouts/canary.mp3")},
-        {"page.html", fileUrl("layouts/here/page.html")},
-        {"./a b.mp3", fileUrl("layouts/here/a b.mp3")},
+        {"www.example.com", "www.example.com"},
+        {"page.html", "page.html"},
+        {"  sub/feed.xml ", "sub/feed.xml"},
+        {"localhost:8080/a.html", "localhost:8080/a.html"},
+        {"./page.html", fileUrl("layouts/here/page.html")},
+        {"../x.html", fileUrl("layouts/x.html")},
+        {" ./sub/../b.html", fileUrl("layouts/here/b.html")},
         {"../../../../../../../../../../../../../../../../up.html", fileUrl("/up.html")},
-        {"  sub/feed.xml ", fileUrl("layouts/here/sub/feed.xml")},
+        {"song.mp3", fileUrl("layouts/here/song.mp3")},
+        {"music/song.mp3", fileUrl("layouts/here/music/song.mp3")},
+        {"x/../../canary.mp3", fileUrl("layouts/canary.mp3")},
+        {"./a b.mp3", fileUrl("layouts/here/a b.mp3")},
         {"http://127.0.0.1:8080/x/../a.html", "http://127.0.0.1:8080/x/../a.html"},
+        {"http://127.0.0.1:8080/song.mp3", "http://127.0.0.1:8080/song.mp3"},
         {"file:///tmp/x.mp3", "file:///tmp/x.mp3"},
         {"/tmp/y#1.mp3", "/tmp/y#1.mp3"},
         {"javascript:alert(1)", "javascript:alert(1)"},

@@ -64,7 +64,36 @@ TEST_F(XmlLoaderTest, PathsFileUrlsAndHttpAddressesLoadTheirDocumentAndTellItOnc
         EXPECT_EQ(loader.parseErrorCode(), 0) << loader.parseError().reason.toStdString();
         EXPECT_STREQ(loader.document().documentElement().name(), "rss");
         EXPECT_EQ(loader.url(), address);
+        EXPECT_EQ(loader.documentUrl(), address);
     }
+}
+
+// A document reached through redirects came from where they ended: that address is the one its
+// relative addresses are read against, while the load still names the address asked. The next
+// load starts from its own address again.
+TEST_F(XmlLoaderTest, ADocumentReachedThroughRedirectsNamesWhereItCameFrom)
+{
+    server.setFile("/feeds/rel.xml", kLoaderFeed, "application/rss+xml");
+    server.setRedirect("/feedredir", server.url("/hop").toUtf8());
+    server.setRedirect("/hop", "/feeds/rel.xml");
+    loader.load(server.url("/feedredir"));
+    ASSERT_TRUE(completed());
+    EXPECT_EQ(loader.parseErrorCode(), 0) << loader.parseError().reason.toStdString();
+    EXPECT_EQ(loader.url(), server.url("/feedredir"));
+    EXPECT_EQ(loader.documentUrl(), server.url("/feeds/rel.xml"));
+
+    reports.clear();
+    loader.load(server.url("/feed.xml"));
+    EXPECT_EQ(loader.documentUrl(), server.url("/feed.xml"));
+    ASSERT_TRUE(completed());
+    EXPECT_EQ(loader.documentUrl(), server.url("/feed.xml"));
+
+    reports.clear();
+    server.setRedirect("/lost", "/missing.xml");
+    loader.load(server.url("/lost"));
+    ASSERT_TRUE(completed());
+    EXPECT_NE(loader.parseErrorCode(), 0);
+    EXPECT_EQ(loader.documentUrl(), server.url("/lost")) << "no document came from anywhere";
 }
 
 TEST_F(XmlLoaderTest, EveryFailureCompletesOnceWithoutADocumentAndSaysWhy)

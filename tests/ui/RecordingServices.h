@@ -135,7 +135,10 @@ private:
         void UpdateFeedsButton(frmBrowser&) override { r.record("UpdateFeedsButton"); }
         void CollectXmlFeed(frmBrowser&, const QString& url) override { r.record("CollectXmlFeed " + url); }
         void AbortXMLFeedDoc(frmBrowser&) override { r.record("AbortXMLFeedDoc"); }
-        void WriteXmlFeed(frmBrowser&, const XmlDocument&) override { r.record("WriteXmlFeed"); }
+        void WriteXmlFeed(frmBrowser&, const XmlDocument&, const QString&) override
+        {
+            r.record("WriteXmlFeed");
+        }
         int GetFeedCount(const frmBrowser*) override { return r.feedCount; }
         void CreateMainFeedsMenu(int count) override
         {

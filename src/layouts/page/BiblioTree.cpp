@@ -3,8 +3,10 @@
 #include "app/AddressChecks.h"
 #include "platform/XmlDocument.h"
 
+#include <QFileInfo>
 #include <QIcon>
 #include <QList>
+#include <QUrl>
 
 #include <cstring>
 
@@ -62,9 +64,11 @@ QIcon BiblioPicture(const char* key)
 
 } // namespace
 
-void BiblioTree::Build(const pugi::xml_node& documentElement, const QString& libraryAddress)
+void BiblioTree::Build(const pugi::xml_node& documentElement, const QString& libraryAddress,
+                       const MediaTest& isMedia)
 {
     m_libraryAddress = libraryAddress;
+    m_isMedia = isMedia;
     oBiblioItems.clear();
     if (!documentElement)
         return;
@@ -126,7 +130,7 @@ QStandardItem* BiblioTree::AddEntry(const pugi::xml_node& node, QStandardItem* p
         return nullptr;
     const QString key = BiblioKey(nBiblioKeyCounter);
     Bookmark record = EntryRecord(node);
-    record.URL = LinkAddress(record.URL, m_libraryAddress);
+    record.URL = LinkAddress(record.URL, m_libraryAddress, m_isMedia && m_isMedia(record.URL.trimmed()));
     QStandardItem* added = Node(BiblioTitle(node), kind, key);
     parent->appendRow(added);
     oBiblioItems.insert(key, record);
@@ -166,14 +170,21 @@ Bookmark BiblioTree::EntryRecord(const pugi::xml_node& element)
     return record;
 }
 
-QString BiblioTree::LinkAddress(const QString& link, const QString& libraryAddress)
+QString BiblioTree::LinkAddress(const QString& link, const QString& libraryAddress, bool media)
 {
     // One that would run script or names a shell item stays what it says, refused as such.
-    if (link.isEmpty() || AppInit::IsRefusedWindowAddress(link) ||
-        !AppInit::IsWebDocumentAddress(libraryAddress))
+    if (link.isEmpty() || AppInit::IsRefusedWindowAddress(link) || libraryAddress.isEmpty())
         return link;
-    const QString resolved = AppInit::ResolvedWebLink(link, libraryAddress);
-    return resolved.isEmpty() ? link : resolved;
+    if (AppInit::IsWebDocumentAddress(libraryAddress)) {
+        const QString resolved = AppInit::ResolvedWebLink(link, libraryAddress);
+        return resolved.isEmpty() ? link : resolved;
+    }
+    // A local library is a path or a file: URL, as the loader reads it.
+    const QUrl libraryFile = AppInit::AddressScheme(libraryAddress).isEmpty()
+                                 ? QUrl::fromLocalFile(QFileInfo(libraryAddress).absoluteFilePath())
+                                 : QUrl(libraryAddress);
+    const QString read = AppInit::ResolvedHandWrittenAddress(link, libraryFile, media);
+    return read == link.trimmed() ? link : read;
 }
 
 QString BiblioTree::BiblioKey(qint32 counter)

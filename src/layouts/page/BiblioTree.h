@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QStandardItemModel>
 #include <QString>
+#include <functional>
 #include <pugixml.hpp>
 
 // The link library as the page's tree, read from its XML document: any root element, whose
@@ -27,6 +28,9 @@ public:
     // the stack of the model or the view.
     static constexpr int kDeepestFolder = 512;
 
+    // Whether a link, as the library writes it, plays in a media window.
+    using MediaTest = std::function<bool(const QString& link)>;
+
     // The prefix of a record's title that marks a feed.
     static inline const QString kFeedMarker = QStringLiteral("<FEED />");
 
@@ -45,9 +49,11 @@ public:
         m_deepPartLeftOut = false;
     }
     // Replaces the records; the nodes too when there is a document element (without one the
-    // tree keeps its nodes and the records are gone). libraryAddress is where the document was
-    // read from: the links of one served over the web are read against it (LinkAddress).
-    void Build(const pugi::xml_node& documentElement, const QString& libraryAddress = {});
+    // tree keeps its nodes and the records are gone). libraryAddress is where the document came
+    // from (after redirects), which its links are read against as LinkAddress says; isMedia
+    // (none: no link is media) tells which of them play in a media window.
+    void Build(const pugi::xml_node& documentElement, const QString& libraryAddress = {},
+               const MediaTest& isMedia = {});
     // The entries below the element, as children of its node, to any depth (up to
     // kDeepestFolder).
     void AddBiblioChildren(const pugi::xml_node& element, QStandardItem* node);
@@ -84,14 +90,18 @@ private:
     // web (http or https), a link is read against the library's address as a web page's links
     // are ("x/a.html", "../a.html", "//host/a" name pages of the web); one a web page may not
     // link to, or that would run script or names a shell item, stays as written, for the opening
-    // to refuse and to say why. A library from a local file keeps its links as written.
-    static QString LinkAddress(const QString& link, const QString& libraryAddress);
+    // to refuse and to say why. In a library from a local file, a relative media link (media) or
+    // one written as a path ("./", "../") names the file beside the library; every other link
+    // stays as written, for the window to read as a typed address
+    // (AppInit::ResolvedHandWrittenAddress).
+    static QString LinkAddress(const QString& link, const QString& libraryAddress, bool media);
     // Advances the counter; for an entry, its node (appended below parent) and its record.
     QStandardItem* AddEntry(const pugi::xml_node& node, QStandardItem* parent);
     QStandardItem* Node(const QString& text, EntryKind kind, const QString& key) const;
 
     QStandardItemModel m_model;
     bool m_deepPartLeftOut = false;
-    // Where the document of the last build was read from.
+    // Where the document of the last build came from, and its media test.
     QString m_libraryAddress;
+    MediaTest m_isMedia;
 };

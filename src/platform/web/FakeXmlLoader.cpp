@@ -2,8 +2,13 @@
 
 void FakeXmlLoader::answer(const QByteArray& bytes)
 {
+    answerFrom(url(), bytes);
+}
+
+void FakeXmlLoader::answerFrom(const QString& address, const QByteArray& bytes)
+{
     if (readyState() == Loading)
-        fetched(bytes);
+        fetched(bytes, address);
 }
 
 void FakeXmlLoader::fail(const QString& reason)

@@ -13,8 +13,10 @@ class FakeXmlLoader : public AbstractXmlLoader
 public:
     using AbstractXmlLoader::AbstractXmlLoader;
 
-    // The running load brings these bytes (parsed as a fetched document's are), or fails.
+    // The running load brings these bytes (parsed as a fetched document's are) from the address
+    // asked, or from another one, where redirects would have ended; or it fails.
     void answer(const QByteArray& bytes);
+    void answerFrom(const QString& address, const QByteArray& bytes);
     void fail(const QString& reason);
 
     QStringList started;

@@ -237,6 +237,13 @@ void LayoutCommands::SetNormalWinState(bool normal)
                     [&](MainWindow& w) { w.SetNormalWinState(normal); });
 }
 
+bool LayoutCommands::IsMediaAddress(const QString& sUrl) const
+{
+    return m_mainWindow.Ask(QStringLiteral("MDIForm1.OpenLayoutItem()"), false, [&](MainWindow& w) {
+        return w.services().media().IsWMPUrlWithOptions(sUrl, false, false);
+    });
+}
+
 // ---------------------------------------------------------------- one window
 
 void LayoutCommands::OpenLayoutItem(const QString& sUrl, bool bAdress, bool bToolb, qint16 nLeft, qint16 nTop,

@@ -66,6 +66,8 @@ public:
 
 private:
     void SetNormalWinState(bool normal) override;
+    // The media test every opening of a layout's window makes (MediaWindows::IsWMPUrlWithOptions).
+    bool IsMediaAddress(const QString& sUrl) const override;
     // Closes every window for a load request; with none active, the next window's state is
     // set to normal when resetState says so.
     static void CloseForLoad(MainWindow& w, bool resetState);

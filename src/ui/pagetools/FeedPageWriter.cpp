@@ -49,14 +49,15 @@ QString feedToggleScript(const frmBrowser& window)
 
 } // namespace
 
-void FeedPageWriter::WriteXmlFeed(frmBrowser& window, const XmlDocument& document, const PreferExt* settings)
+void FeedPageWriter::WriteXmlFeed(frmBrowser& window, const XmlDocument& document, const QString& documentUrl,
+                                  const PreferExt* settings)
 {
     QPointer<frmBrowser> guard(&window);
     AppInit::RunLogged(
         QStringLiteral("frmBrowser.WriteXmlFeed()"),
         [&] {
             GeneratedPageStore::ServeFolder(kFeedPictureHost, AppInit::State().sMiscFolder);
-            const FeedContent feed = FeedReader::Read(document, window.sXmlFeedUrl);
+            const FeedContent feed = FeedReader::Read(document, documentUrl);
             const QString title = FeedPageBuilder::PageTitle(feed);
             window.WriteGeneratedPage(FeedPageBuilder::BuildPage(feed, feedPageLook(window, settings)),
                                       feedToggleScript(window));

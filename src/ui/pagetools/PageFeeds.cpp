@@ -97,12 +97,12 @@ void PageFeeds::CreateMainFeedsMenu(int count)
         CreateFeedsMenu(count, *active);
 }
 
-void PageFeeds::WriteXmlFeed(frmBrowser& window, const XmlDocument& document)
+void PageFeeds::WriteXmlFeed(frmBrowser& window, const XmlDocument& document, const QString& documentUrl)
 {
     const PreferExt* settings =
         m_mainWindow.Ask(QStringLiteral("frmBrowser.WriteXmlFeed()"), static_cast<PreferExt*>(nullptr),
                          [](MainWindow& main) { return main.ExtSettings(); });
-    FeedPageWriter::WriteXmlFeed(window, document, settings);
+    FeedPageWriter::WriteXmlFeed(window, document, documentUrl, settings);
 }
 
 void PageFeeds::CollectXmlFeed(frmBrowser& window, const QString& url)
@@ -116,9 +116,8 @@ void PageFeeds::CollectXmlFeed(frmBrowser& window, const QString& url)
     window.setCursor(Qt::WaitCursor);
     SetXmlFeedComplete(false);
     SetFeedIconUrl(&window, url);
-    AbstractXmlLoader& document = load.NewDocument([this, &window](AbstractXmlLoader& completed) {
-        FeedDocumentCompleted(window, completed.document(), completed.aborted());
-    });
+    AbstractXmlLoader& document = load.NewDocument(
+        [this, &window](const AbstractXmlLoader& completed) { FeedDocumentCompleted(window, completed); });
     window.bFeedDocDone = false;
     window.timTimer2.start();
     window.SetAddressIcon(BrowserIcon::Idle);
@@ -126,15 +125,15 @@ void PageFeeds::CollectXmlFeed(frmBrowser& window, const QString& url)
     document.load(url);
 }
 
-void PageFeeds::FeedDocumentCompleted(frmBrowser& window, const XmlDocument& document, bool aborted)
+void PageFeeds::FeedDocumentCompleted(frmBrowser& window, const AbstractXmlLoader& completed)
 {
-    if (!window.bUnloading && !aborted) {
+    if (!window.bUnloading && !completed.aborted()) {
         const QPointer<frmBrowser> guard(&window);
-        WriteXmlFeed(window, document);
+        WriteXmlFeed(window, completed.document(), completed.documentUrl());
         // Writing lets the event loop run: the window may have closed, or begun another load,
         // which the rest of this one must leave alone.
         WindowFeedLoad* load = guard ? WindowFeedLoad::Find(window) : nullptr;
-        if (!load || !load->Document() || &load->Document()->document() != &document)
+        if (!load || load->Document() != &completed)
             return;
         window.bFeedWritten = true;
         SetXmlFeedComplete(true);

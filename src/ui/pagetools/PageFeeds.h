@@ -2,6 +2,7 @@
 
 #include "ui/services/Feeds.h"
 
+class AbstractXmlLoader;
 class CommandBars;
 class MainWindowLink;
 class QMenu;
@@ -23,7 +24,7 @@ public:
     void UpdateFeedsButton(frmBrowser& window) override;
     void CollectXmlFeed(frmBrowser& window, const QString& url) override;
     void AbortXMLFeedDoc(frmBrowser& window) override;
-    void WriteXmlFeed(frmBrowser& window, const XmlDocument& document) override;
+    void WriteXmlFeed(frmBrowser& window, const XmlDocument& document, const QString& documentUrl) override;
     int GetFeedCount(const frmBrowser* window) override;
     void CreateMainFeedsMenu(int count) override;
     void OpenFeedItem(int feed) override;
@@ -36,7 +37,7 @@ private:
     // oDomEvent_onreadystatechange: the window's current document completed. Unless the window
     // is unloading or the load was aborted, the page is written; in every case the document is
     // let go and the animation may end.
-    void FeedDocumentCompleted(frmBrowser& window, const XmlDocument& document, bool aborted);
+    void FeedDocumentCompleted(frmBrowser& window, const AbstractXmlLoader& completed);
     void SetXmlFeedComplete(bool complete);
     // Empties the popup, then gives it one entry for each of the window's first count feeds, ids
     // from firstId on, each after a separator line.

@@ -30,8 +30,10 @@ public:
     virtual void CollectXmlFeed(frmBrowser& window, const QString& url) = 0;
     virtual void AbortXMLFeedDoc(frmBrowser& window) = 0;
     // Shows a fetched feed document as the window's page, with the feed's caption, address,
-    // session and history entries (the window's sXmlFeedUrl names the feed).
-    virtual void WriteXmlFeed(frmBrowser& window, const XmlDocument& document) = 0;
+    // session and history entries (the window's sXmlFeedUrl names the feed); its links are read
+    // against documentUrl, where the document came from after redirects.
+    virtual void WriteXmlFeed(frmBrowser& window, const XmlDocument& document,
+                              const QString& documentUrl) = 0;
 
     // How many feeds a window's page announced, and filling the main window's News Feeds
     // popups with that many entries from the active window's feed list.

@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -31,6 +32,9 @@
 #include <QStandardItem>
 #include <QTcpServer>
 #include <QToolBar>
+#include <QUrl>
+
+#include <algorithm>
 
 namespace {
 
@@ -513,11 +517,12 @@ TEST_F(LinkLibraryPageTest, OnlyAddressesThatRunNoScriptAndNameNoShellItemOpen)
     }
 }
 
-// The links of a served library are read against the library's address, as a web page's are:
-// the tree's records, the status bar and the windows name the resolved address, and what that
-// address may not open is refused, as written, with its reason. The same library read from a
-// local file keeps its links as written.
-TEST_F(LinkLibraryPageTest, AServedLibrarysLinksAreReadAgainstItsAddress)
+// The links of a served library are read against the address it came from, as a web page's
+// are, also when it was asked for at an address that redirects: the tree's records, the status
+// bar and the windows name the resolved address, and what that address may not open is refused,
+// as written, with its reason. The same library read from a local file reads its media links and
+// those written as paths against the file's folder and keeps the others as written.
+TEST_F(LinkLibraryPageTest, AServedLibrarysLinksAreReadAgainstTheAddressItCameFrom)
 {
     recorder.isMedia = [](const QString& url) { return url.endsWith(".mp3"); };
     wiring.services().Use(recorder.media);
@@ -538,6 +543,8 @@ TEST_F(LinkLibraryPageTest, AServedLibrarysLinksAreReadAgainstItsAddress)
     };
     const QList<Case> cases = {
         {"x/a.html", site + "/lib/x/a.html"},
+        {"./b.html", site + "/lib/b.html"},
+        {"www.example.com", site + "/lib/www.example.com"},
         {"//127.0.0.1:1/host/path", "http://127.0.0.1:1/host/path"},
         {"http://127.0.0.1:1/absolute.html", "http://127.0.0.1:1/absolute.html"},
         {"https://127.0.0.1:1/secure.html", "https://127.0.0.1:1/secure.html"},
@@ -562,52 +569,80 @@ TEST_F(LinkLibraryPageTest, AServedLibrarysLinksAreReadAgainstItsAddress)
                     cases.at(i).link.toUtf8() + "</link></item>";
     document += "</r>";
     server.setFile("/lib/library.xml", document, "text/xml");
+    server.setRedirect("/libredir", "/lib/library.xml");
     prefer->setBiblioFile(server.url("/lib/library.xml"));
     showPage();
-    for (qsizetype i = 0; i < cases.size(); ++i) {
-        const Case& c = cases.at(i);
-        SCOPED_TRACE(c.link.toStdString());
-        QStandardItem* entry = node("Entry " + QString::number(i));
-        ASSERT_NE(entry, nullptr);
-        EXPECT_EQ(page()->Tree().RecordOf(entry)->URL.trimmed(), c.resolved);
-        page()->TreeView3_MouseMove(entry->index());
-        EXPECT_EQ(statusText().trimmed(), c.resolved) << "the status bar names the entry's address";
+    for (const QString& asked : {"/lib/library.xml", "/libredir"}) {
+        prefer->setBiblioFile(server.url(asked));
+        reload();
+        ASSERT_EQ(page()->Loader()->url(), server.url(asked));
+        for (qsizetype i = 0; i < cases.size(); ++i) {
+            const Case& c = cases.at(i);
+            SCOPED_TRACE(asked.toStdString() + " " + c.link.toStdString());
+            QStandardItem* entry = node("Entry " + QString::number(i));
+            ASSERT_NE(entry, nullptr);
+            EXPECT_EQ(page()->Tree().RecordOf(entry)->URL.trimmed(), c.resolved);
+            page()->TreeView3_MouseMove(entry->index());
+            EXPECT_EQ(statusText().trimmed(), c.resolved) << "the status bar names the entry's address";
 
-        form->SetStatusbarText("", 0);
-        const qsizetype windowsBefore = windows().size();
-        const qsizetype callsBefore = recorder.calls.size();
-        openEntry("Entry " + QString::number(i));
-        switch (c.opens) {
-        case Opens::Page:
-            ASSERT_EQ(windows().size(), windowsBefore + 1);
-            EXPECT_EQ(windows().last()->StartingAddress, c.resolved);
-            break;
-        case Opens::Feed:
-            ASSERT_EQ(windows().size(), windowsBefore + 1);
-            EXPECT_EQ(windows().last()->sXmlFeedUrl, c.resolved);
-            break;
-        case Opens::Media:
-            EXPECT_EQ(
-                recorder.calls.mid(callsBefore),
-                (QStringList{"PauseMediaPlaying 0", "OpenWMPWindowWithOptions " + c.resolved + " 0 1"}));
-            break;
-        case Opens::Refused:
-            EXPECT_EQ(windows().size(), windowsBefore);
-            EXPECT_EQ(recorder.calls.size(), callsBefore);
-            EXPECT_TRUE(statusText().startsWith("Not opened: ")) << statusText().toStdString();
-            EXPECT_TRUE(statusText().endsWith(c.link)) << statusText().toStdString();
-            break;
+            form->SetStatusbarText("", 0);
+            const qsizetype windowsBefore = windows().size();
+            const qsizetype callsBefore = recorder.calls.size();
+            openEntry("Entry " + QString::number(i));
+            switch (c.opens) {
+            case Opens::Page:
+                ASSERT_EQ(windows().size(), windowsBefore + 1);
+                EXPECT_EQ(windows().last()->StartingAddress, c.resolved);
+                break;
+            case Opens::Feed:
+                ASSERT_EQ(windows().size(), windowsBefore + 1);
+                EXPECT_EQ(windows().last()->sXmlFeedUrl, c.resolved);
+                break;
+            case Opens::Media:
+                EXPECT_EQ(
+                    recorder.calls.mid(callsBefore),
+                    (QStringList{"PauseMediaPlaying 0", "OpenWMPWindowWithOptions " + c.resolved + " 0 1"}));
+                break;
+            case Opens::Refused:
+                EXPECT_EQ(windows().size(), windowsBefore);
+                EXPECT_EQ(recorder.calls.size(), callsBefore);
+                EXPECT_TRUE(statusText().startsWith("Not opened: ")) << statusText().toStdString();
+                EXPECT_TRUE(statusText().endsWith(c.link)) << statusText().toStdString();
+                break;
+            }
         }
     }
 
-    const QString file = AppInit::State().sDocumentsFolder + "/library.xml";
+    const QString folder = AppInit::State().sDocumentsFolder + "/links";
+    const QString file = folder + "/library.xml";
     writeFile(file, document);
-    prefer->setBiblioFile(file);
-    reload();
-    for (qsizetype i = 0; i < cases.size(); ++i) {
-        SCOPED_TRACE(cases.at(i).link.toStdString());
-        EXPECT_EQ(page()->Tree().RecordOf(node("Entry " + QString::number(i)))->URL, cases.at(i).link);
+    const auto beside = [&](const QString& relative) {
+        return QUrl::fromLocalFile(QDir::cleanPath(folder + '/' + relative)).toString();
+    };
+    const QHash<QString, QString> readAgainstTheFile = {
+        {"./b.html", beside("b.html")},
+        {"../up.html", beside("../up.html")},
+        {"music/song.mp3", beside("music/song.mp3")},
+    };
+    for (const QString& address : {file, QUrl::fromLocalFile(file).toString()}) {
+        prefer->setBiblioFile(address);
+        reload();
+        for (qsizetype i = 0; i < cases.size(); ++i) {
+            const QString& link = cases.at(i).link;
+            SCOPED_TRACE(address.toStdString() + " " + link.toStdString());
+            EXPECT_EQ(page()->Tree().RecordOf(node("Entry " + QString::number(i)))->URL,
+                      readAgainstTheFile.value(link, link));
+        }
     }
+    // The media window plays the file beside the library, not one beside its own page in TMP.
+    const qsizetype song =
+        std::find_if(cases.begin(), cases.end(), [](const Case& c) { return c.link == "music/song.mp3"; }) -
+        cases.begin();
+    const qsizetype callsBefore = recorder.calls.size();
+    openEntry("Entry " + QString::number(song));
+    EXPECT_EQ(recorder.calls.mid(callsBefore),
+              (QStringList{"PauseMediaPlaying 0",
+                           "OpenWMPWindowWithOptions " + beside("music/song.mp3") + " 0 1"}));
 }
 
 TEST_F(LinkLibraryPageTest, ArrowKeysLeaveTheFocusWhereTheWindowLoadsAndAClickHandsItBack)

@@ -366,6 +366,24 @@ TEST_F(LayoutCommandsTest, ARelativeMediaAddressPlaysTheFileBesideTheLayout)
     EXPECT_FALSE(page.contains("x/../../canary.mp3")) << page.toStdString();
 }
 
+// A hand-written layout's page addresses reach the windows' controls as written, which read them
+// as a typed address ("www.example.com" is a web page), unless written as a path: those name the
+// file beside the layout, not one of the working folder.
+TEST_F(LayoutCommandsTest, AHandWrittenLayoutsPagesOpenAsTypedOrWhenWrittenAsAPathBesideTheLayout)
+{
+    const QString path = file("layouts/here/typed.vtlt");
+    writeLayoutFile(path, "<window url=\"www.example.com\"/><window url=\"./page.html\"/>"
+                          "<window url=\"../x.html\"/>");
+    loadLayoutFile(path, 3);
+    const QStringList expected = {"www.example.com",
+                                  QUrl::fromLocalFile(file("layouts/here/page.html")).toString(),
+                                  QUrl::fromLocalFile(file("layouts/x.html")).toString()};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(navigatedTo(windows()[i]), expected[i]);
+        EXPECT_FALSE(windows()[i]->bIsVideoWindow);
+    }
+}
+
 TEST_F(LayoutCommandsTest, AnArchivedLayoutWithoutItsWindowFileOpensNothingAndMakesNoFile)
 {
     form->services().layouts().ArchivAnordnungLaden("WL9.vtw");

@@ -92,6 +92,25 @@ TEST_F(FeedLoadingTest, AFeedWindowEmptiesItsPageAnimatesAndLoadsTheFeedThenShow
     EXPECT_FALSE(window->bFeedDocDone);
 }
 
+// The document's links are read against where it came from; the window names the feed by the
+// address it loaded.
+TEST_F(FeedLoadingTest, AFeedThatCameFromElsewhereLinksItsItemsFromThere)
+{
+    const QString announced = "http://127.0.0.1:8080/feedredir";
+    frmBrowser* window = openFeedWindow(announced);
+    FakeXmlLoader* loader = lastLoader(window);
+    ASSERT_NE(loader, nullptr);
+    loader->answerFrom("http://127.0.0.1:8080/feeds/rel.xml",
+                       "<rss version='2.0'><channel><title>Moved</title><item><title>One</title>"
+                       "<link>item1.html</link></item></channel></rss>");
+    ASSERT_TRUE(documentDone(window));
+    const QString page = written(window).last().html;
+    EXPECT_TRUE(page.contains("href=\"http://127.0.0.1:8080/feeds/item1.html\"")) << page.toStdString();
+    EXPECT_FALSE(page.contains("http://127.0.0.1:8080/item1.html"));
+    EXPECT_EQ(window->sXmlFeedUrl, announced);
+    EXPECT_EQ(window->txtAdresstext->currentText(), announced);
+}
+
 TEST_F(FeedLoadingTest, RefreshDuringALoadEmptiesThePageAndOnlyTheNewDocumentIsShown)
 {
     frmBrowser* window = openFeedWindow();

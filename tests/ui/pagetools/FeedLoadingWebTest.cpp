@@ -78,6 +78,28 @@ TEST_F(FeedLoadingWebTest, AFeedOpensInItsOwnWindowWhichAnimatesWhileItLoadsAndT
     EXPECT_EQ(window->cursor().shape(), Qt::ArrowCursor);
 }
 
+// A feed announced at an address that redirects links its items as the document it came from
+// does, while the window still names the feed by the address it was announced at.
+TEST_F(FeedLoadingWebTest, AFeedReachedThroughARedirectLinksItsItemsWhereItCameFrom)
+{
+    server.setFile("/feeds/rel.xml",
+                   "<rss "
+                   "version='2.0'><channel><title>Moved</title><item><title>One</title><link>item1.html</"
+                   "link></item></channel></rss>",
+                   "application/rss+xml");
+    server.setRedirect("/feedredir", "/feeds/rel.xml");
+    const QString announced = server.url("/feedredir");
+    frmBrowser* window = openFeedWindow(announced);
+    ASSERT_TRUE(feedShown(window));
+    ASSERT_TRUE(waitFor([&] { return pageText(window) == "vantrel: One  \u2022\u2022\u2022"; }))
+        << pageText(window).toStdString();
+    EXPECT_EQ(pageValue(window, "document.querySelector('a.lnka').href").toString(),
+              server.url("/feeds/item1.html"));
+    EXPECT_EQ(window->sXmlFeedUrl, announced);
+    EXPECT_EQ(window->txtAdresstext->currentText(), announced);
+    EXPECT_TRUE(readAll(window->SessionFilePath()).contains(announced.toUtf8()));
+}
+
 // As a user meets feeds: a page announces them, and each entry of the main window's News Feeds
 // menu opens its feed in a window of its own that shows the feed's items, in each format.
 TEST_F(FeedLoadingWebTest, EachFeedAPageAnnouncesOpensFromTheNewsFeedsMenuAndShowsItsItems)

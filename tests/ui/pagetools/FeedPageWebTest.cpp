@@ -50,7 +50,7 @@ protected:
     {
         XmlDocument document;
         document.loadXML(xml);
-        wiring.services().feeds().WriteXmlFeed(*window, document);
+        wiring.services().feeds().WriteXmlFeed(*window, document, window->sXmlFeedUrl);
     }
 
     static bool showsFeedPage(frmBrowser* window)

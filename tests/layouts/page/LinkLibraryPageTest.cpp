@@ -572,13 +572,13 @@ TEST_F(LinkLibraryPageTest, AServedLibrarysLinksAreReadAgainstTheAddressItCameFr
     server.setRedirect("/libredir", "/lib/library.xml");
     prefer->setBiblioFile(server.url("/lib/library.xml"));
     showPage();
-    for (const QString& asked : {"/lib/library.xml", "/libredir"}) {
+    for (const char* asked : {"/lib/library.xml", "/libredir"}) {
         prefer->setBiblioFile(server.url(asked));
         reload();
         ASSERT_EQ(page()->Loader()->url(), server.url(asked));
         for (qsizetype i = 0; i < cases.size(); ++i) {
             const Case& c = cases.at(i);
-            SCOPED_TRACE(asked.toStdString() + " " + c.link.toStdString());
+            SCOPED_TRACE(std::string(asked) + " " + c.link.toStdString());
             QStandardItem* entry = node("Entry " + QString::number(i));
             ASSERT_NE(entry, nullptr);
             EXPECT_EQ(page()->Tree().RecordOf(entry)->URL.trimmed(), c.resolved);

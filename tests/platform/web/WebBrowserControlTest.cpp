@@ -460,3 +460,43 @@ TEST_F(WebBrowserControlTest, ARedirectTheEngineDropsBlanksOnlyAFirstLoad)
     EXPECT_EQ(control.LocationURL(), server.url("/page.html"));
     EXPECT_EQ(control.LocationName(), "Page");
 }
+
+// The engine may report a first load's end as stopped and go on with the load at once, before the
+// control hears of the stop: that is no load given up, and the control puts no blank page in
+// its place, which would stop the load once more. The engine's going on is played by a receiver
+// told of the stop before the control, which asks for the page again (up to a limit): the page
+// shows, asked for twice, and nobody is told the server sent nothing.
+TEST_F(WebBrowserControlTest, AFirstLoadTheEngineGoesOnWithAfterItsStopShowsItsPageOnce)
+{
+    server.setPage("/page.html", LocalPageServer::titledPage("Page", "Page"));
+    server.setDelay("/page.html", 300);
+    const QString url = server.url("/page.html");
+    WebBrowserControl fresh{profile};
+    fresh.resize(400, 300);
+    fresh.StartEngine();
+    int goneOn = 0;
+    // Connected to the page before the control is: the engine's own going on comes first.
+    QObject::connect(fresh.page(), &QWebEnginePage::loadingChanged,
+                     [&, page = fresh.page()](const QWebEngineLoadingInfo& info) {
+                         if (info.status() == QWebEngineLoadingInfo::LoadStoppedStatus &&
+                             info.url() == QUrl(url) && ++goneOn <= 20)
+                             page->load(QUrl(url));
+                     });
+    QSignalSpy givenUp(&fresh, &AbstractWebBrowserControl::LoadGivenUp);
+    QSignalSpy complete(&fresh, &AbstractWebBrowserControl::DocumentComplete);
+    fresh.show();
+
+    fresh.Navigate(url);
+    ASSERT_TRUE(waitFor([&] { return server.requests().contains("/page.html"); }));
+    fresh.page()->triggerAction(QWebEnginePage::Stop);
+    ASSERT_TRUE(waitFor([&] { return fresh.LocationName() == "Page" && !fresh.Busy(); }))
+        << lines(server.requests());
+    runScript(fresh, "0");
+
+    EXPECT_EQ(server.requests().count("/page.html"), 2) << lines(server.requests());
+    EXPECT_EQ(goneOn, 1);
+    EXPECT_EQ(givenUp.count(), 0);
+    EXPECT_EQ(fresh.LocationURL(), url);
+    ASSERT_FALSE(complete.isEmpty());
+    EXPECT_EQ(complete.last().at(0).toString(), url);
+}

@@ -106,16 +106,19 @@ void WebBrowserControl::Navigate(const QString& url)
     if (url.trimmed().isEmpty())
         return;
     m_navigationPending = true;
+    ++m_navigationsSeen;
     m_page->load(QUrl::fromUserInput(url));
 }
 
 void WebBrowserControl::GoBack()
 {
+    ++m_navigationsSeen;
     m_page->triggerAction(QWebEnginePage::Back);
 }
 
 void WebBrowserControl::GoForward()
 {
+    ++m_navigationsSeen;
     m_page->triggerAction(QWebEnginePage::Forward);
 }
 
@@ -142,6 +145,7 @@ bool WebBrowserControl::MayStartFileDownload()
 
 void WebBrowserControl::Refresh(bool completely)
 {
+    ++m_navigationsSeen;
     m_page->triggerAction(completely ? QWebEnginePage::ReloadAndBypassCache : QWebEnginePage::Reload);
 }
 
@@ -201,6 +205,7 @@ void WebBrowserControl::WritePage(const QString& html, const QString& worldScrip
         scripts.insert(script);
     }
     m_writtenPageLoading = true;
+    ++m_navigationsSeen;
     m_page->load(m_writtenPage);
 }
 
@@ -467,6 +472,7 @@ bool WebBrowserControl::acceptNavigation(const QUrl& url, QWebEnginePage::Naviga
 {
     const bool accepted = decideNavigation(url, type, isMainFrame);
     if (accepted && isMainFrame) {
+        ++m_navigationsSeen;
         // The opener's document shown anew stays where the opener is, also when it is loaded
         // again: its own address is the program's data, which leads anywhere. Any other reload
         // shows the same page again.
@@ -548,6 +554,29 @@ bool WebBrowserControl::showsNoPageOfItsOwn() const
     return (showsNothingYet() && m_page->url().isEmpty()) || m_blankInPlace;
 }
 
+void WebBrowserControl::judgeFirstLoadStop(const QUrl& url)
+{
+    // So ends a redirect to an address the engine never opens from the web, which it gives up
+    // without asking and without naming where it went (neither acceptNavigationRequest nor the
+    // request interceptor sees the target). A load another navigation took over ends the same
+    // way, and under load the engine may report that end before the load that replaced it has
+    // started. Only a stop that nothing followed by the time the page answers a script is one
+    // the engine gave up: a page that has shown nothing is left blank then, and why is said. The
+    // blank page itself is never given up, so no blank follows another. A file to download ends
+    // the same way, and the engine tells of the download only later (a window opened only for
+    // it closes then: showsNoPageOfItsOwn).
+    if (url == QUrl(QStringLiteral("about:blank")))
+        return;
+    const quint64 navigationsBefore = m_navigationsSeen;
+    PageSnapshotRunner::query(
+        this, QStringLiteral("0"), this, [this, url, navigationsBefore](const QVariant&) {
+            if (m_navigationsSeen != navigationsBefore || m_page->isLoading() || !showsNothingYet())
+                return;
+            Q_EMIT LoadGivenUp(url.toString());
+            endLoadWithoutPage(url);
+        });
+}
+
 void WebBrowserControl::endLoadWithoutPage(const QUrl& url)
 {
     // The engine may name the address it did not load as its page's (a window a page opened) or
@@ -625,6 +654,7 @@ void WebBrowserControl::onLoadingChanged(const QWebEngineLoadingInfo& info)
     }
     switch (info.status()) {
     case QWebEngineLoadingInfo::LoadStartedStatus:
+        ++m_navigationsSeen;
         m_navigationPending = false;
         m_showsErrorPage = false;
         m_stopAsked = false;
@@ -646,13 +676,10 @@ void WebBrowserControl::onLoadingChanged(const QWebEngineLoadingInfo& info)
             reportPageStays();
             return;
         }
-        // So ends a redirect to an address the engine never opens from the web, which it gives
-        // up without asking: a page that has shown nothing is left blank, and why is said. A
-        // file to download ends the same way, and the engine tells of the download only later
-        // (a window opened only for it closes then: showsNoPageOfItsOwn).
+        // A page that has shown nothing yet: the load may have been given up by the engine, or
+        // replaced (judgeFirstLoadStop).
         if (showsNothingYet()) {
-            Q_EMIT LoadGivenUp(info.url().toString());
-            endLoadWithoutPage(info.url());
+            judgeFirstLoadStop(info.url());
             return;
         }
         break;

@@ -82,6 +82,9 @@ private:
     // The engine has shown no document in the page yet (a new window, or one whose every load
     // so far was refused): there is no page before to keep.
     bool showsNothingYet() const;
+    // A first load ended as stopped, showing nothing: given up (LoadGivenUp, a blank page) once
+    // it is sure no other navigation took it over.
+    void judgeFirstLoadStop(const QUrl& url);
     // A load that showed nothing ends: the page before stays, or a page that has shown nothing
     // yet is left blank (about:blank), a load that ends with its own events.
     void endLoadWithoutPage(const QUrl& url);
@@ -126,6 +129,9 @@ private:
     QString m_takenName;
     bool m_navigationPending = false; // asked for by Navigate, not started yet
     bool m_stopAsked = false;         // Stop was called since the current load started
+    // Counts the main frame's navigations, asked for or let through, and the loads the engine
+    // started: a stop is judged by whether another came after it.
+    quint64 m_navigationsSeen = 0;
     // FileDownload is being raised, and whether Stop was called meanwhile.
     bool m_announcingFileDownload = false;
     bool m_fileDownloadStopped = false;

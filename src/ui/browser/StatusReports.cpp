@@ -1,7 +1,6 @@
 #include "ui/browser/StatusReports.h"
 
 #include "app/AddressChecks.h"
-#include "app/ErrorLog.h"
 #include "app/UiText.h"
 #include "platform/web/AbstractWebBrowserControl.h"
 #include "ui/browser/BrowserHost.h"
@@ -114,12 +113,9 @@ void StatusReports::NavigationRefused(const QString& url)
 {
     // Said as for any other address read from the web that may not open, whichever window is
     // active: the user waits for the page that does not come. A page may try again as often as
-    // it likes; the log learns of each address once.
+    // it likes; the log learns of it within bounds.
     const QString reason = AppInit::RefusedAddressReason(url, true);
-    if (!m_loggedRefusals.contains(url)) {
-        m_loggedRefusals.insert(url);
-        AppInit::LogError(reason, 0, QStringLiteral("brwWebBrowser_NavigationRefused()"));
-    }
+    m_refusals.Record(url, reason);
     m_host.SetStatusbarText(reason);
 }
 

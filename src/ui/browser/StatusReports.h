@@ -1,7 +1,9 @@
 #pragma once
 
+#include "platform/MonotonicClock.h"
+#include "ui/browser/RefusalLog.h"
+
 #include <QObject>
-#include <QSet>
 #include <QString>
 
 class AbstractWebBrowserControl;
@@ -17,7 +19,7 @@ class frmBrowser;
 // for a window without a toolbar gets the window's bars switched off. A navigation the control
 // refused (a server or a web page sending the page to a page or file of the program or a local
 // file) is said in the status bar as any refused address read from the web is, each time, and
-// logged once per address, so that a page that tries again and again does not grow the log. A
+// logged as RefusalLog allows, so that a page that tries again and again does not grow the log. A
 // first load the engine gave up by itself (LoadGivenUp) is said too.
 class StatusReports : public QObject
 {
@@ -63,5 +65,6 @@ private:
 
     frmBrowser& m_window;
     BrowserHost& m_host;
-    QSet<QString> m_loggedRefusals; // the refused addresses this window has logged
+    MonotonicClock m_clock;
+    RefusalLog m_refusals{m_clock};
 };

@@ -13,6 +13,7 @@
 #include <QPrinter>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWebEngineLoadingInfo>
 #include <QWebEngineView>
 #include <gtest/gtest.h>
 #include <memory>
@@ -364,3 +365,138 @@ TEST_F(WebBrowserControlTest, PrintingAndSavingReportWhetherTheFileWasWritten)
 }
 
 } // namespace
+
+// A fresh control's first load that another navigation replaces, at once, while the server has
+// not answered yet, or after the engine ended it by itself: the control ends on the page asked
+// for last, never on a blank page, and nobody is told the server sent nothing. Each page is
+// asked for once.
+TEST_F(WebBrowserControlTest, AFirstLoadAnotherNavigationReplacesEndsOnThatPage)
+{
+    server.setPage("/a.html", LocalPageServer::titledPage("A", "A"));
+    server.setPage("/b.html", LocalPageServer::titledPage("B", "B"));
+    enum class Replaced
+    {
+        AtOnce,
+        WhileTheServerIsSlow,
+        AfterTheEngineStoppedIt,
+    };
+    for (const Replaced when :
+         {Replaced::AtOnce, Replaced::WhileTheServerIsSlow, Replaced::AfterTheEngineStoppedIt}) {
+        const std::string what = "case " + std::to_string(int(when));
+        server.setDelay("/a.html", when == Replaced::AtOnce ? 0 : 2000);
+        WebBrowserControl fresh{profile};
+        fresh.resize(400, 300);
+        fresh.show();
+        fresh.StartEngine();
+        QSignalSpy givenUp(&fresh, &AbstractWebBrowserControl::LoadGivenUp);
+        QSignalSpy complete(&fresh, &AbstractWebBrowserControl::DocumentComplete);
+        const qsizetype requestsBefore = server.requests().size();
+
+        fresh.Navigate(server.url("/a.html"));
+        if (when != Replaced::AtOnce) {
+            ASSERT_TRUE(waitFor([&] { return server.requests().size() > requestsBefore; })) << what;
+        }
+        if (when == Replaced::AfterTheEngineStoppedIt) {
+            // The engine's own end of the load, not the program's Stop; its report is on its way
+            // when the program asks for the next page.
+            fresh.page()->triggerAction(QWebEnginePage::Stop);
+            QTest::qWait(0);
+        }
+        fresh.Navigate(server.url("/b.html"));
+
+        ASSERT_TRUE(waitFor([&] {
+            return !complete.isEmpty() && complete.last().at(0).toString() == server.url("/b.html");
+        })) << what;
+        // The verdict on a stopped first load waits for the page to answer a script: one more
+        // round trip lets any verdict come.
+        runScript(fresh, "0");
+        EXPECT_EQ(givenUp.count(), 0) << what;
+        EXPECT_EQ(fresh.LocationURL(), server.url("/b.html")) << what;
+        EXPECT_EQ(fresh.LocationName(), "B") << what;
+        EXPECT_FALSE(fresh.showsNoPageOfItsOwn()) << what;
+        const QStringList asked = server.requests().mid(requestsBefore);
+        EXPECT_LE(asked.count("/a.html"), 1) << what << " " << lines(asked);
+        EXPECT_EQ(asked.count("/b.html"), 1) << what << " " << lines(asked);
+    }
+}
+
+// The engine gives up a server's redirect to a local file's source without asking: a control
+// that has shown nothing is left on one blank page and says the load was given up, the address
+// asked for asked once; a control that shows a page keeps it.
+TEST_F(WebBrowserControlTest, ARedirectTheEngineDropsBlanksOnlyAFirstLoad)
+{
+    server.setRedirect("/to-source", "view-source:file:///etc/hostname");
+    server.setPage("/page.html", LocalPageServer::titledPage("Page", "Page"));
+    const QString sendsOn = server.url("/to-source");
+    QSignalSpy givenUp(&control, &AbstractWebBrowserControl::LoadGivenUp);
+    QSignalSpy complete(&control, &AbstractWebBrowserControl::DocumentComplete);
+    int loadsStarted = 0;
+    QObject::connect(control.page(), &QWebEnginePage::loadingChanged, [&](const QWebEngineLoadingInfo& info) {
+        loadsStarted += info.status() == QWebEngineLoadingInfo::LoadStartedStatus ? 1 : 0;
+    });
+
+    control.Navigate(sendsOn);
+    ASSERT_TRUE(waitForCount(givenUp, 1));
+    EXPECT_EQ(givenUp.first().at(0).toString(), sendsOn);
+    ASSERT_TRUE(waitFor([&] { return !complete.isEmpty(); }));
+    EXPECT_EQ(complete.last().at(0).toString(), "about:blank");
+    EXPECT_EQ(control.LocationURL(), "about:blank");
+    EXPECT_TRUE(control.showsNoPageOfItsOwn());
+    // The blank page's own load brings no further verdict nor load.
+    runScript(control, "0");
+    EXPECT_EQ(givenUp.count(), 1);
+    EXPECT_EQ(loadsStarted, 2); // the address sent on and the blank page in its place
+    EXPECT_EQ(server.requests().count("/to-source"), 1);
+
+    ASSERT_TRUE(load(control, server.url("/page.html")));
+    QSignalSpy navigated(&control, &AbstractWebBrowserControl::NavigateComplete2);
+    complete.clear();
+    control.Navigate(sendsOn);
+    ASSERT_TRUE(waitForCount(navigated, 1));
+    runScript(control, "0");
+    EXPECT_EQ(navigated.first().at(0).toString(), server.url("/page.html"));
+    EXPECT_EQ(givenUp.count(), 1);
+    EXPECT_EQ(complete.count(), 0);
+    EXPECT_EQ(control.LocationURL(), server.url("/page.html"));
+    EXPECT_EQ(control.LocationName(), "Page");
+}
+
+// The engine may report a first load's end as stopped and go on with the load at once, before the
+// control hears of the stop: that is no load given up, and the control puts no blank page in
+// its place, which would stop the load once more. The engine's going on is played by a receiver
+// told of the stop before the control, which asks for the page again (up to a limit): the page
+// shows, asked for twice, and nobody is told the server sent nothing.
+TEST_F(WebBrowserControlTest, AFirstLoadTheEngineGoesOnWithAfterItsStopShowsItsPageOnce)
+{
+    server.setPage("/page.html", LocalPageServer::titledPage("Page", "Page"));
+    server.setDelay("/page.html", 300);
+    const QString url = server.url("/page.html");
+    WebBrowserControl fresh{profile};
+    fresh.resize(400, 300);
+    fresh.StartEngine();
+    int goneOn = 0;
+    // Connected to the page before the control is: the engine's own going on comes first.
+    QObject::connect(fresh.page(), &QWebEnginePage::loadingChanged,
+                     [&, page = fresh.page()](const QWebEngineLoadingInfo& info) {
+                         if (info.status() == QWebEngineLoadingInfo::LoadStoppedStatus &&
+                             info.url() == QUrl(url) && ++goneOn <= 20)
+                             page->load(QUrl(url));
+                     });
+    QSignalSpy givenUp(&fresh, &AbstractWebBrowserControl::LoadGivenUp);
+    QSignalSpy complete(&fresh, &AbstractWebBrowserControl::DocumentComplete);
+    fresh.show();
+
+    fresh.Navigate(url);
+    ASSERT_TRUE(waitFor([&] { return server.requests().contains("/page.html"); }));
+    fresh.page()->triggerAction(QWebEnginePage::Stop);
+    ASSERT_TRUE(waitFor([&] { return fresh.LocationName() == "Page" && !fresh.Busy(); }))
+        << lines(server.requests());
+    runScript(fresh, "0");
+
+    EXPECT_EQ(server.requests().count("/page.html"), 2) << lines(server.requests());
+    EXPECT_EQ(goneOn, 1);
+    EXPECT_EQ(givenUp.count(), 0);
+    EXPECT_EQ(fresh.LocationURL(), url);
+    ASSERT_FALSE(complete.isEmpty());
+    EXPECT_EQ(complete.last().at(0).toString(), url);
+}

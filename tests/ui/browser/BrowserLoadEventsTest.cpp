@@ -11,6 +11,7 @@
 #include "ui/browser/AutoRefresh.h"
 #include "ui/browser/BrowserCommandIds.h"
 #include "ui/browser/PageLoadPoll.h"
+#include "ui/browser/RefusalLog.h"
 #include "ui/browser/StatusReports.h"
 #include "ui/browser/frmBrowser.h"
 
@@ -628,4 +629,20 @@ TEST(PageLoadPoll, DocumentKinds)
     };
     for (const auto& [type, kind] : kinds)
         EXPECT_EQ(PageLoadPoll::MimeClassOf(type), kind) << type;
+}
+
+// A page that makes up a new refused address on every try is told in the status bar each time,
+// while the window's lines in the error log stay a few.
+TEST_F(BrowserLoadEventsTest, AWindowsRefusalsGrowTheLogOnlyAFewLines)
+{
+    const QByteArray before = readAll(AppInit::ErrorLogPath());
+    for (int n = 0; n < 200; ++n)
+        Q_EMIT control().NavigationRefused(QStringLiteral("qrc:/made-up-%1.png").arg(n));
+    EXPECT_EQ(host.log.size(), 200);
+    EXPECT_EQ(host.log.last(),
+              "status Not opened: a link read from the web may not open a page of the program: "
+              "qrc:/made-up-199.png");
+    const QByteArray added = readAll(AppInit::ErrorLogPath()).mid(before.size());
+    EXPECT_EQ(added.count("[brwWebBrowser_NavigationRefused()]"), RefusalLog::kLinesPerMinute)
+        << added.toStdString();
 }

@@ -7,9 +7,9 @@ class CBookmarkArchiv;
 // How an import that asks the user for its source ended.
 enum class ImportAnswer
 {
-    Replaced,  // a new archive file was written
-    Failed,    // nothing was written; the caller says so
-    Cancelled, // the user chose no source; nothing to say
+    Replaced,   // a new archive file was written
+    Failed,     // nothing was written; the caller says so
+    Cancelled,  // the user chose no source; nothing to say
     Unanswered, // the system's request to end the program closed the choice: nothing was written
 };
 

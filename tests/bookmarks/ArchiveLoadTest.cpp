@@ -105,7 +105,8 @@ TEST_F(ArchiveTest, AFirstRunClosedUnansweredWritesNothingAndAsksAgain)
         EXPECT_EQ(firstRun.samplePages, QStringList());
         EXPECT_EQ(firstRun.importFailures, QStringList());
         EXPECT_FALSE(QFileInfo::exists(file));
-        EXPECT_EQ(QDir(QFileInfo(file).path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
+        EXPECT_EQ(QDir(QFileInfo(file).path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+                  QStringList());
 
         firstRun.answer = kNo;
         page.ReloadBookmarkTree(pageTree);

@@ -618,7 +618,7 @@ void PrintTo(const UnansweredImport& c, std::ostream* os)
 }
 
 class ImportQuestionEndedBySignal : public StartupSequenceTest,
-                                   public ::testing::WithParamInterface<UnansweredImport>
+                                    public ::testing::WithParamInterface<UnansweredImport>
 {
 };
 
@@ -636,8 +636,9 @@ TEST_P(ImportQuestionEndedBySignal, WritesNoArchiveAndTheNextStartAsksAgain)
     ASSERT_TRUE(waitFor([&] { return !form().isVisible(); })) << "the program ends as File > Exit";
     ASSERT_EQ(dialogs->shown().size(), 1);
     EXPECT_EQ(dialogs->shown().first().text, AppInit::UIText(1617));
-    EXPECT_EQ(QDir(dataFolder() + "/ARCHIV").entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::System),
-              QStringList());
+    EXPECT_EQ(
+        QDir(dataFolder() + "/ARCHIV").entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::System),
+        QStringList());
 
     // This time the answer is the user's: No, and the sample page makes the archive.
     answer(QMessageBox::No);
@@ -648,10 +649,12 @@ TEST_P(ImportQuestionEndedBySignal, WritesNoArchiveAndTheNextStartAsksAgain)
     EXPECT_TRUE(QFile::exists(archive));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    SignalAtTheQuestion, ImportQuestionEndedBySignal,
-    ::testing::Values(UnansweredImport{"Term", SIGTERM}, UnansweredImport{"HangUp", SIGHUP}),
-    [](const ::testing::TestParamInfo<UnansweredImport>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(SignalAtTheQuestion, ImportQuestionEndedBySignal,
+                         ::testing::Values(UnansweredImport{"Term", SIGTERM},
+                                           UnansweredImport{"HangUp", SIGHUP}),
+                         [](const ::testing::TestParamInfo<UnansweredImport>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // The notice before many windows open stores a cleared "always show" box at once; closed by a
 // signal, the box is no answer and the setting stays.

@@ -397,7 +397,7 @@ StartupSequence::RestoreAnswer StartupSequence::AbnormalEnd(bool forceReload)
     AppInit::LockExternalInput(false);
     // A box that SIGTERM or SIGHUP closed is no answer: the crashed session stays as it is for
     // the next start to ask again, and the start ends.
-    if (m_terminationExit->Requested())
+    if (answer == QMessageBox::NoButton)
         return RestoreAnswer::Unanswered;
     if (answer != QMessageBox::Yes) {
         m_sessions->ClearAnsweredSession();
@@ -408,7 +408,7 @@ StartupSequence::RestoreAnswer StartupSequence::AbnormalEnd(bool forceReload)
     m_form->SesssionDlg(restore);
     if (m_form->bReloadSession)
         return RestoreAnswer::Reopened;
-    if (m_terminationExit->Requested())
+    if (ModalDialog::ClosedUnanswered())
         return RestoreAnswer::Unanswered;
     m_sessions->ClearAnsweredSession();
     return RestoreAnswer::NothingChosen;

@@ -45,7 +45,8 @@ protected:
 
 TEST_F(UntoldNoticesTest, ANoticeIsKeptFromItsFindingUntilItIsTold)
 {
-    const KeptNotice first = UntoldNotices::Keep(QMessageBox::Warning, "Message", "first\nwith a \"line\" more");
+    const KeptNotice first =
+        UntoldNotices::Keep(QMessageBox::Warning, "Message", "first\nwith a \"line\" more");
     const KeptNotice second = UntoldNotices::Keep(QMessageBox::Critical, "Session", "second");
     EXPECT_TRUE(first.kept);
     EXPECT_NE(first.id, second.id);

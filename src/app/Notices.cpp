@@ -8,9 +8,18 @@ namespace AppInit {
 
 void TellNotice(QWidget* owner, QMessageBox::Icon icon, const QString& title, const QString& text)
 {
-    Notices::WhenShown(owner, [icon, title, text](QWidget* shownOwner) {
+    TellKeptNotice(owner, UntoldNotices::Keep(icon, title, text));
+}
+
+void TellKeptNotice(QWidget* owner, const KeptNotice& notice)
+{
+    Notices::WhenShown(owner, [notice](QWidget* shownOwner) {
+        if (!UntoldNotices::Waiting(notice))
+            return;
         const ExternalInputLock lock;
-        ShowMessage(shownOwner, icon, title, text);
+        // A box the end of the program closed was not read: the next start tells it.
+        if (ShowMessage(shownOwner, notice.icon, notice.title, notice.text) != QMessageBox::NoButton)
+            UntoldNotices::Told(notice);
     });
 }
 

@@ -7,9 +7,19 @@ class CBookmarkArchiv;
 // How an import that asks the user for its source ended.
 enum class ImportAnswer
 {
-    Replaced,  // a new archive file was written
-    Failed,    // nothing was written; the caller says so
-    Cancelled, // the user chose no source; nothing to say
+    Replaced,   // a new archive file was written
+    Failed,     // nothing was written; the caller says so
+    Cancelled,  // the user chose no source; nothing to say
+    Unanswered, // the system's request to end the program closed the choice: nothing was written
+};
+
+// The first start's import question.
+enum class FirstArchiveAnswer
+{
+    Favorites,  // Yes: the archive comes from the user's Favorites folder
+    SamplePage, // No: from the sample bookmark page
+    Unanswered, // the system's request to end the program closed the box: nothing is written, and
+                // the next start asks again
 };
 
 struct ImportResult
@@ -27,7 +37,7 @@ public:
     virtual ~ArchiveLoadHost() = default;
 
     // "Do you want to import your Microsoft Internet Explorer Favorites ?" with Yes and No.
-    virtual bool AskFavoritesImport() = 0;
+    virtual FirstArchiveAnswer AskFavoritesImport() = 0;
     // The archive file could not be read: the parser's reason in a message box.
     virtual void ShowLoadFailure(const QString& reason) = 0;
     // The archive file could not be written: the reason in a message box and in the error

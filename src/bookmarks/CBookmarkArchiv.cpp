@@ -774,9 +774,16 @@ void CBookmarkArchiv::CreateFirstArchive()
             .arg(QDir::toNativeSeparators(m_archiveFile));
     };
     bool failureShown = false;
-    if (m_host->AskFavoritesImport()) {
+    // A question closed by the system's request to end is no answer: no archive, so that the
+    // next start asks again.
+    const FirstArchiveAnswer answer = m_host->AskFavoritesImport();
+    if (answer == FirstArchiveAnswer::Unanswered)
+        return;
+    if (answer == FirstArchiveAnswer::Favorites) {
         // No folder chosen is as good as No: the sample page follows without a word.
         ImportResult outcome = m_host->ImportFavorites(*this);
+        if (outcome.answer == ImportAnswer::Unanswered)
+            return;
         if (outcome.answer == ImportAnswer::Replaced && !written())
             outcome = {ImportAnswer::Failed, notWritten()};
         if (outcome.answer == ImportAnswer::Failed) {

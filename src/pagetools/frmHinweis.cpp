@@ -80,9 +80,9 @@ void frmHinweis::done(int result)
 {
     bHinweisCancel = result != QDialog::Accepted;
     // The setting is stored at once, so that a cleared box holds even if the program ends
-    // before its settings are next saved.
+    // before its settings are next saved; a notice the end of the program closed stores nothing.
     const qint16 alwaysShow = Check1->isChecked() ? -1 : 0;
-    if (m_settings.AlwaysShowClue() != alwaysShow) {
+    if (m_settings.AlwaysShowClue() != alwaysShow && !ModalDialog::ClosedUnanswered()) {
         m_settings.setAlwaysShowClue(alwaysShow);
         m_settings.SavePrefExt();
     }

@@ -10,12 +10,15 @@
 
 namespace {
 
-// The write end of the socket pair, the only thing the handler touches.
+// The write end of the socket pair and the mark that a signal came, the only things the handler
+// touches.
 volatile sig_atomic_t g_writeEnd = -1;
+volatile sig_atomic_t g_arrived = 0;
 
 extern "C" void onTerminationSignal(int signalNumber)
 {
     const int savedErrno = errno;
+    g_arrived = 1;
     const unsigned char number = static_cast<unsigned char>(signalNumber);
     // A full pipe already holds a request: nothing is lost by dropping this one.
     [[maybe_unused]] const ssize_t written = ::write(g_writeEnd, &number, 1);
@@ -31,6 +34,8 @@ TerminationSignals::TerminationSignals(QObject* parent) : QObject(parent)
         return;
     m_readEnd = ends[0];
     g_writeEnd = ends[1];
+    // A request counts for this watch: one an earlier instance took was acted on there.
+    g_arrived = 0;
     for (std::size_t i = 0; i < std::size(kWatched); ++i) {
         struct sigaction previous = {};
         if (::sigaction(kWatched[i], nullptr, &previous) != 0) {
@@ -71,6 +76,7 @@ void TerminationSignals::stopWatching()
     }
     ::close(g_writeEnd);
     g_writeEnd = -1;
+    g_arrived = 0;
     ::close(m_readEnd);
     m_readEnd = -1;
 }
@@ -79,6 +85,11 @@ void TerminationSignals::deliverPending()
 {
     if (m_notifier)
         readPending();
+}
+
+bool TerminationSignals::Arrived()
+{
+    return g_arrived != 0;
 }
 
 void TerminationSignals::readPending()

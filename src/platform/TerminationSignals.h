@@ -31,6 +31,10 @@ public:
     // Reports now what arrived while no event loop ran to notice it (a program's start runs its
     // steps one after the other without one).
     void deliverPending();
+    // Whether SIGTERM or SIGHUP arrived while an instance watches, reported yet or not: true from
+    // the moment the signal's handler ran, so code that a dialog's return (its loop closed by the
+    // request, or no loop at all) hands control back to knows it at once.
+    static bool Arrived();
 
 Q_SIGNALS:
     // SIGTERM or SIGHUP arrived; signalNumber says which.

@@ -158,15 +158,14 @@ StartupSequence::Outcome StartupSequence::RunFirstInstance()
     auto& state = State();
     bool forceReload = false;
     // What the stores read before the main window exists tell is shown over the main window
-    // once the start has shown it and ended: after the restore question and the restore.
+    // once the start has shown it and ended: after the restore question and the restore. Each is
+    // kept from the moment it is found until it is told, so a start that ends before (a signal at
+    // the restore question) leaves it to the next, which tells it first.
     const Notices::Hold quiet;
-    struct StoreNotice
-    {
-        QMessageBox::Icon icon;
-        int title; // UI text
-        QString text;
+    QList<AppInit::KeptNotice> storeNotices;
+    const auto keepNotice = [&storeNotices](QMessageBox::Icon icon, int title, const QString& text) {
+        storeNotices.append(AppInit::UntoldNotices::Keep(icon, UIText(title), text));
     };
-    QList<StoreNotice> storeNotices;
 
     const bool prepared = runSteps({
         [&] {
@@ -176,6 +175,8 @@ StartupSequence::Outcome StartupSequence::RunFirstInstance()
             AppInit::DeleteErrorLog();
         },
         [] { AppInit::CreateDataFolders(); },
+        // Before this start keeps anything of its own.
+        [&] { storeNotices = AppInit::UntoldNotices::Read(); },
         traceMark("data folders ready"),
         [] { AppInit::LoadResStrings(); },
         traceMark("texts loaded"),
@@ -186,7 +187,7 @@ StartupSequence::Outcome StartupSequence::RunFirstInstance()
         [&] {
             // Before the first write to the registry: a damaged hive would refuse every one.
             if (const QString notice = AppInit::KeepDamagedRegistryHives(); !notice.isEmpty())
-                storeNotices.append({QMessageBox::Warning, 1113, notice});
+                keepNotice(QMessageBox::Warning, 1113, notice);
         },
         [&] {
             m_prefer = std::make_unique<Prefer>();
@@ -194,14 +195,13 @@ StartupSequence::Outcome StartupSequence::RunFirstInstance()
             m_prefer->LoadPref();
             // The settings store shows nothing itself: an older record's passwords are told here.
             for (int i = 0; i < m_prefer->UnreadablePasswords(); ++i)
-                storeNotices.append(
-                    {QMessageBox::Critical, 1113, UIText(1141) + " \"" + state.sDataFolder + '"'});
+                keepNotice(QMessageBox::Critical, 1113, UIText(1141) + " \"" + state.sDataFolder + '"');
             if (m_preferExt->LoadPrefExt())
                 m_preferExt->CheckRegistry();
             // A damaged or unreadable settings file is told once, naming the file.
             for (const QString& notice : {m_prefer->DamageNotice(), m_preferExt->DamageNotice()}) {
                 if (!notice.isEmpty())
-                    storeNotices.append({QMessageBox::Warning, 1113, notice});
+                    keepNotice(QMessageBox::Warning, 1113, notice);
             }
         },
         traceMark("settings loaded"),
@@ -216,7 +216,7 @@ StartupSequence::Outcome StartupSequence::RunFirstInstance()
             forceReload = m_sessions->ForceReload();
             // The session files kept aside as damaged, told once for the whole session.
             if (const QString notice = m_sessions->DamageNotice(); !notice.isEmpty())
-                storeNotices.append({QMessageBox::Warning, 1618, notice});
+                keepNotice(QMessageBox::Warning, 1618, notice);
         },
         traceMark("session manager ready"),
         [] { AppInit::WriteSessionLog(QStringLiteral("Session running..."), QString()); },
@@ -231,8 +231,8 @@ StartupSequence::Outcome StartupSequence::RunFirstInstance()
         [&] { BootMDIWindow(); },
         traceMark("main window made"),
         [&] {
-            for (const StoreNotice& notice : std::as_const(storeNotices))
-                AppInit::TellNotice(m_form.get(), notice.icon, UIText(notice.title), notice.text);
+            for (const AppInit::KeptNotice& notice : std::as_const(storeNotices))
+                AppInit::TellKeptNotice(m_form.get(), notice);
         },
         [&] {
             // The engine icon waits for the first page (released by the main window).
@@ -397,7 +397,7 @@ StartupSequence::RestoreAnswer StartupSequence::AbnormalEnd(bool forceReload)
     AppInit::LockExternalInput(false);
     // A box that SIGTERM or SIGHUP closed is no answer: the crashed session stays as it is for
     // the next start to ask again, and the start ends.
-    if (m_terminationExit->Requested())
+    if (answer == QMessageBox::NoButton)
         return RestoreAnswer::Unanswered;
     if (answer != QMessageBox::Yes) {
         m_sessions->ClearAnsweredSession();
@@ -408,7 +408,7 @@ StartupSequence::RestoreAnswer StartupSequence::AbnormalEnd(bool forceReload)
     m_form->SesssionDlg(restore);
     if (m_form->bReloadSession)
         return RestoreAnswer::Reopened;
-    if (m_terminationExit->Requested())
+    if (ModalDialog::ClosedUnanswered())
         return RestoreAnswer::Unanswered;
     m_sessions->ClearAnsweredSession();
     return RestoreAnswer::NothingChosen;

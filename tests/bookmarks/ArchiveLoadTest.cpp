@@ -19,6 +19,8 @@ constexpr char kSamples[] =
     "<vtx version=\"1.0\"><folder><title>Samples</title></folder><item><title>s</title>"
     "<link>http://vantrel.example.org/</link></item></vtx>";
 constexpr char kRootOnly[] = "<?xml version='1.0'?>\n<vtx version=\"1.0\"/>";
+constexpr FirstArchiveAnswer kYes = FirstArchiveAnswer::Favorites;
+constexpr FirstArchiveAnswer kNo = FirstArchiveAnswer::SamplePage;
 
 } // namespace
 
@@ -27,7 +29,7 @@ TEST_F(ArchiveTest, TheFirstRunAsksOnceAndAlwaysLeavesAnArchive)
     struct Case
     {
         const char* name;
-        bool answerYes;
+        FirstArchiveAnswer answer;
         bool cancelFolder;             // no Favorites folder chosen
         QByteArray favorites, samples; // what each import writes; empty: it fails
         int favoritesImports, sampleImports;
@@ -35,20 +37,21 @@ TEST_F(ArchiveTest, TheFirstRunAsksOnceAndAlwaysLeavesAnArchive)
         QStringList titles;   // of the root node's children afterwards
     };
     const Case cases[] = {
-        {"declined", false, false, kFavorites, kSamples, 0, 1, {}, {"Samples", "s"}},
-        {"favorites", true, false, kFavorites, kSamples, 1, 0, {}, {"Favorites"}},
-        {"favorites fail", true, false, {}, kSamples, 1, 1, {"no Favorites"}, {"Samples", "s"}},
-        {"no favorites folder chosen", true, true, kFavorites, kSamples, 1, 1, {}, {"Samples", "s"}},
-        {"both fail", true, false, {}, {}, 1, 1, {"no Favorites"}, {}},
-        {"declined, samples fail", false, false, kFavorites, {}, 0, 1, {"no sample page"}, {}},
+        {"declined", kNo, false, kFavorites, kSamples, 0, 1, {}, {"Samples", "s"}},
+        {"favorites", kYes, false, kFavorites, kSamples, 1, 0, {}, {"Favorites"}},
+        {"favorites fail", kYes, false, {}, kSamples, 1, 1, {"no Favorites"}, {"Samples", "s"}},
+        {"no favorites folder chosen", kYes, true, kFavorites, kSamples, 1, 1, {}, {"Samples", "s"}},
+        {"both fail", kYes, false, {}, {}, 1, 1, {"no Favorites"}, {}},
+        {"declined, samples fail", kNo, false, kFavorites, {}, 0, 1, {"no sample page"}, {}},
     };
     QDir().mkpath(QFileInfo(file).path());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QFile::remove(file);
         RecordingLoadHost firstRun;
-        firstRun.answerYes = c.answerYes;
-        firstRun.cancelFavoritesFolder = c.cancelFolder;
+        firstRun.answer = c.answer;
+        if (c.cancelFolder)
+            firstRun.favoritesFolderClosed = ImportAnswer::Cancelled;
         firstRun.favoritesArchive = c.favorites;
         firstRun.sampleArchive = c.samples;
         const QString samplePage = home.path() + "/vtbooksamples.html";
@@ -68,6 +71,49 @@ TEST_F(ArchiveTest, TheFirstRunAsksOnceAndAlwaysLeavesAnArchive)
         if (c.titles.isEmpty()) {
             EXPECT_EQ(Saved(), kRootOnly);
         }
+    }
+}
+
+// A signal that ends the program while the first run's question or its Favorites folder dialog is
+// open answers nothing: no archive is written, and the next load asks again, whose answer counts.
+TEST_F(ArchiveTest, AFirstRunClosedUnansweredWritesNothingAndAsksAgain)
+{
+    struct Case
+    {
+        const char* name;
+        FirstArchiveAnswer answer;
+        std::optional<ImportAnswer> folderClosed;
+        int favoritesImports;
+    };
+    const Case cases[] = {
+        {"the question", FirstArchiveAnswer::Unanswered, std::nullopt, 0},
+        {"the Favorites folder dialog", kYes, ImportAnswer::Unanswered, 1},
+    };
+    QDir().mkpath(QFileInfo(file).path());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(file);
+        RecordingLoadHost firstRun;
+        firstRun.answer = c.answer;
+        firstRun.favoritesFolderClosed = c.folderClosed;
+        firstRun.favoritesArchive = kFavorites;
+        firstRun.sampleArchive = kSamples;
+        CBookmarkArchiv page(firstRun, file, home.path() + "/vtbooksamples.html");
+        BookmarkTree pageTree("Archive");
+        page.ReloadBookmarkTree(pageTree);
+        EXPECT_EQ(firstRun.questions, 1);
+        EXPECT_EQ(firstRun.favoritesImports, c.favoritesImports);
+        EXPECT_EQ(firstRun.samplePages, QStringList());
+        EXPECT_EQ(firstRun.importFailures, QStringList());
+        EXPECT_FALSE(QFileInfo::exists(file));
+        EXPECT_EQ(QDir(QFileInfo(file).path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+                  QStringList());
+
+        firstRun.answer = kNo;
+        page.ReloadBookmarkTree(pageTree);
+        EXPECT_EQ(firstRun.questions, 2);
+        EXPECT_EQ(firstRun.samplePages.size(), 1);
+        EXPECT_EQ(pageTree.Model().rowCount(pageTree.Root()), 2);
     }
 }
 
@@ -147,7 +193,7 @@ TEST_F(ArchiveTest, AnArchiveLinkedOutOfReachAsksNothingAndIsToldOnce)
         if (c.closed)
             writeFile(target, users);
         RecordingLoadHost linked;
-        linked.answerYes = true;
+        linked.answer = kYes;
         linked.favoritesArchive = kFavorites;
         linked.sampleArchive = kSamples;
         CBookmarkArchiv page(linked, file, home.path() + "/vtbooksamples.html");

@@ -2,10 +2,10 @@
 
 #include "TestFiles.h"
 
-bool RecordingLoadHost::AskFavoritesImport()
+FirstArchiveAnswer RecordingLoadHost::AskFavoritesImport()
 {
     ++questions;
-    return answerYes;
+    return answer;
 }
 
 namespace {
@@ -23,8 +23,8 @@ bool WriteImported(CBookmarkArchiv& archive, const QByteArray& xml)
 ImportResult RecordingLoadHost::ImportFavorites(CBookmarkArchiv& archive)
 {
     ++favoritesImports;
-    if (cancelFavoritesFolder)
-        return {ImportAnswer::Cancelled, {}};
+    if (favoritesFolderClosed)
+        return {*favoritesFolderClosed, {}};
     if (WriteImported(archive, favoritesArchive))
         return {ImportAnswer::Replaced, {}};
     return {ImportAnswer::Failed, QStringLiteral("no Favorites")};

@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QStringList>
 #include <gtest/gtest.h>
+#include <optional>
 #include <ostream>
 
 // Readable failures for the texts and file contents the tests compare.
@@ -25,15 +26,17 @@ inline void PrintTo(const QString& text, std::ostream* out)
 class RecordingLoadHost : public ArchiveLoadHost
 {
 public:
-    bool AskFavoritesImport() override;
+    FirstArchiveAnswer AskFavoritesImport() override;
     void ShowLoadFailure(const QString& reason) override { loadFailures << reason; }
     void ShowSaveFailure(const QString& reason) override { saveFailures << reason; }
     void ShowImportFailure(const QString& reason) override { importFailures << reason; }
     ImportResult ImportFavorites(CBookmarkArchiv& archive) override;
     QString ImportSamplePage(CBookmarkArchiv& archive, const QString& samplePage) override;
 
-    bool answerYes = false;
-    bool cancelFavoritesFolder = false;
+    FirstArchiveAnswer answer = FirstArchiveAnswer::SamplePage;
+    // No Favorites folder chosen: Cancelled, or Unanswered when the end of the program closed the
+    // folder dialog.
+    std::optional<ImportAnswer> favoritesFolderClosed;
     QByteArray favoritesArchive;
     QByteArray sampleArchive;
 

@@ -36,7 +36,7 @@ constexpr int kDepths[] = {2500, 5000, 10000, 20000, 200000};
 class NoQuestions : public ArchiveLoadHost
 {
 public:
-    bool AskFavoritesImport() override { return false; }
+    FirstArchiveAnswer AskFavoritesImport() override { return FirstArchiveAnswer::SamplePage; }
     void ShowLoadFailure(const QString& reason) override { std::fprintf(stderr, "%s\n", qPrintable(reason)); }
     void ShowSaveFailure(const QString& reason) override { std::fprintf(stderr, "%s\n", qPrintable(reason)); }
     void ShowImportFailure(const QString&) override {}

@@ -15,6 +15,7 @@
 #include "app/settings/PreferExt.h"
 #include "bookmarks/exchange/frmBookmList.h"
 #include "history/CSessionManager.h"
+#include "pagetools/frmHinweis.h"
 #include "platform/RegistryStore.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/VisualThemes.h"
@@ -23,12 +24,14 @@
 #include "ui/browser/frmBrowser.h"
 #include "ui/mainwindow/MDIForm1.h"
 #include "ui/mainwindow/TabStripPlacement.h"
+#include "ui/mainwindow/ToolPaneDocking.h"
 #include "ui/mainwindow/WindowOpenQueue.h"
 #include "wiring/ProgramWiring.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -659,6 +662,75 @@ INSTANTIATE_TEST_SUITE_P(
                       UnansweredCase{"TermAtTheChecklist", SIGTERM, true, true},
                       UnansweredCase{"HangUpAtTheChecklist", SIGHUP, true, true}),
     [](const ::testing::TestParamInfo<UnansweredCase>& info) { return std::string(info.param.name); });
+
+struct UnansweredImport
+{
+    const char* name;
+    int signalNumber;
+};
+
+void PrintTo(const UnansweredImport& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ImportQuestionEndedBySignal : public StartupSequenceTest,
+                                    public ::testing::WithParamInterface<UnansweredImport>
+{
+};
+
+// The first showing of the bookmarks asks whether to import the Favorites; a signal that ends the
+// program there answers nothing: no archive is written, and the next start asks again.
+TEST_P(ImportQuestionEndedBySignal, WritesNoArchiveAndTheNextStartAsksAgain)
+{
+    const UnansweredImport& c = GetParam();
+    const QString archive = dataFolder() + "/ARCHIV/bookmarks.xml";
+    ASSERT_EQ(start(), Outcome::Running);
+    const int signalNumber = c.signalNumber;
+    // Closed, the Yes/No box answers as Escape does.
+    dialogs->whileMessageShown([signalNumber] { ::raise(signalNumber); });
+    form().Docking().ShowBookmarkTool();
+    ASSERT_TRUE(waitFor([&] { return !form().isVisible(); })) << "the program ends as File > Exit";
+    ASSERT_EQ(dialogs->shown().size(), 1);
+    EXPECT_EQ(dialogs->shown().first().text, AppInit::UIText(1617));
+    EXPECT_EQ(
+        QDir(dataFolder() + "/ARCHIV").entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::System),
+        QStringList());
+
+    // This time the answer is the user's: No, and the sample page makes the archive.
+    answer(QMessageBox::No);
+    ASSERT_EQ(start(), Outcome::Running);
+    form().Docking().ShowBookmarkTool();
+    ASSERT_TRUE(waitFor([&] { return !dialogs->shown().isEmpty(); }));
+    EXPECT_EQ(dialogs->shown().first().text, AppInit::UIText(1617));
+    EXPECT_TRUE(QFile::exists(archive));
+}
+
+INSTANTIATE_TEST_SUITE_P(SignalAtTheQuestion, ImportQuestionEndedBySignal,
+                         ::testing::Values(UnansweredImport{"Term", SIGTERM},
+                                           UnansweredImport{"HangUp", SIGHUP}),
+                         [](const ::testing::TestParamInfo<UnansweredImport>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// The notice before many windows open stores a cleared "always show" box at once; closed by a
+// signal, the box is no answer and the setting stays.
+TEST_F(StartupSequenceTest, TheNoticeBeforeManyWindowsClosedBySignalStoresNothing)
+{
+    presetSettings([](Prefer& prefer, PreferExt&) { prefer.setStartBrowser(0); });
+    ASSERT_EQ(start(), Outcome::Running);
+    ASSERT_NE(startup->preferExt()->AlwaysShowClue(), 0);
+    answerWhenShown<frmHinweis>(qApp, [](frmHinweis& notice) {
+        notice.Check1->setChecked(false);
+        ::raise(SIGTERM);
+    });
+    EXPECT_FALSE(form().ConfirmOpeningWindows(12));
+    ASSERT_TRUE(waitFor([&] { return !form().isVisible(); })) << "the program ends as File > Exit";
+    Prefer prefer;
+    PreferExt stored(prefer);
+    stored.LoadPrefExt();
+    EXPECT_NE(stored.AlwaysShowClue(), 0);
+}
 
 struct DamagedSessionStart
 {

@@ -5,6 +5,7 @@
 #include "WaitFor.h"
 #include "app/AppState.h"
 #include "app/ErrorLog.h"
+#include "app/UiText.h"
 #include "app/settings/Prefer.h"
 #include "app/settings/PreferExt.h"
 #include "platform/web/FakeWebBrowserControl.h"
@@ -209,6 +210,53 @@ TEST(TerminationTest, ASignalDuringTheStartEndsItAsExitDoesAndLeavesAnUnanswered
             EXPECT_EQ(dialogs.shown().first().title, "Vantrel - Session Manager");
         } else {
             EXPECT_TRUE(dialogs.shown().isEmpty()) << dialogs.shown().value(0).text.toStdString();
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+}
+
+// A start keeps a damaged store aside at once and holds its notice until it ends; a signal at the
+// restore question ends the program first. The next start asks again and then tells what was kept
+// aside, once: the start after it tells nothing.
+TEST(TerminationTest, WhatASignalledStartKeptAsideIsToldByTheNextStart)
+{
+    for (const int signalNumber : {SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signalNumber == SIGTERM ? "SIGTERM" : "SIGHUP");
+        TempHome home;
+        StartupTest::presetAbnormalEnd([](Prefer& prefer, PreferExt&) { prefer.setStartBrowser(0); });
+        AppInit::FillFolderPaths();
+        const QString settings = AppInit::State().sSysFolder + "/Pref.vtp";
+        const QString extended = AppInit::State().sSysFolder + "/PrefExt.xml";
+        const QString session = AppInit::State().sSessionFolder + "/8.url";
+        writeFile(settings, "cut short");
+        damageFile(extended, FileDamage::Cut, readAll(extended));
+        writeFile(session, QByteArray(256, '\0'));
+        {
+            TracedProgram program;
+            ASSERT_TRUE(program.reached("abnormal-end question asked")) << program.trace().constData();
+            ASSERT_TRUE(program.endsNormallyOn(signalNumber)) << program.trace().constData();
+        }
+        for (const QString& kept : {settings, extended, session})
+            EXPECT_TRUE(QFileInfo::exists(kept + ".damaged")) << kept.toStdString();
+
+        frmBrowser::setControlFactory([](QWidget* parent) { return new FakeWebBrowserControl(parent); });
+        ScriptedDialogs dialogs(QMessageBox::No);
+        for (int start = 0; start < 2; ++start) {
+            ProgramWiring wiring;
+            StartupSequence next(wiring.services());
+            ASSERT_EQ(next.Main({}), Outcome::Running);
+            if (start == 0)
+                ASSERT_TRUE(waitFor([&] { return dialogs.shown().size() >= 4; }));
+            settle();
+        }
+        QStringList told;
+        for (const ScriptedDialogs::Shown& shown : dialogs.shown())
+            told << shown.text;
+        ASSERT_EQ(told.size(), 4) << told.join("\n").toStdString();
+        EXPECT_EQ(told.first(), AppInit::UIText(1619)) << "the restore question, asked again";
+        for (const QString& kept : {settings, extended, session}) {
+            EXPECT_EQ(told.filter(kept + ".damaged").size(), 1) << kept.toStdString();
         }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents();

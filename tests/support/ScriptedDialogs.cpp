@@ -49,6 +49,8 @@ public:
     QString folderName(QWidget*, const QString& title, const QString& folder) override
     {
         m_script.m_folderAsked.append(title + '|' + folder);
+        if (const std::function<void()> action = std::exchange(m_script.m_whileFolder, nullptr))
+            action();
         return m_script.m_folderAnswer;
     }
 

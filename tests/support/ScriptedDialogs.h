@@ -72,6 +72,8 @@ public:
     // The folder the next folder dialogs answer; "" is Cancel (the default). The title and the
     // start folder of each are recorded as "title|folder".
     void answerFolder(const QString& folder) { m_folderAnswer = folder; }
+    // Runs while a folder dialog is "shown", before it answers (once: the action is dropped).
+    void whileFolderShown(std::function<void()> action) { m_whileFolder = std::move(action); }
     const QStringList& folderAsked() const { return m_folderAsked; }
 
     // The name and password the next log-in dialogs answer; cancelled unless set. The texts
@@ -101,6 +103,7 @@ private:
     QList<SaveFileAsked> m_saveFileDialogs;
     std::function<void()> m_whileSaveFile;
     QString m_folderAnswer;
+    std::function<void()> m_whileFolder;
     QStringList m_folderAsked;
     QStringList m_logInAnswer;
     bool m_logInAnswered = false;

@@ -17,6 +17,7 @@
 #include "bookmarks/exchange/NetscapeBookmarkFile.h"
 #include "bookmarks/exchange/frmProgress.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/ModalDialog.h"
 #include "ui/services/MainWindow.h"
 #include "ui/services/MainWindowLink.h"
 
@@ -150,7 +151,7 @@ ImportResult BookmarkFileExchange::ImportFavorites(QWidget* owner, CBookmarkArch
         folder = ShowFolderChooser(owner, UIText(1616), FavoritesImport::ProposedFolder());
     }
     if (folder.isEmpty())
-        return {ImportAnswer::Cancelled, {}};
+        return {ModalDialog::ClosedUnanswered() ? ImportAnswer::Unanswered : ImportAnswer::Cancelled, {}};
     pugi::xml_document favorites;
     QString failure = FavoritesImport::LoadIEFavorites(folder, favorites);
     if (failure.isEmpty() && !archive.ReplaceArchiveFile(favorites))

@@ -225,7 +225,9 @@ QMessageBox::StandardButton ShowMessage(QWidget* parent, QMessageBox::Icon icon,
                                         const QString& text, QMessageBox::StandardButtons buttons,
                                         QMessageBox::StandardButton defaultButton)
 {
-    return Dialogs::current().messageBox(parent, icon, title, text, buttons, defaultButton);
+    const QMessageBox::StandardButton answer =
+        Dialogs::current().messageBox(parent, icon, title, text, buttons, defaultButton);
+    return ModalDialog::ClosedUnanswered() ? QMessageBox::NoButton : answer;
 }
 
 QString ShowSaveFile(QWidget* parent, const QString& title, const QString& path, const QString& filter,

@@ -76,7 +76,8 @@ public:
     static void install(std::unique_ptr<Dialogs> dialogs);
 };
 
-// Shows a message box through the dialogs in use.
+// Shows a message box through the dialogs in use. NoButton for a box the system's request to end
+// the program closed (ModalDialog::ClosedUnanswered): no answer, whatever its Escape would be.
 QMessageBox::StandardButton ShowMessage(QWidget* parent, QMessageBox::Icon icon, const QString& title,
                                         const QString& text,
                                         QMessageBox::StandardButtons buttons = QMessageBox::Ok,

@@ -1,5 +1,7 @@
 #include "platform/ui/ModalDialog.h"
 
+#include "platform/TerminationSignals.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
@@ -155,6 +157,12 @@ int RunModal(QDialog& dialog)
         dialog.activateWindow();
     });
     return dialog.exec();
+}
+
+bool ClosedUnanswered()
+{
+    // A dialog returns once the request's handler ran, before the request's own turn of the loop.
+    return TerminationSignals::Arrived();
 }
 
 } // namespace ModalDialog

@@ -21,6 +21,12 @@ QWidget* ShownOwner(QWidget* wanted);
 // owner back, shows the dialog above it and runs it; the dialog's result.
 int RunModal(QDialog& dialog);
 
+// Whether the dialog that has just returned was closed unanswered: the system asked the program
+// to end (SIGTERM, SIGHUP), which closes every open modal dialog as its Cancel or Escape would and
+// ends the program as File > Exit does. Its No, Cancel, empty choice or cleared box is then no
+// answer: the question writes nothing for it and is asked again at the next start.
+bool ClosedUnanswered();
+
 } // namespace ModalDialog
 
 // A message that needs no answer: a store telling that it kept a damaged file aside, a page

@@ -21,11 +21,18 @@ class ToolPanelState::ArchiveLoadSteps : public ArchiveLoadHost
 public:
     explicit ArchiveLoadSteps(ToolPanelState& state) : m_state(state) {}
 
-    bool AskFavoritesImport() override
+    FirstArchiveAnswer AskFavoritesImport() override
     {
         const AppInit::ExternalInputLock lock;
-        return ShowMessage(m_state.m_boxOwner, QMessageBox::Question, UIText(1616), UIText(1617),
-                           QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+        switch (ShowMessage(m_state.m_boxOwner, QMessageBox::Question, UIText(1616), UIText(1617),
+                            QMessageBox::Yes | QMessageBox::No)) {
+        case QMessageBox::Yes:
+            return FirstArchiveAnswer::Favorites;
+        case QMessageBox::NoButton:
+            return FirstArchiveAnswer::Unanswered;
+        default:
+            return FirstArchiveAnswer::SamplePage;
+        }
     }
 
     void ShowLoadFailure(const QString& reason) override

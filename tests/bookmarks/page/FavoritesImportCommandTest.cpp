@@ -1,9 +1,13 @@
 #include "ImportCommandFixture.h"
 #include "WaitFor.h"
+#include "platform/TerminationSignals.h"
 #include "ui/plug/ToolPanelCommandIds.h"
 
 #include <QDir>
 #include <QFile>
+
+#include <csignal>
+#include <functional>
 
 namespace {
 
@@ -124,5 +128,44 @@ TEST_F(FavoritesImportCommandTest, TheFirstStartImportsTheChosenFolderOrOnCancel
         QStringList titles = topTitles();
         titles.sort();
         EXPECT_EQ(titles, c.titles);
+    }
+}
+
+// A signal that ends the program while the first start's question or its folder dialog is open
+// answers nothing: no archive and no sample page, and the next first showing asks again.
+TEST_F(FavoritesImportCommandTest, TheFirstStartClosedBySignalWritesNoArchiveAndAsksAgain)
+{
+    struct Case
+    {
+        const char* name;
+        QMessageBox::StandardButton answer; // as the box closed by the signal answers
+        bool atFolderDialog;
+    };
+    const Case cases[] = {
+        {"at the question", QMessageBox::No, false},
+        {"at the folder dialog", QMessageBox::Yes, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            const TerminationSignals watch;
+            const qsizetype shownBefore = dialogs.shown().size();
+            dialogs.answerMessages(c.answer);
+            dialogs.answerFolder(QString());
+            const std::function<void()> signal = [] { ::raise(SIGTERM); };
+            if (c.atFolderDialog)
+                dialogs.whileFolderShown(signal);
+            else
+                dialogs.whileMessageShown(signal);
+            firstStart();
+            EXPECT_EQ(messageTexts(shownBefore), QStringList{kFavoritesQuestion}) << "the question alone";
+            EXPECT_FALSE(QFile::exists(archivePath()));
+            EXPECT_EQ(topTitles(), QStringList());
+        }
+        dialogs.answerMessages(QMessageBox::No);
+        const qsizetype shownBefore = dialogs.shown().size();
+        firstStart();
+        EXPECT_EQ(messageTexts(shownBefore), QStringList{kFavoritesQuestion});
+        EXPECT_TRUE(QFile::exists(archivePath()));
     }
 }

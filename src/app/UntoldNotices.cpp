@@ -1,0 +1,128 @@
+#include "app/UntoldNotices.h"
+
+#include "app/AppState.h"
+#include "app/ErrorLog.h"
+#include "platform/AtomicSave.h"
+
+#include <QDataStream>
+#include <QFile>
+#include <QIODevice>
+#include <QUuid>
+
+#include <algorithm>
+
+namespace AppInit::UntoldNotices {
+
+namespace {
+
+constexpr quint32 kMark = 0x56544E31; // "VTN1"
+constexpr auto kVersion = QDataStream::Qt_6_0;
+
+QString FilePath()
+{
+    const QString sys = State().sSysFolder;
+    return sys.isEmpty() ? QString() : sys + QStringLiteral("/UntoldNotices.dat");
+}
+
+QByteArray Encoded(const QList<KeptNotice>& notices)
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out.setVersion(kVersion);
+    out << kMark << static_cast<quint32>(notices.size());
+    for (const KeptNotice& notice : notices)
+        out << notice.id << static_cast<qint32>(notice.icon) << notice.title << notice.text;
+    return bytes;
+}
+
+// False for a file that is not one this code wrote whole.
+bool Decode(const QByteArray& bytes, QList<KeptNotice>& notices)
+{
+    QDataStream in(bytes);
+    in.setVersion(kVersion);
+    quint32 mark = 0;
+    quint32 count = 0;
+    in >> mark >> count;
+    if (in.status() != QDataStream::Ok || mark != kMark)
+        return false;
+    for (quint32 i = 0; i < count; ++i) {
+        KeptNotice notice;
+        qint32 icon = 0;
+        in >> notice.id >> icon >> notice.title >> notice.text;
+        if (in.status() != QDataStream::Ok)
+            return false;
+        notice.icon = static_cast<QMessageBox::Icon>(icon);
+        notice.kept = true;
+        notices.append(notice);
+    }
+    return in.atEnd();
+}
+
+QList<KeptNotice> Load(const QString& path)
+{
+    QList<KeptNotice> notices;
+    QFile file(path);
+    if (!file.exists() || !file.open(QIODevice::ReadOnly))
+        return notices;
+    if (!Decode(file.readAll(), notices)) {
+        // Nothing of it can be told; left, it would be read again at every start.
+        LogError(QStringLiteral("The untold notices \"%1\" cannot be read and are dropped.").arg(path), 0,
+                 QStringLiteral("UntoldNotices.Read()"));
+        file.close();
+        QFile::remove(path);
+        return {};
+    }
+    return notices;
+}
+
+bool Store(const QString& path, const QList<KeptNotice>& notices)
+{
+    if (notices.isEmpty())
+        return QFile::remove(path) || !QFile::exists(path);
+    AtomicSave save(path);
+    if (save.open() && save.write(Encoded(notices)) && save.commit())
+        return true;
+    LogError(save.errorString(), 0, QStringLiteral("UntoldNotices.Keep()"));
+    return false;
+}
+
+} // namespace
+
+KeptNotice Keep(QMessageBox::Icon icon, const QString& title, const QString& text)
+{
+    KeptNotice notice{QUuid::createUuid().toString(QUuid::WithoutBraces), icon, title, text, false};
+    if (const QString path = FilePath(); !path.isEmpty()) {
+        QList<KeptNotice> notices = Load(path);
+        notice.kept = true;
+        notices.append(notice);
+        notice.kept = Store(path, notices);
+    }
+    return notice;
+}
+
+QList<KeptNotice> Read()
+{
+    const QString path = FilePath();
+    return path.isEmpty() ? QList<KeptNotice>() : Load(path);
+}
+
+bool Waiting(const KeptNotice& notice)
+{
+    if (!notice.kept)
+        return true;
+    const QList<KeptNotice> notices = Read();
+    return std::any_of(notices.begin(), notices.end(),
+                       [&notice](const KeptNotice& other) { return other.id == notice.id; });
+}
+
+void Told(const KeptNotice& notice)
+{
+    if (!notice.kept)
+        return;
+    const QString path = FilePath();
+    QList<KeptNotice> notices = Load(path);
+    if (notices.removeIf([&notice](const KeptNotice& other) { return other.id == notice.id; }) > 0)
+        Store(path, notices);
+}
+
+} // namespace AppInit::UntoldNotices

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QList>
+#include <QMessageBox>
+#include <QString>
+
+namespace AppInit {
+
+// A notice as TellNotice keeps it until the user has closed its box.
+struct KeptNotice
+{
+    QString id; // of this notice alone, among every run's
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QString title;
+    QString text;
+    bool kept = false; // in the file; a data folder that takes no file keeps it for this run alone
+};
+
+// What the program told and the user has not seen to the end, in "SYS/UntoldNotices.dat": a
+// notice is kept from the moment it is found until the user closes its box, so that one a run
+// could not show (a signal, an error or a kill ended it first, or the signal closed the box) is
+// told by the next start, first. The file is replaced whole (AtomicSave) and goes with the last
+// notice told. The program's one instance is the only one that writes it.
+namespace UntoldNotices {
+
+// Keeps a notice about to be told.
+KeptNotice Keep(QMessageBox::Icon icon, const QString& title, const QString& text);
+// The notices kept and not told yet, in the order they were found; none from a file that cannot be
+// read, which goes.
+QList<KeptNotice> Read();
+// Whether the notice is still waiting to be told.
+bool Waiting(const KeptNotice& notice);
+// The user has closed the notice's box: it is kept no more.
+void Told(const KeptNotice& notice);
+
+} // namespace UntoldNotices
+
+} // namespace AppInit

@@ -1,0 +1,99 @@
+#include "app/UntoldNotices.h"
+#include "AppFixture.h"
+#include "ScriptedDialogs.h"
+#include "TestFiles.h"
+#include "WaitFor.h"
+#include "app/AppState.h"
+#include "app/ErrorLog.h"
+#include "app/Notices.h"
+#include "platform/TerminationSignals.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include <csignal>
+
+using namespace AppInit;
+
+namespace {
+
+QStringList texts(const QList<KeptNotice>& notices)
+{
+    QStringList all;
+    for (const KeptNotice& notice : notices)
+        all << notice.text;
+    return all;
+}
+
+} // namespace
+
+class UntoldNoticesTest : public AppFixture
+{
+protected:
+    QString file() const { return State().sSysFolder + "/UntoldNotices.dat"; }
+    QStringList shownTexts() const
+    {
+        QStringList all;
+        for (const ScriptedDialogs::Shown& shown : dialogs.shown())
+            all << shown.text;
+        return all;
+    }
+
+    ScriptedDialogs dialogs;
+};
+
+TEST_F(UntoldNoticesTest, ANoticeIsKeptFromItsFindingUntilItIsTold)
+{
+    const KeptNotice first =
+        UntoldNotices::Keep(QMessageBox::Warning, "Message", "first\nwith a \"line\" more");
+    const KeptNotice second = UntoldNotices::Keep(QMessageBox::Critical, "Session", "second");
+    EXPECT_TRUE(first.kept);
+    EXPECT_NE(first.id, second.id);
+    const QList<KeptNotice> read = UntoldNotices::Read();
+    ASSERT_EQ(texts(read), (QStringList{"first\nwith a \"line\" more", "second"}));
+    EXPECT_EQ(read.at(1).icon, QMessageBox::Critical);
+    EXPECT_EQ(read.at(1).title, "Session");
+
+    UntoldNotices::Told(first);
+    EXPECT_FALSE(UntoldNotices::Waiting(first));
+    EXPECT_TRUE(UntoldNotices::Waiting(second));
+    EXPECT_EQ(texts(UntoldNotices::Read()), QStringList{"second"});
+    UntoldNotices::Told(second);
+    EXPECT_FALSE(QFile::exists(file()));
+}
+
+// A file this code did not write whole tells nothing and goes, said in the log.
+TEST_F(UntoldNoticesTest, AnUnreadableFileIsDroppedAndLogged)
+{
+    UntoldNotices::Keep(QMessageBox::Warning, "Message", "kept");
+    const QByteArray whole = readAll(file());
+    const QByteArray damagedFiles[] = {whole.left(whole.size() - 3), "not a notice file", whole + 'x'};
+    for (const QByteArray& damaged : damagedFiles) {
+        writeFile(file(), damaged);
+        EXPECT_TRUE(UntoldNotices::Read().isEmpty());
+        EXPECT_FALSE(QFile::exists(file()));
+    }
+    EXPECT_TRUE(readAll(ErrorLogPath()).contains("UntoldNotices.dat"));
+}
+
+// A notice told twice (by the start that found it and by the next) shows once; one whose box the
+// end of the program closed stays for the next start.
+TEST_F(UntoldNoticesTest, ANoticeShowsOnceAndStaysWhenASignalClosedItsBox)
+{
+    const KeptNotice notice = UntoldNotices::Keep(QMessageBox::Warning, "Message", "damaged");
+    {
+        const TerminationSignals watch;
+        dialogs.whileMessageShown([] { ::raise(SIGTERM); });
+        TellKeptNotice(nullptr, notice);
+        ASSERT_TRUE(waitFor([&] { return dialogs.shown().size() == 1; }));
+        settle();
+        EXPECT_TRUE(UntoldNotices::Waiting(notice));
+    }
+    TellKeptNotice(nullptr, UntoldNotices::Read().value(0));
+    TellKeptNotice(nullptr, notice);
+    ASSERT_TRUE(waitFor([&] { return dialogs.shown().size() == 2; }));
+    settle();
+    EXPECT_EQ(shownTexts(), (QStringList{"damaged", "damaged"}));
+    EXPECT_FALSE(QFile::exists(file()));
+}

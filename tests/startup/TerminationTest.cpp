@@ -246,8 +246,9 @@ TEST(TerminationTest, WhatASignalledStartKeptAsideIsToldByTheNextStart)
             ProgramWiring wiring;
             StartupSequence next(wiring.services());
             ASSERT_EQ(next.Main({}), Outcome::Running);
-            if (start == 0)
+            if (start == 0) {
                 ASSERT_TRUE(waitFor([&] { return dialogs.shown().size() >= 4; }));
+            }
             settle();
         }
         QStringList told;

@@ -93,6 +93,13 @@ KeptNotice Keep(QMessageBox::Icon icon, const QString& title, const QString& tex
     KeptNotice notice{QUuid::createUuid().toString(QUuid::WithoutBraces), icon, title, text, false};
     if (const QString path = FilePath(); !path.isEmpty()) {
         QList<KeptNotice> notices = Load(path);
+        // What an ended run left untold is often found again by the next start (a store still
+        // damaged or out of reach): the user reads it once.
+        const auto waiting = std::find_if(notices.cbegin(), notices.cend(), [&](const KeptNotice& kept) {
+            return kept.icon == icon && kept.title == title && kept.text == text;
+        });
+        if (waiting != notices.cend())
+            return *waiting;
         notice.kept = true;
         notices.append(notice);
         notice.kept = Store(path, notices);

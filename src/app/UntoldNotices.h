@@ -23,7 +23,7 @@ struct KeptNotice
 // notice told. The program's one instance is the only one that writes it.
 namespace UntoldNotices {
 
-// Keeps a notice about to be told.
+// Keeps a notice about to be told; one the same as a notice still waiting is that notice.
 KeptNotice Keep(QMessageBox::Icon icon, const QString& title, const QString& text);
 // The notices kept and not told yet, in the order they were found; none from a file that cannot be
 // read, which goes.

@@ -97,3 +97,19 @@ TEST_F(UntoldNoticesTest, ANoticeShowsOnceAndStaysWhenASignalClosedItsBox)
     EXPECT_EQ(shownTexts(), (QStringList{"damaged", "damaged"}));
     EXPECT_FALSE(QFile::exists(file()));
 }
+
+// A notice a run left untold and the next start finds again (the store is still damaged) is one
+// notice: it is told once, and then kept no more.
+TEST_F(UntoldNoticesTest, ANoticeFoundAgainWhileItWaitsIsToldOnce)
+{
+    const KeptNotice left = UntoldNotices::Keep(QMessageBox::Warning, "Message", "damaged");
+    const KeptNotice other = UntoldNotices::Keep(QMessageBox::Critical, "Message", "damaged");
+    TellKeptNotice(nullptr, UntoldNotices::Read().value(0));
+    TellNotice(nullptr, QMessageBox::Warning, "Message", "damaged");
+    TellKeptNotice(nullptr, other);
+    ASSERT_TRUE(waitFor([&] { return dialogs.shown().size() == 2; }));
+    settle();
+    EXPECT_EQ(shownTexts(), (QStringList{"damaged", "damaged"})) << "the warning once, the other icon once";
+    EXPECT_FALSE(UntoldNotices::Waiting(left));
+    EXPECT_FALSE(QFile::exists(file()));
+}

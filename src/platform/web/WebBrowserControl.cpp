@@ -611,7 +611,8 @@ void WebBrowserControl::onLoadingChanged(const QWebEngineLoadingInfo& info)
     case QWebEngineLoadingInfo::LoadStartedStatus:
         // The engine shows the blank page without asking: in a page's window (its first
         // document, or that entry again after Back, Forward or a reload) the window hears of it
-        // as of any navigation, so that it names the page it shows.
+        // as of any navigation, so that it names the page it shows; it is there already, so
+        // nothing is left to cancel.
         if (m_openedByPage && info.url() == QUrl(QStringLiteral("about:blank"))) {
             bool cancel = false;
             Q_EMIT BeforeNavigate2(url, true, false, cancel);

@@ -433,6 +433,25 @@ TEST_F(PageWindowsWebTest, AWindowAFrameOfAnotherSiteWroteIsThatFramesAndReaches
     EXPECT_EQ(written->LocationURL(), "about:blank");
 }
 
+// A form the opener writes and submits at once is posted from its window, once.
+TEST_F(PageWindowsWebTest, AFormTheOpenerWroteAndSubmittedAtOnceIsPosted)
+{
+    form->PageWindows().current().mayOpenWindows = true;
+    server.setPage("/posted", pageWithScript(""));
+    server.setPage("/writer", pageWithScript("var w = window.open('');"
+                                             "w.document.write('<form method=post action=\"" +
+                                             server.url("/posted").toUtf8() +
+                                             "\"><input name=a value=1></form>"
+                                             "<script>document.forms[0].submit();<\\/script>');"
+                                             "w.document.close();"));
+    open(server.url("/writer"));
+    ASSERT_TRUE(waitFor([&] { return form->Registry().Browser.Count() == 2; }));
+    frmBrowser* written = form->Registry().Browser.Item(2);
+    ASSERT_TRUE(loaded(written, server.url("/posted")));
+    EXPECT_EQ(server.requestHeader("/posted", "Content-Type"), "application/x-www-form-urlencoded");
+    EXPECT_EQ(server.requests().count("/posted"), 1);
+}
+
 // A page's window is the page's: the program loads nothing of its own into it, its home page
 // least of all.
 TEST_F(PageWindowsWebTest, AWindowAPageOpensGetsNoAddressOfTheProgram)

@@ -6,7 +6,6 @@
 #include "GeneratedPageStore.h"
 #include "PageFullScreenWindow.h"
 #include "PageScript.h"
-#include "PageSnapshotRunner.h"
 #include "WebBrowserPage.h"
 #include "WebCookies.h"
 #include "WebPageQuestions.h"
@@ -33,8 +32,6 @@
 #include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
-
-#include <utility>
 
 WebBrowserControl::WebBrowserControl(QWebEngineProfile* profile, QWidget* parent)
     : AbstractWebBrowserControl(parent), m_view(new QWebEngineView(this)),
@@ -145,6 +142,12 @@ bool WebBrowserControl::MayStartFileDownload()
 
 void WebBrowserControl::Refresh(bool completely)
 {
+    // A reload would put the blank page in place of what the opener wrote, which no address
+    // brings back: the document stays as it is, and the window hears at once that it does.
+    if (m_showsOpenersFirstDocument) {
+        QMetaObject::invokeMethod(this, &WebBrowserControl::reportPageStays, Qt::QueuedConnection);
+        return;
+    }
     ++m_navigationsSeen;
     m_page->triggerAction(completely ? QWebEnginePage::ReloadAndBypassCache : QWebEnginePage::Reload);
 }
@@ -161,9 +164,10 @@ QString WebBrowserControl::LocationURL() const
 
 QString WebBrowserControl::shownAddress() const
 {
-    // What an opener wrote is shown at the opener's address for its origin's sake, yet it is no
-    // page of the opener's: a restore or a reload of that address would run the opener again.
-    return m_showsOpenersWrittenDocument ? QStringLiteral("about:blank") : m_page->url().toString();
+    // The engine names a page's new window by no address until a navigation reaches it: its
+    // first document is the blank page, whatever its opener wrote into it.
+    const QString address = m_page->url().toString();
+    return address.isEmpty() && m_showsOpenersFirstDocument ? QStringLiteral("about:blank") : address;
 }
 
 QString WebBrowserControl::LocationName() const
@@ -473,16 +477,14 @@ bool WebBrowserControl::acceptNavigation(const QUrl& url, QWebEnginePage::Naviga
     const bool accepted = decideNavigation(url, type, isMainFrame);
     if (accepted && isMainFrame) {
         ++m_navigationsSeen;
-        // The opener's document shown anew stays where the opener is, also when it is loaded
-        // again: its own address is the program's data, which leads anywhere. Any other reload
-        // shows the same page again.
-        if (!m_reshowingOpenersDocument && type != QWebEnginePage::NavigationTypeReload) {
+        // A reload shows the same page again.
+        if (type != QWebEnginePage::NavigationTypeReload)
             m_mainFrameAddress = url;
-            m_showsOpenersWrittenDocument = false;
-        }
         m_refusedAddress.clear();
-        if (url != QUrl(QStringLiteral("about:blank")))
+        if (url != QUrl(QStringLiteral("about:blank"))) {
             m_blankInPlace = false;
+            m_showsOpenersFirstDocument = false;
+        }
     }
     return accepted;
 }
@@ -497,7 +499,8 @@ bool WebBrowserControl::decideNavigation(const QUrl& url, QWebEnginePage::Naviga
     }
     // Neither a server nor a web page takes the page out of the web, to the program's pages and
     // files or a local file, however the page's own address came; the frames' loads of them are
-    // refused by the profile's guards.
+    // refused by the profile's guards. What decides is where the document came from, not the
+    // scheme of the address it is shown at.
     if (isMainFrame && !isTheProgramsNavigation(type) && !WebReach::MayLeadTo(m_mainFrameAddress, url)) {
         m_refusedAddress = url;
         Q_EMIT NavigationRefused(url.toString());
@@ -507,11 +510,6 @@ bool WebBrowserControl::decideNavigation(const QUrl& url, QWebEnginePage::Naviga
     if (type == QWebEnginePage::NavigationTypeReload || type == QWebEnginePage::NavigationTypeRedirect)
         return true;
     bool cancel = false;
-    // The opener's document shown anew is reported as the blank page it was written into.
-    if (isMainFrame && m_reshowingOpenersDocument && type == QWebEnginePage::NavigationTypeTyped) {
-        Q_EMIT BeforeNavigate2(shownAddress(), true, false, cancel);
-        return !cancel;
-    }
     Q_EMIT BeforeNavigate2(url.toString(), isMainFrame, type == QWebEnginePage::NavigationTypeTyped, cancel);
     if (cancel || !isMainFrame)
         return !cancel;
@@ -546,7 +544,7 @@ void WebBrowserControl::reportPageStays()
 
 bool WebBrowserControl::showsNothingYet() const
 {
-    return m_page->history()->count() == 0;
+    return m_page->history()->count() == 0 && !m_showsOpenersFirstDocument;
 }
 
 bool WebBrowserControl::showsNoPageOfItsOwn() const
@@ -604,10 +602,11 @@ QWebEnginePage* WebBrowserControl::pageForNewWindow(QWebEnginePage::WebWindowTyp
         QMetaObject::invokeMethod(
             control, [control] { Q_EMIT control->OnToolBar(false); }, Qt::QueuedConnection);
     }
-    // The page decides where its new window goes: the window starts out where the page is.
-    control->m_mainFrameAddress = m_page->url();
-    control->m_onOpenersFirstDocument = true;
-    control->m_view->hide();
+    // The window's first document is its opener's, made by whichever frame called window.open,
+    // whose origin the engine does not tell: it is judged as the web's (WebReach).
+    control->m_openedByPage = true;
+    control->m_showsOpenersFirstDocument = true;
+    control->adoptContentsOfTheEngine();
     return control->m_page;
 }
 
@@ -635,26 +634,19 @@ void WebBrowserControl::onLoadingChanged(const QWebEngineLoadingInfo& info)
     // a feed window's emptied page and then its feed) is no load of the page's either.
     if (GeneratedPageStore::IsWrittenPage(info.url()))
         return;
-    if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus) {
+    if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus)
         m_writtenPageLoading = false;
-    } else if (std::exchange(m_reshowingOpenersDocument, false)) {
-        m_view->show();
-    }
-    // The engine ends the first document of a page's new window as a load without an address
-    // when the page asked for no address (window.open('')). What the opener wrote into it lives
-    // in no navigation of the page's, and the engine ends the program as soon as the view of
-    // such a document is resized (Qt WebEngine 6.4): it is shown anew, as a load of its own,
-    // and the view, hidden since the window was granted, shows only a page that has had one.
-    if (m_onOpenersFirstDocument && info.status() != QWebEngineLoadingInfo::LoadStartedStatus) {
-        m_onOpenersFirstDocument = false;
-        if (m_page->url().isEmpty())
-            reshowOpenersDocument();
-        else
-            m_view->show();
-    }
     switch (info.status()) {
     case QWebEngineLoadingInfo::LoadStartedStatus:
         ++m_navigationsSeen;
+        // The engine shows the blank page without asking: in a page's window (its first
+        // document, or that entry again after Back, Forward or a reload) the window hears of it
+        // as of any navigation, so that it names the page it shows; it is there already, so
+        // nothing is left to cancel.
+        if (m_openedByPage && info.url() == QUrl(QStringLiteral("about:blank"))) {
+            bool cancel = false;
+            Q_EMIT BeforeNavigate2(url, true, false, cancel);
+        }
         m_navigationPending = false;
         m_showsErrorPage = false;
         m_stopAsked = false;
@@ -704,32 +696,23 @@ void WebBrowserControl::onLoadingChanged(const QWebEngineLoadingInfo& info)
     Q_EMIT DocumentComplete(url);
 }
 
-namespace {
-
-// The longest data: address the engine loads, its scheme and type included.
-constexpr qsizetype kLargestDataAddress = 2 * 1024 * 1024 - 64;
-
-} // namespace
-
-void WebBrowserControl::reshowOpenersDocument()
+void WebBrowserControl::adoptContentsOfTheEngine()
 {
-    static const QString documentText =
-        QStringLiteral("document.documentElement ? document.documentElement.outerHTML : ''");
-    PageSnapshotRunner::query(this, documentText, this, [this](const QVariant& html) {
-        // A navigation that came meanwhile has replaced the document. The engine shows the
-        // document through a data: address, which holds no more than 2 MB: a larger one stays
-        // as the opener wrote it.
-        const QByteArray text = html.toString().toUtf8();
-        if (!m_page->url().isEmpty() || text.toPercentEncoding().size() >= kLargestDataAddress) {
-            m_view->show();
-            return;
-        }
-        m_reshowingOpenersDocument = true;
-        m_showsOpenersWrittenDocument = true;
-        // Shown at the opener's address, the document keeps the opener's origin: what the
-        // opener writes into its window later still reaches it.
-        m_page->setContent(text, QStringLiteral("text/html;charset=UTF-8"), m_mainFrameAddress);
-    });
+    // The engine hands a page's new window web contents of its own making, without the web
+    // preferences a page's settings compute; Qt WebEngine 6.4 reads them when the renderer first
+    // reports the colour scheme of a document there (painted or resized) and ends the process.
+    // Asked for its history, the page makes contents of its own first, so its settings keep a
+    // computed set; set again once the engine has adopted its contents, a setting sends that
+    // set to them.
+    (void)m_page->history()->count();
+    QMetaObject::invokeMethod(
+        m_page,
+        [page = m_page] {
+            QWebEngineSettings* settings = page->settings();
+            constexpr auto attribute = QWebEngineSettings::ScrollAnimatorEnabled;
+            settings->setAttribute(attribute, settings->testAttribute(attribute));
+        },
+        Qt::QueuedConnection);
 }
 
 void WebBrowserControl::watchPageSave(QWebEngineDownloadRequest* download)

@@ -98,6 +98,9 @@ private:
     void giveNameBack();
     // The page asks for a new window; a popup (WebDialog) is one asked for without a toolbar.
     QWebEnginePage* pageForNewWindow(QWebEnginePage::WebWindowType type);
+    // Makes the page, about to take the web contents the engine made for a page's new window,
+    // give them the web preferences its settings compute.
+    void adoptContentsOfTheEngine();
     // The profile's cookies, for what the program fetches on the page's behalf.
     NetworkAccess::CookieSource ProfileCookies() const;
 
@@ -109,9 +112,6 @@ private:
     void removeOwnPageScripts();
 
     void onLoadingChanged(const QWebEngineLoadingInfo& info);
-    // Shows the document the opener wrote into this page's first, never navigated document as
-    // a load of its own, at the opener's address.
-    void reshowOpenersDocument();
     // The address the window names its page by.
     QString shownAddress() const;
     void watchCommandState(QWebEnginePage::WebAction action, int command);
@@ -145,15 +145,12 @@ private:
     // The address last refused for the main frame (NavigationRefused), until a navigation is let
     // through or the engine has reported the end of its load.
     QUrl m_refusedAddress;
-    // A page's new window starts on the engine's first document, which no navigation made: its
-    // opener may write into it, and the engine ends the program when the view of such a document
-    // is resized. Whether this page still shows that first document, and whether the load that
-    // shows the opener's document anew is on its way.
-    bool m_onOpenersFirstDocument = false;
-    bool m_reshowingOpenersDocument = false;
-    // The page shows what its opener wrote, shown anew at the opener's address: the window names
-    // it as the blank page it was written into (shownAddress).
-    bool m_showsOpenersWrittenDocument = false;
+    // A page's new window starts on the engine's first document, blank, which no navigation made
+    // and its opener may write into: the window shows that document (named about:blank) until
+    // a navigation to another address is let through, and no reload may replace it.
+    bool m_showsOpenersFirstDocument = false;
+    // The page is that of a window a page opened.
+    bool m_openedByPage = false;
     // The page the program wrote last, kept in memory while the control lives or until the
     // next write; whether its load is under way; the address the control showed before it.
     QUrl m_writtenPage;

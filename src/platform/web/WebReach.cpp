@@ -23,9 +23,18 @@ bool IsOutOfTheWebsReach(const QUrl& url)
            url.isLocalFile();
 }
 
+bool IsJudgedAsTheWeb(const QUrl& pageAddress)
+{
+    // A blob: document comes from the origin its address holds; no other address tells where
+    // its document came from unless it is the program's or the machine's own.
+    if (pageAddress.scheme() == QLatin1String("blob"))
+        return IsJudgedAsTheWeb(QUrl(pageAddress.path()));
+    return !IsOutOfTheWebsReach(pageAddress);
+}
+
 bool MayLeadTo(const QUrl& from, const QUrl& to)
 {
-    return !(IsWebAddress(from) && IsOutOfTheWebsReach(to));
+    return !(IsJudgedAsTheWeb(from) && IsOutOfTheWebsReach(to));
 }
 
 } // namespace WebReach

@@ -96,8 +96,9 @@ public:
     virtual bool PageWindowsBehind() const { return false; }
     virtual bool PagesMayResizeWindows() const { return false; }
     virtual bool PagesMayTargetWindows() const { return false; }
-    // A new browser window made as any other; none at the window limit (its message shown).
-    virtual frmBrowser* CreateBrowserWindow() { return nullptr; }
+    // A new browser window for a page that opens one: the page's, starting at no address of the
+    // program's (no home page); none at the window limit (its message shown).
+    virtual frmBrowser* CreatePageOpenedWindow() { return nullptr; }
     // A page of opener opened window: it is counted, and goes behind the others or in front.
     virtual void PageWindowOpened(frmBrowser* /*opener*/, frmBrowser* /*window*/, bool /*behind*/) {}
     // The size of the area the windows live in, in pixels; empty when there is none.

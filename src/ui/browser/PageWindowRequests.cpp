@@ -60,7 +60,7 @@ void PageWindowRequests::NewWindow2(AbstractWebBrowserControl*& ppDisp, bool& ca
             frmBrowser::bRefuseNextPopup = false;
             return;
         }
-        frmBrowser* created = m_host.CreateBrowserWindow();
+        frmBrowser* created = m_host.CreatePageOpenedWindow();
         if (!created) {
             cancel = true;
             frmBrowser::bRefuseNextPopup = false;

@@ -427,6 +427,12 @@ frmBrowser* MDIForm1::FrontBrowser() const
 frmBrowser* MDIForm1::CreateBrowser(const QString& /*sParent*/, bool bNoToolbar,
                                     const QString& startingAddress)
 {
+    return MakeBrowser(bNoToolbar, !startingAddress.isEmpty() ? startingAddress
+                                                              : (m_prefer ? m_prefer->HomeUrl() : QString()));
+}
+
+frmBrowser* MDIForm1::MakeBrowser(bool bNoToolbar, const QString& address)
+{
     const AppInit::BusyGuard busy;
     m_windowList->Close();
 
@@ -448,8 +454,6 @@ frmBrowser* MDIForm1::CreateBrowser(const QString& /*sParent*/, bool bNoToolbar,
         m_workspace->addWindow(window);
         SetActiveFormState(window, state);
 
-        const QString address =
-            !startingAddress.isEmpty() ? startingAddress : (m_prefer ? m_prefer->HomeUrl() : QString());
         window->StartingAddress = address;
         window->txtAdresstext->ShowAddress(address);
 

@@ -321,6 +321,9 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    // A new window, registered and counted, starting at the address as given (none when empty);
+    // none at the window limit.
+    frmBrowser* MakeBrowser(bool bNoToolbar, const QString& address);
     void MDIForm_Load();
     void MDIForm_Activate();
     void MDIForm_Unload();
@@ -355,6 +358,7 @@ private:
     bool PagesMayResizeWindows() const override { return m_pageWindows->current().mayResize; }
     bool PagesMayTargetWindows() const override { return m_pageWindows->current().answerTargets; }
     frmBrowser* CreateBrowserWindow() override { return CreateBrowser(QStringLiteral("MDIChild"), false); }
+    frmBrowser* CreatePageOpenedWindow() override { return MakeBrowser(false, QString()); }
     frmBrowser* CreateBrowserWindowAt(const QString& startingAddress) override
     {
         return CreateBrowser(QStringLiteral("MDIChild"), false, startingAddress);

@@ -144,6 +144,17 @@ TEST(WebReach, WhatAWebPageIsSentToStaysOnTheWeb)
         {"vantrel://written/x", "vantrel://written/y", true},
         {"qrc:/x.html", "qrc:/y.html", true},
         {"", "http://127.0.0.1/", true},
+        // A document is judged by where it came from: a blob: one by the origin its address
+        // holds; a blank, written, data: or opaque one, which names no writer, as the web.
+        {"blob:http://127.0.0.1/0c4e", "vantrel://misc/lo.gif", false},
+        {"blob:https://127.0.0.1/0c4e", "qrc:/vantrel/icons/100.png", false},
+        {"blob:null/0c4e", "file:///etc/passwd", false},
+        {"blob:http://127.0.0.1/0c4e", "http://127.0.0.1/next", true},
+        {"blob:file:///tmp/0c4e", "file:///tmp/Vantrel/TMP/1.htm", true},
+        {"about:blank", "qrc:/vantrel/icons/100.png", false},
+        {"", "vantrel://written/x", false},
+        {"data:text/html,x", "file:///etc/passwd", false},
+        {"about:blank", "http://127.0.0.1/", true},
     };
     for (const auto& c : cases)
         EXPECT_EQ(WebReach::MayLeadTo(QUrl(c.from), QUrl(c.to)), c.may) << c.from << " -> " << c.to;
@@ -478,6 +489,40 @@ TEST_F(GeneratedPagesTest, NeitherAServerNorAWebPageTakesThePageToTheProgramsPag
     ASSERT_TRUE(load(server.url("/redirected-parts.html")));
     for (const char* part : {"picture", "page", "local"})
         EXPECT_EQ(stateOf(QString("document.getElementById('") + part + "')"), "refused") << part;
+}
+
+// A web page's blob: page is of the web: its own navigation to the program's pages is refused by
+// the program, never reported as a navigation, so no history records it.
+TEST_F(GeneratedPagesTest, ABlobPageOfTheWebIsLedByItsOriginNotByItsAddresssScheme)
+{
+    const QString programPage = "vantrel://misc/lo.png";
+    server.setPage("/makes-blob.html",
+                   "<html><body><script>onload = () => { location = URL.createObjectURL(new Blob("
+                   "[\"<title>Blob</title><a id=go href='" +
+                       programPage.toUtf8() +
+                       "'>go</a>\"], {type: 'text/html'})); };</script></body></html>");
+    QStringList refused;
+    QStringList reported;
+    QObject::connect(control.get(), &AbstractWebBrowserControl::NavigationRefused,
+                     [&](const QString& url) { refused << url; });
+    QObject::connect(control.get(), &AbstractWebBrowserControl::BeforeNavigate2,
+                     [&](const QString& url, bool, bool, bool&) { reported << url; });
+    QObject::connect(control.get(), &AbstractWebBrowserControl::DocumentComplete,
+                     [&](const QString& url) { reported << url; });
+    control->Navigate(server.url("/makes-blob.html"));
+    ASSERT_TRUE(waitFor([&] {
+        return control->LocationURL().startsWith("blob:http://127.0.0.1:") &&
+               valueOf("!!document.getElementById('go')").toBool();
+    }));
+    const QString blobPage = control->LocationURL();
+
+    valueOf("document.getElementById('go').click()");
+    ASSERT_TRUE(waitFor([&] { return !refused.isEmpty(); }));
+    EXPECT_EQ(refused, QStringList{programPage});
+    settle();
+    EXPECT_FALSE(reported.contains(programPage)) << reported.join(' ').toStdString();
+    EXPECT_EQ(control->LocationURL(), blobPage);
+    EXPECT_EQ(valueOf("document.title").toString(), "Blob");
 }
 
 // A written page is a page of the web like any other: its network pictures show, and its forms

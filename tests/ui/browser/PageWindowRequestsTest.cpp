@@ -22,7 +22,7 @@ public:
     bool PagesMayOpenWindows() const override { return mayOpen; }
     bool PageWindowsBehind() const override { return behind; }
     bool PagesMayResizeWindows() const override { return mayResize; }
-    frmBrowser* CreateBrowserWindow() override
+    frmBrowser* CreatePageOpenedWindow() override
     {
         if (atLimit)
             return nullptr;

@@ -1,4 +1,5 @@
 #include "../WebMainWindowFixture.h"
+#include "TestFiles.h"
 #include "WaitFor.h"
 #include "platform/ui/TabWorkspace.h"
 #include "ui/browser/AutoRefresh.h"
@@ -13,17 +14,21 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTimer>
 #include <QToolBar>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace {
 
-QByteArray pageWithScript(const char* script)
+QByteArray pageWithScript(const QByteArray& script)
 {
-    return LocalPageServer::titledPage("t", QByteArray("page<script>") + script + "</script>");
+    return LocalPageServer::titledPage("t", "page<script>" + script + "</script>");
 }
 
 } // namespace
@@ -214,46 +219,253 @@ TEST_F(PageWindowsWebTest, AWindowAPageOpensWithoutAToolbarShowsNoBars)
     }
 }
 
+namespace {
+
+// A page that opens a window at the address (none, or about:blank) and writes a document into
+// it: a title, a paragraph it keeps a reference to, a script that notes each run, and the
+// padding given. The "late" event on the opener's document changes the kept paragraph.
+QByteArray writerPage(const char* address, const char* padding)
+{
+    return pageWithScript("var w = window.open('" + QByteArray(address) +
+                          "');"
+                          "w.document.write('<title>W</title><p id=p>hello</p>"
+                          "<script>document.body.appendChild(document.createElement(\"i\"));<\\/script>' + " +
+                          padding +
+                          ");"
+                          "w.document.close();"
+                          "var kept = w.document.getElementById('p');"
+                          "document.addEventListener('late', function() { kept.textContent = 'late'; });");
+}
+
+} // namespace
+
+// The engine made the web contents of a page's new window without the preferences a page
+// computes, and ended the program once the view of a document written there was painted or
+// resized. The window keeps the live document its opener wrote, whatever its size and whether
+// the page asked for no address or for about:blank, and names it about:blank.
 TEST_F(PageWindowsWebTest, AWindowHoldsWhatItsOpenerWroteAndStaysWhenItIsResized)
 {
     form->PageWindows().current().mayOpenWindows = true;
-    server.setPage("/writer",
-                   pageWithScript("var w = window.open('');"
-                                  "w.document.write('<title>W</title>hello'); w.document.close();"));
-    frmBrowser* opener = open(server.url("/writer"));
-    ASSERT_TRUE(waitFor([&] { return form->Registry().Browser.Count() == 2; }));
-    frmBrowser* written = form->Registry().Browser.Item(2);
-    ASSERT_TRUE(waitFor([&] { return written->brwWebBrowser->LocationName() == QLatin1String("W"); }));
-    EXPECT_EQ(pageValue(written, "document.body.textContent").toString(), "hello");
-    // Shown anew at the opener's address, it is still the blank page it was written into: no
-    // restore or reload of the window runs the opener again.
-    EXPECT_EQ(written->brwWebBrowser->LocationURL(), "about:blank");
+    struct Case
+    {
+        const char* address;
+        // Blanks and markup, whose percent-encoded form passes the 2 MB of a data: address.
+        const char* padding;
+    };
+    for (const Case& c :
+         {Case{"", "''"}, Case{"about:blank", "''"}, Case{"", "'<p>' + 'a <b>b</b> '.repeat(120000)"},
+          Case{"about:blank", "'<p>' + 'a <b>b</b> '.repeat(120000)"}}) {
+        SCOPED_TRACE(std::string(c.address) + " " + c.padding);
+        server.setPage("/writer", writerPage(c.address, c.padding));
+        const int before = form->Registry().Browser.Count();
+        frmBrowser* opener = open(server.url("/writer"));
+        ASSERT_TRUE(waitFor([&] { return form->Registry().Browser.Count() == before + 2; }));
+        frmBrowser* written = form->Registry().Browser.Item(before + 2);
+        ASSERT_TRUE(waitFor([&] { return written->brwWebBrowser->LocationName() == QLatin1String("W"); }));
+        ASSERT_TRUE(loaded(written, "about:blank"));
+        EXPECT_EQ(pageValue(written, "document.getElementById('p').textContent").toString(), "hello");
+        // The written script ran once: the document is the one written, not shown anew.
+        EXPECT_EQ(pageValue(written, "document.querySelectorAll('i').length").toInt(), 1);
+        // The window is the blank page written into, named so wherever it is named: no
+        // restore runs the opener again.
+        EXPECT_EQ(written->txtAdresstext->currentText(), "about:blank");
+        EXPECT_EQ(written->sFormCaption, "about:blank");
+        EXPECT_FALSE(readAll(written->SessionFilePath()).contains("/writer"))
+            << readAll(written->SessionFilePath()).toStdString();
 
-    // A resize of the view of a document its opener wrote ended the program in the engine.
-    QWidget* frame = written->parentWidget();
-    frame->showNormal();
-    for (const QSize size : {QSize(420, 330), QSize(760, 540)}) {
-        frame->resize(size);
+        QWidget* frame = written->parentWidget();
+        frame->showNormal();
+        for (const QSize size : {QSize(420, 330), QSize(760, 540)}) {
+            frame->resize(size);
+            ASSERT_TRUE(waitFor([&] {
+                return pageValue(written, "window.innerWidth").toInt() == written->brwWebBrowser->width();
+            })) << size.width();
+        }
+        frame->showMaximized();
         ASSERT_TRUE(waitFor([&] {
             return pageValue(written, "window.innerWidth").toInt() == written->brwWebBrowser->width();
-        })) << size.width();
-    }
-    EXPECT_EQ(pageValue(written, "document.body.textContent").toString(), "hello");
-    EXPECT_EQ(form->Registry().Browser.Count(), 2);
-    EXPECT_TRUE(loaded(opener, server.url("/writer")));
+        }));
 
-    // Loaded again, it is the same blank page the opener wrote into, led on from the opener's
-    // page: its scripts reach none of the program's files.
-    bool refused = false;
+        // What the opener does later through the reference it kept shows in the window.
+        runInPage(opener, "document.dispatchEvent(new Event('late'))");
+        EXPECT_TRUE(waitFor([&] {
+            return pageValue(written, "document.getElementById('p').textContent").toString() == "late";
+        }));
+        EXPECT_EQ(pageValue(written, "document.querySelectorAll('i').length").toInt(), 1);
+        EXPECT_EQ(form->Registry().Browser.Count(), before + 2);
+        EXPECT_TRUE(loaded(opener, server.url("/writer")));
+    }
+}
+
+// A reload would put the blank page in place of what the opener wrote, and a page's navigation
+// out of the web is refused: either way the written document stays shown, and the window is not
+// left busy.
+TEST_F(PageWindowsWebTest, AWrittenWindowKeepsItsDocumentThroughAReloadAndARefusedNavigation)
+{
+    form->PageWindows().current().mayOpenWindows = true;
+    server.setPage("/writer", writerPage("", "''"));
+    open(server.url("/writer"));
+    ASSERT_TRUE(waitFor([&] { return form->Registry().Browser.Count() == 2; }));
+    frmBrowser* written = form->Registry().Browser.Item(2);
+    ASSERT_TRUE(loaded(written, "about:blank"));
+    ASSERT_TRUE(waitFor([&] { return written->brwWebBrowser->LocationName() == QLatin1String("W"); }));
+    runInPage(written, "document.body.dataset.kept = 'yes'");
+    const auto keepsItsDocument = [&] {
+        return pageValue(written, "document.body && document.body.dataset.kept").toString() == "yes" &&
+               pageValue(written, "document.getElementById('p').textContent").toString() == "hello";
+    };
+
+    written->bPageDone = false;
+    written->RefreshPage(true, false);
+    ASSERT_TRUE(loaded(written, "about:blank"));
+    EXPECT_FALSE(written->brwWebBrowser->Busy());
+    EXPECT_TRUE(keepsItsDocument());
+
+    QStringList refused;
     QObject::connect(written->brwWebBrowser, &AbstractWebBrowserControl::NavigationRefused, written,
-                     [&refused] { refused = true; });
-    pageValue(written, "window.beforeReload = 1");
-    written->brwWebBrowser->Refresh(false);
-    ASSERT_TRUE(waitFor([&] {
-        return pageValue(written, "typeof window.beforeReload").toString() == "undefined" &&
-               pageValue(written, "document.body ? document.body.textContent : ''").toString() == "hello";
-    }));
-    EXPECT_EQ(written->brwWebBrowser->LocationURL(), "about:blank");
-    pageValue(written, "location.href = 'qrc:/vantrel/icons/100.png'");
-    EXPECT_TRUE(waitFor([&] { return refused; }));
+                     [&refused](const QString& url) { refused << url; });
+    writeFile(home.path() + "/local.html", "<title>Local</title>");
+    struct Case
+    {
+        QString target;
+        // The engine itself refuses a document of the web a local file, before the program is
+        // asked.
+        bool refusedByTheProgram;
+    };
+    for (const Case& c : {Case{"qrc:/vantrel/icons/100.png", true}, Case{"vantrel://misc/lo.gif", true},
+                          Case{QUrl::fromLocalFile(home.path() + "/local.html").toString(), false}}) {
+        SCOPED_TRACE(c.target.toStdString());
+        refused.clear();
+        runInPage(written, "location.href = '" + c.target + "'; document.body.dataset.tried = 'yes';");
+        if (c.refusedByTheProgram)
+            ASSERT_TRUE(waitFor([&] { return !refused.isEmpty(); }));
+        else
+            ASSERT_TRUE(waitFor(
+                [&] { return pageValue(written, "document.body.dataset.tried").toString() == "yes"; }));
+        EXPECT_EQ(refused, c.refusedByTheProgram ? QStringList{c.target} : QStringList{});
+        settle();
+        EXPECT_TRUE(keepsItsDocument());
+        EXPECT_EQ(written->LocationURL(), "about:blank");
+        runInPage(written, "delete document.body.dataset.tried");
+    }
+    EXPECT_EQ(form->Registry().Browser.Count(), 2);
+}
+
+// A link followed in the written window and Back: the entry is the blank page the opener wrote
+// into, named so in the address box, the caption and the session, also after Forward, Back and
+// a reload; the opener's page is never named.
+TEST_F(PageWindowsWebTest, TheWrittenEntryIsNamedAboutBlankAfterBackForwardAndReload)
+{
+    form->PageWindows().current().mayOpenWindows = true;
+    server.setPage("/writer",
+                   pageWithScript("var w = window.open('about:blank');"
+                                  "w.document.write('<a id=go href=\"" +
+                                  server.url("/child").toUtf8() + "\">go</a>'); w.document.close();"));
+    open(server.url("/writer"));
+    ASSERT_TRUE(waitFor([&] { return form->Registry().Browser.Count() == 2; }));
+    frmBrowser* written = form->Registry().Browser.Item(2);
+    ASSERT_TRUE(loaded(written, "about:blank"));
+    ASSERT_TRUE(waitFor([&] { return pageValue(written, "!!document.getElementById('go')").toBool(); }));
+    const auto namedAboutBlank = [&](const char* step) {
+        SCOPED_TRACE(step);
+        EXPECT_EQ(written->LocationURL(), "about:blank");
+        EXPECT_EQ(written->txtAdresstext->currentText(), "about:blank");
+        EXPECT_EQ(written->sFormCaption, "about:blank");
+        const QByteArray session = readAll(written->SessionFilePath());
+        EXPECT_TRUE(session.contains("URL=about:blank\r\n")) << session.toStdString();
+        EXPECT_FALSE(session.contains("/writer")) << session.toStdString();
+    };
+    namedAboutBlank("written");
+
+    written->bPageDone = false;
+    // The user's own click: the engine's Back skips an entry left without one.
+    clickInPage(written, "#go");
+    ASSERT_TRUE(loaded(written, server.url("/child")));
+    written->bPageDone = false;
+    written->brwWebBrowser->GoBack();
+    ASSERT_TRUE(loaded(written, "about:blank"));
+    namedAboutBlank("back");
+    written->bPageDone = false;
+    written->brwWebBrowser->GoForward();
+    ASSERT_TRUE(loaded(written, server.url("/child")));
+    written->bPageDone = false;
+    written->brwWebBrowser->GoBack();
+    ASSERT_TRUE(loaded(written, "about:blank"));
+    written->bPageDone = false;
+    written->RefreshPage(true, false);
+    ASSERT_TRUE(loaded(written, "about:blank"));
+    namedAboutBlank("reload");
+    EXPECT_EQ(std::count(server.requests().cbegin(), server.requests().cend(), "/writer"), 1);
+}
+
+// A frame of another site that writes into the window it opens: the written document is the
+// frame's, as the engine made it, never the embedding page's.
+TEST_F(PageWindowsWebTest, AWindowAFrameOfAnotherSiteWroteIsThatFramesAndReachesNothingOfTheTopPage)
+{
+    form->PageWindows().current().mayOpenWindows = true;
+    QUrl frameAddress(server.url("/framewriter"));
+    frameAddress.setHost("localhost");
+    server.setPage(
+        "/framewriter",
+        pageWithScript(
+            "var w = window.open('');"
+            "w.document.write('<title>F</title><p id=r></p><script>"
+            "var r = {origin: window.origin};"
+            "try { r.storage = localStorage.getItem(\"secret\"); } catch (e) { r.storage = \"denied\"; }"
+            "try { r.top = opener.top.document.title; } catch (e) { r.top = \"denied\"; }"
+            "document.getElementById(\"r\").textContent = JSON.stringify(r);<\\/script>');"
+            "w.document.close();"));
+    server.setPage("/embedder",
+                   pageWithScript(("localStorage.setItem('secret', 'top');"
+                                   "document.body.appendChild(document.createElement('iframe')).src = '" +
+                                   frameAddress.toString() + "';")
+                                      .toUtf8()));
+    open(server.url("/embedder"));
+    ASSERT_TRUE(waitFor([&] { return form->Registry().Browser.Count() == 2; }));
+    frmBrowser* written = form->Registry().Browser.Item(2);
+    ASSERT_TRUE(waitFor([&] { return written->brwWebBrowser->LocationName() == QLatin1String("F"); }));
+    const QJsonObject reached =
+        QJsonDocument::fromJson(pageValue(written, "document.getElementById('r').textContent").toByteArray())
+            .object();
+    EXPECT_EQ(reached.value("origin").toString(), frameAddress.adjusted(QUrl::RemovePath).toString());
+    EXPECT_NE(reached.value("storage").toString(), "top");
+    EXPECT_EQ(reached.value("top").toString(), "denied");
+    EXPECT_EQ(written->LocationURL(), "about:blank");
+}
+
+// A form the opener writes and submits at once is posted from its window, once.
+TEST_F(PageWindowsWebTest, AFormTheOpenerWroteAndSubmittedAtOnceIsPosted)
+{
+    form->PageWindows().current().mayOpenWindows = true;
+    server.setPage("/posted", pageWithScript(""));
+    server.setPage("/writer", pageWithScript("var w = window.open('');"
+                                             "w.document.write('<form method=post action=\"" +
+                                             server.url("/posted").toUtf8() +
+                                             "\"><input name=a value=1></form>"
+                                             "<script>document.forms[0].submit();<\\/script>');"
+                                             "w.document.close();"));
+    open(server.url("/writer"));
+    ASSERT_TRUE(waitFor([&] { return form->Registry().Browser.Count() == 2; }));
+    frmBrowser* written = form->Registry().Browser.Item(2);
+    ASSERT_TRUE(loaded(written, server.url("/posted")));
+    EXPECT_EQ(server.requestHeader("/posted", "Content-Type"), "application/x-www-form-urlencoded");
+    EXPECT_EQ(server.requests().count("/posted"), 1);
+}
+
+// A page's window is the page's: the program loads nothing of its own into it, its home page
+// least of all.
+TEST_F(PageWindowsWebTest, AWindowAPageOpensGetsNoAddressOfTheProgram)
+{
+    prefer->setHomeUrl(server.url("/home"));
+    server.setPage("/home", pageWithScript(""));
+    form->PageWindows().current().mayOpenWindows = true;
+    server.setPage("/writer", writerPage("", "''"));
+    open(server.url("/writer"));
+    ASSERT_TRUE(waitFor([&] { return form->Registry().Browser.Count() == 2; }));
+    frmBrowser* written = form->Registry().Browser.Item(2);
+    ASSERT_TRUE(loaded(written, "about:blank"));
+    EXPECT_TRUE(written->StartingAddress.isEmpty());
+    EXPECT_EQ(written->txtAdresstext->currentText(), "about:blank");
+    EXPECT_EQ(pageValue(written, "document.getElementById('p').textContent").toString(), "hello");
+    EXPECT_FALSE(requested("/home"));
 }

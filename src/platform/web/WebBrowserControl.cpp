@@ -6,6 +6,7 @@
 #include "GeneratedPageStore.h"
 #include "PageFullScreenWindow.h"
 #include "PageScript.h"
+#include "PageSnapshotRunner.h"
 #include "WebBrowserPage.h"
 #include "WebCookies.h"
 #include "WebPageQuestions.h"

@@ -61,7 +61,9 @@ void WebDownloads::requested(QWebEngineDownloadRequest* download)
         download->accept();
         return;
     }
-    WebBrowserControl* control = WebBrowserPage::controlOf(download->page());
+    // The save box runs an event loop of its own, in which the window may go (its page closed
+    // itself, or the user closed it).
+    const QPointer<WebBrowserControl> control = WebBrowserPage::controlOf(download->page());
     // The control's window stopped it on hearing of the download: nothing is saved, nobody asked.
     if (control && !control->MayStartFileDownload())
         download->cancel();
@@ -72,7 +74,8 @@ void WebDownloads::requested(QWebEngineDownloadRequest* download)
         Q_EMIT control->WindowClosing();
 }
 
-void WebDownloads::saveWhereTheUserSays(QWebEngineDownloadRequest* download, WebBrowserControl* control)
+void WebDownloads::saveWhereTheUserSays(QWebEngineDownloadRequest* download,
+                                        QPointer<WebBrowserControl> control)
 {
     QWidget* parent = control ? control->window() : nullptr;
     const QString proposed = QDir(Dialogs::DownloadFolder()).filePath(download->suggestedFileName());

@@ -27,7 +27,7 @@ private:
     explicit WebDownloads(QWebEngineProfile* profile);
 
     void requested(QWebEngineDownloadRequest* download);
-    void saveWhereTheUserSays(QWebEngineDownloadRequest* download, WebBrowserControl* control);
+    void saveWhereTheUserSays(QWebEngineDownloadRequest* download, QPointer<WebBrowserControl> control);
     void follow(QWebEngineDownloadRequest* download, WebBrowserControl* control, bool replacesFile);
     // The notice of a finished download at the bottom right of the window, replacing the last.
     void announce(QWidget* window, const QString& path);

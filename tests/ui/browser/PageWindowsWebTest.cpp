@@ -53,6 +53,17 @@ protected:
     }
 
     bool requested(const QString& path) const { return server.requests().contains(path); }
+
+    // Opens the page at path in a first window, where it may open windows, and answers the one
+    // window it opens; none when it opens none in time.
+    frmBrowser* windowOpenedBy(const QString& path)
+    {
+        form->PageWindows().current().mayOpenWindows = true;
+        open(server.url(path));
+        if (!waitFor([&] { return form->Registry().Browser.Count() == 2; }))
+            return nullptr;
+        return form->Registry().Browser.Item(2);
+    }
 };
 
 TEST_F(PageWindowsWebTest, APageOpensACountedWindowOnlyWhileThePolicyAllows)
@@ -302,11 +313,9 @@ TEST_F(PageWindowsWebTest, AWindowHoldsWhatItsOpenerWroteAndStaysWhenItIsResized
 // left busy.
 TEST_F(PageWindowsWebTest, AWrittenWindowKeepsItsDocumentThroughAReloadAndARefusedNavigation)
 {
-    form->PageWindows().current().mayOpenWindows = true;
     server.setPage("/writer", writerPage("", "''"));
-    open(server.url("/writer"));
-    ASSERT_TRUE(waitFor([&] { return form->Registry().Browser.Count() == 2; }));
-    frmBrowser* written = form->Registry().Browser.Item(2);
+    frmBrowser* written = windowOpenedBy("/writer");
+    ASSERT_NE(written, nullptr);
     ASSERT_TRUE(loaded(written, "about:blank"));
     ASSERT_TRUE(waitFor([&] { return written->brwWebBrowser->LocationName() == QLatin1String("W"); }));
     runInPage(written, "document.body.dataset.kept = 'yes'");
@@ -356,14 +365,12 @@ TEST_F(PageWindowsWebTest, AWrittenWindowKeepsItsDocumentThroughAReloadAndARefus
 // a reload; the opener's page is never named.
 TEST_F(PageWindowsWebTest, TheWrittenEntryIsNamedAboutBlankAfterBackForwardAndReload)
 {
-    form->PageWindows().current().mayOpenWindows = true;
     server.setPage("/writer",
                    pageWithScript("var w = window.open('about:blank');"
                                   "w.document.write('<a id=go href=\"" +
                                   server.url("/child").toUtf8() + "\">go</a>'); w.document.close();"));
-    open(server.url("/writer"));
-    ASSERT_TRUE(waitFor([&] { return form->Registry().Browser.Count() == 2; }));
-    frmBrowser* written = form->Registry().Browser.Item(2);
+    frmBrowser* written = windowOpenedBy("/writer");
+    ASSERT_NE(written, nullptr);
     ASSERT_TRUE(loaded(written, "about:blank"));
     ASSERT_TRUE(waitFor([&] { return pageValue(written, "!!document.getElementById('go')").toBool(); }));
     const auto namedAboutBlank = [&](const char* step) {
@@ -402,7 +409,6 @@ TEST_F(PageWindowsWebTest, TheWrittenEntryIsNamedAboutBlankAfterBackForwardAndRe
 // frame's, as the engine made it, never the embedding page's.
 TEST_F(PageWindowsWebTest, AWindowAFrameOfAnotherSiteWroteIsThatFramesAndReachesNothingOfTheTopPage)
 {
-    form->PageWindows().current().mayOpenWindows = true;
     QUrl frameAddress(server.url("/framewriter"));
     frameAddress.setHost("localhost");
     server.setPage(
@@ -420,9 +426,8 @@ TEST_F(PageWindowsWebTest, AWindowAFrameOfAnotherSiteWroteIsThatFramesAndReaches
                                    "document.body.appendChild(document.createElement('iframe')).src = '" +
                                    frameAddress.toString() + "';")
                                       .toUtf8()));
-    open(server.url("/embedder"));
-    ASSERT_TRUE(waitFor([&] { return form->Registry().Browser.Count() == 2; }));
-    frmBrowser* written = form->Registry().Browser.Item(2);
+    frmBrowser* written = windowOpenedBy("/embedder");
+    ASSERT_NE(written, nullptr);
     ASSERT_TRUE(waitFor([&] { return written->brwWebBrowser->LocationName() == QLatin1String("F"); }));
     const QJsonObject reached =
         QJsonDocument::fromJson(pageValue(written, "document.getElementById('r').textContent").toByteArray())
@@ -436,7 +441,6 @@ TEST_F(PageWindowsWebTest, AWindowAFrameOfAnotherSiteWroteIsThatFramesAndReaches
 // A form the opener writes and submits at once is posted from its window, once.
 TEST_F(PageWindowsWebTest, AFormTheOpenerWroteAndSubmittedAtOnceIsPosted)
 {
-    form->PageWindows().current().mayOpenWindows = true;
     server.setPage("/posted", pageWithScript(""));
     server.setPage("/writer", pageWithScript("var w = window.open('');"
                                              "w.document.write('<form method=post action=\"" +
@@ -444,9 +448,8 @@ TEST_F(PageWindowsWebTest, AFormTheOpenerWroteAndSubmittedAtOnceIsPosted)
                                              "\"><input name=a value=1></form>"
                                              "<script>document.forms[0].submit();<\\/script>');"
                                              "w.document.close();"));
-    open(server.url("/writer"));
-    ASSERT_TRUE(waitFor([&] { return form->Registry().Browser.Count() == 2; }));
-    frmBrowser* written = form->Registry().Browser.Item(2);
+    frmBrowser* written = windowOpenedBy("/writer");
+    ASSERT_NE(written, nullptr);
     ASSERT_TRUE(loaded(written, server.url("/posted")));
     EXPECT_EQ(server.requestHeader("/posted", "Content-Type"), "application/x-www-form-urlencoded");
     EXPECT_EQ(server.requests().count("/posted"), 1);
@@ -458,11 +461,9 @@ TEST_F(PageWindowsWebTest, AWindowAPageOpensGetsNoAddressOfTheProgram)
 {
     prefer->setHomeUrl(server.url("/home"));
     server.setPage("/home", pageWithScript(""));
-    form->PageWindows().current().mayOpenWindows = true;
     server.setPage("/writer", writerPage("", "''"));
-    open(server.url("/writer"));
-    ASSERT_TRUE(waitFor([&] { return form->Registry().Browser.Count() == 2; }));
-    frmBrowser* written = form->Registry().Browser.Item(2);
+    frmBrowser* written = windowOpenedBy("/writer");
+    ASSERT_NE(written, nullptr);
     ASSERT_TRUE(loaded(written, "about:blank"));
     EXPECT_TRUE(written->StartingAddress.isEmpty());
     EXPECT_EQ(written->txtAdresstext->currentText(), "about:blank");

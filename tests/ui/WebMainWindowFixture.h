@@ -67,6 +67,13 @@ protected:
     // mouse on the page.
     static void clickInPage(frmBrowser* window, const QString& selector, int index = 0)
     {
+        // The engine drops a click that comes before the page's first frame is drawn: a loaded
+        // page may not have one yet. Two frames asked for now have both been drawn once the flag
+        // is up.
+        pageValue(window, "window.vantrelDrawn = false; requestAnimationFrame(function() {"
+                          " requestAnimationFrame(function() { window.vantrelDrawn = true; }); }); 0");
+        ASSERT_TRUE(waitFor([&] { return pageValue(window, "window.vantrelDrawn === true").toBool(); }))
+            << "the page draws no frame";
         const QVariantList centre =
             pageValue(window, "var r = document.querySelectorAll('" + selector + "')[" +
                                   QString::number(index) +

@@ -57,7 +57,9 @@ QString SessionLogPath()
 
 QString GeneralDateString(const QDateTime& when)
 {
-    const QLocale locale;
+    // The system's form, not the program's language: the start logs before it sets that
+    // language, and every line of one log reads alike.
+    const QLocale locale = QLocale::system();
     // The long time format of some locales names the time zone; the general date never does.
     QString timeFormat = locale.timeFormat(QLocale::LongFormat);
     timeFormat.remove('t');

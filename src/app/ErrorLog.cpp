@@ -57,9 +57,10 @@ QString SessionLogPath()
 
 QString GeneralDateString(const QDateTime& when)
 {
-    // The system's form, not the program's language: the start logs before it sets that
-    // language, and every line of one log reads alike.
-    const QLocale locale = QLocale::system();
+    // The system's form as the run found it: neither the program's language, set later in the
+    // start, nor the LANG the web engine sets for its pages when none is set changes it, so every
+    // line of one log reads alike. The start's first use (the crash marker) comes before both.
+    static const QLocale locale = QLocale::system();
     // The long time format of some locales names the time zone; the general date never does.
     QString timeFormat = locale.timeFormat(QLocale::LongFormat);
     timeFormat.remove('t');

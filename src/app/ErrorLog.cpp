@@ -58,8 +58,9 @@ QString SessionLogPath()
 QString GeneralDateString(const QDateTime& when)
 {
     // The system's form as the run found it: neither the program's language, set later in the
-    // start, nor the LANG the web engine sets for its pages when none is set changes it, so every
-    // line of one log reads alike. The start's first use (the crash marker) comes before both.
+    // start, nor what the running program later reports as the system's (it changed once the
+    // main window ran) changes it, so every line of one log reads alike. The start's first use,
+    // the crash marker, comes before both.
     static const QLocale locale = QLocale::system();
     // The long time format of some locales names the time zone; the general date never does.
     QString timeFormat = locale.timeFormat(QLocale::LongFormat);

@@ -37,9 +37,8 @@ TEST_F(ErrorLogTest, ErrorLineHasFourBracketedFieldsAndEndsWithCrLf)
     EXPECT_TRUE(line.match(QString::fromLatin1(content)).hasMatch()) << content.toStdString();
 }
 
-// The start logs before it sets the program's language (English or German) and before the web
-// engine sets LANG: every line of the log still writes its date and time in one form, the
-// system's.
+// The start logs before it sets the program's language (English or German): every line of the
+// log still writes its date and time in one form, the system's.
 TEST_F(ErrorLogTest, EveryLineWritesTheDateInTheSystemsFormWhateverLanguageIsSet)
 {
     const QLocale before;
@@ -53,18 +52,10 @@ TEST_F(ErrorLogTest, EveryLineWritesTheDateInTheSystemsFormWhateverLanguageIsSet
         LangaugeUtils::SetThreadLocale(lcid);
         LogError("after the language is set", 2, "MDIForm_Load()");
     }
-    // The web engine sets LANG for its pages when the user's session sets none.
-    const QByteArray langBefore = qgetenv("LANG");
-    qputenv("LANG", "de_DE.UTF-8");
-    LogError("after the web engine started", 3, "frmBrowser.Navigate()");
-    if (langBefore.isNull())
-        qunsetenv("LANG");
-    else
-        qputenv("LANG", langBefore);
     LangaugeUtils::SetThreadLocale(languageBefore);
     QLocale::setDefault(before);
     const QList<QByteArray> lines = logLines();
-    ASSERT_EQ(lines.size(), 4);
+    ASSERT_EQ(lines.size(), 3);
     for (const QByteArray& line : lines)
         EXPECT_EQ(dateShape(line), dateShape(lines.first())) << line.toStdString();
 }

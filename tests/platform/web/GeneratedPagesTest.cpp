@@ -160,6 +160,35 @@ TEST(WebReach, WhatAWebPageIsSentToStaysOnTheWeb)
         EXPECT_EQ(WebReach::MayLeadTo(QUrl(c.from), QUrl(c.to)), c.may) << c.from << " -> " << c.to;
 }
 
+// A window a page opened is judged by its opener's page until a navigation of its own was let
+// through: a local page's window opens the local files a local page may open, a web page's (also
+// one it wrote) stays on the web; none reaches a page or a built-in file of the program.
+TEST(WebReach, AWindowAPageOpenedReachesWhatItsOpenerMayButNothingOfTheProgram)
+{
+    const struct
+    {
+        const char* from;
+        const char* to;
+        bool may;
+    } cases[] = {
+        {"file:///home/u/site/a.html", "file:///home/u/site/opened.html", true},
+        {"file:///home/u/site/a.html", "http://127.0.0.1/next", true},
+        {"file:///home/u/site/a.html", "qrc:/vantrel/icons/100.png", false},
+        {"file:///home/u/site/a.html", "VANTREL://misc/lo.gif", false},
+        {"blob:file:///0c4e", "file:///home/u/site/opened.html", true},
+        {"http://127.0.0.1/a.html", "file:///home/u/site/opened.html", false},
+        {"http://127.0.0.1/a.html", "qrc:/vantrel/icons/100.png", false},
+        {"http://127.0.0.1/a.html", "http://127.0.0.1/next", true},
+        {"blob:http://127.0.0.1/0c4e", "file:///etc/passwd", false},
+        {"vantrel://written/x", "vantrel://written/y", false},
+        {"qrc:/x.html", "qrc:/y.html", false},
+        {"", "file:///etc/passwd", false},
+        {"", "http://127.0.0.1/", true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(WebReach::MayLeadPageWindowTo(QUrl(c.from), QUrl(c.to)), c.may) << c.from << " -> " << c.to;
+}
+
 class GeneratedPagesTest : public ::testing::Test
 {
 protected:

@@ -21,8 +21,6 @@ const QString kRefusedWhileACommandRan =
     QStringLiteral("Not opened: a window the page asked for while a command of its window was under way");
 } // namespace
 
-const PageWindowRequests* PageWindowRequests::s_refusalHeldBy = nullptr;
-
 PageWindowRequests::PageWindowRequests(frmBrowser& window, BrowserHost& host,
                                        AbstractWebBrowserControl& control)
     : QObject(&window), m_window(window), m_host(host), m_control(control)
@@ -37,15 +35,9 @@ PageWindowRequests::PageWindowRequests(frmBrowser& window, BrowserHost& host,
     connect(&control, &AbstractWebBrowserControl::DownloadComplete, this, &PageWindowRequests::LoadEnded);
 }
 
-PageWindowRequests::~PageWindowRequests()
-{
-    if (s_refusalHeldBy == this)
-        s_refusalHeldBy = nullptr;
-}
-
 void PageWindowRequests::RefuseWindowsWhileTheCommandLoads()
 {
-    s_refusalHeldBy = this;
+    m_holdsRefusal = true;
     // The engine tells of a load it was asked for only later: once the page has answered a
     // script, the load the command asked for runs, or none does.
     PageSnapshotRunner::query(&m_control, QStringLiteral("0"), this,
@@ -55,9 +47,9 @@ void PageWindowRequests::RefuseWindowsWhileTheCommandLoads()
 void PageWindowRequests::LoadEnded()
 {
     // A load that another took over ends while the new one runs: the refusal holds for that.
-    if (s_refusalHeldBy != this || m_control.Busy())
+    if (!m_holdsRefusal || m_control.Busy())
         return;
-    s_refusalHeldBy = nullptr;
+    m_holdsRefusal = false;
     frmBrowser::bRefuseNextPopup = false;
 }
 
@@ -91,14 +83,14 @@ void PageWindowRequests::NewWindow2(AbstractWebBrowserControl*& ppDisp, bool& ca
                 m_host.SetStatusbarText(kRefusedWhileACommandRan);
             cancel = true;
             frmBrowser::bRefuseNextPopup = false;
-            s_refusalHeldBy = nullptr;
+            m_holdsRefusal = false;
             return;
         }
         frmBrowser* created = m_host.CreatePageOpenedWindow();
         if (!created) {
             cancel = true;
             frmBrowser::bRefuseNextPopup = false;
-            s_refusalHeldBy = nullptr;
+            m_holdsRefusal = false;
             return;
         }
         created->bIsPopup = true;

@@ -15,7 +15,6 @@ class PageWindowRequests : public QObject
 
 public:
     PageWindowRequests(frmBrowser& window, BrowserHost& host, AbstractWebBrowserControl& control);
-    ~PageWindowRequests() override;
 
     // A command of the window has just set frmBrowser::bRefuseNextPopup and acted: a window the
     // page asks for by itself while the load the command started runs is refused, and so is
@@ -50,7 +49,6 @@ private:
     BrowserHost& m_host;
     AbstractWebBrowserControl& m_control;
     bool m_closing = false;
-    // The window whose command's load holds the refusal; none when no command's load does. The
-    // flag is one for all windows: the last command that set it owns it.
-    static const PageWindowRequests* s_refusalHeldBy;
+    // A command of this window set the refusal, which its load's end ends.
+    bool m_holdsRefusal = false;
 };

@@ -109,12 +109,13 @@ void StatusReports::FileDownloadStatus(const QString& text, int progress, int pr
     ProgressChange(progress, progressMax);
 }
 
-void StatusReports::NavigationRefused(const QString& url)
+void StatusReports::NavigationRefused(const QString& url, bool fromTheWeb)
 {
-    // Said as for any other address read from the web that may not open, whichever window is
-    // active: the user waits for the page that does not come. A page may try again as often as
-    // it likes; the log learns of it within bounds.
-    const QString reason = AppInit::RefusedAddressReason(url, true);
+    // Said as for any other address read from the web that may not open, or as what no window
+    // a page opened reaches, whichever window is active: the user waits for the page that does
+    // not come. A page may try again as often as it likes; the log learns of it within bounds.
+    const QString reason =
+        fromTheWeb ? AppInit::RefusedAddressReason(url, true) : AppInit::RefusedPageWindowAddressReason(url);
     m_refusals.Record(url, reason);
     m_host.SetStatusbarText(reason);
 }

@@ -261,6 +261,7 @@ void frmBrowser::StopAll()
         CMDAdressbar->update();
     });
     step([this] { services().siteIcons().CancelIconDownload(*this); });
+    step([this] { m_poll->LoadStopped(); });
 }
 
 void frmBrowser::DisconnectEventForwarder()

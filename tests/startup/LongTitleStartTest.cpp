@@ -49,9 +49,10 @@ TEST(LongTitleStartTest, APageTitledWithAMegabyteLeavesTheProgramAnsweringAndIts
     AppInit::FillFolderPaths();
     LocalPageServer server;
     ASSERT_TRUE(server.listen());
-    server.setPage("/long", "<title>" + QByteArray(kMegabyte, 'T') +
-                                "</title>long<script>requestAnimationFrame(function() {"
-                                " requestAnimationFrame(function() { new Image().src = '/painted'; }); });</script>");
+    server.setPage("/long",
+                   "<title>" + QByteArray(kMegabyte, 'T') +
+                       "</title>long<script>requestAnimationFrame(function() {"
+                       " requestAnimationFrame(function() { new Image().src = '/painted'; }); });</script>");
     server.setPage("/second", "<title>Second</title>second");
 
     QProcess program;

@@ -331,11 +331,12 @@ void PageLoadPoll::LoadStopped()
 {
     // A load stopped before its end runs no load-finished work: its "Opening page..." would
     // stay for good. The window is named by the page it shows, as an untitled page is, or, when
-    // it shows none yet, by the address it was opening.
+    // it shows none yet, by the address it was opening; a feed's window, which shows only the
+    // blank page its feed was to be written into, by the feed's address.
     frmBrowser& w = m_window;
     if (w.sFormCaption != AppInit::UIText(1139))
         return;
-    const QString caption = UntitledCaption();
+    const QString caption = w.sXmlFeedUrl.isEmpty() ? UntitledCaption() : w.sXmlFeedUrl;
     w.SetFormCaption(caption.isEmpty() ? w.sNavigateUrl : caption);
 }
 

@@ -63,7 +63,8 @@ public:
     virtual bool Busy() const = 0;
     virtual QString LocationURL() const = 0;
     // The page's title; for a document without a title, its address without the scheme; for
-    // the engine's page about an address that could not be loaded, that address.
+    // the engine's page about an address that could not be loaded, that address; at most
+    // WindowTitle::kLongestTitle characters of it.
     virtual QString LocationName() const = 0;
     // True while the engine shows its own page about the last load, which failed or was
     // refused (LocationURL is then the address that was not shown).

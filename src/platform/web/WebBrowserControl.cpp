@@ -2,6 +2,7 @@
 
 #include "platform/DownloadControl.h"
 #include "platform/XmlLoader.h"
+#include "platform/ui/WindowTitle.h"
 
 #include "GeneratedPageStore.h"
 #include "PageFullScreenWindow.h"
@@ -176,12 +177,13 @@ QString WebBrowserControl::LocationName() const
     // The engine's error page names only the host: the address that failed is what the user
     // needs to see and reload.
     if (m_showsErrorPage)
-        return LocationURL();
+        return WindowTitle::Bounded(LocationURL());
     // The engine names an untitled page by its address, which is no name for a written page.
     const QString title = m_page->title();
     if (showsWrittenPage() && title.contains(m_writtenPage.path().mid(1)))
         return QString();
-    return title;
+    // Every name of a page the program hears is this one, kept as long as browsers keep one.
+    return WindowTitle::Bounded(title);
 }
 
 void WebBrowserControl::WritePage(const QString& html, const QString& worldScript)

@@ -117,7 +117,7 @@ void StatusReports::NavigationRefused(const QString& url, bool fromTheWeb)
     const QString reason =
         fromTheWeb ? AppInit::RefusedAddressReason(url, true) : AppInit::RefusedPageWindowAddressReason(url);
     m_refusals.Record(url, reason);
-    m_host.SetStatusbarText(reason);
+    m_host.SetLoadEndText(reason);
 }
 
 void StatusReports::LoadGivenUp(const QString& url)
@@ -125,6 +125,5 @@ void StatusReports::LoadGivenUp(const QString& url)
     // The engine does not say where the server sent the page: the address asked for is all there
     // is to name. Nothing is logged: the load may also have become a download, which the engine
     // tells of only later and whose own reports take the status bar over then.
-    m_host.SetStatusbarText(QStringLiteral("Not opened: the server sent nothing the window may show: ") +
-                            url);
+    m_host.SetLoadEndText(QStringLiteral("Not opened: the server sent nothing the window may show: ") + url);
 }

@@ -495,6 +495,13 @@ TEST(CommandBars, TheWindowListFillsItsPlaceWithUpToNineWindows)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(listed().size(), 9);
     EXPECT_EQ(listed().first(), "&1 Tom && Jerry");
+
+    // A title of thousands of characters is cut short: the menu stays narrower than a screen.
+    windows.at(2)->setWindowTitle(QString(4096, 'T'));
+    Q_EMIT window->aboutToShow();
+    const QString cut = listed().at(1);
+    EXPECT_TRUE(cut.startsWith("&2 TTT") && cut.endsWith(QString(QChar(0x2026)) + "*")) << cut.toStdString();
+    EXPECT_LT(cut.size(), CommandBars::kWindowItemChars * 2);
 }
 
 TEST(CommandBars, ContextPopupsOpenAtThePoint)

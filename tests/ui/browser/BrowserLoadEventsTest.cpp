@@ -470,8 +470,11 @@ TEST_F(BrowserLoadEventsTest, CaptionsFallBackToTheLocation)
         const char* name;
         const char* caption;
     };
+    // The blank page is named by its address while it has no title: a document written into it
+    // may give it one.
     const Case cases[] = {
-        {"about:blank", "ignored", "about:blank"},
+        {"about:blank", "", "about:blank"},
+        {"about:blank", "Written Title", "Written Title"},
         {"http://127.0.0.1/untitled", "127.0.0.1/untitled", "127.0.0.1/untitled"},
         {"http://127.0.0.1/nameless", "", "http://127.0.0.1/nameless"},
     };

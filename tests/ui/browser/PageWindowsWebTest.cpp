@@ -286,10 +286,11 @@ TEST_F(PageWindowsWebTest, AWindowHoldsWhatItsOpenerWroteAndStaysWhenItIsResized
         EXPECT_EQ(pageValue(written, "document.getElementById('p').textContent").toString(), "hello");
         // The written script ran once: the document is the one written, not shown anew.
         EXPECT_EQ(pageValue(written, "document.querySelectorAll('i').length").toInt(), 1);
-        // The window is the blank page written into, named so wherever it is named: no
-        // restore runs the opener again.
+        // The window is the blank page written into, at that address wherever its address is
+        // named (no restore runs the opener again), and captioned with the written title.
         EXPECT_EQ(written->txtAdresstext->currentText(), "about:blank");
-        EXPECT_EQ(written->sFormCaption, "about:blank");
+        EXPECT_TRUE(waitFor([&] { return written->sFormCaption == QLatin1String("W"); }))
+            << written->sFormCaption.toStdString();
         EXPECT_FALSE(readAll(written->SessionFilePath()).contains("/writer"))
             << readAll(written->SessionFilePath()).toStdString();
 
@@ -690,5 +691,57 @@ TEST_F(PageWindowsWebTest, AWindowCommandRefusesOnlyTheWindowsOfItsOwnLoadAndSay
 
         clickInPage(window, "#pop");
         ASSERT_TRUE(waitFor([&] { return form->Registry().Browser.Count() == before + 1; }));
+    }
+}
+
+// A written document's title names its window wherever a page's title does: caption, tab, the
+// Window menu's entry (the sub-window's title) and the session entry, also when a script sets it
+// after the load; the window's address stays about:blank, and so does its name while the
+// document has no title.
+TEST_F(PageWindowsWebTest, AWrittenDocumentsTitleNamesItsWindowItsAddressStaysAboutBlank)
+{
+    struct Case
+    {
+        const char* what;
+        QByteArray writer;
+        // The opener changes the title when told, once the window has loaded.
+        bool later;
+        const char* name;
+    };
+    const QByteArray writeUntitled =
+        "var w = window.open(''); w.document.write('<p>x</p>'); w.document.close();"
+        "document.addEventListener('late', function() {"
+        " w.document.title = 'Later Title'; });";
+    for (const Case& c :
+         {Case{"written title",
+               "var w = window.open(''); w.document.write('<title>Written Title</title><p>x</p>');"
+               "w.document.close();",
+               false, "Written Title"},
+          Case{"title set later", writeUntitled, true, "Later Title"},
+          Case{"untitled", writeUntitled, false, "about:blank"}}) {
+        SCOPED_TRACE(c.what);
+        server.setPage("/writer", pageWithScript(c.writer));
+        const int before = form->Registry().Browser.Count();
+        form->PageWindows().current().mayOpenWindows = true;
+        frmBrowser* opener = open(server.url("/writer"));
+        ASSERT_TRUE(waitFor([&] { return form->Registry().Browser.Count() == before + 2; }));
+        frmBrowser* written = form->Registry().Browser.Item(before + 2);
+        ASSERT_TRUE(loaded(written, "about:blank"));
+        if (c.later)
+            runInPage(opener, "document.dispatchEvent(new Event('late'))");
+        const QString name = c.name;
+        EXPECT_TRUE(waitFor([&] {
+            return written->sFormCaption == name &&
+                   readAll(written->SessionFilePath())
+                       .contains(QByteArray("Title=" + name.toUtf8() + "\r\n"));
+        })) << written->sFormCaption.toStdString()
+            << "\n"
+            << readAll(written->SessionFilePath()).toStdString();
+        EXPECT_EQ(written->windowTitle(), name);
+        EXPECT_EQ(written->parentWidget()->windowTitle(), name);
+        EXPECT_EQ(form->Workspace()->tabBar()->tabText(before + 1), name);
+        EXPECT_EQ(written->txtAdresstext->currentText(), "about:blank");
+        EXPECT_EQ(written->LocationURL(), "about:blank");
+        EXPECT_TRUE(readAll(written->SessionFilePath()).contains("URL=about:blank\r\n"));
     }
 }

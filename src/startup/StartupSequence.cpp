@@ -14,6 +14,7 @@
 #include "app/UiText.h"
 #include "app/settings/Prefer.h"
 #include "app/settings/PreferExt.h"
+#include "bookmarks/ArchiveFile.h"
 #include "history/CSessionManager.h"
 #include "history/SessionRestore.h"
 #include "platform/InstanceChannel.h"
@@ -59,6 +60,10 @@ public:
         m_form.setWindowState((m_form.windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
         m_form.raise();
         m_form.activateWindow();
+    }
+    void TellNotOpened(const QString& reason) override
+    {
+        m_form.TellNotOpened(reason, QStringLiteral("IWndMessageHandler()"));
     }
 
 private:
@@ -209,6 +214,8 @@ StartupSequence::Outcome StartupSequence::RunFirstInstance()
             // What killed saves left beside the stores goes: of a window's entry it is no entry of
             // the last session.
             AppInit::CleanupInterruptedSaves();
+            // No import runs yet: a prepared bookmark file is what a killed one left.
+            ArchiveFile::RemoveInterruptedImport(state.sBookmarkFile);
             // Decided while the previous run's session.log may still be there.
             m_sessions = std::make_unique<CSessionManager>();
             m_sessions->setSessionFolder(state.sSessionFolder);
@@ -341,6 +348,8 @@ void StartupSequence::BootMDIWindow()
         m_receiver = std::make_unique<HandOverReceiver>(*m_handOverTarget);
         QObject::connect(m_channel.get(), &InstanceChannel::messageReceived, m_receiver.get(),
                          &HandOverReceiver::ReceiveFromSecondStart);
+        QObject::connect(m_channel.get(), &InstanceChannel::messageTooLong, m_receiver.get(),
+                         &HandOverReceiver::TextTooLong);
         // From here on a later start reaches this window.
         if (!m_channel->Listen())
             AppInit::LogError(m_channel->errorString(), 0, QStringLiteral("AppInit.BootMDIWindow()"));

@@ -1051,6 +1051,33 @@ TEST_F(StartupSequenceTest, WhatKilledSavesLeftBesideEveryStoreGoesAtTheStart)
     EXPECT_EQ(startingAddresses(), QStringList{"http://last.test/"});
 }
 
+// A bookmark import killed while it prepared its file (a cut one, up to the reader's whole limit)
+// left it under the import's own name beside the archive, or beside the file a link at the
+// archive's place names: no import runs at the start, so it goes there. A file of that name beside
+// the link itself is none of the program's and stays.
+TEST_F(StartupSequenceTest, WhatAKilledBookmarkImportPreparedGoesAtTheStart)
+{
+    const QByteArray cut = "<?xml version='1.0'?>\n<vtx version=\"1.0\"><folder" + QByteArray(6 << 20, ' ');
+    const QString prepared = dataFolder() + "/ARCHIV/bookmarks.xml.import";
+    writeFile(prepared, cut);
+    ASSERT_EQ(start(), Outcome::Running);
+    EXPECT_FALSE(QFile::exists(prepared));
+}
+
+TEST_F(StartupSequenceTest, WhatAKilledBookmarkImportPreparedBesideALinkedArchiveGoesAtTheStart)
+{
+    const QString elsewhere = home.path() + "/elsewhere";
+    writeFile(elsewhere + "/bookmarks.xml", "<?xml version='1.0'?>\n<vtx version=\"1.0\"/>");
+    const QString archive = dataFolder() + "/ARCHIV/bookmarks.xml";
+    ASSERT_TRUE(QDir().mkpath(dataFolder() + "/ARCHIV"));
+    ASSERT_TRUE(QFile::link(elsewhere + "/bookmarks.xml", archive));
+    writeFile(elsewhere + "/bookmarks.xml.import", "cut");
+    writeFile(archive + ".import", "beside the link: no import writes here");
+    ASSERT_EQ(start(), Outcome::Running);
+    EXPECT_FALSE(QFile::exists(elsewhere + "/bookmarks.xml.import"));
+    EXPECT_EQ(readAll(archive + ".import"), "beside the link: no import writes here");
+}
+
 } // namespace
 
 namespace {

@@ -1,6 +1,7 @@
 #include "WebBrowserControl.h"
 
 #include "platform/DownloadControl.h"
+#include "platform/TypedAddress.h"
 #include "platform/XmlLoader.h"
 #include "platform/ui/WindowTitle.h"
 
@@ -106,7 +107,7 @@ void WebBrowserControl::Navigate(const QString& url)
         return;
     m_navigationPending = true;
     ++m_navigationsSeen;
-    m_page->load(QUrl::fromUserInput(url));
+    m_page->load(TypedAddress::Read(url));
 }
 
 void WebBrowserControl::GoBack()

@@ -186,6 +186,14 @@ void LayoutCommands::ArchivAnordnungLaden(const QString& sFile)
     m_mainWindow.Do(QStringLiteral("MDIForm1.ArchivAnordnungLaden()"), [&](MainWindow& w) {
         if (sFile.isEmpty())
             return;
+        // An archived layout whose window file holds no window (gone, empty, outside the archive)
+        // would leave nothing in place of the windows it closed: it closes none.
+        if (ArchivedWindows(sFile).isEmpty()) {
+            AppInit::LogError(QStringLiteral("The archived layout holds no window to open (") + sFile + u')',
+                              0, QStringLiteral("MDIForm1.ArchivAnordnungLaden()"));
+            AppInit::LockExternalInput(false);
+            return;
+        }
         CloseForLoad(w, false);
         w.StartWaitMethod(kLoadArchiveAction, kLoadDelayMs, sFile);
     });
@@ -231,6 +239,15 @@ void LayoutCommands::LoadLayoutFile(const QString& file)
     });
 }
 
+QList<FensterInfo> LayoutCommands::ArchivedWindows(const QString& file)
+{
+    LayoutItem layout(AppInit::State().sWltFolder);
+    layout.SetFilename(file);
+    // Opening reads: a missing window file (of an archive the page found read-only) stays missing.
+    layout.LoadAllFensterInfos(LayoutItem::MissingFile::Leave);
+    return layout.colFensterInfo;
+}
+
 void LayoutCommands::LoadArchiveLayout(const QString& file)
 {
     AppInit::LockExternalInput(false);
@@ -239,14 +256,11 @@ void LayoutCommands::LoadArchiveLayout(const QString& file)
     m_mainWindow.Do(QStringLiteral("MDIForm1.LoadArchiveLayout()"), [&](MainWindow& w) {
         w.SetWaitPointer(true);
         w.DialogOwner()->activateWindow();
-        LayoutItem layout(AppInit::State().sWltFolder);
-        layout.SetFilename(file);
-        // Opening reads: a missing window file (of an archive the page found read-only) stays missing.
-        layout.LoadAllFensterInfos(LayoutItem::MissingFile::Leave);
-        if (!layout.colFensterInfo.isEmpty()) {
+        const QList<FensterInfo> windows = ArchivedWindows(file);
+        if (!windows.isEmpty()) {
             w.SetNormalWinState(true);
             bool bNoPlay = false;
-            for (const FensterInfo& window : layout.colFensterInfo) {
+            for (const FensterInfo& window : windows) {
                 const QString url = window.URL.trimmed();
                 OpenLayoutItem(url, window.AdressbarVisible, window.ToolbarVisible, ClampToInt16(window.x),
                                ClampToInt16(window.y), ClampToInt16(window.Breite),

@@ -83,6 +83,9 @@ private:
     // Closes every window for a load request; with none active, the next window's state is
     // set to normal when resetState says so.
     static void CloseForLoad(MainWindow& w, bool resetState);
+    // The windows of an archived layout's window file; none when it is missing or lies outside
+    // the archive.
+    static QList<FensterInfo> ArchivedWindows(const QString& file);
     static void ShowLayoutError(MainWindow& w, const QString& text);
     // Places the new window and sets its bars; a window that refuses is closed after a message.
     static void PlaceLayoutWindow(MainWindow& w, frmBrowser* window, frmBrowser* previousActive, bool bAdress,

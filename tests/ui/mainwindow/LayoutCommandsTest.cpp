@@ -432,20 +432,25 @@ TEST_F(LayoutCommandsTest, AHandWrittenLayoutsAddressesOpenBesideTheLayoutOrAsTy
     }
 }
 
-TEST_F(LayoutCommandsTest, AnArchivedLayoutWithoutItsWindowFileOpensNothingAndMakesNoFile)
+// An archived layout that holds no window to open leaves the open windows as they are: the
+// ones it would close would be lost for nothing.
+TEST_F(LayoutCommandsTest, AnArchivedLayoutWithoutItsWindowFileOpensNothingClosesNothingAndMakesNoFile)
 {
+    const QPointer<frmBrowser> open = openPage("http://127.0.0.1:8080/a.html", "A");
     form->services().layouts().ArchivAnordnungLaden("WL9.vtw");
-    ASSERT_TRUE(waitFor([&] { return !form->TimerWait.isActive(); }));
-    EXPECT_TRUE(windows().isEmpty());
+    EXPECT_FALSE(form->TimerWait.isActive());
+    EXPECT_TRUE(AppInit::State().bAcceptInput);
+    EXPECT_EQ(windows(), (QList<frmBrowser*>{open}));
     EXPECT_FALSE(QFileInfo::exists(QDir(AppInit::State().sWltFolder).filePath("WL9.vtw")));
 }
 
 TEST_F(LayoutCommandsTest, AnArchivedLayoutOutsideTheArchiveIsNotRead)
 {
+    const QPointer<frmBrowser> open = openPage("http://127.0.0.1:8080/a.html", "A");
     writeFile(QDir(AppInit::State().sDataFolder).filePath("x.vtw"), QByteArray(LayoutItem::kRecordSize, ' '));
     form->services().layouts().ArchivAnordnungLaden("../x.vtw");
-    ASSERT_TRUE(waitFor([&] { return !form->TimerWait.isActive(); }));
-    EXPECT_TRUE(windows().isEmpty());
+    EXPECT_FALSE(form->TimerWait.isActive());
+    EXPECT_EQ(windows(), (QList<frmBrowser*>{open}));
 }
 
 } // namespace

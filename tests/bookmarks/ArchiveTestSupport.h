@@ -9,17 +9,6 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 #include <optional>
-#include <ostream>
-
-// Readable failures for the texts and file contents the tests compare.
-inline void PrintTo(const QByteArray& bytes, std::ostream* out)
-{
-    *out << '"' << bytes.toStdString() << '"';
-}
-inline void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
 
 // The bookmark page's side of loading, recorded: the answer to the Favorites question and the
 // archive each first-run import writes (none when empty).

@@ -5,13 +5,6 @@
 #include <QMap>
 #include <QString>
 #include <functional>
-#include <ostream>
-
-// Texts in failure messages as text, not as bytes.
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 class Prefer;
 class PreferExt;

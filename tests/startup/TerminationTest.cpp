@@ -229,6 +229,7 @@ TEST(TerminationTest, WhatASignalledStartKeptAsideIsToldByTheNextStart)
         const QString settings = AppInit::State().sSysFolder + "/Pref.vtp";
         const QString extended = AppInit::State().sSysFolder + "/PrefExt.xml";
         const QString session = AppInit::State().sSessionFolder + "/8.url";
+        const QString untold = AppInit::State().sSysFolder + "/UntoldNotices.dat";
         writeFile(settings, "cut short");
         damageFile(extended, FileDamage::Cut, readAll(extended));
         writeFile(session, QByteArray(256, '\0'));
@@ -239,6 +240,7 @@ TEST(TerminationTest, WhatASignalledStartKeptAsideIsToldByTheNextStart)
         }
         for (const QString& kept : {settings, extended, session})
             EXPECT_TRUE(QFileInfo::exists(kept + ".damaged")) << kept.toStdString();
+        EXPECT_TRUE(QFileInfo::exists(untold));
 
         frmBrowser::setControlFactory([](QWidget* parent) { return new FakeWebBrowserControl(parent); });
         ScriptedDialogs dialogs(QMessageBox::No);
@@ -247,7 +249,13 @@ TEST(TerminationTest, WhatASignalledStartKeptAsideIsToldByTheNextStart)
             StartupSequence next(wiring.services());
             ASSERT_EQ(next.Main({}), Outcome::Running);
             if (start == 0) {
-                ASSERT_TRUE(waitFor([&] { return dialogs.shown().size() >= 4; }));
+                // A notice goes from the file once its box is closed: with the last one nothing is
+                // left for the next start.
+                ASSERT_TRUE(
+                    waitFor([&] { return dialogs.shown().size() >= 4 && !QFileInfo::exists(untold); }));
+            } else {
+                // A notice this start found would wait in the file until its box is closed.
+                EXPECT_FALSE(QFileInfo::exists(untold));
             }
             settle();
         }

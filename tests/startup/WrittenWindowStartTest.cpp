@@ -11,14 +11,17 @@
 namespace {
 
 // A page that opens a window without an address and writes into it a document which, once the
-// engine has painted it twice, asks the server for /painted.
+// engine has painted it twice, loads a frame from /painted. Unlike an image's request, a frame's
+// navigation is decided on the program's main thread, the one that takes the page's reports of
+// its painting: a program the painting ended never asks the server.
 QByteArray writerPage(const LocalPageServer& server)
 {
     return "<title>Writer</title><script>var w = window.open('');"
            "w.document.write('<title>W</title>hello<script>requestAnimationFrame(function() {"
-           " requestAnimationFrame(function() { new Image().src = \"" +
+           " requestAnimationFrame(function() { var f = document.createElement(\"iframe\");"
+           " f.src = \"" +
            server.url("/painted").toUtf8() +
-           "\"; }); });<\\/script>');"
+           "\"; document.body.appendChild(f); }); });<\\/script>');"
            "w.document.close();</script>";
 }
 

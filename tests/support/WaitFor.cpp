@@ -22,11 +22,15 @@ bool waitFor(const std::function<bool()>& condition, int limitMs)
     const int limit = waitLimit(limitMs);
     QElapsedTimer clock;
     clock.start();
-    while (!condition() && clock.elapsed() < limit) {
+    // The answer that ends the wait is the one returned: a condition that asks a page may answer
+    // otherwise when asked once more.
+    while (!condition()) {
+        if (clock.elapsed() >= limit)
+            return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    return condition();
+    return true;
 }
 
 void settle()

@@ -15,7 +15,8 @@ constexpr int kWaitMs = 60000;
 int waitLimit(int limitMs = kWaitMs);
 
 // Runs the event loop (deferred deletions included) until the condition holds or the limit
-// (stretched by waitLimit) has passed; the result is the condition's last answer.
+// (stretched by waitLimit) has passed; the result is the answer that ended the wait, as the
+// condition is not asked again.
 bool waitFor(const std::function<bool()>& condition, int limitMs = kWaitMs);
 
 // Lets pending events and deferred deletions run a few times.

@@ -49,13 +49,16 @@ protected:
         PageSnapshotRunner::run(window->brwWebBrowser, script);
     }
 
-    // A value of the window's page, read in the program's own script world; invalid until the
-    // page answers.
+    // A value of the window's page, read in the program's own script world; invalid when the
+    // page has not answered within the limit.
     static QVariant pageValue(frmBrowser* window, const QString& script)
     {
         QVariant result;
         bool answered = false;
-        PageSnapshotRunner::query(window->brwWebBrowser, script, window, [&](const QVariant& value) {
+        // The answer reaches this call only: one that comes after the limit (a busy page still
+        // laying out a large document) is dropped, not written into a call that has returned.
+        QObject call;
+        PageSnapshotRunner::query(window->brwWebBrowser, script, &call, [&](const QVariant& value) {
             result = value;
             answered = true;
         });

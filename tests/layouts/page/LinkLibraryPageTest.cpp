@@ -795,6 +795,9 @@ TEST_F(LinkLibraryPageTest, ClosingTheDialogStoresAndReloadsAsItWasClosed)
          "  " + library + "  ", 0, ""},
         {"a new path with Enter in the text", false,
          [&](frmBiblioProperty& d) {
+             // Enter presses OK from the text once the text has the focus, which the dialog gives
+             // it when it becomes the active window.
+             ASSERT_TRUE(waitFor([&] { return d.Text1->hasFocus(); }));
              d.Text1->setText(other);
              QTest::keyClick(d.Text1, Qt::Key_Return);
          },

@@ -397,12 +397,22 @@ TEST_F(WebBrowserControlTest, AFirstLoadAnotherNavigationReplacesEndsOnThatPage)
             ASSERT_TRUE(waitFor([&] { return server.requests().size() > requestsBefore; })) << what;
         }
         if (when == Replaced::AfterTheEngineStoppedIt) {
-            // The engine's own end of the load, not the program's Stop; its report is on its way
-            // when the program asks for the next page.
+            // The engine's own end of the load, not the program's Stop. The next page is asked
+            // for as soon as the control has heard of that end (it is connected to the page
+            // first), before its verdict on it.
+            bool asked = false;
+            QObject::connect(fresh.page(), &QWebEnginePage::loadingChanged, &fresh,
+                             [&](const QWebEngineLoadingInfo& info) {
+                                 if (info.status() == QWebEngineLoadingInfo::LoadStoppedStatus && !asked) {
+                                     asked = true;
+                                     fresh.Navigate(server.url("/b.html"));
+                                 }
+                             });
             fresh.page()->triggerAction(QWebEnginePage::Stop);
-            QTest::qWait(0);
+            ASSERT_TRUE(waitFor([&] { return asked; })) << what;
+        } else {
+            fresh.Navigate(server.url("/b.html"));
         }
-        fresh.Navigate(server.url("/b.html"));
 
         ASSERT_TRUE(waitFor([&] {
             return !complete.isEmpty() && complete.last().at(0).toString() == server.url("/b.html");

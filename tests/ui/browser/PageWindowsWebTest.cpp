@@ -294,18 +294,23 @@ TEST_F(PageWindowsWebTest, AWindowHoldsWhatItsOpenerWroteAndStaysWhenItIsResized
         EXPECT_FALSE(readAll(written->SessionFilePath()).contains("/writer"))
             << readAll(written->SessionFilePath()).toStdString();
 
+        // The page lays out its document anew for each width, which takes seconds for 2 MB on a
+        // busy machine, and answers a script only after that: each width is waited for before
+        // the next is given (showing the window normal is one), so that no wait holds two.
+        const auto pageHasTheWindowsWidth = [&] {
+            return waitFor([&] {
+                return pageValue(written, "window.innerWidth").toInt() == written->brwWebBrowser->width();
+            });
+        };
         QWidget* frame = written->parentWidget();
         frame->showNormal();
+        ASSERT_TRUE(pageHasTheWindowsWidth()) << "normal";
         for (const QSize size : {QSize(420, 330), QSize(760, 540)}) {
             frame->resize(size);
-            ASSERT_TRUE(waitFor([&] {
-                return pageValue(written, "window.innerWidth").toInt() == written->brwWebBrowser->width();
-            })) << size.width();
+            ASSERT_TRUE(pageHasTheWindowsWidth()) << size.width();
         }
         frame->showMaximized();
-        ASSERT_TRUE(waitFor([&] {
-            return pageValue(written, "window.innerWidth").toInt() == written->brwWebBrowser->width();
-        }));
+        ASSERT_TRUE(pageHasTheWindowsWidth()) << "maximized";
 
         // What the opener does later through the reference it kept shows in the window.
         runInPage(opener, "document.dispatchEvent(new Event('late'))");

@@ -158,14 +158,17 @@ TEST_F(FeedLoadingWebTest, RefreshDuringTheLoadEmptiesThePageAndShowsOnlyTheNewD
     ASSERT_TRUE(feedShown(window));
 
     server.setFile("/news.xml", feedNamed("After"), "application/rss+xml");
-    server.setDelay("/news.xml", 1500);
+    server.holdAnswers("/news.xml");
     window->RefreshPage(true, false);
-    // The page shown before is gone at once.
+    // The page shown before is gone at once: the page is empty while the new document is on its
+    // way, which the server holds until the test has seen it.
+    ASSERT_TRUE(waitFor([&] { return server.openHeldRequests("/news.xml") == 1; }));
     EXPECT_TRUE(waitFor([&] { return pageText(window) == "vantrel: "; })) << pageText(window).toStdString();
     // Refreshed again while that answer is on its way: only the newest document shows, though
     // the one before would arrive first.
+    server.releaseAnswers("/news.xml");
     server.setFile("/news.xml", feedNamed("Latest"), "application/rss+xml");
-    ASSERT_TRUE(waitFor([&] { return server.requests().count("/news.xml") == 2; }));
+    server.setDelay("/news.xml", 1500);
     window->RefreshPage(true, false);
     ASSERT_TRUE(feedShown(window));
     EXPECT_EQ(window->sFormCaption, "Latest");

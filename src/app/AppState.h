@@ -47,9 +47,10 @@ struct ModuleState
     QString sProductUrl; // UI text 104, once the table is loaded
     QString sAboutYears; // UI text 1207, once the table is loaded
 
-    // Every notice this run has told to its end (UntoldNotices), each as icon, title and text:
-    // a store that finds its damage again in the same run tells it no second time.
-    QStringList sNoticesTold;
+    // The notices an ended run left untold that this start has told (UntoldNotices), each as icon,
+    // title and text, until a store finds the same again: the store that finds its damage again,
+    // left in place, tells it no second time.
+    QStringList sEndedRunsNoticesTold;
 };
 
 ModuleState& State();

@@ -24,9 +24,11 @@ QString Key(QMessageBox::Icon icon, const QString& title, const QString& text)
     return QString::number(icon) + u'\n' + title + u'\n' + text;
 }
 
-bool ToldInThisRun(QMessageBox::Icon icon, const QString& title, const QString& text)
+// Whether this start told an ended run's notice the same, which a store has not found again since;
+// the finding that matches it is taken.
+bool TakeEndedRunsNoticeTold(QMessageBox::Icon icon, const QString& title, const QString& text)
 {
-    return State().sNoticesTold.contains(Key(icon, title, text));
+    return State().sEndedRunsNoticesTold.removeOne(Key(icon, title, text));
 }
 
 QString FilePath()
@@ -102,11 +104,12 @@ bool Store(const QString& path, const QList<KeptNotice>& notices)
 KeptNotice Keep(QMessageBox::Icon icon, const QString& title, const QString& text)
 {
     KeptNotice notice{QUuid::createUuid().toString(QUuid::WithoutBraces), icon, title, text, false};
-    // Told already (a store that reads its damaged file again, or finds again what the start told
-    // as an ended run's): never waiting, and nothing for the next start either, which finds it
-    // itself.
-    if (ToldInThisRun(icon, title, text))
+    // The start told it as an ended run's, and this is the store finding its damage again, left
+    // in place: the user has read it once. Nothing is kept for the next start, which finds it itself.
+    if (TakeEndedRunsNoticeTold(icon, title, text)) {
+        notice.toldAtTheStart = true;
         return notice;
+    }
     if (const QString path = FilePath(); !path.isEmpty()) {
         QList<KeptNotice> notices = Load(path);
         // What an ended run left untold is often found again by the next start (a store still
@@ -126,12 +129,15 @@ KeptNotice Keep(QMessageBox::Icon icon, const QString& title, const QString& tex
 QList<KeptNotice> Read()
 {
     const QString path = FilePath();
-    return path.isEmpty() ? QList<KeptNotice>() : Load(path);
+    QList<KeptNotice> notices = path.isEmpty() ? QList<KeptNotice>() : Load(path);
+    for (KeptNotice& notice : notices)
+        notice.ofAnEndedRun = true;
+    return notices;
 }
 
 bool Waiting(const KeptNotice& notice)
 {
-    if (ToldInThisRun(notice.icon, notice.title, notice.text))
+    if (notice.toldAtTheStart)
         return false;
     if (!notice.kept)
         return true;
@@ -142,7 +148,8 @@ bool Waiting(const KeptNotice& notice)
 
 void Told(const KeptNotice& notice)
 {
-    State().sNoticesTold.append(Key(notice.icon, notice.title, notice.text));
+    if (notice.ofAnEndedRun)
+        State().sEndedRunsNoticesTold.append(Key(notice.icon, notice.title, notice.text));
     if (!notice.kept)
         return;
     const QString path = FilePath();

@@ -13,7 +13,9 @@ struct KeptNotice
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QString title;
     QString text;
-    bool kept = false; // in the file; a data folder that takes no file keeps it for this run alone
+    bool kept = false;           // in the file; a data folder that takes no file keeps it for this run alone
+    bool ofAnEndedRun = false;   // read from the file at the start: what an ended run left untold
+    bool toldAtTheStart = false; // found again after the start told it as an ended run's: not told twice
 };
 
 // What the program told and the user has not seen to the end, in "SYS/UntoldNotices.dat": a
@@ -23,15 +25,16 @@ struct KeptNotice
 // notice told. The program's one instance is the only one that writes it.
 namespace UntoldNotices {
 
-// Keeps a notice about to be told; one the same as a notice still waiting is that notice. One the
-// same as a notice this run has told already is not kept and never waits.
+// Keeps a notice about to be told; one the same as a notice still waiting is that notice. The first
+// one the same as an ended run's notice this start has told (a store that finds its damage again,
+// left in place) is not kept and never waits; a later finding is told again.
 KeptNotice Keep(QMessageBox::Icon icon, const QString& title, const QString& text);
 // The notices kept and not told yet, in the order they were found; none from a file that cannot be
 // read, which goes.
 QList<KeptNotice> Read();
-// Whether the notice is still waiting to be told: not when this run has told it, or one the same.
+// Whether the notice is still waiting to be told.
 bool Waiting(const KeptNotice& notice);
-// The user has closed the notice's box: it is kept no more, and this run tells it no more.
+// The user has closed the notice's box: it is kept no more.
 void Told(const KeptNotice& notice);
 
 } // namespace UntoldNotices

@@ -117,7 +117,10 @@ TEST_F(UntoldNoticesTest, ANoticeFoundAgainWhileItWaitsIsToldOnce)
 // What a run told is not told again by it: the next start tells the notice an ended run kept,
 // then the store it came from finds the same damage in its file, left as it was, and says it
 // again, which shows nothing. A run after that tells it anew.
-TEST_F(UntoldNoticesTest, ANoticeToldInThisRunIsNotToldAgainByIt)
+// A damage left in place is told by the next start as the ended run's notice, then found again by
+// its store: the user reads it once. A finding after that (a reload the user asks for, a page shown
+// again) is told again.
+TEST_F(UntoldNoticesTest, AnEndedRunsNoticeTheStartToldIsNotToldAgainByTheStoreThatFindsItAgain)
 {
     UntoldNotices::Keep(QMessageBox::Warning, "Message", "damaged");
     TellKeptNotice(nullptr, UntoldNotices::Read().value(0));
@@ -132,9 +135,8 @@ TEST_F(UntoldNoticesTest, ANoticeToldInThisRunIsNotToldAgainByIt)
     EXPECT_EQ(shownTexts(), (QStringList{"damaged", "another store's damage"}));
     EXPECT_FALSE(QFile::exists(file())) << "nothing left for the next start to tell";
 
-    State().sNoticesTold.clear(); // the next run
     TellNotice(nullptr, QMessageBox::Warning, "Message", "damaged");
-    ASSERT_TRUE(waitFor([&] { return dialogs.shown().size() >= 3; }));
+    ASSERT_TRUE(waitFor([&] { return dialogs.shown().size() == 3; }));
     settle();
     EXPECT_EQ(shownTexts().last(), "damaged");
 }

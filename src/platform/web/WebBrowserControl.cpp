@@ -149,6 +149,16 @@ void WebBrowserControl::Refresh(bool completely)
         QMetaObject::invokeMethod(this, &WebBrowserControl::reportPageStays, Qt::QueuedConnection);
         return;
     }
+    // The engine sends a form's data again on a reload without asking: the user decides first,
+    // and a page the answer keeps stays as it is. The window may go while the question is open.
+    const QPointer<WebBrowserControl> alive(this);
+    const bool loadAgain = m_questions->mayLoadAgain();
+    if (!alive)
+        return;
+    if (!loadAgain) {
+        QMetaObject::invokeMethod(this, &WebBrowserControl::reportPageStays, Qt::QueuedConnection);
+        return;
+    }
     ++m_navigationsSeen;
     m_page->triggerAction(completely ? QWebEnginePage::ReloadAndBypassCache : QWebEnginePage::Reload);
 }
@@ -478,6 +488,9 @@ bool WebBrowserControl::acceptNavigation(const QUrl& url, QWebEnginePage::Naviga
     const bool accepted = decideNavigation(url, type, isMainFrame);
     if (accepted && isMainFrame) {
         ++m_navigationsSeen;
+        // A redirect continues the navigation it came from.
+        if (type != QWebEnginePage::NavigationTypeRedirect)
+            m_pagesOwnNavigation = !isTheProgramsNavigation(type);
         // A reload shows the same page again.
         if (type != QWebEnginePage::NavigationTypeReload)
             m_mainFrameAddress = url;
@@ -502,9 +515,13 @@ bool WebBrowserControl::decideNavigation(const QUrl& url, QWebEnginePage::Naviga
     // files or a local file, however the page's own address came; the frames' loads of them are
     // refused by the profile's guards. What decides is where the document came from, not the
     // scheme of the address it is shown at.
-    if (isMainFrame && !isTheProgramsNavigation(type) && !WebReach::MayLeadTo(m_mainFrameAddress, url)) {
+    const bool pagesOwn = isMainFrame && !isTheProgramsNavigation(type);
+    if (pagesOwn && m_stoppingPage)
+        return false;
+    if (pagesOwn && !WebReach::MayLeadTo(m_mainFrameAddress, url)) {
         m_refusedAddress = url;
         Q_EMIT NavigationRefused(url.toString());
+        countFruitlessNavigation();
         return false;
     }
     // A reload and a redirect continue a navigation that was already let through.
@@ -512,6 +529,8 @@ bool WebBrowserControl::decideNavigation(const QUrl& url, QWebEnginePage::Naviga
         return true;
     bool cancel = false;
     Q_EMIT BeforeNavigate2(url.toString(), isMainFrame, type == QWebEnginePage::NavigationTypeTyped, cancel);
+    if (cancel && pagesOwn)
+        countFruitlessNavigation();
     if (cancel || !isMainFrame)
         return !cancel;
     const bool ownPageBefore = m_showsOwnPage;
@@ -541,6 +560,27 @@ void WebBrowserControl::reportPageStays()
     Q_EMIT ProgressChange(-1, 100);
     Q_EMIT NavigateComplete2(LocationURL());
     Q_EMIT DownloadComplete();
+}
+
+void WebBrowserControl::countFruitlessNavigation()
+{
+    if (!m_stoppingPage && m_fruitlessNavigations.Count())
+        stopPage();
+}
+
+void WebBrowserControl::stopPage()
+{
+    // Its scripts go with its document: the blank page takes its place. The engine may be asking
+    // this control about a navigation now: the page is stopped once it has its answer.
+    m_stoppingPage = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_page->triggerAction(QWebEnginePage::Stop);
+            m_page->setUrl(QUrl(QStringLiteral("about:blank")));
+        },
+        Qt::QueuedConnection);
+    Q_EMIT PageStopped(LocationURL());
 }
 
 bool WebBrowserControl::showsNothingYet() const
@@ -637,6 +677,8 @@ void WebBrowserControl::onLoadingChanged(const QWebEngineLoadingInfo& info)
         return;
     if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus)
         m_writtenPageLoading = false;
+    else if (m_stoppingPage && info.url() == QUrl(QStringLiteral("about:blank")))
+        m_stoppingPage = false;
     switch (info.status()) {
     case QWebEngineLoadingInfo::LoadStartedStatus:
         ++m_navigationsSeen;
@@ -661,12 +703,17 @@ void WebBrowserControl::onLoadingChanged(const QWebEngineLoadingInfo& info)
         if (m_stopAsked || m_navigationPending || m_page->isLoading()) {
             Q_EMIT ProgressChange(-1, 100);
             Q_EMIT DownloadComplete();
+            // The page's own navigation, which its next one took over, showed nothing.
+            if (!m_stopAsked && !m_navigationPending && m_pagesOwnNavigation)
+                countFruitlessNavigation();
             return;
         }
         // A load of another address that ended by itself without replacing the page (it was a
         // file to download, or had no content): the page shown before stays.
         if (info.url() != m_page->url() && !showsNothingYet()) {
             reportPageStays();
+            if (m_pagesOwnNavigation)
+                countFruitlessNavigation();
             return;
         }
         // A page that has shown nothing yet: the load may have been given up by the engine, or

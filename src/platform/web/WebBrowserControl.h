@@ -1,6 +1,8 @@
 #pragma once
 
 #include "AbstractWebBrowserControl.h"
+#include "FruitlessNavigations.h"
+#include "platform/MonotonicClock.h"
 #include "platform/NetworkAccess.h"
 
 #include <QPointer>
@@ -79,6 +81,10 @@ private:
     void pageRefusedToLeave();
     // The page shown stays after a navigation that did not replace it.
     void reportPageStays();
+    // A navigation the page asked for left its document where it is; a page that keeps asking
+    // for such ones is stopped (PageStopped).
+    void countFruitlessNavigation();
+    void stopPage();
     // The engine has shown no document in the page yet (a new window, or one whose every load
     // so far was refused): there is no page before to keep.
     bool showsNothingYet() const;
@@ -132,6 +138,14 @@ private:
     // Counts the main frame's navigations, asked for or let through, and the loads the engine
     // started: a stop is judged by whether another came after it.
     quint64 m_navigationsSeen = 0;
+    MonotonicClock m_clock;
+    FruitlessNavigations m_fruitlessNavigations{m_clock};
+    // The page was stopped and the blank page is on its way: navigations the stopped page asked
+    // for before are refused without a word.
+    bool m_stoppingPage = false;
+    // The main frame's last navigation let through was the page's own (a link, a form, a script,
+    // a refresh), not the program's.
+    bool m_pagesOwnNavigation = false;
     // FileDownload is being raised, and whether Stop was called meanwhile.
     bool m_announcingFileDownload = false;
     bool m_fileDownloadStopped = false;

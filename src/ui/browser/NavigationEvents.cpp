@@ -46,10 +46,12 @@ NavigationEvents::NavigationEvents(frmBrowser& window, BrowserHost& host, Abstra
     // The control stops a download only while the report is being raised: direct as well.
     connect(&control, &AbstractWebBrowserControl::FileDownload, this, &NavigationEvents::FileDownload,
             Qt::DirectConnection);
-    // A navigation the control refused or the engine gave up reached no page: its address is no
-    // untitled page to record when the load ends (a blank page in its place, or the page before).
+    // A navigation the control refused or the engine gave up reached no page, nor did those of a
+    // page the control stopped: its address is no untitled page to record when the load ends (a
+    // blank page in its place, or the page before).
     for (const auto unreached :
-         {&AbstractWebBrowserControl::NavigationRefused, &AbstractWebBrowserControl::LoadGivenUp})
+         {&AbstractWebBrowserControl::NavigationRefused, &AbstractWebBrowserControl::LoadGivenUp,
+          &AbstractWebBrowserControl::PageStopped})
         connect(&control, unreached, this, [this] { m_window.sNavigateUrl.clear(); });
 }
 

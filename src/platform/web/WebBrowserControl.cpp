@@ -103,6 +103,7 @@ void WebBrowserControl::Navigate(const QString& url)
 {
     if (url.trimmed().isEmpty())
         return;
+    endPageStop();
     m_navigationPending = true;
     ++m_navigationsSeen;
     m_page->load(QUrl::fromUserInput(url));
@@ -110,12 +111,14 @@ void WebBrowserControl::Navigate(const QString& url)
 
 void WebBrowserControl::GoBack()
 {
+    endPageStop();
     ++m_navigationsSeen;
     m_page->triggerAction(QWebEnginePage::Back);
 }
 
 void WebBrowserControl::GoForward()
 {
+    endPageStop();
     ++m_navigationsSeen;
     m_page->triggerAction(QWebEnginePage::Forward);
 }
@@ -159,6 +162,7 @@ void WebBrowserControl::Refresh(bool completely)
         QMetaObject::invokeMethod(this, &WebBrowserControl::reportPageStays, Qt::QueuedConnection);
         return;
     }
+    endPageStop();
     ++m_navigationsSeen;
     m_page->triggerAction(completely ? QWebEnginePage::ReloadAndBypassCache : QWebEnginePage::Reload);
 }
@@ -570,9 +574,11 @@ void WebBrowserControl::countFruitlessNavigation()
 
 void WebBrowserControl::stopPage()
 {
-    // Its scripts go with its document: the blank page takes its place. The engine may be asking
-    // this control about a navigation now: the page is stopped once it has its answer.
+    // Its scripts go with its document: the blank page takes its place. Until it has, they run
+    // no more. The engine may be asking this control about a navigation now: the page is stopped
+    // once it has its answer.
     m_stoppingPage = true;
+    m_page->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
     QMetaObject::invokeMethod(
         this,
         [this] {
@@ -581,6 +587,14 @@ void WebBrowserControl::stopPage()
         },
         Qt::QueuedConnection);
     Q_EMIT PageStopped(LocationURL());
+}
+
+void WebBrowserControl::endPageStop()
+{
+    if (!m_stoppingPage)
+        return;
+    m_stoppingPage = false;
+    m_page->settings()->resetAttribute(QWebEngineSettings::JavascriptEnabled);
 }
 
 bool WebBrowserControl::showsNothingYet() const
@@ -677,8 +691,11 @@ void WebBrowserControl::onLoadingChanged(const QWebEngineLoadingInfo& info)
         return;
     if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus)
         m_writtenPageLoading = false;
-    else if (m_stoppingPage && info.url() == QUrl(QStringLiteral("about:blank")))
-        m_stoppingPage = false;
+    // The engine names the address it shows when a load it replaced ends: only the blank page's
+    // own success tells that it took the stopped page's place.
+    if (info.status() == QWebEngineLoadingInfo::LoadSucceededStatus &&
+        info.url() == QUrl(QStringLiteral("about:blank")))
+        endPageStop();
     switch (info.status()) {
     case QWebEngineLoadingInfo::LoadStartedStatus:
         ++m_navigationsSeen;

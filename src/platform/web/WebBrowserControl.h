@@ -85,6 +85,9 @@ private:
     // for such ones is stopped (PageStopped).
     void countFruitlessNavigation();
     void stopPage();
+    // The blank page took the stopped page's place, or the program asks for a navigation: the
+    // page's scripts may run again.
+    void endPageStop();
     // The engine has shown no document in the page yet (a new window, or one whose every load
     // so far was refused): there is no page before to keep.
     bool showsNothingYet() const;
@@ -140,8 +143,8 @@ private:
     quint64 m_navigationsSeen = 0;
     MonotonicClock m_clock;
     FruitlessNavigations m_fruitlessNavigations{m_clock};
-    // The page was stopped and the blank page is on its way: navigations the stopped page asked
-    // for before are refused without a word.
+    // The page was stopped and the blank page is on its way: the page's scripts are off, and
+    // navigations the stopped page asked for before are refused without a word.
     bool m_stoppingPage = false;
     // The main frame's last navigation let through was the page's own (a link, a form, a script,
     // a refresh), not the program's.

@@ -1,5 +1,5 @@
-#include "platform/MonotonicClock.h"
 #include "platform/web/FruitlessNavigations.h"
+#include "platform/MonotonicClock.h"
 
 #include <gtest/gtest.h>
 

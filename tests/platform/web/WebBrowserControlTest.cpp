@@ -529,7 +529,8 @@ TEST_F(WebBrowserControlTest, APageThatKeepsAskingForWhatShowsNothingIsStoppedAn
         ASSERT_TRUE(waitForCount(stopped, 1));
         EXPECT_EQ(stopped.first().at(0).toString(), url);
         ASSERT_TRUE(waitFor([&] { return control.LocationURL() == "about:blank" && !control.Busy(); }));
-        EXPECT_EQ(runScript(control, "typeof n").toString(), "undefined");
+        // Scripts run again on the blank page, where the page's are gone.
+        EXPECT_TRUE(waitFor([&] { return runScript(control, "typeof n").toString() == "undefined"; }));
         EXPECT_EQ(stopped.count(), 1);
         const int asked = server.requests().count("/nothing");
         runScript(control, "0");

@@ -482,7 +482,8 @@ TEST_F(BrowserNavigationWebTest, AWindowWhosePageKeepsAskingForRefusedAddressesI
         return window->LocationURL() == "about:blank" && !window->timTimer.isActive() &&
                !window->brwWebBrowser->Busy();
     }));
-    EXPECT_EQ(pageValue(window, "typeof n").toString(), "undefined");
+    EXPECT_TRUE(waitFor(
+        [&] { return pageValue(window, "document.title + document.body.innerHTML").toString().isEmpty(); }));
     EXPECT_EQ(statusText(), why);
     EXPECT_EQ(other->LocationURL(), server.url("/one"));
     const QByteArray session = readAll(window->SessionFilePath());

@@ -20,6 +20,7 @@
 #include <QNetworkCookie>
 #include <QPointer>
 #include <QPrinter>
+#include <QTimer>
 #include <QUrl>
 #include <QUuid>
 #include <QVBoxLayout>
@@ -33,6 +34,8 @@
 #include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
+
+#include <utility>
 
 WebBrowserControl::WebBrowserControl(QWebEngineProfile* profile, QWidget* parent)
     : AbstractWebBrowserControl(parent), m_view(new QWebEngineView(this)),
@@ -492,9 +495,14 @@ bool WebBrowserControl::acceptNavigation(const QUrl& url, QWebEnginePage::Naviga
     const bool accepted = decideNavigation(url, type, isMainFrame);
     if (accepted && isMainFrame) {
         ++m_navigationsSeen;
-        // A redirect continues the navigation it came from.
-        if (type != QWebEnginePage::NavigationTypeRedirect)
-            m_pagesOwnNavigation = !isTheProgramsNavigation(type);
+        // A redirect continues the navigation it came from. The page's own navigation before, if
+        // it is still under way, is given up for this one: it showed nothing.
+        if (type != QWebEnginePage::NavigationTypeRedirect) {
+            const bool pagesOwn = !isTheProgramsNavigation(type);
+            if (pagesOwn && m_pagesNavigationUnderWay)
+                countFruitlessNavigation();
+            m_pagesNavigationUnderWay = pagesOwn;
+        }
         // A reload shows the same page again.
         if (type != QWebEnginePage::NavigationTypeReload)
             m_mainFrameAddress = url;
@@ -574,19 +582,35 @@ void WebBrowserControl::countFruitlessNavigation()
 
 void WebBrowserControl::stopPage()
 {
-    // Its scripts go with its document: the blank page takes its place. Until it has, they run
-    // no more. The engine may be asking this control about a navigation now: the page is stopped
-    // once it has its answer.
+    // Its scripts go with its document: the blank page takes its place, and its load the place
+    // of the page's. Until it has, they run no more. The engine may be asking this control about
+    // a navigation now: the blank page is asked for once it has its answer.
     m_stoppingPage = true;
     m_page->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
+    PageSnapshotRunner::run(this, QStringLiteral("window.vantrelStoppedPage = true"));
     QMetaObject::invokeMethod(
-        this,
-        [this] {
-            m_page->triggerAction(QWebEnginePage::Stop);
-            m_page->setUrl(QUrl(QStringLiteral("about:blank")));
-        },
-        Qt::QueuedConnection);
+        this, [this] { m_page->setUrl(QUrl(QStringLiteral("about:blank"))); }, Qt::QueuedConnection);
+    awaitStoppedPageGone();
     Q_EMIT PageStopped(LocationURL());
+}
+
+void WebBrowserControl::awaitStoppedPageGone()
+{
+    // The engine's reports of the blank page's load are no sure sign: it may report only the end
+    // of the load the blank page replaced, under the blank page's address. The program's own
+    // script world marked the stopped document; a document without the mark has taken its place.
+    constexpr int kAskAgainMs = 50;
+    PageSnapshotRunner::query(this, QStringLiteral("window.vantrelStoppedPage === true"), this,
+                              [this](const QVariant& stoppedPageShown) {
+                                  if (!m_stoppingPage)
+                                      return;
+                                  if (!stoppedPageShown.toBool()) {
+                                      endPageStop();
+                                      return;
+                                  }
+                                  QTimer::singleShot(kAskAgainMs, this,
+                                                     &WebBrowserControl::awaitStoppedPageGone);
+                              });
 }
 
 void WebBrowserControl::endPageStop()
@@ -691,11 +715,6 @@ void WebBrowserControl::onLoadingChanged(const QWebEngineLoadingInfo& info)
         return;
     if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus)
         m_writtenPageLoading = false;
-    // The engine names the address it shows when a load it replaced ends: only the blank page's
-    // own success tells that it took the stopped page's place.
-    if (info.status() == QWebEngineLoadingInfo::LoadSucceededStatus &&
-        info.url() == QUrl(QStringLiteral("about:blank")))
-        endPageStop();
     switch (info.status()) {
     case QWebEngineLoadingInfo::LoadStartedStatus:
         ++m_navigationsSeen;
@@ -720,19 +739,20 @@ void WebBrowserControl::onLoadingChanged(const QWebEngineLoadingInfo& info)
         if (m_stopAsked || m_navigationPending || m_page->isLoading()) {
             Q_EMIT ProgressChange(-1, 100);
             Q_EMIT DownloadComplete();
-            // The page's own navigation, which its next one took over, showed nothing.
-            if (!m_stopAsked && !m_navigationPending && m_pagesOwnNavigation)
-                countFruitlessNavigation();
+            // A navigation that took over was counted as it was let through.
+            if (!m_page->isLoading())
+                m_pagesNavigationUnderWay = false;
             return;
         }
         // A load of another address that ended by itself without replacing the page (it was a
         // file to download, or had no content): the page shown before stays.
         if (info.url() != m_page->url() && !showsNothingYet()) {
             reportPageStays();
-            if (m_pagesOwnNavigation)
+            if (std::exchange(m_pagesNavigationUnderWay, false))
                 countFruitlessNavigation();
             return;
         }
+        m_pagesNavigationUnderWay = false;
         // A page that has shown nothing yet: the load may have been given up by the engine, or
         // replaced (judgeFirstLoadStop).
         if (showsNothingYet()) {
@@ -741,6 +761,7 @@ void WebBrowserControl::onLoadingChanged(const QWebEngineLoadingInfo& info)
         }
         break;
     case QWebEngineLoadingInfo::LoadFailedStatus:
+        m_pagesNavigationUnderWay = false;
         // Refusing a site's certificate goes back to the page before, where there is one.
         if (m_questions->takeRefusedCertificate(info.url()) && m_page->history()->canGoBack()) {
             GoBack();
@@ -749,6 +770,7 @@ void WebBrowserControl::onLoadingChanged(const QWebEngineLoadingInfo& info)
         m_showsErrorPage = info.isErrorPage();
         break;
     case QWebEngineLoadingInfo::LoadSucceededStatus:
+        m_pagesNavigationUnderWay = false;
         break;
     }
     const bool secure = info.status() != QWebEngineLoadingInfo::LoadFailedStatus &&

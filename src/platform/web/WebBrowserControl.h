@@ -85,6 +85,8 @@ private:
     // for such ones is stopped (PageStopped).
     void countFruitlessNavigation();
     void stopPage();
+    // Asks the page, until the blank page has taken the stopped page's place, then ends the stop.
+    void awaitStoppedPageGone();
     // The blank page took the stopped page's place, or the program asks for a navigation: the
     // page's scripts may run again.
     void endPageStop();
@@ -146,9 +148,9 @@ private:
     // The page was stopped and the blank page is on its way: the page's scripts are off, and
     // navigations the stopped page asked for before are refused without a word.
     bool m_stoppingPage = false;
-    // The main frame's last navigation let through was the page's own (a link, a form, a script,
-    // a refresh), not the program's.
-    bool m_pagesOwnNavigation = false;
+    // A navigation of the page's own (a link, a form, a script, a refresh), not the program's,
+    // was let through for the main frame and its load has not ended.
+    bool m_pagesNavigationUnderWay = false;
     // FileDownload is being raised, and whether Stop was called meanwhile.
     bool m_announcingFileDownload = false;
     bool m_fileDownloadStopped = false;

@@ -290,4 +290,10 @@ QString RefusedAddressReason(const QString& url, bool readFromWeb)
            shownAddress(url);
 }
 
+QString RefusedPageWindowAddressReason(const QString& url)
+{
+    return QStringLiteral("Not opened: a window a page opened may not open a page of the program: ") +
+           shownAddress(url);
+}
+
 } // namespace AppInit

@@ -104,5 +104,8 @@ QString ResolvedHandWrittenAddress(const QString& address, const QUrl& fileAddre
 // that IsWebLinkAddress does not allow (a local file, a page of the program, a relative path,
 // the engine's own pages). Empty when it may open.
 QString RefusedAddressReason(const QString& url, bool readFromWeb);
+// Why a window a page opened, whose page is not one of the web, does not open a page or a
+// built-in file of the program, for the status bar.
+QString RefusedPageWindowAddressReason(const QString& url);
 
 } // namespace AppInit

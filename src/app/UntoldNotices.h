@@ -23,14 +23,15 @@ struct KeptNotice
 // notice told. The program's one instance is the only one that writes it.
 namespace UntoldNotices {
 
-// Keeps a notice about to be told; one the same as a notice still waiting is that notice.
+// Keeps a notice about to be told; one the same as a notice still waiting is that notice. One the
+// same as a notice this run has told already is not kept and never waits.
 KeptNotice Keep(QMessageBox::Icon icon, const QString& title, const QString& text);
 // The notices kept and not told yet, in the order they were found; none from a file that cannot be
 // read, which goes.
 QList<KeptNotice> Read();
-// Whether the notice is still waiting to be told.
+// Whether the notice is still waiting to be told: not when this run has told it, or one the same.
 bool Waiting(const KeptNotice& notice);
-// The user has closed the notice's box: it is kept no more.
+// The user has closed the notice's box: it is kept no more, and this run tells it no more.
 void Told(const KeptNotice& notice);
 
 } // namespace UntoldNotices

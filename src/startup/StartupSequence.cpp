@@ -242,6 +242,10 @@ StartupSequence::Outcome StartupSequence::RunFirstInstance()
         [&] { AppInit::SetIEPopupFeatures(m_prefer->IEPopupBlocker() != 0); },
         [&] { ApplySettings(*m_form, *m_prefer); },
         traceMark("settings applied to the main window"),
+        // Before any window the start opens (the last session's, the command line's, the start
+        // page, the start folder and layout): each is made in the chosen look.
+        [&] { m_form->UpdateVisualStyle(m_prefer->VisualStyle()); },
+        traceMark("visual style applied"),
     });
     if (!prepared)
         return Outcome::Failed;
@@ -292,9 +296,7 @@ StartupSequence::Outcome StartupSequence::RunFirstInstance()
             else if (m_form->Registry().Browser.Count() == 0)
                 m_form->StartSettled(); // no page to wait for
         },
-        traceMark("web engine started for the first window"),
-        [&] { m_form->UpdateVisualStyle(m_prefer->VisualStyle()); },
-        traceMark("visual style applied; the message loop runs"),
+        traceMark("web engine started for the first window; the message loop runs"),
     }));
 }
 
@@ -388,7 +390,6 @@ StartupSequence::RestoreAnswer StartupSequence::AbnormalEnd(bool forceReload)
         return RestoreAnswer::NotAsked;
     m_form->InitForPOP3(m_prefer->AnyMailCheckEnabled());
     m_form->show();
-    m_form->UpdateVisualStyle(m_prefer->VisualStyle());
 
     AppInit::LockExternalInput(true);
     AppInit::StartupTrace::Mark("abnormal-end question asked");

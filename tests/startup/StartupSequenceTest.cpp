@@ -491,6 +491,19 @@ TEST_F(StartupSequenceTest, AMediaStartPageOpensAsMediaWindow)
     EXPECT_EQ(form().Registry().Browser.Count(), 0);
 }
 
+namespace {
+
+// The session files a run that reloads its last session left: two windows.
+void keepTwoWindowSession()
+{
+    CSessionManager sessions;
+    sessions.setSessionFolder(AppInit::State().sSessionFolder);
+    sessions.AddItem("7", "http://one.test/", "One", false, false);
+    sessions.AddItem("8", "http://two.test/", "Two", false, false);
+}
+
+} // namespace
+
 // The reload opens the last session before the main window shows, when its area has activated
 // no window yet: each window still comes back maximised, as tabs, not as cascaded small ones.
 TEST_F(StartupSequenceTest, TheReloadedSessionComesBackMaximised)
@@ -499,18 +512,36 @@ TEST_F(StartupSequenceTest, TheReloadedSessionComesBackMaximised)
         prefer.setStartBrowser(0);
         preferExt.setLastSessionReload(kTrue);
     });
-    {
-        CSessionManager sessions;
-        sessions.setSessionFolder(AppInit::State().sSessionFolder);
-        sessions.AddItem("7", "http://one.test/", "One", false, false);
-        sessions.AddItem("8", "http://two.test/", "Two", false, false);
-    }
+    keepTwoWindowSession();
     ASSERT_EQ(start(), Outcome::Running);
     ASSERT_EQ(startingAddresses(), (QStringList{"http://one.test/", "http://two.test/"}));
     form().show();
     for (frmBrowser* window : form().Registry().Windows()) {
         form().Registry().BringToFront(window);
         EXPECT_EQ(window->WindowState(), 2) << window->StartingAddress.toStdString();
+    }
+}
+
+// The chosen look holds after a start that reloads the last session: the main window and every
+// window it reopens take the theme, though the start runs before the event loop, which is what
+// tells widgets of a new application palette.
+TEST_F(StartupSequenceTest, TheReloadedSessionsWindowsTakeTheChosenTheme)
+{
+    constexpr int kOffice2007 = 5;
+    ASSERT_TRUE(VisualThemes::apply(0)); // what the program looked like before
+    presetSettings([](Prefer& prefer, PreferExt& preferExt) {
+        prefer.setStartBrowser(0);
+        prefer.setVisualStyle(kOffice2007);
+        preferExt.setLastSessionReload(kTrue);
+    });
+    keepTwoWindowSession();
+    ASSERT_EQ(start(), Outcome::Running);
+    ASSERT_EQ(form().Registry().Windows().size(), 2);
+    const QPalette chosen = VisualThemes::paletteOf(kOffice2007);
+    for (const QPalette::ColorRole role : {QPalette::Window, QPalette::Button, QPalette::Highlight}) {
+        EXPECT_EQ(form().palette().color(role), chosen.color(role)) << role;
+        for (frmBrowser* window : form().Registry().Windows())
+            EXPECT_EQ(window->palette().color(role), chosen.color(role)) << role;
     }
 }
 

@@ -153,10 +153,19 @@ QString LocalPageServer::url(const QString& path) const
     return QStringLiteral("%1://127.0.0.1:%2%3").arg(m_scheme).arg(m_server->serverPort()).arg(path);
 }
 
+int LocalPageServer::requestsWith(const QByteArray& method, const QString& path) const
+{
+    int count = 0;
+    for (int i = 0; i < m_requests.size(); ++i)
+        count += m_requests[i] == path && m_methods[i] == method;
+    return count;
+}
+
 void LocalPageServer::answer(QTcpSocket* socket, const QByteArray& request)
 {
     const QString path = QString::fromLatin1(request.split(' ').value(1)).section(QLatin1Char('?'), 0, 0);
     m_requests.append(path);
+    m_methods.append(request.left(request.indexOf(' ')));
     m_lastRequests.insert(path, request);
     if (const auto held = m_held.find(path); held != m_held.end()) {
         held->append({socket, request});

@@ -54,6 +54,8 @@ public:
     QString url(const QString& path) const;
     // The paths asked for, in order.
     QStringList requests() const { return m_requests; }
+    // How many requests for the path came with the method ("GET", "POST").
+    int requestsWith(const QByteArray& method, const QString& path) const;
     // The value of a header of the last request for the path; empty when none came or it had none.
     QByteArray requestHeader(const QString& path, const QByteArray& name) const;
 
@@ -89,5 +91,6 @@ private:
     QHash<QString, QList<HeldRequest>> m_held; // by path
     QHash<QString, int> m_delays;              // by path, in milliseconds
     QStringList m_requests;
+    QList<QByteArray> m_methods;               // of each request, in the order of m_requests
     QHash<QString, QByteArray> m_lastRequests; // by path
 };

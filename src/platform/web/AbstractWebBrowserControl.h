@@ -55,7 +55,10 @@ public:
     // FileDownload is raised.
     virtual void Stop() = 0;
     // Refresh2: completely (REFRESH_COMPLETELY) loads everything again from the server,
-    // otherwise (REFRESH_IFEXPIRED) the cache answers what has not expired.
+    // otherwise (REFRESH_IFEXPIRED) the cache answers what has not expired. A page that answered
+    // a form's data sent to its server comes again only by sending that data again: the user is
+    // asked first (Dialogs), and without a Yes the page stays as it is, nothing is sent and the
+    // load ends at once (NavigateComplete2, DownloadComplete).
     virtual void Refresh(bool completely) = 0;
 
     // True while the page loads. The engine starts a requested load a moment after the
@@ -172,6 +175,11 @@ Q_SIGNALS:
     // which the engine tells of later). The page is left blank (about:blank), with the events of
     // that load.
     void LoadGivenUp(const QString& URL);
+    // The page at URL kept asking for navigations that showed nothing (refused, or ended without
+    // a new document), dozens within seconds, each of which the engine keeps memory for: the
+    // control stopped it, its scripts with it, and left the window blank (about:blank), with the
+    // events of that load. A page that moves on now and then is never stopped.
+    void PageStopped(const QString& URL);
     // The page's navigation has completed (also with the engine's error page when the address
     // could not be loaded); LocationURL and LocationName describe the new page. When the user
     // chose to stay on a page that asked before being left, Navigate's request ends with this

@@ -22,6 +22,7 @@
 #include <QNetworkCookie>
 #include <QPointer>
 #include <QPrinter>
+#include <QTimer>
 #include <QUrl>
 #include <QUuid>
 #include <QVBoxLayout>
@@ -35,6 +36,8 @@
 #include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
+
+#include <utility>
 
 WebBrowserControl::WebBrowserControl(QWebEngineProfile* profile, QWidget* parent)
     : AbstractWebBrowserControl(parent), m_view(new QWebEngineView(this)),
@@ -105,6 +108,7 @@ void WebBrowserControl::Navigate(const QString& url)
 {
     if (url.trimmed().isEmpty())
         return;
+    endPageStop();
     m_navigationPending = true;
     ++m_navigationsSeen;
     m_page->load(TypedAddress::Read(url));
@@ -112,12 +116,14 @@ void WebBrowserControl::Navigate(const QString& url)
 
 void WebBrowserControl::GoBack()
 {
+    endPageStop();
     ++m_navigationsSeen;
     m_page->triggerAction(QWebEnginePage::Back);
 }
 
 void WebBrowserControl::GoForward()
 {
+    endPageStop();
     ++m_navigationsSeen;
     m_page->triggerAction(QWebEnginePage::Forward);
 }
@@ -151,6 +157,17 @@ void WebBrowserControl::Refresh(bool completely)
         QMetaObject::invokeMethod(this, &WebBrowserControl::reportPageStays, Qt::QueuedConnection);
         return;
     }
+    // The engine sends a form's data again on a reload without asking: the user decides first,
+    // and a page the answer keeps stays as it is. The window may go while the question is open.
+    const QPointer<WebBrowserControl> alive(this);
+    const bool loadAgain = m_questions->mayLoadAgain();
+    if (!alive)
+        return;
+    if (!loadAgain) {
+        QMetaObject::invokeMethod(this, &WebBrowserControl::reportPageStays, Qt::QueuedConnection);
+        return;
+    }
+    endPageStop();
     ++m_navigationsSeen;
     m_page->triggerAction(completely ? QWebEnginePage::ReloadAndBypassCache : QWebEnginePage::Reload);
 }
@@ -481,6 +498,14 @@ bool WebBrowserControl::acceptNavigation(const QUrl& url, QWebEnginePage::Naviga
     const bool accepted = decideNavigation(url, type, isMainFrame);
     if (accepted && isMainFrame) {
         ++m_navigationsSeen;
+        // A redirect continues the navigation it came from. The page's own navigation before, if
+        // it is still under way, is given up for this one: it showed nothing.
+        if (type != QWebEnginePage::NavigationTypeRedirect) {
+            const bool pagesOwn = !isTheProgramsNavigation(type);
+            if (pagesOwn && m_pagesNavigationUnderWay)
+                countFruitlessNavigation();
+            m_pagesNavigationUnderWay = pagesOwn;
+        }
         // A reload shows the same page again.
         if (type != QWebEnginePage::NavigationTypeReload)
             m_mainFrameAddress = url;
@@ -516,9 +541,13 @@ bool WebBrowserControl::decideNavigation(const QUrl& url, QWebEnginePage::Naviga
     // files or a local file, however the page's own address came; the frames' loads of them are
     // refused by the profile's guards. What decides is where the document came from, not the
     // scheme of the address it is shown at.
-    if (isMainFrame && !isTheProgramsNavigation(type) && !mayLeadTo(url)) {
+    const bool pagesOwn = isMainFrame && !isTheProgramsNavigation(type);
+    if (pagesOwn && m_stoppingPage)
+        return false;
+    if (pagesOwn && !mayLeadTo(url)) {
         m_refusedAddress = url;
         Q_EMIT NavigationRefused(url.toString(), WebReach::IsJudgedAsTheWeb(judgedAddress()));
+        countFruitlessNavigation();
         return false;
     }
     // A reload and a redirect continue a navigation that was already let through.
@@ -526,6 +555,8 @@ bool WebBrowserControl::decideNavigation(const QUrl& url, QWebEnginePage::Naviga
         return true;
     bool cancel = false;
     Q_EMIT BeforeNavigate2(url.toString(), isMainFrame, type == QWebEnginePage::NavigationTypeTyped, cancel);
+    if (cancel && pagesOwn)
+        countFruitlessNavigation();
     if (cancel || !isMainFrame)
         return !cancel;
     const bool ownPageBefore = m_showsOwnPage;
@@ -565,6 +596,53 @@ void WebBrowserControl::reportPageStays()
     Q_EMIT ProgressChange(-1, 100);
     Q_EMIT NavigateComplete2(LocationURL());
     Q_EMIT DownloadComplete();
+}
+
+void WebBrowserControl::countFruitlessNavigation()
+{
+    if (!m_stoppingPage && m_fruitlessNavigations.Count())
+        stopPage();
+}
+
+void WebBrowserControl::stopPage()
+{
+    // Its scripts go with its document: the blank page takes its place, and its load the place
+    // of the page's. Until it has, they run no more. The engine may be asking this control about
+    // a navigation now: the blank page is asked for once it has its answer.
+    m_stoppingPage = true;
+    m_page->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
+    PageSnapshotRunner::run(this, QStringLiteral("window.vantrelStoppedPage = true"));
+    QMetaObject::invokeMethod(
+        this, [this] { m_page->setUrl(QUrl(QStringLiteral("about:blank"))); }, Qt::QueuedConnection);
+    awaitStoppedPageGone();
+    Q_EMIT PageStopped(LocationURL());
+}
+
+void WebBrowserControl::awaitStoppedPageGone()
+{
+    // The engine's reports of the blank page's load are no sure sign: it may report only the end
+    // of the load the blank page replaced, under the blank page's address. The program's own
+    // script world marked the stopped document; a document without the mark has taken its place.
+    constexpr int kAskAgainMs = 50;
+    PageSnapshotRunner::query(this, QStringLiteral("window.vantrelStoppedPage === true"), this,
+                              [this](const QVariant& stoppedPageShown) {
+                                  if (!m_stoppingPage)
+                                      return;
+                                  if (!stoppedPageShown.toBool()) {
+                                      endPageStop();
+                                      return;
+                                  }
+                                  QTimer::singleShot(kAskAgainMs, this,
+                                                     &WebBrowserControl::awaitStoppedPageGone);
+                              });
+}
+
+void WebBrowserControl::endPageStop()
+{
+    if (!m_stoppingPage)
+        return;
+    m_stoppingPage = false;
+    m_page->settings()->resetAttribute(QWebEngineSettings::JavascriptEnabled);
 }
 
 bool WebBrowserControl::showsNothingYet() const
@@ -697,14 +775,20 @@ void WebBrowserControl::onLoadingChanged(const QWebEngineLoadingInfo& info)
         if (m_stopAsked || m_navigationPending || m_page->isLoading()) {
             Q_EMIT ProgressChange(-1, 100);
             Q_EMIT DownloadComplete();
+            // A navigation that took over was counted as it was let through.
+            if (!m_page->isLoading())
+                m_pagesNavigationUnderWay = false;
             return;
         }
         // A load of another address that ended by itself without replacing the page (it was a
         // file to download, or had no content): the page shown before stays.
         if (info.url() != m_page->url() && !showsNothingYet()) {
             reportPageStays();
+            if (std::exchange(m_pagesNavigationUnderWay, false))
+                countFruitlessNavigation();
             return;
         }
+        m_pagesNavigationUnderWay = false;
         // A page that has shown nothing yet: the load may have been given up by the engine, or
         // replaced (judgeFirstLoadStop).
         if (showsNothingYet()) {
@@ -713,6 +797,7 @@ void WebBrowserControl::onLoadingChanged(const QWebEngineLoadingInfo& info)
         }
         break;
     case QWebEngineLoadingInfo::LoadFailedStatus:
+        m_pagesNavigationUnderWay = false;
         // Refusing a site's certificate goes back to the page before, where there is one.
         if (m_questions->takeRefusedCertificate(info.url()) && m_page->history()->canGoBack()) {
             GoBack();
@@ -721,6 +806,7 @@ void WebBrowserControl::onLoadingChanged(const QWebEngineLoadingInfo& info)
         m_showsErrorPage = info.isErrorPage();
         break;
     case QWebEngineLoadingInfo::LoadSucceededStatus:
+        m_pagesNavigationUnderWay = false;
         break;
     }
     const bool secure = info.status() != QWebEngineLoadingInfo::LoadFailedStatus &&

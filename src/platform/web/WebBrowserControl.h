@@ -1,6 +1,8 @@
 #pragma once
 
 #include "AbstractWebBrowserControl.h"
+#include "FruitlessNavigations.h"
+#include "platform/MonotonicClock.h"
 #include "platform/NetworkAccess.h"
 
 #include <QPointer>
@@ -84,6 +86,15 @@ private:
     void pageRefusedToLeave();
     // The page shown stays after a navigation that did not replace it.
     void reportPageStays();
+    // A navigation the page asked for left its document where it is; a page that keeps asking
+    // for such ones is stopped (PageStopped).
+    void countFruitlessNavigation();
+    void stopPage();
+    // Asks the page, until the blank page has taken the stopped page's place, then ends the stop.
+    void awaitStoppedPageGone();
+    // The blank page took the stopped page's place, or the program asks for a navigation: the
+    // page's scripts may run again.
+    void endPageStop();
     // The window of a page hears of the first document its page shows, which the engine shows
     // without a load of its own when the first load was refused, as of a navigation to
     // about:blank that ended there. False when it has heard of it already.
@@ -141,6 +152,14 @@ private:
     // Counts the main frame's navigations, asked for or let through, and the loads the engine
     // started: a stop is judged by whether another came after it.
     quint64 m_navigationsSeen = 0;
+    MonotonicClock m_clock;
+    FruitlessNavigations m_fruitlessNavigations{m_clock};
+    // The page was stopped and the blank page is on its way: the page's scripts are off, and
+    // navigations the stopped page asked for before are refused without a word.
+    bool m_stoppingPage = false;
+    // A navigation of the page's own (a link, a form, a script, a refresh), not the program's,
+    // was let through for the main frame and its load has not ended.
+    bool m_pagesNavigationUnderWay = false;
     // FileDownload is being raised, and whether Stop was called meanwhile.
     bool m_announcingFileDownload = false;
     bool m_fileDownloadStopped = false;

@@ -5,8 +5,15 @@
 #include "platform/ui/Dialogs.h"
 
 #include <QAuthenticator>
+#include <QPointer>
 #include <QUrl>
 #include <QWebEngineCertificateError>
+#include <QWebEngineLoadingInfo>
+#include <QWebEngineUrlRequestInfo>
+#include <QWebEngineUrlRequestInterceptor>
+
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -33,6 +40,27 @@ QString featureWish(QWebEnginePage::Feature feature)
     return QStringLiteral("use a device of this computer");
 }
 
+// Tells the method of each request of a page for the page itself, a redirect's included: only
+// the engine's requests say whether a document came from data sent to its server.
+class PageRequestMethods : public QWebEngineUrlRequestInterceptor
+{
+public:
+    PageRequestMethods(QWebEnginePage& page, std::function<void(const QByteArray&)> told)
+        : QWebEngineUrlRequestInterceptor(&page), m_told(std::move(told))
+    {
+        page.setUrlRequestInterceptor(this);
+    }
+
+    void interceptRequest(QWebEngineUrlRequestInfo& info) override
+    {
+        if (info.resourceType() == QWebEngineUrlRequestInfo::ResourceTypeMainFrame)
+            m_told(info.requestMethod());
+    }
+
+private:
+    std::function<void(const QByteArray&)> m_told;
+};
+
 } // namespace
 
 WebPageQuestions::WebPageQuestions(WebBrowserControl& control, QWebEnginePage& page)
@@ -45,6 +73,38 @@ WebPageQuestions::WebPageQuestions(WebBrowserControl& control, QWebEnginePage& p
     connect(&page, &QWebEnginePage::loadFinished, this, [this] { m_lastLogIn.reset(); });
     connect(&page, &QWebEnginePage::certificateError, this, &WebPageQuestions::askCertificate);
     connect(&page, &QWebEnginePage::featurePermissionRequested, this, &WebPageQuestions::askPermission);
+    new PageRequestMethods(page, [this](const QByteArray& method) { m_pageRequestMethod = method; });
+    connect(&page, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& info) {
+        if (info.status() == QWebEngineLoadingInfo::LoadSucceededStatus ||
+            (info.status() == QWebEngineLoadingInfo::LoadFailedStatus && info.isErrorPage()))
+            documentShown();
+    });
+}
+
+void WebPageQuestions::documentShown()
+{
+    m_showsAnswerToSentData = m_pageRequestMethod == "POST";
+}
+
+bool WebPageQuestions::mayLoadAgain()
+{
+    if (!m_showsAnswerToSentData)
+        return true;
+    if (m_askingToSendAgain)
+        return false;
+    m_askingToSendAgain = true;
+    const QPointer<WebPageQuestions> alive(this);
+    const QString text =
+        QStringLiteral("To show this page again, the data you sent to get it (a form you filled in, for "
+                       "example) must be sent again. If it placed an order or made a payment, sending it "
+                       "again may do that a second time.\n\nSend the data again?");
+    // A question the system's request to end the program closed is no Yes.
+    const bool yes =
+        ShowMessage(m_control.window(), QMessageBox::Question, QStringLiteral("Send Data Again"), text,
+                    QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
+    if (alive)
+        m_askingToSendAgain = false;
+    return yes && alive;
 }
 
 bool WebPageQuestions::certificateOverridden(const QUrl& url) const

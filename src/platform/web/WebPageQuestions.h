@@ -15,7 +15,8 @@ class WebBrowserControl;
 // accepted and proposes its user name), whether to go on to a site whose certificate is not
 // valid (going back is the default), and whether a site may use the camera, the microphone,
 // the location, notifications or the screen (refused unless the user says yes; asked once
-// per site and run, and never under the control's Silent).
+// per site and run, and never under the control's Silent), and whether to send a form's data
+// again to load its answer again.
 class WebPageQuestions : public QObject
 {
     Q_OBJECT
@@ -30,11 +31,19 @@ public:
     bool certificateOverridden(const QUrl& url) const;
     // Whether the load of url failed because the user refused its certificate (asked once).
     bool takeRefusedCertificate(const QUrl& url);
+    // The user asks to load the page again. A page that answered data sent to its server (a
+    // form sent with POST) comes again only when that data is sent again, which may repeat what
+    // it did (an order, a payment): the user is asked first, No being the default. False when
+    // the page is to stay as it is; a question already open answers a second reload so.
+    bool mayLoadAgain();
 
 private:
     void askLogIn(const QUrl& url, QAuthenticator* authenticator, const QString& proxyHost);
     void askCertificate(const QWebEngineCertificateError& error);
     void askPermission(const QUrl& origin, QWebEnginePage::Feature feature);
+    // The engine showed a document in the page (the answer to the last request for the page
+    // itself, or the engine's page about why that request failed).
+    void documentShown();
 
     // A log-in answered for a server's (or a proxy's) realm, until the load that asked for it
     // finishes or the user cancels: the engine asks again for the same realm only when the
@@ -51,4 +60,9 @@ private:
     std::optional<LogInTry> m_lastLogIn;
     bool m_certificateError = false;
     QUrl m_refusedCertificate;
+    // The method of the last request for the page itself (not its parts), after redirects.
+    QByteArray m_pageRequestMethod;
+    // The document shown answers data sent to its server.
+    bool m_showsAnswerToSentData = false;
+    bool m_askingToSendAgain = false;
 };

@@ -46,11 +46,13 @@ NavigationEvents::NavigationEvents(frmBrowser& window, BrowserHost& host, Abstra
     // The control stops a download only while the report is being raised: direct as well.
     connect(&control, &AbstractWebBrowserControl::FileDownload, this, &NavigationEvents::FileDownload,
             Qt::DirectConnection);
-    // A navigation the control refused or the engine gave up reached no page: its address is no
-    // untitled page to record when the load ends (a blank page in its place, or the page before).
+    // A navigation the control refused or the engine gave up reached no page, nor did those of a
+    // page the control stopped: its address is no untitled page to record when the load ends (a
+    // blank page in its place, or the page before).
     const auto unreached = [this] { m_window.sNavigateUrl.clear(); };
     connect(&control, &AbstractWebBrowserControl::NavigationRefused, this, unreached);
     connect(&control, &AbstractWebBrowserControl::LoadGivenUp, this, unreached);
+    connect(&control, &AbstractWebBrowserControl::PageStopped, this, unreached);
 }
 
 void NavigationEvents::BeforeNavigate2(const QString& url, bool isMainFrame, bool isUserTyped, bool& cancel)

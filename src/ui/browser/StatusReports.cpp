@@ -52,6 +52,7 @@ StatusReports::StatusReports(frmBrowser& window, BrowserHost& host, AbstractWebB
     connect(&control, &AbstractWebBrowserControl::OnToolBar, this, &StatusReports::OnToolBar);
     connect(&control, &AbstractWebBrowserControl::NavigationRefused, this, &StatusReports::NavigationRefused);
     connect(&control, &AbstractWebBrowserControl::LoadGivenUp, this, &StatusReports::LoadGivenUp);
+    connect(&control, &AbstractWebBrowserControl::PageStopped, this, &StatusReports::PageStopped);
 }
 
 void StatusReports::OnToolBar(bool toolBar)
@@ -126,4 +127,12 @@ void StatusReports::LoadGivenUp(const QString& url)
     // is to name. Nothing is logged: the load may also have become a download, which the engine
     // tells of only later and whose own reports take the status bar over then.
     m_host.SetLoadEndText(QStringLiteral("Not opened: the server sent nothing the window may show: ") + url);
+}
+
+void StatusReports::PageStopped(const QString& url)
+{
+    // Said whichever window is active, as a refusal is: the page's window turns blank.
+    m_host.SetLoadEndText(QStringLiteral("Stopped: the page kept asking for addresses that open nothing, "
+                                         "so the window shows it no more: ") +
+                          url);
 }

@@ -20,7 +20,8 @@ class frmBrowser;
 // refused (a server or a web page sending the page to a page or file of the program or a local
 // file) is said in the status bar as any refused address read from the web is, each time, and
 // logged as RefusalLog allows, so that a page that tries again and again does not grow the log. A
-// first load the engine gave up by itself (LoadGivenUp) is said too.
+// first load the engine gave up by itself (LoadGivenUp) is said too, and so is a page the control
+// stopped because it kept asking for navigations that showed nothing (PageStopped).
 class StatusReports : public QObject
 {
     Q_OBJECT
@@ -62,6 +63,7 @@ private:
     void OnToolBar(bool toolBar);
     void NavigationRefused(const QString& url, bool fromTheWeb);
     void LoadGivenUp(const QString& url);
+    void PageStopped(const QString& url);
 
     frmBrowser& m_window;
     BrowserHost& m_host;

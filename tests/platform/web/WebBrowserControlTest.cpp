@@ -1,5 +1,6 @@
 #include "platform/web/WebBrowserControl.h"
 #include "LocalPageServer.h"
+#include "ScriptedDialogs.h"
 #include "TempHome.h"
 #include "TestFiles.h"
 #include "WaitFor.h"
@@ -509,4 +510,127 @@ TEST_F(WebBrowserControlTest, AFirstLoadTheEngineGoesOnWithAfterItsStopShowsItsP
     EXPECT_EQ(fresh.LocationURL(), url);
     ASSERT_FALSE(complete.isEmpty());
     EXPECT_EQ(complete.last().at(0).toString(), url);
+}
+
+// A page whose script asks again and again for what shows nothing (an address no web page
+// reaches, or one whose server sends no content), each of which the engine keeps memory for, is
+// stopped: the control says so with the page's address and leaves the window blank, the page's
+// scripts gone with it, its load over.
+TEST_F(WebBrowserControlTest, APageThatKeepsAskingForWhatShowsNothingIsStoppedAndLeftBlank)
+{
+    server.setStatus("/nothing", "204 No Content");
+    const struct
+    {
+        const char* kind;
+        QString target; // a script's expression for the address of try n
+    } loops[] = {
+        {"refused", "'vantrel://x/' + n"},
+        {"no content", "'" + server.url("/nothing") + "?' + n"},
+    };
+    for (const auto& loop : loops) {
+        SCOPED_TRACE(loop.kind);
+        server.setPage("/loop.html", LocalPageServer::titledPage(
+                                         "Loop", "<script>var n = 0; setInterval(function() { "
+                                                 "location.href = " +
+                                                     loop.target.toUtf8() + "; ++n; }, 20);</script>"));
+        const QString url = server.url("/loop.html");
+        QSignalSpy stopped(&control, &AbstractWebBrowserControl::PageStopped);
+        ASSERT_TRUE(load(control, url));
+        ASSERT_TRUE(waitForCount(stopped, 1));
+        EXPECT_EQ(stopped.first().at(0).toString(), url);
+        ASSERT_TRUE(waitFor([&] { return control.LocationURL() == "about:blank" && !control.Busy(); }));
+        // Scripts run again on the blank page, where the page's are gone.
+        EXPECT_TRUE(waitFor([&] { return runScript(control, "typeof n").toString() == "undefined"; }));
+        EXPECT_EQ(stopped.count(), 1);
+        const int asked = server.requests().count("/nothing");
+        runScript(control, "0");
+        EXPECT_EQ(server.requests().count("/nothing"), asked);
+    }
+}
+
+// A page that asks for a few such addresses, as a page may now and then, goes on as it was.
+TEST_F(WebBrowserControlTest, APageAskingForAFewAddressesThatShowNothingIsNotStopped)
+{
+    server.setStatus("/nothing", "204 No Content");
+    server.setPage("/few.html",
+                   LocalPageServer::titledPage(
+                       "Few", "<script>var n = 0; var timer = setInterval(function() { "
+                              "location.href = (n % 2 ? 'vantrel://x/' : '/nothing?') + n; "
+                              "if (++n == 20) { clearInterval(timer); document.title = 'Done'; } }, 20);"
+                              "</script>"));
+    QSignalSpy stopped(&control, &AbstractWebBrowserControl::PageStopped);
+    ASSERT_TRUE(load(control, server.url("/few.html")));
+    ASSERT_TRUE(waitFor([&] { return control.LocationName() == "Done"; }));
+    ASSERT_TRUE(waitFor([&] { return !control.Busy(); }));
+    EXPECT_EQ(stopped.count(), 0);
+    EXPECT_EQ(control.LocationURL(), server.url("/few.html"));
+    EXPECT_EQ(runScript(control, "n").toInt(), 20);
+}
+
+// The engine would send a form's data again on a reload without a word: the control asks first.
+// Without a Yes (No, or the box closed by the system's request to end the program) nothing is
+// sent and the answer stays; with one it is sent again. A page reached without sending data, and
+// the answer shown again by Back, which the engine shows from its copy, are another matter: the
+// first reloads unasked, a reload of the second asks.
+TEST_F(WebBrowserControlTest, ReloadingTheAnswerToAFormAsksBeforeSendingItsDataAgain)
+{
+    ScriptedDialogs dialogs(QMessageBox::No);
+    server.setPage("/form.html",
+                   LocalPageServer::titledPage("Form", "<form method='post' action='/answer.html'>"
+                                                       "<input name='a' value='1'></form>"));
+    server.setPage("/answer.html", LocalPageServer::titledPage("Answer"));
+    server.setPage("/other.html", LocalPageServer::titledPage("Other"));
+    const QString answer = server.url("/answer.html");
+    ASSERT_TRUE(load(control, server.url("/form.html")));
+    QSignalSpy complete(&control, &AbstractWebBrowserControl::DocumentComplete);
+    runScript(control, "document.forms[0].submit(); 0");
+    ASSERT_TRUE(waitForCount(complete, 1));
+    ASSERT_EQ(control.LocationURL(), answer);
+    ASSERT_EQ(server.requestsWith("POST", "/answer.html"), 1);
+
+    for (const QMessageBox::StandardButton refusal : {QMessageBox::No, QMessageBox::NoButton}) {
+        dialogs.answerMessages(refusal);
+        const qsizetype asked = dialogs.shown().size();
+        QSignalSpy ended(&control, &AbstractWebBrowserControl::DownloadComplete);
+        QSignalSpy stays(&control, &AbstractWebBrowserControl::NavigateComplete2);
+        control.Refresh(refusal == QMessageBox::No);
+        ASSERT_TRUE(waitForCount(ended, 1));
+        ASSERT_EQ(dialogs.shown().size(), asked + 1);
+        const ScriptedDialogs::Shown& question = dialogs.shown().last();
+        EXPECT_TRUE(question.text.contains("Send the data again?")) << question.text.toStdString();
+        EXPECT_EQ(question.buttons, QMessageBox::Yes | QMessageBox::No);
+        EXPECT_EQ(question.defaultButton, QMessageBox::No);
+        ASSERT_EQ(stays.count(), 1);
+        EXPECT_EQ(stays.first().at(0).toString(), answer);
+        runScript(control, "0");
+        EXPECT_EQ(server.requestsWith("POST", "/answer.html"), 1);
+        EXPECT_EQ(complete.count(), 1);
+        EXPECT_EQ(control.LocationName(), "Answer");
+    }
+
+    dialogs.answerMessages(QMessageBox::Yes);
+    control.Refresh(false);
+    ASSERT_TRUE(waitForCount(complete, 2));
+    EXPECT_EQ(server.requestsWith("POST", "/answer.html"), 2);
+
+    const qsizetype asked = dialogs.shown().size();
+    ASSERT_TRUE(load(control, server.url("/other.html")));
+    complete.clear();
+    control.Refresh(false);
+    ASSERT_TRUE(waitForCount(complete, 1));
+    EXPECT_EQ(server.requestsWith("GET", "/other.html"), 2);
+    EXPECT_EQ(dialogs.shown().size(), asked);
+
+    complete.clear();
+    control.GoBack();
+    ASSERT_TRUE(waitForCount(complete, 1));
+    ASSERT_EQ(control.LocationURL(), answer);
+    EXPECT_EQ(server.requestsWith("POST", "/answer.html"), 2);
+    dialogs.answerMessages(QMessageBox::No);
+    QSignalSpy ended(&control, &AbstractWebBrowserControl::DownloadComplete);
+    control.Refresh(false);
+    ASSERT_TRUE(waitForCount(ended, 1));
+    EXPECT_EQ(dialogs.shown().size(), asked + 1);
+    runScript(control, "0");
+    EXPECT_EQ(server.requestsWith("POST", "/answer.html"), 2);
 }

@@ -310,7 +310,7 @@ TEST_F(BrowserLoadEventsTest, StatusAndProgressComeFromTheActiveWindowTitlesFrom
 // The control has refused the navigation already; the window says why as for any address read
 // from the web that may not open, or as what no window a page opened reaches, also from the
 // background, where the user waits for the page.
-TEST_F(BrowserLoadEventsTest, ARefusedNavigationIsLoggedAndSaidInTheStatusBar)
+TEST_F(BrowserLoadEventsTest, ARefusedNavigationIsLoggedAndSaidInTheStatusBarAsIsAStoppedPage)
 {
     host.active = false;
     const struct
@@ -337,19 +337,24 @@ TEST_F(BrowserLoadEventsTest, ARefusedNavigationIsLoggedAndSaidInTheStatusBar)
     EXPECT_EQ(host.log.size(), 3);
 
     // Said again, a refusal is logged no more. A first load the engine gave up names the address
-    // that was sent on, and is not logged: it may have become a download.
+    // that was sent on, and is not logged: it may have become a download. A page the control
+    // stopped for asking again and again is named as well.
     for (const auto& c : cases)
         Q_EMIT control().NavigationRefused(c.target, c.fromTheWeb);
     Q_EMIT control().LoadGivenUp("http://127.0.0.1/sends-on");
-    EXPECT_EQ(host.log.mid(3), QStringList({"status " + cases[0].reason, "status " + cases[1].reason,
-                                            "status " + cases[2].reason,
-                                            "status Not opened: the server sent nothing the window may "
-                                            "show: http://127.0.0.1/sends-on"}));
+    Q_EMIT control().PageStopped("http://127.0.0.1/loop");
+    EXPECT_EQ(
+        host.log.mid(3),
+        QStringList({"status " + cases[0].reason, "status " + cases[1].reason, "status " + cases[2].reason,
+                     "status Not opened: the server sent nothing the window may "
+                     "show: http://127.0.0.1/sends-on",
+                     "status Stopped: the page kept asking for addresses that open "
+                     "nothing, so the window shows it no more: http://127.0.0.1/loop"}));
     const QByteArray log = readAll(AppInit::ErrorLogPath());
     for (const auto& c : cases)
         EXPECT_EQ(log.count(("[" + c.reason + "] [0] [brwWebBrowser_NavigationRefused()]").toUtf8()), 1)
             << log.toStdString();
-    EXPECT_FALSE(log.contains("sends-on")) << log.toStdString();
+    EXPECT_FALSE(log.contains("sends-on") || log.contains("/loop")) << log.toStdString();
 }
 
 TEST_F(BrowserLoadEventsTest, ASecurePageCountsAsEncryptedAtAnUnknownLevel)

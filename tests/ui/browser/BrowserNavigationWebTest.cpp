@@ -525,3 +525,36 @@ TEST_F(BrowserNavigationWebTest, WindowsClosedRightAfterTheirLoadGoCleanly)
         settle();
     }
 }
+
+// A page whose script keeps asking for an address no web page reaches is stopped: the status bar
+// says why whichever window is active, the window's load and its busy indicator end on the blank
+// page, and no address of the loop is left in the history or the session entry. The other window
+// and its page go on.
+TEST_F(BrowserNavigationWebTest, AWindowWhosePageKeepsAskingForRefusedAddressesIsStoppedAndSaysWhy)
+{
+    server.setPage("/loop.html", LocalPageServer::titledPage(
+                                     "Loop", "<script>var n = 0; setInterval(function() { "
+                                             "location.href = 'vantrel://x/' + n++; }, 20);</script>"));
+    const QString loop = server.url("/loop.html");
+    frmBrowser* window = open(loop);
+    frmBrowser* other = open(server.url("/one"));
+    ASSERT_TRUE(loaded(other, server.url("/one")));
+
+    const QString why =
+        "Stopped: the page kept asking for addresses that open nothing, so the window shows it "
+        "no more: " +
+        loop;
+    ASSERT_TRUE(waitFor([&] { return statusText() == why; })) << statusText().toStdString();
+    ASSERT_TRUE(waitFor([&] {
+        return window->LocationURL() == "about:blank" && !window->timTimer.isActive() &&
+               !window->brwWebBrowser->Busy();
+    }));
+    EXPECT_TRUE(waitFor(
+        [&] { return pageValue(window, "document.title + document.body.innerHTML").toString().isEmpty(); }));
+    EXPECT_EQ(statusText(), why);
+    EXPECT_EQ(other->LocationURL(), server.url("/one"));
+    const QByteArray session = readAll(window->SessionFilePath());
+    EXPECT_FALSE(session.contains("vantrel:")) << session.toStdString();
+    for (const QString& call : recorder.calls)
+        EXPECT_FALSE(call.contains("vantrel:")) << call.toStdString();
+}

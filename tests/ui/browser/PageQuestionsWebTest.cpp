@@ -3,6 +3,8 @@
 #include "WaitFor.h"
 #include "platform/ui/TabWorkspace.h"
 #include "platform/web/AbstractWebBrowserControl.h"
+#include "ui/browser/BrowserCommandIds.h"
+#include "ui/mainwindow/MainCommandIds.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -11,6 +13,7 @@
 #include <QTcpServer>
 #include <QTest>
 #include <QUrl>
+#include <functional>
 #include <gtest/gtest.h>
 
 // What pages and their servers ask of the user in browser windows of a real main window:
@@ -241,4 +244,53 @@ TEST_F(PageQuestionsWebTest, APageThatAsksBeforeItIsLeftCanBeLeft)
     ASSERT_TRUE(loaded(window, server.url("/two")));
     expectShown(window, server.url("/two"), "Two");
     EXPECT_TRUE(asked);
+}
+
+// F5 on the page, the main window's reload of the active window and the window's Refresh button
+// each ask before a form's data goes to the server again: No keeps the answer shown, sends
+// nothing and ends the window's load; Yes sends it again.
+TEST_F(PageQuestionsWebTest, EveryReloadOfAFormsAnswerAsksBeforeSendingTheDataAgain)
+{
+    server.setPage("/form", LocalPageServer::titledPage("Form", "<form method='post' action='/answer'>"
+                                                                "<input name='a' value='1'></form>"));
+    server.setPage("/answer", LocalPageServer::titledPage("Answer"));
+    frmBrowser* window = open(server.url("/form"));
+    ASSERT_TRUE(loaded(window, server.url("/form")));
+    window->bPageDone = false;
+    runInPage(window, "document.forms[0].submit()");
+    ASSERT_TRUE(loaded(window, server.url("/answer")));
+    ASSERT_EQ(server.requestsWith("POST", "/answer"), 1);
+
+    const struct
+    {
+        const char* how;
+        std::function<void()> reload;
+    } reloads[] = {
+        {"F5 on the page",
+         [&] {
+             QWidget* page = window->brwWebBrowser->focusWidget() ? window->brwWebBrowser->focusWidget()
+                                                                  : window->brwWebBrowser;
+             QTest::keyClick(page, Qt::Key_F5);
+         }},
+        {"the main window's reload", [&] { form->MDICommandBars_Execute(MainCommand::RefreshActive); }},
+        {"the window's Refresh button", [&] { window->CommandBars_Execute(BrowserCommand::Refresh); }},
+    };
+    dialogs.answerMessages(QMessageBox::No);
+    for (const auto& reload : reloads) {
+        SCOPED_TRACE(reload.how);
+        const qsizetype asked = dialogs.shown().size();
+        window->bPageDone = false;
+        reload.reload();
+        ASSERT_TRUE(waitFor([&] { return dialogs.shown().size() == asked + 1; }));
+        EXPECT_EQ(dialogs.shown().last().title, "Send Data Again");
+        ASSERT_TRUE(loaded(window, server.url("/answer")));
+        EXPECT_EQ(window->sFormCaption, "Answer");
+        EXPECT_EQ(server.requestsWith("POST", "/answer"), 1);
+    }
+
+    dialogs.answerMessages(QMessageBox::Yes);
+    window->bPageDone = false;
+    window->CommandBars_Execute(BrowserCommand::Refresh);
+    ASSERT_TRUE(waitFor([&] { return server.requestsWith("POST", "/answer") == 2; }));
+    ASSERT_TRUE(loaded(window, server.url("/answer")));
 }

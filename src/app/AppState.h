@@ -50,6 +50,11 @@ struct ModuleState
 
 ModuleState& State();
 
+// The program is ending: its main window is closing (bAppClosing), or the system asked it to end
+// (SIGTERM, SIGHUP, SIGINT: TerminationSignals) and a start's step or a dialog's loop has not
+// acted on it yet. No window is made from then on, and loops that open many stop.
+bool Ending();
+
 // The program is busy while a browser window is being created or a batch of windows is
 // opened: the main window refuses to close and the window-open queue waits. Nested work
 // (a batch of creations) keeps it busy until the outermost guard ends, on every way out.

@@ -2,6 +2,7 @@
 
 #include "app/AddressChecks.h"
 #include "app/AppError.h"
+#include "app/AppState.h"
 #include "app/ErrorLog.h"
 #include "layouts/LayoutRecord.h"
 
@@ -226,7 +227,9 @@ Layout::LoadResult Layout::LoadLayout(const QString& sDatei, LayoutWindowOpener&
         const QUrl layoutFile = QUrl::fromLocalFile(QFileInfo(sDatei).absoluteFilePath());
         bool bNoPlay = false;
         int count = 0;
-        for (pugi::xml_node element = layout.first_child(); element; element = element.next_sibling()) {
+        // The rest of the layout is left when the program is asked to end meanwhile.
+        for (pugi::xml_node element = layout.first_child(); element && !AppInit::Ending();
+             element = element.next_sibling()) {
             if (element.type() != pugi::node_element ||
                 XmlDocument::characters(element.name()).toUpper() != QStringLiteral("WINDOW"))
                 continue;

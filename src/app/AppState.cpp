@@ -15,9 +15,9 @@ ModuleState& State()
     return state;
 }
 
-bool Ending()
+bool AskedToEnd()
 {
-    return State().bAppClosing || TerminationSignals::Arrived();
+    return TerminationSignals::Arrived();
 }
 
 void ResetModuleState()

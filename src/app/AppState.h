@@ -50,10 +50,11 @@ struct ModuleState
 
 ModuleState& State();
 
-// The program is ending: its main window is closing (bAppClosing), or the system asked it to end
-// (SIGTERM, SIGHUP, SIGINT: TerminationSignals) and a start's step or a dialog's loop has not
-// acted on it yet. No window is made from then on, and loops that open many stop.
-bool Ending();
+// The system asked the program to end (SIGTERM, SIGHUP, SIGINT: TerminationSignals), from the
+// moment the signal came, before a start's step or a dialog's loop has acted on it. No window is
+// made from then on, and loops that open many stop. (A close the user asked for while a batch
+// keeps the program busy lets the batch end first: bAppClosing.)
+bool AskedToEnd();
 
 // The program is busy while a browser window is being created or a batch of windows is
 // opened: the main window refuses to close and the window-open queue waits. Nested work

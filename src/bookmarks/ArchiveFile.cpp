@@ -10,10 +10,8 @@
 #include <QFileInfo>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <pugixml.hpp>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace ArchiveFile {
 

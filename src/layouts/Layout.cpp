@@ -228,7 +228,7 @@ Layout::LoadResult Layout::LoadLayout(const QString& sDatei, LayoutWindowOpener&
         bool bNoPlay = false;
         int count = 0;
         // The rest of the layout is left when the program is asked to end meanwhile.
-        for (pugi::xml_node element = layout.first_child(); element && !AppInit::Ending();
+        for (pugi::xml_node element = layout.first_child(); element && !AppInit::AskedToEnd();
              element = element.next_sibling()) {
             if (element.type() != pugi::node_element ||
                 XmlDocument::characters(element.name()).toUpper() != QStringLiteral("WINDOW"))

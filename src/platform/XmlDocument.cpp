@@ -1,20 +1,13 @@
 #include "platform/XmlDocument.h"
 
-#include "platform/RegularFile.h"
-
 #include "platform/AtomicSave.h"
-#include <QFile>
+#include "platform/RegularFile.h"
 #include <QRegularExpression>
-#include <QScopeGuard>
 #include <QStringDecoder>
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <iterator>
 #include <optional>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 

@@ -51,7 +51,7 @@ void OpenItems(MDIForm1& form, const Prefer& prefer, const pugi::xml_node& folde
     bool feedOpened = false;
     bool mediaOpened = false;
     bool first = true;
-    for (pugi::xml_node element = folder.child("item"); element && !Ending();
+    for (pugi::xml_node element = folder.child("item"); element && !AskedToEnd();
          element = element.next_sibling("item")) {
         const auto bookmark = CBookmarkArchiv::GetUrlFromXml(element);
         if (!bookmark) {
@@ -82,6 +82,8 @@ void OpenItems(MDIForm1& form, const Prefer& prefer, const pugi::xml_node& folde
             form.TabStrip().SetTabVisible(prefer.TabStrip() != 0);
             // Lets the main window's timers run once, the window-open queue among them.
             QCoreApplication::processEvents();
+            if (State().bAppClosing)
+                break;
         }
     }
 }

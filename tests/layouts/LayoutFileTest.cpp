@@ -327,5 +327,5 @@ TEST_F(LayoutFileTest, ALayoutStopsOpeningWindowsOnceTheProgramIsAskedToEnd)
     EXPECT_EQ(load("<vtxlayout><layout>" + windows + "</layout></vtxlayout>").kind,
               Layout::LoadResult::Loaded);
     EXPECT_EQ(opener.opened.size(), 3);
-    EXPECT_TRUE(AppInit::Ending());
+    EXPECT_TRUE(AppInit::AskedToEnd());
 }

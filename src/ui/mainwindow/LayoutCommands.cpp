@@ -217,7 +217,7 @@ void LayoutCommands::LoadArchiveLayout(const QString& file)
             w.SetNormalWinState(true);
             bool bNoPlay = false;
             for (const FensterInfo& window : layout.colFensterInfo) {
-                if (AppInit::Ending())
+                if (AppInit::AskedToEnd())
                     break;
                 const QString url = window.URL.trimmed();
                 OpenLayoutItem(url, window.AdressbarVisible, window.ToolbarVisible, ClampToInt16(window.x),

@@ -440,9 +440,9 @@ frmBrowser* MDIForm1::CreateBrowser(const QString& /*sParent*/, bool bNoToolbar,
 
 frmBrowser* MDIForm1::MakeBrowser(bool bNoToolbar, const QString& address)
 {
-    // A program asked to end makes no more windows: a batch that goes on opening them (a layout
+    // A program the system asked to end makes no more windows: a batch that goes on opening them (a layout
     // of thousands, each beyond the limit with its own message) would hold the end up.
-    if (AppInit::Ending()) {
+    if (AppInit::AskedToEnd()) {
         m_registry.bExitloop = true;
         return nullptr;
     }

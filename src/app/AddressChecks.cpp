@@ -3,6 +3,7 @@
 #include "app/TextHelpers.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QUrl>
 
 #include <algorithm>
@@ -171,12 +172,16 @@ QString InnerAddress(QStringView address)
     return read;
 }
 
+bool IsScriptAddress(const QString& url)
+{
+    const QString scheme = schemeOf(InnerAddress(url));
+    return scheme == u"javascript" || scheme == u"vbscript";
+}
+
 bool IsRefusedWindowAddress(const QString& url)
 {
     const QString inner = InnerAddress(url);
-    const QString scheme = schemeOf(inner);
-    return scheme == u"javascript" || scheme == u"vbscript" || scheme == u"data" ||
-           IsShellNamespacePath(inner);
+    return IsScriptAddress(inner) || schemeOf(inner) == u"data" || IsShellNamespacePath(inner);
 }
 
 bool IsLocalFileAddress(const QString& url)
@@ -259,7 +264,7 @@ QString ResolvedFileLink(const QString& address, const QUrl& fileAddress)
     return fileAddress.resolved(QUrl(written)).toString();
 }
 
-QString ResolvedHandWrittenAddress(const QString& address, const QUrl& fileAddress, bool media)
+QString ResolvedHandWrittenAddress(const QString& address, const QUrl& fileAddress)
 {
     const QString written = address.trimmed();
     if (written.isEmpty() || QDir::isAbsolutePath(written) || !AddressScheme(written).isEmpty())
@@ -267,7 +272,12 @@ QString ResolvedHandWrittenAddress(const QString& address, const QUrl& fileAddre
     const bool writtenAsPath = written == u"." || written == u".." ||
                                written.startsWith(QLatin1String("./")) ||
                                written.startsWith(QLatin1String("../"));
-    return media || writtenAsPath ? ResolvedFileLink(written, fileAddress) : written;
+    const QString beside = ResolvedFileLink(written, fileAddress);
+    if (writtenAsPath)
+        return beside;
+    // "www.example.com/song.mp3" may also be a folder beside the file: only what is there says so.
+    const QUrl besideFile(beside);
+    return besideFile.isLocalFile() && QFileInfo::exists(besideFile.toLocalFile()) ? beside : written;
 }
 
 QString RefusedAddressReason(const QString& url, bool readFromWeb)
@@ -287,6 +297,12 @@ QString RefusedAddressReason(const QString& url, bool readFromWeb)
                shownAddress(url);
     return QStringLiteral("Not opened: a link read from the web may open only an http, https, ftp, news or "
                           "mailto address: ") +
+           shownAddress(url);
+}
+
+QString RefusedPageWindowAddressReason(const QString& url)
+{
+    return QStringLiteral("Not opened: a window a page opened may not open a page of the program: ") +
            shownAddress(url);
 }
 

@@ -27,9 +27,13 @@ QString AddressScheme(QStringView address);
 // other address is itself.
 QString InnerAddress(QStringView address);
 
+// True for an address that is a script itself (javascript:, vbscript:), also inside a wrapping
+// scheme: no window shows a page for it.
+bool IsScriptAddress(const QString& url);
+
 // True for an address no window is sent to when it comes from a file or document: one that
-// would run script (javascript:, vbscript:, data:) or names a shell namespace item ("::"),
-// also inside a wrapping scheme.
+// would run script (IsScriptAddress, data:) or names a shell namespace item ("::"), also inside a
+// wrapping scheme.
 bool IsRefusedWindowAddress(const QString& url);
 
 // True for an address that opens a file of this machine, also inside a wrapping scheme: a file:
@@ -92,17 +96,22 @@ QString ResolvedWebLink(QStringView address, const QString& documentAddress);
 QString ResolvedFileLink(const QString& address, const QUrl& fileAddress);
 
 // An address a user wrote by hand into a local file that windows open from (a window layout, a
-// link library), as the window is to get it: trimmed; a relative one written as a path ("./",
-// "../") or one that plays in a media window (media: the caller's media test) read against the
-// file's address (ResolvedFileLink), since a media window's page lies in the data folder's TMP,
-// not beside the file. Any other, an absolute path and an address with a scheme keep their text,
-// which the window reads as it reads a typed address ("www.example.com" is a web page).
-QString ResolvedHandWrittenAddress(const QString& address, const QUrl& fileAddress, bool media);
+// link library), as the window is to get it, whatever kind of window (page, feed, media): trimmed;
+// a relative one written as a path ("./", "../") or naming something that is there beside the
+// file read against the file's address (ResolvedFileLink). Any other, an absolute path and an
+// address with a scheme keep their text, which every reader reads as a typed address
+// (TypedAddress: "www.example.com/song.mp3" is a web address). So which file a window opens
+// never depends on the folder the program was started in, nor on the folder its page lies in (a
+// media window's page lies in the data folder's TMP).
+QString ResolvedHandWrittenAddress(const QString& address, const QUrl& fileAddress);
 
 // Why an address from a file or a served document is not opened, for the status bar: one that
 // IsRefusedWindowAddress refuses and, when readFromWeb (the document came from the web), any
 // that IsWebLinkAddress does not allow (a local file, a page of the program, a relative path,
 // the engine's own pages). Empty when it may open.
 QString RefusedAddressReason(const QString& url, bool readFromWeb);
+// Why a window a page opened, whose page is not one of the web, does not open a page or a
+// built-in file of the program, for the status bar.
+QString RefusedPageWindowAddressReason(const QString& url);
 
 } // namespace AppInit

@@ -46,6 +46,10 @@ struct ModuleState
     QString sProductName;
     QString sProductUrl; // UI text 104, once the table is loaded
     QString sAboutYears; // UI text 1207, once the table is loaded
+
+    // Every notice this run has told to its end (UntoldNotices), each as icon, title and text:
+    // a store that finds its damage again in the same run tells it no second time.
+    QStringList sNoticesTold;
 };
 
 ModuleState& State();

@@ -58,7 +58,11 @@ QString SessionLogPath()
 
 QString GeneralDateString(const QDateTime& when)
 {
-    const QLocale locale;
+    // The system's form as the run found it: neither the program's language, set later in the
+    // start, nor what the running program later reports as the system's (it changed once the
+    // main window ran) changes it, so every line of one log reads alike. The start's first use,
+    // the crash marker, comes before both.
+    static const QLocale locale = QLocale::system();
     // The long time format of some locales names the time zone; the general date never does.
     QString timeFormat = locale.timeFormat(QLocale::LongFormat);
     timeFormat.remove('t');

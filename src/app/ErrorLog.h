@@ -54,7 +54,8 @@ QString WmpTempListPath();
 QString DownloadTempListPath();
 QString SessionLogPath();
 
-// The system's general date format: short date, a blank, long time.
+// The system's general date format: short date, a blank, long time, whatever language the
+// program's texts are in.
 QString GeneralDateString(const QDateTime& when);
 
 } // namespace AppInit

@@ -20,6 +20,17 @@ namespace {
 constexpr quint32 kMark = 0x56544E31; // "VTN1"
 constexpr auto kVersion = QDataStream::Qt_6_0;
 
+// What makes two notices one: their icon, title and text.
+QString Key(QMessageBox::Icon icon, const QString& title, const QString& text)
+{
+    return QString::number(icon) + u'\n' + title + u'\n' + text;
+}
+
+bool ToldInThisRun(QMessageBox::Icon icon, const QString& title, const QString& text)
+{
+    return State().sNoticesTold.contains(Key(icon, title, text));
+}
+
 QString FilePath()
 {
     const QString sys = State().sSysFolder;
@@ -102,6 +113,11 @@ bool Store(const QString& path, const QList<KeptNotice>& notices)
 KeptNotice Keep(QMessageBox::Icon icon, const QString& title, const QString& text)
 {
     KeptNotice notice{QUuid::createUuid().toString(QUuid::WithoutBraces), icon, title, text, false};
+    // Told already (a store that reads its damaged file again, or finds again what the start told
+    // as an ended run's): never waiting, and nothing for the next start either, which finds it
+    // itself.
+    if (ToldInThisRun(icon, title, text))
+        return notice;
     if (const QString path = FilePath(); !path.isEmpty()) {
         Loaded loaded = Load(path);
         if (!loaded.usable)
@@ -144,6 +160,8 @@ QList<KeptNotice> Read(QString* damageNotice)
 
 bool Waiting(const KeptNotice& notice)
 {
+    if (ToldInThisRun(notice.icon, notice.title, notice.text))
+        return false;
     if (!notice.kept)
         return true;
     const QList<KeptNotice> notices = Load(FilePath()).notices;
@@ -153,6 +171,7 @@ bool Waiting(const KeptNotice& notice)
 
 void Told(const KeptNotice& notice)
 {
+    State().sNoticesTold.append(Key(notice.icon, notice.title, notice.text));
     if (!notice.kept)
         return;
     const QString path = FilePath();

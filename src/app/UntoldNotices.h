@@ -23,16 +23,17 @@ struct KeptNotice
 // notice told. The program's one instance is the only one that writes it.
 namespace UntoldNotices {
 
-// Keeps a notice about to be told; one the same as a notice still waiting is that notice.
+// Keeps a notice about to be told; one the same as a notice still waiting is that notice. One the
+// same as a notice this run has told already is not kept and never waits.
 KeptNotice Keep(QMessageBox::Icon icon, const QString& title, const QString& text);
 // The notices kept and not told yet, in the order they were found; none from a file that cannot be
 // read, which goes. Something other than a file at its place (a folder, a pipe, a device) is
 // moved aside as a damaged store's file is, or left when it is a link, logged, and told in
 // damageNotice, for the start to tell.
 QList<KeptNotice> Read(QString* damageNotice = nullptr);
-// Whether the notice is still waiting to be told.
+// Whether the notice is still waiting to be told: not when this run has told it, or one the same.
 bool Waiting(const KeptNotice& notice);
-// The user has closed the notice's box: it is kept no more.
+// The user has closed the notice's box: it is kept no more, and this run tells it no more.
 void Told(const KeptNotice& notice);
 
 } // namespace UntoldNotices

@@ -218,6 +218,11 @@ QString PreparedFileName(const QString& path)
     return AtomicSave::targetPath(path) + QStringLiteral(".import");
 }
 
+void RemoveInterruptedImport(const QString& path)
+{
+    AtomicSave::removeLeftover(PreparedFileName(path));
+}
+
 Replacement Install(const QString& path, const QString& prepared)
 {
     Replacement replaced = KeepBackup(path);

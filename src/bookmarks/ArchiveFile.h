@@ -60,6 +60,10 @@ Replacement KeepBackup(const QString& path, const QDateTime& moment = QDateTime:
 // beside the file a symbolic link at path names, so that one rename can put it in place.
 QString PreparedFileName(const QString& path);
 
+// Removes the prepared file (PreparedFileName) an import killed before it was installed left,
+// at the start of the one running instance, when no import runs (AtomicSave::removeLeftover).
+void RemoveInterruptedImport(const QString& path);
+
 // Makes the prepared file (PreparedFileName) the file at path in one step, with the old file's
 // permissions, after keeping the old content (KeepBackup). A symbolic link at path stays a link
 // and names the new content. A file its owner may not write is left as it is; on any failure

@@ -40,6 +40,9 @@ public:
     virtual FirstArchiveAnswer AskFavoritesImport() = 0;
     // The archive file could not be read: the parser's reason in a message box.
     virtual void ShowLoadFailure(const QString& reason) = 0;
+    // An edit was refused since the archive file could not be read: the same reason, in a
+    // message box at every refused edit, since each answers the user's own step.
+    virtual void ShowEditRefused(const QString& reason) = 0;
     // The archive file could not be written: the reason in a message box and in the error
     // log. The archive asks once for a run of failed saves, not at every edit.
     virtual void ShowSaveFailure(const QString& reason) = 0;

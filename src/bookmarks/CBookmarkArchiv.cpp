@@ -143,8 +143,11 @@ bool CBookmarkArchiv::Load(const QString& sFile)
             m_parseError = ArchiveFile::Unreadable(path, tooDeep);
     }
     if (!m_parseError.isEmpty()) {
+        // The user's bookmarks are in that file: it is never moved aside or written over, and
+        // the next load that reads it takes it back.
         if (ownFile)
-            m_unreadable = m_parseError;
+            m_unreadable = m_parseError + QStringLiteral("\nThe file is left as it is. Until it can be read, "
+                                                         "the bookmarks can be neither changed nor saved.");
         return false;
     }
     // The tree points into the document that is about to go.
@@ -368,7 +371,7 @@ bool CBookmarkArchiv::EditAllowed()
 {
     if (!m_unreadable.isEmpty()) {
         if (m_host)
-            m_host->ShowLoadFailure(m_unreadable);
+            m_host->ShowEditRefused(m_unreadable);
         return false;
     }
     return ReloadIfChangedElsewhere();
@@ -762,7 +765,7 @@ void CBookmarkArchiv::ReloadBookmarkTree(BookmarkTree& oTree)
     if (!QFileInfo::exists(m_archiveFile))
         return;
     if (!LoadArchiveFile(oTree, m_archiveFile))
-        m_host->ShowLoadFailure(m_parseError);
+        m_host->ShowLoadFailure(m_unreadable);
 }
 
 void CBookmarkArchiv::CreateFirstArchive()

@@ -260,7 +260,7 @@ private:
     QString m_fileName;
     QString m_fileKey; // the absolute path, to know other instances of the same file
     QString m_parseError;
-    QString m_unreadable; // why the own file did not load; saves and edits wait for a load
+    QString m_unreadable; // why the own file did not load, and what follows; saves and edits wait for a load
     QString m_saveError;
     QString m_keptArchiveFile;
     QString m_shownSaveError; // the failure the host has shown, until a save succeeds

@@ -200,8 +200,20 @@ void Layout::AddLayoutToDoc(const LayoutFileWindow& window, pugi::xml_node layou
     XmlDocument::setAttribute(element, "url", window.url());
 }
 
-Layout::LoadResult Layout::LoadLayout(const QString& sDatei, LayoutWindowOpener& opener)
+template <typename Visit> void Layout::ForEachWindowElement(Visit visit) const
 {
+    const pugi::xml_node layout = FirstChildElement(m_document.documentElement());
+    int count = 0;
+    for (pugi::xml_node element = layout.first_child(); element; element = element.next_sibling()) {
+        if (element.type() == pugi::node_element &&
+            XmlDocument::characters(element.name()).toUpper() == QStringLiteral("WINDOW"))
+            visit(element, ++count);
+    }
+}
+
+Layout::LoadResult Layout::ReadLayout(const QString& sDatei)
+{
+    m_read = false;
     LoadResult result;
     try {
         if (!m_document.load(sDatei)) {
@@ -215,39 +227,54 @@ Layout::LoadResult Layout::LoadLayout(const QString& sDatei, LayoutWindowOpener&
         if (LocalNameOf(root).toLower() != QStringLiteral("vtxlayout")) {
             AppInit::LogError(QStringLiteral("Fehler in Layout-Datei !"), 1, kLoadTag);
             result.kind = LoadResult::WrongRoot;
-            opener.SetNormalWinState(false);
             return result;
         }
         const pugi::xml_node layout = FirstChildElement(root);
         if (!layout)
             throw AppError(QStringLiteral("The layout file holds no layout"), 0);
-        const qint32 layoutState =
-            layout.attribute("state").empty() ? 0 : LayoutAttributeReader(layout, 0).int32("state");
-
-        const QUrl layoutFile = QUrl::fromLocalFile(QFileInfo(sDatei).absoluteFilePath());
-        bool bNoPlay = false;
-        int count = 0;
-        // The rest of the layout is left when the program is asked to end meanwhile.
-        for (pugi::xml_node element = layout.first_child(); element && !AppInit::AskedToEnd();
-             element = element.next_sibling()) {
-            if (element.type() != pugi::node_element ||
-                XmlDocument::characters(element.name()).toUpper() != QStringLiteral("WINDOW"))
-                continue;
-            const LayoutFileWindow window = ReadLayoutWindow(element, ++count, layoutState);
-            opener.SetNormalWinState(layoutState != 2);
-            const QString written = window.url().trimmed();
-            const QString address =
-                AppInit::ResolvedHandWrittenAddress(written, layoutFile, opener.IsMediaAddress(written));
-            opener.OpenLayoutItem(address, window.addressb, window.toolb, window.left, window.top,
-                                  window.width, window.height, window.windowstate, window.caption(), bNoPlay);
-            // Only the first window of a layout file may start playing.
-            bNoPlay = true;
-        }
+        m_state = layout.attribute("state").empty() ? 0 : LayoutAttributeReader(layout, 0).int32("state");
+        // Every window is read before any opens: one the reader refuses refuses the file.
+        ForEachWindowElement(
+            [this](pugi::xml_node element, int number) { ReadLayoutWindow(element, number, m_state); });
+        m_file = QUrl::fromLocalFile(QFileInfo(sDatei).absoluteFilePath());
+        m_read = true;
     } catch (const AppError& error) {
-        AppInit::LogError(error.description(), error.number(), kLoadTag);
         result.kind = LoadResult::Failed;
         result.description = error.description();
+        // The parser and the checks of the windows do not say which file they read.
+        if (!result.description.contains(sDatei))
+            result.description += QStringLiteral(" (") + sDatei + u')';
+        AppInit::LogError(result.description, error.number(), kLoadTag);
     }
+    return result;
+}
+
+void Layout::OpenLayoutWindows(LayoutWindowOpener& opener) const
+{
+    if (!m_read)
+        return;
+    bool bNoPlay = false;
+    ForEachWindowElement([&](pugi::xml_node element, int number) {
+        // The rest of the layout is left when the program is asked to end meanwhile.
+        if (AppInit::AskedToEnd())
+            return;
+        const LayoutFileWindow window = ReadLayoutWindow(element, number, m_state);
+        opener.SetNormalWinState(m_state != 2);
+        const QString address = AppInit::ResolvedHandWrittenAddress(window.url(), m_file);
+        opener.OpenLayoutItem(address, window.addressb, window.toolb, window.left, window.top, window.width,
+                              window.height, window.windowstate, window.caption(), bNoPlay);
+        // Only the first window of a layout file may start playing.
+        bNoPlay = true;
+    });
     opener.SetNormalWinState(false);
+}
+
+Layout::LoadResult Layout::LoadLayout(const QString& sDatei, LayoutWindowOpener& opener)
+{
+    const LoadResult result = ReadLayout(sDatei);
+    if (result.kind == LoadResult::Loaded)
+        OpenLayoutWindows(opener);
+    else
+        opener.SetNormalWinState(false);
     return result;
 }

@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QString>
+#include <QUrl>
 #include <QtGlobal>
 
 // One window as a layout file holds it. The two texts are always full: a shorter text is
@@ -49,8 +50,6 @@ public:
 
     // While set, a window made with none active opens in the normal state.
     virtual void SetNormalWinState(bool normal) = 0;
-    // Whether the address, as the layout file writes it, opens in a media window.
-    virtual bool IsMediaAddress(const QString& sUrl) const = 0;
     // Opens one window of a layout. sTit only tells whether it is a feed window; bNoPlay keeps a
     // media window from starting.
     virtual void OpenLayoutItem(const QString& sUrl, bool bAdress, bool bToolb, qint16 nLeft, qint16 nTop,
@@ -64,8 +63,8 @@ public:
 class Layout
 {
 public:
-    // What a load ended with: nothing wrong, a document that is no layout file, or another
-    // failure with its description. Windows opened before a failure stay open.
+    // What a read or a load ended with: nothing wrong, a document that is no layout file, or
+    // another failure with its description, which names the file.
     struct LoadResult
     {
         enum Kind
@@ -81,14 +80,27 @@ public:
     // Writes the windows, in order, as the layout file sDatei (replacing it). Empty on success,
     // else the reason, which is logged as "Layout.SaveLayout()".
     QString SaveLayout(const QString& sDatei, const QList<LayoutFileWindow>& windows);
-    // Reads the layout file and opens its windows through the opener, one after the other, until
-    // the end or the first failure, which is logged as "Layout.LoadLayout()". A relative address
-    // of a media window or written as a path opens as read against the file's own address, any
-    // other as written (AppInit::ResolvedHandWrittenAddress).
+    // Reads the whole layout file and checks every window of it; opens nothing. A failure is
+    // logged as "Layout.LoadLayout()". So a file that cannot be read is refused before any window
+    // is closed for it or opened from it.
+    LoadResult ReadLayout(const QString& sDatei);
+    // Opens the windows of the file ReadLayout read whole, through the opener, one after the
+    // other. A relative address written as a path or naming something beside the file opens as
+    // read against the file's own address, any other as written, which the window reads as a
+    // typed address (AppInit::ResolvedHandWrittenAddress).
+    void OpenLayoutWindows(LayoutWindowOpener& opener) const;
+    // Both: the windows of a file read whole, none of a file that fails.
     LoadResult LoadLayout(const QString& sDatei, LayoutWindowOpener& opener);
     // Appends one window element to the layout element.
     static void AddLayoutToDoc(const LayoutFileWindow& window, pugi::xml_node layout);
 
 private:
+    // Each window element of the layout read, in order, with its number from 1.
+    template <typename Visit> void ForEachWindowElement(Visit visit) const;
+
     XmlDocument m_document;
+    // Of the layout read: the file's own address and the layout's state.
+    QUrl m_file;
+    qint32 m_state = 0;
+    bool m_read = false;
 };

@@ -4,6 +4,7 @@
 #include "media/MediaProbe.h"
 #include "media/MediaUrls.h"
 #include "platform/HtmlText.h"
+#include "platform/TypedAddress.h"
 
 #include <QDir>
 #include <QJsonArray>
@@ -24,12 +25,16 @@ QString hostPageExtensionOf(const QString& url)
     return dot < 0 ? QString() : path.mid(dot + 1).toUpper();
 }
 
-// The address as the page's elements load it: a local path becomes a file URL.
+// The address as the page's elements load it: a local path becomes a file URL, and an address
+// without a scheme is read as a typed one ("127.0.0.1:8080/song.mp3" is a web address), never
+// against the folder the page lies in.
 QString hostPageSourceOf(const QString& url)
 {
     if (QDir::isAbsolutePath(url) && !url.startsWith(QLatin1String("//")))
         return QUrl::fromLocalFile(url).toString(QUrl::FullyEncoded);
-    return url;
+    if (!QUrl(url).isRelative())
+        return url;
+    return TypedAddress::Read(url).toString(QUrl::FullyEncoded);
 }
 
 QString hostPageKindName(MediaHostPage::PlayerKind kind)

@@ -69,9 +69,23 @@ qsizetype TemporaryMarkAt(const QString& name)
     return randomEnd ? at : -1;
 }
 
-// Removes the files of the folder whose names isLeftoverName takes for what a killed save left: never through
-// a link, never a folder or a device, never a file with a second hard link (a name of the user's for it), and
-// only while nobody holds the save's lock, which its save keeps until the file has its name or is gone.
+// Removes the file of the name when it is what a killed job left: never through a link, never a folder or a
+// device, never a file with a second hard link (a name of the user's for it), and only while nobody holds
+// the save's lock, which its save keeps until the file has its name or is gone.
+void RemoveIfLeftover(const QByteArray& name)
+{
+    const int fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    struct stat info = {};
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_nlink == 1 &&
+        ::flock(fd, LOCK_EX | LOCK_NB) == 0 && StillNamed(fd, name))
+        ::unlink(name.constData());
+    ::close(fd);
+}
+
+// Removes the files of the folder whose names isLeftoverName takes for what a killed save left
+// (RemoveIfLeftover).
 void RemoveLeftovers(const QString& folder, const std::function<bool(const QString&)>& isLeftoverName)
 {
     const QByteArray encodedFolder = QFile::encodeName(folder);
@@ -84,16 +98,8 @@ void RemoveLeftovers(const QString& folder, const std::function<bool(const QStri
             left.append(encodedFolder + '/' + entry->d_name);
     }
     ::closedir(listing);
-    for (const QByteArray& name : left) {
-        const int fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0)
-            continue;
-        struct stat info = {};
-        if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_nlink == 1 &&
-            ::flock(fd, LOCK_EX | LOCK_NB) == 0 && StillNamed(fd, name))
-            ::unlink(name.constData());
-        ::close(fd);
-    }
+    for (const QByteArray& name : left)
+        RemoveIfLeftover(name);
 }
 
 } // namespace
@@ -135,6 +141,11 @@ void AtomicSave::removeInterruptedSaves(const QString& path)
 void AtomicSave::removeInterruptedSavesIn(const QString& folder)
 {
     RemoveLeftovers(folder, isAnyTemporaryName);
+}
+
+void AtomicSave::removeLeftover(const QString& path)
+{
+    RemoveIfLeftover(QFile::encodeName(path));
 }
 
 bool AtomicSave::open()

@@ -67,6 +67,10 @@ public:
     // instance, for files whose names no later save may take again (named after a window of one
     // run, an old day's history).
     static void removeInterruptedSavesIn(const QString& folder);
+    // The same for one file of a name of the program's own that a job writes outside a save and
+    // that a killed run may leave (a prepared import): removed, with the same care, when it is
+    // a regular file with no other name that nobody holds locked.
+    static void removeLeftover(const QString& path);
 
 private:
     bool fail(const QString& reason);

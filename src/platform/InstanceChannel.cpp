@@ -16,6 +16,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <limits>
 #include <memory>
 
 namespace {
@@ -24,12 +25,14 @@ constexpr int kHeaderBytes = 8;
 constexpr char kTaken = 1;
 constexpr char kRefused = 0;
 
-QByteArray frameOf(const QString& text, const QByteArray& bytes)
+QByteArray headerOf(const QString& text, const QByteArray& bytes)
 {
-    QByteArray frame(kHeaderBytes, Qt::Uninitialized);
-    qToLittleEndian<quint32>(static_cast<quint32>(text.size()), frame.data());
-    qToLittleEndian<quint32>(static_cast<quint32>(bytes.size()), frame.data() + 4);
-    return frame + bytes;
+    QByteArray header(kHeaderBytes, Qt::Uninitialized);
+    qToLittleEndian<quint32>(static_cast<quint32>(text.size()), header.data());
+    qToLittleEndian<quint32>(
+        static_cast<quint32>(qMin<qsizetype>(bytes.size(), std::numeric_limits<quint32>::max())),
+        header.data() + 4);
+    return header;
 }
 
 } // namespace
@@ -147,6 +150,8 @@ void InstanceChannel::readMessages(QLocalSocket* socket, QByteArray& buffer)
             buffer.clear();
             socket->write(QByteArray(1, kRefused));
             socket->disconnectFromServer();
+            // Said here: the later start's own words reach no one when a launcher started it.
+            Q_EMIT messageTooLong(byteCount);
             return;
         }
         if (buffer.size() < kHeaderBytes + static_cast<qsizetype>(byteCount))
@@ -186,20 +191,28 @@ bool InstanceChannel::SendCommandLine(const QStringList& texts, int connectWaitM
     if (m_folder.isEmpty() && !ensureFolder())
         return false;
     QLocalSocket socket;
-    if (!connectToFirst(socket, connectWaitMs))
-        return false;
-    if (!PeerIsSameUser(socket.socketDescriptor())) {
-        m_error = QStringLiteral("The running instance belongs to another user");
-        return false;
-    }
+    bool everyTextTaken = true;
+    QString firstError;
+    const auto failed = [&](const QString& error) {
+        if (firstError.isEmpty())
+            firstError = error;
+        everyTextTaken = false;
+    };
     const QStringList messages = texts.isEmpty() ? QStringList{QString()} : texts;
     for (const QString& text : messages) {
-        const QByteArray bytes = text.toUtf8();
-        if (bytes.size() > kMaxMessageBytes) {
-            m_error = QStringLiteral("Text too long to hand over");
-            return false;
+        if (socket.state() != QLocalSocket::ConnectedState) {
+            if (!connectToFirst(socket, connectWaitMs))
+                return false;
+            if (!PeerIsSameUser(socket.socketDescriptor())) {
+                m_error = QStringLiteral("The running instance belongs to another user");
+                return false;
+            }
         }
-        socket.write(frameOf(text, bytes));
+        const QByteArray bytes = text.toUtf8();
+        // A text too long goes as its header alone: the running instance refuses it unread and
+        // tells its user why, then the connection ends and the next text takes a new one.
+        const bool tooLong = bytes.size() > kMaxMessageBytes;
+        socket.write(tooLong ? headerOf(text, bytes) : headerOf(text, bytes) + bytes);
         const QDeadlineTimer deadline(answerWaitMs);
         while (socket.bytesToWrite() > 0) {
             if (!socket.waitForBytesWritten(static_cast<int>(deadline.remainingTime()))) {
@@ -215,11 +228,14 @@ bool InstanceChannel::SendCommandLine(const QStringList& texts, int connectWaitM
         }
         char answer = kRefused;
         socket.getChar(&answer);
-        if (answer != kTaken) {
-            m_error = QStringLiteral("The running instance refused the text");
-            return false;
+        if (tooLong) {
+            failed(QStringLiteral("Text too long to hand over"));
+            socket.abort();
+        } else if (answer != kTaken) {
+            failed(QStringLiteral("The running instance refused the text"));
         }
     }
     socket.disconnectFromServer();
-    return true;
+    m_error = firstError;
+    return everyTextTaken;
 }

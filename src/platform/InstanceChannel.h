@@ -16,7 +16,10 @@ class QLockFile;
 //
 // A message is the text's length in characters and its byte count (32 bits each, little
 // endian), then the text's bytes in UTF-8, at most kMaxMessageBytes of them. The receiver
-// answers each message with one byte: 1 when it took the message, 0 when it refused it.
+// answers each message with one byte: 1 when it took the message, 0 when it refused it. A text
+// longer than that is sent as its header alone, which the receiver refuses, tells of
+// (messageTooLong) and ends the connection on; the sender goes on with its next text over a new
+// one.
 class InstanceChannel : public QObject
 {
     Q_OBJECT
@@ -40,8 +43,9 @@ public:
     // A later start hands its texts over, one message each; an empty list sends one empty
     // message, which asks the first instance only to come to the front. While the first
     // instance is still starting (no socket yet) it tries again until connectWaitMs have
-    // passed; each answer is awaited up to answerWaitMs. Blocks; true when every message
-    // was taken.
+    // passed; each answer is awaited up to answerWaitMs. A text too long is refused and the
+    // others still go. Blocks; true when every message was taken, else errorString() says why
+    // the first was not.
     bool SendCommandLine(const QStringList& texts, int connectWaitMs = 10000, int answerWaitMs = 30000);
 
     QString errorString() const { return m_error; }
@@ -56,6 +60,9 @@ Q_SIGNALS:
     // One text from a later start; empty asks only to bring the window to the front. The
     // message is answered once the connected slots have returned.
     void messageReceived(const QString& text);
+    // A later start's text of that many bytes in UTF-8 was refused unread: it is longer than a
+    // message may be.
+    void messageTooLong(qint64 bytes);
 
 private:
     bool ensureFolder();

@@ -1,5 +1,8 @@
 #include "platform/XmlLoader.h"
 
+#include "platform/TypedAddress.h"
+
+#include <QDir>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -36,11 +39,13 @@ XmlLoader::~XmlLoader()
 
 void XmlLoader::startFetch(const QString& address)
 {
-    const QUrl url(address);
+    // Read as a typed address: a path is read only when it is absolute, never against the working
+    // folder, so the folder the program was started in never decides which file a feed shows.
+    const QUrl url = TypedAddress::Read(address);
     const QString scheme = url.scheme().toLower();
-    // A bare path (an absolute one parses without scheme) or a file: URL is read from the disk.
-    if (scheme.isEmpty() || scheme == QLatin1String("file")) {
-        m_filePath = scheme.isEmpty() ? address : url.toLocalFile();
+    // "file:sub/feed.xml" names no file either.
+    if (url.isLocalFile() && QDir::isAbsolutePath(url.toLocalFile())) {
+        m_filePath = url.toLocalFile();
         m_fileRead->start();
         return;
     }

@@ -8,7 +8,8 @@ class QTimer;
 
 // The XML parser's asynchronous load over the network and from files: an http or https address
 // (redirects followed, never from https to http; with the cookies of its source), a file: URL or
-// a local path. A document larger than its limit, an answer that takes longer than its time
+// an absolute path; any other address is read as a typed one (TypedAddress), never as a path of
+// the working folder. A document larger than its limit, an answer that takes longer than its time
 // limit, an error status, a refused or broken connection and a body that does not parse all
 // complete without a document, with the reason. Entities a document type declares are never
 // expanded and nothing the document names is fetched (see XmlDocument).

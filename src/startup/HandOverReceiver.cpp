@@ -3,6 +3,7 @@
 #include "app/AppState.h"
 #include "app/CommandLine.h"
 #include "app/ErrorLog.h"
+#include "platform/InstanceChannel.h"
 
 #include <utility>
 
@@ -24,6 +25,18 @@ void HandOverReceiver::ReceiveFromSecondStart(const QString& text)
 {
     AppInit::RunLogged(QStringLiteral("IWndMessageHandler()"), [&] { m_target.RaiseMainWindow(); });
     IWndMessageHandler(text);
+}
+
+void HandOverReceiver::TextTooLong(qint64 bytes)
+{
+    AppInit::RunLogged(QStringLiteral("IWndMessageHandler()"), [&] {
+        m_target.RaiseMainWindow();
+        m_target.TellNotOpened(
+            QStringLiteral("Not opened: a later start handed over a text of %1 bytes; at most "
+                           "%2 bytes of one address or file name are taken.")
+                .arg(bytes)
+                .arg(InstanceChannel::kMaxMessageBytes));
+    });
 }
 
 void HandOverReceiver::IWndMessageHandler(const QString& text)

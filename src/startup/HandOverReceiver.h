@@ -13,6 +13,8 @@ public:
     virtual void StartWndOpenTimer() = 0;
     // Restores the window when minimised and brings it to the front.
     virtual void RaiseMainWindow() = 0;
+    // Tells the user why something handed over opens nothing (MainWindow::TellNotOpened).
+    virtual void TellNotOpened(const QString& reason) = 0;
 };
 
 // The main window's side of a hand-over: a text from a later start, or one of the program's
@@ -33,6 +35,11 @@ public:
     // Queues a text that is not blank, or keeps it while input is refused. Failures are
     // logged as "IWndMessageHandler()".
     void IWndMessageHandler(const QString& text);
+
+    // A later start's text of that many bytes was too long to hand over: the main window comes
+    // to the front and says so, since the later start's own words reach no one when a desktop
+    // launcher started it.
+    void TextTooLong(qint64 bytes);
 
     const QStringList& pending() const { return m_pending; }
 

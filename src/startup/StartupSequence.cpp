@@ -14,6 +14,7 @@
 #include "app/UiText.h"
 #include "app/settings/Prefer.h"
 #include "app/settings/PreferExt.h"
+#include "bookmarks/ArchiveFile.h"
 #include "history/CSessionManager.h"
 #include "history/SessionRestore.h"
 #include "platform/InstanceChannel.h"
@@ -59,6 +60,10 @@ public:
         m_form.setWindowState((m_form.windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
         m_form.raise();
         m_form.activateWindow();
+    }
+    void TellNotOpened(const QString& reason) override
+    {
+        m_form.TellNotOpened(reason, QStringLiteral("IWndMessageHandler()"));
     }
 
 private:
@@ -214,6 +219,8 @@ StartupSequence::Outcome StartupSequence::RunFirstInstance()
             // What killed saves left beside the stores goes: of a window's entry it is no entry of
             // the last session.
             AppInit::CleanupInterruptedSaves();
+            // No import runs yet: a prepared bookmark file is what a killed one left.
+            ArchiveFile::RemoveInterruptedImport(state.sBookmarkFile);
             // Decided while the previous run's session.log may still be there.
             m_sessions = std::make_unique<CSessionManager>();
             m_sessions->setSessionFolder(state.sSessionFolder);
@@ -247,6 +254,10 @@ StartupSequence::Outcome StartupSequence::RunFirstInstance()
         [&] { AppInit::SetIEPopupFeatures(m_prefer->IEPopupBlocker() != 0); },
         [&] { ApplySettings(*m_form, *m_prefer); },
         traceMark("settings applied to the main window"),
+        // Before any window the start opens (the last session's, the command line's, the start
+        // page, the start folder and layout): each is made in the chosen look.
+        [&] { m_form->UpdateVisualStyle(m_prefer->VisualStyle()); },
+        traceMark("visual style applied"),
     });
     if (!prepared)
         return Outcome::Failed;
@@ -297,9 +308,7 @@ StartupSequence::Outcome StartupSequence::RunFirstInstance()
             else if (m_form->Registry().Browser.Count() == 0)
                 m_form->StartSettled(); // no page to wait for
         },
-        traceMark("web engine started for the first window"),
-        [&] { m_form->UpdateVisualStyle(m_prefer->VisualStyle()); },
-        traceMark("visual style applied; the message loop runs"),
+        traceMark("web engine started for the first window; the message loop runs"),
     }));
 }
 
@@ -344,6 +353,8 @@ void StartupSequence::BootMDIWindow()
         m_receiver = std::make_unique<HandOverReceiver>(*m_handOverTarget);
         QObject::connect(m_channel.get(), &InstanceChannel::messageReceived, m_receiver.get(),
                          &HandOverReceiver::ReceiveFromSecondStart);
+        QObject::connect(m_channel.get(), &InstanceChannel::messageTooLong, m_receiver.get(),
+                         &HandOverReceiver::TextTooLong);
         // From here on a later start reaches this window.
         if (!m_channel->Listen())
             AppInit::LogError(m_channel->errorString(), 0, QStringLiteral("AppInit.BootMDIWindow()"));
@@ -393,7 +404,6 @@ StartupSequence::RestoreAnswer StartupSequence::AbnormalEnd(bool forceReload)
         return RestoreAnswer::NotAsked;
     m_form->InitForPOP3(m_prefer->AnyMailCheckEnabled());
     m_form->show();
-    m_form->UpdateVisualStyle(m_prefer->VisualStyle());
 
     AppInit::LockExternalInput(true);
     AppInit::StartupTrace::Mark("abnormal-end question asked");

@@ -2,11 +2,13 @@
 #include "AppFixture.h"
 #include "TestFiles.h"
 #include "app/AppState.h"
+#include "app/LangaugeUtils.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <QRegularExpression>
 
 using namespace AppInit;
@@ -33,6 +35,29 @@ TEST_F(ErrorLogTest, ErrorLineHasFourBracketedFieldsAndEndsWithCrLf)
     const QRegularExpression line(
         QStringLiteral(R"(^\[Gr\x{F6}\x{DF}e \] falsch\] \[-5\] \[KillFile\(\)\] \[[^\]]+ [^\]]+\]\r\n$)"));
     EXPECT_TRUE(line.match(QString::fromLatin1(content)).hasMatch()) << content.toStdString();
+}
+
+// The start logs before it sets the program's language (English or German): every line of the
+// log still writes its date and time in one form, the system's.
+TEST_F(ErrorLogTest, EveryLineWritesTheDateInTheSystemsFormWhateverLanguageIsSet)
+{
+    const QLocale before;
+    const quint32 languageBefore = LangaugeUtils::ThreadLocale();
+    const auto dateShape = [](const QByteArray& line) {
+        QString date = QString::fromLatin1(line).section('[', -1).section(']', 0, 0);
+        return date.replace(QRegularExpression(QStringLiteral("\\d+")), QStringLiteral("9"));
+    };
+    LogError("before the language is set", 1, "Main()");
+    for (const quint32 lcid : {1033u, 1031u}) { // English (US), German
+        LangaugeUtils::SetThreadLocale(lcid);
+        LogError("after the language is set", 2, "MDIForm_Load()");
+    }
+    LangaugeUtils::SetThreadLocale(languageBefore);
+    QLocale::setDefault(before);
+    const QList<QByteArray> lines = logLines();
+    ASSERT_EQ(lines.size(), 3);
+    for (const QByteArray& line : lines)
+        EXPECT_EQ(dateShape(line), dateShape(lines.first())) << line.toStdString();
 }
 
 TEST_F(ErrorLogTest, WithoutADataFolderNothingIsLogged)

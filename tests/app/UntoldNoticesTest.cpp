@@ -162,3 +162,28 @@ TEST_F(UntoldNoticesTest, NoFileWhereTheNoticesAreKeptIsToldByWhatStandsThere)
         QFile::remove(file() + ".damaged");
     }
 }
+
+// What a run told is not told again by it: the next start tells the notice an ended run kept,
+// then the store it came from finds the same damage in its file, left as it was, and says it
+// again, which shows nothing. A run after that tells it anew.
+TEST_F(UntoldNoticesTest, ANoticeToldInThisRunIsNotToldAgainByIt)
+{
+    UntoldNotices::Keep(QMessageBox::Warning, "Message", "damaged");
+    TellKeptNotice(nullptr, UntoldNotices::Read().value(0));
+    ASSERT_TRUE(waitFor([&] { return dialogs.shown().size() == 1; }));
+    settle();
+
+    TellNotice(nullptr, QMessageBox::Warning, "Message", "damaged");
+    TellNotice(nullptr, QMessageBox::Warning, "Message", "another store's damage");
+    // Told after the one said again, so that one has had its turn once this one is shown.
+    ASSERT_TRUE(waitFor([&] { return shownTexts().contains("another store's damage"); }));
+    settle();
+    EXPECT_EQ(shownTexts(), (QStringList{"damaged", "another store's damage"}));
+    EXPECT_FALSE(QFile::exists(file())) << "nothing left for the next start to tell";
+
+    State().sNoticesTold.clear(); // the next run
+    TellNotice(nullptr, QMessageBox::Warning, "Message", "damaged");
+    ASSERT_TRUE(waitFor([&] { return dialogs.shown().size() >= 3; }));
+    settle();
+    EXPECT_EQ(shownTexts().last(), "damaged");
+}

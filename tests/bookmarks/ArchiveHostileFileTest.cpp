@@ -21,6 +21,10 @@ QString Unreadable(const QString& path)
     return named + " is not a readable bookmark archive.\n";
 }
 
+// What the notice says follows: the file stays for the user to mend, the bookmarks wait for it.
+const QString kLeftAsItIs = QStringLiteral(
+    "\nThe file is left as it is. Until it can be read, the bookmarks can be neither changed nor saved.");
+
 void RemoveAnything(const QString& path)
 {
     if (QFileInfo(path).isDir() && !QFileInfo(path).isSymLink())
@@ -94,6 +98,7 @@ TEST_F(ArchiveTest, WhatIsNoReadableArchiveIsNamedWithItsReasonAndLeftAlone)
         EXPECT_TRUE(pageHost.loadFailures[0].startsWith(Unreadable(file)))
             << pageHost.loadFailures[0].toStdString();
         EXPECT_TRUE(pageHost.loadFailures[0].contains(c.reason)) << pageHost.loadFailures[0].toStdString();
+        EXPECT_TRUE(pageHost.loadFailures[0].endsWith(kLeftAsItIs)) << pageHost.loadFailures[0].toStdString();
         pageTree.Select(pageTree.Root());
         EXPECT_FALSE(page.AddTreeFolder(pageTree, "n", false));
         EXPECT_EQ(pageHost.questions, 0);
@@ -133,7 +138,7 @@ TEST_F(ArchiveTest, AnArchiveNestedDeeperThanThePageShowsIsRefusedByNameAndDepth
                            "levels.")
                 .arg(folders + 1)
                 .arg(CBookmarkArchiv::kDeepestLevel);
-        EXPECT_EQ(pageHost.loadFailures[0], Unreadable(file) + reason);
+        EXPECT_EQ(pageHost.loadFailures[0], Unreadable(file) + reason + kLeftAsItIs);
         pageTree.Select(pageTree.Root());
         EXPECT_FALSE(page.AddTreeUrl(pageTree, MakeBookmark("n", "http://n/"), false, false));
         EXPECT_EQ(Saved(), before);

@@ -136,7 +136,8 @@ TEST_F(ArchiveTest, AMalformedArchiveIsShownAndNeverWrittenOver)
         EXPECT_FALSE(page.AddTreeFolder(tree, "n", false));
         EXPECT_FALSE(page.RemoveTreeItem(tree));
         EXPECT_FALSE(page.UpdateItem(MakeBookmark("n", "http://n/"), "1"));
-        EXPECT_EQ(host.loadFailures.size(), 6);
+        EXPECT_EQ(host.loadFailures.size(), 2);
+        EXPECT_EQ(host.editsRefused, QStringList(4, host.loadFailures.first()));
         EXPECT_FALSE(page.Save());
         EXPECT_EQ(Saved(), broken);
     }

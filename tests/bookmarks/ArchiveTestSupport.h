@@ -28,6 +28,7 @@ class RecordingLoadHost : public ArchiveLoadHost
 public:
     FirstArchiveAnswer AskFavoritesImport() override;
     void ShowLoadFailure(const QString& reason) override { loadFailures << reason; }
+    void ShowEditRefused(const QString& reason) override { editsRefused << reason; }
     void ShowSaveFailure(const QString& reason) override { saveFailures << reason; }
     void ShowImportFailure(const QString& reason) override { importFailures << reason; }
     ImportResult ImportFavorites(CBookmarkArchiv& archive) override;
@@ -45,6 +46,7 @@ public:
     int favoritesImports = 0;
     QStringList samplePages;
     QStringList loadFailures;
+    QStringList editsRefused;
     QStringList saveFailures;
 };
 

@@ -38,6 +38,7 @@ class NoQuestions : public ArchiveLoadHost
 public:
     FirstArchiveAnswer AskFavoritesImport() override { return FirstArchiveAnswer::SamplePage; }
     void ShowLoadFailure(const QString& reason) override { std::fprintf(stderr, "%s\n", qPrintable(reason)); }
+    void ShowEditRefused(const QString& reason) override { std::fprintf(stderr, "%s\n", qPrintable(reason)); }
     void ShowSaveFailure(const QString& reason) override { std::fprintf(stderr, "%s\n", qPrintable(reason)); }
     void ShowImportFailure(const QString&) override {}
     ImportResult ImportFavorites(CBookmarkArchiv&) override { return {ImportAnswer::Failed, {}}; }

@@ -9,7 +9,6 @@ class NoLayoutWindows : public LayoutWindowOpener
 {
 public:
     void SetNormalWinState(bool) override {}
-    bool IsMediaAddress(const QString& sUrl) const override { return sUrl.endsWith(QStringLiteral(".mp3")); }
     void OpenLayoutItem(const QString&, bool, bool, qint16, qint16, qint16, qint16, qint16, const QString&,
                         bool) override
     {}

@@ -3,6 +3,7 @@
 #include "AppFixture.h"
 #include "ScriptTexts.h"
 #include "TestFiles.h"
+#include "WorkingFolder.h"
 #include "app/AppState.h"
 #include "app/ErrorLog.h"
 #include "platform/TerminationSignals.h"
@@ -22,8 +23,6 @@ class RecordingLayoutOpener : public LayoutWindowOpener
 {
 public:
     void SetNormalWinState(bool normal) override { normalStates << normal; }
-    // The program's media test goes by the address's ending; one ending is enough here.
-    bool IsMediaAddress(const QString& sUrl) const override { return sUrl.endsWith(".mp3"); }
     void OpenLayoutItem(const QString& sUrl, bool bAdress, bool bToolb, qint16 nLeft, qint16 nTop,
                         qint16 nWidth, qint16 nHeight, qint16 nState, const QString& sTit,
                         bool bNoPlay) override
@@ -161,7 +160,9 @@ TEST_F(LayoutFileTest, OneMaximisedWindowMaximisesEveryWindowOnReading)
     EXPECT_EQ(opener.normalStates, (QList<bool>{false, false, false, false}));
 }
 
-TEST_F(LayoutFileTest, TheReaderTakesWhatTheFormatAllowsAndStopsAtTheFirstBadWindow)
+// A file is read and checked whole before any window opens: one bad window anywhere refuses it
+// with nothing opened, and what it says names the file.
+TEST_F(LayoutFileTest, TheReaderTakesWhatTheFormatAllowsAndRefusesAFileWithABadWindowWhole)
 {
     struct Case
     {
@@ -195,13 +196,19 @@ TEST_F(LayoutFileTest, TheReaderTakesWhatTheFormatAllowsAndStopsAtTheFirstBadWin
                 "left='40000'/>"
                 "<window url='http://h/c'/></layout></vtxlayout>",
          Layout::LoadResult::Failed,
-         {"http://h/a"},
+         {},
+         "Overflow"},
+        {"a width far outside 16 bits after good windows",
+         head + "<vtxlayout><layout><window url='http://h/a'/><window url='http://h/b'/>"
+                "<window url='http://h/c' width='99999999'/></layout></vtxlayout>",
+         Layout::LoadResult::Failed,
+         {},
          "Overflow"},
         {"a bar flag that is a word",
          head + "<vtxlayout><layout><window url='http://h/a'/><window url='http://h/b' toolb='yes'/>"
                 "</layout></vtxlayout>",
          Layout::LoadResult::Failed,
-         {"http://h/a"},
+         {},
          "Type mismatch"},
         {"a state that is no number",
          head + "<vtxlayout><layout state='x'><window url='http://h/a'/></layout></vtxlayout>",
@@ -210,6 +217,8 @@ TEST_F(LayoutFileTest, TheReaderTakesWhatTheFormatAllowsAndStopsAtTheFirstBadWin
          "Type mismatch"},
         {"no layout element", head + "<vtxlayout/>", Layout::LoadResult::Failed, {}, "no layout"},
         {"not well formed", head + "<vtxlayout><layout></vtxlayout>", Layout::LoadResult::Failed, {}, "line"},
+        {"plain text", "Not a layout\nat all\n", Layout::LoadResult::Failed, {}, "line"},
+        {"empty", "", Layout::LoadResult::Failed, {}, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -221,6 +230,9 @@ TEST_F(LayoutFileTest, TheReaderTakesWhatTheFormatAllowsAndStopsAtTheFirstBadWin
             addresses << line.section('|', 0, 0);
         EXPECT_EQ(addresses, c.opened);
         EXPECT_TRUE(result.description.contains(c.description)) << result.description.toStdString();
+        if (c.kind == Layout::LoadResult::Failed) {
+            EXPECT_TRUE(result.description.contains(path("test.vtlt"))) << result.description.toStdString();
+        }
         EXPECT_FALSE(opener.normalStates.isEmpty() || opener.normalStates.last())
             << "the flag is cleared at the end";
     }
@@ -245,16 +257,26 @@ TEST_F(LayoutFileTest, AnAttributeLeftOutTakesItsDefaultNotThePreviousWindowsVal
     EXPECT_EQ(opener.opened[1], "|a0|t0|0,0,0,0|s0||noplay");
 }
 
-// A relative address of a media window, or one written as a path, opens as read against the
-// layout file's own folder, whatever folder the window then loads from (a media window's page
-// lies in TMP); any other relative address reaches the window as written, which reads it as a
-// typed address; an address with a scheme, an absolute path and an empty address stay as written.
-TEST_F(LayoutFileTest, MediaAndPathAddressesAreReadAgainstTheLayoutFilesFolderOthersAsTyped)
+// A relative address written as a path, or naming something that is there beside the layout
+// file, opens as read against the layout file's own folder, whatever window it opens in (a media
+// window's page lies in TMP, a feed is read by the program itself); any other relative address
+// reaches the window as written, which reads it as a typed address ("127.0.0.1:8080/song.mp3" is a
+// web address), page, feed and media alike. The folder the program was started in counts for
+// nothing, though it holds every one of those files too. An address with a scheme, an absolute
+// path and an empty address stay as written.
+TEST_F(LayoutFileTest, AddressesAreReadBesideTheLayoutWhereWrittenAsAPathOrThereElseAsTyped)
 {
     const QString folder = path("layouts/here");
     const auto fileUrl = [&](const QString& relativeToHome) {
         return QUrl::fromLocalFile(QDir(home.path()).filePath(relativeToHome)).toString();
     };
+    const QStringList beside = {"sub/feed.xml", "music/tone.wav", "page.html", "a b.mp3"};
+    const QStringList inTheWorkingFolder = beside + QStringList{"other/feed.xml", "127.0.0.1:8080/song.mp3",
+                                                                "www.example.com/song.mp3", "song.mp3"};
+    for (const QString& name : beside)
+        writeFile(QDir(folder).filePath(name), "beside the layout");
+    for (const QString& name : inTheWorkingFolder)
+        writeFile(path("started/" + name), "in the working folder");
     struct Case
     {
         QByteArray url; // the attribute as the file writes it
@@ -262,17 +284,23 @@ TEST_F(LayoutFileTest, MediaAndPathAddressesAreReadAgainstTheLayoutFilesFolderOt
     };
     const QList<Case> cases = {
         {"www.example.com", "www.example.com"},
-        {"page.html", "page.html"},
-        {"  sub/feed.xml ", "sub/feed.xml"},
+        {"  sub/feed.xml ", fileUrl("layouts/here/sub/feed.xml")},
+        {"other/feed.xml", "other/feed.xml"},
+        {"page.html", fileUrl("layouts/here/page.html")},
+        {"missing.html", "missing.html"},
         {"localhost:8080/a.html", "localhost:8080/a.html"},
         {"./page.html", fileUrl("layouts/here/page.html")},
+        {"./missing.html", fileUrl("layouts/here/missing.html")},
         {"../x.html", fileUrl("layouts/x.html")},
         {" ./sub/../b.html", fileUrl("layouts/here/b.html")},
         {"../../../../../../../../../../../../../../../../up.html", fileUrl("/up.html")},
-        {"song.mp3", fileUrl("layouts/here/song.mp3")},
-        {"music/song.mp3", fileUrl("layouts/here/music/song.mp3")},
-        {"x/../../canary.mp3", fileUrl("layouts/canary.mp3")},
+        {"music/tone.wav", fileUrl("layouts/here/music/tone.wav")},
+        {"song.mp3", "song.mp3"},
+        {"127.0.0.1:8080/song.mp3", "127.0.0.1:8080/song.mp3"},
+        {"www.example.com/song.mp3", "www.example.com/song.mp3"},
+        {"x/../../canary.mp3", "x/../../canary.mp3"},
         {"./a b.mp3", fileUrl("layouts/here/a b.mp3")},
+        {"a b.mp3", fileUrl("layouts/here/a b.mp3")},
         {"http://127.0.0.1:8080/x/../a.html", "http://127.0.0.1:8080/x/../a.html"},
         {"http://127.0.0.1:8080/song.mp3", "http://127.0.0.1:8080/song.mp3"},
         {"file:///tmp/x.mp3", "file:///tmp/x.mp3"},
@@ -283,9 +311,11 @@ TEST_F(LayoutFileTest, MediaAndPathAddressesAreReadAgainstTheLayoutFilesFolderOt
     };
     QByteArray windows;
     for (const Case& c : cases)
-        windows += "<window url='" + c.url + "'/>";
+        windows += "<window url='" + c.url + "' caption='&lt;FEED /&gt;Feed'/>";
     const QString file = QDir(folder).filePath("relative.vtlt");
     writeFile(file, "<vtxlayout><layout>" + windows + "</layout></vtxlayout>");
+    const WorkingFolder started(path("started"));
+    ASSERT_TRUE(started.entered());
     ASSERT_EQ(Layout().LoadLayout(file, opener).kind, Layout::LoadResult::Loaded);
     ASSERT_EQ(opener.opened.size(), cases.size());
     for (qsizetype i = 0; i < cases.size(); ++i)

@@ -119,6 +119,23 @@ TEST(MediaHostPage, ALocalFilePlaysAsAFileUrlAndKeepsItsPathAsTitle)
     EXPECT_EQ(playerData(document).value("address").toString(), path);
 }
 
+// The page lies in the data folder's TMP: an address without a scheme is played as a typed
+// address reads, never as a file beside the page; the address itself stays as given.
+TEST(MediaHostPage, AnAddressWithoutASchemePlaysAsTyped)
+{
+    const std::pair<QString, QString> cases[] = {
+        {"127.0.0.1:8080/song.mp3", "http://127.0.0.1:8080/song.mp3"},
+        {"www.example.com/song.mp3", "http://www.example.com/song.mp3"},
+        {"music/tone.wav", "http://music/tone.wav"},
+        {"http://h/a.mp3", "http://h/a.mp3"},
+    };
+    for (const auto& [address, played] : cases) {
+        const HtmlDocument document = parsedMediaPage(mediaPage(address));
+        EXPECT_EQ(elementWithId(document, "Player4242")->attribute(u"src"), played) << address.toStdString();
+        EXPECT_EQ(playerData(document).value("address").toString(), address);
+    }
+}
+
 TEST(MediaHostPage, AnAddressHoldingMarkupStaysTextAndData)
 {
     const QString url = "http://h/a.mp3#</title><script>window.marker=1</script>'\"&<!--";

@@ -85,11 +85,14 @@ protected:
         ASSERT_TRUE(first.Listen()) << first.errorString().toStdString();
         QObject::connect(&first, &InstanceChannel::messageReceived,
                          [this](const QString& text) { received.append(text); });
+        QObject::connect(&first, &InstanceChannel::messageTooLong,
+                         [this](qint64 bytes) { tooLong.append(bytes); });
     }
 
     TempHome home;
     InstanceChannel first{kName};
     QStringList received;
+    QList<qint64> tooLong;
 };
 
 TEST_F(InstanceChannelTest, OnlyTheFirstStartHoldsTheLockUntilItEnds)
@@ -149,13 +152,26 @@ TEST_F(InstanceChannelTest, NoTextOnlyAsksToComeToTheFront)
     EXPECT_EQ(received, QStringList{QString()});
 }
 
-TEST_F(InstanceChannelTest, TextsUpToTheLimitPassAndLongerOnesAreRefusedBySender)
+// A text longer than a message may be goes as its header alone: the running instance refuses it
+// unread and is told how long it was, so its user learns why nothing opened; the texts after it
+// still arrive, and the later start says that not every text was taken.
+TEST_F(InstanceChannelTest, TextsUpToTheLimitPassAndALongerOneIsToldToTheReceiverUnread)
 {
     listenAsFirst();
     const QString atLimit(InstanceChannel::kMaxMessageBytes, 'a');
     EXPECT_TRUE(sendAsSecond({atLimit}).delivered);
-    EXPECT_FALSE(sendAsSecond({atLimit + 'a'}).delivered);
     EXPECT_EQ(received, QStringList{atLimit});
+    EXPECT_TRUE(tooLong.isEmpty());
+
+    received.clear();
+    const QString over = QString(InstanceChannel::kMaxMessageBytes / 2, QChar(0xE9)) + 'a';
+    const SendResult result =
+        sendAsSecond({"http://before.test/", over, "http://after.test/", atLimit + 'b'});
+    EXPECT_FALSE(result.delivered);
+    EXPECT_EQ(result.error, "Text too long to hand over");
+    EXPECT_EQ(received, (QStringList{"http://before.test/", "http://after.test/"}));
+    EXPECT_EQ(tooLong,
+              (QList<qint64>{InstanceChannel::kMaxMessageBytes + 1, InstanceChannel::kMaxMessageBytes + 1}));
 }
 
 TEST_F(InstanceChannelTest, AMessageOverTheLimitIsRefusedByTheReceiver)
@@ -179,6 +195,7 @@ TEST_F(InstanceChannelTest, AMessageOverTheLimitIsRefusedByTheReceiver)
     client.finish();
     EXPECT_EQ(answer, QByteArray(1, '\0'));
     EXPECT_TRUE(received.isEmpty());
+    EXPECT_EQ(tooLong, QList<qint64>{InstanceChannel::kMaxMessageBytes + 1});
 }
 
 TEST_F(InstanceChannelTest, ASocketLeftByAnEndedProcessIsReplaced)

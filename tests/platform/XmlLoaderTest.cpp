@@ -3,6 +3,7 @@
 #include "TempHome.h"
 #include "TestFiles.h"
 #include "WaitFor.h"
+#include "WorkingFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -150,6 +151,36 @@ TEST_F(XmlLoaderTest, EveryFailureCompletesOnceWithoutADocumentAndSaysWhy)
         EXPECT_TRUE(loader.parseError().reason.contains(c.reasonHas))
             << c.what << ": " << loader.parseError().reason.toStdString();
         EXPECT_FALSE(loader.aborted()) << c.what;
+    }
+}
+
+// An address without a scheme is read as a typed one, never as a path of the working folder:
+// the folder the program was started in holds a document under each of these names, and none of
+// them is read. "127.0.0.1:<port>/feed.xml" is the served feed; what names no file or site fails.
+TEST_F(XmlLoaderTest, AnAddressWithoutASchemeIsReadAsTypedNeverFromTheWorkingFolder)
+{
+    const QString served = server.url("/feed.xml").mid(QStringLiteral("http://").size());
+    const QByteArray local = "<?xml version='1.0'?><local/>";
+    for (const QString& name : {QStringLiteral("sub/feed.xml"), served, QStringLiteral("feed.xml")})
+        writeFile(home.path() + "/started/" + name, local);
+    const WorkingFolder started(home.path() + "/started");
+    ASSERT_TRUE(started.entered());
+
+    reports.clear();
+    loader.load(served);
+    ASSERT_TRUE(completed());
+    EXPECT_STREQ(loader.document().documentElement().name(), "rss")
+        << loader.parseError().reason.toStdString();
+    EXPECT_EQ(loader.documentUrl(), "http://" + served);
+
+    loader.SetTimeLimit(waitLimit(2000));
+    for (const QString& address : {QStringLiteral("./sub/feed.xml"), QStringLiteral("file:sub/feed.xml"),
+                                   QStringLiteral("sub/feed.xml"), QStringLiteral("feed.xml")}) {
+        reports.clear();
+        loader.load(address);
+        ASSERT_TRUE(completed()) << address.toStdString();
+        EXPECT_NE(loader.parseErrorCode(), 0) << address.toStdString();
+        EXPECT_FALSE(loader.document().documentElement()) << address.toStdString();
     }
 }
 

@@ -18,6 +18,7 @@ public:
     void AddWndUrl(const QString& text) override { calls.append("queue " + text); }
     void StartWndOpenTimer() override { calls.append("timer"); }
     void RaiseMainWindow() override { calls.append("raise"); }
+    void TellNotOpened(const QString& reason) override { calls.append("tell " + reason); }
 };
 
 class HandOverReceiverTest : public AppFixture
@@ -46,6 +47,18 @@ TEST_F(HandOverReceiverTest, ALaterStartRaisesTheWindowAndABlankTextOnlyRaises)
     receiver.ReceiveFromSecondStart("   ");
     receiver.ReceiveFromSecondStart(QString());
     EXPECT_EQ(calls, (QStringList{"raise", "queue http://a.test/", "timer", "raise", "raise"}));
+}
+
+// A later start's text too long to hand over is told by the running program, whose window comes
+// to the front: the later start's own words reach no one when a desktop launcher started it.
+TEST_F(HandOverReceiverTest, ATextTooLongToHandOverIsToldByTheRunningProgram)
+{
+    receiver.TextTooLong(70000);
+    ASSERT_EQ(calls.size(), 2);
+    EXPECT_EQ(calls[0], "raise");
+    EXPECT_EQ(calls[1],
+              "tell Not opened: a later start handed over a text of 70000 bytes; at most 65536 bytes "
+              "of one address or file name are taken.");
 }
 
 TEST_F(HandOverReceiverTest, TextsArrivingWhileADialogIsOpenAreKeptAndQueuedInOrderAfterIt)

@@ -4,6 +4,7 @@
 #include "TestFiles.h"
 #include "WaitFor.h"
 #include "app/AppState.h"
+#include "app/ErrorLog.h"
 #include "platform/web/FakeWebBrowserControl.h"
 #include "startup/StartupSequence.h"
 #include "ui/browser/frmBrowser.h"
@@ -14,9 +15,11 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
+#include <algorithm>
 
 using Outcome = StartupSequence::Outcome;
 using StartupTest::snapshot;
@@ -106,6 +109,32 @@ TEST_F(SecondStartTest, AUrlOpensInTheRunningInstanceAndTheLaterStartEndsWriting
     ASSERT_TRUE(waitFor([&] { return form().Registry().Browser.Count() == 3; }));
     EXPECT_EQ(form().Registry().Browser.Item(2)->StartingAddress, "http://second.test/");
     EXPECT_EQ(form().Registry().Browser.Item(3)->StartingAddress, "http://third.test/");
+}
+
+// A later start from a desktop launcher has no terminal: what it could not hand over, the running
+// program tells, in a notice over its window and in its error log, and the later start's other
+// texts still open. So does an address that is a script itself, which opens nothing.
+TEST_F(SecondStartTest, WhatALaterStartCannotOpenIsToldByTheRunningProgram)
+{
+    startFirstHere();
+    ASSERT_EQ(form().Registry().Browser.Count(), 1);
+    const QString tooLong = "http://long.test/?" + QString(70000, 'x');
+    EXPECT_EQ(runProgram({tooLong, "javascript:alert(1)", "http://after.test/"}), 1);
+    const QStringList told = {
+        QStringLiteral("Not opened: a later start handed over a text of %1 bytes; at most 65536 bytes of one "
+                       "address or file name are taken.")
+            .arg(tooLong.size()),
+        "Not opened: the address could run a script: javascript:alert(1)"};
+    ASSERT_TRUE(waitFor([&] { return dialogs.shown().size() >= 2; }));
+    ASSERT_TRUE(waitFor([&] { return form().Registry().Browser.Count() == 2; }));
+    EXPECT_EQ(form().Registry().Browser.Item(2)->StartingAddress, "http://after.test/");
+    const QByteArray log = readAll(AppInit::ErrorLogPath());
+    for (const QString& text : told) {
+        EXPECT_TRUE(std::any_of(dialogs.shown().begin(), dialogs.shown().end(), [&](const auto& shown) {
+            return shown.text == text;
+        })) << text.toStdString();
+        EXPECT_TRUE(log.contains(text.toUtf8())) << text.toStdString();
+    }
 }
 
 TEST_F(SecondStartTest, ALaterStartWithNothingOnlyRestoresAndRaisesTheWindow)

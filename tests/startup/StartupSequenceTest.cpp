@@ -491,6 +491,19 @@ TEST_F(StartupSequenceTest, AMediaStartPageOpensAsMediaWindow)
     EXPECT_EQ(form().Registry().Browser.Count(), 0);
 }
 
+namespace {
+
+// The session files a run that reloads its last session left: two windows.
+void keepTwoWindowSession()
+{
+    CSessionManager sessions;
+    sessions.setSessionFolder(AppInit::State().sSessionFolder);
+    sessions.AddItem("7", "http://one.test/", "One", false, false);
+    sessions.AddItem("8", "http://two.test/", "Two", false, false);
+}
+
+} // namespace
+
 // The reload opens the last session before the main window shows, when its area has activated
 // no window yet: each window still comes back maximised, as tabs, not as cascaded small ones.
 TEST_F(StartupSequenceTest, TheReloadedSessionComesBackMaximised)
@@ -499,18 +512,36 @@ TEST_F(StartupSequenceTest, TheReloadedSessionComesBackMaximised)
         prefer.setStartBrowser(0);
         preferExt.setLastSessionReload(kTrue);
     });
-    {
-        CSessionManager sessions;
-        sessions.setSessionFolder(AppInit::State().sSessionFolder);
-        sessions.AddItem("7", "http://one.test/", "One", false, false);
-        sessions.AddItem("8", "http://two.test/", "Two", false, false);
-    }
+    keepTwoWindowSession();
     ASSERT_EQ(start(), Outcome::Running);
     ASSERT_EQ(startingAddresses(), (QStringList{"http://one.test/", "http://two.test/"}));
     form().show();
     for (frmBrowser* window : form().Registry().Windows()) {
         form().Registry().BringToFront(window);
         EXPECT_EQ(window->WindowState(), 2) << window->StartingAddress.toStdString();
+    }
+}
+
+// The chosen look holds after a start that reloads the last session: the main window and every
+// window it reopens take the theme, though the start runs before the event loop, which is what
+// tells widgets of a new application palette.
+TEST_F(StartupSequenceTest, TheReloadedSessionsWindowsTakeTheChosenTheme)
+{
+    constexpr int kOffice2007 = 5;
+    ASSERT_TRUE(VisualThemes::apply(0)); // what the program looked like before
+    presetSettings([](Prefer& prefer, PreferExt& preferExt) {
+        prefer.setStartBrowser(0);
+        prefer.setVisualStyle(kOffice2007);
+        preferExt.setLastSessionReload(kTrue);
+    });
+    keepTwoWindowSession();
+    ASSERT_EQ(start(), Outcome::Running);
+    ASSERT_EQ(form().Registry().Windows().size(), 2);
+    const QPalette chosen = VisualThemes::paletteOf(kOffice2007);
+    for (const QPalette::ColorRole role : {QPalette::Window, QPalette::Button, QPalette::Highlight}) {
+        EXPECT_EQ(form().palette().color(role), chosen.color(role)) << role;
+        for (frmBrowser* window : form().Registry().Windows())
+            EXPECT_EQ(window->palette().color(role), chosen.color(role)) << role;
     }
 }
 
@@ -1018,6 +1049,33 @@ TEST_F(StartupSequenceTest, WhatKilledSavesLeftBesideEveryStoreGoesAtTheStart)
     EXPECT_EQ(readAll(busy), "another save's content");
     EXPECT_EQ(readAll(own), "the user's");
     EXPECT_EQ(startingAddresses(), QStringList{"http://last.test/"});
+}
+
+// A bookmark import killed while it prepared its file (a cut one, up to the reader's whole limit)
+// left it under the import's own name beside the archive, or beside the file a link at the
+// archive's place names: no import runs at the start, so it goes there. A file of that name beside
+// the link itself is none of the program's and stays.
+TEST_F(StartupSequenceTest, WhatAKilledBookmarkImportPreparedGoesAtTheStart)
+{
+    const QByteArray cut = "<?xml version='1.0'?>\n<vtx version=\"1.0\"><folder" + QByteArray(6 << 20, ' ');
+    const QString prepared = dataFolder() + "/ARCHIV/bookmarks.xml.import";
+    writeFile(prepared, cut);
+    ASSERT_EQ(start(), Outcome::Running);
+    EXPECT_FALSE(QFile::exists(prepared));
+}
+
+TEST_F(StartupSequenceTest, WhatAKilledBookmarkImportPreparedBesideALinkedArchiveGoesAtTheStart)
+{
+    const QString elsewhere = home.path() + "/elsewhere";
+    writeFile(elsewhere + "/bookmarks.xml", "<?xml version='1.0'?>\n<vtx version=\"1.0\"/>");
+    const QString archive = dataFolder() + "/ARCHIV/bookmarks.xml";
+    ASSERT_TRUE(QDir().mkpath(dataFolder() + "/ARCHIV"));
+    ASSERT_TRUE(QFile::link(elsewhere + "/bookmarks.xml", archive));
+    writeFile(elsewhere + "/bookmarks.xml.import", "cut");
+    writeFile(archive + ".import", "beside the link: no import writes here");
+    ASSERT_EQ(start(), Outcome::Running);
+    EXPECT_FALSE(QFile::exists(elsewhere + "/bookmarks.xml.import"));
+    EXPECT_EQ(readAll(archive + ".import"), "beside the link: no import writes here");
 }
 
 } // namespace

@@ -1,9 +1,9 @@
 #include "layouts/page/BiblioTree.h"
 
 #include "app/AddressChecks.h"
+#include "platform/TypedAddress.h"
 #include "platform/XmlDocument.h"
 
-#include <QFileInfo>
 #include <QIcon>
 #include <QList>
 #include <QUrl>
@@ -64,11 +64,9 @@ QIcon BiblioPicture(const char* key)
 
 } // namespace
 
-void BiblioTree::Build(const pugi::xml_node& documentElement, const QString& libraryAddress,
-                       const MediaTest& isMedia)
+void BiblioTree::Build(const pugi::xml_node& documentElement, const QString& libraryAddress)
 {
     m_libraryAddress = libraryAddress;
-    m_isMedia = isMedia;
     oBiblioItems.clear();
     if (!documentElement)
         return;
@@ -130,7 +128,7 @@ QStandardItem* BiblioTree::AddEntry(const pugi::xml_node& node, QStandardItem* p
         return nullptr;
     const QString key = BiblioKey(nBiblioKeyCounter);
     Bookmark record = EntryRecord(node);
-    record.URL = LinkAddress(record.URL, m_libraryAddress, m_isMedia && m_isMedia(record.URL.trimmed()));
+    record.URL = LinkAddress(record.URL, m_libraryAddress);
     QStandardItem* added = Node(BiblioTitle(node), kind, key);
     parent->appendRow(added);
     oBiblioItems.insert(key, record);
@@ -170,7 +168,7 @@ Bookmark BiblioTree::EntryRecord(const pugi::xml_node& element)
     return record;
 }
 
-QString BiblioTree::LinkAddress(const QString& link, const QString& libraryAddress, bool media)
+QString BiblioTree::LinkAddress(const QString& link, const QString& libraryAddress)
 {
     // One that would run script or names a shell item stays what it says, refused as such.
     if (link.isEmpty() || AppInit::IsRefusedWindowAddress(link) || libraryAddress.isEmpty())
@@ -179,11 +177,8 @@ QString BiblioTree::LinkAddress(const QString& link, const QString& libraryAddre
         const QString resolved = AppInit::ResolvedWebLink(link, libraryAddress);
         return resolved.isEmpty() ? link : resolved;
     }
-    // A local library is a path or a file: URL, as the loader reads it.
-    const QUrl libraryFile = AppInit::AddressScheme(libraryAddress).isEmpty()
-                                 ? QUrl::fromLocalFile(QFileInfo(libraryAddress).absoluteFilePath())
-                                 : QUrl(libraryAddress);
-    const QString read = AppInit::ResolvedHandWrittenAddress(link, libraryFile, media);
+    // A local library is an absolute path or a file: URL, as the loader read it.
+    const QString read = AppInit::ResolvedHandWrittenAddress(link, TypedAddress::Read(libraryAddress));
     return read == link.trimmed() ? link : read;
 }
 

@@ -5,7 +5,6 @@
 #include <QHash>
 #include <QStandardItemModel>
 #include <QString>
-#include <functional>
 #include <pugixml.hpp>
 
 // The link library as the page's tree, read from its XML document: any root element, whose
@@ -28,9 +27,6 @@ public:
     // the stack of the model or the view.
     static constexpr int kDeepestFolder = 512;
 
-    // Whether a link, as the library writes it, plays in a media window.
-    using MediaTest = std::function<bool(const QString& link)>;
-
     // The prefix of a record's title that marks a feed.
     static inline const QString kFeedMarker = QStringLiteral("<FEED />");
 
@@ -50,10 +46,8 @@ public:
     }
     // Replaces the records; the nodes too when there is a document element (without one the
     // tree keeps its nodes and the records are gone). libraryAddress is where the document came
-    // from (after redirects), which its links are read against as LinkAddress says; isMedia
-    // (none: no link is media) tells which of them play in a media window.
-    void Build(const pugi::xml_node& documentElement, const QString& libraryAddress = {},
-               const MediaTest& isMedia = {});
+    // from (after redirects), which its links are read against as LinkAddress says.
+    void Build(const pugi::xml_node& documentElement, const QString& libraryAddress = {});
     // The entries below the element, as children of its node, to any depth (up to
     // kDeepestFolder).
     void AddBiblioChildren(const pugi::xml_node& element, QStandardItem* node);
@@ -90,18 +84,17 @@ private:
     // web (http or https), a link is read against the library's address as a web page's links
     // are ("x/a.html", "../a.html", "//host/a" name pages of the web); one a web page may not
     // link to, or that would run script or names a shell item, stays as written, for the opening
-    // to refuse and to say why. In a library from a local file, a relative media link (media) or
-    // one written as a path ("./", "../") names the file beside the library; every other link
-    // stays as written, for the window to read as a typed address
+    // to refuse and to say why. In a library from a local file, a relative link written as a path
+    // ("./", "../") or naming something beside the library names the file there, whatever window
+    // it opens in; every other link stays as written, for the window to read as a typed address
     // (AppInit::ResolvedHandWrittenAddress).
-    static QString LinkAddress(const QString& link, const QString& libraryAddress, bool media);
+    static QString LinkAddress(const QString& link, const QString& libraryAddress);
     // Advances the counter; for an entry, its node (appended below parent) and its record.
     QStandardItem* AddEntry(const pugi::xml_node& node, QStandardItem* parent);
     QStandardItem* Node(const QString& text, EntryKind kind, const QString& key) const;
 
     QStandardItemModel m_model;
     bool m_deepPartLeftOut = false;
-    // Where the document of the last build came from, and its media test.
+    // Where the document of the last build came from.
     QString m_libraryAddress;
-    MediaTest m_isMedia;
 };

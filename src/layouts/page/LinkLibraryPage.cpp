@@ -261,9 +261,7 @@ void LinkLibraryPage::BuildBiblioTree()
     // Where the document came from, after redirects: its relative links are read against that.
     const QString libraryAddress = oXMLDoc ? oXMLDoc->documentUrl() : QString();
     m_readFromWeb = AppInit::IsWebDocumentAddress(libraryAddress);
-    const ToolPanelHost& host = m_site.host;
-    m_tree.Build(oXMLDoc ? oXMLDoc->document().documentElement() : pugi::xml_node(), libraryAddress,
-                 [&host](const QString& link) { return host.IsWMPUrl(link, false, false, nullptr); });
+    m_tree.Build(oXMLDoc ? oXMLDoc->document().documentElement() : pugi::xml_node(), libraryAddress);
     DepthNote->setVisible(m_tree.DeepPartLeftOut());
     TreeView3->viewport()->update();
 }

@@ -43,6 +43,13 @@ void CommandBarStyle::drawComplexControl(ComplexControl control, const QStyleOpt
     if (const auto* titleBar = qstyleoption_cast<const QStyleOptionTitleBar*>(option);
         titleBar && control == CC_TitleBar) {
         QStyleOptionTitleBar own(*titleBar);
+        // A window inside the main window hands over the palette its caption was made with,
+        // which a later theme does not change: the caption is drawn in the window's own colours.
+        if (widget) {
+            const QPalette::ColorGroup group = own.palette.currentColorGroup();
+            own.palette = widget->palette();
+            own.palette.setCurrentColorGroup(group);
+        }
         own.palette.setColor(QPalette::Highlight, CaptionHighlight(own.palette.color(QPalette::Highlight)));
         QProxyStyle::drawComplexControl(control, &own, painter, widget);
         return;

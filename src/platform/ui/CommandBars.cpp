@@ -560,7 +560,10 @@ void CommandBars::fillWindowList(QMenu* menu) const
     const QList<QMdiSubWindow*> windows = area->subWindowList(QMdiArea::CreationOrder);
     for (int i = 0; i < windows.size() && i < kWindowListMax; ++i) {
         QPointer<QMdiSubWindow> window = windows.at(i);
-        QString title = window->windowTitle();
+        // A page's title may take thousands of characters: the entry keeps the menu narrower
+        // than the screen.
+        QString title = menu->fontMetrics().elidedText(
+            window->windowTitle(), Qt::ElideRight, menu->fontMetrics().averageCharWidth() * kWindowItemChars);
         title.replace('&', QStringLiteral("&&"));
         auto* item = new QAction(QStringLiteral("&%1 %2").arg(i + 1).arg(title), menu);
         item->setProperty(kWindowItemProperty, true);

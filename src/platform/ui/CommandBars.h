@@ -51,8 +51,9 @@ public:
 
     // The place in a menu at which the open windows of the attached area are listed.
     static constexpr int kWindowListId = 35000;
-    // The most windows listed there.
+    // The most windows listed there, and the width of an entry's title in average characters.
     static constexpr int kWindowListMax = 9;
+    static constexpr int kWindowItemChars = 80;
 
     // Key-binding modifiers, as the bindings number them.
     static constexpr int kShift = 4;

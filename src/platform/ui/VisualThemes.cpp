@@ -61,11 +61,15 @@ QPalette VisualThemes::paletteOf(int theme)
         return palette;
     }
     const Preset& preset = kPresets[theme];
+    // The palette made from the two faces greys the texts of what is disabled: only the texts
+    // of what can be used are set, so a disabled entry never reads like an enabled one.
     QPalette palette(preset.button, preset.window);
     palette.setColor(QPalette::Base, Qt::white);
-    palette.setColor(QPalette::Text, Qt::black);
-    palette.setColor(QPalette::WindowText, Qt::black);
-    palette.setColor(QPalette::ButtonText, Qt::black);
+    for (const QPalette::ColorGroup usable : {QPalette::Active, QPalette::Inactive}) {
+        palette.setColor(usable, QPalette::Text, Qt::black);
+        palette.setColor(usable, QPalette::WindowText, Qt::black);
+        palette.setColor(usable, QPalette::ButtonText, Qt::black);
+    }
     palette.setColor(QPalette::Highlight, preset.highlight);
     palette.setColor(QPalette::HighlightedText, preset.highlightedText);
     return palette;
@@ -108,5 +112,11 @@ bool VisualThemes::apply(int theme)
         }
     }
     QApplication::setPalette(paletteOf(theme));
+    // Until the event loop runs the toolkit tells no widget that the application's palette
+    // changed: the main window a start makes, and every window in it, would keep the colours it
+    // was made with. Told here, every widget takes the theme's whenever it is applied.
+    QEvent paletteChange(QEvent::ApplicationPaletteChange);
+    for (QWidget* widget : QApplication::allWidgets())
+        QApplication::sendEvent(widget, &paletteChange);
     return true;
 }

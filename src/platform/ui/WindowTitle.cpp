@@ -16,6 +16,14 @@ constexpr int kTitleBarControls = 140;
 
 } // namespace
 
+QString Bounded(const QString& text)
+{
+    if (text.size() <= kLongestTitle)
+        return text;
+    const qsizetype length = text.at(kLongestTitle - 1).isHighSurrogate() ? kLongestTitle - 1 : kLongestTitle;
+    return text.left(length);
+}
+
 int WholeTitleWidth(const QString& title)
 {
     QFont font = QApplication::font();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtGlobal>
+
 class QDialog;
 class QString;
 
@@ -7,6 +9,13 @@ class QString;
 // narrower than its title widens to the width that shows it whole: the title in a bold form of
 // the application's font, and room for the title bar's icon and buttons.
 namespace WindowTitle {
+
+// The most a window's title keeps of a text, as desktop browsers keep of a page's title: a page
+// may name itself with a megabyte, and the window's title bar, tab and Window menu measure
+// their title at every paint, and the session stores it.
+constexpr qsizetype kLongestTitle = 4096;
+// The text, cut after kLongestTitle characters (never inside a character that takes two).
+QString Bounded(const QString& text);
 
 int WholeTitleWidth(const QString& title);
 // A message box or an input dialog sizes itself to its text alone: it is made as wide as its

@@ -63,7 +63,8 @@ public:
     virtual bool Busy() const = 0;
     virtual QString LocationURL() const = 0;
     // The page's title; for a document without a title, its address without the scheme; for
-    // the engine's page about an address that could not be loaded, that address.
+    // the engine's page about an address that could not be loaded, that address; at most
+    // WindowTitle::kLongestTitle characters of it.
     virtual QString LocationName() const = 0;
     // True while the engine shows its own page about the last load, which failed or was
     // refused (LocationURL is then the address that was not shown).
@@ -156,13 +157,15 @@ Q_SIGNALS:
     // (NavigationRefused). isUserTyped: the program asked for the address (Navigate) rather
     // than the page (a link, a form, a script). Cancel = true stops the navigation.
     void BeforeNavigate2(const QString& URL, bool isMainFrame, bool isUserTyped, bool& Cancel);
-    // The page, at a web address, was to be taken to URL, a page or built-in file of the
-    // program or a local file, which no web page reaches, by a server's redirect or by the page
-    // itself (a link, a form, a script; also the first page of a window it opened): the control
-    // refused it, as a server or a page decides that and not the user, and the page shown before
-    // stays; a page that has shown nothing yet is left blank (about:blank), with the events of
-    // that load. The program's own navigations (Navigate, back, forward, reload) are never refused.
-    void NavigationRefused(const QString& URL);
+    // The page was to be taken to URL by a server's redirect or by the page itself (a link, a
+    // form, a script; also the first page of a window it opened), where no such navigation
+    // leads: a page or built-in file of the program or a local file from a document judged as
+    // the web's (fromTheWeb), or a page or built-in file of the program from any window a page
+    // opened. The control refused it, as a server or a page decides that and not the user, and
+    // the page shown before stays; a page that has shown nothing yet is left blank
+    // (about:blank), with the events of that load. The program's own navigations (Navigate,
+    // back, forward, reload) are never refused.
+    void NavigationRefused(const QString& URL, bool fromTheWeb);
     // The engine gave up the first load of a page that has shown nothing, URL, by itself and
     // without saying where to: its server sent it on to an address the engine never opens from
     // the web (view-source:, javascript:), or sent no page (no content, or a file to download,

@@ -2,6 +2,8 @@
 
 #include "PageScript.h"
 
+#include "platform/ui/WindowTitle.h"
+
 #include <QVariant>
 #include <QVariantList>
 #include <QVariantMap>
@@ -56,7 +58,7 @@ PageSnapshot PageSnapshot::fromScriptResult(const QVariant& result)
     snapshot.pathname = text(map, "pathname");
     snapshot.base = text(map, "base");
     snapshot.origin = text(map, "origin");
-    snapshot.title = text(map, "title");
+    snapshot.title = WindowTitle::Bounded(text(map, "title"));
     snapshot.contentType = text(map, "contentType");
     snapshot.links = readList<Link>(map, "links", [](const QVariantMap& m) {
         return Link{text(m, "href"), text(m, "text")};

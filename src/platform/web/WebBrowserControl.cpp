@@ -1,7 +1,9 @@
 #include "WebBrowserControl.h"
 
 #include "platform/DownloadControl.h"
+#include "platform/TypedAddress.h"
 #include "platform/XmlLoader.h"
+#include "platform/ui/WindowTitle.h"
 
 #include "GeneratedPageStore.h"
 #include "PageFullScreenWindow.h"
@@ -105,7 +107,7 @@ void WebBrowserControl::Navigate(const QString& url)
         return;
     m_navigationPending = true;
     ++m_navigationsSeen;
-    m_page->load(QUrl::fromUserInput(url));
+    m_page->load(TypedAddress::Read(url));
 }
 
 void WebBrowserControl::GoBack()
@@ -165,10 +167,10 @@ QString WebBrowserControl::LocationURL() const
 
 QString WebBrowserControl::shownAddress() const
 {
-    // The engine names a page's new window by no address until a navigation reaches it: its
-    // first document is the blank page, whatever its opener wrote into it.
-    const QString address = m_page->url().toString();
-    return address.isEmpty() && m_showsOpenersFirstDocument ? QStringLiteral("about:blank") : address;
+    // The engine names a page's new window by no address until a navigation reaches it, or by
+    // that of a first load that was refused: its first document is the blank page, whatever its
+    // opener wrote into it.
+    return m_showsOpenersFirstDocument ? QStringLiteral("about:blank") : m_page->url().toString();
 }
 
 QString WebBrowserControl::LocationName() const
@@ -176,12 +178,13 @@ QString WebBrowserControl::LocationName() const
     // The engine's error page names only the host: the address that failed is what the user
     // needs to see and reload.
     if (m_showsErrorPage)
-        return LocationURL();
+        return WindowTitle::Bounded(LocationURL());
     // The engine names an untitled page by its address, which is no name for a written page.
     const QString title = m_page->title();
     if (showsWrittenPage() && title.contains(m_writtenPage.path().mid(1)))
         return QString();
-    return title;
+    // Every name of a page the program hears is this one, kept as long as browsers keep one.
+    return WindowTitle::Bounded(title);
 }
 
 void WebBrowserControl::WritePage(const QString& html, const QString& worldScript)
@@ -490,6 +493,17 @@ bool WebBrowserControl::acceptNavigation(const QUrl& url, QWebEnginePage::Naviga
     return accepted;
 }
 
+QUrl WebBrowserControl::judgedAddress() const
+{
+    return m_mainFrameAddress.isEmpty() ? m_openersAddress : m_mainFrameAddress;
+}
+
+bool WebBrowserControl::mayLeadTo(const QUrl& url) const
+{
+    return m_openedByPage ? WebReach::MayLeadPageWindowTo(judgedAddress(), url)
+                          : WebReach::MayLeadTo(judgedAddress(), url);
+}
+
 bool WebBrowserControl::decideNavigation(const QUrl& url, QWebEnginePage::NavigationType type,
                                          bool isMainFrame)
 {
@@ -502,9 +516,9 @@ bool WebBrowserControl::decideNavigation(const QUrl& url, QWebEnginePage::Naviga
     // files or a local file, however the page's own address came; the frames' loads of them are
     // refused by the profile's guards. What decides is where the document came from, not the
     // scheme of the address it is shown at.
-    if (isMainFrame && !isTheProgramsNavigation(type) && !WebReach::MayLeadTo(m_mainFrameAddress, url)) {
+    if (isMainFrame && !isTheProgramsNavigation(type) && !mayLeadTo(url)) {
         m_refusedAddress = url;
-        Q_EMIT NavigationRefused(url.toString());
+        Q_EMIT NavigationRefused(url.toString(), WebReach::IsJudgedAsTheWeb(judgedAddress()));
         return false;
     }
     // A reload and a redirect continue a navigation that was already let through.
@@ -533,6 +547,16 @@ void WebBrowserControl::pageRefusedToLeave()
         return;
     m_navigationPending = false;
     reportPageStays();
+}
+
+bool WebBrowserControl::reportFirstDocument()
+{
+    if (m_firstDocumentReported)
+        return false;
+    m_firstDocumentReported = true;
+    bool cancel = false;
+    Q_EMIT BeforeNavigate2(QStringLiteral("about:blank"), true, false, cancel);
+    return true;
 }
 
 void WebBrowserControl::reportPageStays()
@@ -578,6 +602,13 @@ void WebBrowserControl::judgeFirstLoadStop(const QUrl& url)
 
 void WebBrowserControl::endLoadWithoutPage(const QUrl& url)
 {
+    // A page's window keeps the first document its opener may have written into; the window,
+    // which has heard of no load yet when this was its first, names it as it ends.
+    if (m_showsOpenersFirstDocument) {
+        reportFirstDocument();
+        reportPageStays();
+        return;
+    }
     // The engine may name the address it did not load as its page's (a window a page opened) or
     // none (a window's first load): neither was ever shown.
     if (showsNothingYet() || m_page->url() == url) {
@@ -604,8 +635,12 @@ QWebEnginePage* WebBrowserControl::pageForNewWindow(QWebEnginePage::WebWindowTyp
             control, [control] { Q_EMIT control->OnToolBar(false); }, Qt::QueuedConnection);
     }
     // The window's first document is its opener's, made by whichever frame called window.open,
-    // whose origin the engine does not tell: it is judged as the web's (WebReach).
+    // which the engine does not tell: the window is judged by its opener's page, so a local
+    // page's window opens the files beside it, and a web page's, also one it wrote, is the web's
+    // (WebReach). A frame of the web inside a local page gets no further: the engine refuses a
+    // web document's loads of local files itself.
     control->m_openedByPage = true;
+    control->m_openersAddress = judgedAddress();
     control->m_showsOpenersFirstDocument = true;
     control->adoptContentsOfTheEngine();
     return control->m_page;
@@ -645,6 +680,7 @@ void WebBrowserControl::onLoadingChanged(const QWebEngineLoadingInfo& info)
         // as of any navigation, so that it names the page it shows; it is there already, so
         // nothing is left to cancel.
         if (m_openedByPage && info.url() == QUrl(QStringLiteral("about:blank"))) {
+            m_firstDocumentReported = true;
             bool cancel = false;
             Q_EMIT BeforeNavigate2(url, true, false, cancel);
         }

@@ -74,11 +74,20 @@ private:
     friend class WebBrowserPage;
 
     bool acceptNavigation(const QUrl& url, QWebEnginePage::NavigationType type, bool isMainFrame);
+    // Where the page's document is judged to have come from: the address last let through for
+    // the main frame; in a window a page opened, until one was, its opener's.
+    QUrl judgedAddress() const;
+    // Whether a navigation a server or the page decides may take the page to url.
+    bool mayLeadTo(const QUrl& url) const;
     bool decideNavigation(const QUrl& url, QWebEnginePage::NavigationType type, bool isMainFrame);
     // The user chose to stay on the page rather than leave it for the address asked for.
     void pageRefusedToLeave();
     // The page shown stays after a navigation that did not replace it.
     void reportPageStays();
+    // The window of a page hears of the first document its page shows, which the engine shows
+    // without a load of its own when the first load was refused, as of a navigation to
+    // about:blank that ended there. False when it has heard of it already.
+    bool reportFirstDocument();
     // The engine has shown no document in the page yet (a new window, or one whose every load
     // so far was refused): there is no page before to keep.
     bool showsNothingYet() const;
@@ -151,6 +160,11 @@ private:
     bool m_showsOpenersFirstDocument = false;
     // The page is that of a window a page opened.
     bool m_openedByPage = false;
+    // The window has heard of the first document of the page's window, named about:blank.
+    bool m_firstDocumentReported = false;
+    // Where the document of the window that opened this page's window came from, by which the
+    // window's first document (blank, or what its opener wrote) is judged.
+    QUrl m_openersAddress;
     // The page the program wrote last, kept in memory while the control lives or until the
     // next write; whether its load is under way; the address the control showed before it.
     QUrl m_writtenPage;

@@ -17,10 +17,14 @@ bool IsBuiltInFile(const QUrl& url)
     return url.scheme() == QLatin1String("qrc");
 }
 
+bool IsTheProgramsOwn(const QUrl& url)
+{
+    return url.scheme() == QLatin1String(GeneratedPageScheme::kScheme) || IsBuiltInFile(url);
+}
+
 bool IsOutOfTheWebsReach(const QUrl& url)
 {
-    return url.scheme() == QLatin1String(GeneratedPageScheme::kScheme) || IsBuiltInFile(url) ||
-           url.isLocalFile();
+    return IsTheProgramsOwn(url) || url.isLocalFile();
 }
 
 bool IsJudgedAsTheWeb(const QUrl& pageAddress)
@@ -35,6 +39,11 @@ bool IsJudgedAsTheWeb(const QUrl& pageAddress)
 bool MayLeadTo(const QUrl& from, const QUrl& to)
 {
     return !(IsJudgedAsTheWeb(from) && IsOutOfTheWebsReach(to));
+}
+
+bool MayLeadPageWindowTo(const QUrl& from, const QUrl& to)
+{
+    return MayLeadTo(from, to) && !IsTheProgramsOwn(to);
 }
 
 } // namespace WebReach

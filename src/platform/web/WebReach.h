@@ -10,6 +10,8 @@ namespace WebReach {
 bool IsWebAddress(const QUrl& url);
 // An address of the program's built-in files ("qrc:").
 bool IsBuiltInFile(const QUrl& url);
+// A page of the program or one of its built-in files.
+bool IsTheProgramsOwn(const QUrl& url);
 // A page of the program, one of its built-in files, or a local file.
 bool IsOutOfTheWebsReach(const QUrl& url);
 
@@ -25,5 +27,11 @@ bool IsJudgedAsTheWeb(const QUrl& pageAddress);
 // web it never lands out of the web's reach, whichever way the page's own address came (typed,
 // read from a file or from the web).
 bool MayLeadTo(const QUrl& from, const QUrl& to);
+
+// The same for a window a page opened, whose document is judged at from: its own address once a
+// navigation of its own was let through, else its opener's (a local page's window opens the
+// local files a local page may open). Whoever opened it, it never lands on the program's own
+// pages or built-in files.
+bool MayLeadPageWindowTo(const QUrl& from, const QUrl& to);
 
 } // namespace WebReach

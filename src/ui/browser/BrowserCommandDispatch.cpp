@@ -13,12 +13,14 @@
 #include "ui/browser/BrowserHost.h"
 #include "ui/browser/DriveMenu.h"
 #include "ui/browser/NetworkDriveCommands.h"
+#include "ui/browser/PageWindowRequests.h"
 #include "ui/browser/frmBrowser.h"
 #include "ui/services/Services.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QUrl>
 
 using AppInit::UIText;
@@ -75,8 +77,14 @@ void BrowserCommandDispatch::Execute(int id)
     const Row* row = Find(id);
     if (!row || !row->run)
         return;
-    if (row->flags & kRefusesNextPopup)
-        frmBrowser::bRefuseNextPopup = true;
+    if (!(row->flags & kRefusesNextPopup)) {
+        row->run(*this, id);
+        return;
+    }
+    frmBrowser::bRefuseNextPopup = true;
+    // Also after a command that failed: the refusal lasts no longer than the load it left.
+    const auto refusalEnds =
+        qScopeGuard([this] { m_window.PageWindows().RefuseWindowsWhileTheCommandLoads(); });
     row->run(*this, id);
 }
 

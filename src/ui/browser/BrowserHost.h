@@ -49,6 +49,12 @@ public:
     virtual int VisualTheme() const;
     // The general text of the status bar (pane 0).
     virtual void SetStatusbarText(const QString& /*text*/) {}
+    // Why a window's load brought no page (refused, given up): the general text of the status
+    // bar until the next load of any window starts (LoadStarted) or another text replaces it.
+    virtual void SetLoadEndText(const QString& text) { SetStatusbarText(text); }
+    // A load of the window starts (its page-load poll starts): a text about a load that is over
+    // leaves the status bar.
+    virtual void LoadStarted() {}
     // The progress pane (3000) shown or hidden, and one of its two bars set: the suite bar
     // (themes 5 and 6, on a white background) or the common one (every other theme).
     virtual void SetProgressPaneVisible(bool /*visible*/) {}

@@ -48,9 +48,9 @@ NavigationEvents::NavigationEvents(frmBrowser& window, BrowserHost& host, Abstra
             Qt::DirectConnection);
     // A navigation the control refused or the engine gave up reached no page: its address is no
     // untitled page to record when the load ends (a blank page in its place, or the page before).
-    for (const auto unreached :
-         {&AbstractWebBrowserControl::NavigationRefused, &AbstractWebBrowserControl::LoadGivenUp})
-        connect(&control, unreached, this, [this] { m_window.sNavigateUrl.clear(); });
+    const auto unreached = [this] { m_window.sNavigateUrl.clear(); };
+    connect(&control, &AbstractWebBrowserControl::NavigationRefused, this, unreached);
+    connect(&control, &AbstractWebBrowserControl::LoadGivenUp, this, unreached);
 }
 
 void NavigationEvents::BeforeNavigate2(const QString& url, bool isMainFrame, bool isUserTyped, bool& cancel)

@@ -1,7 +1,6 @@
 #include "ui/browser/PageLoadPoll.h"
 
 #include "app/AddressChecks.h"
-#include "app/BrowserClassifiers.h"
 #include "app/ErrorLog.h"
 #include "app/StartupTrace.h"
 #include "app/UiText.h"
@@ -33,6 +32,9 @@ constexpr int kPollInterval = 150;
 constexpr int kMaxStartTicks = 100;
 constexpr int kMaxSnapshotTicks = 40;
 constexpr int kMediumTextSize = 2;
+// A page may change its title many times a second: its session entry follows at most once a
+// second.
+constexpr int kRetitledEntryDelay = 1000;
 
 void enableControl(const frmBrowser& window, int id, bool enabled)
 {
@@ -56,6 +58,14 @@ PageLoadPoll::PageLoadPoll(frmBrowser& window, BrowserHost& host, AbstractWebBro
             [this] { m_navigationReported = true; });
     connect(&control, &AbstractWebBrowserControl::DownloadComplete, this, [this] { m_awaitingLoad = false; });
     connect(&control, &AbstractWebBrowserControl::DocumentComplete, this, &PageLoadPoll::DocumentComplete);
+    connect(&control, &AbstractWebBrowserControl::TitleChange, this, &PageLoadPoll::TitleChange);
+    m_retitledEntry.setSingleShot(true);
+    m_retitledEntry.setInterval(kRetitledEntryDelay);
+    // A window that is going keeps no entry, nor one of a page it no longer shows.
+    connect(&m_retitledEntry, &QTimer::timeout, this, [this] {
+        if (!m_window.bUnloading && !m_timer.isActive() && !m_sessionUrl.isEmpty())
+            m_window.AddSessionItem(m_window.sFormCaption, m_sessionUrl, false, m_window.bIsPopup);
+    });
 }
 
 bool PageLoadPoll::Active() const
@@ -80,10 +90,14 @@ void PageLoadPoll::InitTimer()
     m_locationBefore = w.LocationURL();
     m_startTicks = 0;
     m_snapshotTicks = 0;
+    m_sessionUrl.clear();
     if (m_timer.isActive())
         return;
     m_timer.start();
     w.services().siteIcons().SetWindowIcon(w, QStringLiteral(" "));
+    // Only a load that starts anew: the blank page the control puts in place of a first load
+    // that brought nothing restarts the running poll, and the reason said for it stays.
+    m_host.LoadStarted();
 }
 
 void PageLoadPoll::DocumentComplete()
@@ -237,16 +251,8 @@ void PageLoadPoll::LoadFinished()
                 w.MediaForwarders().Silence();
             }
 
-            if (w.sTitle.isEmpty()) {
-                const QString location = w.LocationURL();
-                // A document that names itself nothing (a sound, a video) leaves the control
-                // with the previous page's name: that name is not this document's.
-                const QString name = m_control.LocationName();
-                const bool staleName = name == m_nameBefore && location != m_locationBefore;
-                w.sTitle = BrowserClassifiers::IsAboutAddress(location) || staleName ? location : name;
-                if (w.sTitle.isEmpty())
-                    w.sTitle = location;
-            }
+            if (w.sTitle.isEmpty())
+                w.sTitle = UntitledCaption();
             w.SetFormCaption(w.sTitle);
             if (w.IsPlayerWindow()) {
                 pos = 11;
@@ -265,6 +271,7 @@ void PageLoadPoll::LoadFinished()
             } else if (!(w.IsPlayerWindow() && w.PlaysTempPlaylist()) && NamesAShownPage(sessionUrl)) {
                 // The window's own playlist goes with it: the next start could not reopen it.
                 w.AddSessionItem(w.sFormCaption, sessionUrl, false, w.bIsPopup);
+                m_sessionUrl = sessionUrl;
             }
 
             const PreferExt* ext = m_host.ExtSettings();
@@ -293,6 +300,44 @@ void PageLoadPoll::LoadFinished()
     }
     AppInit::StartupTrace::Finish("page load finished, session file written");
     m_host.PageLoadEnded();
+}
+
+void PageLoadPoll::TitleChange(const QString& title)
+{
+    // A title the page takes once its load has ended (a script's, or a document written into
+    // the window later) names the window as the end of the load would have: its caption and its
+    // session entry. A load still running names the window at its end; a medium's window and
+    // a feed's are named by their medium and feed.
+    frmBrowser& w = m_window;
+    if (m_timer.isActive() || m_sessionUrl.isEmpty() || w.IsPlayerWindow() || !w.sXmlFeedUrl.isEmpty())
+        return;
+    w.SetFormCaption(title.isEmpty() ? UntitledCaption() : title);
+    if (!m_retitledEntry.isActive())
+        m_retitledEntry.start();
+}
+
+QString PageLoadPoll::UntitledCaption() const
+{
+    const QString location = m_window.LocationURL();
+    // A document that names itself nothing (a sound, a video) leaves the control with the
+    // previous page's name: that name is not this document's. The blank page is named by its
+    // address unless a document written into it has a title of its own.
+    const QString name = m_control.LocationName();
+    const bool staleName = name == m_nameBefore && location != m_locationBefore;
+    return staleName || name.isEmpty() ? location : name;
+}
+
+void PageLoadPoll::LoadStopped()
+{
+    // A load stopped before its end runs no load-finished work: its "Opening page..." would
+    // stay for good. The window is named by the page it shows, as an untitled page is, or, when
+    // it shows none yet, by the address it was opening; a feed's window, which shows only the
+    // blank page its feed was to be written into, by the feed's address.
+    frmBrowser& w = m_window;
+    if (w.sFormCaption != AppInit::UIText(1139))
+        return;
+    const QString caption = w.sXmlFeedUrl.isEmpty() ? UntitledCaption() : w.sXmlFeedUrl;
+    w.SetFormCaption(caption.isEmpty() ? w.sNavigateUrl : caption);
 }
 
 bool PageLoadPoll::NamesAShownPage(const QString& sessionUrl) const

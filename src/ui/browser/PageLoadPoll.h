@@ -4,11 +4,11 @@
 #include <QObject>
 #include <QPair>
 #include <QString>
+#include <QTimer>
 
 class AbstractWebBrowserControl;
 class BrowserCommandBars;
 class BrowserHost;
-class QTimer;
 class WindowSizing;
 class frmBrowser;
 struct PageSnapshot;
@@ -29,6 +29,9 @@ public:
     void InitTimer();
     void Tick();
     void SetZoomFactor(int nZ);
+    // The window's load was stopped (StopAll): a caption that still says the page is opening
+    // names what the window shows instead.
+    void LoadStopped();
 
     // The class of a document's MIME type that the menus test ("ADOBE", "GIF", "JPG", "PNG",
     // "QUICKTIME", "XML" in the upper-cased text); a type without a class is kept as it is.
@@ -49,9 +52,13 @@ public:
 private:
     void BusyTick();
     void LoadFinished();
+    // The caption of a page that names itself nothing: an about: page and a document that left
+    // the previous page's name are named by their address, any other by the control's name.
+    QString UntitledCaption() const;
     // Whether the page's address for the session names a page the window shows.
     bool NamesAShownPage(const QString& sessionUrl) const;
     void DocumentComplete();
+    void TitleChange(const QString& title);
     bool Active() const;
 
     frmBrowser& m_window;
@@ -77,4 +84,8 @@ private:
     QString m_locationBefore;
     bool m_snapshotPending = false;
     int m_snapshotTicks = 0;
+    // The address of the session entry the last load's end wrote; empty when it wrote none or a
+    // load runs. A title the page takes later is written into that entry (m_retitledEntry).
+    QString m_sessionUrl;
+    QTimer m_retitledEntry;
 };

@@ -3,6 +3,7 @@
 #include "app/ErrorLog.h"
 #include "app/UiText.h"
 #include "platform/web/AbstractWebBrowserControl.h"
+#include "platform/web/PageSnapshotRunner.h"
 #include "ui/browser/BrowserHost.h"
 #include "ui/browser/WindowSizing.h"
 #include "ui/browser/frmBrowser.h"
@@ -16,11 +17,13 @@
 namespace {
 constexpr double kWidthFrameFactor = 1.5;
 constexpr double kHeightFrameFactor = 1.1;
+const QString kRefusedWhileACommandRan =
+    QStringLiteral("Not opened: a window the page asked for while a command of its window was under way");
 } // namespace
 
 PageWindowRequests::PageWindowRequests(frmBrowser& window, BrowserHost& host,
                                        AbstractWebBrowserControl& control)
-    : QObject(&window), m_window(window), m_host(host)
+    : QObject(&window), m_window(window), m_host(host), m_control(control)
 {
     // NewWindow2 answers through its arguments: the receiver must be direct.
     connect(&control, &AbstractWebBrowserControl::NewWindow2, this, &PageWindowRequests::NewWindow2,
@@ -29,6 +32,25 @@ PageWindowRequests::PageWindowRequests(frmBrowser& window, BrowserHost& host,
     connect(&control, &AbstractWebBrowserControl::WindowSetHeight, this,
             &PageWindowRequests::WindowSetHeight);
     connect(&control, &AbstractWebBrowserControl::WindowClosing, this, &PageWindowRequests::WindowClosing);
+    connect(&control, &AbstractWebBrowserControl::DownloadComplete, this, &PageWindowRequests::LoadEnded);
+}
+
+void PageWindowRequests::RefuseWindowsWhileTheCommandLoads()
+{
+    m_holdsRefusal = true;
+    // The engine tells of a load it was asked for only later: once the page has answered a
+    // script, the load the command asked for runs, or none does.
+    PageSnapshotRunner::query(&m_control, QStringLiteral("0"), this,
+                              [this](const QVariant&) { LoadEnded(); });
+}
+
+void PageWindowRequests::LoadEnded()
+{
+    // A load that another took over ends while the new one runs: the refusal holds for that.
+    if (!m_holdsRefusal || m_control.Busy())
+        return;
+    m_holdsRefusal = false;
+    frmBrowser::bRefuseNextPopup = false;
 }
 
 int PageWindowRequests::RequestedOuterWidth(int outer, int inner, int width, int limit)
@@ -53,17 +75,22 @@ void PageWindowRequests::NewWindow2(AbstractWebBrowserControl*& ppDisp, bool& ca
     AppInit::RunLogged(QStringLiteral("brwWebBrowser_NewWindow2()"), [&] {
         const bool closingNeutralised = m_closing && (m_window.bIsPopup || !m_host.PagesMayOpenWindows());
         if (!m_host.PagesMayOpenWindows() || frmBrowser::bRefuseNextPopup || closingNeutralised) {
-            // The user's setting refused it: say so, or a link would seem dead.
+            // The user's setting or a window command's load refused it: say so, or a link would
+            // seem dead.
             if (!m_host.PagesMayOpenWindows())
                 m_host.SetStatusbarText(QString(AppInit::UIText(413)).remove('&'));
+            else if (frmBrowser::bRefuseNextPopup)
+                m_host.SetStatusbarText(kRefusedWhileACommandRan);
             cancel = true;
             frmBrowser::bRefuseNextPopup = false;
+            m_holdsRefusal = false;
             return;
         }
         frmBrowser* created = m_host.CreatePageOpenedWindow();
         if (!created) {
             cancel = true;
             frmBrowser::bRefuseNextPopup = false;
+            m_holdsRefusal = false;
             return;
         }
         created->bIsPopup = true;

@@ -16,6 +16,12 @@ class PageWindowRequests : public QObject
 public:
     PageWindowRequests(frmBrowser& window, BrowserHost& host, AbstractWebBrowserControl& control);
 
+    // A command of the window has just set frmBrowser::bRefuseNextPopup and acted: a window the
+    // page asks for by itself while the load the command started runs is refused, and so is
+    // none after that load has ended. A command that left no load running (it opened another
+    // window, printed, saved) ends the refusal at once.
+    void RefuseWindowsWhileTheCommandLoads();
+
     // The window starts to close: from here on, when the policy says so, its page opens no
     // window (a page-opened window always; any window while pages may not open windows).
     void RemoveUnloadScript();
@@ -28,6 +34,8 @@ public:
 
 private:
     void NewWindow2(AbstractWebBrowserControl*& ppDisp, bool& cancel);
+    // The window's load has ended: a refusal its command set ends with it.
+    void LoadEnded();
     void WindowSetWidth(int width);
     void WindowSetHeight(int height);
     void WindowClosing();
@@ -39,5 +47,8 @@ private:
 
     frmBrowser& m_window;
     BrowserHost& m_host;
+    AbstractWebBrowserControl& m_control;
     bool m_closing = false;
+    // A command of this window set the refusal, which its load's end ends.
+    bool m_holdsRefusal = false;
 };

@@ -109,14 +109,15 @@ void StatusReports::FileDownloadStatus(const QString& text, int progress, int pr
     ProgressChange(progress, progressMax);
 }
 
-void StatusReports::NavigationRefused(const QString& url)
+void StatusReports::NavigationRefused(const QString& url, bool fromTheWeb)
 {
-    // Said as for any other address read from the web that may not open, whichever window is
-    // active: the user waits for the page that does not come. A page may try again as often as
-    // it likes; the log learns of it within bounds.
-    const QString reason = AppInit::RefusedAddressReason(url, true);
+    // Said as for any other address read from the web that may not open, or as what no window
+    // a page opened reaches, whichever window is active: the user waits for the page that does
+    // not come. A page may try again as often as it likes; the log learns of it within bounds.
+    const QString reason =
+        fromTheWeb ? AppInit::RefusedAddressReason(url, true) : AppInit::RefusedPageWindowAddressReason(url);
     m_refusals.Record(url, reason);
-    m_host.SetStatusbarText(reason);
+    m_host.SetLoadEndText(reason);
 }
 
 void StatusReports::LoadGivenUp(const QString& url)
@@ -124,6 +125,5 @@ void StatusReports::LoadGivenUp(const QString& url)
     // The engine does not say where the server sent the page: the address asked for is all there
     // is to name. Nothing is logged: the load may also have become a download, which the engine
     // tells of only later and whose own reports take the status bar over then.
-    m_host.SetStatusbarText(QStringLiteral("Not opened: the server sent nothing the window may show: ") +
-                            url);
+    m_host.SetLoadEndText(QStringLiteral("Not opened: the server sent nothing the window may show: ") + url);
 }

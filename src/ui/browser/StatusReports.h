@@ -60,7 +60,7 @@ private:
     void SetSecureLockIcon(int secureLockIcon);
     void FileDownloadStatus(const QString& text, int progress, int progressMax);
     void OnToolBar(bool toolBar);
-    void NavigationRefused(const QString& url);
+    void NavigationRefused(const QString& url, bool fromTheWeb);
     void LoadGivenUp(const QString& url);
 
     frmBrowser& m_window;

@@ -20,6 +20,7 @@
 #include "platform/ui/CommandBars.h"
 #include "platform/ui/ImageManager.h"
 #include "platform/ui/TabWorkspace.h"
+#include "platform/ui/WindowTitle.h"
 #include "platform/web/AbstractWebBrowserControl.h"
 #include "platform/web/GeneratedPageStore.h"
 #include "platform/web/PageScript.h"
@@ -260,6 +261,7 @@ void frmBrowser::StopAll()
         CMDAdressbar->update();
     });
     step([this] { services().siteIcons().CancelIconDownload(*this); });
+    step([this] { m_poll->LoadStopped(); });
 }
 
 void frmBrowser::DisconnectEventForwarder()
@@ -662,8 +664,10 @@ void frmBrowser::AlignToolbars()
 
 void frmBrowser::SetFormCaption(const QString& sText)
 {
-    sFormCaption = sText;
-    m_host.SetChildCaption(this, sText);
+    // A caption may be an address, or a feed's or a medium's own title, of any length: the
+    // caption, the tab, the window lists and the session keep what a page's title keeps.
+    sFormCaption = WindowTitle::Bounded(sText);
+    m_host.SetChildCaption(this, sFormCaption);
 }
 
 // ---------------------------------------------------------------- command bars

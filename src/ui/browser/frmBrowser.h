@@ -69,7 +69,8 @@ public:
     // then it is a hidden child of owner, which deletes it when no window came.
     static void PrepareControl(QWidget* owner);
 
-    // While set, the next window a page asks to open is refused (one flag for all windows).
+    // While set, the next window a page asks to open is refused (one flag for all windows); a
+    // window command sets it for as long as the load it starts runs (PageWindowRequests).
     static bool bRefuseNextPopup;
 
     // The window calls the main window through host (never null) and the other subsystems
@@ -307,6 +308,8 @@ public:
     void RefreshPage(bool bEnforceRefresh, bool bStrictRefresh);
     // The refresh interval and its timer.
     AutoRefresh& AutomaticRefresh() const { return *m_autoRefresh; }
+    // What the window's page may do to windows, and the refusal a window command holds.
+    PageWindowRequests& PageWindows() const { return *m_pageWindows; }
 
     // ================================================================ size
 

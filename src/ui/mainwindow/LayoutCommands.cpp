@@ -18,6 +18,8 @@
 #include <QMdiSubWindow>
 #include <QToolBar>
 
+#include <utility>
+
 using AppInit::UIText;
 
 namespace {
@@ -161,6 +163,19 @@ void LayoutCommands::LoadWindowLayout(const QString& sF)
     m_mainWindow.Do(QStringLiteral("MDIForm1.LoadWindowLayout()"), [&](MainWindow& w) {
         if (sF.isEmpty())
             return;
+        // The whole file is read and checked before any window closes for it: a file that is
+        // refused closes nothing, so no page and nothing typed into one is lost for it.
+        auto layout = std::make_unique<Layout>();
+        w.SetWaitPointer(true);
+        const Layout::LoadResult read = layout->ReadLayout(sF);
+        w.SetWaitPointer(false);
+        if (read.kind != Layout::LoadResult::Loaded) {
+            ShowLoadFailure(w, sF, read);
+            // No deferred load follows to accept outside input again after the load dialog.
+            AppInit::LockExternalInput(false);
+            return;
+        }
+        m_checkedLayout = {sF, std::move(layout)};
         CloseForLoad(w, true);
         w.StartWaitMethod(kLoadFileAction, kLoadDelayMs, sF);
     });
@@ -184,21 +199,36 @@ void LayoutCommands::LoadLayout(const QString& file)
         w.SetWaitPointer(true);
         const Layout::LoadResult result = Layout().LoadLayout(file, *this);
         w.SetWaitPointer(false);
-        if (result.kind == Layout::LoadResult::WrongRoot)
-            ShowLayoutError(w, UIText(1110));
-        else if (result.kind == Layout::LoadResult::Failed)
-            ShowLayoutError(w, result.description);
+        ShowLoadFailure(w, file, result);
     });
+}
+
+void LayoutCommands::ShowLoadFailure(MainWindow& w, const QString& file, const Layout::LoadResult& result)
+{
+    if (result.kind == Layout::LoadResult::WrongRoot)
+        ShowLayoutError(w, UIText(1110) + QStringLiteral(" (") + file + u')');
+    else if (result.kind == Layout::LoadResult::Failed)
+        ShowLayoutError(w, result.description);
 }
 
 void LayoutCommands::LoadLayoutFile(const QString& file)
 {
     AppInit::LockExternalInput(false);
+    CheckedLayout checked = std::exchange(m_checkedLayout, {});
     if (file.isEmpty())
         return;
     m_mainWindow.Do(QStringLiteral("MDIForm1.LoadLayoutFile()"),
                     [](MainWindow& w) { w.DialogOwner()->activateWindow(); });
-    LoadLayout(file);
+    // The windows open from the file as it was read and checked before the others closed.
+    if (checked.file != file || !checked.layout) {
+        LoadLayout(file);
+        return;
+    }
+    m_mainWindow.Do(QStringLiteral("Layout.LoadLayout()"), [&](MainWindow& w) {
+        w.SetWaitPointer(true);
+        checked.layout->OpenLayoutWindows(*this);
+        w.SetWaitPointer(false);
+    });
 }
 
 void LayoutCommands::LoadArchiveLayout(const QString& file)
@@ -237,13 +267,6 @@ void LayoutCommands::SetNormalWinState(bool normal)
 {
     m_mainWindow.Do(QStringLiteral("MDIForm1.bNormalWinState"),
                     [&](MainWindow& w) { w.SetNormalWinState(normal); });
-}
-
-bool LayoutCommands::IsMediaAddress(const QString& sUrl) const
-{
-    return m_mainWindow.Ask(QStringLiteral("MDIForm1.OpenLayoutItem()"), false, [&](MainWindow& w) {
-        return w.services().media().IsWMPUrlWithOptions(sUrl, false, false);
-    });
 }
 
 // ---------------------------------------------------------------- one window

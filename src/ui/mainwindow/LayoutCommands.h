@@ -6,6 +6,8 @@
 #include <QList>
 #include <QString>
 
+#include <memory>
+
 class MainWindow;
 class MainWindowLink;
 class frmBrowser;
@@ -29,7 +31,9 @@ public:
     // --- the service
     // Opens the windows of a layout file at once (the start-up's layout).
     void LoadLayout(const QString& file) override;
-    // Closes every window and loads the layout file after the delay; nothing for "".
+    // Reads and checks the whole layout file; then closes every window and opens the file's
+    // windows after the delay. A file that is refused says why, naming the file, and closes
+    // nothing; nothing for "".
     void LoadWindowLayout(const QString& sF) override;
     // Closes every window and opens the archived layout of the window file after the delay.
     void ArchivAnordnungLaden(const QString& sFile) override;
@@ -65,9 +69,17 @@ public:
     static bool IsFeedCaption(const QString& caption);
 
 private:
+    // A layout file read and checked whole by a load request, whose windows its deferred load
+    // opens.
+    struct CheckedLayout
+    {
+        QString file;
+        std::unique_ptr<Layout> layout;
+    };
+
     void SetNormalWinState(bool normal) override;
-    // The media test every opening of a layout's window makes (MediaWindows::IsWMPUrlWithOptions).
-    bool IsMediaAddress(const QString& sUrl) const override;
+    // What a layout file that was refused says, naming the file.
+    static void ShowLoadFailure(MainWindow& w, const QString& file, const Layout::LoadResult& result);
     // Closes every window for a load request; with none active, the next window's state is
     // set to normal when resetState says so.
     static void CloseForLoad(MainWindow& w, bool resetState);
@@ -78,4 +90,5 @@ private:
                                   qint16 nState);
 
     MainWindowLink& m_mainWindow;
+    CheckedLayout m_checkedLayout;
 };

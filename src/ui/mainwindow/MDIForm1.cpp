@@ -901,8 +901,24 @@ SessionRestoreHost& MDIForm1::SessionWindows()
 
 void MDIForm1::SetStatusbarText(const QString& sText, int nPaneID)
 {
+    if (nPaneID == StatusBarPanes::kMessagePane && sText != m_loadEndText)
+        m_loadEndText.clear();
     if (MainBars && MainBars->StatusPanes)
         MainBars->StatusPanes->SetPaneText(nPaneID, sText);
+}
+
+void MDIForm1::SetLoadEndText(const QString& text)
+{
+    m_loadEndText = text;
+    SetStatusbarText(text, StatusBarPanes::kMessagePane);
+}
+
+void MDIForm1::LoadStarted()
+{
+    // The status bar shows one text for every window: once a new load runs, a text of a load
+    // that is over names an address no window shows.
+    if (!m_loadEndText.isEmpty())
+        SetStatusbarText(QString(), StatusBarPanes::kMessagePane);
 }
 
 void MDIForm1::ToggleBothToolb()

@@ -210,6 +210,8 @@ public:
     // --- status bar, bar toggles and the page-navigation mirror (BarToggles, PageNavigationMirror)
     void SetStatusbarText(const QString& sText) override { SetStatusbarText(sText, 0); }
     void SetStatusbarText(const QString& sText, int nPaneID) override;
+    void SetLoadEndText(const QString& text) override;
+    void LoadStarted() override;
     void ToggleBothToolb() override;
     void CheckPageNavigation() override;
     void PageLoadEnded() override;
@@ -396,6 +398,8 @@ private:
     bool m_unloaded = false;
     bool m_tiling = false; // while Vertical or Horizontal places the windows
     bool m_startSettled = false;
+    // The status bar's general text while it says why a load brought no page (SetLoadEndText).
+    QString m_loadEndText;
     HeapRelease::AfterSettling m_freedMemoryRelease;
     std::unique_ptr<BarToggles> m_barToggles;
     std::unique_ptr<PageNavigationMirror> m_pageNavigation;

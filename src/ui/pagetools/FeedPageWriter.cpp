@@ -64,7 +64,7 @@ void FeedPageWriter::WriteXmlFeed(frmBrowser& window, const XmlDocument& documen
 
             window.SetFormCaption(title);
             window.SetAdressText(window.sXmlFeedUrl);
-            window.AddSessionItem(title, window.sXmlFeedUrl, true, false);
+            window.AddSessionItem(window.sFormCaption, window.sXmlFeedUrl, true, false);
             window.services().history().AddToHistory(window.sXmlFeedUrl, title, false, false, true);
             window.FitFeedWindow();
             // Queued events (a timer's tick, the user's input) run before the window counts as

@@ -41,6 +41,12 @@ public:
         AppInit::TellNotice(m_state.m_boxOwner, QMessageBox::Warning, UIText(1113), reason);
     }
 
+    void ShowEditRefused(const QString& reason) override
+    {
+        const AppInit::ExternalInputLock lock;
+        ShowMessage(m_state.m_boxOwner, QMessageBox::Warning, UIText(1113), reason);
+    }
+
     void ShowSaveFailure(const QString& reason) override
     {
         AppInit::LogError(reason, 0, QStringLiteral("CBookmarkArchiv.Save()"));

@@ -2,6 +2,8 @@
 
 #include "app/AddressChecks.h"
 #include "app/ErrorLog.h"
+#include "app/Notices.h"
+#include "app/UiText.h"
 
 bool MainWindow::MayOpenAddressFromFile(const QString& url, const QString& tag, bool readFromWeb)
 {
@@ -11,4 +13,11 @@ bool MainWindow::MayOpenAddressFromFile(const QString& url, const QString& tag, 
     AppInit::LogError(reason, 0, tag);
     SetStatusbarText(reason, 0);
     return false;
+}
+
+void MainWindow::TellNotOpened(const QString& reason, const QString& tag)
+{
+    AppInit::LogError(reason, 0, tag);
+    SetStatusbarText(reason, 0);
+    AppInit::TellNotice(DialogOwner(), QMessageBox::Information, AppInit::UIText(1113), reason);
 }

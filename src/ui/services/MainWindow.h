@@ -57,6 +57,11 @@ public:
     // refused address is logged under the tag, and the status bar says why
     // (AppInit::RefusedAddressReason).
     bool MayOpenAddressFromFile(const QString& url, const QString& tag, bool readFromWeb = false);
+    // Tells why something handed to the program from outside (its command line, a later start)
+    // opens nothing: logged under the tag, in the status bar, and in a notice over the main
+    // window, which the user sees also when a desktop launcher started the program or a later
+    // start, where no terminal shows what it says.
+    void TellNotOpened(const QString& reason, const QString& tag);
     // The number of windows open at once, beyond which none is made.
     virtual int MaxBrowser() const = 0;
     // Set when a window could not be made, so that a batch opening several stops; the batch

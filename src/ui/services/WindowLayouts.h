@@ -14,7 +14,8 @@ public:
 
     // Opens the windows of a layout file; reports its own failures.
     virtual void LoadLayout(const QString& file) = 0;
-    // Closes every browser window and loads the layout file shortly after.
+    // Reads the whole layout file; closes every browser window and opens the file's windows
+    // shortly after, or, for a file that cannot be read, says why and closes nothing.
     virtual void LoadWindowLayout(const QString& file) = 0;
     // Closes every browser window and opens the archived layout of the window file (a name
     // inside the archive's folder) shortly after.

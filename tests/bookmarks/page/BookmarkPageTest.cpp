@@ -4,6 +4,7 @@
 #include "BookmarkPageFixture.h"
 #include "TestFiles.h"
 #include "app/ErrorLog.h"
+#include "app/Notices.h"
 #include "app/UiText.h"
 #include "app/settings/Prefer.h"
 #include "app/settings/PreferExt.h"
@@ -545,6 +546,37 @@ TEST_F(BookmarkPageTest, AnArchiveTooDeepToShowIsNamedWithItsDepthAndLeftAsItIs)
     select(0);
     run(ToolCommand::AppendFolder);
     EXPECT_EQ(archiveFile(), before);
+}
+
+// A damaged archive is left in place, so the start after a run that ended before its notice
+// was read finds it again: the kept notice is told first, and the page that loads the archive
+// then tells nothing more; an edit the damage refuses still says why.
+TEST_F(BookmarkPageTest, ADamagedArchiveTheLastRunLeftUntoldIsToldOnceByTheNextStart)
+{
+    const QString file = AppInit::State().sBookmarkFile;
+    writeFile(file, "<?xml version='1.0'?>\n<vtx version=\"1.0\">\n<folder><title>A</title>\n</vtx>\n");
+    const QString notice =
+        '"' + QDir::toNativeSeparators(file) +
+        "\" is not a readable bookmark archive.\nStart-end tags mismatch (line 4, column 3)\n"
+        "The file is left as it is. Until it can be read, the bookmarks can be neither "
+        "changed nor saved.";
+    makeForm();
+    // What the start tells first: the notice the ended run kept.
+    AppInit::TellKeptNotice(form.get(),
+                            AppInit::UntoldNotices::Keep(QMessageBox::Warning, UIText(1113), notice));
+    ASSERT_TRUE(waitFor([&] { return !messages().isEmpty(); }));
+    settle();
+
+    form->Docking().ShowBookmarkTool();
+    ASSERT_NE(page(), nullptr);
+    select(0);
+    run(ToolCommand::AppendFolder);
+    // Told after anything the page's load would tell, so that has had its turn once this shows.
+    AppInit::TellNotice(form.get(), QMessageBox::Information, UIText(1113), "later");
+    ASSERT_TRUE(waitFor([&] { return messages().contains("later"); }));
+    settle();
+    EXPECT_EQ(messages(), (QStringList{notice, notice, "later"})) << "the kept notice, the refused edit";
+    EXPECT_TRUE(topTitles().isEmpty());
 }
 
 // A save that fails is told once and logged; the edits stay in the tree.

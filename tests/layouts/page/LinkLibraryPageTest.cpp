@@ -4,6 +4,7 @@
 #include "LocalPageServer.h"
 #include "TestFiles.h"
 #include "WaitFor.h"
+#include "WorkingFolder.h"
 #include "app/AppState.h"
 #include "app/ErrorLog.h"
 #include "app/UiText.h"
@@ -613,9 +614,18 @@ TEST_F(LinkLibraryPageTest, AServedLibrarysLinksAreReadAgainstTheAddressItCameFr
         }
     }
 
+    // The same library from a local file, the program started from a folder that holds every file
+    // its links name: only what the library's own folder holds, and what is written as a path, is
+    // read beside it.
     const QString folder = AppInit::State().sDocumentsFolder + "/links";
     const QString file = folder + "/library.xml";
     writeFile(file, document);
+    for (const char* name : {"music/song.mp3", "feeds/news.xml"})
+        writeFile(folder + '/' + name, "beside the library");
+    for (const char* name : {"music/song.mp3", "feeds/news.xml", "x/a.html", "www.example.com"})
+        writeFile(AppInit::State().sDocumentsFolder + "/started/" + name, "in the working folder");
+    const WorkingFolder started(AppInit::State().sDocumentsFolder + "/started");
+    ASSERT_TRUE(started.entered());
     const auto beside = [&](const QString& relative) {
         return QUrl::fromLocalFile(QDir::cleanPath(folder + '/' + relative)).toString();
     };
@@ -623,6 +633,8 @@ TEST_F(LinkLibraryPageTest, AServedLibrarysLinksAreReadAgainstTheAddressItCameFr
         {"./b.html", beside("b.html")},
         {"../up.html", beside("../up.html")},
         {"music/song.mp3", beside("music/song.mp3")},
+        {"feeds/news.xml", beside("feeds/news.xml")},
+        {"?q=1", beside("library.xml") + "?q=1"},
     };
     for (const QString& address : {file, QUrl::fromLocalFile(file).toString()}) {
         prefer->setBiblioFile(address);
@@ -634,15 +646,20 @@ TEST_F(LinkLibraryPageTest, AServedLibrarysLinksAreReadAgainstTheAddressItCameFr
                       readAgainstTheFile.value(link, link));
         }
     }
-    // The media window plays the file beside the library, not one beside its own page in TMP.
-    const qsizetype song =
-        std::find_if(cases.begin(), cases.end(), [](const Case& c) { return c.link == "music/song.mp3"; }) -
-        cases.begin();
+    // The media window plays the file beside the library, not one beside its own page in TMP; the
+    // feed window reads the library's own feed file.
+    const auto entryOf = [&](const QString& link) -> QString {
+        return "Entry " + QString::number(std::find_if(cases.begin(), cases.end(),
+                                                       [&](const Case& c) { return c.link == link; }) -
+                                          cases.begin());
+    };
     const qsizetype callsBefore = recorder.calls.size();
-    openEntry("Entry " + QString::number(song));
+    openEntry(entryOf("music/song.mp3"));
     EXPECT_EQ(recorder.calls.mid(callsBefore),
               (QStringList{"PauseMediaPlaying 0",
                            "OpenWMPWindowWithOptions " + beside("music/song.mp3") + " 0 1"}));
+    openEntry(entryOf("feeds/news.xml"));
+    EXPECT_EQ(windows().last()->sXmlFeedUrl, beside("feeds/news.xml"));
 }
 
 TEST_F(LinkLibraryPageTest, ArrowKeysLeaveTheFocusWhereTheWindowLoadsAndAClickHandsItBack)

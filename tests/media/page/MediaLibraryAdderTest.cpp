@@ -78,6 +78,7 @@ public:
     void AddWndUrl(const QString& text) override { queued.append(text); }
     void StartWndOpenTimer() override {}
     void RaiseMainWindow() override {}
+    void TellNotOpened(const QString&) override {}
     QStringList queued;
 };
 

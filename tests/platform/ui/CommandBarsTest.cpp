@@ -20,9 +20,11 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QStyle>
+#include <QStyleOption>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -493,6 +495,13 @@ TEST(CommandBars, TheWindowListFillsItsPlaceWithUpToNineWindows)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(listed().size(), 9);
     EXPECT_EQ(listed().first(), "&1 Tom && Jerry");
+
+    // A title of thousands of characters is cut short: the menu stays narrower than a screen.
+    windows.at(2)->setWindowTitle(QString(4096, 'T'));
+    Q_EMIT window->aboutToShow();
+    const QString cut = listed().at(1);
+    EXPECT_TRUE(cut.startsWith("&2 TTT") && cut.endsWith(QString(QChar(0x2026)) + "*")) << cut.toStdString();
+    EXPECT_LT(cut.size(), CommandBars::kWindowItemChars * 2);
 }
 
 TEST(CommandBars, ContextPopupsOpenAtThePoint)
@@ -533,6 +542,77 @@ TEST(StatusBarPanes, PanesStandInTheirOrderAndTheMessagePaneFallsBackToItsIdleTe
     EXPECT_EQ(panes.FindPane(0)->text(), "Ready");
     EXPECT_EQ(panes.FindPane(42), nullptr);
     EXPECT_NE(panes.FindPane(3000)->layout(), nullptr); // it can hold a progress bar
+}
+
+// An entry that cannot be used (Window > Close Popup Windows... with no popup open) reads as
+// such in every theme: its text is drawn lighter than an enabled entry's.
+TEST(VisualThemes, DisabledMenuEntriesAreDrawnAsDisabledInEveryTheme)
+{
+    const auto darkestIn = [](const QImage& image, const QRect& rect) {
+        int darkest = 255;
+        for (int y = rect.top(); y <= rect.bottom(); ++y) {
+            for (int x = rect.left(); x <= rect.right(); ++x)
+                darkest = qMin(darkest, qGray(image.pixel(x, y)));
+        }
+        return darkest;
+    };
+    for (int theme = 0; theme < VisualThemes::kCount; ++theme) {
+        SCOPED_TRACE(theme);
+        ASSERT_TRUE(VisualThemes::apply(theme));
+        QMenu menu;
+        QAction* usable = menu.addAction("Close Popup Windows...");
+        QAction* unusable = menu.addAction("Close Popup Windows...");
+        unusable->setEnabled(false);
+        menu.adjustSize();
+        const QImage drawn = menu.grab().toImage();
+        const int enabledText = darkestIn(drawn, menu.actionGeometry(usable));
+        const int disabledText = darkestIn(drawn, menu.actionGeometry(unusable));
+        EXPECT_GT(disabledText, enabledText + 40)
+            << "enabled " << enabledText << ", disabled " << disabledText;
+        const QPalette palette = VisualThemes::paletteOf(theme);
+        for (const QPalette::ColorRole text : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
+            EXPECT_NE(palette.color(QPalette::Disabled, text), palette.color(QPalette::Active, text)) << text;
+    }
+}
+
+// A theme applied before the event loop runs (as a start does) reaches the windows made before
+// it, and a window made before the theme draws its caption as one made after it does.
+TEST(VisualThemes, WindowsMadeBeforeAThemeTakeItCaptionsToo)
+{
+    constexpr int kOffice2007 = 5;
+    ASSERT_TRUE(VisualThemes::apply(0));
+    QMainWindow main;
+    auto* area = new QMdiArea;
+    main.setCentralWidget(area);
+    QMdiSubWindow* before = area->addSubWindow(new QWidget);
+    ASSERT_TRUE(VisualThemes::apply(kOffice2007));
+    const QPalette chosen = VisualThemes::paletteOf(kOffice2007);
+    EXPECT_EQ(main.palette().color(QPalette::Window), chosen.color(QPalette::Window));
+    EXPECT_EQ(before->palette().color(QPalette::Window), chosen.color(QPalette::Window));
+
+    // The toolkit hands the caption's drawing the colours the window last kept for it, which
+    // may be an older theme's: the caption is drawn in the window's own colours all the same.
+    QStyleOptionTitleBar caption;
+    caption.initFrom(before);
+    caption.rect = QRect(0, 0, 300, 24);
+    caption.state |= QStyle::State_Active;
+    caption.titleBarState = Qt::WindowActive;
+    caption.titleBarFlags = Qt::SubWindow | Qt::WindowTitleHint;
+    caption.subControls = QStyle::SC_TitleBarLabel;
+    const auto drawn = [&](const QPalette& handed) {
+        QImage image(caption.rect.size(), QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        QStyleOptionTitleBar option(caption);
+        option.palette = handed;
+        option.palette.setCurrentColorGroup(QPalette::Active);
+        QPainter painter(&image);
+        QApplication::style()->drawComplexControl(QStyle::CC_TitleBar, &option, &painter, before);
+        return image;
+    };
+    const QImage stale = drawn(VisualThemes::paletteOf(0));
+    const QImage fresh = drawn(chosen);
+    for (const int x : {60, 150, 240})
+        EXPECT_EQ(QColor(stale.pixel(x, 12)), QColor(fresh.pixel(x, 12))) << x;
 }
 
 TEST(VisualThemes, EachThemeHasItsLookAndBarsKeepTheirIconSize)

@@ -34,3 +34,23 @@ TEST(WindowTitle, MessageBoxesAndTheLogInDialogAreAsWideAsTheirTitle)
     }
     EXPECT_GT(WindowTitle::WholeTitleWidth("A longer title"), WindowTitle::WholeTitleWidth("Short"));
 }
+
+// A title is kept up to the limit and cut there, never between the two halves of a character
+// outside the basic plane (an emoji would become an unpaired half).
+TEST(WindowTitle, ATitleIsKeptUpToTheLimitAndCutWhole)
+{
+    const qsizetype limit = WindowTitle::kLongestTitle;
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
+    struct Case
+    {
+        QString text;
+        QString kept;
+    };
+    for (const Case& c : {Case{"Short", "Short"}, Case{QString(limit, 'a'), QString(limit, 'a')},
+                          Case{QString(1 << 20, 'a'), QString(limit, 'a')},
+                          Case{QString(limit - 1, 'a') + emoji, QString(limit - 1, 'a')},
+                          Case{QString(limit - 2, 'a') + emoji + "b", QString(limit - 2, 'a') + emoji}}) {
+        SCOPED_TRACE(c.text.size());
+        EXPECT_EQ(WindowTitle::Bounded(c.text), c.kept);
+    }
+}

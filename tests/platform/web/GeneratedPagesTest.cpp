@@ -121,43 +121,78 @@ TEST(BuiltInFilesGuard, ABuiltInFileLoadsOnlyForTheProgramOrItsOwnFiles)
         EXPECT_EQ(BuiltInFilesGuard::MayLoad(c.request), c.mayLoad) << c.what;
 }
 
+namespace {
+
+// Whether a page judged at from may be led to to.
+struct ReachCase
+{
+    const char* from;
+    const char* to;
+    bool may;
+};
+
+void expectReach(bool (*mayLead)(const QUrl&, const QUrl&), std::initializer_list<ReachCase> cases)
+{
+    for (const ReachCase& c : cases)
+        EXPECT_EQ(mayLead(QUrl(c.from), QUrl(c.to)), c.may) << c.from << " -> " << c.to;
+}
+
+} // namespace
+
 // A server or a page decides a redirect or a link, not the user: from the web it never lands on a
 // page or file of the program, nor on a local file.
 TEST(WebReach, WhatAWebPageIsSentToStaysOnTheWeb)
 {
-    const struct
-    {
-        const char* from;
-        const char* to;
-        bool may;
-    } cases[] = {
-        {"http://127.0.0.1/redir", "qrc:/vantrel/icons/100.png", false},
-        {"https://127.0.0.1/redir", "QRC:/vantrel/pagescripts/shared.js", false},
-        {"http://127.0.0.1/redir", "vantrel://misc/lo.gif", false},
-        {"http://127.0.0.1/redir", "VANTREL://written/x", false},
-        {"http://127.0.0.1/redir", "file:///etc/passwd", false},
-        {"http://127.0.0.1/redir", "file://127.0.0.1/share/x", false},
-        {"http://127.0.0.1/redir", "https://127.0.0.1/next", true},
-        {"http://127.0.0.1/redir", "http://other.example/", true},
-        // The program's own pages go where they go.
-        {"file:///tmp/Vantrel/TMP/1.htm", "file:///tmp/Vantrel/TMP/1.htm", true},
-        {"vantrel://written/x", "vantrel://written/y", true},
-        {"qrc:/x.html", "qrc:/y.html", true},
-        {"", "http://127.0.0.1/", true},
-        // A document is judged by where it came from: a blob: one by the origin its address
-        // holds; a blank, written, data: or opaque one, which names no writer, as the web.
-        {"blob:http://127.0.0.1/0c4e", "vantrel://misc/lo.gif", false},
-        {"blob:https://127.0.0.1/0c4e", "qrc:/vantrel/icons/100.png", false},
-        {"blob:null/0c4e", "file:///etc/passwd", false},
-        {"blob:http://127.0.0.1/0c4e", "http://127.0.0.1/next", true},
-        {"blob:file:///tmp/0c4e", "file:///tmp/Vantrel/TMP/1.htm", true},
-        {"about:blank", "qrc:/vantrel/icons/100.png", false},
-        {"", "vantrel://written/x", false},
-        {"data:text/html,x", "file:///etc/passwd", false},
-        {"about:blank", "http://127.0.0.1/", true},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(WebReach::MayLeadTo(QUrl(c.from), QUrl(c.to)), c.may) << c.from << " -> " << c.to;
+    expectReach(WebReach::MayLeadTo,
+                {
+                    {"http://127.0.0.1/redir", "qrc:/vantrel/icons/100.png", false},
+                    {"https://127.0.0.1/redir", "QRC:/vantrel/pagescripts/shared.js", false},
+                    {"http://127.0.0.1/redir", "vantrel://misc/lo.gif", false},
+                    {"http://127.0.0.1/redir", "VANTREL://written/x", false},
+                    {"http://127.0.0.1/redir", "file:///etc/passwd", false},
+                    {"http://127.0.0.1/redir", "file://127.0.0.1/share/x", false},
+                    {"http://127.0.0.1/redir", "https://127.0.0.1/next", true},
+                    {"http://127.0.0.1/redir", "http://other.example/", true},
+                    // The program's own pages go where they go.
+                    {"file:///tmp/Vantrel/TMP/1.htm", "file:///tmp/Vantrel/TMP/1.htm", true},
+                    {"vantrel://written/x", "vantrel://written/y", true},
+                    {"qrc:/x.html", "qrc:/y.html", true},
+                    {"", "http://127.0.0.1/", true},
+                    // A document is judged by where it came from: a blob: one by the origin its address
+                    // holds; a blank, written, data: or opaque one, which names no writer, as the web.
+                    {"blob:http://127.0.0.1/0c4e", "vantrel://misc/lo.gif", false},
+                    {"blob:https://127.0.0.1/0c4e", "qrc:/vantrel/icons/100.png", false},
+                    {"blob:null/0c4e", "file:///etc/passwd", false},
+                    {"blob:http://127.0.0.1/0c4e", "http://127.0.0.1/next", true},
+                    {"blob:file:///tmp/0c4e", "file:///tmp/Vantrel/TMP/1.htm", true},
+                    {"about:blank", "qrc:/vantrel/icons/100.png", false},
+                    {"", "vantrel://written/x", false},
+                    {"data:text/html,x", "file:///etc/passwd", false},
+                    {"about:blank", "http://127.0.0.1/", true},
+                });
+}
+
+// A window a page opened is judged by its opener's page until a navigation of its own was let
+// through: a local page's window opens the local files a local page may open, a web page's (also
+// one it wrote) stays on the web; none reaches a page or a built-in file of the program.
+TEST(WebReach, AWindowAPageOpenedReachesWhatItsOpenerMayButNothingOfTheProgram)
+{
+    expectReach(WebReach::MayLeadPageWindowTo,
+                {
+                    {"file:///home/u/site/a.html", "file:///home/u/site/opened.html", true},
+                    {"file:///home/u/site/a.html", "http://127.0.0.1/next", true},
+                    {"file:///home/u/site/a.html", "qrc:/vantrel/icons/100.png", false},
+                    {"file:///home/u/site/a.html", "VANTREL://misc/lo.gif", false},
+                    {"blob:file:///0c4e", "file:///home/u/site/opened.html", true},
+                    {"http://127.0.0.1/a.html", "file:///home/u/site/opened.html", false},
+                    {"http://127.0.0.1/a.html", "qrc:/vantrel/icons/100.png", false},
+                    {"http://127.0.0.1/a.html", "http://127.0.0.1/next", true},
+                    {"blob:http://127.0.0.1/0c4e", "file:///etc/passwd", false},
+                    {"vantrel://written/x", "vantrel://written/y", false},
+                    {"qrc:/x.html", "qrc:/y.html", false},
+                    {"", "file:///etc/passwd", false},
+                    {"", "http://127.0.0.1/", true},
+                });
 }
 
 class GeneratedPagesTest : public ::testing::Test

@@ -69,7 +69,8 @@ TEST_F(BrowserBarsWebTest, TheWindowShowsItsBarsAndItsButtonsActOnIt)
     ASSERT_TRUE(shows(window, server.url("/two")));
     window->CommandBars_Execute(BrowserCommand::Back);
     EXPECT_TRUE(shows(window, server.url("/one")));
-    EXPECT_TRUE(frmBrowser::bRefuseNextPopup);
+    // Its load has ended, and with it the refusal of the windows the page asks for.
+    EXPECT_TRUE(waitFor([] { return !frmBrowser::bRefuseNextPopup; }));
     window->CommandBars_Execute(BrowserCommand::Forward);
     EXPECT_TRUE(shows(window, server.url("/two")));
     window->CommandBars_Execute(BrowserCommand::Home);

@@ -261,6 +261,8 @@ TEST_F(BrowserCommandBarsTest, PageButtonsActOnTheirWindowAndFlagTheNextPopup)
         {B::RefreshInterval, {}, false},
         {B::OpenAllLinks, {}, true}, // the checklist comes first: the page's next pop-up is no answer
     };
+    // The fake's loads never end: a refusal a command set holds.
+    control().busy = true;
     for (const Case& c : cases) {
         control().calls.clear();
         frmBrowser::bRefuseNextPopup = !c.refusesNextPopup;
@@ -271,6 +273,16 @@ TEST_F(BrowserCommandBarsTest, PageButtonsActOnTheirWindowAndFlagTheNextPopup)
         EXPECT_EQ(frmBrowser::bRefuseNextPopup, c.refusesNextPopup) << c.id;
     }
     EXPECT_TRUE(recorder.calls.contains("OpenAllLinks"));
+
+    // The refusal lasts while the load the command started runs, and ends with it; a command
+    // that leaves no load running ends it at once.
+    window->CommandBars_Execute(B::Refresh);
+    EXPECT_TRUE(frmBrowser::bRefuseNextPopup);
+    control().busy = false;
+    Q_EMIT control().DownloadComplete();
+    EXPECT_FALSE(frmBrowser::bRefuseNextPopup);
+    window->CommandBars_Execute(B::Back);
+    EXPECT_TRUE(waitFor([] { return !frmBrowser::bRefuseNextPopup; }));
 
     // The search page replaces a feed page and says so in the caption and the address box.
     window->sXmlFeedUrl = "http://127.0.0.1/feed.xml";
@@ -441,7 +453,8 @@ TEST_F(BrowserCommandBarsTest, AFailingCommandIsLoggedWithItsId)
     const QByteArray log = readAll(AppInit::State().sTmpFolder + "/error.log");
     EXPECT_TRUE(log.contains("[Disk full - ControlID: 111] [61] [CommandBars_Execute()]"))
         << log.toStdString();
-    EXPECT_TRUE(frmBrowser::bRefuseNextPopup);
+    // The refusal the row set ends with the command: it left no load running.
+    EXPECT_TRUE(waitFor([] { return !frmBrowser::bRefuseNextPopup; }));
 
     host.failCommand = "mn_Zoom_Click";
     host.failDescription = "No page";

@@ -308,36 +308,46 @@ TEST_F(BrowserLoadEventsTest, StatusAndProgressComeFromTheActiveWindowTitlesFrom
 }
 
 // The control has refused the navigation already; the window says why as for any address read
-// from the web that may not open, also from the background, where the user waits for the page.
+// from the web that may not open, or as what no window a page opened reaches, also from the
+// background, where the user waits for the page.
 TEST_F(BrowserLoadEventsTest, ARefusedNavigationIsLoggedAndSaidInTheStatusBar)
 {
     host.active = false;
-    const std::pair<QString, QString> cases[] = {
-        {"qrc:/vantrel/icons/100.png", "Not opened: a link read from the web may not open a page of the "
-                                       "program: qrc:/vantrel/icons/100.png"},
-        {"file:///etc/hostname",
+    const struct
+    {
+        QString target;
+        bool fromTheWeb;
+        QString reason;
+    } cases[] = {
+        {"qrc:/vantrel/icons/100.png", true,
+         "Not opened: a link read from the web may not open a page of the program: "
+         "qrc:/vantrel/icons/100.png"},
+        {"file:///etc/hostname", true,
          "Not opened: a link read from the web may not open a local file: file:///etc/hostname"},
+        {"vantrel://misc/lo.gif", false,
+         "Not opened: a window a page opened may not open a page of the program: vantrel://misc/lo.gif"},
     };
-    for (const auto& [target, reason] : cases) {
-        Q_EMIT control().NavigationRefused(target);
-        EXPECT_EQ(host.log.last(), "status " + reason);
+    for (const auto& c : cases) {
+        Q_EMIT control().NavigationRefused(c.target, c.fromTheWeb);
+        EXPECT_EQ(host.log.last(), "status " + c.reason);
         EXPECT_TRUE(readAll(AppInit::ErrorLogPath())
-                        .contains(("[" + reason + "] [0] [brwWebBrowser_NavigationRefused()]").toUtf8()))
-            << target.toStdString();
+                        .contains(("[" + c.reason + "] [0] [brwWebBrowser_NavigationRefused()]").toUtf8()))
+            << c.target.toStdString();
     }
-    EXPECT_EQ(host.log.size(), 2);
+    EXPECT_EQ(host.log.size(), 3);
 
     // Said again, a refusal is logged no more. A first load the engine gave up names the address
     // that was sent on, and is not logged: it may have become a download.
-    for (const auto& [target, reason] : cases)
-        Q_EMIT control().NavigationRefused(target);
+    for (const auto& c : cases)
+        Q_EMIT control().NavigationRefused(c.target, c.fromTheWeb);
     Q_EMIT control().LoadGivenUp("http://127.0.0.1/sends-on");
-    EXPECT_EQ(host.log.mid(2), QStringList({"status " + cases[0].second, "status " + cases[1].second,
+    EXPECT_EQ(host.log.mid(3), QStringList({"status " + cases[0].reason, "status " + cases[1].reason,
+                                            "status " + cases[2].reason,
                                             "status Not opened: the server sent nothing the window may "
                                             "show: http://127.0.0.1/sends-on"}));
     const QByteArray log = readAll(AppInit::ErrorLogPath());
-    for (const auto& [target, reason] : cases)
-        EXPECT_EQ(log.count(("[" + reason + "] [0] [brwWebBrowser_NavigationRefused()]").toUtf8()), 1)
+    for (const auto& c : cases)
+        EXPECT_EQ(log.count(("[" + c.reason + "] [0] [brwWebBrowser_NavigationRefused()]").toUtf8()), 1)
             << log.toStdString();
     EXPECT_FALSE(log.contains("sends-on")) << log.toStdString();
 }
@@ -460,8 +470,11 @@ TEST_F(BrowserLoadEventsTest, CaptionsFallBackToTheLocation)
         const char* name;
         const char* caption;
     };
+    // The blank page is named by its address while it has no title: a document written into it
+    // may give it one.
     const Case cases[] = {
-        {"about:blank", "ignored", "about:blank"},
+        {"about:blank", "", "about:blank"},
+        {"about:blank", "Written Title", "Written Title"},
         {"http://127.0.0.1/untitled", "127.0.0.1/untitled", "127.0.0.1/untitled"},
         {"http://127.0.0.1/nameless", "", "http://127.0.0.1/nameless"},
     };
@@ -637,7 +650,7 @@ TEST_F(BrowserLoadEventsTest, AWindowsRefusalsGrowTheLogOnlyAFewLines)
 {
     const QByteArray before = readAll(AppInit::ErrorLogPath());
     for (int n = 0; n < 200; ++n)
-        Q_EMIT control().NavigationRefused(QStringLiteral("qrc:/made-up-%1.png").arg(n));
+        Q_EMIT control().NavigationRefused(QStringLiteral("qrc:/made-up-%1.png").arg(n), true);
     EXPECT_EQ(host.log.size(), 200);
     EXPECT_EQ(host.log.last(),
               "status Not opened: a link read from the web may not open a page of the program: "

@@ -7,6 +7,7 @@
 #include "platform/ui/TabWorkspace.h"
 #include "platform/web/AbstractWebBrowserControl.h"
 #include "platform/web/PageSnapshotRunner.h"
+#include "ui/browser/BrowserCommandIds.h"
 #include "ui/browser/frmBrowser.h"
 #include "ui/mainwindow/BrowserRegistry.h"
 #include "ui/mainwindow/MDIForm1.h"
@@ -303,6 +304,72 @@ TEST_F(BrowserNavigationWebTest, APageRetryingARefusedAddressIsLoggedOncePerWind
         EXPECT_EQ(readAll(AppInit::ErrorLogPath()).count(logged), windows)
             << readAll(AppInit::ErrorLogPath()).toStdString();
     }
+}
+
+// The status bar says why a load brought no page only until the next load starts, in that
+// window or in another: after it, the reason would blame an address no window shows.
+TEST_F(BrowserNavigationWebTest, WhyALoadBroughtNoPageIsSaidUntilTheNextLoadStarts)
+{
+    const QString why =
+        "Not opened: a link read from the web may not open a page of the program: qrc:/vantrel/icons/100.png";
+    server.setRedirect("/to-built-in", "qrc:/vantrel/icons/100.png");
+    frmBrowser* window = open(server.url("/one"));
+    ASSERT_TRUE(loaded(window, server.url("/one")));
+    // The window's page stays where it was.
+    const auto refuse = [&](const QString& stays) {
+        window->bPageDone = false;
+        window->Navigate(server.url("/to-built-in"));
+        ASSERT_TRUE(waitFor([&] { return statusText() == why; })) << statusText().toStdString();
+        ASSERT_TRUE(loaded(window, server.url(stays)));
+        EXPECT_EQ(statusText(), why);
+    };
+
+    refuse("/one");
+    window->bPageDone = false;
+    window->Navigate(server.url("/two"));
+    ASSERT_TRUE(loaded(window, server.url("/two")));
+    EXPECT_NE(statusText(), why);
+
+    refuse("/two");
+    frmBrowser* other = open(server.url("/target"));
+    ASSERT_TRUE(loaded(other, server.url("/target")));
+    EXPECT_NE(statusText(), why);
+
+    // A text of another kind is no load's: a new load leaves it.
+    form->SetStatusbarText("Mail checked", 0);
+    other->bPageDone = false;
+    other->Navigate(server.url("/one"));
+    ASSERT_TRUE(loaded(other, server.url("/one")));
+    EXPECT_EQ(statusText(), "Mail checked");
+}
+
+// Stopped before its page came, a window's first load names the window by the address it was
+// opening, as an untitled page is named, instead of "Opening page..." for good; stopped on its
+// way to another page, a window keeps the name of the page it shows.
+TEST_F(BrowserNavigationWebTest, AStoppedLoadNamesTheWindowByWhatItShowsOrWasOpening)
+{
+    server.holdAnswers("/slow");
+    frmBrowser* window = open(server.url("/slow"));
+    ASSERT_TRUE(waitFor(
+        [&] { return server.openHeldRequests("/slow") == 1 && window->sFormCaption == "Opening page..."; }));
+    window->CommandBars_Execute(BrowserCommand::Stop);
+    EXPECT_TRUE(waitFor([&] { return window->sFormCaption == server.url("/slow"); }))
+        << window->sFormCaption.toStdString();
+    EXPECT_EQ(tabText(0), server.url("/slow"));
+    EXPECT_FALSE(window->timTimer.isActive());
+
+    window->bPageDone = false;
+    window->Navigate(server.url("/one"));
+    ASSERT_TRUE(loaded(window, server.url("/one")));
+    window->bPageDone = false;
+    window->Navigate(server.url("/slow"));
+    ASSERT_TRUE(waitFor(
+        [&] { return server.openHeldRequests("/slow") >= 1 && window->sFormCaption == "Opening page..."; }));
+    window->CommandBars_Execute(BrowserCommand::Stop);
+    EXPECT_TRUE(waitFor([&] { return window->sFormCaption == "One"; })) << window->sFormCaption.toStdString();
+    EXPECT_EQ(tabText(0), "One");
+    settle();
+    server.releaseAnswers("/slow");
 }
 
 TEST_F(BrowserNavigationWebTest, AFinishedLoadSetsCaptionZoomAndSession)

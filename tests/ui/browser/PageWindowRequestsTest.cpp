@@ -73,9 +73,18 @@ TEST_F(PageWindowRequestsTest, RequestsAreRefusedByPolicyRefuseFlagAndWindowLimi
         bool mayOpen;
         bool refuseNext;
         bool atLimit;
+        // What the status bar says; the window limit says it in a message of its own.
+        QStringList told;
     };
-    for (const Case& c : {Case{"policy off", false, false, false}, Case{"refuse next", true, true, false},
-                          Case{"window limit", true, false, true}}) {
+    for (const Case& c :
+         {Case{"policy off", false, false, false, {"status HTML Documents open Windows disabled"}},
+          Case{
+              "refuse next",
+              true,
+              true,
+              false,
+              {"status Not opened: a window the page asked for while a command of its window was under way"}},
+          Case{"window limit", true, false, true, {}}}) {
         host.mayOpen = c.mayOpen;
         host.atLimit = c.atLimit;
         frmBrowser::bRefuseNextPopup = c.refuseNext;
@@ -84,8 +93,7 @@ TEST_F(PageWindowRequestsTest, RequestsAreRefusedByPolicyRefuseFlagAndWindowLimi
         EXPECT_EQ(granted, nullptr) << c.name;
         EXPECT_FALSE(frmBrowser::bRefuseNextPopup) << c.name;
         EXPECT_TRUE(host.placed.isEmpty()) << c.name;
-        // Only the user's setting is told in the status bar; the other refusals are quiet.
-        EXPECT_EQ(host.log.contains("status HTML Documents open Windows disabled"), !c.mayOpen) << c.name;
+        EXPECT_EQ(host.log.filter("status "), c.told) << c.name;
         host.log.clear();
     }
     // The refuse flag was spent by its one refusal: the next request opens a window.

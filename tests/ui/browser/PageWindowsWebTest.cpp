@@ -1,11 +1,14 @@
 #include "../WebMainWindowFixture.h"
 #include "TestFiles.h"
 #include "WaitFor.h"
+#include "platform/ui/StatusBarPanes.h"
 #include "platform/ui/TabWorkspace.h"
 #include "ui/browser/AutoRefresh.h"
+#include "ui/browser/BrowserCommandIds.h"
 #include "ui/browser/frmBrowser.h"
 #include "ui/browser/frmRefresh.h"
 #include "ui/mainwindow/MDIForm1.h"
+#include "ui/mainwindow/MainCommandBars.h"
 #include "ui/mainwindow/MainCommandIds.h"
 #include "ui/mainwindow/PageWindowPolicy.h"
 
@@ -16,6 +19,7 @@
 #include <QComboBox>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTimer>
@@ -53,6 +57,11 @@ protected:
     }
 
     bool requested(const QString& path) const { return server.requests().contains(path); }
+
+    QString statusText() const
+    {
+        return form->MainBars->StatusPanes->FindPane(StatusBarPanes::kMessagePane)->text();
+    }
 
     // Opens the page at path in a first window, where it may open windows, and answers the one
     // window it opens; none when it opens none in time.
@@ -277,10 +286,11 @@ TEST_F(PageWindowsWebTest, AWindowHoldsWhatItsOpenerWroteAndStaysWhenItIsResized
         EXPECT_EQ(pageValue(written, "document.getElementById('p').textContent").toString(), "hello");
         // The written script ran once: the document is the one written, not shown anew.
         EXPECT_EQ(pageValue(written, "document.querySelectorAll('i').length").toInt(), 1);
-        // The window is the blank page written into, named so wherever it is named: no
-        // restore runs the opener again.
+        // The window is the blank page written into, at that address wherever its address is
+        // named (no restore runs the opener again), and captioned with the written title.
         EXPECT_EQ(written->txtAdresstext->currentText(), "about:blank");
-        EXPECT_EQ(written->sFormCaption, "about:blank");
+        EXPECT_TRUE(waitFor([&] { return written->sFormCaption == QLatin1String("W"); }))
+            << written->sFormCaption.toStdString();
         EXPECT_FALSE(readAll(written->SessionFilePath()).contains("/writer"))
             << readAll(written->SessionFilePath()).toStdString();
 
@@ -469,4 +479,269 @@ TEST_F(PageWindowsWebTest, AWindowAPageOpensGetsNoAddressOfTheProgram)
     EXPECT_EQ(written->txtAdresstext->currentText(), "about:blank");
     EXPECT_EQ(pageValue(written, "document.getElementById('p').textContent").toString(), "hello");
     EXPECT_FALSE(requested("/home"));
+}
+
+namespace {
+
+// A page read from a file, in a folder of its own under the test's home, with the pages beside
+// it that it opens.
+struct LocalSite
+{
+    explicit LocalSite(const QString& folder) : folder(folder) {}
+    QString url(const QString& name) const { return QUrl::fromLocalFile(folder + '/' + name).toString(); }
+    void put(const QString& name, const QByteArray& body) const
+    {
+        writeFile(folder + '/' + name, LocalPageServer::titledPage(name.toUtf8(), body));
+    }
+    QString folder;
+};
+
+} // namespace
+
+// A local page's window opens the local files beside it, however the page opens it: by a
+// script, by the user's click on a link with a target, or through a window the page wrote. The
+// window is named by the file it shows, in its caption and its session entry.
+TEST_F(PageWindowsWebTest, ALocalPagesWindowOpensTheLocalFilesBesideIt)
+{
+    form->PageWindows().current().mayOpenWindows = true;
+    const LocalSite site(home.path() + "/site");
+    site.put("opened.html", "opened");
+    struct Case
+    {
+        const char* what;
+        QByteArray opener;
+        // The element the user clicks, in the opener's page or in the window it wrote; none when
+        // the page opens the window by itself.
+        const char* click;
+        bool clickInWrittenWindow;
+    };
+    const QByteArray writesALink = "<script>var w = window.open('');"
+                                   "w.document.write('<a id=go href=\"" +
+                                   site.url("opened.html").toUtf8() +
+                                   "\">go</a>'); w.document.close();</script>";
+    for (const Case& c : {Case{"script", "<script>window.open('opened.html');</script>", nullptr, false},
+                          Case{"link", "<a id=go target=_blank href='opened.html'>go</a>", "#go", false},
+                          Case{"written window's link", writesALink, "#go", true}}) {
+        SCOPED_TRACE(c.what);
+        site.put("a.html", c.opener);
+        const int before = form->Registry().Browser.Count();
+        frmBrowser* opener = open(site.url("a.html"));
+        ASSERT_TRUE(loaded(opener, site.url("a.html")));
+        if (c.click && !c.clickInWrittenWindow)
+            clickInPage(opener, c.click);
+        ASSERT_TRUE(waitFor([&] { return form->Registry().Browser.Count() == before + 2; }));
+        frmBrowser* opened = form->Registry().Browser.Item(before + 2);
+        if (c.clickInWrittenWindow) {
+            ASSERT_TRUE(loaded(opened, "about:blank"));
+            opened->bPageDone = false;
+            clickInPage(opened, c.click);
+        }
+        ASSERT_TRUE(loaded(opened, site.url("opened.html")));
+        EXPECT_EQ(pageValue(opened, "document.body.textContent").toString(), "opened");
+        EXPECT_EQ(opened->sFormCaption, "opened.html");
+        EXPECT_TRUE(readAll(opened->SessionFilePath()).contains(site.url("opened.html").toUtf8()));
+        EXPECT_FALSE(statusText().startsWith("Not opened")) << statusText().toStdString();
+    }
+}
+
+// No page's window reaches the program's own pages and files, a local page's neither. A window
+// whose first load was refused keeps its first document and is named about:blank at once, in its
+// caption and its session entry; the status bar says why, as the window was judged.
+TEST_F(PageWindowsWebTest, APagesWindowWhoseFirstLoadIsRefusedIsNamedAboutBlankAndSaysWhy)
+{
+    form->PageWindows().current().mayOpenWindows = true;
+    const LocalSite site(home.path() + "/site");
+    struct Case
+    {
+        const char* what;
+        bool localOpener;
+        QByteArray body;
+        const char* click;
+        QString reason;
+    };
+    const QString programsPage = "Not opened: a window a page opened may not open a page of the program: ";
+    const QString webToProgram = "Not opened: a link read from the web may not open a page of the program: ";
+    for (const Case& c : {
+             Case{"a local page's script to a built-in file", true,
+                  "<script>window.open('qrc:/vantrel/icons/100.png');</script>", nullptr,
+                  programsPage + "qrc:/vantrel/icons/100.png"},
+             Case{"a local page's link to a page of the program", true,
+                  "<a id=go target=_blank href='vantrel://misc/lo.gif'>go</a>", "#go",
+                  programsPage + "vantrel://misc/lo.gif"},
+             Case{"a web page's link to a built-in file", false,
+                  "<a id=go target=_blank href='qrc:/vantrel/icons/100.png'>go</a>", "#go",
+                  webToProgram + "qrc:/vantrel/icons/100.png"},
+         }) {
+        SCOPED_TRACE(c.what);
+        form->SetStatusbarText(QString());
+        const int before = form->Registry().Browser.Count();
+        frmBrowser* opener = nullptr;
+        if (c.localOpener) {
+            site.put("a.html", c.body);
+            opener = open(site.url("a.html"));
+            ASSERT_TRUE(loaded(opener, site.url("a.html")));
+        } else {
+            server.setPage("/refused", LocalPageServer::titledPage("t", c.body));
+            opener = open(server.url("/refused"));
+            ASSERT_TRUE(loaded(opener, server.url("/refused")));
+        }
+        if (c.click)
+            clickInPage(opener, c.click);
+        ASSERT_TRUE(waitFor([&] { return form->Registry().Browser.Count() == before + 2; }));
+        frmBrowser* opened = form->Registry().Browser.Item(before + 2);
+        ASSERT_TRUE(waitFor([&] { return statusText() == c.reason; })) << statusText().toStdString();
+        ASSERT_TRUE(loaded(opened, "about:blank"));
+        EXPECT_EQ(opened->sFormCaption, "about:blank");
+        EXPECT_EQ(opened->txtAdresstext->currentText(), "about:blank");
+        EXPECT_TRUE(readAll(opened->SessionFilePath()).contains("URL=about:blank\r\n"))
+            << readAll(opened->SessionFilePath()).toStdString();
+    }
+}
+
+// A local page loads no frame from the network; a frame inside it without an origin of its own
+// (sandboxed, or a data: one) gets no further than a web page: the engine refuses its window a
+// local file, and the window it wrote follows no link to one.
+TEST_F(PageWindowsWebTest, AFrameWithoutAnOriginInALocalPageOpensNoLocalFile)
+{
+    form->PageWindows().current().mayOpenWindows = true;
+    const LocalSite site(home.path() + "/site");
+    site.put("secret.html", "secret");
+    const QByteArray secret = site.url("secret.html").toUtf8();
+    const QByteArray opens = "<script>window.open('" + secret + "');</script>";
+    const QByteArray writes = "<script>var w = window.open(''); w.document.write('<a id=go href=" + secret +
+                              ">go</a>'); w.document.close();</script>";
+    const auto sandboxed = [](const QByteArray& frame) -> QByteArray {
+        return "<iframe sandbox='allow-scripts allow-popups' srcdoc=\"" + frame + "\"></iframe>";
+    };
+    const auto dataFrame = [](const QByteArray& frame) -> QByteArray {
+        return "<iframe src='data:text/html," + QUrl::toPercentEncoding(frame) + "'></iframe>";
+    };
+    for (const QByteArray& page :
+         {sandboxed(opens), sandboxed(writes), dataFrame(opens), dataFrame(writes)}) {
+        SCOPED_TRACE(page.toStdString());
+        site.put("a.html", page);
+        const int before = form->Registry().Browser.Count();
+        frmBrowser* opener = open(site.url("a.html"));
+        ASSERT_TRUE(loaded(opener, site.url("a.html")));
+        settle();
+        if (form->Registry().Browser.Count() == before + 1)
+            continue; // the engine opened no window for it
+        ASSERT_EQ(form->Registry().Browser.Count(), before + 2);
+        frmBrowser* opened = form->Registry().Browser.Item(before + 2);
+        ASSERT_TRUE(waitFor([&] { return opened->bPageDone; }));
+        if (pageValue(opened, "!!document.getElementById('go')").toBool()) {
+            opened->bPageDone = false;
+            clickInPage(opened, "#go");
+            settle();
+        }
+        EXPECT_EQ(opened->LocationURL(), "about:blank");
+        EXPECT_NE(pageValue(opened, "document.body ? document.body.textContent : ''").toString(), "secret");
+    }
+}
+
+// Back, Refresh and Home refuse a window their own load's page asks for by itself, and say so;
+// once that load has ended, the user's own popup opens at the first click, after a load whose
+// page asked for none as well.
+TEST_F(PageWindowsWebTest, AWindowCommandRefusesOnlyTheWindowsOfItsOwnLoadAndSaysSo)
+{
+    form->PageWindows().current().mayOpenWindows = true;
+    const QByteArray link = "<a id=pop target=_blank href='/child'>pop</a>";
+    server.setPage("/links", LocalPageServer::titledPage("links", link));
+    server.setPage("/pops", LocalPageServer::titledPage(
+                                "pops", link + "<script>window.addEventListener('pageshow', function() {"
+                                               " window.open('/child'); });</script>"));
+    const QString refusal =
+        "Not opened: a window the page asked for while a command of its window was under way";
+    struct Case
+    {
+        int command;
+        const char* shown; // the page the command's load shows
+        bool popsByItself;
+    };
+    for (const Case& c :
+         {Case{BrowserCommand::Refresh, "/links", false}, Case{BrowserCommand::Refresh, "/pops", true},
+          Case{BrowserCommand::Home, "/links", false}, Case{BrowserCommand::Home, "/pops", true},
+          Case{BrowserCommand::Back, "/links", false}, Case{BrowserCommand::Back, "/pops", true}}) {
+        SCOPED_TRACE(std::to_string(c.command) + " " + c.shown);
+        prefer->setHomeUrl(server.url(c.shown));
+        int before = form->Registry().Browser.Count();
+        const QString first = server.url(c.command == BrowserCommand::Home ? "/plain" : c.shown);
+        frmBrowser* window = open(first);
+        if (c.command != BrowserCommand::Home && c.popsByItself) {
+            ASSERT_TRUE(waitFor([&] { return form->Registry().Browser.Count() == before + 2; }));
+        }
+        ASSERT_TRUE(loaded(window, first));
+        if (c.command == BrowserCommand::Back) {
+            window->bPageDone = false;
+            window->Navigate(server.url("/plain"));
+            ASSERT_TRUE(loaded(window, server.url("/plain")));
+        }
+        form->Registry().BringToFront(window);
+        before = form->Registry().Browser.Count();
+        form->SetStatusbarText(QString());
+
+        window->bPageDone = false;
+        window->CommandBars_Execute(c.command);
+        ASSERT_TRUE(loaded(window, server.url(c.shown)));
+        if (c.popsByItself) {
+            ASSERT_TRUE(waitFor([&] { return statusText() == refusal; })) << statusText().toStdString();
+        }
+        EXPECT_EQ(form->Registry().Browser.Count(), before);
+        EXPECT_FALSE(frmBrowser::bRefuseNextPopup);
+
+        clickInPage(window, "#pop");
+        ASSERT_TRUE(waitFor([&] { return form->Registry().Browser.Count() == before + 1; }));
+    }
+}
+
+// A written document's title names its window wherever a page's title does: caption, tab, the
+// Window menu's entry (the sub-window's title) and the session entry, also when a script sets it
+// after the load; the window's address stays about:blank, and so does its name while the
+// document has no title.
+TEST_F(PageWindowsWebTest, AWrittenDocumentsTitleNamesItsWindowItsAddressStaysAboutBlank)
+{
+    struct Case
+    {
+        const char* what;
+        QByteArray writer;
+        // The opener changes the title when told, once the window has loaded.
+        bool later;
+        const char* name;
+    };
+    const QByteArray writeUntitled =
+        "var w = window.open(''); w.document.write('<p>x</p>'); w.document.close();"
+        "document.addEventListener('late', function() {"
+        " w.document.title = 'Later Title'; });";
+    for (const Case& c :
+         {Case{"written title",
+               "var w = window.open(''); w.document.write('<title>Written Title</title><p>x</p>');"
+               "w.document.close();",
+               false, "Written Title"},
+          Case{"title set later", writeUntitled, true, "Later Title"},
+          Case{"untitled", writeUntitled, false, "about:blank"}}) {
+        SCOPED_TRACE(c.what);
+        server.setPage("/writer", pageWithScript(c.writer));
+        const int before = form->Registry().Browser.Count();
+        form->PageWindows().current().mayOpenWindows = true;
+        frmBrowser* opener = open(server.url("/writer"));
+        ASSERT_TRUE(waitFor([&] { return form->Registry().Browser.Count() == before + 2; }));
+        frmBrowser* written = form->Registry().Browser.Item(before + 2);
+        ASSERT_TRUE(loaded(written, "about:blank"));
+        if (c.later)
+            runInPage(opener, "document.dispatchEvent(new Event('late'))");
+        const QString name = c.name;
+        EXPECT_TRUE(waitFor([&] {
+            return written->sFormCaption == name &&
+                   readAll(written->SessionFilePath())
+                       .contains(QByteArray("Title=" + name.toUtf8() + "\r\n"));
+        })) << written->sFormCaption.toStdString()
+            << "\n"
+            << readAll(written->SessionFilePath()).toStdString();
+        EXPECT_EQ(written->windowTitle(), name);
+        EXPECT_EQ(written->parentWidget()->windowTitle(), name);
+        EXPECT_EQ(form->Workspace()->tabBar()->tabText(before + 1), name);
+        EXPECT_EQ(written->txtAdresstext->currentText(), "about:blank");
+        EXPECT_EQ(written->LocationURL(), "about:blank");
+        EXPECT_TRUE(readAll(written->SessionFilePath()).contains("URL=about:blank\r\n"));
+    }
 }

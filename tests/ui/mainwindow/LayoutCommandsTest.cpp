@@ -3,6 +3,7 @@
 #include "MainWindowFixture.h"
 #include "TestFiles.h"
 #include "WaitFor.h"
+#include "WorkingFolder.h"
 #include "app/AppState.h"
 #include "app/ErrorLog.h"
 #include "layouts/LayoutItem.h"
@@ -11,6 +12,8 @@
 #include "ui/mainwindow/BrowserRegistry.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <QDir>
 #include <QFileInfo>
@@ -276,19 +279,39 @@ TEST_F(LayoutCommandsTest, AddressesThatWouldRunScriptAreNotOpenedAndTheOthersAr
     EXPECT_TRUE(log.contains("Not opened: the address names a shell item: ::{20D04FE0"));
 }
 
-TEST_F(LayoutCommandsTest, AFileThatIsNoLayoutSaysSoAndABrokenOneGivesTheReadersReason)
+// A layout file that cannot be read is refused before any window closes for it: the open windows
+// stay, nothing is deferred, outside input is taken again, and the message names the file. A
+// good file still closes them first and opens its own after the delay.
+TEST_F(LayoutCommandsTest, AFileThatCannotBeReadClosesNoWindowAndItsMessageNamesTheFile)
 {
+    const QPointer<frmBrowser> first = openPage("http://127.0.0.1:8080/a.html", "A");
+    const QPointer<frmBrowser> second = openPage("http://127.0.0.1:8080/b.html", "B");
+    const QString pipe = file("pipe.vtlt");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    ASSERT_TRUE(QDir().mkpath(file("folder.vtlt")));
     struct Case
     {
-        QByteArray content;
+        const char* name;
+        QByteArray content; // none: the path is there already, or nowhere
+        QString path;
         QString message;
     };
-    for (const Case& c :
-         QList<Case>{{"<layout><window url='http://a/'/></layout>", "Error while loading the File !"},
-                     {"<vtxlayout><layout><window left='40000'/></layout></vtxlayout>", "Overflow"}}) {
-        const QString path = file("bad.vtlt");
-        writeFile(path, c.content);
-        dialogs.answerOpenFile(path);
+    const QList<Case> cases = {
+        {"no layout", "<layout><window url='http://a/'/></layout>", file("root.vtlt"),
+         "Error while loading the File !"},
+        {"a width far outside 16 bits after a good window",
+         "<vtxlayout><layout><window url='http://a/'/><window width='99999999'/></layout></vtxlayout>",
+         file("width.vtlt"), "Overflow"},
+        {"plain text", "Not a layout\nat all\n", file("text.vtlt"), "No document element found"},
+        {"missing", {}, file("none.vtlt"), "does not exist"},
+        {"a pipe", {}, pipe, "not a regular file"},
+        {"a folder", {}, file("folder.vtlt"), "is a folder"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.content.isNull())
+            writeFile(c.path, c.content);
+        dialogs.answerOpenFile(c.path);
         const qsizetype shownBefore = dialogs.shown().size();
         form->MDICommandBars_Execute(MainCommand::LoadLayout);
         ASSERT_TRUE(waitFor([&] { return dialogs.shown().size() > shownBefore; }));
@@ -296,8 +319,20 @@ TEST_F(LayoutCommandsTest, AFileThatIsNoLayoutSaysSoAndABrokenOneGivesTheReaders
         EXPECT_EQ(dialogs.shown().last().icon, QMessageBox::Warning);
         EXPECT_TRUE(dialogs.shown().last().text.contains(c.message))
             << dialogs.shown().last().text.toStdString();
-        EXPECT_TRUE(windows().isEmpty());
+        EXPECT_TRUE(dialogs.shown().last().text.contains(c.path))
+            << dialogs.shown().last().text.toStdString();
+        EXPECT_FALSE(form->TimerWait.isActive());
+        EXPECT_TRUE(AppInit::State().bAcceptInput);
+        EXPECT_TRUE(first && second);
+        EXPECT_EQ(windows(), (QList<frmBrowser*>{first, second}));
     }
+    EXPECT_TRUE(readAll(AppInit::ErrorLogPath()).contains(file("width.vtlt").toUtf8()));
+
+    const QString good = file("good.vtlt");
+    writeLayoutFile(good, "<window url=\"http://127.0.0.1:8080/new.html\"/>");
+    loadLayoutFile(good, 1);
+    EXPECT_FALSE(first || second);
+    EXPECT_EQ(windows()[0]->StartingAddress, "http://127.0.0.1:8080/new.html");
 }
 
 TEST_F(LayoutCommandsTest, ALayoutFileThatCannotBeWrittenSaysWhy)
@@ -348,39 +383,52 @@ TEST_F(LayoutCommandsTest, OnlyTheFirstMediaWindowOfAnArchivedLayoutPlays)
     EXPECT_EQ(noAutoStart, (QList<bool>{true, true}));
 }
 
-// A media window of a layout file whose address is relative plays the file beside the layout,
-// not one its page's folder (the data folder's TMP) would name: the page it writes names the
-// address read against the layout's folder.
-TEST_F(LayoutCommandsTest, ARelativeMediaAddressPlaysTheFileBesideTheLayout)
-{
-    const QString path = file("layouts/here/relative.vtlt");
-    writeLayoutFile(path, "<window url=\"x/../../canary.mp3\"/>");
-    writeFile(file("layouts/canary.mp3"), "ID3");
-    loadLayoutFile(path, 1);
-    frmBrowser* window = windows()[0];
-    const QString expected = QUrl::fromLocalFile(file("layouts/canary.mp3")).toString();
-    EXPECT_TRUE(window->bIsVideoWindow);
-    EXPECT_EQ(window->sVideoUrl, expected);
-    const QByteArray page = readAll(window->MediaPageFile());
-    EXPECT_TRUE(page.contains(QByteArray("src='" + expected.toUtf8() + "'"))) << page.toStdString();
-    EXPECT_FALSE(page.contains("x/../../canary.mp3")) << page.toStdString();
-}
-
-// A hand-written layout's page addresses reach the windows' controls as written, which read them
-// as a typed address ("www.example.com" is a web page), unless written as a path: those name the
-// file beside the layout, not one of the working folder.
-TEST_F(LayoutCommandsTest, AHandWrittenLayoutsPagesOpenAsTypedOrWhenWrittenAsAPathBesideTheLayout)
+// A hand-written layout's relative addresses name the file beside the layout where they are
+// written as a path or name a file that is there, whatever the window: a page, a feed the program
+// reads itself, a media window whose page lies in TMP. Any other reaches the window as written,
+// which reads it as a typed address: "www.example.com" is a web page, "127.0.0.1:8080/song.mp3" a
+// web address the media page plays. The folder the program was started in, which holds every one
+// of those files too, counts for nothing.
+TEST_F(LayoutCommandsTest, AHandWrittenLayoutsAddressesOpenBesideTheLayoutOrAsTypedNeverFromTheWorkingFolder)
 {
     const QString path = file("layouts/here/typed.vtlt");
+    for (const char* name : {"sub/feed.xml", "music/tone.wav"})
+        writeFile(file(QStringLiteral("layouts/here/") + name), "beside");
+    for (const char* name : {"sub/feed.xml", "other/feed.xml", "music/tone.wav", "127.0.0.1:8080/song.mp3",
+                             "www.example.com", "page.html"})
+        writeFile(file(QStringLiteral("started/") + name), "in the working folder");
     writeLayoutFile(path, "<window url=\"www.example.com\"/><window url=\"./page.html\"/>"
-                          "<window url=\"../x.html\"/>");
-    loadLayoutFile(path, 3);
-    const QStringList expected = {"www.example.com",
-                                  QUrl::fromLocalFile(file("layouts/here/page.html")).toString(),
-                                  QUrl::fromLocalFile(file("layouts/x.html")).toString()};
+                          "<window url=\"../x.html\"/>"
+                          "<window url=\"sub/feed.xml\" caption=\"&lt;FEED /&gt;Beside\"/>"
+                          "<window url=\"other/feed.xml\" caption=\"&lt;FEED /&gt;Typed\"/>"
+                          "<window url=\"music/tone.wav\"/><window url=\"127.0.0.1:8080/song.mp3\"/>");
+    const WorkingFolder started(file("started"));
+    ASSERT_TRUE(started.entered());
+    loadLayoutFile(path, 7);
+    const auto beside = [&](const QString& name) {
+        return QUrl::fromLocalFile(file("layouts/here/" + name)).toString();
+    };
+    const QStringList pages = {"www.example.com", beside("page.html"),
+                               QUrl::fromLocalFile(file("layouts/x.html")).toString()};
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(navigatedTo(windows()[i]), expected[i]);
+        EXPECT_EQ(navigatedTo(windows()[i]), pages[i]);
         EXPECT_FALSE(windows()[i]->bIsVideoWindow);
+    }
+    EXPECT_EQ(windows()[3]->sXmlFeedUrl, beside("sub/feed.xml"));
+    EXPECT_EQ(windows()[4]->sXmlFeedUrl, "other/feed.xml");
+
+    const struct
+    {
+        frmBrowser* window;
+        QString address;
+        QString played;
+    } media[] = {{windows()[5], beside("music/tone.wav"), beside("music/tone.wav")},
+                 {windows()[6], "127.0.0.1:8080/song.mp3", "http://127.0.0.1:8080/song.mp3"}};
+    for (const auto& m : media) {
+        EXPECT_TRUE(m.window->bIsVideoWindow);
+        EXPECT_EQ(m.window->sVideoUrl, m.address);
+        const QByteArray page = readAll(m.window->MediaPageFile());
+        EXPECT_TRUE(page.contains(QByteArray("src='" + m.played.toUtf8() + "'"))) << page.toStdString();
     }
 }
 

@@ -105,6 +105,28 @@ TEST_F(MDIForm1Test, QueueOpensEachWaitingTextOnceWithoutQuotes)
     EXPECT_TRUE(waitFor([&] { return !form->OpenQueue().WndOpenTimer.isActive(); }));
 }
 
+// An address that is a script itself, handed over on the command line or by a later start, opens
+// nothing: the program says why in the status bar, in a notice over the main window and in the
+// error log, and opens what follows it.
+TEST_F(MDIForm1Test, AScriptAddressHandedOverOpensNothingAndSaysWhy)
+{
+    form->OpenQueue().AddWndUrl("javascript:alert(1)");
+    form->OpenQueue().AddWndUrl("\"VBScript:x\"");
+    form->OpenQueue().AddWndUrl("http://127.0.0.1/after");
+    form->OpenQueue().StartWndOpenTimer();
+    ASSERT_TRUE(waitFor([&] { return !form->OpenQueue().WndOpenTimer.isActive(); }));
+    ASSERT_EQ(form->Registry().Browser.Count(), 1);
+    EXPECT_EQ(navigatedTo(form->Registry().Browser.Item(1)), "http://127.0.0.1/after");
+    const QStringList reasons = {"Not opened: the address could run a script: javascript:alert(1)",
+                                 "Not opened: the address could run a script: VBScript:x"};
+    ASSERT_TRUE(waitFor([&] { return dialogs.shown().size() == 2; }));
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(dialogs.shown()[i].text, reasons[i]);
+        EXPECT_EQ(dialogs.shown()[i].title, "Message");
+        EXPECT_TRUE(readAll(AppInit::ErrorLogPath()).contains(reasons[i].toUtf8()));
+    }
+}
+
 TEST_F(MDIForm1Test, TheFirstQueuedTextOpensAtTheLoopsFirstTurnWithoutWaitingForATick)
 {
     form->OpenQueue().AddWndUrl("http://127.0.0.1/first");

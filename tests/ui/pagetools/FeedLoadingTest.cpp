@@ -149,10 +149,12 @@ TEST_F(FeedLoadingTest, AnAbortedLoadShowsNothingAndTheAnimationEnds)
     {
         const char* what;
         std::function<void(frmBrowser*)> abort;
+        // A window the user stopped says no longer that its page is opening.
+        QString caption;
     };
     const Case cases[] = {
-        {"aborted", [this](frmBrowser* w) { wiring.services().feeds().AbortXMLFeedDoc(*w); }},
-        {"stopped", [](frmBrowser* w) { w->StopAll(); }},
+        {"aborted", [this](frmBrowser* w) { wiring.services().feeds().AbortXMLFeedDoc(*w); }, UIText(1139)},
+        {"stopped", [](frmBrowser* w) { w->StopAll(); }, kFeedUrl},
     };
     for (const Case& c : cases) {
         frmBrowser* window = openFeedWindow();
@@ -160,7 +162,7 @@ TEST_F(FeedLoadingTest, AnAbortedLoadShowsNothingAndTheAnimationEnds)
         c.abort(window);
         ASSERT_TRUE(documentDone(window)) << c.what;
         EXPECT_EQ(written(window).size(), 1) << c.what; // the emptied page only
-        EXPECT_EQ(window->sFormCaption, UIText(1139)) << c.what;
+        EXPECT_EQ(window->sFormCaption, c.caption) << c.what;
         EXPECT_EQ(window->cursor().shape(), Qt::ArrowCursor) << c.what;
         EXPECT_FALSE(form->bXmlFeedComplete) << c.what;
         tickUntilStopped(window);

@@ -2,6 +2,7 @@
 
 #include "app/ShellHelpers.h"
 #include "platform/SpecialFolders.h"
+#include "platform/TerminationSignals.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,6 +13,11 @@ ModuleState& State()
 {
     static ModuleState state;
     return state;
+}
+
+bool AskedToEnd()
+{
+    return TerminationSignals::Arrived();
 }
 
 void ResetModuleState()

@@ -55,6 +55,12 @@ struct ModuleState
 
 ModuleState& State();
 
+// The system asked the program to end (SIGTERM, SIGHUP, SIGINT: TerminationSignals), from the
+// moment the signal came, before a start's step or a dialog's loop has acted on it. No window is
+// made from then on, and loops that open many stop. (A close the user asked for while a batch
+// keeps the program busy lets the batch end first: bAppClosing.)
+bool AskedToEnd();
+
 // The program is busy while a browser window is being created or a batch of windows is
 // opened: the main window refuses to close and the window-open queue waits. Nested work
 // (a batch of creations) keeps it busy until the outermost guard ends, on every way out.

@@ -6,6 +6,7 @@
 #include "app/UrlRedaction.h"
 #include "platform/AnsiCodec.h"
 #include "platform/AtomicSave.h"
+#include "platform/RegularFile.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -103,7 +104,11 @@ bool RunLogged(const QString& tag, const std::function<void()>& handler,
 
 void AppendLine(const QString& text, const QString& filePath)
 {
-    // Appending keeps a log line from ever rewriting the lines already there.
+    // Appending keeps a log line from ever rewriting the lines already there. A log is a file:
+    // opened for writing, a pipe would hold the program until a reader comes.
+    if (const RegularFile::Kind kind = RegularFile::KindAt(filePath);
+        kind != RegularFile::Kind::File && kind != RegularFile::Kind::Nothing)
+        return;
     QFile file(filePath);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
         return;
@@ -124,11 +129,11 @@ void DeleteListedFiles(const QString& listPath)
     if (!QFileInfo::exists(listPath))
         return;
 
-    QFile list(listPath);
-    if (list.open(QIODevice::ReadOnly)) {
+    // Only a file is read: a pipe in its place would hold the start.
+    if (const RegularFile::Contents list = RegularFile::Read(listPath); list.read()) {
         const QString tmpFolder = QFileInfo(State().sTmpFolder).canonicalFilePath();
-        while (!list.atEnd()) {
-            const QString entry = AnsiCodec::fromFileBytes(list.readLine()).remove('\r').remove('\n');
+        for (const QByteArray& line : list.bytes.split('\n')) {
+            const QString entry = AnsiCodec::fromFileBytes(line).remove('\r').remove('\n');
             const QFileInfo info(entry);
             if (entry.isEmpty() || (!info.exists() && !info.isSymLink()))
                 continue; // already gone: nothing to do, nothing to report
@@ -139,7 +144,6 @@ void DeleteListedFiles(const QString& listPath)
             }
             KillFile(entry);
         }
-        list.close();
     }
     KillFile(listPath);
 }

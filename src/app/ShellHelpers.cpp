@@ -5,6 +5,7 @@
 #include "platform/AnsiCodec.h"
 #include "platform/AtomicSave.h"
 #include "platform/DesktopIntegration.h"
+#include "platform/RegularFile.h"
 #include "platform/SpecialFolders.h"
 
 #include <QDateTime>
@@ -52,11 +53,22 @@ void RenameFolder(const QString& oldPath, const QString& newPath)
 
 QString UnreachableLink::Text(const QString& kind) const
 {
+    if (loop)
+        return QStringLiteral("The %1 \"%2\" cannot be reached: it is a loop of links.")
+            .arg(kind, QDir::toNativeSeparators(link));
     return QStringLiteral("The %1 \"%2\" cannot be reached: it is a link to \"%3\", which %4.")
         .arg(kind, QDir::toNativeSeparators(link), QDir::toNativeSeparators(target), why);
 }
 
+QString UnreachableLink::Reason() const
+{
+    return loop ? QStringLiteral("it is a loop of links") : QStringLiteral("the file it links to ") + why;
+}
+
 namespace {
+
+// LinkedFileFailure's word for links that lead round in a circle.
+const QString kLoopOfLinks = QStringLiteral("is a loop of links");
 
 // Why the file a link at the path names cannot be had, as the system's own look-up through the
 // link fails; none when it is there, or when only the file itself is missing from a folder that
@@ -76,8 +88,9 @@ std::optional<QString> LinkedFileFailure(const QString& path)
         return notThere;
     }
     case ENOTDIR: // a file stands where the way has a folder
-    case ELOOP:
         return notThere;
+    case ELOOP:
+        return kLoopOfLinks;
     default: // a folder on the way the user may not open, a failing disk
         return QStringLiteral("cannot be opened: %1").arg(qt_error_string(error));
     }
@@ -92,13 +105,13 @@ std::optional<UnreachableLink> LinkOutOfReach(const QString& path)
     const std::optional<QString> failure = LinkedFileFailure(path);
     if (!failure)
         return std::nullopt;
-    return UnreachableLink{path, AtomicSave::targetPath(path), *failure};
+    return UnreachableLink{path, AtomicSave::targetPath(path), *failure, *failure == kLoopOfLinks};
 }
 
 QString StoreFileName(const QString& path)
 {
     const QString shown = '"' + QDir::toNativeSeparators(path) + '"';
-    if (!QFileInfo(path).isSymLink())
+    if (!QFileInfo(path).isSymLink() || LinkedFileFailure(path) == kLoopOfLinks)
         return shown;
     return shown +
            QStringLiteral(" (a link to \"%1\")").arg(QDir::toNativeSeparators(AtomicSave::targetPath(path)));
@@ -126,12 +139,26 @@ QString DamagedFileText(const QString& path, const QString& keptAs)
     if (info.isSymLink() && keptAs.isEmpty()) {
         if (!info.exists()) {
             const QString why = LinkedFileFailure(path).value_or(QStringLiteral("is not there"));
-            return UnreachableLink{path, AtomicSave::targetPath(path), why}.Text(QStringLiteral("file"));
+            return UnreachableLink{path, AtomicSave::targetPath(path), why, why == kLoopOfLinks}.Text(
+                QStringLiteral("file"));
         }
+        if (const RegularFile::Kind kind = RegularFile::KindAt(path); kind != RegularFile::Kind::File)
+            return QStringLiteral("%1 is %2, not a file; it is left as it is.")
+                .arg(StoreFileName(path), RegularFile::NameOf(kind));
         return QStringLiteral("The file %1 is damaged; the file it links to is left as it is.")
             .arg(StoreFileName(path));
     }
     const QString file = QDir::toNativeSeparators(path);
+    // What stood in the file's place: no link here, a link is never moved and was told above.
+    if (const RegularFile::Kind kind = RegularFile::KindAt(keptAs.isEmpty() ? path : keptAs);
+        kind != RegularFile::Kind::File && kind != RegularFile::Kind::Nothing) {
+        if (keptAs.isEmpty())
+            return QStringLiteral(
+                       "\"%1\" is %2, not a file, and could not be moved aside; it is left as it is.")
+                .arg(file, RegularFile::NameOf(kind));
+        return QStringLiteral("\"%1\" was %2, not a file. It was kept as \"%3\".")
+            .arg(file, RegularFile::NameOf(kind), QDir::toNativeSeparators(keptAs));
+    }
     if (keptAs.isEmpty())
         return QStringLiteral("The file \"%1\" is damaged and could not be moved aside; it is left as it is.")
             .arg(file);
@@ -207,10 +234,12 @@ std::optional<QString> IniSection::value(const QString& key) const
 
 std::optional<QString> ReadIniValue(const QString& section, const QString& key, const QString& filePath)
 {
-    QFile file(filePath);
-    if (!file.open(QIODevice::ReadOnly))
+    // Shortcut files are small; a pipe or a device named like one is never opened.
+    constexpr qint64 kLargestIniFile = 1024 * 1024;
+    const RegularFile::Contents file = RegularFile::Read(filePath, kLargestIniFile);
+    if (!file.read())
         return std::nullopt;
-    return IniSection(AnsiCodec::fromFileBytes(file.readAll()), section).value(key);
+    return IniSection(AnsiCodec::fromFileBytes(file.bytes), section).value(key);
 }
 
 QString ReadIniString(const QString& section, const QString& key, const QString& defaultValue,

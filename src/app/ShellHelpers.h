@@ -37,19 +37,25 @@ void RenameFolder(const QString& oldPath, const QString& newPath);
 // once; the next run reads the file again.
 struct UnreachableLink
 {
-    QString link;   // the store's path
-    QString target; // the file the link names, with every link on the way followed
-    QString why;    // what stops it: "is not there", or "cannot be opened: <the system's reason>"
+    QString link;      // the store's path
+    QString target;    // the file the link names, with every link on the way followed
+    QString why;       // what stops it: "is not there", or "cannot be opened: <the system's reason>"
+    bool loop = false; // the links lead round in a circle: there is no file to name
 
-    // "The <kind> "<link>" cannot be reached: it is a link to "<target>", which <why>."
+    // "The <kind> "<link>" cannot be reached: it is a link to "<target>", which <why>.", or for
+    // a loop "... it is a loop of links."
     QString Text(const QString& kind) const;
+    // The same as a clause after the link's name: "the file it links to <why>", "it is a loop of
+    // links".
+    QString Reason() const;
 };
 // The link at the path when its file is out of reach; none for anything else, a link to a file
 // not made yet in a folder that is there too: the store makes that file through the link.
 std::optional<UnreachableLink> LinkOutOfReach(const QString& path);
 
 // How a message names a store's file: in quotes, and for a symbolic link the file it leads to
-// as well, which is the one the user mends: "<link>" (a link to "<file>").
+// as well, which is the one the user mends: "<link>" (a link to "<file>"); a loop of links leads
+// to no file and is named alone.
 QString StoreFileName(const QString& path);
 
 // Moves a store's damaged file (or whatever stands in its place, a folder too) aside in its own
@@ -61,8 +67,9 @@ QString StoreFileName(const QString& path);
 QString KeepDamagedFile(const QString& path);
 // What a store tells the user, once, about its file: damaged and kept as keptAs (or left where it
 // is when keptAs is empty: a link, or a file that could not be moved), or not readable at all,
-// naming a link's file too (StoreFileName). The store adds what it does instead, and the text is
-// told through TellNotice (Notices.h), which shows it once its owner is on the screen.
+// naming a link's file too (StoreFileName). Where no file stands (a folder, a named pipe, a
+// device: RegularFile), it says what does, which no store reads. The store adds what it does instead, and the
+// text is told through TellNotice (Notices.h), which shows it once its owner is on the screen.
 QString DamagedFileText(const QString& path, const QString& keptAs);
 QString UnreadableFileText(const QString& path);
 

@@ -2,7 +2,9 @@
 
 #include "app/AppState.h"
 #include "app/ErrorLog.h"
+#include "app/ShellHelpers.h"
 #include "platform/AtomicSave.h"
+#include "platform/RegularFile.h"
 
 #include <QDataStream>
 #include <QFile>
@@ -71,21 +73,30 @@ bool Decode(const QByteArray& bytes, QList<KeptNotice>& notices)
     return in.atEnd();
 }
 
-QList<KeptNotice> Load(const QString& path)
+// What the file holds; not usable when something other than a file stands at its place (a
+// folder, a pipe, a device), which no notice can be kept in.
+struct Loaded
 {
     QList<KeptNotice> notices;
-    QFile file(path);
-    if (!file.exists() || !file.open(QIODevice::ReadOnly))
-        return notices;
-    if (!Decode(file.readAll(), notices)) {
+    bool usable = true;
+};
+
+Loaded Load(const QString& path)
+{
+    const RegularFile::Contents file = RegularFile::Read(path);
+    if (file.notAFile())
+        return {{}, false};
+    Loaded loaded;
+    if (file.missing())
+        return loaded;
+    if (!file.read() || !Decode(file.bytes, loaded.notices)) {
         // Nothing of it can be told; left, it would be read again at every start.
         LogError(QStringLiteral("The untold notices \"%1\" cannot be read and are dropped.").arg(path), 0,
                  QStringLiteral("UntoldNotices.Read()"));
-        file.close();
         QFile::remove(path);
         return {};
     }
-    return notices;
+    return loaded;
 }
 
 bool Store(const QString& path, const QList<KeptNotice>& notices)
@@ -111,7 +122,10 @@ KeptNotice Keep(QMessageBox::Icon icon, const QString& title, const QString& tex
         return notice;
     }
     if (const QString path = FilePath(); !path.isEmpty()) {
-        QList<KeptNotice> notices = Load(path);
+        Loaded loaded = Load(path);
+        if (!loaded.usable)
+            return notice; // told in this run alone
+        QList<KeptNotice>& notices = loaded.notices;
         // What an ended run left untold is often found again by the next start (a store still
         // damaged or out of reach): the user reads it once.
         const auto waiting = std::find_if(notices.cbegin(), notices.cend(), [&](const KeptNotice& kept) {
@@ -126,13 +140,27 @@ KeptNotice Keep(QMessageBox::Icon icon, const QString& title, const QString& tex
     return notice;
 }
 
-QList<KeptNotice> Read()
+QList<KeptNotice> Read(QString* damageNotice)
 {
     const QString path = FilePath();
-    QList<KeptNotice> notices = path.isEmpty() ? QList<KeptNotice>() : Load(path);
-    for (KeptNotice& notice : notices)
+    if (path.isEmpty())
+        return {};
+    Loaded loaded = Load(path);
+    if (!loaded.usable) {
+        // Moved aside, the place takes notices again; a link is the user's and stays.
+        const QString keptAs = KeepDamagedFile(path);
+        const QString text =
+            DamagedFileText(path, keptAs) +
+            (keptAs.isEmpty() ? QStringLiteral(" A notice that cannot be shown at once is not "
+                                               "kept for the next start until it is mended.")
+                              : QString());
+        LogError(text, 0, QStringLiteral("UntoldNotices.Read()"));
+        if (damageNotice)
+            *damageNotice = text;
+    }
+    for (KeptNotice& notice : loaded.notices)
         notice.ofAnEndedRun = true;
-    return notices;
+    return loaded.notices;
 }
 
 bool Waiting(const KeptNotice& notice)
@@ -141,7 +169,7 @@ bool Waiting(const KeptNotice& notice)
         return false;
     if (!notice.kept)
         return true;
-    const QList<KeptNotice> notices = Read();
+    const QList<KeptNotice> notices = Load(FilePath()).notices;
     return std::any_of(notices.begin(), notices.end(),
                        [&notice](const KeptNotice& other) { return other.id == notice.id; });
 }
@@ -153,7 +181,7 @@ void Told(const KeptNotice& notice)
     if (!notice.kept)
         return;
     const QString path = FilePath();
-    QList<KeptNotice> notices = Load(path);
+    QList<KeptNotice> notices = Load(path).notices;
     if (notices.removeIf([&notice](const KeptNotice& other) { return other.id == notice.id; }) > 0)
         Store(path, notices);
 }

@@ -30,8 +30,10 @@ namespace UntoldNotices {
 // left in place) is not kept and never waits; a later finding is told again.
 KeptNotice Keep(QMessageBox::Icon icon, const QString& title, const QString& text);
 // The notices kept and not told yet, in the order they were found; none from a file that cannot be
-// read, which goes.
-QList<KeptNotice> Read();
+// read, which goes. Something other than a file at its place (a folder, a pipe, a device) is
+// moved aside as a damaged store's file is, or left when it is a link, logged, and told in
+// damageNotice, for the start to tell.
+QList<KeptNotice> Read(QString* damageNotice = nullptr);
 // Whether the notice is still waiting to be told.
 bool Waiting(const KeptNotice& notice);
 // The user has closed the notice's box: it is kept no more.

@@ -2,16 +2,16 @@
 
 #include "app/ShellHelpers.h"
 #include "platform/AtomicSave.h"
+#include "platform/RegularFile.h"
 #include "platform/XmlDocument.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
-#include <fcntl.h>
+#include <cstring>
 #include <pugixml.hpp>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace ArchiveFile {
 
@@ -42,66 +42,30 @@ QString Position(const QString& path, std::ptrdiff_t offset)
         .arg(QString::fromUtf8(bytes.mid(lineStart)).size() + 1);
 }
 
-class Descriptor
-{
-public:
-    explicit Descriptor(int fd) : m_fd(fd) {}
-    ~Descriptor()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int fd() const { return m_fd; }
-
-private:
-    int m_fd;
-};
-
 // Reads the whole file into a buffer of the parser's own allocation; its size goes to size.
 // Only a regular file below the bound is read: a folder, a device or a pipe at the path would
 // make the parser ask for memory it can never get, or wait forever. Empty on success,
 // otherwise what is wrong with the file.
 QString ReadWhole(const QString& path, void*& buffer, size_t& size)
 {
-    // Not blocking, so that a pipe at the path cannot hold the program until a writer comes.
-    const Descriptor file(::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    if (file.fd() < 0) {
-        return errno == ENOENT ? QStringLiteral("The file does not exist.")
-                               : QStringLiteral("The file cannot be opened: %1.").arg(SystemReason(errno));
-    }
-    struct stat info = {};
-    if (::fstat(file.fd(), &info) != 0)
-        return QStringLiteral("The file cannot be read: %1.").arg(SystemReason(errno));
-    if (S_ISDIR(info.st_mode))
+    const RegularFile::Contents file = RegularFile::Read(path, kLargestFile);
+    if (file.missing())
+        return QStringLiteral("The file does not exist.");
+    if (file.kind == RegularFile::Kind::Folder)
         return QStringLiteral("It is a folder, not a file.");
-    if (!S_ISREG(info.st_mode))
-        return QStringLiteral("It is a device, a pipe or a socket, not a regular file.");
-    if (info.st_size > kLargestFile) {
+    if (file.notAFile())
+        return QStringLiteral("It is %1, not a regular file.").arg(RegularFile::NameOf(file.kind));
+    if (file.tooLarge) {
         return QStringLiteral("The file is larger than %1 MiB, the most a bookmark archive may hold.")
             .arg(kLargestFile / (1024 * 1024));
     }
-    size = static_cast<size_t>(info.st_size);
+    if (!file.read())
+        return QStringLiteral("The file cannot be read: %1.").arg(file.why());
+    size = static_cast<size_t>(file.bytes.size());
     buffer = pugi::get_memory_allocation_function()(size > 0 ? size : 1);
     if (!buffer)
         return QStringLiteral("There is not enough memory to read the file.");
-    size_t done = 0;
-    while (done < size) {
-        const ssize_t got = ::read(file.fd(), static_cast<char*>(buffer) + done, size - done);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0) {
-            const QString reason = QStringLiteral("The file cannot be read: %1.").arg(SystemReason(errno));
-            pugi::get_memory_deallocation_function()(buffer);
-            buffer = nullptr;
-            return reason;
-        }
-        if (got == 0)
-            break; // the file was cut short meanwhile: what is there is parsed
-        done += static_cast<size_t>(got);
-    }
-    size = done;
+    std::memcpy(buffer, file.bytes.constData(), size);
     return {};
 }
 
@@ -221,18 +185,16 @@ Replacement KeepBackup(const QString& path, const QDateTime& moment)
         return {{}, QStringLiteral("It is not a regular file.")};
     if (!(present.st_mode & S_IWUSR))
         return {{}, QStringLiteral("The file is read-only.")};
-    QFile current(path);
-    if (!current.open(QIODevice::ReadOnly))
-        return {{}, current.errorString()};
-    const QByteArray bytes = current.readAll();
-    if (current.error() != QFileDevice::NoError)
-        return {{}, current.errorString()};
+    const RegularFile::Contents current = RegularFile::Read(path, kLargestFile);
+    if (!current.read())
+        return {{}, current.why()};
+    const QByteArray& bytes = current.bytes;
     // Written whole beside the file under a temporary name, on the disk before the old file goes
     // (or a crash could leave neither), and only then named: a kill at any moment leaves no cut
     // copy under a name that promises a whole one. Readable by no one the old file did not let
     // read it.
     AtomicSave copy(path);
-    if (!copy.openNew() || !copy.setPermissions(current.permissions() & ~kExecution) || !copy.write(bytes))
+    if (!copy.openNew() || !copy.setPermissions(QFile::permissions(path) & ~kExecution) || !copy.write(bytes))
         return {{}, copy.errorString()};
     // Far more copies of one second than any user makes: something else is wrong then.
     constexpr int kMostCopiesOfASecond = 1000;

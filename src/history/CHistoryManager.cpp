@@ -171,6 +171,9 @@ bool CHistoryManager::LeaveLinkOutOfReach(const QString& path)
     const std::optional<AppInit::UnreachableLink> link = AppInit::LinkOutOfReach(path);
     if (!link)
         return false;
+    if (!m_toldFiles.contains(path))
+        AppInit::LogError(link->Text(QStringLiteral("history file")), ErrorNumber::PathFileAccess,
+                          QStringLiteral("CHistoryManager.SaveHistory()"));
     TellOnce(path, link->Text(QStringLiteral("history file")) +
                        QStringLiteral(" It is left as it is, and no visit is recorded in it."));
     return true;
@@ -178,12 +181,10 @@ bool CHistoryManager::LeaveLinkOutOfReach(const QString& path)
 
 void CHistoryManager::SaveDocument(const XmlDocument& document, const QString& fileName)
 {
-    // A link whose file is out of reach holds the user's history elsewhere: the save fails as
-    // one that cannot write, and the user learns once that the day's visits are not kept.
+    // A link whose file is out of reach holds the user's history elsewhere: nothing is written,
+    // and the user learns once, as the log does, that the day's visits are not kept.
     if (LeaveLinkOutOfReach(FilePath(fileName)))
-        throw AppError(QStringLiteral("The history file \"%1\" is a link whose file is not there")
-                           .arg(QDir::toNativeSeparators(FilePath(fileName))),
-                       ErrorNumber::PathFileAccess);
+        return;
     const QString failure = document.save(FilePath(fileName));
     if (!failure.isEmpty())
         throw AppError(failure, ErrorNumber::PathFileAccess);

@@ -107,7 +107,8 @@ private:
     pugi::xml_node AddXItem(XmlDocument& document, const HistoryItem& entry, int itemNumber);
     QString FilePath(const QString& fileName) const;
     QString TodaysFile() const;
-    // Writes the document as the day file of the name; raises AppError when it cannot.
+    // Writes the document as the day file of the name; raises AppError when it cannot. A link
+    // whose file is out of reach is written nothing, told and logged once (LeaveLinkOutOfReach).
     void SaveDocument(const XmlDocument& document, const QString& fileName);
     // Adds the notice about the file unless the user was told about it already in this run.
     void TellOnce(const QString& path, const QString& notice);

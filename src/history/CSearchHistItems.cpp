@@ -3,6 +3,7 @@
 #include "app/ShellHelpers.h"
 #include "platform/AnsiCodec.h"
 #include "platform/AtomicSave.h"
+#include "platform/RegularFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -60,22 +61,19 @@ void CSearchHistItems::LoadItems()
         m_damageNotice = link->Text(QStringLiteral("search terms file")) + kNotSaved;
         return;
     }
+    const RegularFile::Contents file = RegularFile::Read(m_path);
     // A link to a file not made yet is a first start through the link.
-    const QFileInfo info(m_path);
-    if (!info.exists())
+    if (file.missing())
         return;
+    // A folder, a pipe or a device in its place holds no terms: it is damaged.
     std::optional<QStringList> terms;
-    if (!info.isDir()) {
-        QFile file(m_path);
-        QByteArray bytes;
-        if (file.open(QIODevice::ReadOnly))
-            bytes = file.readAll();
-        if (!file.isOpen() || file.error() != QFileDevice::NoError) {
+    if (!file.notAFile()) {
+        if (!file.read()) {
             m_leaveFile = true;
             m_damageNotice = AppInit::UnreadableFileText(m_path) + kNotSaved;
             return;
         }
-        terms = ReadTerms(bytes);
+        terms = ReadTerms(file.bytes);
     }
     if (terms) {
         m_items += *terms;

@@ -8,6 +8,7 @@
 #include "app/settings/PreferExt.h"
 #include "platform/AnsiCodec.h"
 #include "platform/AtomicSave.h"
+#include "platform/RegularFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -165,17 +166,15 @@ void CSessionManager::LoadLastSession()
 
 bool CSessionManager::ReadSessionFile(const QFileInfo& entry)
 {
-    if (entry.isDir())
+    // A folder, a pipe or a device among the files is no window's file: damaged.
+    const RegularFile::Contents file = RegularFile::Read(entry.filePath());
+    if (file.notAFile())
         return false;
-    QFile file(entry.filePath());
-    QByteArray bytes;
-    if (file.open(QIODevice::ReadOnly))
-        bytes = file.readAll();
-    if (!file.isOpen() || file.error() != QFileDevice::NoError) {
-        logFailure(file.errorString() + ' ' + entry.fileName(), "CSessionManager.LoadLastSession()");
+    if (!file.read()) {
+        logFailure(file.why() + ' ' + entry.fileName(), "CSessionManager.LoadLastSession()");
         return false;
     }
-    QString text = AnsiCodec::fromFileBytes(bytes);
+    QString text = AnsiCodec::fromFileBytes(file.bytes);
     // Every line is written with its end: a last line without one was cut short, and an address
     // cut short would open another page than the window showed.
     if (!text.endsWith(u'\n'))

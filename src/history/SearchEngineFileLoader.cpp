@@ -4,6 +4,7 @@
 #include "app/ShellHelpers.h"
 #include "app/UiText.h"
 #include "platform/DownloadControl.h"
+#include "platform/RegularFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -92,16 +93,11 @@ void SearchEngineFileLoader::ReadDownload()
 
 bool SearchEngineFileLoader::ReadBounded(const QString& path, QByteArray& bytes, QString& failure)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        failure = file.errorString();
+    const RegularFile::Contents file = RegularFile::Read(path, SearchEngineDocument::kMaxFileBytes);
+    if (!file.read()) {
+        failure = QStringLiteral("%1 cannot be read: %2").arg(path, file.why());
         return false;
     }
-    bytes = file.read(SearchEngineDocument::kMaxFileBytes + 1);
-    if (bytes.size() > SearchEngineDocument::kMaxFileBytes) {
-        failure =
-            QStringLiteral("%1 is larger than %2 bytes").arg(path).arg(SearchEngineDocument::kMaxFileBytes);
-        return false;
-    }
+    bytes = file.bytes;
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include "app/AddressChecks.h"
 #include "app/AppError.h"
+#include "app/AppState.h"
 #include "app/ErrorLog.h"
 #include "layouts/LayoutRecord.h"
 
@@ -254,6 +255,9 @@ void Layout::OpenLayoutWindows(LayoutWindowOpener& opener) const
         return;
     bool bNoPlay = false;
     ForEachWindowElement([&](pugi::xml_node element, int number) {
+        // The rest of the layout is left when the program is asked to end meanwhile.
+        if (AppInit::AskedToEnd())
+            return;
         const LayoutFileWindow window = ReadLayoutWindow(element, number, m_state);
         opener.SetNormalWinState(m_state != 2);
         const QString address = AppInit::ResolvedHandWrittenAddress(window.url(), m_file);

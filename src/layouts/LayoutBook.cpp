@@ -63,7 +63,6 @@ bool LayoutBook::LoadAllLayouts()
     colLayout.clear();
     SequenzMax = 0;
     m_keptIndex.clear();
-    const bool folderInPlace = QFileInfo(IndexPath()).isDir();
     const LayoutRecordFile::Records read = LayoutRecordFile::Read(IndexPath(), kRecordSize);
     bool everyRecordAsSaved = true;
     QSet<qint32> numbers;
@@ -84,7 +83,7 @@ bool LayoutBook::LoadAllLayouts()
         SequenzMax = qMax(SequenzMax, layout.Sequenz);
         colLayout.append(layout);
     }
-    if (folderInPlace || !read.whole || !everyRecordAsSaved)
+    if (!read.whole || !everyRecordAsSaved)
         m_index = IndexState::Damaged;
     else if (!read.complete)
         m_index = IndexState::Unreadable;

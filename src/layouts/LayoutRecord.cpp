@@ -2,6 +2,7 @@
 
 #include "platform/AnsiCodec.h"
 #include "platform/AtomicSave.h"
+#include "platform/RegularFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -82,26 +83,26 @@ namespace LayoutRecordFile {
 Records Read(const QString& path, int recordSize)
 {
     Records read;
-    QFile file(path);
-    if (!file.exists() && !QFileInfo(path).isSymLink()) {
+    const RegularFile::Contents file = RegularFile::Read(path);
+    // A link whose file is not there is no missing file: the caller tells it.
+    if (file.missing() && !QFileInfo(path).isSymLink()) {
         read.missing = true;
         return read;
     }
-    if (!file.open(QIODevice::ReadOnly)) {
+    // A folder, a pipe or a device in its place holds no records: a damaged file.
+    if (file.notAFile()) {
+        read.whole = false;
+        return read;
+    }
+    if (!file.read()) {
         read.complete = false;
         return read;
     }
-    while (true) {
-        const QByteArray bytes = file.read(recordSize);
-        if (bytes.size() < recordSize) {
-            // A short piece at the end is no record; a failing read ends what could be taken.
-            if (file.error() != QFileDevice::NoError)
-                read.complete = false;
-            read.whole = bytes.isEmpty();
-            break;
-        }
-        read.records.append(LayoutRecord(bytes));
-    }
+    qsizetype offset = 0;
+    for (; offset + recordSize <= file.bytes.size(); offset += recordSize)
+        read.records.append(LayoutRecord(file.bytes.mid(offset, recordSize)));
+    // A short piece at the end is no record.
+    read.whole = offset == file.bytes.size();
     return read;
 }
 

@@ -48,7 +48,8 @@ namespace LayoutRecordFile {
 
 // What a read found: the whole records in order (a partial record at the end is left out),
 // whether the file was there, whether it could be read to its end and whether it ended on a
-// record's end. A missing file reads as none and is not made: the caller decides.
+// record's end (a folder, a pipe or a device in the file's place does not: RegularFile). A
+// missing file reads as none and is not made: the caller decides.
 struct Records
 {
     QList<LayoutRecord> records;

@@ -182,7 +182,10 @@ namespace {
 std::optional<MediaPlaylist> mediaPlaylistAt(const QString& url)
 {
     const QString path = MediaProbe::FilePathOf(url);
-    if (path.isEmpty() || !MediaPlaylist::IsPlaylistUrl(path) || !QFileInfo(path).isFile())
+    // Whatever stands there is read: a link that leads nowhere, a pipe or a folder is a damaged
+    // playlist, told as one, not one that drops out without a word.
+    const QFileInfo file(path);
+    if (path.isEmpty() || !MediaPlaylist::IsPlaylistUrl(path) || (!file.exists() && !file.isSymLink()))
         return std::nullopt;
     return MediaPlaylist::Read(path);
 }

@@ -2,6 +2,7 @@
 
 #include "app/ErrorLog.h"
 #include "app/ShellHelpers.h"
+#include "platform/RegularFile.h"
 
 #include <QAtomicInt>
 #include <QDateTime>
@@ -70,15 +71,16 @@ bool mediaStoreDamaged(const QSqlError& error)
 // alone, before SQLite opens it; "" when no file is there yet or it may be a library.
 QString mediaStoreFileFault(const QString& filePath)
 {
-    const QFileInfo info(filePath);
-    if (!info.exists())
+    // Only a file is handed to SQLite: a pipe would hold its open, a device feed its reads.
+    const RegularFile::Contents start = RegularFile::ReadStart(filePath, 100);
+    if (start.kind == RegularFile::Kind::Nothing && !QFileInfo::exists(filePath))
         return {};
-    if (info.isDir())
-        return QStringLiteral("a folder stands in its place");
-    QFile file(filePath);
-    if (!file.open(QIODevice::ReadOnly))
-        return QStringLiteral("it cannot be read: ") + file.errorString();
-    const QByteArray header = file.read(100);
+    if (start.notAFile())
+        return QStringLiteral("%1 stands in its place").arg(RegularFile::NameOf(start.kind));
+    if (!start.read())
+        return QStringLiteral("it cannot be read: ") + start.why();
+    const QFileInfo info(filePath);
+    const QByteArray& header = start.bytes;
     if (header.isEmpty())
         return QStringLiteral("it is empty");
     static const QByteArray magic("SQLite format 3", 16); // with its closing zero byte
@@ -194,7 +196,7 @@ MediaLibraryStore::MediaLibraryStore(const QString& filePath, FileCheck check)
             // SQLite would make nothing there; the library behind the link waits for its drive.
             AppInit::LogError(link->Text(QStringLiteral("media library file")), 0,
                               QStringLiteral("MediaLibraryStore.Open()"));
-            m_setAside = SetAside{filePath, {}, QStringLiteral("the file it links to ") + link->why};
+            m_setAside = SetAside{filePath, {}, link->Reason()};
             return;
         }
     }

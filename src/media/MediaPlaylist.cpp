@@ -1,6 +1,8 @@
 #include "media/MediaPlaylist.h"
 
+#include "app/ShellHelpers.h"
 #include "media/MediaUrls.h"
+#include "platform/RegularFile.h"
 #include "platform/XmlDocument.h"
 
 #include <QDir>
@@ -124,10 +126,18 @@ MediaPlaylist MediaPlaylist::Read(const QString& url)
 {
     MediaPlaylist playlist;
     const QString path = LocalPath(url);
-    QFile file(path);
-    if (path.isEmpty() || QFileInfo(path).size() > kPlaylistMaxBytes || !file.open(QIODevice::ReadOnly))
+    if (path.isEmpty())
         return playlist;
-    const QByteArray bytes = file.readAll();
+    const RegularFile::Contents file = RegularFile::Read(path, kPlaylistMaxBytes);
+    if (!file.read()) {
+        // A link that leads nowhere, a pipe or a device is told as a damaged playlist is.
+        if (const std::optional<AppInit::UnreachableLink> link = AppInit::LinkOutOfReach(path))
+            playlist.damage = link->Reason();
+        else if (!file.missing())
+            playlist.damage = file.why();
+        return playlist;
+    }
+    const QByteArray& bytes = file.bytes;
     const QDir folder = QFileInfo(path).absoluteDir();
     if (path.endsWith(QLatin1String(".m3u"), Qt::CaseInsensitive))
         readLinePlaylist(bytes, folder, playlist);

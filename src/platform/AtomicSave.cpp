@@ -160,6 +160,11 @@ bool AtomicSave::open()
         return fail(qt_error_string(errno));
     if (exists && S_ISDIR(present.st_mode))
         return fail(qt_error_string(EISDIR));
+    // A pipe, a device or a socket a link leads to is no file of the program's: the rename would
+    // put a file in the place of the system's own (a link to /dev/zero) or of what another
+    // program reads. One standing at the path itself is replaced as a damaged file is.
+    if (exists && !S_ISREG(present.st_mode) && m_target != m_path)
+        return fail(QStringLiteral("\"%1\" is no regular file").arg(m_target));
     if (exists && ::access(target.constData(), W_OK) != 0)
         return fail(qt_error_string(errno));
     removeInterruptedSaves(m_target);

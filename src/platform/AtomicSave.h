@@ -24,8 +24,8 @@ public:
 
     // Removes what interrupted saves of the file left, then makes the temporary file: with the
     // present file's permissions, or those of any new file (0666 less the umask) when there is
-    // none. False, with errorString() saying why, when the path is a folder, the present file may
-    // not be written or its folder takes no new file.
+    // none. False, with errorString() saying why, when the path is a folder, a link to a pipe or
+    // a device, the present file may not be written or its folder takes no new file.
     bool open();
     // For content that is to take a name of its own (commitAsNew): removes what interrupted
     // saves left beside the path as it is given, link or not, then makes the temporary file

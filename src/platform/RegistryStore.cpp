@@ -1,6 +1,7 @@
 #include "platform/RegistryStore.h"
 
 #include "platform/AtomicSave.h"
+#include "platform/RegularFile.h"
 #include "platform/XmlBytes.h"
 #include "platform/XmlDocument.h"
 
@@ -105,19 +106,13 @@ pugi::xml_node findKey(pugi::xml_node node, const QStringList& parts)
 // damaged, and a device or pipe is never read.
 Status loadHive(const QString& filePath, const char* name, pugi::xml_document& doc)
 {
-    const QFileInfo info(filePath);
-    if (!info.exists()) {
-        doc.append_child(kRootElement).append_attribute("hive").set_value(name);
-        return RegistryStore::Success;
-    }
-    if (!info.isFile())
+    const RegularFile::Contents file = RegularFile::Read(filePath);
+    if (file.notAFile())
         return RegistryStore::Damaged;
-    QFile file(filePath);
-    if (!file.open(QIODevice::ReadOnly))
+    // Nothing to be found at the path is an empty hive; a file that does not read is not.
+    if (!file.read() && file.kind != RegularFile::Kind::Nothing)
         return RegistryStore::Unreadable;
-    const QByteArray content = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return RegistryStore::Unreadable;
+    const QByteArray& content = file.bytes;
     if (content.isEmpty()) {
         doc.append_child(kRootElement).append_attribute("hive").set_value(name);
         return RegistryStore::Success;

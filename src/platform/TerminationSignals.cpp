@@ -42,8 +42,8 @@ TerminationSignals::TerminationSignals(QObject* parent) : QObject(parent)
             stopWatching();
             return;
         }
-        // A signal the starter chose to ignore (nohup ignores SIGHUP) stays ignored: it was never
-        // meant to end the program.
+        // A signal the starter chose to ignore (nohup ignores SIGHUP, a shell's background job
+        // SIGINT) stays ignored: it was never meant to end the program.
         if (previous.sa_handler == SIG_IGN)
             continue;
         struct sigaction action = {};

@@ -9,11 +9,12 @@
 class QSocketNotifier;
 
 // The system's requests to end the program (SIGTERM from a logout, a shutdown or `kill`; SIGHUP
-// when its terminal goes away) as a Qt signal on the program's own thread, so the program can end
-// the way its own Exit command does. A signal handler may do almost nothing: it writes the
-// signal's number to a socket pair, whose other end the event loop watches. One instance at a
-// time; while it lives the two signals no longer end the process by themselves. A signal the
-// process was started with ignored (nohup ignores SIGHUP) is left ignored. SIGKILL cannot be
+// when its terminal goes away; SIGINT, Ctrl+C in the terminal that started it) as a Qt signal on
+// the program's own thread, so the program can end the way its own Exit command does. A signal
+// handler may do almost nothing: it writes the signal's number to a socket pair, whose other end
+// the event loop watches. One instance at a time; while it lives the three signals no longer end
+// the process by themselves. A signal the process was started with ignored (nohup ignores SIGHUP,
+// a background job of a shell without job control SIGINT) is left ignored. SIGKILL cannot be
 // caught and still ends it at once.
 class TerminationSignals : public QObject
 {
@@ -21,7 +22,7 @@ class TerminationSignals : public QObject
 
 public:
     explicit TerminationSignals(QObject* parent = nullptr);
-    // Puts back the handling the two signals had before.
+    // Puts back the handling the three signals had before.
     ~TerminationSignals() override;
     TerminationSignals(const TerminationSignals&) = delete;
     TerminationSignals& operator=(const TerminationSignals&) = delete;
@@ -31,17 +32,17 @@ public:
     // Reports now what arrived while no event loop ran to notice it (a program's start runs its
     // steps one after the other without one).
     void deliverPending();
-    // Whether SIGTERM or SIGHUP arrived while an instance watches, reported yet or not: true from
+    // Whether SIGTERM, SIGHUP or SIGINT arrived while an instance watches, reported yet or not: true from
     // the moment the signal's handler ran, so code that a dialog's return (its loop closed by the
     // request, or no loop at all) hands control back to knows it at once.
     static bool Arrived();
 
 Q_SIGNALS:
-    // SIGTERM or SIGHUP arrived; signalNumber says which.
+    // SIGTERM, SIGHUP or SIGINT arrived; signalNumber says which.
     void terminationRequested(int signalNumber);
 
 private:
-    static constexpr int kWatched[] = {SIGTERM, SIGHUP};
+    static constexpr int kWatched[] = {SIGTERM, SIGHUP, SIGINT};
 
     void readPending();
     // Puts back the handling the signals had before and closes the socket pair.

@@ -1,18 +1,13 @@
 #include "platform/XmlDocument.h"
 
 #include "platform/AtomicSave.h"
-#include <QFile>
+#include "platform/RegularFile.h"
 #include <QRegularExpression>
-#include <QScopeGuard>
 #include <QStringDecoder>
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <iterator>
 #include <optional>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -172,42 +167,20 @@ bool readAsAnotherEncoding(const QByteArray& utf8)
 bool XmlDocument::load(const QString& path, qint64 largestFile)
 {
     m_document.reset();
-    // Not blocking, so that a pipe at the path cannot hold the program until a writer comes.
-    const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (descriptor < 0) {
-        const int error = errno;
-        if (error == ENOENT)
-            return fail(QStringLiteral("The file \"%1\" does not exist.").arg(path));
-        return fail(
-            QStringLiteral("The file \"%1\" cannot be opened: %2.").arg(path, qt_error_string(error)));
-    }
-    const auto closeDescriptor = qScopeGuard([descriptor] { ::close(descriptor); });
-    struct stat info = {};
-    if (::fstat(descriptor, &info) != 0)
-        return fail(QStringLiteral("The file \"%1\" cannot be read: %2.").arg(path, qt_error_string(errno)));
-    if (S_ISDIR(info.st_mode))
+    const RegularFile::Contents file = RegularFile::Read(path, largestFile);
+    if (file.missing())
+        return fail(QStringLiteral("The file \"%1\" does not exist.").arg(path));
+    if (file.kind == RegularFile::Kind::Folder)
         return fail(QStringLiteral("\"%1\" is a folder, not a file.").arg(path));
-    // A device or a pipe would feed the parser without end.
-    if (!S_ISREG(info.st_mode))
-        return fail(QStringLiteral("\"%1\" is not a regular file.").arg(path));
-    if (info.st_size > largestFile)
+    if (file.notAFile())
+        return fail(
+            QStringLiteral("\"%1\" is %2, not a regular file.").arg(path, RegularFile::NameOf(file.kind)));
+    if (file.tooLarge)
         return fail(
             QStringLiteral("The file \"%1\" is larger than %2 MiB.").arg(path).arg(largestFile >> 20));
-    QByteArray bytes(static_cast<qsizetype>(info.st_size), Qt::Uninitialized);
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t got = ::read(descriptor, bytes.data() + done, static_cast<size_t>(bytes.size() - done));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            return fail(
-                QStringLiteral("The file \"%1\" cannot be read: %2.").arg(path, qt_error_string(errno)));
-        if (got == 0)
-            break; // cut short meanwhile: what is there is parsed
-        done += got;
-    }
-    bytes.truncate(done);
-    return parseFileBytes(bytes);
+    if (!file.read())
+        return fail(QStringLiteral("The file \"%1\" cannot be read: %2.").arg(path, file.why()));
+    return parseFileBytes(file.bytes);
 }
 
 bool XmlDocument::loadBytes(const QByteArray& bytes)

@@ -51,7 +51,8 @@ void OpenItems(MDIForm1& form, const Prefer& prefer, const pugi::xml_node& folde
     bool feedOpened = false;
     bool mediaOpened = false;
     bool first = true;
-    for (pugi::xml_node element = folder.child("item"); element; element = element.next_sibling("item")) {
+    for (pugi::xml_node element = folder.child("item"); element && !AskedToEnd();
+         element = element.next_sibling("item")) {
         const auto bookmark = CBookmarkArchiv::GetUrlFromXml(element);
         if (!bookmark) {
             // One broken entry keeps the others from nothing.

@@ -168,6 +168,7 @@ StartupSequence::Outcome StartupSequence::RunFirstInstance()
     // the restore question) leaves it to the next, which tells it first.
     const Notices::Hold quiet;
     QList<AppInit::KeptNotice> storeNotices;
+    QString untoldNoticesDamage; // something other than a file where the notices are kept
     const auto keepNotice = [&storeNotices](QMessageBox::Icon icon, int title, const QString& text) {
         storeNotices.append(AppInit::UntoldNotices::Keep(icon, UIText(title), text));
     };
@@ -181,10 +182,14 @@ StartupSequence::Outcome StartupSequence::RunFirstInstance()
         },
         [] { AppInit::CreateDataFolders(); },
         // Before this start keeps anything of its own.
-        [&] { storeNotices = AppInit::UntoldNotices::Read(); },
+        [&] { storeNotices = AppInit::UntoldNotices::Read(&untoldNoticesDamage); },
         traceMark("data folders ready"),
         [] { AppInit::LoadResStrings(); },
         traceMark("texts loaded"),
+        [&] {
+            if (!untoldNoticesDamage.isEmpty())
+                keepNotice(QMessageBox::Warning, 1113, untoldNoticesDamage);
+        },
         [&] {
             state.sProductUrl = UIText(104);
             state.sAboutYears = UIText(1207);

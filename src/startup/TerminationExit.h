@@ -7,9 +7,9 @@
 
 class QWidget;
 
-// Ends the program the way File > Exit does when the system asks it to end (SIGTERM, SIGHUP),
-// from the first step of a first start on: the main window closes and runs its unload steps, so
-// settings and the session are saved, the crash marker goes and the next start is a clean one
+// Ends the program the way File > Exit does when the system asks it to end (SIGTERM, SIGHUP,
+// SIGINT), from the first step of a first start on: the main window closes and runs its unload
+// steps, so settings and the session are saved, the crash marker goes and the next start is a clean one
 // (a crashed session the user has not answered for yet stays for the next start's question).
 // Modal dialogs open at that moment are closed first, one at a time (each as its Cancel or
 // Escape would), so no dialog's loop is left running over unloaded windows. While the start
@@ -18,7 +18,7 @@ class QWidget;
 class TerminationExit : public QObject
 {
 public:
-    // Takes the two signals from now on.
+    // Takes the three signals from now on.
     TerminationExit();
 
     // Whether the system asked the program to end; a request that came while no event loop ran

@@ -210,7 +210,8 @@ TEST_F(RegistryHelpersTest, ADamagedHiveIsKeptAsideAndToldOnceAndARefusedWriteIs
         {"filled with NUL", [&] { writeFile(hive, QByteArray(intact.size(), '\0')); },
          DamagedFileText(hive, kept) + " The registry starts empty."},
         {"a folder", [&] { damageFile(hive, FileDamage::Folder, intact); },
-         DamagedFileText(hive, kept) + " The registry starts empty."},
+         "\"" + hive + "\" was a folder, not a file. It was kept as \"" + kept +
+             "\". The registry starts empty."},
         {"unreadable", [&] { damageFile(hive, FileDamage::Unreadable, intact); },
          // The damage is a link to a file no read gets through: the notice names where it leads.
          "The file \"" + hive + "\" (a link to \"/proc/self/mem\") cannot be read; it is left as it is." +

@@ -12,7 +12,12 @@
 
 #include <QFile>
 
+#include <QDir>
+#include <QFileInfo>
+
 #include <csignal>
+#include <functional>
+#include <sys/stat.h>
 
 using namespace AppInit;
 
@@ -112,6 +117,50 @@ TEST_F(UntoldNoticesTest, ANoticeFoundAgainWhileItWaitsIsToldOnce)
     EXPECT_EQ(shownTexts(), (QStringList{"damaged", "damaged"})) << "the warning once, the other icon once";
     EXPECT_FALSE(UntoldNotices::Waiting(left));
     EXPECT_FALSE(QFile::exists(file()));
+}
+
+// Something other than a file where the notices are kept (a folder, a pipe with no writer, a
+// link to one or to a device) is never opened: the start is told by its path and what stands
+// there. What is no link goes aside, so later notices are kept again; a link is the user's and
+// stays, and notices are then told in their run alone.
+TEST_F(UntoldNoticesTest, NoFileWhereTheNoticesAreKeptIsToldByWhatStandsThere)
+{
+    const QString pipe = home.path() + "/pipe";
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const struct
+    {
+        const char* name;
+        std::function<void(const QString&)> put;
+        const char* standing;
+        bool link;
+    } cases[] = {
+        {"a folder", [](const QString& path) { writeFile(path + "/inside", "x"); }, "was a folder", false},
+        {"a pipe", [](const QString& path) { ::mkfifo(QFile::encodeName(path).constData(), 0600); },
+         "was a named pipe", false},
+        {"a link to a pipe", [&](const QString& path) { QFile::link(pipe, path); }, "is a named pipe", true},
+        {"a link to a device", [](const QString& path) { QFile::link("/dev/zero", path); }, "is a device",
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.put(file());
+        QString damage;
+        EXPECT_TRUE(UntoldNotices::Read(&damage).isEmpty());
+        EXPECT_TRUE(damage.contains('"' + file() + '"')) << damage.toStdString();
+        EXPECT_TRUE(damage.contains(c.standing)) << damage.toStdString();
+        EXPECT_TRUE(readAll(ErrorLogPath()).contains(c.standing));
+        const KeptNotice later = UntoldNotices::Keep(QMessageBox::Warning, "Message", c.name);
+        EXPECT_EQ(later.kept, !c.link);
+        EXPECT_EQ(QFileInfo(file()).isSymLink(), c.link);
+        if (c.link) {
+            EXPECT_TRUE(damage.contains("not kept for the next start")) << damage.toStdString();
+        } else {
+            EXPECT_TRUE(QFileInfo::exists(file() + ".damaged"));
+        }
+        QFile::remove(file());
+        QDir(file() + ".damaged").removeRecursively();
+        QFile::remove(file() + ".damaged");
+    }
 }
 
 // What a run told is not told again by it: the next start tells the notice an ended run kept,

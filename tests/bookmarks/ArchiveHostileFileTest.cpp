@@ -72,9 +72,9 @@ TEST_F(ArchiveTest, WhatIsNoReadableArchiveIsNamedWithItsReasonAndLeftAlone)
         {"an empty file", [](const QString& path) { writeFile(path, {}); }, "No document element found"},
         {"a folder", [](const QString& path) { QDir().mkpath(path); }, "It is a folder, not a file."},
         {"a device", [](const QString& path) { QFile::link("/dev/zero", path); },
-         "It is a device, a pipe or a socket, not a regular file."},
+         "It is a device, not a regular file."},
         {"a pipe", [](const QString& path) { ::mkfifo(QFile::encodeName(path).constData(), 0600); },
-         "It is a device, a pipe or a socket, not a regular file."},
+         "It is a named pipe, not a regular file."},
         {"a file over the bound",
          [](const QString& path) {
              QFile file(path);

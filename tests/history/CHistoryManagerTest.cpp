@@ -241,7 +241,7 @@ TEST_F(CHistoryManagerTest, ATodayFileThatDoesNotLoadIsKeptAsideToldOnceAndTheVi
 // A day file the user linked elsewhere stays a link whatever the file behind it is: one out of
 // reach (its drive away, or in a folder the user may not open) or damaged is told once, naming
 // where the link leads and why, takes no visit and is never written; today's visits, another
-// day's, and the save leave both alone.
+// day's, and the save leave both alone. The log says the same as the notice, once.
 TEST_F(CHistoryManagerTest, ALinkedDayFileItCannotUseStaysAndIsToldOnce)
 {
     const QString drive = QDir::cleanPath(home.path() + "/Drive");
@@ -277,6 +277,7 @@ TEST_F(CHistoryManagerTest, ALinkedDayFileItCannotUseStaysAndIsToldOnce)
         QDir(folder).removeRecursively();
         QDir(drive).removeRecursively();
         QDir().mkpath(folder);
+        QFile::remove(AppInit::ErrorLogPath());
         writeFile(damaged, cut);
         writeFile(closed, whole);
         ASSERT_TRUE(QFile::link(c.target, file("13.12.2025")));
@@ -290,18 +291,20 @@ TEST_F(CHistoryManagerTest, ALinkedDayFileItCannotUseStaysAndIsToldOnce)
                 EXPECT_EQ(run.TakeFileNotices(), QStringList{c.notice});
                 run.AddHistoryItem(visitAt(clock.now, "http://b/"));
                 EXPECT_TRUE(run.AddHistoryItem(visitAt(clock.now.addDays(-1), "http://yesterday/")));
-                // The day in memory (made anew for the file out of reach) fails its save like a write.
-                bool saveFailed = false;
-                try {
-                    run.SaveHistory();
-                } catch (const AppError&) {
-                    saveFailed = true;
-                }
-                EXPECT_EQ(saveFailed, c.target != damaged);
+                // The day in memory (made anew for the file out of reach) is written nowhere.
+                run.SaveHistory();
+                run.AddHistoryItem(visitAt(clock.now, "http://c/"));
+                run.SaveHistory();
                 EXPECT_EQ(run.TakeFileNotices(), QStringList()) << "told once";
             });
         }
 
+        if (c.target != damaged) {
+            const QByteArray log = readAll(AppInit::ErrorLogPath());
+            EXPECT_EQ(log.count(c.notice.left(c.notice.indexOf(" It is left")).toLatin1()), 1)
+                << log.constData();
+            EXPECT_FALSE(log.contains("whose file is not there")) << log.constData();
+        }
         EXPECT_EQ(QFileInfo(file("13.12.2025")).symLinkTarget(), c.target);
         EXPECT_EQ(readAll(damaged), cut);
         EXPECT_EQ(readAll(closed), whole);

@@ -299,14 +299,18 @@ TEST_P(DamagedSessionFileTest, IsKeptAsideAndToldWhileTheGoodWindowReopens)
     ASSERT_EQ(sessions.SessionItems().size(), 1);
     EXPECT_EQ(sessions.SessionItems().at(0).URL(), "http://127.0.0.1/good.html");
     if (QFileInfo(damaged).isSymLink()) {
-        // The unreadable file is a link to a file no read gets through: a link is never moved,
-        // and the notice says where it leads. The clearing after the restore removes the link
-        // alone, as it removes every window's file.
+        // The unreadable file is a link to a file no read gets through, or to a device, which is
+        // never read: a link is never moved, and the notice says where it leads. The clearing
+        // after the restore removes the link alone, as it removes every window's file.
         EXPECT_EQ(snapshotOf(damaged), before);
+        const QString target = QFileInfo(damaged).symLinkTarget();
         EXPECT_EQ(sessions.DamageNotice(),
-                  "The file \"" + damaged + "\" (a link to \"" + QFileInfo(damaged).symLinkTarget() +
-                      "\") is damaged; the file it links to is left as it is.\nIts window of the last "
-                      "session cannot be reopened.");
+                  (target == "/dev/zero"
+                       ? QString("\"" + damaged +
+                                 "\" (a link to \"/dev/zero\") is a device, not a file; it is left as it is.")
+                       : QString("The file \"" + damaged + "\" (a link to \"" + target +
+                                 "\") is damaged; the file it links to is left as it is.")) +
+                      "\nIts window of the last session cannot be reopened.");
         sessions.KillUrlSessionFiles();
         EXPECT_FALSE(QFileInfo(damaged).isSymLink());
         return;

@@ -244,8 +244,9 @@ TEST_F(SearchTermFileTest, AFileNoTermCanHoldIsKeptAsideAndACutOneStays)
     }
 }
 
-// Random bytes and a folder in the file's place are damaged too; a file that cannot be read may
-// hold the user's terms and is never written over.
+// Random bytes, a folder and a pipe in the file's place are damaged too; a file that cannot be
+// read may hold the user's terms and is never written over, nor is a link to a device, which is
+// never read.
 TEST_F(SearchTermFileTest, TheStoresDamagesAreToldAndAnUnreadableFileLeftAlone)
 {
     const QByteArray intact = "tea\r\nbeta\r\nalpha\r\n";
@@ -273,8 +274,17 @@ TEST_F(SearchTermFileTest, TheStoresDamagesAreToldAndAnUnreadableFileLeftAlone)
                                                 "start empty and are not saved in this session.");
             EXPECT_EQ(snapshotOf(path()), before);
             break;
+        case FileDamage::DeviceLink:
+            EXPECT_EQ(terms.DamageNotice(),
+                      "\"" + path() +
+                          "\" (a link to \"/dev/zero\") is a device, not a file; it is left "
+                          "as it is. The search terms start empty and are not saved in "
+                          "this session.");
+            EXPECT_EQ(snapshotOf(path()), before);
+            break;
         case FileDamage::RandomBytes:
         case FileDamage::Folder:
+        case FileDamage::Pipe:
             EXPECT_TRUE(terms.DamageNotice().contains("It was kept as"))
                 << terms.DamageNotice().toStdString();
             EXPECT_EQ(snapshotOf(path() + ".damaged"), before);

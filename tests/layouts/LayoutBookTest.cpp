@@ -296,6 +296,15 @@ TEST_F(LayoutBookTest, ADamagedIndexKeepsTheArchiveReadOnlyUntilRepaired)
             EXPECT_EQ(snapshotOf(file("WLBook.vtp")), before);
             continue;
         }
+        if (damage == FileDamage::DeviceLink) {
+            // Damaged, never read; the link is the user's and stays, so the repair names it.
+            EXPECT_EQ(again.Index(), LayoutBook::IndexState::Damaged);
+            EXPECT_EQ(again.Repair(),
+                      "\"" + file("WLBook.vtp") +
+                          "\" (a link to \"/dev/zero\") is a device, not a file; it is left as it is.");
+            EXPECT_EQ(snapshotOf(file("WLBook.vtp")), before);
+            continue;
+        }
         // An emptied index reads whole, but the window file it lost is there.
         EXPECT_EQ(again.Index(), damage == FileDamage::Empty ? LayoutBook::IndexState::UnlistedWindowFiles
                                                              : LayoutBook::IndexState::Damaged);

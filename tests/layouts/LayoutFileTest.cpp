@@ -6,12 +6,15 @@
 #include "WorkingFolder.h"
 #include "app/AppState.h"
 #include "app/ErrorLog.h"
+#include "platform/TerminationSignals.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QStringList>
 #include <QUrl>
+
+#include <csignal>
 
 namespace {
 
@@ -36,10 +39,14 @@ public:
                       .arg(sTit.trimmed())
                       .arg(bNoPlay ? "noplay" : "play");
         captionWidths << sTit.size();
+        if (opened.size() == signalAfter)
+            ::raise(SIGTERM);
     }
 
     QStringList opened;
     QList<bool> normalStates;
+    // Raises the signal once this many windows are open: the system asks the program to end.
+    int signalAfter = -1;
     QList<qsizetype> captionWidths;
 };
 
@@ -336,3 +343,19 @@ TEST_F(LayoutFileTest, TheWrongRootIsLoggedInTheFormatsOwnWords)
 }
 
 } // namespace
+
+// A program asked to end meanwhile opens no more of a layout: one of thousands of windows, each
+// beyond the window limit with its own message, would hold the end up.
+TEST_F(LayoutFileTest, ALayoutStopsOpeningWindowsOnceTheProgramIsAskedToEnd)
+{
+    const TerminationSignals watcher;
+    ASSERT_TRUE(watcher.isWatching());
+    QByteArray windows;
+    for (int i = 0; i < 10000; ++i)
+        windows += "<window url=\"http://example.test/" + QByteArray::number(i) + "\"/>";
+    opener.signalAfter = 3;
+    EXPECT_EQ(load("<vtxlayout><layout>" + windows + "</layout></vtxlayout>").kind,
+              Layout::LoadResult::Loaded);
+    EXPECT_EQ(opener.opened.size(), 3);
+    EXPECT_TRUE(AppInit::AskedToEnd());
+}

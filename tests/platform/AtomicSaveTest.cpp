@@ -1,6 +1,7 @@
 #include "platform/AtomicSave.h"
 #include "TempHome.h"
 #include "TestFiles.h"
+#include "platform/RegularFile.h"
 
 #include <gtest/gtest.h>
 
@@ -214,6 +215,26 @@ TEST_F(AtomicSaveTest, ASaveWritesThroughALink)
     EXPECT_TRUE(Save(file, "first"));
     EXPECT_TRUE(QFileInfo(file).isSymLink());
     EXPECT_EQ(readAll(other + "/New.vtp"), "first");
+
+    // A link to a pipe or a device leads to no file of the program's: nothing is put in its place.
+    const QString pipe = other + "/pipe";
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    for (const QString& target : {pipe, QStringLiteral("/dev/null")}) {
+        SCOPED_TRACE(target.toStdString());
+        QFile::remove(file);
+        ASSERT_TRUE(QFile::link(target, file));
+        AtomicSave save(file);
+        EXPECT_FALSE(save.open());
+        EXPECT_EQ(save.errorString(), "\"" + target + "\" is no regular file");
+        EXPECT_TRUE(QFileInfo(file).isSymLink());
+        EXPECT_EQ(RegularFile::KindAt(target),
+                  target == pipe ? RegularFile::Kind::Pipe : RegularFile::Kind::Device);
+    }
+    // A pipe standing at the path itself is no one else's: it is replaced as a damaged file is.
+    QFile::remove(file);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+    EXPECT_TRUE(Save(file, "in its place"));
+    EXPECT_EQ(readAll(file), "in its place");
 }
 
 // A save that cannot be made says why, leaves the file as it was and no file of its own.

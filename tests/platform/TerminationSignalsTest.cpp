@@ -15,9 +15,9 @@ void (*currentHandler(int signalNumber))(int)
     return action.sa_handler;
 }
 
-TEST(TerminationSignalsTest, TermAndHangUpBecomeRequestsOnTheEventLoopUntilTheWatcherEnds)
+TEST(TerminationSignalsTest, TermHangUpAndInterruptBecomeRequestsOnTheEventLoopUntilTheWatcherEnds)
 {
-    for (int signalNumber : {SIGTERM, SIGHUP}) {
+    for (int signalNumber : {SIGTERM, SIGHUP, SIGINT}) {
         // However the test was started, the system's own handling is the one to come back.
         ASSERT_NE(signal(signalNumber, SIG_DFL), SIG_ERR);
         {
@@ -43,30 +43,36 @@ TEST(TerminationSignalsTest, TermAndHangUpBecomeRequestsOnTheEventLoopUntilTheWa
 
 extern "C" void starterHandler(int) {}
 
-// The handling a starter chose: SIGHUP ignored as nohup does, SIGTERM a handler of its own.
+// The handling a starter chose: SIGHUP ignored as nohup does, SIGINT ignored as a shell without
+// job control leaves it to a background job, SIGTERM a handler of its own.
 TEST(TerminationSignalsTest, AnIgnoredSignalStaysIgnoredAndTheStartersHandlingComesBack)
 {
     ASSERT_NE(signal(SIGHUP, SIG_IGN), SIG_ERR);
+    ASSERT_NE(signal(SIGINT, SIG_IGN), SIG_ERR);
     ASSERT_NE(signal(SIGTERM, starterHandler), SIG_ERR);
     {
         TerminationSignals watcher;
         ASSERT_TRUE(watcher.isWatching());
         EXPECT_EQ(currentHandler(SIGHUP), SIG_IGN);
+        EXPECT_EQ(currentHandler(SIGINT), SIG_IGN);
         EXPECT_NE(currentHandler(SIGTERM), starterHandler);
 
         QList<int> requests;
         QObject::connect(&watcher, &TerminationSignals::terminationRequested,
                          [&](int number) { requests << number; });
-        // The ignored hang-up neither ends the process nor asks for an end; the request that
-        // follows it is the only one.
+        // The ignored hang-up and interrupt neither end the process nor ask for an end; the
+        // request that follows them is the only one.
         ASSERT_EQ(raise(SIGHUP), 0);
+        ASSERT_EQ(raise(SIGINT), 0);
         ASSERT_EQ(raise(SIGTERM), 0);
         ASSERT_TRUE(waitFor([&] { return !requests.isEmpty(); }));
         EXPECT_EQ(requests, QList<int>{SIGTERM});
     }
     EXPECT_EQ(currentHandler(SIGHUP), SIG_IGN);
+    EXPECT_EQ(currentHandler(SIGINT), SIG_IGN);
     EXPECT_EQ(currentHandler(SIGTERM), starterHandler);
     signal(SIGHUP, SIG_DFL);
+    signal(SIGINT, SIG_DFL);
     signal(SIGTERM, SIG_DFL);
 }
 

@@ -18,12 +18,15 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 
+#include <algorithm>
 #include <csignal>
 #include <signal.h>
+#include <sys/stat.h>
 
 using Outcome = StartupSequence::Outcome;
 
@@ -174,6 +177,8 @@ TEST(TerminationTest, ASignalDuringTheStartEndsItAsExitDoesAndLeavesAnUnanswered
         {"SIGTERM after an abnormal end, before the question", SIGTERM, "first instance", true},
         {"SIGTERM while the restore question is open", SIGTERM, "abnormal-end question asked", true},
         {"SIGHUP while the restore question is open", SIGHUP, "abnormal-end question asked", true},
+        {"SIGINT as soon as this start is the first instance", SIGINT, "first instance", false},
+        {"SIGINT while the restore question is open", SIGINT, "abnormal-end question asked", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -272,6 +277,65 @@ TEST(TerminationTest, WhatASignalledStartKeptAsideIsToldByTheNextStart)
     }
 }
 
+// A pipe no one writes to, a link to one and links to devices that never end at the stores'
+// places: opened as files, the first would hold the start for ever, with SIGTERM waiting for a
+// step that never came, and a device would be read without end. The start reads none of them: it
+// comes up, on a first start and after an abnormal end, and a signal ends it with 0. Each is told
+// by the next start by its path and what stands there, the links left as they were.
+TEST(TerminationTest, APipeOrADeviceAtAStoresPlaceHoldsNoStartAndASignalEndsIt)
+{
+    for (const bool firstStart : {true, false}) {
+        SCOPED_TRACE(firstStart ? "a first start" : "a start after an abnormal end");
+        TempHome home;
+        AppInit::FillFolderPaths();
+        if (!firstStart)
+            StartupTest::presetAbnormalEnd([](Prefer&, PreferExt&) {});
+        const QString sys = AppInit::State().sSysFolder;
+        const QString pipe = home.path() + "/pipe";
+        ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        ASSERT_TRUE(QDir().mkpath(sys));
+        ASSERT_TRUE(QDir().mkpath(AppInit::State().sSessionFolder));
+        for (const char* store : {"/Pref.vtp", "/PrefExt.xml"})
+            QFile::remove(sys + store);
+        ASSERT_EQ(::mkfifo(QFile::encodeName(sys + "/UntoldNotices.dat").constData(), 0600), 0);
+        ASSERT_TRUE(QFile::link(pipe, sys + "/Pref.vtp"));
+        ASSERT_TRUE(QFile::link("/dev/zero", sys + "/PrefExt.xml"));
+        ASSERT_TRUE(QFile::link("/dev/urandom", AppInit::State().sSessionFolder + "/9.url"));
+        const QMap<QString, QByteArray> links = {{"Pref.vtp", "link to " + QFile::encodeName(pipe)},
+                                                 {"PrefExt.xml", "link to /dev/zero"}};
+        {
+            TracedProgram program;
+            ASSERT_TRUE(program.reached(firstStart ? "main window made" : "abnormal-end question asked"))
+                << program.trace().constData();
+            ASSERT_TRUE(program.endsNormallyOn(firstStart ? SIGTERM : SIGINT)) << program.trace().constData();
+        }
+        for (auto link = links.cbegin(); link != links.cend(); ++link)
+            EXPECT_EQ(snapshotOf(sys + '/' + link.key()), link.value()) << link.key().toStdString();
+        // The pipe where the notices are kept went aside, so notices are kept again.
+        EXPECT_EQ(snapshotOf(sys + "/UntoldNotices.dat.damaged"), "named pipe");
+
+        frmBrowser::setControlFactory([](QWidget* parent) { return new FakeWebBrowserControl(parent); });
+        ScriptedDialogs dialogs(QMessageBox::No);
+        {
+            ProgramWiring wiring;
+            StartupSequence next(wiring.services());
+            ASSERT_EQ(next.Main({}), Outcome::Running);
+            const auto told = [&dialogs](const QString& text) {
+                return std::any_of(
+                    dialogs.shown().cbegin(), dialogs.shown().cend(),
+                    [&text](const ScriptedDialogs::Shown& shown) { return shown.text.contains(text); });
+            };
+            EXPECT_TRUE(waitFor([&] {
+                return told("\"" + sys + "/Pref.vtp\" (a link to \"" + pipe +
+                            "\") is a named pipe, not a file") &&
+                       told("\"" + sys + "/PrefExt.xml\" (a link to \"/dev/zero\") is a device, not a file");
+            }));
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+}
+
 // The signals a running process ignores ("SigIgn") and catches ("SigCgt"), as /proc tells them.
 bool signalIn(qint64 pid, const QByteArray& field, int signalNumber)
 {
@@ -284,8 +348,9 @@ bool signalIn(qint64 pid, const QByteArray& field, int signalNumber)
     return false;
 }
 
-// Started as `nohup vantrel` starts it: a hang-up of the terminal is no request to end.
-TEST(TerminationTest, AHangUpTheStarterIgnoresStaysIgnoredAndTermStillEndsTheProgram)
+// Started as `nohup vantrel` starts it, in the background of a shell without job control: a
+// hang-up of the terminal and Ctrl+C in it are no requests to end.
+TEST(TerminationTest, AHangUpOrInterruptTheStarterIgnoresStaysIgnoredAndTermStillEndsTheProgram)
 {
     TempHome home;
     AppInit::FillFolderPaths();
@@ -294,7 +359,10 @@ TEST(TerminationTest, AHangUpTheStarterIgnoresStaysIgnoredAndTermStillEndsThePro
 
     QProcess program;
     program.setProcessChannelMode(QProcess::ForwardedChannels);
-    program.setChildProcessModifier([] { ::signal(SIGHUP, SIG_IGN); });
+    program.setChildProcessModifier([] {
+        ::signal(SIGHUP, SIG_IGN);
+        ::signal(SIGINT, SIG_IGN);
+    });
     program.start(QStringLiteral(VANTREL_EXECUTABLE), {page});
     ASSERT_TRUE(program.waitForStarted(waitLimit()));
     // The window's session file follows the start's steps, the signals' watch among them.
@@ -303,8 +371,10 @@ TEST(TerminationTest, AHangUpTheStarterIgnoresStaysIgnoredAndTermStillEndsThePro
         program.kill();
     ASSERT_TRUE(up);
 
-    EXPECT_TRUE(signalIn(program.processId(), "SigIgn", SIGHUP));
-    EXPECT_FALSE(signalIn(program.processId(), "SigCgt", SIGHUP));
+    for (const int ignored : {SIGHUP, SIGINT}) {
+        EXPECT_TRUE(signalIn(program.processId(), "SigIgn", ignored)) << ignored;
+        EXPECT_FALSE(signalIn(program.processId(), "SigCgt", ignored)) << ignored;
+    }
     EXPECT_TRUE(signalIn(program.processId(), "SigCgt", SIGTERM));
 
     ASSERT_TRUE(TermEndsNormally(program));

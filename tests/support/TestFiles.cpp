@@ -8,6 +8,8 @@
 #include <QRandomGenerator>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 QByteArray readAll(const QString& path)
 {
     QFile file(path);
@@ -54,6 +56,10 @@ const char* nameOf(FileDamage damage)
         return "unreadable";
     case FileDamage::Folder:
         return "a folder";
+    case FileDamage::Pipe:
+        return "a pipe";
+    case FileDamage::DeviceLink:
+        return "a link to a device";
     }
     return "?";
 }
@@ -83,6 +89,12 @@ void damageFile(const QString& path, FileDamage damage, const QByteArray& intact
     case FileDamage::Folder:
         writeFile(path + "/inside", intact);
         return;
+    case FileDamage::Pipe:
+        ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0) << path.toStdString();
+        return;
+    case FileDamage::DeviceLink:
+        ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), path)) << path.toStdString();
+        return;
     }
 }
 
@@ -91,6 +103,9 @@ QByteArray snapshotOf(const QString& path)
     const QFileInfo info(path);
     if (info.isSymLink())
         return "link to " + QFile::encodeName(info.symLinkTarget());
+    struct stat kind = {};
+    if (::lstat(QFile::encodeName(path).constData(), &kind) == 0 && S_ISFIFO(kind.st_mode))
+        return "named pipe";
     if (info.isDir())
         return "folder holding " + readAll(path + "/inside");
     return info.exists() ? "file of " + readAll(path) : QByteArray();

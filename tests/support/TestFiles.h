@@ -25,14 +25,17 @@ enum class FileDamage
     Empty,
     Unreadable, // opens, but every read fails (even for root, whom no permission stops)
     Folder,     // a folder holding one file stands in its place
+    Pipe,       // a named pipe no one writes to: opened as a file, it would hold its reader
+    DeviceLink, // a link to a device that never ends (/dev/zero)
 };
-inline constexpr FileDamage kFileDamages[] = {FileDamage::Cut, FileDamage::RandomBytes, FileDamage::Empty,
-                                              FileDamage::Unreadable, FileDamage::Folder};
+inline constexpr FileDamage kFileDamages[] = {
+    FileDamage::Cut,    FileDamage::RandomBytes, FileDamage::Empty,     FileDamage::Unreadable,
+    FileDamage::Folder, FileDamage::Pipe,        FileDamage::DeviceLink};
 const char* nameOf(FileDamage damage);
 
 // Puts the damaged form of a store's intact content at the path.
 void damageFile(const QString& path, FileDamage damage, const QByteArray& intact);
 
 // What stands at the path, to compare before and after: a file's bytes, a link's target, a
-// folder's file; empty when nothing is there.
+// folder's file, a pipe (never opened); empty when nothing is there.
 QByteArray snapshotOf(const QString& path);

@@ -10,6 +10,7 @@
 #include "app/settings/PasswordStoreBackend.h"
 #include "platform/AnsiCodec.h"
 #include "platform/AtomicSave.h"
+#include "platform/RegularFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -376,35 +377,32 @@ void Prefer::LoadPref()
     const QString path = filePath();
     if (leaveLinkOutOfReach())
         return;
-    const QFileInfo info(path);
-    QByteArray record;
-    const bool folderInPlace = info.isDir();
-    if (info.exists() && !folderInPlace) {
-        QFile file(path);
-        if (file.open(QIODevice::ReadOnly))
-            record = file.read(kRecordLength);
-        if (file.error() != QFileDevice::NoError) {
-            // The file may hold the user's settings: work with defaults, but leave it alone.
-            AppInit::LogError(file.errorString(), ErrorNumber::PathFileAccess, "LoadPref()");
-            m_fileUnreadable = true;
-            m_damageNotice = AppInit::UnreadableFileText(path) + ' ' + kRecordDefaultsNotSaved;
-            setDefaults();
-            return;
-        }
+    // Only a file is read: a folder, a pipe or a device in its place is a damaged record.
+    const RegularFile::Contents file = RegularFile::Read(path);
+    if (!file.read() && !file.missing() && !file.notAFile()) {
+        // The file may hold the user's settings: work with defaults, but leave it alone.
+        AppInit::LogError(QStringLiteral("The settings file \"%1\" cannot be read: %2")
+                              .arg(QDir::toNativeSeparators(path), file.why()),
+                          ErrorNumber::PathFileAccess, "LoadPref()");
+        m_fileUnreadable = true;
+        m_damageNotice = AppInit::UnreadableFileText(path) + ' ' + kRecordDefaultsNotSaved;
+        setDefaults();
+        return;
     }
+    QByteArray record = file.bytes.left(kRecordLength);
     // A shorter record (an earlier version's) reads its missing bytes as zero; the checks below
     // find one too short to reach BiblioFile.
     record.append(kRecordLength - record.size(), '\0');
 
     const bool valid = readInt(record, kMarkerOffset) == kRecordMarker && record[kMailClientOffset] != '\0' &&
                        record[kSearchEngineFileOffset] != '\0' && record[kBiblioFileOffset] != '\0';
-    if (valid && !folderInPlace) {
+    if (valid && file.read()) {
         applyRecord(record);
         m_searchEngineFile = AppInit::ProgramFiles::SearchEngineFileOf(m_searchEngineFile);
         return;
     }
     // A missing file is the first start; any other is the user's settings, damaged.
-    if (info.exists())
+    if (!file.missing())
         keepDamagedFile();
     if (m_fileUnreadable) {
         setDefaults();
@@ -421,13 +419,8 @@ void Prefer::SavePref()
                            ErrorNumber::PathFileAccess);
         QByteArray content = buildRecord();
         const QString path = filePath();
-        {
-            // Whatever a longer file holds beyond the record is not ours to drop.
-            QFile existing(path);
-            if (existing.size() > kRecordLength && existing.open(QIODevice::ReadOnly) &&
-                existing.seek(kRecordLength))
-                content += existing.readAll();
-        }
+        // Whatever a longer file holds beyond the record is not ours to drop.
+        content += RegularFile::Read(path).bytes.mid(kRecordLength);
         AtomicSave file(path);
         if (!file.open())
             throw AppError(file.errorString(), ErrorNumber::PathFileAccess);

@@ -7,6 +7,7 @@
 #include "app/settings/Prefer.h"
 #include "app/settings/cRegistry.h"
 #include "platform/AtomicSave.h"
+#include "platform/RegularFile.h"
 #include "platform/XmlBytes.h"
 #include "platform/XmlDocument.h"
 
@@ -180,18 +181,19 @@ void PreferExt::SaveDocument() const
 void PreferExt::loadDocument()
 {
     m_document->reset();
-    if (QFileInfo(m_path).isDir())
-        throw AppError(QStringLiteral("PrefExt.xml is a folder"), ErrorNumber::PathFileAccess);
-    QFile file(m_path);
-    QByteArray content;
-    if (file.open(QIODevice::ReadOnly))
-        content = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
+    const RegularFile::Contents file = RegularFile::Read(m_path);
+    // A folder, a pipe or a device in its place is no settings file: it goes aside as a damaged one.
+    if (file.notAFile())
+        throw AppError(QStringLiteral("PrefExt.xml is %1, not a file").arg(RegularFile::NameOf(file.kind)),
+                       ErrorNumber::PathFileAccess);
+    if (!file.read()) {
         // The file may hold the user's settings: this run must not write over it.
         m_fileUnreadable = true;
         m_damageNotice = AppInit::UnreadableFileText(m_path) + ' ' + kDefaultsNotSaved;
-        throw AppError(file.errorString(), ErrorNumber::PathFileAccess);
+        throw AppError(QStringLiteral("PrefExt.xml cannot be read: %1").arg(file.why()),
+                       ErrorNumber::PathFileAccess);
     }
+    const QByteArray& content = file.bytes;
     // Comments, declarations and instructions a user added are content that must survive a save;
     // the encoding is read as every XML file's, so a Latin-1 file keeps its accents.
     const XmlParseError failure = XmlDocument::loadInto(*m_document, content, pugi::parse_full);

@@ -6,6 +6,7 @@
 #include "bookmarks/CBookmarkArchiv.h"
 #include "platform/AnsiCodec.h"
 #include "platform/HtmlDocument.h"
+#include "platform/RegularFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -202,18 +203,14 @@ std::optional<HtmlDocument> ReadBookmarkPage(const QString& path, QString* failu
             *failure = why;
         return std::nullopt;
     };
-    const QFileInfo info(path);
-    if (!info.isFile())
+    const RegularFile::Contents file = RegularFile::Read(path, kLargestFile);
+    if (file.missing() || file.notAFile())
         return fail(QStringLiteral("%1 is no file").arg(path));
-    if (info.size() > kLargestFile)
+    if (file.tooLarge)
         return fail(QStringLiteral("%1 is larger than %2 bytes").arg(path).arg(kLargestFile));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return fail(QStringLiteral("%1 could not be read: %2").arg(path, file.errorString()));
-    // The buffer is as large as the file, not as large as the largest file taken.
-    const QByteArray bytes = file.read(std::min(file.size(), kLargestFile));
-    if (!file.atEnd())
-        return fail(QStringLiteral("%1 grew while it was read").arg(path));
+    if (!file.read())
+        return fail(QStringLiteral("%1 could not be read: %2").arg(path, file.why()));
+    const QByteArray& bytes = file.bytes;
     HtmlRefusal refusal = HtmlRefusal::None;
     std::optional<HtmlDocument> page =
         HtmlDocument::ParseUtf8(BookmarkPageUtf8(bytes), {.maxDepth = kDeepestNesting}, &refusal);

@@ -261,6 +261,8 @@ void LayoutCommands::LoadArchiveLayout(const QString& file)
             w.SetNormalWinState(true);
             bool bNoPlay = false;
             for (const FensterInfo& window : windows) {
+                if (AppInit::AskedToEnd())
+                    break;
                 const QString url = window.URL.trimmed();
                 OpenLayoutItem(url, window.AdressbarVisible, window.ToolbarVisible, ClampToInt16(window.x),
                                ClampToInt16(window.y), ClampToInt16(window.Breite),

@@ -170,6 +170,13 @@ MDIForm1::~MDIForm1()
 {
     m_services.mainWindow().Detach(*this);
     // The windows go while this object is whole: their last signals still reach its members.
+    // Each leaves the main window whole before it is taken apart: widget by widget inside it,
+    // every one of its widgets would walk the focus chain of all the windows, and 250 windows
+    // took ten seconds to go.
+    for (QMdiSubWindow* window : m_workspace->mdiArea()->subWindowList()) {
+        window->setParent(nullptr);
+        delete window;
+    }
     delete m_workspace;
 }
 
@@ -433,6 +440,12 @@ frmBrowser* MDIForm1::CreateBrowser(const QString& /*sParent*/, bool bNoToolbar,
 
 frmBrowser* MDIForm1::MakeBrowser(bool bNoToolbar, const QString& address)
 {
+    // A program the system asked to end makes no more windows: a batch that goes on opening them (a layout
+    // of thousands, each beyond the limit with its own message) would hold the end up.
+    if (AppInit::AskedToEnd()) {
+        m_registry.bExitloop = true;
+        return nullptr;
+    }
     const AppInit::BusyGuard busy;
     m_windowList->Close();
 

@@ -1,5 +1,6 @@
 #include "ui/pagetools/PageSourceWindow.h"
 
+#include "platform/RegularFile.h"
 #include "platform/ui/WindowPlacement.h"
 
 #include <QFile>
@@ -12,10 +13,10 @@ namespace {
 
 QString sourceText(const QString& filePath)
 {
-    QFile file(filePath);
-    if (!file.open(QIODevice::ReadOnly))
+    const RegularFile::Contents file = RegularFile::Read(filePath);
+    if (!file.read())
         return {};
-    const QByteArray bytes = file.readAll();
+    const QByteArray& bytes = file.bytes;
     QStringDecoder decoder = QStringDecoder::decoderForHtml(bytes);
     if (!decoder.isValid())
         decoder = QStringDecoder(QStringDecoder::Utf8);

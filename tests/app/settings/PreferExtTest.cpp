@@ -418,8 +418,11 @@ TEST_F(PreferExtTest, ADamagedFileIsKeptAsideAndAnUnreadableOneLeftAlone)
         ext.setToolDockingPos(2);
         ext.SavePrefExt();
 
-        if (damage == FileDamage::Unreadable) {
-            EXPECT_TRUE(ext.DamageNotice().contains("cannot be read"));
+        // A link stays: to a file no read gets through, or to a device, which is never read.
+        if (damage == FileDamage::Unreadable || damage == FileDamage::DeviceLink) {
+            EXPECT_TRUE(ext.DamageNotice().contains(
+                damage == FileDamage::Unreadable ? "cannot be read" : "is a device, not a file"))
+                << ext.DamageNotice().toStdString();
             EXPECT_EQ(snapshotOf(path()), before);
             EXPECT_FALSE(QFileInfo::exists(path() + ".damaged"));
             continue;

@@ -593,9 +593,10 @@ TEST_F(PreferTest, StoredPasswordThatCannotBeTurnedBackReadsEmptyAndTellsTheUser
     EXPECT_EQ(errorLog(), QByteArray());
 }
 
-// A damaged record (cut, random, empty, a folder in its place) is kept aside byte for byte and
-// told once by name; the defaults are saved beside it. A file that cannot be read may hold the
-// user's settings: the run goes on with defaults and never writes over it.
+// A damaged record (cut, random, empty, a folder or a pipe in its place) is kept aside byte for
+// byte and told once by name; the defaults are saved beside it. A file that cannot be read, or a
+// link to a device, may hold or lead to the user's settings: the run goes on with defaults and
+// never writes over it. Neither a pipe nor a device is ever opened.
 TEST_F(PreferTest, ADamagedFileIsKeptAsideAndAnUnreadableOneLeftAlone)
 {
     QByteArray intact = minimalRecord();
@@ -614,10 +615,15 @@ TEST_F(PreferTest, ADamagedFileIsKeptAsideAndAnUnreadableOneLeftAlone)
         pref.setHomeUrl("https://next.example.test/");
         pref.SavePref();
 
-        if (damage == FileDamage::Unreadable) {
+        if (damage == FileDamage::Unreadable || damage == FileDamage::DeviceLink) {
             EXPECT_FALSE(pref.FirstStart());
-            EXPECT_TRUE(pref.DamageNotice().contains("cannot be read"));
-            EXPECT_TRUE(errorLog().contains("[LoadPref()]"));
+            EXPECT_TRUE(pref.DamageNotice().contains(
+                damage == FileDamage::Unreadable ? "cannot be read"
+                                                 : "(a link to \"/dev/zero\") is a device, not a file"))
+                << pref.DamageNotice().toStdString();
+            if (damage == FileDamage::Unreadable) {
+                EXPECT_TRUE(errorLog().contains("[LoadPref()]"));
+            }
             EXPECT_TRUE(errorLog().contains("could not be read at start-up"));
             EXPECT_EQ(snapshotOf(prefPath()), before);
             EXPECT_FALSE(QFileInfo::exists(prefPath() + ".damaged"));
@@ -626,6 +632,9 @@ TEST_F(PreferTest, ADamagedFileIsKeptAsideAndAnUnreadableOneLeftAlone)
         EXPECT_TRUE(pref.FirstStart());
         EXPECT_TRUE(pref.DamageNotice().contains(prefPath() + ".damaged"))
             << pref.DamageNotice().toStdString();
+        if (damage == FileDamage::Pipe) {
+            EXPECT_TRUE(pref.DamageNotice().contains("was a named pipe, not a file"));
+        }
         EXPECT_EQ(snapshotOf(prefPath() + ".damaged"), before);
         Prefer again;
         again.LoadPref();
@@ -730,10 +739,16 @@ TEST_F(PreferTest, ALinkAtTheRecordsPlaceStaysALink)
             EXPECT_EQ(again.HomeUrl(), "https://this.run.test/");
             continue;
         }
+        // A loop leads to no file: it is told as the loop it is, not as a link to itself.
+        const QString unreachable =
+            c.target == prefPath()
+                ? QString("The settings file \"%1\" cannot be reached: it is a loop of links.")
+                      .arg(prefPath())
+                : QString("The settings file \"%1\" cannot be reached: it is a link to \"%2\", which is not "
+                          "there.")
+                      .arg(prefPath(), c.target);
         EXPECT_EQ(pref.DamageNotice(),
-                  QString("The settings file \"%1\" cannot be reached: it is a link to \"%2\", which is not "
-                          "there. The settings start from their defaults and are not saved in this session.")
-                      .arg(prefPath(), c.target));
+                  unreachable + " The settings start from their defaults and are not saved in this session.");
         EXPECT_FALSE(pref.FirstStart());
         EXPECT_TRUE(errorLog().contains("[LoadPref()]"));
         EXPECT_FALSE(QFileInfo::exists(drive + "/Settings"))

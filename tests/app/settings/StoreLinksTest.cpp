@@ -6,6 +6,7 @@
 #include "app/settings/Prefer.h"
 #include "app/settings/PreferExt.h"
 #include "platform/RegistryStore.h"
+#include "platform/RegularFile.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <functional>
+#include <sys/stat.h>
 
 using namespace AppInit;
 
@@ -95,9 +97,9 @@ protected:
 
 // A link the user made at a store's place stays where it is, whatever stands behind it: a
 // damaged file is left to be mended and a file out of reach (its folder away, or closed to the
-// user) to come back; the run takes no first start over it, saves nothing through it, and the
-// message names the link, the file it leads to and why. A plain damaged file is kept aside as
-// before.
+// user) to come back, a pipe or a device it leads to is never opened; the run takes no first start
+// over it, saves nothing through it, and the message names the link, the file it leads to and why
+// (a loop of links leads to none). A plain damaged file is kept aside as before.
 TEST_F(StoreLinksTest, ALinkToAFileTheStoreCannotUseStaysAndIsTold)
 {
     enum class Case
@@ -105,12 +107,18 @@ TEST_F(StoreLinksTest, ALinkToAFileTheStoreCannotUseStaysAndIsTold)
         LinkToDamaged,
         LinkToMissing,
         LinkIntoClosedFolder,
+        LinkLoop,
+        LinkToPipe,
+        LinkToDevice,
         PlainDamaged,
     };
     const std::pair<Case, const char*> cases[] = {
         {Case::LinkToDamaged, "a link to a damaged file"},
         {Case::LinkToMissing, "a link to a file whose folder is away"},
         {Case::LinkIntoClosedFolder, "a link into a folder the user may not open"},
+        {Case::LinkLoop, "a link to itself"},
+        {Case::LinkToPipe, "a link to a pipe no one writes to"},
+        {Case::LinkToDevice, "a link to a device that never ends"},
         {Case::PlainDamaged, "a plain damaged file"},
     };
     for (const Store& store : stores()) {
@@ -123,8 +131,12 @@ TEST_F(StoreLinksTest, ALinkToAFileTheStoreCannotUseStaysAndIsTold)
             QFile::remove(store.path);
             QFile::remove(store.path + ".damaged");
             const QString closed = drive() + "/Closed";
-            const QString target = (which == Case::LinkIntoClosedFolder ? closed : drive() + "/Settings") +
-                                   '/' + QFileInfo(store.path).fileName();
+            QString target = (which == Case::LinkIntoClosedFolder ? closed : drive() + "/Settings") + '/' +
+                             QFileInfo(store.path).fileName();
+            if (which == Case::LinkLoop)
+                target = store.path;
+            if (which == Case::LinkToDevice)
+                target = "/dev/zero";
             if (which == Case::PlainDamaged) {
                 writeFile(store.path, damaged);
             } else {
@@ -132,6 +144,10 @@ TEST_F(StoreLinksTest, ALinkToAFileTheStoreCannotUseStaysAndIsTold)
                     writeFile(target, damaged);
                 if (which == Case::LinkIntoClosedFolder)
                     writeFile(target, intact);
+                if (which == Case::LinkToPipe) {
+                    ASSERT_TRUE(QDir().mkpath(QFileInfo(target).absolutePath()));
+                    ASSERT_EQ(::mkfifo(QFile::encodeName(target).constData(), 0600), 0);
+                }
                 ASSERT_TRUE(QFile::link(target, store.path));
             }
 
@@ -173,6 +189,23 @@ TEST_F(StoreLinksTest, ALinkToAFileTheStoreCannotUseStaysAndIsTold)
                 EXPECT_EQ(readAll(target), intact) << "the user's file is not written over";
                 EXPECT_EQ(QDir(closed).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
                           QStringList{QFileInfo(target).fileName()});
+                break;
+            case Case::LinkLoop:
+                // It leads to no file: it is named alone, as a loop.
+                EXPECT_EQ(
+                    notice,
+                    QString("The %1 \"%2\" cannot be reached: it is a loop of links.").arg(store.kind, link) +
+                        store.notSaved);
+                break;
+            case Case::LinkToPipe:
+            case Case::LinkToDevice:
+                // Never opened: a pipe would hold the start, a device be read without end.
+                EXPECT_EQ(notice,
+                          QString("\"%1\" (a link to \"%2\") is %3, not a file; it is left as it is.")
+                                  .arg(link, file, which == Case::LinkToPipe ? "a named pipe" : "a device") +
+                              store.notSaved);
+                EXPECT_EQ(RegularFile::KindAt(target),
+                          which == Case::LinkToPipe ? RegularFile::Kind::Pipe : RegularFile::Kind::Device);
                 break;
             case Case::PlainDamaged:
                 EXPECT_EQ(notice,

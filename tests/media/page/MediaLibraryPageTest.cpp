@@ -333,12 +333,24 @@ TEST_F(MediaLibraryDamagedPlaylistPageTest, ADamagedPlaylistIsToldOnceByItsPath)
     writeFile(damaged, whole);
     writeFile(behindLink, whole);
     ASSERT_TRUE(QFile::link(behindLink, linked));
+    // Two more links, whose files are gone later: one leads nowhere, the other to a pipe.
+    const QString dangling = music + "/dangling.wpl";
+    const QString away = home.path() + "/Away/dangling.wpl";
+    const QString piped = music + "/piped.wpl";
+    const QString pipe = home.path() + "/Elsewhere/piped.wpl";
+    writeFile(away, whole);
+    writeFile(pipe, whole);
+    ASSERT_TRUE(QFile::link(away, dangling));
+    ASSERT_TRUE(QFile::link(pipe, piped));
     {
         MediaLibrary library;
-        ASSERT_EQ(library.AddFiles({song, good, damaged, linked}).inLibrary, 4);
+        ASSERT_EQ(library.AddFiles({song, good, damaged, linked, dangling, piped}).inLibrary, 6);
     }
     damageFile(damaged, FileDamage::Cut, whole);
     damageFile(behindLink, FileDamage::Cut, whole);
+    ASSERT_TRUE(QDir(home.path() + "/Away").removeRecursively());
+    ASSERT_TRUE(QFile::remove(pipe));
+    damageFile(pipe, FileDamage::Pipe, whole);
     const QByteArray cut = readAll(damaged);
     makeForm();
     form->Docking().ShowMediaLibraryTool();
@@ -357,6 +369,13 @@ TEST_F(MediaLibraryDamagedPlaylistPageTest, ADamagedPlaylistIsToldOnceByItsPath)
         << shown.text.toStdString();
     EXPECT_TRUE(shown.text.contains("The playlist \"" + linked + "\" (a link to \"" + behindLink +
                                     "\") is damaged ("))
+        << shown.text.toStdString();
+    // A link that leads nowhere or to a pipe drops out no more without a word than a damaged file.
+    EXPECT_TRUE(shown.text.contains("The playlist \"" + dangling + "\" (a link to \"" + away +
+                                    "\") is damaged (the file it links to is not there)"))
+        << shown.text.toStdString();
+    EXPECT_TRUE(shown.text.contains("The playlist \"" + piped + "\" (a link to \"" + pipe +
+                                    "\") is damaged (it is a named pipe, not a file)"))
         << shown.text.toStdString();
     EXPECT_TRUE(shown.text.endsWith("It is left as it is and not shown.")) << shown.text.toStdString();
     std::vector<QString> playlists;

@@ -546,6 +546,10 @@ bool WebBrowserControl::decideNavigation(const QUrl& url, QWebEnginePage::Naviga
         return false;
     if (pagesOwn && !mayLeadTo(url)) {
         m_refusedAddress = url;
+        // A page's window whose first load this is names the document it keeps before it hears
+        // why that load was refused: the reason is the last word of the load, and stays.
+        if (m_showsOpenersFirstDocument)
+            reportFirstDocument();
         Q_EMIT NavigationRefused(url.toString(), WebReach::IsJudgedAsTheWeb(judgedAddress()));
         countFruitlessNavigation();
         return false;

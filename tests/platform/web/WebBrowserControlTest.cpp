@@ -18,6 +18,7 @@
 #include <QWebEngineView>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -73,14 +74,12 @@ bool load(WebBrowserControl& control, const QString& url)
 
 QVariant runScript(WebBrowserControl& control, const QString& script)
 {
-    QVariant result;
-    bool done = false;
-    control.page()->runJavaScript(script, [&](const QVariant& value) {
-        result = value;
-        done = true;
-    });
-    EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, waitLimit())) << script.toStdString();
-    return result;
+    // The answer is shared with the callback, which the engine may call after the limit, when
+    // this call has returned.
+    const auto answer = std::make_shared<std::optional<QVariant>>();
+    control.page()->runJavaScript(script, [answer](const QVariant& value) { *answer = value; });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return answer->has_value(); }, waitLimit())) << script.toStdString();
+    return answer->value_or(QVariant());
 }
 
 class WebBrowserControlTest : public ::testing::Test

@@ -561,9 +561,9 @@ TEST_F(BookmarkPageTest, ADamagedArchiveTheLastRunLeftUntoldIsToldOnceByTheNextS
         "The file is left as it is. Until it can be read, the bookmarks can be neither "
         "changed nor saved.";
     makeForm();
-    // What the start tells first: the notice the ended run kept.
-    AppInit::TellKeptNotice(form.get(),
-                            AppInit::UntoldNotices::Keep(QMessageBox::Warning, UIText(1113), notice));
+    // What the start tells first: the notice the ended run kept, read from where it kept it.
+    AppInit::UntoldNotices::Keep(QMessageBox::Warning, UIText(1113), notice);
+    AppInit::TellKeptNotice(form.get(), AppInit::UntoldNotices::Read().value(0));
     ASSERT_TRUE(waitFor([&] { return !messages().isEmpty(); }));
     settle();
 

@@ -584,14 +584,12 @@ void WebBrowserControl::pageRefusedToLeave()
     reportPageStays();
 }
 
-bool WebBrowserControl::reportFirstDocument()
+void WebBrowserControl::reportFirstDocument()
 {
-    if (m_firstDocumentReported)
-        return false;
-    m_firstDocumentReported = true;
+    if (std::exchange(m_firstDocumentReported, true))
+        return;
     bool cancel = false;
     Q_EMIT BeforeNavigate2(QStringLiteral("about:blank"), true, false, cancel);
-    return true;
 }
 
 void WebBrowserControl::reportPageStays()

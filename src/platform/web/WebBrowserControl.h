@@ -97,8 +97,8 @@ private:
     void endPageStop();
     // The window of a page hears of the first document its page shows, which the engine shows
     // without a load of its own when the first load was refused, as of a navigation to
-    // about:blank that ended there. False when it has heard of it already.
-    bool reportFirstDocument();
+    // about:blank that ended there, once.
+    void reportFirstDocument();
     // The engine has shown no document in the page yet (a new window, or one whose every load
     // so far was refused): there is no page before to keep.
     bool showsNothingYet() const;

@@ -35,7 +35,7 @@ if(TARGET Qt6::Test)
 endif()
 
 # vantrel_add_library(<name> SOURCES ... [PUBLIC_LIBS ...] [PRIVATE_LIBS ...])
-# One static library per src/ folder; its folder is the include root of its headers
+# A static library of a src/ folder (platform/web has two); src/ is the include root of its headers
 # so that users include "AnsiCodec.h", "app/ErrorLog.h" and so on from src/.
 function(vantrel_add_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;PUBLIC_LIBS;PRIVATE_LIBS" ${ARGN})

@@ -342,10 +342,10 @@ TEST_F(BookmarkPageTest, TheContextMenuIsChosenByTheNodeRightClicked)
             view->scrollTo(target);
             at = view->visualRect(target).center();
         }
-        EXPECT_EQ(view->indexAt(at), target);
+        EXPECT_EQ(tree().Key(view->indexAt(at)), tree().Key(target));
         QTest::mouseClick(view->viewport(), Qt::RightButton, {}, at);
         settle();
-        EXPECT_EQ(tree().SelectedItem(), target.isValid() ? target : node(17));
+        EXPECT_EQ(tree().Key(tree().SelectedItem()), tree().Key(target.isValid() ? target : node(17)));
         int open = 0;
         for (int popup : {ToolCommand::ArchivePopup, ToolCommand::EditPopup, ToolCommand::BookmarkPopup}) {
             if (bars.popup(popup)->isVisible()) {

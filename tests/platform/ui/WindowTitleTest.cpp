@@ -55,12 +55,15 @@ TEST(WindowTitle, ACaptionIsBoundedAndOnOneLine)
         {"other control characters", QString::fromUtf16(u"a\u0001b\u001bc\u007fd\u009fe"), "a b c d e"},
         {"other scripts and spaces kept", QString::fromUtf16(u"\u00dcn\u00efcode\u00a0\u2603 \u05e9"),
          QString::fromUtf16(u"\u00dcn\u00efcode\u00a0\u2603 \u05e9")},
-        {"a megabyte of line breaks", QString(1 << 20, u'\n'), QString(limit, u' ')},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(WindowTitle::Caption(c.text), c.caption);
     }
+    // A megabyte of line breaks: the bound's worth of spaces.
+    const QString breaks = WindowTitle::Caption(QString(1 << 20, u'\n'));
+    EXPECT_EQ(breaks.size(), limit);
+    EXPECT_EQ(breaks.count(u' '), limit);
 }
 
 // A title is kept up to the limit and cut there, never between the two halves of a character

@@ -132,16 +132,18 @@ TEST_F(TreeMenuTest, ARightClickedNodeIsTheOneItsMenuActsOn)
         ASSERT_NE(remove, nullptr);
 
         click(view, Qt::LeftButton, centreOf(view, node(view, "Alpha")));
-        ASSERT_EQ(view->currentIndex(), node(view, "Alpha"));
+        ASSERT_EQ(view->currentIndex().data().toString(), "Alpha");
         click(view, Qt::RightButton, centreOf(view, node(view, "Beta")));
         ASSERT_TRUE(waitFor([menu] { return menu->isVisible(); })) << "the menu opens";
-        EXPECT_EQ(view->currentIndex(), node(view, "Beta"));
-        EXPECT_EQ(view->selectionModel()->selectedIndexes(), QModelIndexList{node(view, "Beta")});
+        EXPECT_EQ(view->currentIndex().data().toString(), "Beta")
+            << "the node right-clicked is the selected one";
+        ASSERT_EQ(view->selectionModel()->selectedIndexes().size(), 1);
+        EXPECT_EQ(view->selectionModel()->selectedIndexes().first().data().toString(), "Beta");
         menu->close();
         dialogs.answerMessages(QMessageBox::Ok);
         remove->trigger();
-        EXPECT_FALSE(node(view, "Beta").isValid());
-        EXPECT_TRUE(node(view, "Alpha").isValid());
+        EXPECT_FALSE(node(view, "Beta").isValid()) << "the node right-clicked is deleted";
+        EXPECT_TRUE(node(view, "Alpha").isValid()) << "the node chosen before stays";
         EXPECT_FALSE(tree.stored().contains("Beta"));
         EXPECT_TRUE(tree.stored().contains("Alpha"));
 
@@ -159,7 +161,7 @@ TEST_F(TreeMenuTest, ARightClickedNodeIsTheOneItsMenuActsOn)
         } else {
             settle();
             EXPECT_FALSE(menu->isVisible());
-            EXPECT_EQ(view->currentIndex(), node(view, "Alpha"));
+            EXPECT_EQ(view->currentIndex().data().toString(), "Alpha");
         }
     }
 }

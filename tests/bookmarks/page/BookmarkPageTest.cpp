@@ -365,6 +365,18 @@ TEST_F(BookmarkPageTest, TheContextMenuIsChosenByTheNodeRightClicked)
             ->isEnabled());
     EXPECT_EQ(rightClickOpens(15), ToolCommand::BookmarkPopup);
     EXPECT_EQ(rightClickOpens(-1), 0);
+
+    // Properties from the menu of a bookmark right-clicked while another was chosen shows the
+    // one right-clicked.
+    EXPECT_EQ(rightClickOpens(16), ToolCommand::BookmarkPopup);
+    QString shown;
+    answerWhenShown<frmBMProperty>(form.get(), [&shown](frmBMProperty& dialog) {
+        shown = dialog.Text1()->text();
+        dialog.reject();
+    });
+    CommandBars::FindControlIn(bars.popup(ToolCommand::BookmarkPopup), ToolCommand::BookmarkProperties)
+        ->trigger();
+    EXPECT_EQ(shown, "Feed");
 }
 
 TEST_F(BookmarkPageTest, ThePlaylistExportIsOfferedForADirectVideoPictureOrAudioBookmark)

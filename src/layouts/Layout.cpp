@@ -104,11 +104,12 @@ pugi::xml_node FirstChildElement(const pugi::xml_node& parent)
     return {};
 }
 
-// The window element's fields; a field without its attribute keeps its default.
-LayoutFileWindow ReadLayoutWindow(pugi::xml_node element, int window, qint32 layoutState)
+// The window element's fields over the record the elements before it left: a field without its
+// attribute keeps the previous window's value, which hand-written layouts rely on (a second
+// window without an address opens the first one's).
+void ReadLayoutWindow(pugi::xml_node element, int window, qint32 layoutState, LayoutFileWindow& read)
 {
     const LayoutAttributeReader attributes(element, window);
-    LayoutFileWindow read;
     if (attributes.has("nr"))
         read.nr = attributes.int16("nr");
     if (attributes.has("left"))
@@ -129,7 +130,6 @@ LayoutFileWindow ReadLayoutWindow(pugi::xml_node element, int window, qint32 lay
         read.setCaption(attributes.text("caption"));
     if (attributes.has("url"))
         read.setUrl(attributes.text("url"));
-    return read;
 }
 
 } // namespace
@@ -234,8 +234,10 @@ Layout::LoadResult Layout::ReadLayout(const QString& sDatei)
             throw AppError(QStringLiteral("The layout file holds no layout"), 0);
         m_state = layout.attribute("state").empty() ? 0 : LayoutAttributeReader(layout, 0).int32("state");
         // Every window is read before any opens: one the reader refuses refuses the file.
-        ForEachWindowElement(
-            [this](pugi::xml_node element, int number) { ReadLayoutWindow(element, number, m_state); });
+        LayoutFileWindow window;
+        ForEachWindowElement([this, &window](pugi::xml_node element, int number) {
+            ReadLayoutWindow(element, number, m_state, window);
+        });
         m_file = QUrl::fromLocalFile(QFileInfo(sDatei).absoluteFilePath());
         m_read = true;
     } catch (const AppError& error) {
@@ -254,11 +256,12 @@ void Layout::OpenLayoutWindows(LayoutWindowOpener& opener) const
     if (!m_read)
         return;
     bool bNoPlay = false;
+    LayoutFileWindow window;
     ForEachWindowElement([&](pugi::xml_node element, int number) {
         // The rest of the layout is left when the program is asked to end meanwhile.
         if (AppInit::AskedToEnd())
             return;
-        const LayoutFileWindow window = ReadLayoutWindow(element, number, m_state);
+        ReadLayoutWindow(element, number, m_state, window);
         opener.SetNormalWinState(m_state != 2);
         const QString address = AppInit::ResolvedHandWrittenAddress(window.url(), m_file);
         opener.OpenLayoutItem(address, window.addressb, window.toolb, window.left, window.top, window.width,

@@ -248,13 +248,40 @@ TEST_F(LayoutFileTest, BooleansAreNumbersOrTheWordsTrueAndFalse)
     EXPECT_TRUE(opener.opened[2].contains("|a0|t1|"));
 }
 
-TEST_F(LayoutFileTest, AnAttributeLeftOutTakesItsDefaultNotThePreviousWindowsValue)
+// One record serves the whole file, as hand-written layouts expect: an attribute a window leaves
+// out keeps what the window before it had, and the first window starts from empty fields. Only a
+// windowstate written in a maximised layout becomes 2; one left out keeps the previous state.
+TEST_F(LayoutFileTest, AnAttributeLeftOutKeepsThePreviousWindowsValue)
 {
-    load("<vtxlayout><layout><window url='http://a/' left='100' toolb='1' windowstate='2' caption='<FEED "
-         "/>x'/>"
-         "<window/></layout></vtxlayout>");
-    ASSERT_EQ(opener.opened.size(), 2);
-    EXPECT_EQ(opener.opened[1], "|a0|t0|0,0,0,0|s0||noplay");
+    struct Case
+    {
+        const char* name;
+        QByteArray layout;
+        QStringList opened;
+    };
+    const Case cases[] = {
+        {"every attribute carried, then two replaced",
+         "<layout><window/>"
+         "<window url='http://a/' left='100' top='200' width='3000' height='4000' windowstate='1' toolb='1' "
+         "addressb='true' caption='&lt;FEED /&gt;x'/>"
+         "<window/><window url='http://b/' toolb='0'/></layout>",
+         {"|a0|t0|0,0,0,0|s0||play", "http://a/|a1|t1|100,200,3000,4000|s1|<FEED />x|noplay",
+          "http://a/|a1|t1|100,200,3000,4000|s1|<FEED />x|noplay",
+          "http://b/|a1|t0|100,200,3000,4000|s1|<FEED />x|noplay"}},
+        {"a maximised layout",
+         "<layout state='2'><window url='http://a/'/><window windowstate='0'/><window/></layout>",
+         {"http://a/|a0|t0|0,0,0,0|s0||play", "http://a/|a0|t0|0,0,0,0|s2||noplay",
+          "http://a/|a0|t0|0,0,0,0|s2||noplay"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        opener = RecordingLayoutOpener();
+        EXPECT_EQ(load("<vtxlayout>" + c.layout + "</vtxlayout>").kind, Layout::LoadResult::Loaded);
+        EXPECT_EQ(opener.opened, c.opened);
+        // A carried caption keeps its padding.
+        for (qsizetype width : opener.captionWidths)
+            EXPECT_EQ(width, LayoutFileWindow::kCaptionWidth);
+    }
 }
 
 // A relative address written as a path, or naming something that is there beside the layout

@@ -116,9 +116,10 @@ void BookmarkPage::ConnectTree()
             [this] { Run("frmTools_TreeView1_KeyUp()", [this] { TreeDeleteKey(); }); });
     connect(view, &BookmarkTreeView::insertReleased, this,
             [this] { Run("frmTools_TreeView1_KeyUp()", [this] { ShowBookmarkContextMenu(); }); });
-    connect(view, &BookmarkTreeView::mousePressed, this, [this](Qt::MouseButton button) {
-        Run("frmTools_TreeView1_MouseDown()", [&] { TreeMouseDown(button); });
-    });
+    connect(view, &BookmarkTreeView::mousePressed, this,
+            [this](Qt::MouseButton button, const QModelIndex& node) {
+                Run("frmTools_TreeView1_MouseDown()", [&] { TreeMouseDown(button, node); });
+            });
     connect(view, &BookmarkTreeView::pointerOver, this, [this](const QModelIndex& node) {
         Run("frmTools_TreeView1_MouseMove()", [&] { PointerOver(node); });
     });
@@ -464,10 +465,11 @@ void BookmarkPage::PointerOver(const QModelIndex& node)
     }
 }
 
-void BookmarkPage::TreeMouseDown(Qt::MouseButton button)
+void BookmarkPage::TreeMouseDown(Qt::MouseButton button, const QModelIndex& node)
 {
     m_site.host.SelectToolPane();
-    if (button == Qt::RightButton)
+    // Over empty space the menu would be that of a node the user did not point at.
+    if (button == Qt::RightButton && node.isValid())
         ShowBookmarkContextMenu();
 }
 

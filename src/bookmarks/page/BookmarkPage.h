@@ -122,7 +122,9 @@ private:
     void ConnectTree();
     void NodeClick(const QModelIndex& node);
     void PointerOver(const QModelIndex& node);
-    void TreeMouseDown(Qt::MouseButton button);
+    // A press over node (invalid: over none); the right button opens the menu of the node it
+    // selected.
+    void TreeMouseDown(Qt::MouseButton button, const QModelIndex& node);
     void TreeCtrlKey(int key);
     void TreeDeleteKey();
     void RunExport(int id);

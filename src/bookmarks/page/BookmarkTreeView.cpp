@@ -2,6 +2,7 @@
 
 #include "bookmarks/BookmarkTree.h"
 #include "bookmarks/page/BookmarkPageRules.h"
+#include "platform/ui/PointedNode.h"
 
 #include <QHash>
 #include <QIcon>
@@ -152,10 +153,14 @@ void BookmarkTreeView::keyReleaseEvent(QKeyEvent* event)
 
 void BookmarkTreeView::mousePressEvent(QMouseEvent* event)
 {
-    // The right button opens the menu of the selected node and selects nothing itself.
-    if (event->button() != Qt::RightButton)
-        QTreeView::mousePressEvent(event);
-    Q_EMIT mousePressed(event->button());
+    // The right button selects the node under the pointer, whose menu then opens; it starts no
+    // drag and no label edit.
+    if (event->button() == Qt::RightButton) {
+        Q_EMIT mousePressed(event->button(), PointedNode::Select(*this, event->position().toPoint()));
+        return;
+    }
+    QTreeView::mousePressEvent(event);
+    Q_EMIT mousePressed(event->button(), indexAt(event->position().toPoint()));
 }
 
 void BookmarkTreeView::mouseDoubleClickEvent(QMouseEvent* event)

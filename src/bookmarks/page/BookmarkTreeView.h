@@ -58,8 +58,9 @@ Q_SIGNALS:
     void ctrlKeyPressed(int key);
     void deleteReleased();
     void insertReleased();
-    // A mouse button went down in the tree.
-    void mousePressed(Qt::MouseButton button);
+    // A mouse button went down in the tree over the node (an invalid index: over no node); the
+    // right button has made that node the selected one.
+    void mousePressed(Qt::MouseButton button, const QModelIndex& node);
     // The pointer moved over the node (an invalid index: over no node).
     void pointerOver(const QModelIndex& node);
 

@@ -8,6 +8,7 @@
 #include "platform/ui/CommandBars.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ModalDialog.h"
+#include "platform/ui/PointedNode.h"
 #include "platform/ui/WrappedText.h"
 #include "ui/plug/ToolPanel.h"
 #include "ui/plug/ToolPanelCommandIds.h"
@@ -65,8 +66,11 @@ void LayoutTreeView::keyReleaseEvent(QKeyEvent* event)
 
 void LayoutTreeView::mousePressEvent(QMouseEvent* event)
 {
-    // The right button opens the menu of the selected node and selects nothing itself.
+    // The right button opens the menu of the node under the pointer, which it selects first.
+    // Over empty space no node stays selected: the menu then offers only what needs none.
     if (event->button() == Qt::RightButton) {
+        if (!PointedNode::Select(*this, event->position().toPoint()).isValid())
+            selectionModel()->clear();
         Q_EMIT rightPressed();
         return;
     }

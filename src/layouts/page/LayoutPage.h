@@ -26,6 +26,7 @@ public:
     explicit LayoutTreeView(QWidget* parent = nullptr);
 
 Q_SIGNALS:
+    // The right button went down; the node under it, if any, is the selected one.
     void rightPressed();
     void insertReleased();
     void deleteReleased();

@@ -6,6 +6,7 @@
 #include "media/MediaTreeModel.h"
 #include "media/page/MediaSelection.h"
 #include "platform/ui/CommandBars.h"
+#include "platform/ui/PointedNode.h"
 #include "ui/plug/ToolPage.h"
 #include "ui/plug/ToolPanel.h"
 #include "ui/plug/ToolPanelCommandIds.h"
@@ -67,12 +68,12 @@ std::optional<int> MediaCommands::SelectedNode(int subPage) const
 void MediaCommands::ShowMediaContextMenu(QTreeView* view, const QPoint& pos)
 {
     const int subPage = SubPageOf(view);
-    const QModelIndex pointed = view ? view->indexAt(pos) : QModelIndex();
-    if (subPage < 0 || !pointed.isValid())
+    if (!view || subPage < 0)
         return;
-    // The press has made the node under the pointer the tree's selected one: the commands act on
-    // it as on a clicked node.
-    view->setCurrentIndex(pointed);
+    // The commands act on the node under the pointer as on a clicked node.
+    const QModelIndex pointed = PointedNode::Select(*view, pos);
+    if (!pointed.isValid())
+        return;
     auto* model = static_cast<MediaTreeModel*>(view->model());
     const int node = model->NodeOf(pointed);
     m_commands.ClickNode(subPage, node);

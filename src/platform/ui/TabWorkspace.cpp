@@ -81,6 +81,8 @@ private:
 
 // A tab bar whose tabs, short of room, give up their text's end only down to a readable start
 // of it; when even that does not fit, the bar scrolls instead of cutting every tab to a letter.
+// A long title never makes its tab wider than a desktop browser's: its end gives way to an
+// ellipsis, and the other tabs keep their room.
 class WorkspaceTabBar : public QTabBar
 {
 public:
@@ -88,20 +90,38 @@ public:
 
     // About the first dozen characters of a title, as the tab bar adds them to its own least tab.
     static constexpr int kReadableCharacters = 14;
+    // The widest a tab grows along its text, as desktop browsers hold theirs.
+    static constexpr int kWidestTab = 240;
 
 protected:
+    QSize tabSizeHint(int index) const override
+    {
+        QSize whole = QTabBar::tabSizeHint(index);
+        if (upright())
+            whole.setHeight(std::min(whole.height(), kWidestTab));
+        else
+            whole.setWidth(std::min(whole.width(), kWidestTab));
+        return whole;
+    }
+
     QSize minimumTabSizeHint(int index) const override
     {
         QSize least = QTabBar::minimumTabSizeHint(index);
         const QSize whole = tabSizeHint(index);
         const int readable = fontMetrics().averageCharWidth() * kReadableCharacters;
-        const bool upright = shape() == QTabBar::RoundedWest || shape() == QTabBar::RoundedEast ||
-                             shape() == QTabBar::TriangularWest || shape() == QTabBar::TriangularEast;
-        if (upright)
+        if (upright())
             least.setHeight(std::min(whole.height(), least.height() + readable));
         else
             least.setWidth(std::min(whole.width(), least.width() + readable));
         return least;
+    }
+
+private:
+    // On the left or right side the tabs stand on end: their text runs down the strip.
+    bool upright() const
+    {
+        return shape() == QTabBar::RoundedWest || shape() == QTabBar::RoundedEast ||
+               shape() == QTabBar::TriangularWest || shape() == QTabBar::TriangularEast;
     }
 };
 

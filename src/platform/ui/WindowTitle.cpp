@@ -24,6 +24,23 @@ QString Bounded(const QString& text)
     return text.left(length);
 }
 
+QString Caption(const QString& text)
+{
+    QString caption = Bounded(text);
+    for (QChar& character : caption) {
+        switch (character.category()) {
+        case QChar::Other_Control:
+        case QChar::Separator_Line:
+        case QChar::Separator_Paragraph:
+            character = u' ';
+            break;
+        default:
+            break;
+        }
+    }
+    return caption;
+}
+
 int WholeTitleWidth(const QString& title)
 {
     QFont font = QApplication::font();

@@ -16,6 +16,10 @@ namespace WindowTitle {
 constexpr qsizetype kLongestTitle = 4096;
 // The text, cut after kLongestTitle characters (never inside a character that takes two).
 QString Bounded(const QString& text);
+// What a window's caption keeps of a text: Bounded, on one line. A page may title itself with
+// line or paragraph separators, line breaks, tabs or other control characters; each becomes a
+// space, as a title bar, a tab or a menu entry would break its line there.
+QString Caption(const QString& text);
 
 int WholeTitleWidth(const QString& title);
 // A message box or an input dialog sizes itself to its text alone: it is made as wide as its

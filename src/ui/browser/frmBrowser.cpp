@@ -664,9 +664,10 @@ void frmBrowser::AlignToolbars()
 
 void frmBrowser::SetFormCaption(const QString& sText)
 {
-    // A caption may be an address, or a feed's or a medium's own title, of any length: the
-    // caption, the tab, the window lists and the session keep what a page's title keeps.
-    sFormCaption = WindowTitle::Bounded(sText);
+    // A caption may be an address, or a feed's or a medium's own title, of any length and with
+    // line breaks: the caption, the tab, the window lists and the session keep what a page's
+    // title keeps, on one line.
+    sFormCaption = WindowTitle::Caption(sText);
     m_host.SetChildCaption(this, sFormCaption);
 }
 

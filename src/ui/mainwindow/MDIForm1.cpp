@@ -23,6 +23,7 @@
 #include "platform/ui/Twips.h"
 #include "platform/ui/VisualThemes.h"
 #include "platform/ui/WindowStateKeeper.h"
+#include "platform/ui/WindowTitle.h"
 #include "ui/browser/frmBrowser.h"
 #include "ui/mainwindow/BarToggles.h"
 #include "ui/mainwindow/FullScreenController.h"
@@ -580,8 +581,9 @@ void MDIForm1::VisitUrl(const QString& sUrl, bool bAdress, bool bToolb)
 
 void MDIForm1::SetItemText(frmBrowser* window, const QString& sText)
 {
+    // A page's own title reaches here too, as the page names itself.
     if (window)
-        window->setWindowTitle(sText);
+        window->setWindowTitle(WindowTitle::Caption(sText));
 }
 
 void MDIForm1::SetChildCaption(frmBrowser* window, const QString& sText)

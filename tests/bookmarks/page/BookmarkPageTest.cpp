@@ -327,16 +327,25 @@ TEST_F(BookmarkPageTest, EditingABookmarkUpdatesItsPictureAndTheQuickMenuOfItsFo
     EXPECT_EQ(quickEntry(), "Quick one");
 }
 
-TEST_F(BookmarkPageTest, TheContextMenuIsChosenByTheSelectedNode)
+// The menu is that of the node right-clicked, which the click selects whatever was selected
+// before; over empty space none opens.
+TEST_F(BookmarkPageTest, TheContextMenuIsChosenByTheNodeRightClicked)
 {
     showPage(kArchive);
     QTreeView* view = page()->TreeView1;
     CommandBars& bars = panel()->CommandTBars();
     const auto rightClickOpens = [&](int id) -> int {
-        if (id >= 0)
-            select(id);
-        QTest::mouseClick(view->viewport(), Qt::RightButton, {}, QPoint(5, 5));
+        select(17);
+        const QModelIndex target = id > 0 ? node(id) : id == 0 ? tree().Root() : QModelIndex();
+        QPoint at(5, view->viewport()->height() - 3);
+        if (target.isValid()) {
+            view->scrollTo(target);
+            at = view->visualRect(target).center();
+        }
+        EXPECT_EQ(tree().Key(view->indexAt(at)), tree().Key(target));
+        QTest::mouseClick(view->viewport(), Qt::RightButton, {}, at);
         settle();
+        EXPECT_EQ(tree().Key(tree().SelectedItem()), tree().Key(target.isValid() ? target : node(17)));
         int open = 0;
         for (int popup : {ToolCommand::ArchivePopup, ToolCommand::EditPopup, ToolCommand::BookmarkPopup}) {
             if (bars.popup(popup)->isVisible()) {
@@ -355,8 +364,19 @@ TEST_F(BookmarkPageTest, TheContextMenuIsChosenByTheSelectedNode)
         CommandBars::FindControlIn(bars.popup(ToolCommand::EditPopup), ToolCommand::BookmarkPopup, false)
             ->isEnabled());
     EXPECT_EQ(rightClickOpens(15), ToolCommand::BookmarkPopup);
-    tree().Selection().clearCurrentIndex();
     EXPECT_EQ(rightClickOpens(-1), 0);
+
+    // Properties from the menu of a bookmark right-clicked while another was chosen shows the
+    // one right-clicked.
+    EXPECT_EQ(rightClickOpens(16), ToolCommand::BookmarkPopup);
+    QString shown;
+    answerWhenShown<frmBMProperty>(form.get(), [&shown](frmBMProperty& dialog) {
+        shown = dialog.Text1()->text();
+        dialog.reject();
+    });
+    CommandBars::FindControlIn(bars.popup(ToolCommand::BookmarkPopup), ToolCommand::BookmarkProperties)
+        ->trigger();
+    EXPECT_EQ(shown, "Feed");
 }
 
 TEST_F(BookmarkPageTest, ThePlaylistExportIsOfferedForADirectVideoPictureOrAudioBookmark)

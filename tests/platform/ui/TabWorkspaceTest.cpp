@@ -125,6 +125,37 @@ TEST(TabWorkspace, CrowdedTabsStayReadable)
     EXPECT_GT(strip, tabs->width());
 }
 
+// A title of thousands of characters makes its tab no longer along its text than a desktop
+// browser's tab (the end of the title gives way to an ellipsis as it is drawn) and leaves every
+// other tab the room it takes alone, on the top strip as on a side one.
+TEST(TabWorkspace, ALongTitleMakesItsTabNoWiderThanABrowsersTab)
+{
+    for (TabWorkspace::Position position : {TabWorkspace::Top, TabWorkspace::Left}) {
+        SCOPED_TRACE(position);
+        const bool upright = position == TabWorkspace::Left;
+        const auto along = [upright](const QRect& tab) { return upright ? tab.height() : tab.width(); };
+        TabWorkspace workspace;
+        workspace.setPosition(position);
+        workspace.resize(1000, 700);
+        workspace.show();
+        workspace.addWindow(page("Mail"))->show();
+        settle();
+        const int mail = along(workspace.tabBar()->tabRect(0));
+        const QString title = "Long " + QString(4091, 'x');
+        workspace.addWindow(page(title))->show();
+        workspace.addWindow(page("Mail"))->show();
+        settle();
+        const QTabBar* tabs = workspace.tabBar();
+        ASSERT_EQ(tabs->count(), 3);
+        EXPECT_LE(along(tabs->tabRect(1)), 240);
+        EXPECT_GE(along(tabs->tabRect(1)), 2 * mail);
+        EXPECT_EQ(along(tabs->tabRect(0)), mail);
+        EXPECT_EQ(along(tabs->tabRect(2)), mail);
+        // The tab holds the whole title; only its drawing is cut.
+        EXPECT_EQ(tabs->tabText(1), title);
+    }
+}
+
 TEST(TabWorkspace, TilingFillsTheAreaInRowsOrColumns)
 {
     TabWorkspace workspace;

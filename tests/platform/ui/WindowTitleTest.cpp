@@ -35,6 +35,37 @@ TEST(WindowTitle, MessageBoxesAndTheLogInDialogAreAsWideAsTheirTitle)
     EXPECT_GT(WindowTitle::WholeTitleWidth("A longer title"), WindowTitle::WholeTitleWidth("Short"));
 }
 
+// A caption stays on one line: every line break, line or paragraph separator, tab and other
+// control character is a space; any other character, and the bound, stay as Bounded keeps them.
+TEST(WindowTitle, ACaptionIsBoundedAndOnOneLine)
+{
+    const qsizetype limit = WindowTitle::kLongestTitle;
+    struct Case
+    {
+        const char* name;
+        QString text;
+        QString caption;
+    };
+    const Case cases[] = {
+        {"plain", "Plain title", "Plain title"},
+        {"line separator", QString::fromUtf16(u"One\u2028Two"), "One Two"},
+        {"paragraph separator", QString::fromUtf16(u"One\u2029Two"), "One Two"},
+        {"next line", QString::fromUtf16(u"One\u0085Two"), "One Two"},
+        {"line breaks and a tab", "One\r\nTwo\tThree\nFour\rFive", "One  Two Three Four Five"},
+        {"other control characters", QString::fromUtf16(u"a\u0001b\u001bc\u007fd\u009fe"), "a b c d e"},
+        {"other scripts and spaces kept", QString::fromUtf16(u"\u00dcn\u00efcode\u00a0\u2603 \u05e9"),
+         QString::fromUtf16(u"\u00dcn\u00efcode\u00a0\u2603 \u05e9")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(WindowTitle::Caption(c.text), c.caption);
+    }
+    // A megabyte of line breaks: the bound's worth of spaces.
+    const QString breaks = WindowTitle::Caption(QString(1 << 20, u'\n'));
+    EXPECT_EQ(breaks.size(), limit);
+    EXPECT_EQ(breaks.count(u' '), limit);
+}
+
 // A title is kept up to the limit and cut there, never between the two halves of a character
 // outside the basic plane (an emoji would become an unpaired half).
 TEST(WindowTitle, ATitleIsKeptUpToTheLimitAndCutWhole)

@@ -1,6 +1,7 @@
 #include "WaitFor.h"
 #include "WindowsFixture.h"
 #include "platform/ui/CommandBars.h"
+#include "platform/ui/TabWorkspace.h"
 #include "platform/ui/Twips.h"
 #include "platform/web/FakeWebBrowserControl.h"
 #include "ui/browser/frmBrowser.h"
@@ -11,8 +12,12 @@
 #include <QAction>
 #include <QDateTime>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QPointer>
+#include <QTabBar>
 #include <QTreeWidget>
+
+#include <functional>
 
 class WindowListTest : public WindowsFixture
 {
@@ -87,6 +92,52 @@ TEST_F(WindowListTest, ChoosingAnEntryBringsItsWindowToTheFrontAndLeavesTheListO
 
     list->ActivateWindowByHandle(123456); // no such window
     EXPECT_EQ(form->ActiveBrowser(), first);
+}
+
+// A title with a line break or a line separator, whether the window is captioned or its page
+// names itself, shows on one line in the window's caption, its tab, the Window menu and the
+// window list.
+TEST_F(WindowListTest, ATitleWithLineBreaksShowsOnOneLineEverywhere)
+{
+    frmBrowser* window = open("about:blank");
+    QMenu* windowMenu = form->MDICommandBars()->popup(MainCommand::WindowMenu);
+    ASSERT_NE(windowMenu, nullptr);
+    const auto windowMenuEntry = [windowMenu] {
+        Q_EMIT windowMenu->aboutToShow();
+        for (const QAction* entry : windowMenu->actions()) {
+            if (entry->text().startsWith("&1 "))
+                return entry->text().mid(3);
+        }
+        return QString();
+    };
+    const struct
+    {
+        const char* name;
+        std::function<void(const QString&)> set;
+    } doors[] = {
+        {"the window's caption", [window](const QString& title) { window->SetFormCaption(title); }},
+        {"the page's own title",
+         [window](const QString& title) { Q_EMIT fakeControl(window).TitleChange(title); }},
+    };
+    const QString titles[] = {QString::fromUtf16(u"One\u2028Two"), QString::fromUtf16(u"One\u2029Two"),
+                              QString::fromUtf16(u"One\u0085Two"), "One\nTwo", "One\tTwo"};
+    for (const auto& door : doors) {
+        for (const QString& title : titles) {
+            SCOPED_TRACE(door.name + (" " + title.toStdString()));
+            door.set(title);
+            EXPECT_EQ(window->windowTitle(), "One Two");
+            const QMdiSubWindow* subWindow = form->Workspace()->windowAt(0);
+            ASSERT_NE(subWindow, nullptr);
+            EXPECT_EQ(subWindow->windowTitle(), "One Two");
+            EXPECT_EQ(form->Workspace()->tabBar()->tabText(0), "One Two");
+            EXPECT_EQ(windowMenuEntry(), "One Two");
+            door.set("Other");
+        }
+    }
+    window->SetFormCaption(QString::fromUtf16(u"One\u2028Two"));
+    frmWindowList* list = showList();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->TreeView1->topLevelItem(0)->text(0), "One Two");
 }
 
 TEST_F(WindowListTest, AnyWindowMadeOrClosedClosesTheList)

@@ -578,7 +578,10 @@ TEST_F(StartupSequenceTest, TheReloadedSessionsWindowsTakeTheChosenTheme)
     EXPECT_EQ(madeInAnotherLook, QStringList()) << "in another look as a reopened window was made";
     EXPECT_TRUE(wearsTheTheme(form()));
     EXPECT_TRUE(wearsTheTheme(*form().Workspace()->tabBar()));
-    EXPECT_EQ(form().Workspace()->tabBar()->contentsMargins(), themesTabMargins);
+    const QMargins tabMargins = form().Workspace()->tabBar()->contentsMargins();
+    EXPECT_EQ(tabMargins, themesTabMargins)
+        << "the window tabs stand " << tabMargins.left() << "," << tabMargins.top() << ","
+        << tabMargins.right() << "," << tabMargins.bottom() << " from the strip's edges";
     for (frmBrowser* window : form().Registry().Windows()) {
         EXPECT_TRUE(wearsTheTheme(*window)) << window->StartingAddress.toStdString();
         for (const QToolBar* bar : window->findChildren<QToolBar*>())

@@ -163,9 +163,6 @@ TEST_F(UntoldNoticesTest, NoFileWhereTheNoticesAreKeptIsToldByWhatStandsThere)
     }
 }
 
-// What a run told is not told again by it: the next start tells the notice an ended run kept,
-// then the store it came from finds the same damage in its file, left as it was, and says it
-// again, which shows nothing. A run after that tells it anew.
 // A damage left in place is told by the next start as the ended run's notice, then found again by
 // its store: the user reads it once. A finding after that (a reload the user asks for, a page shown
 // again) is told again.

@@ -17,6 +17,7 @@
 #include "history/CSessionManager.h"
 #include "pagetools/frmHinweis.h"
 #include "platform/RegistryStore.h"
+#include "platform/ui/TabWorkspace.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/VisualThemes.h"
 #include "platform/web/FakeWebBrowserControl.h"
@@ -24,6 +25,7 @@
 #include "ui/browser/frmBrowser.h"
 #include "ui/mainwindow/MDIForm1.h"
 #include "ui/mainwindow/TabStripPlacement.h"
+#include "ui/mainwindow/ThemeManager.h"
 #include "ui/mainwindow/ToolPaneDocking.h"
 #include "ui/mainwindow/WindowOpenQueue.h"
 #include "wiring/ProgramWiring.h"
@@ -522,12 +524,47 @@ TEST_F(StartupSequenceTest, TheReloadedSessionComesBackMaximised)
     }
 }
 
-// The chosen look holds after a start that reloads the last session: the main window and every
-// window it reopens take the theme, though the start runs before the event loop, which is what
-// tells widgets of a new application palette.
+// The chosen look holds after a start that reloads the last session. The start runs before the
+// event loop, which is what would tell widgets of a new application palette, and the reload opens
+// its first window before the loop has turned: each reopened window is made with its bars in the
+// theme, beside a main window whose bars and window tabs already wear it, and all keep it after
+// the start.
 TEST_F(StartupSequenceTest, TheReloadedSessionsWindowsTakeTheChosenTheme)
 {
     constexpr int kOffice2007 = 5;
+    const QPalette chosen = VisualThemes::paletteOf(kOffice2007);
+    const int* margins = ThemeManager::LookOf(kOffice2007)->marginA;
+    const QMargins themesTabMargins(margins[0], margins[1], margins[2], margins[3]);
+    const auto wearsTheTheme = [&chosen](const QWidget& widget) {
+        for (const QPalette::ColorRole role : {QPalette::Window, QPalette::Button, QPalette::Highlight}) {
+            if (widget.palette().color(role) != chosen.color(role))
+                return false;
+        }
+        return true;
+    };
+    // What each window's bars and the main window's wore as the window was made, before the event
+    // loop could turn.
+    QStringList madeInAnotherLook;
+    int windowsMade = 0;
+    frmBrowser::setControlFactory([&](QWidget* window) {
+        ++windowsMade;
+        for (const QToolBar* bar : window->findChildren<QToolBar*>()) {
+            if (!wearsTheTheme(*bar))
+                madeInAnotherLook.append("a reopened window's bar " + bar->windowTitle());
+        }
+        if (!wearsTheTheme(form()))
+            madeInAnotherLook.append("the main window");
+        // The whole look is applied, not only the palette the main window's menus were built
+        // under: the window tabs stand where the theme places them.
+        const QTabBar& tabs = *form().Workspace()->tabBar();
+        if (!wearsTheTheme(tabs) || tabs.contentsMargins() != themesTabMargins)
+            madeInAnotherLook.append("the window tabs");
+        for (const QToolBar* bar : form().findChildren<QToolBar*>(Qt::FindDirectChildrenOnly)) {
+            if (!wearsTheTheme(*bar))
+                madeInAnotherLook.append("the main window's bar " + bar->windowTitle());
+        }
+        return new FakeWebBrowserControl(window);
+    });
     ASSERT_TRUE(VisualThemes::apply(0)); // what the program looked like before
     presetSettings([](Prefer& prefer, PreferExt& preferExt) {
         prefer.setStartBrowser(0);
@@ -537,11 +574,18 @@ TEST_F(StartupSequenceTest, TheReloadedSessionsWindowsTakeTheChosenTheme)
     keepTwoWindowSession();
     ASSERT_EQ(start(), Outcome::Running);
     ASSERT_EQ(form().Registry().Windows().size(), 2);
-    const QPalette chosen = VisualThemes::paletteOf(kOffice2007);
-    for (const QPalette::ColorRole role : {QPalette::Window, QPalette::Button, QPalette::Highlight}) {
-        EXPECT_EQ(form().palette().color(role), chosen.color(role)) << role;
-        for (frmBrowser* window : form().Registry().Windows())
-            EXPECT_EQ(window->palette().color(role), chosen.color(role)) << role;
+    EXPECT_EQ(windowsMade, 2);
+    EXPECT_EQ(madeInAnotherLook, QStringList()) << "in another look as a reopened window was made";
+    EXPECT_TRUE(wearsTheTheme(form()));
+    EXPECT_TRUE(wearsTheTheme(*form().Workspace()->tabBar()));
+    const QMargins tabMargins = form().Workspace()->tabBar()->contentsMargins();
+    EXPECT_EQ(tabMargins, themesTabMargins)
+        << "the window tabs stand " << tabMargins.left() << "," << tabMargins.top() << ","
+        << tabMargins.right() << "," << tabMargins.bottom() << " from the strip's edges";
+    for (frmBrowser* window : form().Registry().Windows()) {
+        EXPECT_TRUE(wearsTheTheme(*window)) << window->StartingAddress.toStdString();
+        for (const QToolBar* bar : window->findChildren<QToolBar*>())
+            EXPECT_TRUE(wearsTheTheme(*bar)) << bar->windowTitle().toStdString();
     }
 }
 

@@ -26,6 +26,11 @@ void PrintTo(const QByteArray& value, std::ostream* out)
     *out << ::testing::PrintToString(value.toStdString());
 }
 
+void PrintTo(const QLatin1StringView& value, std::ostream* out)
+{
+    *out << ::testing::PrintToString(std::string(value.data(), value.size()));
+}
+
 void PrintTo(const QUrl& value, std::ostream* out)
 {
     printDebugged(value, out);

@@ -5,7 +5,10 @@
 #include <QUrl>
 #include <QVariant>
 
+#include <gtest/gtest-printers.h>
+
 #include <ostream>
+#include <string>
 
 // How GoogleTest prints Qt's values in a failure: as their text, where it would print the bytes
 // of their objects (a QStringList or QVariantList prints as a list of these). GoogleTest finds a
@@ -13,5 +16,37 @@
 // the assertion: the test support target puts this header first into every test's sources.
 void PrintTo(const QString& value, std::ostream* out);
 void PrintTo(const QByteArray& value, std::ostream* out);
+void PrintTo(const QLatin1StringView& value, std::ostream* out);
 void PrintTo(const QUrl& value, std::ostream* out);
 void PrintTo(const QVariant& value, std::ostream* out);
+
+// A comparison prints a C string (a literal, a case table's `const char*`) as an address unless
+// the other side is a std::string, since the pointer need not end in a NUL. Compared with one of
+// Qt's texts it is text: the comparison itself read it as one.
+namespace testing::internal {
+
+struct CStringComparedWithText
+{
+    static std::string Format(const char* value) { return ::testing::PrintToString(value); }
+};
+
+template <> class FormatForComparison<const char*, QString> : public CStringComparedWithText
+{
+};
+template <> class FormatForComparison<char*, QString> : public CStringComparedWithText
+{
+};
+template <> class FormatForComparison<const char*, QByteArray> : public CStringComparedWithText
+{
+};
+template <> class FormatForComparison<char*, QByteArray> : public CStringComparedWithText
+{
+};
+template <> class FormatForComparison<const char*, QVariant> : public CStringComparedWithText
+{
+};
+template <> class FormatForComparison<char*, QVariant> : public CStringComparedWithText
+{
+};
+
+} // namespace testing::internal

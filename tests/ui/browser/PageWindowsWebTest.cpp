@@ -612,26 +612,41 @@ TEST_F(PageWindowsWebTest, AFrameWithoutAnOriginInALocalPageOpensNoLocalFile)
     const LocalSite site(home.path() + "/site");
     site.put("secret.html", "secret");
     const QByteArray secret = site.url("secret.html").toUtf8();
-    const QByteArray opens = "<script>window.open('" + secret + "');</script>";
-    const QByteArray writes = "<script>var w = window.open(''); w.document.write('<a id=go href=" + secret +
-                              ">go</a>'); w.document.close();</script>";
+    // The frame tells its page what window.open answered it: a window the engine refused there
+    // never comes, and one it gave comes to the program however long that takes.
+    const QByteArray tells = "parent.postMessage(w ? 'opened' : 'refused', '*');";
+    const QByteArray opens = "<script>var w = window.open('" + secret + "'); " + tells + "</script>";
+    const QByteArray writes = "<script>var w = window.open(''); " + tells +
+                              " if (w) { w.document.write('<a id=go href=" + secret +
+                              ">go</a>'); w.document.close(); }</script>";
+    const QByteArray hears =
+        "<script>addEventListener('message', function(e) { document.title = 'frame: ' + e.data; });</script>";
     const auto sandboxed = [](const QByteArray& frame) -> QByteArray {
         return "<iframe sandbox='allow-scripts allow-popups' srcdoc=\"" + frame + "\"></iframe>";
     };
     const auto dataFrame = [](const QByteArray& frame) -> QByteArray {
         return "<iframe src='data:text/html," + QUrl::toPercentEncoding(frame) + "'></iframe>";
     };
-    for (const QByteArray& page :
+    for (const QByteArray& frame :
          {sandboxed(opens), sandboxed(writes), dataFrame(opens), dataFrame(writes)}) {
-        SCOPED_TRACE(page.toStdString());
-        site.put("a.html", page);
+        SCOPED_TRACE(frame.toStdString());
+        site.put("a.html", hears + frame);
         const int before = form->Registry().Browser.Count();
         frmBrowser* opener = open(site.url("a.html"));
         ASSERT_TRUE(loaded(opener, site.url("a.html")));
-        settle();
-        if (form->Registry().Browser.Count() == before + 1)
-            continue; // the engine opened no window for it
-        ASSERT_EQ(form->Registry().Browser.Count(), before + 2);
+        QString answered;
+        ASSERT_TRUE(waitFor([&] {
+            answered = pageValue(opener, "document.title").toString();
+            return answered.startsWith("frame: ");
+        })) << "the frame never said what window.open answered it";
+        if (answered == "frame: refused") {
+            EXPECT_EQ(form->Registry().Browser.Count(), before + 1)
+                << "a window came that window.open refused";
+            continue;
+        }
+        ASSERT_EQ(answered, "frame: opened");
+        ASSERT_TRUE(waitFor([&] { return form->Registry().Browser.Count() == before + 2; }))
+            << "the window the engine gave the frame never reached the program";
         frmBrowser* opened = form->Registry().Browser.Item(before + 2);
         ASSERT_TRUE(waitFor([&] { return opened->bPageDone; }));
         if (pageValue(opened, "!!document.getElementById('go')").toBool()) {

@@ -1,0 +1,74 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <QString>
+#include <QVariant>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// A case table's texts reach a comparison as `const char*`, not as literals.
+const char* const kWanted = "wanted";
+char kWritable[] = "wanted";
+
+struct FailedComparison
+{
+    const char* name;
+    void (*compare)();
+    std::vector<std::string> shown; // every text the failure must print, quoted
+};
+
+void PrintTo(const FailedComparison& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+const FailedComparison kComparisons[] = {
+    {"QStringWithALiteral", [] { EXPECT_EQ(QString("seen"), "wanted"); }, {"\"seen\"", "\"wanted\""}},
+    {"ALiteralWithAQString", [] { EXPECT_EQ("wanted", QString("seen")); }, {"\"seen\"", "\"wanted\""}},
+    {"QStringWithACasesText", [] { EXPECT_EQ(QString("seen"), kWanted); }, {"\"seen\"", "\"wanted\""}},
+    {"ACasesTextWithAQString", [] { EXPECT_EQ(kWanted, QString("seen")); }, {"\"seen\"", "\"wanted\""}},
+    {"QStringWithAWritableText", [] { EXPECT_EQ(QString("seen"), +kWritable); }, {"\"seen\"", "\"wanted\""}},
+    {"QByteArrayWithALiteral", [] { EXPECT_EQ(QByteArray("seen"), "wanted"); }, {"\"seen\"", "\"wanted\""}},
+    {"ALiteralWithAQByteArray", [] { EXPECT_EQ("wanted", QByteArray("seen")); }, {"\"seen\"", "\"wanted\""}},
+    {"QByteArrayWithACasesText", [] { EXPECT_EQ(QByteArray("seen"), kWanted); }, {"\"seen\"", "\"wanted\""}},
+    {"QVariantWithACasesText",
+     [] { EXPECT_EQ(QVariant(QString("seen")), kWanted); },
+     {"\"seen\"", "\"wanted\""}},
+    {"QStringWithALatin1Text",
+     [] { EXPECT_EQ(QString("seen"), QLatin1StringView(kWanted)); },
+     {"\"seen\"", "\"wanted\""}},
+    {"AFatalComparison", [] { ASSERT_EQ(QString("seen"), kWanted); }, {"\"seen\"", "\"wanted\""}},
+    {"AnInequality", [] { EXPECT_NE(QString("same"), "same"); }, {"\"same\""}},
+};
+
+class QtPrintersTest : public ::testing::TestWithParam<FailedComparison>
+{
+};
+
+// A failing comparison of a Qt text with a C string says what each side held: a literal's or a
+// case table's address tells the reader nothing.
+TEST_P(QtPrintersTest, AFailedComparisonPrintsBothSidesAsText)
+{
+    const FailedComparison& c = GetParam();
+    ::testing::TestPartResultArray failures;
+    {
+        ::testing::ScopedFakeTestPartResultReporter intercept(
+            ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
+        c.compare();
+    }
+    ASSERT_EQ(failures.size(), 1);
+    const std::string message = failures.GetTestPartResult(0).message();
+    for (const std::string& text : c.shown)
+        EXPECT_THAT(message, ::testing::HasSubstr(text)) << "a side is not printed as its text";
+    EXPECT_THAT(message, ::testing::Not(::testing::HasSubstr("0x"))) << "a side is printed as an address";
+}
+
+INSTANTIATE_TEST_SUITE_P(EachKind, QtPrintersTest, ::testing::ValuesIn(kComparisons),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace

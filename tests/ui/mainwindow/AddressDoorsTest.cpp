@@ -260,7 +260,7 @@ TEST_F(NotOpenedTextsTest, ATextOfSomethingNotOpenedLeavesWhenTheNextLoadStarts)
         c.happen();
         EXPECT_EQ(statusText(), c.told) << c.event;
         open("about:blank"); // the user goes on: a window's load starts
-        EXPECT_EQ(statusText(), "") << c.event << ": the text stayed after the next load started";
+        EXPECT_EQ(statusText(), QString()) << c.event << ": the text stayed after the next load started";
     }
 }
 

@@ -21,26 +21,27 @@
 
 #include <QDir>
 #include <QLabel>
-#include <algorithm>
-#include <functional>
 #include <QMimeData>
 #include <QStandardItem>
+#include <algorithm>
+#include <functional>
 
 namespace {
 
 using namespace QuickFolderArchive;
 
 // Every way the user opens an address in a window of the program.
-enum class Door {
-    HandOver,         // the command line and a later start: the window-open queue
-    Drop,             // text dropped on the main window
-    BookmarkPage,     // a bookmark opened on the tool panel's bookmark page
-    BookmarkFolder,   // every bookmark of a folder opened at once
-    QuickFolder,      // the quick folder's menu on the menu bar
-    AsRecorded,       // the history page and the layout page: an address as it was recorded
-    LinkLibrary,      // an entry of the link library
-    FeedWindow,       // a feed's own window (a feed bookmark, the feeds menu)
-    MediaWindow,      // a media window (a media bookmark, the media library)
+enum class Door
+{
+    HandOver,       // the command line and a later start: the window-open queue
+    Drop,           // text dropped on the main window
+    BookmarkPage,   // a bookmark opened on the tool panel's bookmark page
+    BookmarkFolder, // every bookmark of a folder opened at once
+    QuickFolder,    // the quick folder's menu on the menu bar
+    AsRecorded,     // the history page and the layout page: an address as it was recorded
+    LinkLibrary,    // an entry of the link library
+    FeedWindow,     // a feed's own window (a feed bookmark, the feeds menu)
+    MediaWindow,    // a media window (a media bookmark, the media library)
 };
 
 const char* nameOf(Door door)
@@ -146,7 +147,8 @@ protected:
             prefer->setOpenInNewWin(-1);
             makeForm();
             form->Docking().ShowLibraryTool();
-            ASSERT_TRUE(waitFor([&] { return libraryPage() && libraryPage()->Tree().Model().rowCount() == 1; }));
+            ASSERT_TRUE(
+                waitFor([&] { return libraryPage() && libraryPage()->Tree().Model().rowCount() == 1; }));
             libraryPage()->Select(libraryPage()->Tree().Model().item(0));
             libraryPage()->TreeView3_DblClick();
             return;
@@ -224,8 +226,9 @@ TEST_F(NotOpenedTextsTest, ATextOfSomethingNotOpenedLeavesWhenTheNextLoadStarts)
     const auto statusText = [this] {
         return form->MainBars->StatusPanes->FindPane(StatusBarPanes::kMessagePane)->text();
     };
-    const QString tooLong = "Not opened: a later start handed over a text of 70000 bytes; at most 65536 bytes "
-                            "of one address or file name are taken.";
+    const QString tooLong =
+        "Not opened: a later start handed over a text of 70000 bytes; at most 65536 bytes "
+        "of one address or file name are taken.";
     const struct
     {
         const char* event;

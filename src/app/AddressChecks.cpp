@@ -174,7 +174,10 @@ QString InnerAddress(QStringView address)
 
 bool IsScriptAddress(const QString& url)
 {
-    const QString scheme = schemeOf(InnerAddress(url));
+    // A scheme spelled with percent escapes ("java%73cript:") is no scheme to the engine, which
+    // shows an empty window for it; any reader that decodes the address first runs the script.
+    // Judged as decoded, it is told as what it is rather than opened as nothing.
+    const QString scheme = schemeOf(withUnreservedDecoded(InnerAddress(url)));
     return scheme == u"javascript" || scheme == u"vbscript";
 }
 

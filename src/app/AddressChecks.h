@@ -28,7 +28,8 @@ QString AddressScheme(QStringView address);
 QString InnerAddress(QStringView address);
 
 // True for an address that is a script itself (javascript:, vbscript:), also inside a wrapping
-// scheme: no window shows a page for it.
+// scheme and with the letters of its scheme percent-encoded ("java%73cript:"): no window shows a
+// page for it.
 bool IsScriptAddress(const QString& url);
 
 // True for an address no window is sent to when it comes from a file or document: one that

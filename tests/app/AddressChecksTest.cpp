@@ -77,6 +77,19 @@ TEST(AddressChecks, RefusedAddressesSayWhyAndOthersOpen)
         {"jav\tascript:alert(1)", script + "jav ascript:alert(1)", script + "jav ascript:alert(1)", ""},
         {"java\nscript:alert(1)", script + "java script:alert(1)", script + "java script:alert(1)", ""},
         {"  vbscript:msgbox", script + "vbscript:msgbox", script + "vbscript:msgbox", ""},
+        // A scheme spelled with percent escapes is judged as decoded; an escaped ":" or a twice
+        // escaped letter makes no scheme, decoded or not. On a served page each is a path of the
+        // site, as the engine reads it.
+        {"java%73cript:alert(1)", script + "java%73cript:alert(1)", script + "java%73cript:alert(1)",
+         "http://127.0.0.1/d/javascript:alert(1)"},
+        {"%4Aava%53CRIPT:alert(1)", script + "%4Aava%53CRIPT:alert(1)", script + "%4Aava%53CRIPT:alert(1)",
+         "http://127.0.0.1/d/JavaSCRIPT:alert(1)"},
+        {" vb%73cript:x", script + "vb%73cript:x", script + "vb%73cript:x", "http://127.0.0.1/d/vbscript:x"},
+        {"view-source:java%73cript:x", script + "view-source:java%73cript:x",
+         script + "view-source:java%73cript:x", ""},
+        {"javascript%3Aalert(1)", "", web + "javascript%3Aalert(1)",
+         "http://127.0.0.1/d/javascript%3Aalert(1)"},
+        {"java%2573cript:x", "", web + "java%2573cript:x", "http://127.0.0.1/d/java%2573cript:x"},
         {"data:text/html,x", script + "data:text/html,x", script + "data:text/html,x", ""},
         {"::{20D04FE0}", shell + "::{20D04FE0}", shell + "::{20D04FE0}",
          "http://127.0.0.1/d/::%7B20D04FE0%7D"},

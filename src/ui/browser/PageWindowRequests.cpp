@@ -76,11 +76,11 @@ void PageWindowRequests::NewWindow2(AbstractWebBrowserControl*& ppDisp, bool& ca
         const bool closingNeutralised = m_closing && (m_window.bIsPopup || !m_host.PagesMayOpenWindows());
         if (!m_host.PagesMayOpenWindows() || frmBrowser::bRefuseNextPopup || closingNeutralised) {
             // The user's setting or a window command's load refused it: say so, or a link would
-            // seem dead.
+            // seem dead; said until the next load starts, as any other refusal.
             if (!m_host.PagesMayOpenWindows())
-                m_host.SetStatusbarText(QString(AppInit::UIText(413)).remove('&'));
+                m_host.SetLoadEndText(QString(AppInit::UIText(413)).remove('&'));
             else if (frmBrowser::bRefuseNextPopup)
-                m_host.SetStatusbarText(kRefusedWhileACommandRan);
+                m_host.SetLoadEndText(kRefusedWhileACommandRan);
             cancel = true;
             frmBrowser::bRefuseNextPopup = false;
             m_holdsRefusal = false;

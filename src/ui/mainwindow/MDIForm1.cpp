@@ -435,8 +435,12 @@ frmBrowser* MDIForm1::FrontBrowser() const
 frmBrowser* MDIForm1::CreateBrowser(const QString& /*sParent*/, bool bNoToolbar,
                                     const QString& startingAddress)
 {
-    return MakeBrowser(bNoToolbar, !startingAddress.isEmpty() ? startingAddress
-                                                              : (m_prefer ? m_prefer->HomeUrl() : QString()));
+    const QString address =
+        !startingAddress.isEmpty() ? startingAddress : (m_prefer ? m_prefer->HomeUrl() : QString());
+    // Every window the user opens on an address is made here, whichever way the address came.
+    if (!MayOpenForUser(address, QStringLiteral("MDIForm_CreateBrowser()")))
+        return nullptr;
+    return MakeBrowser(bNoToolbar, address);
 }
 
 frmBrowser* MDIForm1::MakeBrowser(bool bNoToolbar, const QString& address)

@@ -38,7 +38,10 @@ void MediaWindowOpener::OpenWMPWindow(const QString& url)
 void MediaWindowOpener::OpenWMPWindowWithOptions(const QString& url, bool bNoAutoPlay, bool bNoToolb,
                                                  const MediaLibraryNode* oGroupNode, const QString& sAlbum)
 {
-    m_mainWindow.Do(QStringLiteral("MDIForm_OpenWMPWindow()"), [&](MainWindow& main) {
+    const QString tag = QStringLiteral("MDIForm_OpenWMPWindow()");
+    m_mainWindow.Do(tag, [&](MainWindow& main) {
+        if (!main.MayOpenForUser(url, tag))
+            return;
         frmBrowser* window = main.CreateBarlessBrowser(QStringLiteral("about:blank"));
         if (!window)
             return;

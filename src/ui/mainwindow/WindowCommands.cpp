@@ -12,6 +12,8 @@
 #include "ui/mainwindow/BrowserMaker.h"
 #include "ui/mainwindow/BrowserRegistry.h"
 #include "ui/mainwindow/TabStripPlacement.h"
+#include "ui/services/MainWindow.h"
+#include "ui/services/MainWindowLink.h"
 #include "ui/services/Services.h"
 
 #include <QList>
@@ -138,6 +140,9 @@ void WindowCommands::SetActiveRefreshInterval()
 
 void WindowCommands::OpenXmlFeedBkm(const QString& sUrl)
 {
+    const QString tag = QStringLiteral("MDIForm.OpenXmlFeedBkm()");
+    if (!m_services.mainWindow().Ask(tag, false, [&](MainWindow& w) { return w.MayOpenForUser(sUrl, tag); }))
+        return;
     frmBrowser* window = m_maker.CreateBrowser(QStringLiteral("MDI"), true, QStringLiteral("about:blank"));
     if (window) {
         if (m_preferExt && m_preferExt->TabIconVisible() != 0)

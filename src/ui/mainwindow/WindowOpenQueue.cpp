@@ -1,13 +1,10 @@
 #include "ui/mainwindow/WindowOpenQueue.h"
 
-#include "app/AddressChecks.h"
 #include "app/AppState.h"
 #include "app/ErrorLog.h"
 #include "app/StartupTrace.h"
 #include "ui/browser/BrowserHost.h"
 #include "ui/mainwindow/BrowserRegistry.h"
-#include "ui/services/MainWindow.h"
-#include "ui/services/MainWindowLink.h"
 #include "ui/services/Services.h"
 
 WindowOpenQueue::WindowOpenQueue(BrowserHost& host, BrowserRegistry& registry, const Services& services,
@@ -58,12 +55,8 @@ void WindowOpenQueue::WndOpenTimer_Timer()
         tag,
         [&] {
             const QString text = m_wndUrlColl.ItemAt(1)->sId;
-            if (AppInit::IsScriptAddress(TrimApostr(text))) {
-                // The engine shows nothing for it: the user is told why rather than left to wonder.
-                m_services.mainWindow().Do(tag, [&](MainWindow& w) {
-                    w.TellNotOpened(AppInit::RefusedAddressReason(TrimApostr(text), false), tag);
-                });
-            } else if (m_services.media().IsWMPUrl(text)) {
+            // A script address is refused where every window is made (MainWindow::MayOpenForUser).
+            if (m_services.media().IsWMPUrl(text)) {
                 m_services.media().PauseMediaPlaying(true);
                 m_services.media().OpenWMPWindow(text);
             } else {

@@ -11,13 +11,21 @@ bool MainWindow::MayOpenAddressFromFile(const QString& url, const QString& tag, 
     if (reason.isEmpty())
         return true;
     AppInit::LogError(reason, 0, tag);
-    SetStatusbarText(reason, 0);
+    SetLoadEndText(reason);
+    return false;
+}
+
+bool MainWindow::MayOpenForUser(const QString& url, const QString& tag)
+{
+    if (!AppInit::IsScriptAddress(url))
+        return true;
+    TellNotOpened(AppInit::RefusedAddressReason(url, false), tag);
     return false;
 }
 
 void MainWindow::TellNotOpened(const QString& reason, const QString& tag)
 {
     AppInit::LogError(reason, 0, tag);
-    SetStatusbarText(reason, 0);
+    SetLoadEndText(reason);
     AppInit::TellNotice(DialogOwner(), QMessageBox::Information, AppInit::UIText(1113), reason);
 }

@@ -54,13 +54,19 @@ public:
     // Whether an address read from a file or a served document (a layout, a link library) may
     // go to a window: not one that would run script or names a shell item, nor, when
     // readFromWeb (the document came from the web), a local file or a page of the program. A
-    // refused address is logged under the tag, and the status bar says why
-    // (AppInit::RefusedAddressReason).
+    // refused address is logged under the tag, and the status bar says why until the next load
+    // starts (AppInit::RefusedAddressReason, SetLoadEndText).
     bool MayOpenAddressFromFile(const QString& url, const QString& tag, bool readFromWeb = false);
-    // Tells why something handed to the program from outside (its command line, a later start)
-    // opens nothing: logged under the tag, in the status bar, and in a notice over the main
-    // window, which the user sees also when a desktop launcher started the program or a later
-    // start, where no terminal shows what it says.
+    // Whether the user may open the address in a window, whichever way they open it (the
+    // command line, a later start, a drop, a bookmark, the history, a layout, a menu): not one
+    // that is a script itself (AppInit::IsScriptAddress), which would run in an empty window
+    // without caption or session entry. A refused address is told (TellNotOpened).
+    bool MayOpenForUser(const QString& url, const QString& tag);
+    // Tells why something the user opened or handed to the program from outside (its command
+    // line, a later start) opens nothing: logged under the tag, in the status bar until the next
+    // load starts (SetLoadEndText), and in a notice over the main window, which the user sees
+    // also when a desktop launcher started the program or a later start, where no terminal shows
+    // what it says.
     void TellNotOpened(const QString& reason, const QString& tag);
     // The number of windows open at once, beyond which none is made.
     virtual int MaxBrowser() const = 0;
@@ -80,6 +86,10 @@ public:
     // --- the main window's own parts
     // The text of a status-bar pane (0 the message pane); "" empties it.
     virtual void SetStatusbarText(const QString& sText, int nPaneID) = 0;
+    // A text of the message pane that reports something over (an address refused, a load that
+    // brought no page): it stays until the next load of any window starts or another text
+    // replaces it, so it never speaks of a window the user has since gone on with.
+    virtual void SetLoadEndText(const QString& text) = 0;
     // The main window's hourglass.
     virtual void SetWaitPointer(bool wait) = 0;
     // Cleared when a window starts loading a feed, set once its page has been written.

@@ -2,6 +2,7 @@
 
 #include "app/AppError.h"
 #include "app/AppState.h"
+#include "app/BrowserClassifiers.h"
 #include "app/ErrorLog.h"
 #include "app/ShellHelpers.h"
 #include "app/UiText.h"
@@ -330,6 +331,13 @@ void LayoutCommands::OpenLayoutItem(const QString& sUrl, bool bAdress, bool bToo
     m_mainWindow.Do(tag, [&](MainWindow& w) {
         if (!w.MayOpenAddressFromFile(sUrl, tag))
             return;
+        // A layout file is no window of a layout: its window would load it in place of the
+        // layout being opened, and a layout that names itself would do so without end.
+        if (BrowserClassifiers::IsLayoutTemplateFile(sUrl)) {
+            AppInit::LogError(
+                QStringLiteral("A window of the layout names a layout file, not opened: ") + sUrl, 0, tag);
+            return;
+        }
         frmBrowser* previousActive = w.ActiveBrowser();
         const bool feed = IsFeedCaption(sTit);
         frmBrowser* window = w.CreateBrowserWindowAt(feed ? QStringLiteral("about:blank") : sUrl);

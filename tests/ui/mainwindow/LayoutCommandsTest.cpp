@@ -638,4 +638,18 @@ TEST_F(LayoutCommandsTest,
     EXPECT_EQ(windows()[1]->StartingAddress, "http://127.0.0.1:8080/two.html");
 }
 
+// A layout file is no window of a layout: a layout that names itself, or another layout file,
+// opens its other windows and loads nothing more, which for itself would go on without end.
+TEST_F(LayoutCommandsTest, AWindowOfALayoutThatNamesALayoutFileIsNotOpened)
+{
+    const QString self = file("self.vtlt");
+    writeLayoutFile(self, "<window url=\"http://127.0.0.1:8080/page.html\"/><window url=\"" + self.toUtf8() +
+                              "\"/><window url=\"" + QUrl::fromLocalFile(file("other.vtlt")).toEncoded() +
+                              "\"/>");
+    loadLayoutFile(self, 1);
+    EXPECT_EQ(windows()[0]->StartingAddress, "http://127.0.0.1:8080/page.html");
+    EXPECT_FALSE(form->TimerWait.isActive());
+    EXPECT_TRUE(readAll(AppInit::ErrorLogPath()).contains("names a layout file"));
+}
+
 } // namespace

@@ -1,6 +1,7 @@
 #include "history/CSessionManager.h"
 
 #include "app/AppError.h"
+#include "app/BrowserClassifiers.h"
 #include "app/ErrorLog.h"
 #include "app/Probes.h"
 #include "app/ShellHelpers.h"
@@ -93,9 +94,11 @@ void CSessionManager::AddItem(const QString& fileName, const QString& url, const
 void CSessionManager::WriteSessionFile(const QString& path, const QString& title, const QString& url,
                                        bool bRss, bool bPopup)
 {
-    // An address that is never stored takes the window's old entry away.
+    // An address that is never stored takes the window's old entry away. A layout file is no
+    // page: restored as one, it would replace every other restored window.
     const QString upper = url.toUpper();
-    if (upper.contains(QStringLiteral("JAVASCRIPT:")) || upper.contains(QStringLiteral("MAILTO:")) ||
+    if (BrowserClassifiers::IsLayoutTemplateFile(url) || upper.contains(QStringLiteral("JAVASCRIPT:")) ||
+        upper.contains(QStringLiteral("MAILTO:")) ||
         (AppInit::IsShellNamespacePath(url) && AppInit::IsWinXPOrLater())) {
         if (AppInit::FileExists(path))
             AppInit::KillFile(path);
@@ -188,6 +191,10 @@ bool CSessionManager::ReadSessionFile(const QFileInfo& entry)
     // No address is written with a NUL in it: one there is what a damaged disk left.
     if (url.isEmpty() || url.contains(QChar(0)))
         return false;
+    // An entry an earlier version wrote for a layout file is no window: it is read as nothing,
+    // so that no restore opens it and replaces the windows restored beside it.
+    if (BrowserClassifiers::IsLayoutTemplateFile(url))
+        return true;
     HistoryItem item;
     item.setURL(url);
     item.setFilename(entry.fileName());

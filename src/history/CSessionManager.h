@@ -54,7 +54,8 @@ public:
     // Deletes every session file; session.log and every other file of the folder stay.
     void KillUrlSessionFiles();
     // Reads the session files into SessionItems: only the files named as AddItem names them
-    // ("<window number>.url"); nothing else of the folder is a window, whatever it holds. A
+    // ("<window number>.url"); nothing else of the folder is a window, whatever it holds, nor is
+    // an entry naming a layout file (AddItem writes none; an earlier version did). A
     // session file that gives no window back (no readable address, unreadable, a folder in its
     // place) is kept aside (AppInit::KeepDamagedFile) so that no later clearing deletes it; a
     // link to such a file is not moved (the clearing removes the link alone, never its file).
@@ -66,9 +67,11 @@ public:
 private:
     bool SessionLogExists() const;
     int CountItems() const;
-    // Reads one entry of the folder; false when it gives no window back.
+    // Reads one entry of the folder; false when it is damaged. An entry for a layout file reads
+    // well but gives no window back.
     bool ReadSessionFile(const QFileInfo& entry);
-    // Replaces the session file at a full path; a script, mail or shell-folder address leaves none.
+    // Replaces the session file at a full path; a script, mail or shell-folder address, or a
+    // layout file's, leaves none.
     void WriteSessionFile(const QString& path, const QString& title, const QString& url, bool bRss,
                           bool bPopup);
 

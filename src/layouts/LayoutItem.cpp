@@ -85,19 +85,20 @@ QString LayoutItem::SaveAllFensterInfos()
 
 void LayoutItem::LoadAllFensterInfos(MissingFile missing)
 {
-    IsDamaged = false;
+    m_damage.clear();
     if (!m_filename.isEmpty()) {
         const QString path = QDir(m_folder).filePath(m_filename);
         const LayoutRecordFile::Records read = LayoutRecordFile::Read(path, kRecordSize);
         // The window file is there from now on, empty; a failure shows at the next read.
         if (read.missing && missing == MissingFile::Make)
             LayoutRecordFile::Write(path, {});
-        IsDamaged = !read.complete || !read.whole;
+        if (!read.complete || !read.whole)
+            m_damage = read.why;
         for (qsizetype i = 0; i < read.records.size(); ++i) {
             const LayoutRecord& record = read.records.at(i);
             // What follows a record no save writes is no window either.
             if (!HoldsWindow(record, i + 1)) {
-                IsDamaged = true;
+                m_damage = QStringLiteral("its record %1 holds no window a save writes").arg(i + 1);
                 break;
             }
             FensterInfo window;

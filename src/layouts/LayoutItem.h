@@ -42,7 +42,9 @@ public:
     // The last LoadAllFensterInfos found the window file damaged (cut inside a window, a record
     // no save writes, or not a file) or could not read it: the windows read may not be all, so
     // the layout is not shown and its file never written over.
-    bool IsDamaged = false;
+    bool IsDamaged() const { return !m_damage.isEmpty(); }
+    // What made it so, as a clause ("it is a folder, not a file"); empty when it is not damaged.
+    const QString& Damage() const { return m_damage; }
 
     // The window file's name inside the archive's folder. Only a name of the form
     // "WL<digits>.vtw" is taken (blanks around it dropped); any other leaves the layout without a
@@ -57,7 +59,7 @@ public:
     QString SaveAllFensterInfos();
     // Appends the windows of the window file to colFensterInfo and counts them; a missing file
     // holds none and is made empty, unless the caller may write nothing (a read-only archive).
-    // Sets IsDamaged.
+    // Sets Damage.
     enum class MissingFile
     {
         Make,
@@ -71,4 +73,5 @@ public:
 private:
     QString m_folder;
     QString m_filename;
+    QString m_damage;
 };

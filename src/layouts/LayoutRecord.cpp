@@ -92,10 +92,12 @@ Records Read(const QString& path, int recordSize)
     // A folder, a pipe or a device in its place holds no records: a damaged file.
     if (file.notAFile()) {
         read.whole = false;
+        read.why = file.why();
         return read;
     }
     if (!file.read()) {
         read.complete = false;
+        read.why = file.why();
         return read;
     }
     qsizetype offset = 0;
@@ -103,6 +105,8 @@ Records Read(const QString& path, int recordSize)
         read.records.append(LayoutRecord(file.bytes.mid(offset, recordSize)));
     // A short piece at the end is no record.
     read.whole = offset == file.bytes.size();
+    if (!read.whole)
+        read.why = QStringLiteral("it ends part way through record %1").arg(read.records.size() + 1);
     return read;
 }
 

@@ -49,13 +49,15 @@ namespace LayoutRecordFile {
 // What a read found: the whole records in order (a partial record at the end is left out),
 // whether the file was there, whether it could be read to its end and whether it ended on a
 // record's end (a folder, a pipe or a device in the file's place does not: RegularFile). A
-// missing file reads as none and is not made: the caller decides.
+// missing file reads as none and is not made: the caller decides. why says, as a clause, what
+// stood in the way of a read that is not complete or not whole.
 struct Records
 {
     QList<LayoutRecord> records;
     bool missing = false;
     bool complete = true;
     bool whole = true;
+    QString why;
 };
 Records Read(const QString& path, int recordSize);
 

@@ -60,6 +60,31 @@ TEST_F(CSessionManagerTest, ScriptMailAndShellAddressesLeaveNoFile)
     }
 }
 
+// A layout file is no window's page: restored as one, it would replace every window restored
+// beside it. No entry is written for one, and one an earlier run wrote is read as no window, and
+// not as a damaged file either. A web address that ends like one is a page.
+TEST_F(CSessionManagerTest, NoEntryHoldsALayoutFileAsAPage)
+{
+    for (const char* url : {"/home/u/start.vtlt", "file:///home/u/Start.VTLT"}) {
+        sessions.AddItem("7", "http://127.0.0.1/", "t", false, false);
+        sessions.AddItem("7", url, "t", false, false);
+        EXPECT_FALSE(QFile::exists(file("7"))) << url;
+    }
+    sessions.AddItem("8", "http://127.0.0.1/start.vtlt", "t", false, false);
+    EXPECT_TRUE(QFile::exists(file("8")));
+
+    writeFile(file("1"), "[InternetShortcut]\r\nURL=/home/u/start.vtlt\r\nTitle=Start\r\n");
+    writeFile(file("2"), "[InternetShortcut]\r\nURL=file:///home/u/b.VtLt\r\nTitle=B\r\n");
+    sessions.LoadLastSession();
+    ASSERT_EQ(sessions.SessionItems().size(), 1);
+    EXPECT_EQ(sessions.SessionItems()[0].URL(), "http://127.0.0.1/start.vtlt");
+    EXPECT_EQ(sessions.DamageNotice(), QString());
+    sessions.RestoreUrlSessionFiles();
+    EXPECT_FALSE(QFile::exists(file("1")));
+    EXPECT_FALSE(QFile::exists(file("2")));
+    EXPECT_TRUE(QFile::exists(file("8")));
+}
+
 TEST_F(CSessionManagerTest, AWriteThatFailsKeepsTheWindowsOldEntry)
 {
     // The longest name the folder takes: the new entry, written beside it under a longer name

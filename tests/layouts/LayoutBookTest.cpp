@@ -653,8 +653,8 @@ TEST_F(LayoutBookTest, ADamagedWindowFileMarksItsLayout)
     LayoutBook book(folder());
     book.LoadAllLayouts();
     EXPECT_TRUE(book.IsWritable());
-    EXPECT_FALSE(book.colLayout[0].IsDamaged);
-    EXPECT_TRUE(book.colLayout[1].IsDamaged);
+    EXPECT_FALSE(book.colLayout[0].IsDamaged());
+    EXPECT_TRUE(book.colLayout[1].IsDamaged());
     book.AddLayout(LayoutItem(folder()), "Third", "", 0);
     book.colLayout.last().IsEdit = true;
     book.SaveAllLayouts();
@@ -712,7 +712,7 @@ TEST_F(LayoutBookTest, AWindowFileOfRecordsNoSaveWritesIsDamaged)
         LayoutItem read(folder());
         read.SetFilename("WL5.vtw");
         read.LoadAllFensterInfos();
-        EXPECT_EQ(read.IsDamaged, c.damaged);
+        EXPECT_EQ(read.IsDamaged(), c.damaged);
         EXPECT_EQ(read.colFensterInfo.size(), c.windowsRead);
         EXPECT_EQ(read.ItCounter, c.windowsRead);
         if (!read.colFensterInfo.isEmpty()) {
@@ -836,7 +836,7 @@ TEST_F(LayoutBookTest, AWriterKilledWhileAddingLeavesEveryListedLayoutWithItsWin
         EXPECT_GE(book.colLayout.size(), adds);
         for (const LayoutItem& layout : book.colLayout) {
             EXPECT_EQ(layout.colFensterInfo.size(), 2) << layout.LayoutName.toStdString();
-            EXPECT_FALSE(layout.IsDamaged) << layout.LayoutName.toStdString();
+            EXPECT_FALSE(layout.IsDamaged()) << layout.LayoutName.toStdString();
         }
         if (book.Index() == LayoutBook::IndexState::UnlistedWindowFiles) {
             ASSERT_EQ(book.Repair(), QString());

@@ -16,10 +16,13 @@
 
 #include <QCoreApplication>
 
+#include <QDir>
 #include <QFileInfo>
+#include <QPointer>
 #include <QProcess>
 #include <QStandardPaths>
 #include <algorithm>
+#include <sys/stat.h>
 
 using Outcome = StartupSequence::Outcome;
 using StartupTest::snapshot;
@@ -135,6 +138,58 @@ TEST_F(SecondStartTest, WhatALaterStartCannotOpenIsToldByTheRunningProgram)
         })) << text.toStdString();
         EXPECT_TRUE(log.contains(text.toUtf8())) << text.toStdString();
     }
+}
+
+// A layout file a later start hands over is read as a layout before any window is made for it:
+// one that cannot be read adds no window and no session entry, and the running program says why,
+// naming the file; a good one replaces the open windows by its own.
+TEST_F(SecondStartTest, ALayoutFileFromALaterStartIsReadBeforeAnyWindowIsMadeForIt)
+{
+    startFirstHere();
+    ASSERT_EQ(form().Registry().Browser.Count(), 1);
+    const QPointer<frmBrowser> startPage = form().Registry().Browser.Item(1);
+    const QString folder = home.path() + "/layouts";
+    ASSERT_TRUE(QDir().mkpath(folder + "/a folder.vtlt"));
+    const QString pipe = folder + "/pipe.vtlt";
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const auto layout = [](const QByteArray& windows) -> QByteArray {
+        return "<?xml version='1.0'?>\n<vtxlayout version=\"1.0\"><layout state=\"0\">" + windows +
+               "</layout></vtxlayout>";
+    };
+    const QList<std::pair<QString, QByteArray>> unreadable = {
+        {"plain text.vtlt", "Not a layout\nat all\n"},
+        {"nul bytes.vtlt", QByteArray("<vtxlayout>\0\0\0</vtxlayout>", 26)},
+        {"wrong root.vtlt", "<layout><window url='http://a/'/></layout>"},
+        {"overflow.vtlt", layout("<window url='http://127.0.0.1/x'/><window width='99999999'/>")},
+        {"one bad window.vtlt", layout("<window url='http://127.0.0.1/x'/><window toolb='maybe'/>")},
+    };
+    QStringList paths = {folder + "/a folder.vtlt", pipe};
+    for (const auto& [name, content] : unreadable) {
+        writeFile(folder + '/' + name, content);
+        paths << folder + '/' + name;
+    }
+
+    EXPECT_EQ(runProgram(paths), 0);
+    const auto told = [&](const QString& path) {
+        return std::any_of(dialogs.shown().begin(), dialogs.shown().end(), [&](const auto& shown) {
+            return shown.title == "Error message" && shown.text.contains(path);
+        });
+    };
+    EXPECT_TRUE(waitFor([&] { return std::all_of(paths.begin(), paths.end(), told); }));
+    for (const QString& path : paths)
+        EXPECT_TRUE(told(path)) << path.toStdString();
+    ASSERT_TRUE(waitFor([&] { return form().OpenQueue().WndUrlColl().Count() == 0; }));
+    EXPECT_EQ(form().Registry().Windows(), (QList<frmBrowser*>{startPage}));
+    const QDir sessions(AppInit::State().sSessionFolder);
+    for (const QString& entry : sessions.entryList({"*.url"}, QDir::Files))
+        EXPECT_FALSE(readAll(sessions.filePath(entry)).contains(".vtlt")) << entry.toStdString();
+
+    const QString good = folder + "/good.vtlt";
+    writeFile(good, layout("<window url='http://127.0.0.1/one'/><window url='http://127.0.0.1/two'/>"));
+    EXPECT_EQ(runProgram({good}), 0);
+    ASSERT_TRUE(waitFor([&] { return !startPage && form().Registry().Browser.Count() == 2; }));
+    EXPECT_EQ(form().Registry().Browser.Item(1)->StartingAddress, "http://127.0.0.1/one");
+    EXPECT_EQ(form().Registry().Browser.Item(2)->StartingAddress, "http://127.0.0.1/two");
 }
 
 TEST_F(SecondStartTest, ALaterStartWithNothingOnlyRestoresAndRaisesTheWindow)

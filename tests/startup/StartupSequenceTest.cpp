@@ -42,6 +42,7 @@
 #include <QScreen>
 #include <QTabBar>
 #include <QToolBar>
+#include <QUrl>
 
 #include <csignal>
 #include <functional>
@@ -612,6 +613,53 @@ TEST_F(StartupSequenceTest, AfterAnAbnormalEndAConfirmedChecklistOpensTheLastSes
     EXPECT_EQ(form().OpenQueue().WndUrlColl().Count(), 0);
     EXPECT_EQ(startingAddresses(), QStringList{"http://last.test/"});
     EXPECT_TRUE(AppInit::State().bAcceptInput);
+}
+
+namespace {
+
+// Session entries an earlier run wrote for a layout file, beside the windows of the session: one
+// names its path, one its file: address. A good layout stands there.
+void keepLayoutEntries(const QString& layout)
+{
+    writeFile(layout, "<?xml version='1.0'?>\n<vtxlayout version=\"1.0\"><layout state=\"0\">"
+                      "<window url=\"http://layout.test/\"/></layout></vtxlayout>");
+    const QString folder = AppInit::State().sSessionFolder;
+    writeFile(folder + "/21.url", "[InternetShortcut]\r\nURL=" + layout.toUtf8() + "\r\nTitle=L\r\n");
+    writeFile(folder + "/22.url",
+              "[InternetShortcut]\r\nURL=" + QUrl::fromLocalFile(layout).toEncoded() + "\r\nTitle=L\r\n");
+}
+
+} // namespace
+
+// An entry for a layout file is no window: the restore after an abnormal end does not open it,
+// so the layout standing at that path never replaces the windows restored beside it.
+TEST_F(StartupSequenceTest, TheRestoreAfterAnAbnormalEndOpensNoLayoutFileASessionEntryNames)
+{
+    presetAbnormalEnd([](Prefer& prefer, PreferExt&) { prefer.setStartBrowser(0); });
+    keepLayoutEntries(home.path() + "/start.vtlt");
+    answer(QMessageBox::Yes);
+    answerChecklist(true);
+    ASSERT_EQ(start(), Outcome::Running);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(startingAddresses(), QStringList{"http://last.test/"});
+    EXPECT_EQ(recorder.callsStartingWith("LoadWindowLayout"), QStringList());
+    EXPECT_EQ(recorder.callsStartingWith("LoadLayout"), QStringList());
+}
+
+// So does the reload of the last session at each start.
+TEST_F(StartupSequenceTest, TheReloadedSessionOpensNoLayoutFileASessionEntryNames)
+{
+    presetSettings([](Prefer& prefer, PreferExt& preferExt) {
+        prefer.setStartBrowser(0);
+        preferExt.setLastSessionReload(kTrue);
+    });
+    keepTwoWindowSession();
+    keepLayoutEntries(home.path() + "/start.vtlt");
+    ASSERT_EQ(start(), Outcome::Running);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(startingAddresses(), (QStringList{"http://one.test/", "http://two.test/"}));
+    EXPECT_EQ(recorder.callsStartingWith("LoadWindowLayout"), QStringList());
+    EXPECT_EQ(recorder.callsStartingWith("LoadLayout"), QStringList());
 }
 
 struct DeclinedCase

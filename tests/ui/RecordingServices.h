@@ -196,7 +196,10 @@ private:
         explicit Layouts(RecordingServices& owner) : r(owner) {}
         void LoadLayout(const QString& file) override { r.record("LoadLayout " + file); }
         void LoadWindowLayout(const QString& file) override { r.record("LoadWindowLayout " + file); }
-        void ArchivAnordnungLaden(const QString& file) override { r.record("ArchivAnordnungLaden " + file); }
+        void ArchivAnordnungLaden(const QString& file, const QString&) override
+        {
+            r.record("ArchivAnordnungLaden " + file);
+        }
         void LoadLayoutFile(const QString& file) override { r.record("LoadLayoutFile " + file); }
         void LoadArchiveLayout(const QString& file) override { r.record("LoadArchiveLayout " + file); }
         void SaveWindowLayout() override { r.record("SaveWindowLayout"); }

@@ -158,7 +158,7 @@ void LayoutPage::LoadLayoutTree()
         return;
     m_tree.Clear();
     for (const LayoutItem& item : WLBuch->colLayout) {
-        if (!item.IsDamaged)
+        if (!item.IsDamaged())
             AddLayoutNode(item, nullptr, false);
     }
     Select(m_tree.Model().item(0));
@@ -195,7 +195,7 @@ QString LayoutPage::DamageNotice() const
         break;
     }
     for (const LayoutItem& item : WLBuch->colLayout) {
-        if (!item.IsDamaged)
+        if (!item.IsDamaged())
             continue;
         const QString windowFile = QDir(WLBuch->Folder()).filePath(item.Filename());
         if (const std::optional<AppInit::UnreachableLink> link = AppInit::LinkOutOfReach(windowFile))
@@ -291,9 +291,10 @@ void LayoutPage::OpenLayoutNode()
     QStandardItem* node = SelectedNode();
     switch (LayoutTree::KindOf(node)) {
     case NodeKind::Layout:
-        if (const int layout = GetLayoutIdx(LayoutTree::KeyOf(node)))
-            m_site.host.services().layouts().ArchivAnordnungLaden(
-                WLBuch->colLayout.at(layout - 1).Filename());
+        if (const int layout = GetLayoutIdx(LayoutTree::KeyOf(node))) {
+            const LayoutItem& item = WLBuch->colLayout.at(layout - 1);
+            m_site.host.services().layouts().ArchivAnordnungLaden(item.Filename(), item.LayoutName);
+        }
         return;
     case NodeKind::Window: {
         const FensterInfo* window = WindowOf(node);

@@ -2,10 +2,13 @@
 
 #include "app/AppError.h"
 #include "app/AppState.h"
+#include "app/BrowserClassifiers.h"
 #include "app/ErrorLog.h"
+#include "app/ShellHelpers.h"
 #include "app/UiText.h"
 #include "layouts/LayoutItem.h"
 #include "layouts/LayoutRecord.h"
+#include "platform/RegularFile.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Twips.h"
 #include "platform/web/AbstractWebBrowserControl.h"
@@ -15,6 +18,7 @@
 #include "ui/services/MainWindowLink.h"
 #include "ui/services/Services.h"
 
+#include <QDir>
 #include <QMdiSubWindow>
 #include <QToolBar>
 
@@ -181,19 +185,22 @@ void LayoutCommands::LoadWindowLayout(const QString& sF)
     });
 }
 
-void LayoutCommands::ArchivAnordnungLaden(const QString& sFile)
+void LayoutCommands::ArchivAnordnungLaden(const QString& sFile, const QString& layoutName)
 {
     m_mainWindow.Do(QStringLiteral("MDIForm1.ArchivAnordnungLaden()"), [&](MainWindow& w) {
         if (sFile.isEmpty())
             return;
-        // An archived layout whose window file holds no window (gone, empty, outside the archive)
-        // would leave nothing in place of the windows it closed: it closes none.
-        if (ArchivedWindows(sFile).isEmpty()) {
-            AppInit::LogError(QStringLiteral("The archived layout holds no window to open (") + sFile + u')',
-                              0, QStringLiteral("MDIForm1.ArchivAnordnungLaden()"));
+        // The whole window file is read before any window closes for it: one that cannot be read
+        // whole, or holds no window, would leave nothing or part of the layout in place of the
+        // windows it closed. It closes none and says why, naming the layout and the file.
+        ArchivedLayout read = ReadArchivedLayout(sFile, layoutName);
+        if (!read.failure.isEmpty()) {
+            ShowLayoutError(w, read.failure);
+            // No deferred load follows to accept outside input again.
             AppInit::LockExternalInput(false);
             return;
         }
+        m_checkedArchive = std::move(read);
         CloseForLoad(w, false);
         w.StartWaitMethod(kLoadArchiveAction, kLoadDelayMs, sFile);
     });
@@ -239,28 +246,57 @@ void LayoutCommands::LoadLayoutFile(const QString& file)
     });
 }
 
-QList<FensterInfo> LayoutCommands::ArchivedWindows(const QString& file)
+LayoutCommands::ArchivedLayout LayoutCommands::ReadArchivedLayout(const QString& file,
+                                                                  const QString& layoutName)
 {
-    LayoutItem layout(AppInit::State().sWltFolder);
+    const QString folder = AppInit::State().sWltFolder;
+    LayoutItem layout(folder);
     layout.SetFilename(file);
-    // Opening reads: a missing window file (of an archive the page found read-only) stays missing.
-    layout.LoadAllFensterInfos(LayoutItem::MissingFile::Leave);
-    return layout.colFensterInfo;
+    ArchivedLayout read{file, {}, {}};
+    QString why;
+    if (layout.Filename().isEmpty()) {
+        why = QStringLiteral("it is no window file of the layout folder");
+    } else {
+        // Opening reads: a missing window file (of an archive the page found read-only) stays
+        // missing.
+        layout.LoadAllFensterInfos(LayoutItem::MissingFile::Leave);
+        if (layout.IsDamaged())
+            why = layout.Damage();
+        else if (layout.colFensterInfo.isEmpty())
+            why = RegularFile::KindAt(QDir(folder).filePath(file)) == RegularFile::Kind::Nothing
+                      ? QStringLiteral("it is not there")
+                      : QStringLiteral("it holds no window");
+    }
+    if (why.isEmpty()) {
+        read.windows = layout.colFensterInfo;
+        return read;
+    }
+    const QString path = layout.Filename().isEmpty() ? file : QDir(folder).filePath(file);
+    // A deferred load that finds no request's read (another request took its place) knows no name.
+    const QString named = layoutName.isEmpty() ? QStringLiteral("The archived layout")
+                                               : QStringLiteral("The layout \"%1\"").arg(layoutName);
+    read.failure = QStringLiteral("%1 is not opened: its window file %2 cannot be read whole; %3.")
+                       .arg(named, AppInit::StoreFileName(path), why);
+    AppInit::LogError(read.failure, 0, QStringLiteral("MDIForm1.ArchivAnordnungLaden()"));
+    return read;
 }
 
 void LayoutCommands::LoadArchiveLayout(const QString& file)
 {
     AppInit::LockExternalInput(false);
+    ArchivedLayout checked = std::exchange(m_checkedArchive, {});
     if (file.isEmpty())
         return;
     m_mainWindow.Do(QStringLiteral("MDIForm1.LoadArchiveLayout()"), [&](MainWindow& w) {
         w.SetWaitPointer(true);
         w.DialogOwner()->activateWindow();
-        const QList<FensterInfo> windows = ArchivedWindows(file);
-        if (!windows.isEmpty()) {
+        // The windows open as the load request read them whole, before the others closed.
+        if (checked.file != file)
+            checked = ReadArchivedLayout(file, QString());
+        if (!checked.windows.isEmpty()) {
             w.SetNormalWinState(true);
             bool bNoPlay = false;
-            for (const FensterInfo& window : windows) {
+            for (const FensterInfo& window : checked.windows) {
                 if (AppInit::AskedToEnd())
                     break;
                 const QString url = window.URL.trimmed();
@@ -274,6 +310,8 @@ void LayoutCommands::LoadArchiveLayout(const QString& file)
             w.SetNormalWinState(false);
         }
         w.SetWaitPointer(false);
+        if (!checked.failure.isEmpty())
+            ShowLayoutError(w, checked.failure);
     });
 }
 
@@ -293,6 +331,13 @@ void LayoutCommands::OpenLayoutItem(const QString& sUrl, bool bAdress, bool bToo
     m_mainWindow.Do(tag, [&](MainWindow& w) {
         if (!w.MayOpenAddressFromFile(sUrl, tag))
             return;
+        // A layout file is no window of a layout: its window would load it in place of the
+        // layout being opened, and a layout that names itself would do so without end.
+        if (BrowserClassifiers::IsLayoutTemplateFile(sUrl)) {
+            AppInit::LogError(
+                QStringLiteral("A window of the layout names a layout file, not opened: ") + sUrl, 0, tag);
+            return;
+        }
         frmBrowser* previousActive = w.ActiveBrowser();
         const bool feed = IsFeedCaption(sTit);
         frmBrowser* window = w.CreateBrowserWindowAt(feed ? QStringLiteral("about:blank") : sUrl);

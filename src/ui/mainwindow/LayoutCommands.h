@@ -35,8 +35,10 @@ public:
     // windows after the delay. A file that is refused says why, naming the file, and closes
     // nothing; nothing for "".
     void LoadWindowLayout(const QString& sF) override;
-    // Closes every window and opens the archived layout of the window file after the delay.
-    void ArchivAnordnungLaden(const QString& sFile) override;
+    // Reads the archived layout's whole window file; then closes every window and opens the
+    // layout's windows after the delay. A window file that cannot be read whole or holds no
+    // window says why, naming the layout and the file, and closes nothing.
+    void ArchivAnordnungLaden(const QString& sFile, const QString& layoutName) override;
     // The deferred actions: they release the input lock the load dialog took, then load.
     void LoadLayoutFile(const QString& file) override;
     void LoadArchiveLayout(const QString& file) override;
@@ -83,9 +85,18 @@ private:
     // Closes every window for a load request; with none active, the next window's state is
     // set to normal when resetState says so.
     static void CloseForLoad(MainWindow& w, bool resetState);
-    // The windows of an archived layout's window file; none when it is missing or lies outside
-    // the archive.
-    static QList<FensterInfo> ArchivedWindows(const QString& file);
+    // An archived layout read by a load request, whose windows its deferred load opens: every
+    // window of the window file, or none and why, naming the layout and the file.
+    struct ArchivedLayout
+    {
+        QString file;
+        QList<FensterInfo> windows;
+        QString failure;
+    };
+    // Reads the window file (a name inside the archive's folder) whole; a file that is missing,
+    // lies outside the archive, cannot be read whole or holds no window gives a failure, which
+    // is logged.
+    static ArchivedLayout ReadArchivedLayout(const QString& file, const QString& layoutName);
     static void ShowLayoutError(MainWindow& w, const QString& text);
     // Places the new window and sets its bars; a window that refuses is closed after a message.
     static void PlaceLayoutWindow(MainWindow& w, frmBrowser* window, frmBrowser* previousActive, bool bAdress,
@@ -94,4 +105,5 @@ private:
 
     MainWindowLink& m_mainWindow;
     CheckedLayout m_checkedLayout;
+    ArchivedLayout m_checkedArchive;
 };

@@ -1,6 +1,7 @@
 #include "ui/mainwindow/MDIForm1.h"
 
 #include "app/AppState.h"
+#include "app/BrowserClassifiers.h"
 #include "app/DefaultBrowserRegistration.h"
 #include "app/ErrorLog.h"
 #include "app/ProgramFiles.h"
@@ -510,9 +511,31 @@ frmBrowser* MDIForm1::MakeBrowser(bool bNoToolbar, const QString& address)
     }
 }
 
+bool MDIForm1::LoadsAsLayout(const QString& url)
+{
+    // However a layout file arrives (a later start, a drop, a bookmark), it is read as a layout
+    // before any window is made for it: a window made first would show nothing, hold the file's
+    // path as its session entry, and stay behind when the file cannot be read.
+    const QString address = frmBrowser::TrimChars(url);
+    if (!BrowserClassifiers::IsLayoutTemplateFile(address))
+        return false;
+    // The load runs once the door that handed the file over has finished: its message box would
+    // otherwise hold a drop open, or let the open queue's timer hand the same file over again
+    // while the box waits.
+    QMetaObject::invokeMethod(
+        this,
+        [this, file = BrowserClassifiers::LocalPathOf(address)] {
+            m_services.layouts().LoadWindowLayout(file);
+        },
+        Qt::QueuedConnection);
+    return true;
+}
+
 void MDIForm1::NewBrowser(const QString& url)
 {
     AppInit::RunLogged("MDIForm.NewBrowser(" + url + ")", [&] {
+        if (LoadsAsLayout(url))
+            return;
         if (frmBrowser* window = CreateBrowser(QStringLiteral("MDI"), false, url))
             window->Navigate(url.isEmpty() ? QString() : frmBrowser::TrimChars(url));
         AppInit::StartupTrace::Mark("navigation requested");
@@ -563,6 +586,8 @@ void MDIForm1::ShowDefaultQuickButtons()
 
 void MDIForm1::mn_Browser_Click(const QString& url)
 {
+    if (LoadsAsLayout(url))
+        return;
     if (frmBrowser* window = CreateBrowser(QStringLiteral("MDI"), false, url))
         window->Navigate(QString());
     if (m_registry.Browser.Count() == 1)

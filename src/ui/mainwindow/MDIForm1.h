@@ -323,6 +323,9 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    // An address naming a layout file is handed to the layout loader, which reads it before it
+    // closes or opens anything; true when it was one. No window is made for it.
+    bool LoadsAsLayout(const QString& url);
     // A new window, registered and counted, starting at the address as given (none when empty);
     // none at the window limit.
     frmBrowser* MakeBrowser(bool bNoToolbar, const QString& address);

@@ -17,9 +17,10 @@ public:
     // Reads the whole layout file; closes every browser window and opens the file's windows
     // shortly after, or, for a file that cannot be read, says why and closes nothing.
     virtual void LoadWindowLayout(const QString& file) = 0;
-    // Closes every browser window and opens the archived layout of the window file (a name
-    // inside the archive's folder) shortly after.
-    virtual void ArchivAnordnungLaden(const QString& file) = 0;
+    // Reads the archived layout's whole window file (a name inside the archive's folder); closes
+    // every browser window and opens the layout's windows shortly after, or, for a file that
+    // cannot be read whole, says why, naming the layout, and closes nothing.
+    virtual void ArchivAnordnungLaden(const QString& file, const QString& layoutName) = 0;
     // The main window's deferred loads: a layout file, an archived layout.
     virtual void LoadLayoutFile(const QString& file) = 0;
     virtual void LoadArchiveLayout(const QString& file) = 0;

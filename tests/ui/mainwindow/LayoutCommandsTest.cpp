@@ -10,6 +10,8 @@
 #include "platform/XmlDocument.h"
 #include "platform/ui/Twips.h"
 #include "ui/mainwindow/BrowserRegistry.h"
+#include "ui/mainwindow/MainWindowDrops.h"
+#include "ui/mainwindow/WindowOpenQueue.h"
 
 #include <gtest/gtest.h>
 
@@ -18,9 +20,12 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMdiSubWindow>
+#include <QMimeData>
 #include <QPointer>
 #include <QToolBar>
 #include <QUrl>
+
+#include <functional>
 
 namespace {
 
@@ -365,7 +370,7 @@ TEST_F(LayoutCommandsTest, OnlyTheFirstMediaWindowOfAnArchivedLayoutPlays)
     }
     ASSERT_EQ(archived.SaveAllFensterInfos(), QString());
 
-    form->services().layouts().ArchivAnordnungLaden("WL3.vtw");
+    form->services().layouts().ArchivAnordnungLaden("WL3.vtw", "Media");
     EXPECT_EQ(form->TimerWait.interval(), LayoutCommands::kLoadDelayMs);
     ASSERT_TRUE(waitFor([&] { return windows().size() == 3 && !form->TimerWait.isActive(); }));
     EXPECT_EQ(noAutoStart, (QList<bool>{false, true}));
@@ -437,7 +442,7 @@ TEST_F(LayoutCommandsTest, AHandWrittenLayoutsAddressesOpenBesideTheLayoutOrAsTy
 TEST_F(LayoutCommandsTest, AnArchivedLayoutWithoutItsWindowFileOpensNothingClosesNothingAndMakesNoFile)
 {
     const QPointer<frmBrowser> open = openPage("http://127.0.0.1:8080/a.html", "A");
-    form->services().layouts().ArchivAnordnungLaden("WL9.vtw");
+    form->services().layouts().ArchivAnordnungLaden("WL9.vtw", "Gone");
     EXPECT_FALSE(form->TimerWait.isActive());
     EXPECT_TRUE(AppInit::State().bAcceptInput);
     EXPECT_EQ(windows(), (QList<frmBrowser*>{open}));
@@ -448,9 +453,203 @@ TEST_F(LayoutCommandsTest, AnArchivedLayoutOutsideTheArchiveIsNotRead)
 {
     const QPointer<frmBrowser> open = openPage("http://127.0.0.1:8080/a.html", "A");
     writeFile(QDir(AppInit::State().sDataFolder).filePath("x.vtw"), QByteArray(LayoutItem::kRecordSize, ' '));
-    form->services().layouts().ArchivAnordnungLaden("../x.vtw");
+    form->services().layouts().ArchivAnordnungLaden("../x.vtw", "Outside");
     EXPECT_FALSE(form->TimerWait.isActive());
     EXPECT_EQ(windows(), (QList<frmBrowser*>{open}));
+}
+
+} // namespace
+
+namespace {
+
+class LayoutDoorsTest : public LayoutCommandsTest
+{
+protected:
+    // The session entries of the open windows, each entry's whole text.
+    QStringList sessionEntries() const
+    {
+        QStringList entries;
+        const QDir folder(AppInit::State().sSessionFolder);
+        for (const QString& name : folder.entryList({"*.url"}, QDir::Files))
+            entries << QString::fromUtf8(readAll(folder.filePath(name)));
+        return entries;
+    }
+
+    // Waits until the main window has told something more, and returns what it told last.
+    QString nextMessage(qsizetype shownBefore)
+    {
+        if (!waitFor([&] { return dialogs.shown().size() > shownBefore; }))
+            return {};
+        return dialogs.shown().last().text;
+    }
+};
+
+// A layout file reaches the main window by other doors than the load command: a later start's
+// text in the open queue (quoted or not, a path or a file: address), a file or its address dropped
+// onto the main window, an address opened in a new window (a bookmark, the start folder, a quick
+// address). Each door reads it as a layout before any window is made for it: one that cannot be
+// read adds no window and no session entry, closes none, and its message names the file; a good
+// one closes the windows and opens its own.
+TEST_F(LayoutDoorsTest, ALayoutFileIsReadAsALayoutBeforeAnyWindowIsMadeForItWhateverTheDoor)
+{
+    const QString pipe = file("pipe.vtlt");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    ASSERT_TRUE(QDir().mkpath(file("folder.vtlt")));
+    const QString text = file("text.vtlt");
+    writeFile(text, "Not a layout\n");
+    const QString root = file("root.vtlt");
+    writeFile(root, "<layout><window url='http://a/'/></layout>");
+    const QString oneBad = file("one bad window.vtlt");
+    writeLayoutFile(oneBad, "<window url=\"http://127.0.0.1:8080/x.html\"/><window left=\"many\"/>");
+    const QString good = file("good.vtlt");
+    writeLayoutFile(good, "<window url=\"http://127.0.0.1:8080/new.html\"/>");
+
+    struct Door
+    {
+        const char* name;
+        std::function<void(const QString&)> hand;
+    };
+    const auto queued = [this](const QString& queuedText) {
+        form->OpenQueue().AddWndUrl(queuedText);
+        form->OpenQueue().StartWndOpenTimer();
+    };
+    const QList<Door> doors = {
+        {"a later start's path", [&](const QString& path) { queued(path); }},
+        {"a later start's quoted path", [&](const QString& path) { queued('"' + path + '"'); }},
+        {"a later start's file: address",
+         [&](const QString& path) { queued(QUrl::fromLocalFile(path).toString()); }},
+        {"a dropped file",
+         [&](const QString& path) {
+             QMimeData data;
+             data.setUrls({QUrl::fromLocalFile(path)});
+             form->Drops().OLEDragDrop(&data);
+         }},
+        {"a dropped text",
+         [&](const QString& path) {
+             QMimeData data;
+             data.setText(path);
+             form->Drops().OLEDragDrop(&data);
+         }},
+        {"an address opened in a new window", [&](const QString& path) { form->VisitUrl(path, true, true); }},
+        {"a new window on an address", [&](const QString& path) { form->NewBrowser(path); }},
+    };
+    const QPointer<frmBrowser> first = openPage("http://127.0.0.1:8080/a.html", "A");
+    for (const Door& door : doors) {
+        SCOPED_TRACE(door.name);
+        for (const QString& path : {pipe, file("folder.vtlt"), text, root, oneBad, file("none.vtlt")}) {
+            SCOPED_TRACE(path.toStdString());
+            const qsizetype shownBefore = dialogs.shown().size();
+            door.hand(path);
+            const QString message = nextMessage(shownBefore);
+            EXPECT_TRUE(message.contains(path)) << message.toStdString();
+            EXPECT_EQ(dialogs.shown().last().title, "Error message");
+            EXPECT_TRUE(waitFor([&] { return form->OpenQueue().WndUrlColl().Count() == 0; }));
+            EXPECT_FALSE(form->TimerWait.isActive());
+            EXPECT_EQ(windows(), (QList<frmBrowser*>{first}));
+            for (const QString& entry : sessionEntries())
+                EXPECT_FALSE(entry.contains(".vtlt")) << entry.toStdString();
+        }
+    }
+
+    // A good file by each door replaces the windows open then by its own.
+    for (const Door& door : doors) {
+        SCOPED_TRACE(door.name);
+        const QPointer<frmBrowser> before = windows().value(0);
+        door.hand(good);
+        ASSERT_TRUE(waitFor([&] { return !before && windows().size() == 1 && !form->TimerWait.isActive(); }));
+        EXPECT_EQ(windows()[0]->StartingAddress, "http://127.0.0.1:8080/new.html");
+        EXPECT_EQ(form->OpenQueue().WndUrlColl().Count(), 0);
+    }
+}
+
+// An archived layout is read whole before any window closes for it, as a layout file is: a window
+// file that is missing, not a file, empty, cut inside a window after a whole one, or holding a
+// record no save writes after a whole one closes nothing, opens nothing, and says so in a box that
+// names the layout and the file. A whole one closes the windows and opens its own, as they were
+// read when it was asked for.
+TEST_F(LayoutCommandsTest,
+       AnArchivedLayoutThatCannotBeReadWholeClosesNothingAndItsMessageNamesTheLayoutAndTheFile)
+{
+    const QString folder = AppInit::State().sWltFolder;
+    LayoutItem archived(folder);
+    archived.Sequenz = 4;
+    for (const char* url : {"http://127.0.0.1:8080/one.html", "http://127.0.0.1:8080/two.html"}) {
+        FensterInfo window;
+        window.URL = url;
+        archived.colFensterInfo << window;
+    }
+    ASSERT_EQ(archived.SaveAllFensterInfos(), QString());
+    const QString windowFile = QDir(folder).filePath("WL4.vtw");
+    const QByteArray whole = readAll(windowFile);
+    const QByteArray firstRecord = whole.left(LayoutItem::kRecordSize);
+
+    const QPointer<frmBrowser> open = openPage("http://127.0.0.1:8080/a.html", "A");
+    struct Case
+    {
+        const char* name;
+        std::function<void()> make;
+        QString file;
+        QString why;
+    };
+    const QList<Case> cases = {
+        {"missing", [&] { QFile::remove(windowFile); }, "WL4.vtw", "it is not there"},
+        {"a folder", [&] { QDir().mkpath(windowFile); }, "WL4.vtw", "it is a folder, not a file"},
+        {"a named pipe",
+         [&] {
+             QDir(windowFile).removeRecursively();
+             ASSERT_EQ(::mkfifo(QFile::encodeName(windowFile).constData(), 0600), 0);
+         },
+         "WL4.vtw", "it is a named pipe, not a file"},
+        {"empty",
+         [&] {
+             QFile::remove(windowFile);
+             writeFile(windowFile, {});
+         },
+         "WL4.vtw", "it holds no window"},
+        {"a whole window and a cut one",
+         [&] { writeFile(windowFile, firstRecord + whole.mid(firstRecord.size(), 100)); }, "WL4.vtw",
+         "it ends part way through record 2"},
+        {"a whole window and a record of zeros",
+         [&] { writeFile(windowFile, firstRecord + QByteArray(LayoutItem::kRecordSize, '\0')); }, "WL4.vtw",
+         "its record 2 holds no window a save writes"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.make();
+        const qsizetype shownBefore = dialogs.shown().size();
+        form->services().layouts().ArchivAnordnungLaden(c.file, "Work");
+        ASSERT_EQ(dialogs.shown().size(), shownBefore + 1);
+        EXPECT_EQ(dialogs.shown().last().title, "Error message");
+        EXPECT_EQ(dialogs.shown().last().icon, QMessageBox::Warning);
+        EXPECT_EQ(dialogs.shown().last().text, "The layout \"Work\" is not opened: its window file \"" +
+                                                   windowFile + "\" cannot be read whole; " + c.why + ".");
+        EXPECT_FALSE(form->TimerWait.isActive());
+        EXPECT_TRUE(AppInit::State().bAcceptInput);
+        EXPECT_EQ(windows(), (QList<frmBrowser*>{open}));
+    }
+    EXPECT_TRUE(readAll(AppInit::ErrorLogPath()).contains("[MDIForm1.ArchivAnordnungLaden()]"));
+
+    // The windows open as the request read them, though the file is gone by the deferred load.
+    writeFile(windowFile, whole);
+    form->services().layouts().ArchivAnordnungLaden("WL4.vtw", "Work");
+    ASSERT_TRUE(QFile::remove(windowFile));
+    ASSERT_TRUE(waitFor([&] { return !open && windows().size() == 2 && !form->TimerWait.isActive(); }));
+    EXPECT_EQ(windows()[0]->StartingAddress, "http://127.0.0.1:8080/one.html");
+    EXPECT_EQ(windows()[1]->StartingAddress, "http://127.0.0.1:8080/two.html");
+}
+
+// A layout file is no window of a layout: a layout that names itself, or another layout file,
+// opens its other windows and loads nothing more, which for itself would go on without end.
+TEST_F(LayoutCommandsTest, AWindowOfALayoutThatNamesALayoutFileIsNotOpened)
+{
+    const QString self = file("self.vtlt");
+    writeLayoutFile(self, "<window url=\"http://127.0.0.1:8080/page.html\"/><window url=\"" + self.toUtf8() +
+                              "\"/><window url=\"" + QUrl::fromLocalFile(file("other.vtlt")).toEncoded() +
+                              "\"/>");
+    loadLayoutFile(self, 1);
+    EXPECT_EQ(windows()[0]->StartingAddress, "http://127.0.0.1:8080/page.html");
+    EXPECT_FALSE(form->TimerWait.isActive());
+    EXPECT_TRUE(readAll(AppInit::ErrorLogPath()).contains("names a layout file"));
 }
 
 } // namespace

@@ -280,7 +280,7 @@ TEST_F(FeedLoadingWebTest, AFeedWindowOfALayoutLoadsItsFeedAndIsSavedAgainAsAFee
     stored.Titel = "<FEED />News";
     archived.colFensterInfo << stored;
     ASSERT_EQ(archived.SaveAllFensterInfos(), QString());
-    form->services().layouts().ArchivAnordnungLaden("WL4.vtw");
+    form->services().layouts().ArchivAnordnungLaden("WL4.vtw", "Feeds");
     // The layout closes the windows open before it.
     ASSERT_TRUE(
         waitFor([&] { return !fromFile && registry.Browser.Count() == 1 && !form->TimerWait.isActive(); }));

@@ -53,6 +53,7 @@ NavigationEvents::NavigationEvents(frmBrowser& window, BrowserHost& host, Abstra
     connect(&control, &AbstractWebBrowserControl::NavigationRefused, this, unreached);
     connect(&control, &AbstractWebBrowserControl::LoadGivenUp, this, unreached);
     connect(&control, &AbstractWebBrowserControl::PageStopped, this, unreached);
+    connect(&control, &AbstractWebBrowserControl::AddressNamesNothing, this, unreached);
 }
 
 void NavigationEvents::BeforeNavigate2(const QString& url, bool isMainFrame, bool isUserTyped, bool& cancel)

@@ -286,14 +286,16 @@ TEST_F(BrowserNavigationWebTest, AnAddressThatNamesNothingIsSaidAndOpensNothing)
         writeFile(home.path() + '/' + name, LocalPageServer::titledPage("A file"));
     const WorkingFolder started(home.path() + "/home");
     ASSERT_TRUE(started.entered());
-    const auto why = [](const QString& address) {
+    const auto why = [](const QString& address) -> QString {
         return "Not opened: \"" + address +
                "\" names neither a file nor a web address (a file is named by its full path, from \"/\").";
     };
     form->SetStatusbarText("", 0);
     frmBrowser* window = open("~/x.html");
     ASSERT_TRUE(waitFor([&] { return statusText() == why("~/x.html"); })) << statusText().toStdString();
-    ASSERT_TRUE(loaded(window, "about:blank")) << window->LocationURL().toStdString();
+    ASSERT_TRUE(loaded(window, "about:blank"))
+        << window->LocationURL().toStdString() << " done " << window->bPageDone << " timer "
+        << window->timTimer.isActive() << " caption " << window->sFormCaption.toStdString();
     EXPECT_EQ(statusText(), why("~/x.html"));
 
     window->txtAdresstext->setEditText(server.url("/one"));

@@ -218,13 +218,13 @@ TEST_F(MediaWindowsWebTest, AnAddressWithoutASchemePlaysAsTypedOrIsSaidWhyNot)
     const QString typed = "localhost:" + QString::number(QUrl(server.url("/")).port()) + "/tone.wav";
     frmBrowser* window = play(typed);
     ASSERT_TRUE(reaches(window, 3));
-    EXPECT_EQ(bridge(window)->State().currentMedia.sourceURL, "http://" + typed);
+    EXPECT_EQ(bridge(window)->State().currentMedia.sourceURL, typed);
     EXPECT_FALSE(server.requests().filter("/tone.wav").isEmpty());
     ASSERT_TRUE(waitFor([&] { return playedSeconds(window) > 1.5; }));
     pressOnPage(window, Qt::Key_F5);
     ASSERT_TRUE(waitFor([&] { return playedSeconds(window) < 1.0; }));
     ASSERT_TRUE(reaches(window, 3));
-    EXPECT_EQ(bridge(window)->State().currentMedia.sourceURL, "http://" + typed);
+    EXPECT_EQ(bridge(window)->State().currentMedia.sourceURL, typed);
 
     writeFile(home.path() + "/m.wav", mediaTestWav(30));
     frmBrowser* unread = play("~/m.wav");

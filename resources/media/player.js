@@ -46,12 +46,6 @@
         return [{url: source, address: address, title: title, kind: kind}];
     }
 
-    // What an element loads for an address the program gives: a local path as a file URL.
-    function sourceOf(address) {
-        var text = String(address);
-        return text.charAt(0) === '/' && text.charAt(1) !== '/' ? 'file://' + text.split('/').map(encodeURIComponent).join('/') : text;
-    }
-
     function extensionOf(address) {
         var path = String(address).split('?')[0].split('#')[0];
         path = path.substring(Math.max(path.lastIndexOf('/'), path.lastIndexOf('\\')) + 1);
@@ -166,8 +160,10 @@
         var line = document.createElement('p');
         line.style.color = '#ffffff';
         line.style.fontFamily = 'sans-serif';
-        // Text, never markup: the address is what the user gave.
-        line.textContent = 'This format cannot be played: ' + address;
+        // Text, never markup: the address is what the user gave. The page's own address may name
+        // nothing to play at all, which the page says in its own words.
+        var notPlayed = address === String(data.address || '') ? String(data.notPlayed || '') : '';
+        line.textContent = notPlayed || 'This format cannot be played: ' + address;
         var shown = shownElement();
         shown.style.display = 'none';
         shown.parentNode.insertBefore(line, shown);
@@ -291,10 +287,11 @@
         get URL() {
             return url;
         },
-        set URL(address) {
+        // The program opens an address anew with what the element is to load for it.
+        open: function (address, source) {
             url = String(address);
             var kind = current ? current.kind : String(data.kind);
-            start(url, sourceOf(url), kind, data.autoStart === true);
+            start(url, String(source), kind, data.autoStart === true);
         },
         get fullScreen() {
             return fullScreen();
@@ -406,8 +403,8 @@
                 page.pauseRequested.connect(controls.pause);
                 page.stopRequested.connect(controls.stop);
                 page.closeRequested.connect(player.close);
-                page.urlRequested.connect(function (address) {
-                    player.URL = address;
+                page.urlRequested.connect(function (address, source) {
+                    player.open(address, source);
                 });
                 page.statusRequested.connect(function (status) {
                     statusField.value = String(status);

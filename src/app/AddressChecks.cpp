@@ -1,6 +1,7 @@
 #include "app/AddressChecks.h"
 
 #include "app/TextHelpers.h"
+#include "platform/TypedAddress.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -144,15 +145,6 @@ bool isPathForm(const QString& read)
     return false;
 }
 
-// The address as it is shown in a message: on one line and not without end.
-QString shownAddress(const QString& url)
-{
-    constexpr qsizetype kShownCharacters = 100;
-    const QString oneLine = url.simplified();
-    return oneLine.size() > kShownCharacters ? oneLine.left(kShownCharacters) + QStringLiteral("...")
-                                             : oneLine;
-}
-
 } // namespace
 
 namespace AppInit {
@@ -286,27 +278,27 @@ QString ResolvedHandWrittenAddress(const QString& address, const QUrl& fileAddre
 QString RefusedAddressReason(const QString& url, bool readFromWeb)
 {
     if (IsShellNamespacePath(InnerAddress(url)))
-        return QStringLiteral("Not opened: the address names a shell item: ") + shownAddress(url);
+        return QStringLiteral("Not opened: the address names a shell item: ") + TypedAddress::Shown(url);
     if (IsRefusedWindowAddress(url))
-        return QStringLiteral("Not opened: the address could run a script: ") + shownAddress(url);
+        return QStringLiteral("Not opened: the address could run a script: ") + TypedAddress::Shown(url);
     // A blank address opens nothing, so nothing is refused.
     if (!readFromWeb || IsWebLinkAddress(url) || asTheEngineReadsIt(url).isEmpty())
         return {};
     if (IsLocalFileAddress(url))
         return QStringLiteral("Not opened: a link read from the web may not open a local file: ") +
-               shownAddress(url);
+               TypedAddress::Shown(url);
     if (IsProgramPageAddress(url))
         return QStringLiteral("Not opened: a link read from the web may not open a page of the program: ") +
-               shownAddress(url);
+               TypedAddress::Shown(url);
     return QStringLiteral("Not opened: a link read from the web may open only an http, https, ftp, news or "
                           "mailto address: ") +
-           shownAddress(url);
+           TypedAddress::Shown(url);
 }
 
 QString RefusedPageWindowAddressReason(const QString& url)
 {
     return QStringLiteral("Not opened: a window a page opened may not open a page of the program: ") +
-           shownAddress(url);
+           TypedAddress::Shown(url);
 }
 
 } // namespace AppInit

@@ -56,6 +56,13 @@ void FillFolderPaths()
     s.sLibFolder = s.sAppFolder + "/lib";
 }
 
+QString SettingsFilePath(const QString& path)
+{
+    if (path.isEmpty() || QDir::isAbsolutePath(path))
+        return path;
+    return QDir(State().sDataFolder).filePath(path);
+}
+
 void CreateDataFolders()
 {
     const auto& s = State();

@@ -107,6 +107,12 @@ void ResetModuleState();
 // the bookmark archive path, the program and misc folders. Creates nothing.
 void FillFolderPaths();
 
+// A local path a setting holds (the search-engine file, the start layout), as the program opens
+// it: a relative one read against the data folder (State().sDataFolder), an absolute one and a
+// blank one as they are. Never the folder the program was started in: the same settings open the
+// same files wherever the program was started.
+QString SettingsFilePath(const QString& path);
+
 // The data folder's name below Documents, and the name an older version used.
 inline constexpr auto kDataFolderName = "Vantrel";
 inline constexpr auto kOldDataFolderName = "VantrelData-10.2.7";

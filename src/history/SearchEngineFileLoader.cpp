@@ -31,7 +31,9 @@ void SearchEngineFileLoader::Load(const QString& file)
     m_loading = true;
     const quint64 generation = m_generation;
     if (!IsAddress(file)) {
-        QTimer::singleShot(0, this, [this, file, generation] { ReadLocal(file, generation); });
+        QTimer::singleShot(0, this, [this, path = AppInit::SettingsFilePath(file), generation] {
+            ReadLocal(path, generation);
+        });
         return;
     }
     if (!m_download) {

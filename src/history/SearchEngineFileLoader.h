@@ -8,7 +8,8 @@
 class AbstractDownloadControl;
 
 // Loads the search-engine file named in the settings: an http or https address (any letter
-// case) is downloaded, anything else is a local path. A local file that is not there, and an
+// case) is downloaded, anything else is a local path, a relative one read against the data
+// folder (AppInit::SettingsFilePath). A local file that is not there, and an
 // empty name, load the blank page: a document without engines. Either way the end of the load
 // comes from the event loop, never from within Load.
 class SearchEngineFileLoader : public QObject

@@ -6,7 +6,6 @@
 #include "platform/HtmlText.h"
 #include "platform/TypedAddress.h"
 
-#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -23,18 +22,6 @@ QString hostPageExtensionOf(const QString& url)
     path = path.mid(path.lastIndexOf('\\') + 1);
     const int dot = path.lastIndexOf('.');
     return dot < 0 ? QString() : path.mid(dot + 1).toUpper();
-}
-
-// The address as the page's elements load it: a local path becomes a file URL, and an address
-// without a scheme is read as a typed one ("127.0.0.1:8080/song.mp3" is a web address), never
-// against the folder the page lies in.
-QString hostPageSourceOf(const QString& url)
-{
-    if (QDir::isAbsolutePath(url) && !url.startsWith(QLatin1String("//")))
-        return QUrl::fromLocalFile(url).toString(QUrl::FullyEncoded);
-    if (!QUrl(url).isRelative())
-        return url;
-    return TypedAddress::Read(url).toString(QUrl::FullyEncoded);
 }
 
 QString hostPageKindName(MediaHostPage::PlayerKind kind)
@@ -69,7 +56,7 @@ QString hostPageDataText(const QJsonObject& data)
 
 QJsonObject hostPageEntry(const QString& url, const QString& title)
 {
-    return QJsonObject{{"url", hostPageSourceOf(url)},
+    return QJsonObject{{"url", MediaHostPage::SourceOf(url)},
                        {"address", url},
                        {"title", title},
                        {"kind", hostPageKindName(MediaHostPage::KindOf(url))}};
@@ -90,7 +77,7 @@ QString hostPageMediaTitle(const QString& url)
 QString hostPagePlayerLine(MediaHostPage::PlayerKind kind, const QString& url, const QString& id,
                            bool bNoPlay)
 {
-    const QString source = HtmlText::EscapeAttribute(hostPageSourceOf(url));
+    const QString source = HtmlText::EscapeAttribute(MediaHostPage::SourceOf(url));
     const QString autoplay = bNoPlay ? QString() : QStringLiteral(" autoplay");
     switch (kind) {
     case MediaHostPage::PlayerKind::Audio:
@@ -110,15 +97,23 @@ QString hostPagePlayerLine(MediaHostPage::PlayerKind kind, const QString& url, c
         break;
     }
     return "<p ID='" + id + "' style='color: #ffffff; font-family: sans-serif'>" +
-           HtmlText::EscapeText(MediaHostPage::CannotPlayText(url)) + "</p>";
+           HtmlText::EscapeText(MediaHostPage::NotPlayedText(url)) + "</p>";
 }
 
 } // namespace
 
 namespace MediaHostPage {
 
+QString SourceOf(const QString& url)
+{
+    return TypedAddress::KeepsItsScheme(url) ? url : TypedAddress::Read(url).toString(QUrl::FullyEncoded);
+}
+
 PlayerKind KindOf(const QString& url)
 {
+    // An address that names nothing has no player to wait for.
+    if (!TypedAddress::NothingOpensReason(url).isEmpty())
+        return PlayerKind::CannotPlay;
     if (MediaPlaylist::IsPlaylistUrl(url))
         return PlayerKind::Playlist;
     const QString extension = hostPageExtensionOf(url);
@@ -133,9 +128,10 @@ PlayerKind KindOf(const QString& url)
     return MediaUrls::IsAudioUrl(url) ? PlayerKind::Audio : PlayerKind::Video;
 }
 
-QString CannotPlayText(const QString& url)
+QString NotPlayedText(const QString& url)
 {
-    return QStringLiteral("This format cannot be played: ") + url;
+    const QString unread = TypedAddress::NothingOpensReason(url);
+    return unread.isEmpty() ? QStringLiteral("This format cannot be played: ") + url : unread;
 }
 
 QString CreateWMPObjectStr(const QString& sUrl, qint64 frmId, bool bNoPlay, const QString& iconFile)
@@ -144,11 +140,13 @@ QString CreateWMPObjectStr(const QString& sUrl, qint64 frmId, bool bNoPlay, cons
     const QString playerId = "Player" + handle;
     const PlayerKind kind = KindOf(sUrl);
 
-    QJsonObject data{{"url", hostPageSourceOf(sUrl)},
+    QJsonObject data{{"url", SourceOf(sUrl)},
                      {"address", sUrl},
                      {"kind", hostPageKindName(kind)},
                      {"autoStart", !bNoPlay},
                      {"volume", 50}};
+    if (kind == PlayerKind::CannotPlay)
+        data.insert("notPlayed", NotPlayedText(sUrl));
     if (kind == PlayerKind::Playlist) {
         const MediaPlaylist playlist = MediaPlaylist::Read(sUrl);
         QJsonArray entries;

@@ -9,10 +9,15 @@
 // from the page's data block, so nothing of the address is ever read as script or markup.
 //
 // Its names are read back by the window and the player: "Player<handle>" (the player element:
-// <audio>, <video>, <img>, or the line saying the format cannot be played), "mybody" (the body),
+// <audio>, <video>, <img>, or the line saying why nothing plays), "mybody" (the body),
 // "Resizer", the hidden fields "Status", "LastStatus", "FullscreenSrc", "Title" (the title, the
 // address) and "PlayerData<handle>" (the data block).
 namespace MediaHostPage {
+
+// What the player's element loads for the address: one with a scheme of its own as written, any
+// other as a typed address reads ("/a.mp3" a file, "localhost:8080/song.wav" a web address),
+// never against the folder the page lies in (TypedAddress).
+QString SourceOf(const QString& url);
 
 // What plays the address: the kind of its player element.
 enum class PlayerKind
@@ -31,7 +36,9 @@ PlayerKind KindOf(const QString& url);
 // by CR LF with no line end after the last, so the same arguments always give the same text.
 QString CreateWMPObjectStr(const QString& sUrl, qint64 frmId, bool bNoPlay, const QString& iconFile);
 
-// The sentence that stands in the page instead of a player for a format the engine cannot play.
-QString CannotPlayText(const QString& url);
+// The sentence that stands in the page instead of a player: why nothing opens for an address
+// that names nothing as a typed one is read ("~/a.wav"), else that the engine cannot play the
+// format.
+QString NotPlayedText(const QString& url);
 
 } // namespace MediaHostPage

@@ -1,5 +1,7 @@
 #include "media/MediaPageBridge.h"
 
+#include "media/MediaHostPage.h"
+
 #include <QFile>
 
 namespace {
@@ -35,6 +37,11 @@ QString MediaPageBridge::PlayerScript()
 MediaPageBridge* MediaPageBridge::Of(const QObject& window)
 {
     return window.findChild<MediaPageBridge*>(ChannelName(), Qt::FindDirectChildrenOnly);
+}
+
+void MediaPageBridge::SetURL(const QString& url)
+{
+    Q_EMIT urlRequested(url, MediaHostPage::SourceOf(url));
 }
 
 void MediaPageBridge::Reset()

@@ -59,8 +59,9 @@ public:
     void Play() { Q_EMIT playRequested(); }
     void Pause() { Q_EMIT pauseRequested(); }
     void Stop() { Q_EMIT stopRequested(); }
-    // Sets the player's URL, which opens it anew (and plays it when the page starts by itself).
-    void SetURL(const QString& url) { Q_EMIT urlRequested(url); }
+    // Sets the player's URL, which opens it anew (and plays it when the page starts by itself):
+    // the player loads it as the page's own address is loaded (MediaHostPage::SourceOf).
+    void SetURL(const QString& url);
     void Close() { Q_EMIT closeRequested(); }
     void SetStatus(const QString& status) { Q_EMIT statusRequested(status); }
 
@@ -72,7 +73,8 @@ Q_SIGNALS:
     void playRequested();
     void pauseRequested();
     void stopRequested();
-    void urlRequested(const QString& url);
+    // source: what the player's element loads for the address url.
+    void urlRequested(const QString& url, const QString& source);
     void closeRequested();
     void statusRequested(const QString& status);
     // The mirror changed.

@@ -1,5 +1,7 @@
 #include "platform/AnsiCodec.h"
 
+#include "platform/TypedAddress.h"
+
 #include <QStringDecoder>
 #include <QUrl>
 
@@ -73,7 +75,7 @@ QString AnsiCodec::addressText(const QString& address)
     if (toUnicode(fromUnicode(address)) == address)
         return address;
     // A local path becomes its file address; anything else is read as a typed address is.
-    const QUrl url = QUrl::fromUserInput(address);
+    const QUrl url = TypedAddress::Read(address);
     return url.isValid() ? url.toString(QUrl::FullyEncoded) : address;
 }
 

@@ -8,4 +8,28 @@ QUrl Read(const QString& address)
     return QUrl::fromUserInput(address);
 }
 
+bool KeepsItsScheme(const QString& address)
+{
+    const QUrl read = Read(address);
+    return read.isValid() && !read.scheme().isEmpty() &&
+           address.trimmed().startsWith(read.scheme() + u':', Qt::CaseInsensitive);
+}
+
+QString Shown(const QString& address)
+{
+    constexpr qsizetype kShownCharacters = 100;
+    const QString oneLine = address.simplified();
+    return oneLine.size() > kShownCharacters ? oneLine.left(kShownCharacters) + QStringLiteral("...")
+                                             : oneLine;
+}
+
+QString NothingOpensReason(const QString& address)
+{
+    if (address.trimmed().isEmpty() || Read(address).isValid())
+        return {};
+    return QStringLiteral("Not opened: \"%1\" names neither a file nor a web address (a file is named by "
+                          "its full path, from \"/\").")
+        .arg(Shown(address));
+}
+
 } // namespace TypedAddress

@@ -49,6 +49,10 @@ void XmlLoader::startFetch(const QString& address)
         m_fileRead->start();
         return;
     }
+    if (!url.isValid()) {
+        fetchFailed(TypedAddress::NothingOpensReason(address));
+        return;
+    }
     if (scheme != QLatin1String("http") && scheme != QLatin1String("https")) {
         fetchFailed(QStringLiteral("\"%1\" is neither a file nor an http or https address.").arg(address));
         return;

@@ -292,7 +292,8 @@ StartupSequence::Outcome StartupSequence::RunFirstInstance()
         [&] {
             // The start layout opens also when the command line or the start folder opened windows.
             if (m_prefer->LoadOption() == 2) {
-                m_services.layouts().LoadLayout(AppInit::TrimBlanks(m_prefer->Layout()));
+                m_services.layouts().LoadLayout(
+                    AppInit::SettingsFilePath(AppInit::TrimBlanks(m_prefer->Layout())));
                 setTabVisible();
             }
         },

@@ -3,6 +3,7 @@
 #include "LocalPageServer.h"
 #include "TestFiles.h"
 #include "WaitFor.h"
+#include "WorkingFolder.h"
 #include "app/AppState.h"
 #include "history/CSearchHistItems.h"
 #include "history/SearchEngineDocument.h"
@@ -393,6 +394,26 @@ TEST_F(SearchEngineFileLoaderTest, LocalFilesLoadAndMissingOnesLoadTheBlankPage)
 
     writeFile(file, QByteArray(SearchEngineDocument::kMaxFileBytes + 1, ' '));
     EXPECT_EQ(load(file), QStringList{"failed"});
+}
+
+// The same setting loads the same engines wherever the program was started: a relative path is
+// read in the data folder, never in the working folder, which holds files of the same names.
+TEST_F(SearchEngineFileLoaderTest, ARelativePathIsReadInTheDataFolderWhereverTheProgramStarted)
+{
+    const QString data = AppInit::State().sDataFolder;
+    writeFile(data + "/engines.html", "<h1>Data</h1><form></form>");
+    writeFile(data + "/mine/engines.html", "<h1>Data mine</h1><form></form>");
+    for (const QString& started : QStringList{home.path() + "/one", home.path() + "/two"}) {
+        writeFile(started + "/engines.html", "<h1>Started</h1><form></form>");
+        writeFile(started + "/mine/engines.html", "<h1>Started mine</h1><form></form>");
+        writeFile(started + "/only-here.html", "<h1>Started only</h1><form></form>");
+        const WorkingFolder folder(started);
+        ASSERT_TRUE(folder.entered());
+        EXPECT_EQ(load("engines.html"), QStringList{"Data"}) << started.toStdString();
+        EXPECT_EQ(load("mine/engines.html"), QStringList{"Data mine"}) << started.toStdString();
+        EXPECT_EQ(load("./mine/../engines.html"), QStringList{"Data"}) << started.toStdString();
+        EXPECT_EQ(load("only-here.html"), QStringList{}) << started.toStdString();
+    }
 }
 
 TEST(SearchEngineFileLoaderNames, AddressesAreHttpAndHttpsInAnyCase)

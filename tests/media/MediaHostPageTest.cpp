@@ -128,12 +128,47 @@ TEST(MediaHostPage, AnAddressWithoutASchemePlaysAsTyped)
         {"www.example.com/song.mp3", "http://www.example.com/song.mp3"},
         {"music/tone.wav", "http://music/tone.wav"},
         {"http://h/a.mp3", "http://h/a.mp3"},
+        // A name before a port is the host, not a scheme of that name.
+        {"localhost:8080/song.wav", "http://localhost:8080/song.wav"},
+        {"www.example.com:8080/song.mp3", "http://www.example.com:8080/song.mp3"},
+        {"localhost:8080/a b.wav", "http://localhost:8080/a%20b.wav"},
+        {"file:///music/a.wav", "file:///music/a.wav"},
     };
     for (const auto& [address, played] : cases) {
         const HtmlDocument document = parsedMediaPage(mediaPage(address));
         EXPECT_EQ(elementWithId(document, "Player4242")->attribute(u"src"), played) << address.toStdString();
         EXPECT_EQ(playerData(document).value("address").toString(), address);
     }
+}
+
+// What names neither a file nor a web address as a typed address is read (no shell reads "~" or
+// "./" for the program) gets no player that waits for nothing: the page says why instead, in the
+// words a page or feed window uses, and the player's data says it too, for the player to show.
+TEST(MediaHostPage, AnAddressThatNamesNothingIsSaidInsteadOfAPlayer)
+{
+    for (const QString& address :
+         {QStringLiteral("~/m.wav"), QStringLiteral("./m.wav"), QStringLiteral("../m.mp3"),
+          QStringLiteral("~/a.png"), QStringLiteral("./list.m3u")}) {
+        const QString why =
+            "Not opened: \"" + address +
+            "\" names neither a file nor a web address (a file is named by its full path, from \"/\").";
+        const HtmlDocument document = parsedMediaPage(mediaPage(address));
+        HtmlNode* line = elementWithId(document, "Player4242");
+        ASSERT_NE(line, nullptr) << address.toStdString();
+        EXPECT_EQ(line->tagName(), "P") << address.toStdString();
+        EXPECT_EQ(line->RenderedText(), why);
+        EXPECT_EQ(playerData(document).value("kind").toString(), "none");
+        EXPECT_EQ(playerData(document).value("notPlayed").toString(), why);
+        EXPECT_EQ(playerData(document).value("address").toString(), address);
+    }
+    // The words name the address on one line, and not without end.
+    const QString endless = "./" + QString(1 << 20, 'a') + "\n.wav";
+    EXPECT_EQ(MediaHostPage::NotPlayedText(endless),
+              "Not opened: \"./" + QString(98, 'a') +
+                  "...\" names neither a file nor a web address (a file is "
+                  "named by its full path, from \"/\").");
+    EXPECT_EQ(MediaHostPage::NotPlayedText("http://h/old.wma"),
+              "This format cannot be played: http://h/old.wma");
 }
 
 TEST(MediaHostPage, AnAddressHoldingMarkupStaysTextAndData)

@@ -139,6 +139,7 @@ TEST_F(XmlLoaderTest, EveryFailureCompletesOnceWithoutADocumentAndSaysWhy)
         {"a local file over the limit", largeFile, "larger than"},
         {"a missing local file", home.path() + "/none.xml", "does not exist"},
         {"a scheme it does not fetch", "ftp://127.0.0.1/feed.xml", "neither a file nor"},
+        {"a path a shell would read", "~/feed.xml", "\"~/feed.xml\" names neither a file nor a web address"},
     };
     for (const auto& c : cases) {
         reports.clear();

@@ -5,6 +5,7 @@
 #include "TempHome.h"
 #include "TestFiles.h"
 #include "WaitFor.h"
+#include "WorkingFolder.h"
 #include "app/AppError.h"
 #include "app/AppState.h"
 #include "app/CommandLine.h"
@@ -450,6 +451,34 @@ TEST_F(StartupSequenceTest, EveryPartThatIsAskedForOpensInItsOrder)
     QStringList addresses = startingAddresses();
     addresses.sort();
     EXPECT_EQ(addresses, (QStringList{"http://a.test/", "http://start.test/"}));
+}
+
+// The same settings open the same start layout wherever the program was started: a relative one
+// is the data folder's file, so its windows' own relative addresses are read beside that file
+// too. An absolute one stays as it is.
+TEST_F(StartupSequenceTest, ARelativeStartLayoutIsTheDataFoldersWhereverTheProgramStarted)
+{
+    const struct
+    {
+        QString setting;
+        QString loaded;
+    } cases[] = {
+        {" WLT/start.vtlt  ", dataFolder() + "/WLT/start.vtlt"},
+        {"start.vtlt", dataFolder() + "/start.vtlt"},
+        {"/home/u/start.vtlt", "/home/u/start.vtlt"},
+    };
+    for (const auto& c : cases) {
+        presetSettings([&](Prefer& prefer, PreferExt&) {
+            prefer.setLoadOption(2);
+            prefer.setLayout(c.setting);
+        });
+        const WorkingFolder started(home.path() + "/started");
+        ASSERT_TRUE(started.entered());
+        recorder.calls.clear();
+        ASSERT_EQ(start(), Outcome::Running) << c.setting.toStdString();
+        EXPECT_EQ(startupCalls(), (QStringList{"LoadSearchFile", "LoadLayout " + c.loaded}))
+            << c.setting.toStdString();
+    }
 }
 
 TEST_F(StartupSequenceTest, AStartPageWhoseTitleMarksAFeedOpensAsFeed)

@@ -45,7 +45,9 @@ public:
     explicit AbstractWebBrowserControl(QWidget* parent = nullptr);
 
     // Navigate2: the address as a user would type it (a full URL, a local path, or a host
-    // without scheme, which becomes an http address). Blank text does nothing. A receiver of
+    // without scheme, which becomes an http address: TypedAddress). Blank text does nothing; an
+    // address that names nothing so ("~/a.html", "./a.html") loads nothing and raises
+    // AddressNamesNothing, then ends as a load that showed nothing does. A receiver of
     // BeforeNavigate2 may call it to put another navigation in place of the one it cancels.
     virtual void Navigate(const QString& url) = 0;
     // Without an earlier (later) page these do nothing.
@@ -175,6 +177,11 @@ Q_SIGNALS:
     // which the engine tells of later). The page is left blank (about:blank), with the events of
     // that load.
     void LoadGivenUp(const QString& URL);
+    // Navigate was handed URL, which names neither a file nor a web address as a typed address
+    // is read (TypedAddress::NothingOpensReason says why). Nothing was loaded: the page shown
+    // before stays; a page that has shown nothing yet is left blank (about:blank), with the
+    // events of that load.
+    void AddressNamesNothing(const QString& URL);
     // The page at URL kept asking for navigations that showed nothing (refused, or ended without
     // a new document), dozens within seconds, each of which the engine keeps memory for: the
     // control stopped it, its scripts with it, and left the window blank (about:blank), with the

@@ -109,9 +109,24 @@ void WebBrowserControl::Navigate(const QString& url)
     if (url.trimmed().isEmpty())
         return;
     endPageStop();
-    m_navigationPending = true;
     ++m_navigationsSeen;
-    m_page->load(TypedAddress::Read(url));
+    const QUrl address = TypedAddress::Read(url);
+    if (!address.isValid()) {
+        // The window hears why after the call that asked, as it hears of any load; a navigation
+        // asked for meanwhile has taken its place.
+        QMetaObject::invokeMethod(
+            this,
+            [this, url, navigation = m_navigationsSeen] {
+                if (navigation != m_navigationsSeen)
+                    return;
+                Q_EMIT AddressNamesNothing(url);
+                endLoadWithoutPage(QUrl());
+            },
+            Qt::QueuedConnection);
+        return;
+    }
+    m_navigationPending = true;
+    m_page->load(address);
 }
 
 void WebBrowserControl::GoBack()

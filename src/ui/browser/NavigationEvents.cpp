@@ -53,6 +53,13 @@ NavigationEvents::NavigationEvents(frmBrowser& window, BrowserHost& host, Abstra
     connect(&control, &AbstractWebBrowserControl::NavigationRefused, this, unreached);
     connect(&control, &AbstractWebBrowserControl::LoadGivenUp, this, unreached);
     connect(&control, &AbstractWebBrowserControl::PageStopped, this, unreached);
+    // An address that names nothing starts no load the window hears of: the window watches the
+    // one that ends it (the blank page in its place, or the page that stays), as it does for an
+    // "about:" page.
+    connect(&control, &AbstractWebBrowserControl::AddressNamesNothing, this, [this] {
+        m_window.sNavigateUrl.clear();
+        m_window.InitTimer();
+    });
 }
 
 void NavigationEvents::BeforeNavigate2(const QString& url, bool isMainFrame, bool isUserTyped, bool& cancel)

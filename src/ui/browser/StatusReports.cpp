@@ -2,6 +2,7 @@
 
 #include "app/AddressChecks.h"
 #include "app/UiText.h"
+#include "platform/TypedAddress.h"
 #include "platform/web/AbstractWebBrowserControl.h"
 #include "ui/browser/BrowserHost.h"
 #include "ui/browser/frmBrowser.h"
@@ -53,6 +54,8 @@ StatusReports::StatusReports(frmBrowser& window, BrowserHost& host, AbstractWebB
     connect(&control, &AbstractWebBrowserControl::NavigationRefused, this, &StatusReports::NavigationRefused);
     connect(&control, &AbstractWebBrowserControl::LoadGivenUp, this, &StatusReports::LoadGivenUp);
     connect(&control, &AbstractWebBrowserControl::PageStopped, this, &StatusReports::PageStopped);
+    connect(&control, &AbstractWebBrowserControl::AddressNamesNothing, this,
+            &StatusReports::AddressNamesNothing);
 }
 
 void StatusReports::OnToolBar(bool toolBar)
@@ -117,6 +120,14 @@ void StatusReports::NavigationRefused(const QString& url, bool fromTheWeb)
     // not come. A page may try again as often as it likes; the log learns of it within bounds.
     const QString reason =
         fromTheWeb ? AppInit::RefusedAddressReason(url, true) : AppInit::RefusedPageWindowAddressReason(url);
+    m_refusals.Record(url, reason);
+    m_host.SetLoadEndText(reason);
+}
+
+void StatusReports::AddressNamesNothing(const QString& url)
+{
+    // Said as a refusal is, whichever window is active: the window shows nothing new.
+    const QString reason = TypedAddress::NothingOpensReason(url);
     m_refusals.Record(url, reason);
     m_host.SetLoadEndText(reason);
 }

@@ -21,7 +21,9 @@ class frmBrowser;
 // file) is said in the status bar as any refused address read from the web is, each time, and
 // logged as RefusalLog allows, so that a page that tries again and again does not grow the log. A
 // first load the engine gave up by itself (LoadGivenUp) is said too, and so is a page the control
-// stopped because it kept asking for navigations that showed nothing (PageStopped).
+// stopped because it kept asking for navigations that showed nothing (PageStopped), and an address
+// the window was given that names neither a file nor a web address (AddressNamesNothing), logged
+// as a refusal is.
 class StatusReports : public QObject
 {
     Q_OBJECT
@@ -64,6 +66,7 @@ private:
     void NavigationRefused(const QString& url, bool fromTheWeb);
     void LoadGivenUp(const QString& url);
     void PageStopped(const QString& url);
+    void AddressNamesNothing(const QString& url);
 
     frmBrowser& m_window;
     BrowserHost& m_host;

@@ -4,6 +4,7 @@
 #include "TempHome.h"
 #include "TestFiles.h"
 #include "WaitFor.h"
+#include "WorkingFolder.h"
 #include "platform/ui/WindowTitle.h"
 #include "platform/web/WebProfileFactory.h"
 
@@ -428,6 +429,45 @@ TEST_F(WebBrowserControlTest, AFirstLoadAnotherNavigationReplacesEndsOnThatPage)
         EXPECT_LE(asked.count("/a.html"), 1) << what << " " << lines(asked);
         EXPECT_EQ(asked.count("/b.html"), 1) << what << " " << lines(asked);
     }
+}
+
+// An address that names neither a file nor a web address as a typed one is read loads nothing,
+// whatever the home and working folders hold: the control says so from the event loop, then a
+// control that has shown nothing is left blank with that load's events and one that shows a page
+// keeps it. A navigation asked for before it said so takes its place.
+TEST_F(WebBrowserControlTest, AnAddressThatNamesNothingLoadsNothingAndSaysSo)
+{
+    for (const char* name : {"x.html", "started/x.html"})
+        writeFile(home.path() + '/' + name, LocalPageServer::titledPage("A file"));
+    const WorkingFolder started(home.path() + "/started");
+    ASSERT_TRUE(started.entered());
+    server.setPage("/page.html", LocalPageServer::titledPage("Page", "Page"));
+    QSignalSpy nothing(&control, &AbstractWebBrowserControl::AddressNamesNothing);
+    QSignalSpy complete(&control, &AbstractWebBrowserControl::DocumentComplete);
+
+    control.Navigate("~/x.html");
+    EXPECT_TRUE(nothing.isEmpty());
+    ASSERT_TRUE(waitForCount(nothing, 1));
+    EXPECT_EQ(nothing.first().at(0).toString(), "~/x.html");
+    ASSERT_TRUE(waitFor([&] { return !complete.isEmpty(); }));
+    EXPECT_EQ(complete.last().at(0).toString(), "about:blank");
+    EXPECT_TRUE(control.showsNoPageOfItsOwn());
+
+    ASSERT_TRUE(load(control, server.url("/page.html")));
+    QSignalSpy navigated(&control, &AbstractWebBrowserControl::NavigateComplete2);
+    complete.clear();
+    control.Navigate("./x.html");
+    ASSERT_TRUE(waitForCount(navigated, 1));
+    EXPECT_EQ(nothing.count(), 2);
+    EXPECT_EQ(nothing.last().at(0).toString(), "./x.html");
+    EXPECT_EQ(navigated.first().at(0).toString(), server.url("/page.html"));
+    EXPECT_EQ(complete.count(), 0);
+    EXPECT_EQ(control.LocationURL(), server.url("/page.html"));
+
+    control.Navigate("~/y.html");
+    ASSERT_TRUE(load(control, server.url("/page.html")));
+    runScript(control, "0");
+    EXPECT_EQ(nothing.count(), 2);
 }
 
 // The engine gives up a server's redirect to a local file's source without asking: a control

@@ -1,6 +1,7 @@
 #include "../WebMainWindowFixture.h"
 #include "TestFiles.h"
 #include "WaitFor.h"
+#include "WorkingFolder.h"
 #include "app/AppState.h"
 #include "app/ErrorLog.h"
 #include "platform/ui/StatusBarPanes.h"
@@ -274,6 +275,38 @@ TEST_F(BrowserNavigationWebTest, AWindowWhoseFirstPageIsRefusedEndsItsLoadOnABla
                     << what << " " << call.toStdString();
         }
     }
+}
+
+// An address that names neither a file nor a web address as a typed one is read opens nothing,
+// whatever the home and working folders hold (no shell reads "~" or "./" for the program): the
+// status bar says why, a new window ends its load on a blank page, one that shows a page keeps it.
+TEST_F(BrowserNavigationWebTest, AnAddressThatNamesNothingIsSaidAndOpensNothing)
+{
+    for (const char* name : {"x.html", "home/x.html"})
+        writeFile(home.path() + '/' + name, LocalPageServer::titledPage("A file"));
+    const WorkingFolder started(home.path() + "/home");
+    ASSERT_TRUE(started.entered());
+    const auto why = [](const QString& address) -> QString {
+        return "Not opened: \"" + address +
+               "\" names neither a file nor a web address (a file is named by its full path, from \"/\").";
+    };
+    form->SetStatusbarText("", 0);
+    frmBrowser* window = open("~/x.html");
+    ASSERT_TRUE(waitFor([&] { return statusText() == why("~/x.html"); })) << statusText().toStdString();
+    ASSERT_TRUE(loaded(window, "about:blank"))
+        << window->LocationURL().toStdString() << " done " << window->bPageDone << " timer "
+        << window->timTimer.isActive() << " caption " << window->sFormCaption.toStdString();
+    EXPECT_EQ(statusText(), why("~/x.html"));
+
+    window->txtAdresstext->setEditText(server.url("/one"));
+    window->NavigateToAddressText();
+    ASSERT_TRUE(loaded(window, server.url("/one")));
+    form->SetStatusbarText("", 0);
+    window->txtAdresstext->setEditText("./x.html");
+    window->NavigateToAddressText();
+    ASSERT_TRUE(waitFor([&] { return statusText() == why("./x.html"); })) << statusText().toStdString();
+    ASSERT_TRUE(loaded(window, server.url("/one")));
+    EXPECT_EQ(window->sFormCaption, "One");
 }
 
 // A page that tries again and again to leave for a built-in file is told each time in the

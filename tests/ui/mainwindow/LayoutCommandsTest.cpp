@@ -406,10 +406,12 @@ TEST_F(LayoutCommandsTest, AHandWrittenLayoutsAddressesOpenBesideTheLayoutOrAsTy
                           "<window url=\"../x.html\"/>"
                           "<window url=\"sub/feed.xml\" caption=\"&lt;FEED /&gt;Beside\"/>"
                           "<window url=\"other/feed.xml\" caption=\"&lt;FEED /&gt;Typed\"/>"
-                          "<window url=\"music/tone.wav\"/><window url=\"127.0.0.1:8080/song.mp3\"/>");
+                          "<window url=\"music/tone.wav\"/><window url=\"127.0.0.1:8080/song.mp3\"/>"
+                          "<window url=\"localhost:8080/song.wav\"/>"
+                          "<window url=\"www.example.com:8080/song.mp3\"/><window url=\"~/m.wav\"/>");
     const WorkingFolder started(file("started"));
     ASSERT_TRUE(started.entered());
-    loadLayoutFile(path, 7);
+    loadLayoutFile(path, 10);
     const auto beside = [&](const QString& name) {
         return QUrl::fromLocalFile(file("layouts/here/" + name)).toString();
     };
@@ -428,13 +430,21 @@ TEST_F(LayoutCommandsTest, AHandWrittenLayoutsAddressesOpenBesideTheLayoutOrAsTy
         QString address;
         QString played;
     } media[] = {{windows()[5], beside("music/tone.wav"), beside("music/tone.wav")},
-                 {windows()[6], "127.0.0.1:8080/song.mp3", "http://127.0.0.1:8080/song.mp3"}};
+                 {windows()[6], "127.0.0.1:8080/song.mp3", "http://127.0.0.1:8080/song.mp3"},
+                 // A name before a port is the server's, as in a page or a feed window.
+                 {windows()[7], "localhost:8080/song.wav", "http://localhost:8080/song.wav"},
+                 {windows()[8], "www.example.com:8080/song.mp3", "http://www.example.com:8080/song.mp3"}};
     for (const auto& m : media) {
         EXPECT_TRUE(m.window->bIsVideoWindow);
         EXPECT_EQ(m.window->sVideoUrl, m.address);
         const QByteArray page = readAll(m.window->MediaPageFile());
         EXPECT_TRUE(page.contains(QByteArray("src='" + m.played.toUtf8() + "'"))) << page.toStdString();
     }
+    // No shell reads "~" for the program: the media window says why it plays nothing.
+    EXPECT_TRUE(windows()[9]->bIsVideoWindow);
+    const QString page = QString::fromUtf8(readAll(windows()[9]->MediaPageFile()));
+    EXPECT_TRUE(page.contains("Not opened: &quot;~/m.wav&quot; names neither a file nor a web address"))
+        << page.toStdString();
 }
 
 // An archived layout that holds no window to open leaves the open windows as they are: the

@@ -210,6 +210,31 @@ TEST_F(MediaWindowsWebTest, AFormatTheEngineCannotPlayIsSaidOnThePage)
     EXPECT_TRUE(server.requests().filter("/old.wma").isEmpty()); // nothing was even fetched
 }
 
+// An address without a scheme plays as the address box reads it, also when the player is given it
+// anew (F5): a name before a port is the server's, which is asked. One that names nothing so ("~"
+// is read by no shell for the program) has the page say why.
+TEST_F(MediaWindowsWebTest, AnAddressWithoutASchemePlaysAsTypedOrIsSaidWhyNot)
+{
+    const QString typed = "localhost:" + QString::number(QUrl(server.url("/")).port()) + "/tone.wav";
+    frmBrowser* window = play(typed);
+    ASSERT_TRUE(reaches(window, 3));
+    EXPECT_EQ(bridge(window)->State().currentMedia.sourceURL, typed);
+    EXPECT_FALSE(server.requests().filter("/tone.wav").isEmpty());
+    ASSERT_TRUE(waitFor([&] { return playedSeconds(window) > 1.5; }));
+    pressOnPage(window, Qt::Key_F5);
+    ASSERT_TRUE(waitFor([&] { return playedSeconds(window) < 1.0; }));
+    ASSERT_TRUE(reaches(window, 3));
+    EXPECT_EQ(bridge(window)->State().currentMedia.sourceURL, typed);
+
+    writeFile(home.path() + "/m.wav", mediaTestWav(30));
+    frmBrowser* unread = play("~/m.wav");
+    ASSERT_TRUE(waitFor([&] { return unread->IsPlayerWindow() && bridge(unread)->State().reported; }));
+    EXPECT_EQ(pageValue(unread, "document.body.innerText").toString().trimmed(),
+              "Not opened: \"~/m.wav\" names neither a file nor a web address (a file is named by its full "
+              "path, from \"/\").");
+    EXPECT_EQ(bridge(unread)->State().playState, 0);
+}
+
 TEST_F(MediaWindowsWebTest, AnAddressHoldingMarkupRunsNothing)
 {
     const QString url = server.url("/tone.wav") +

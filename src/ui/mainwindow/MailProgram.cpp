@@ -79,7 +79,10 @@ bool MailProgram::StartCommand(const QString& command, const QStringList& moreAr
     QStringList arguments = QProcess::splitCommand(command);
     if (arguments.isEmpty())
         return false;
-    const QString program = arguments.takeFirst();
+    // A bare name is looked up on the PATH; a relative path is read in the data folder, as every
+    // path a setting holds, so the same setting starts the same program wherever Vantrel started.
+    const QString named = arguments.takeFirst();
+    const QString program = named.contains('/') ? AppInit::SettingsFilePath(named) : named;
     return m_desktop.StartDetached(program, arguments + moreArguments);
 }
 

@@ -4,6 +4,7 @@
 #include "QuickFolderArchive.h"
 #include "TestFiles.h"
 #include "UrlReceiver.h"
+#include "WorkingFolder.h"
 #include "ui/browser/BrowserCommandIds.h"
 
 #include "../RecordingDesktop.h"
@@ -253,6 +254,31 @@ TEST_F(MainCommandDispatcherTest, ConfiguredMailCommandStartsWithoutAShell)
     makeForm();
     form->MDICommandBars_Execute(MainCommand::Mail);
     EXPECT_TRUE(waitFor([&] { return QFile::exists(marker); }));
+    EXPECT_TRUE(dialogs.shown().isEmpty());
+}
+
+TEST_F(MainCommandDispatcherTest, ARelativeMailProgramIsTheDataFoldersWhereverTheProgramStarted)
+{
+    // The same relative path names a program in the data folder and a decoy in the folder the
+    // program was started in.
+    const QString marker = QDir::home().filePath("started mailer");
+    const auto placeMailer = [&](const QString& folder, const QByteArray& which) {
+        const QString path = folder + "/bin/mailer";
+        ASSERT_TRUE(QDir().mkpath(folder + "/bin"));
+        writeFile(path, "#!/bin/sh\necho " + which + " > \"" + marker.toUtf8() + "\"\n");
+        ASSERT_TRUE(QFile::setPermissions(path, QFile::permissions(path) | QFile::ExeOwner));
+    };
+    placeMailer(AppInit::State().sDataFolder, "data-folder");
+    const QString startFolder = QDir::home().filePath("start folder");
+    placeMailer(startFolder, "start-folder");
+    WorkingFolder started(startFolder);
+    ASSERT_TRUE(started.entered());
+
+    prefer->setMailClient("bin/mailer --compose");
+    makeForm();
+    form->MDICommandBars_Execute(MainCommand::Mail);
+    ASSERT_TRUE(waitFor([&] { return !readAll(marker).isEmpty(); })) << "no mail program started";
+    EXPECT_EQ(readAll(marker).trimmed(), "data-folder") << "the relative mail program was read elsewhere";
     EXPECT_TRUE(dialogs.shown().isEmpty());
 }
 

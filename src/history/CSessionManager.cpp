@@ -123,7 +123,9 @@ void CSessionManager::WriteSessionFile(const QString& path, const QString& title
 
 bool CSessionManager::SessionLogExists() const
 {
-    return AppInit::FileExists(m_sessionFolder + "/session.log");
+    // The marker is a file the start wrote; nothing else at its place (a folder, a link) tells
+    // of an abnormal end.
+    return RegularFile::IsFileItself(m_sessionFolder + "/session.log");
 }
 
 int CSessionManager::CountItems() const
@@ -141,7 +143,8 @@ void CSessionManager::KillUrlSessionFiles()
     AppInit::RunLogged(
         QStringLiteral("CSessionManager.ClearSession()"),
         [&] {
-            for (const QFileInfo& entry : sessionFolderFiles(m_sessionFolder))
+            // Folders too: what is no window's file stays, and KillFile says what stands there.
+            for (const QFileInfo& entry : sessionFolderEntries(m_sessionFolder, QDir::Files | QDir::Dirs))
                 AppInit::KillFile(entry.filePath());
         },
         sessionDetail);

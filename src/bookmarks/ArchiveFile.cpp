@@ -1,5 +1,6 @@
 #include "bookmarks/ArchiveFile.h"
 
+#include "app/ErrorLog.h"
 #include "app/ShellHelpers.h"
 #include "platform/AtomicSave.h"
 #include "platform/RegularFile.h"
@@ -262,7 +263,7 @@ Replacement Install(const QString& path, const QString& prepared)
         // The file is as it was: its copy would only be one more file to wonder about.
         const QString reason = SystemReason(errno);
         if (!replaced.keptFile.isEmpty())
-            QFile::remove(replaced.keptFile);
+            AppInit::KillFile(replaced.keptFile);
         return {{}, reason};
     }
     return replaced;

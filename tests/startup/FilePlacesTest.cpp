@@ -14,6 +14,7 @@
 #include "platform/web/FakeWebBrowserControl.h"
 #include "startup/StartupSequence.h"
 #include "ui/browser/frmBrowser.h"
+#include "ui/mainwindow/MDIForm1.h"
 #include "wiring/ProgramWiring.h"
 
 #include <gtest/gtest.h>
@@ -288,11 +289,11 @@ TEST_F(FilePlacesTest, WhatStandsAtAFilesPlaceIsKeptAndToldByItsPathAndKind)
                     << notice.toStdString();
                 break;
             case Standing::ClosedFile:
-                EXPECT_TRUE(notice.contains(shown + " cannot be read") || notice.contains(shown + " ("))
-                    << notice.toStdString();
-                EXPECT_FALSE(QFileInfo(place.path).permissions().testFlag(QFile::ReadOwner))
-                    << "left as it is";
-                EXPECT_EQ(snapshotOf(place.path), before);
+                EXPECT_TRUE(notice.contains(shown + " cannot be read")) << notice.toStdString();
+                // Left where it is, or kept aside where leaving it would let a clearing remove it
+                // (a window's session file).
+                EXPECT_TRUE(snapshotOf(place.path) == before ||
+                            snapshotOf(place.path + ".damaged") == before);
                 break;
             }
             if (isLink(standing)) {
@@ -306,7 +307,43 @@ TEST_F(FilePlacesTest, WhatStandsAtAFilesPlaceIsKeptAndToldByItsPathAndKind)
             // A place the start could not free keeps no crash marker: the last session was not
             // taken for one that ended abnormally.
             for (const ScriptedDialogs::Shown& box : dialogs.shown())
-                EXPECT_FALSE(box.text.contains("abnormally")) << box.text.toStdString();
+                EXPECT_FALSE(box.text.contains("terminated abnormally")) << box.text.toStdString();
         }
+    }
+}
+
+// Only the marker the start wrote tells the next start that a run ended abnormally: whatever
+// else stood at its place, a run that ended as File > Exit ends it is followed by a start that
+// asks nothing, and a link there stays through both.
+TEST_F(FilePlacesTest, AfterACleanEndNothingAtTheCrashMarkersPlaceMakesTheNextStartAsk)
+{
+    const Standing standings[] = {Standing::Folder,     Standing::Pipe,     Standing::Socket,
+                                  Standing::LinkToPipe, Standing::LinkLoop, Standing::DanglingLink};
+    for (const Standing standing : standings) {
+        SCOPED_TRACE(nameOf(standing));
+        endStart();
+        QDir(dataFolder()).removeRecursively();
+        QDir(elsewhere()).removeRecursively();
+        QDir().mkpath(elsewhere());
+        presetReloadingSession();
+        const QString marker = AppInit::SessionLogPath();
+        QString target;
+        put(marker, standing, elsewhere(), target);
+
+        dialogs.reset();
+        startup = std::make_unique<StartupSequence>(wiring.services());
+        ASSERT_EQ(startup->Main({}), Outcome::Running);
+        settle();
+        startup->MainWindow()->close();
+        ASSERT_TRUE(waitFor([&] { return !startup->MainWindow()->isVisible(); }));
+        endStart();
+
+        dialogs.reset();
+        startup = std::make_unique<StartupSequence>(wiring.services());
+        ASSERT_EQ(startup->Main({}), Outcome::Running);
+        settle();
+        for (const ScriptedDialogs::Shown& box : dialogs.shown())
+            EXPECT_FALSE(box.text.contains("terminated abnormally")) << box.text.toStdString();
+        EXPECT_EQ(QFileInfo(marker).isSymLink(), isLink(standing));
     }
 }

@@ -4,6 +4,7 @@
 #include "TempHome.h"
 #include "TestFiles.h"
 #include "WaitFor.h"
+#include "app/AppError.h"
 #include "app/AppState.h"
 #include "app/ErrorLog.h"
 #include "app/settings/Prefer.h"
@@ -25,6 +26,7 @@
 #include <QFileInfo>
 
 #include <functional>
+#include <memory>
 
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -189,7 +191,7 @@ protected:
     QStringList noticesNaming(const QString& shown)
     {
         waitFor([&] {
-            for (const ScriptedDialogs::Shown& notice : dialogs.shown()) {
+            for (const ScriptedDialogs::Shown& notice : dialogs->shown()) {
                 if (notice.text.contains(shown))
                     return true;
             }
@@ -197,7 +199,7 @@ protected:
         });
         settle();
         QStringList naming;
-        for (const ScriptedDialogs::Shown& notice : dialogs.shown()) {
+        for (const ScriptedDialogs::Shown& notice : dialogs->shown()) {
             if (notice.text.contains(shown))
                 naming << notice.text;
         }
@@ -205,7 +207,7 @@ protected:
     }
 
     TempHome home;
-    ScriptedDialogs dialogs{QMessageBox::No};
+    std::unique_ptr<ScriptedDialogs> dialogs = std::make_unique<ScriptedDialogs>(QMessageBox::No);
     ProgramWiring wiring;
     std::unique_ptr<StartupSequence> startup;
 };
@@ -231,6 +233,7 @@ TEST_F(FilePlacesTest, WhatStandsAtAFilesPlaceIsKeptAndToldByItsPathAndKind)
             SCOPED_TRACE(std::string(place.name) + ", " + nameOf(standing));
             endStart();
             dialogs.reset();
+            dialogs = std::make_unique<ScriptedDialogs>(QMessageBox::No);
             QDir(dataFolder()).removeRecursively();
             QDir(elsewhere()).removeRecursively();
             QDir().mkpath(elsewhere());
@@ -306,7 +309,7 @@ TEST_F(FilePlacesTest, WhatStandsAtAFilesPlaceIsKeptAndToldByItsPathAndKind)
                 EXPECT_EQ(RegularFile::KindAt(target), RegularFile::Kind::Pipe) << "nothing put in its place";
             // A place the start could not free keeps no crash marker: the last session was not
             // taken for one that ended abnormally.
-            for (const ScriptedDialogs::Shown& box : dialogs.shown())
+            for (const ScriptedDialogs::Shown& box : dialogs->shown())
                 EXPECT_FALSE(box.text.contains("terminated abnormally")) << box.text.toStdString();
         }
     }
@@ -331,6 +334,7 @@ TEST_F(FilePlacesTest, AfterACleanEndNothingAtTheCrashMarkersPlaceMakesTheNextSt
         put(marker, standing, elsewhere(), target);
 
         dialogs.reset();
+        dialogs = std::make_unique<ScriptedDialogs>(QMessageBox::No);
         startup = std::make_unique<StartupSequence>(wiring.services());
         ASSERT_EQ(startup->Main({}), Outcome::Running);
         settle();
@@ -339,10 +343,11 @@ TEST_F(FilePlacesTest, AfterACleanEndNothingAtTheCrashMarkersPlaceMakesTheNextSt
         endStart();
 
         dialogs.reset();
+        dialogs = std::make_unique<ScriptedDialogs>(QMessageBox::No);
         startup = std::make_unique<StartupSequence>(wiring.services());
         ASSERT_EQ(startup->Main({}), Outcome::Running);
         settle();
-        for (const ScriptedDialogs::Shown& box : dialogs.shown())
+        for (const ScriptedDialogs::Shown& box : dialogs->shown())
             EXPECT_FALSE(box.text.contains("terminated abnormally")) << box.text.toStdString();
         EXPECT_EQ(QFileInfo(marker).isSymLink(), isLink(standing));
     }

@@ -235,7 +235,7 @@ TEST_F(NetscapeImportCommandTest, AFileOfTheUsersWhereTheImportPreparesItsFileSt
         SCOPED_TRACE(page.toStdString());
         import(page);
         EXPECT_EQ(importFailureShown(),
-                  '"' + behind + ".import" stands where the new archive is prepared; it is left as it is.");
+                  '"' + behind + ".import\" stands where the new archive is prepared; it is left as it is.");
         EXPECT_EQ(readAll(behind + ".import"), "the user's");
         EXPECT_EQ(readAll(behind), before);
     }

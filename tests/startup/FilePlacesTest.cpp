@@ -225,8 +225,10 @@ TEST_F(FilePlacesTest, WhatStandsAtAFilesPlaceIsKeptAndToldByItsPathAndKind)
                                   Standing::LinkToDevice, Standing::LinkToPipe, Standing::LinkLoop,
                                   Standing::DanglingLink, Standing::ClosedFile};
     AppInit::FillFolderPaths();
-    for (const Place& place : places()) {
-        for (const Standing standing : standings) {
+    // A file closed to its user comes last: its starts run as a user permissions bind, who takes
+    // the home over from then on.
+    for (const Standing standing : standings) {
+        for (const Place& place : places()) {
             // The program's own files are removed when they are files: one it may not read goes.
             if (place.ownFile && standing == Standing::ClosedFile)
                 continue;
@@ -243,7 +245,10 @@ TEST_F(FilePlacesTest, WhatStandsAtAFilesPlaceIsKeptAndToldByItsPathAndKind)
                 place.prepare();
             else
                 presetSettings([](Prefer& prefer, PreferExt&) { prefer.setStartBrowser(0); });
+            // A place outside the data folder (the registry's) keeps nothing of the row before.
             QFile::remove(place.path);
+            QDir(place.path + ".damaged").removeRecursively();
+            QFile::remove(place.path + ".damaged");
             QString target;
             put(place.path, standing, elsewhere(), target);
             const QByteArray before = snapshotOf(place.path);

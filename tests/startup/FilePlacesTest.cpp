@@ -346,6 +346,18 @@ TEST_F(FilePlacesTest, AfterACleanEndNothingAtTheCrashMarkersPlaceMakesTheNextSt
         startup->MainWindow()->close();
         ASSERT_TRUE(waitFor([&] { return !startup->MainWindow()->isVisible(); }));
         endStart();
+        {
+            // What the next start decides from: the last run did not end abnormally.
+            Prefer prefer;
+            PreferExt preferExt(prefer);
+            prefer.LoadPref();
+            preferExt.LoadPrefExt();
+            CSessionManager next;
+            next.setSessionFolder(AppInit::State().sSessionFolder);
+            next.AddItem("7", "http://last.test/", "Last", false, false);
+            next.InitSession(preferExt);
+            EXPECT_FALSE(next.ForceReload());
+        }
 
         dialogs.reset();
         dialogs = std::make_unique<ScriptedDialogs>(QMessageBox::No);

@@ -49,7 +49,10 @@ QString ErrorLogPath()
 
 QString WmpTempListPath()
 {
-    return State().sTmpFolder + '/' + UIText(109);
+    // Its name is a text of the table: before the table is loaded there is no such list, and
+    // the folder itself is never taken for it.
+    const QString name = UIText(109);
+    return name.isEmpty() ? QString() : State().sTmpFolder + '/' + name;
 }
 
 QString DownloadTempListPath()

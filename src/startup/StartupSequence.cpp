@@ -169,7 +169,6 @@ StartupSequence::Outcome StartupSequence::RunFirstInstance()
     const Notices::Hold quiet;
     QList<AppInit::KeptNotice> storeNotices;
     QString untoldNoticesDamage; // something other than a file where the notices are kept
-    QStringList ownFileNotices;  // something other than a file where the program keeps its own
     const auto keepNotice = [&storeNotices](QMessageBox::Icon icon, int title, const QString& text) {
         storeNotices.append(AppInit::UntoldNotices::Keep(icon, UIText(title), text));
     };
@@ -180,8 +179,6 @@ StartupSequence::Outcome StartupSequence::RunFirstInstance()
                                   state.sDataFolder);
             // The previous run's log goes before anything of this start can log.
             AppInit::DeleteErrorLog();
-            // Before the crash marker is looked for or written.
-            ownFileNotices = AppInit::OwnFilePlaceNotices();
         },
         [] { AppInit::CreateDataFolders(); },
         // Before this start keeps anything of its own.
@@ -192,7 +189,9 @@ StartupSequence::Outcome StartupSequence::RunFirstInstance()
         [&] {
             if (!untoldNoticesDamage.isEmpty())
                 keepNotice(QMessageBox::Warning, 1113, untoldNoticesDamage);
-            for (const QString& notice : std::as_const(ownFileNotices))
+            // Once the texts name the media files' list, before the crash marker is looked for
+            // or written.
+            for (const QString& notice : AppInit::OwnFilePlaceNotices())
                 keepNotice(QMessageBox::Warning, 1113, notice);
         },
         [&] {

@@ -2,6 +2,7 @@
 
 #include "app/AppError.h"
 #include "app/AppState.h"
+#include "app/ShellHelpers.h"
 #include "app/UiText.h"
 #include "app/UrlRedaction.h"
 #include "platform/AnsiCodec.h"
@@ -12,6 +13,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace AppInit {
 
@@ -43,7 +49,10 @@ QString ErrorLogPath()
 
 QString WmpTempListPath()
 {
-    return State().sTmpFolder + '/' + UIText(109);
+    // Its name is a text of the table: before the table is loaded there is no such list, and
+    // the folder itself is never taken for it.
+    const QString name = UIText(109);
+    return name.isEmpty() ? QString() : State().sTmpFolder + '/' + name;
 }
 
 QString DownloadTempListPath()
@@ -104,32 +113,61 @@ bool RunLogged(const QString& tag, const std::function<void()>& handler,
 
 void AppendLine(const QString& text, const QString& filePath)
 {
-    // Appending keeps a log line from ever rewriting the lines already there. A log is a file:
-    // opened for writing, a pipe would hold the program until a reader comes.
-    if (const RegularFile::Kind kind = RegularFile::KindAt(filePath);
-        kind != RegularFile::Kind::File && kind != RegularFile::Kind::Nothing)
+    // Appending keeps a log line from ever rewriting the lines already there. Only a regular file
+    // of the program's own takes a line: a link at its place is left alone (OwnFilePlaceNotices),
+    // and opened for writing, a pipe would hold the program until a reader comes.
+    if (!RegularFile::IsFileItself(filePath) && RegularFile::StandsAt(filePath))
         return;
-    QFile file(filePath);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+    const int descriptor = ::open(QFile::encodeName(filePath).constData(),
+                                  O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (descriptor < 0)
         return;
+    QFile file;
+    struct stat opened = {};
+    if (::fstat(descriptor, &opened) != 0 || !S_ISREG(opened.st_mode) ||
+        !file.open(descriptor, QIODevice::WriteOnly | QIODevice::Append, QFileDevice::AutoCloseHandle)) {
+        ::close(descriptor);
+        return;
+    }
     file.write(AnsiCodec::toFileBytes(text) + "\r\n");
 }
 
 void KillFile(const QString& filePath)
 {
-    QFile file(filePath);
-    if (!QFileInfo(filePath).isSymLink() && !file.exists())
+    // Only a regular file is the program's to remove. A link is the user's arrangement, whatever
+    // it leads to, and stays; a folder, a pipe, a socket or a device is nothing the program wrote.
+    const QByteArray name = QFile::encodeName(filePath);
+    struct stat info = {};
+    const bool looked = !filePath.isEmpty() && ::lstat(name.constData(), &info) == 0;
+    if (!looked && (filePath.isEmpty() || errno == ENOENT))
         return;
-    if (!file.remove())
-        LogError(file.errorString(), ErrorNumber::PermissionDenied, "KillFile()");
+    QString why;
+    int number = ErrorNumber::PathFileAccess;
+    if (!looked) {
+        why = qt_error_string(errno);
+    } else if (S_ISLNK(info.st_mode)) {
+        const std::optional<UnreachableLink> loop = LinkOutOfReach(filePath);
+        why = loop && loop->loop ? loop->Reason() : QStringLiteral("it is a link");
+    } else if (!S_ISREG(info.st_mode)) {
+        why = QStringLiteral("it is %1, not a file").arg(RegularFile::NameOf(RegularFile::KindAt(filePath)));
+    } else if (::unlink(name.constData()) == 0 || errno == ENOENT) {
+        return;
+    } else {
+        why = qt_error_string(errno);
+        number = ErrorNumber::PermissionDenied;
+    }
+    LogError(QStringLiteral("%1 is not removed: %2.").arg(StoreFileName(filePath), why), number,
+             QStringLiteral("KillFile()"));
 }
 
 void DeleteListedFiles(const QString& listPath)
 {
-    if (!QFileInfo::exists(listPath))
+    // Only the program's own list is read: a pipe in its place would hold the start, and a link
+    // at its place is left alone; KillFile below says what stands there.
+    if (!RegularFile::IsFileItself(listPath)) {
+        KillFile(listPath);
         return;
-
-    // Only a file is read: a pipe in its place would hold the start.
+    }
     if (const RegularFile::Contents list = RegularFile::Read(listPath); list.read()) {
         const QString tmpFolder = QFileInfo(State().sTmpFolder).canonicalFilePath();
         for (const QByteArray& line : list.bytes.split('\n')) {
@@ -174,10 +212,43 @@ void DeleteErrorLog()
     KillFile(ErrorLogPath());
 }
 
+QStringList OwnFilePlaceNotices()
+{
+    const std::pair<QString, QString> places[] = {
+        {ErrorLogPath(), QStringLiteral("The program's errors are not logged in this session.")},
+        {WmpTempListPath(),
+         QStringLiteral("The media files this session leaves in its temporary folder are not "
+                        "removed at the next start.")},
+        {DownloadTempListPath(),
+         QStringLiteral("The page sources this session downloads are not removed at the next start.")},
+        {SessionLogPath(),
+         QStringLiteral("The next start cannot tell whether this session ended abnormally.")},
+    };
+    QStringList notices;
+    for (const auto& [path, consequence] : places) {
+        if (!RegularFile::StandsAt(path) || RegularFile::IsFileItself(path))
+            continue;
+        // Moved aside, the place takes the program's file again; a link is the user's and stays.
+        const QString keptAs = KeepDamagedFile(path);
+        // What stands there, as a store says it; a link to a file is told as the link it is.
+        const bool linkToAFile = keptAs.isEmpty() && QFileInfo(path).isSymLink() &&
+                                 RegularFile::KindAt(path) == RegularFile::Kind::File;
+        QString text =
+            linkToAFile
+                ? QStringLiteral("%1 is a link, not a file; it is left as it is.").arg(StoreFileName(path))
+                : DamagedFileText(path, keptAs);
+        if (keptAs.isEmpty())
+            text += ' ' + consequence;
+        LogError(text, ErrorNumber::PathFileAccess, QStringLiteral("OwnFilePlaceNotices()"));
+        notices.append(text);
+    }
+    return notices;
+}
+
 void WriteSessionLog(const QString& firstText, const QString& secondText)
 {
     const QString path = SessionLogPath();
-    if (QFileInfo::exists(path))
+    if (RegularFile::StandsAt(path))
         return;
     AppendLine(bracketLine({firstText, secondText, GeneralDateString(QDateTime::currentDateTime())}), path);
 }

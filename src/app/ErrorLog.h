@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class QDateTime;
@@ -28,11 +29,15 @@ bool RunLogged(const QString& tag, const std::function<void()>& handler,
 // so a log or list keeps every character and its older lines read as before.
 void AppendLine(const QString& text, const QString& filePath);
 
-// Deletes one file; a missing file is no error, any other failure is logged as "KillFile()".
+// Deletes one file the program wrote: only a regular file. A missing file is no error; a link
+// (whatever it leads to), a folder, a pipe, a socket or a device stays, and that, or any failure,
+// is logged as "KillFile()" by the path and what stands there. Every removal of a file of the
+// program's passes here.
 void KillFile(const QString& filePath);
 
 // Deletes every file the list names, then the list. Only regular files inside <data>/TMP are
-// deleted; any other line is skipped and logged, so a tampered list cannot remove user files.
+// deleted; any other line is skipped and logged, so a tampered list cannot remove user files. A
+// list is read only when it is a regular file itself; anything else at its place stays (KillFile).
 void DeleteListedFiles(const QString& listPath);
 
 void CleanupWmpTempFiles();
@@ -42,8 +47,14 @@ void CleanupDownloadTempFiles();
 // second hard link, a save under way, or any other file, stays.
 void CleanupInterruptedSaves();
 void DeleteErrorLog();
+// The program's own files in TMP (the error log, the two lists of temporary files, the crash
+// marker) are regular files it writes and removes. Whatever else stands at one of their places is
+// moved aside as a store's damaged file is (KeepDamagedFile), so that the file can be written
+// again, or left, a link or what cannot be moved; each is logged and said in one text, for the
+// start to tell. The start runs it before it writes or reads any of them.
+QStringList OwnFilePlaceNotices();
 
-// Writes the crash marker TMP/Session/session.log, only when it does not exist yet.
+// Writes the crash marker TMP/Session/session.log, only when nothing stands at its place yet.
 void WriteSessionLog(const QString& firstText, const QString& secondText);
 
 // Lists a temporary media file (host page or playlist) for deletion at the next start.

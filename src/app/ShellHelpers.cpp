@@ -166,9 +166,18 @@ QString DamagedFileText(const QString& path, const QString& keptAs)
         .arg(file, QDir::toNativeSeparators(keptAs));
 }
 
-QString UnreadableFileText(const QString& path)
+QString DamageClause(const QString& path)
 {
-    return QStringLiteral("The file %1 cannot be read; it is left as it is.").arg(StoreFileName(path));
+    const RegularFile::Kind kind = RegularFile::KindAt(path);
+    if (kind == RegularFile::Kind::File || kind == RegularFile::Kind::Nothing)
+        return QStringLiteral("is damaged");
+    return QStringLiteral("is %1, not a file").arg(RegularFile::NameOf(kind));
+}
+
+QString UnreadableFileText(const QString& path, const QString& why)
+{
+    return QStringLiteral("The file %1 cannot be read%2; it is left as it is.")
+        .arg(StoreFileName(path), why.isEmpty() ? QString() : QStringLiteral(": ") + why);
 }
 
 void CreateShortcut(const QString& targetPath, const QString& shortcutPath)

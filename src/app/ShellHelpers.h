@@ -71,7 +71,11 @@ QString KeepDamagedFile(const QString& path);
 // device: RegularFile), it says what does, which no store reads. The store adds what it does instead, and the
 // text is told through TellNotice (Notices.h), which shows it once its owner is on the screen.
 QString DamagedFileText(const QString& path, const QString& keptAs);
-QString UnreadableFileText(const QString& path);
+// What a message says of a store's file it could not use, after the file's name: "is damaged"
+// when a file stands there, else what does: "is a named pipe, not a file" (behind a link too).
+QString DamageClause(const QString& path);
+// The system's reason (why), when given, follows "cannot be read".
+QString UnreadableFileText(const QString& path, const QString& why = {});
 
 // Writes a freedesktop launcher (.desktop) that starts the target. Raises AppError on failure.
 void CreateShortcut(const QString& targetPath, const QString& shortcutPath);

@@ -8,6 +8,7 @@
 
 #include <QDataStream>
 #include <QFile>
+#include <QFileInfo>
 #include <QIODevice>
 #include <QUuid>
 
@@ -73,36 +74,40 @@ bool Decode(const QByteArray& bytes, QList<KeptNotice>& notices)
     return in.atEnd();
 }
 
-// What the file holds; not usable when something other than a file stands at its place (a
-// folder, a pipe, a device), which no notice can be kept in.
+// What the file holds; not usable when it cannot be read or holds no notices this code wrote
+// (a folder, a pipe, a device or a loop of links at its place, a file closed to the user, a
+// damaged one), which is then never written over. Why, for the start to tell, in notice.
 struct Loaded
 {
     QList<KeptNotice> notices;
     bool usable = true;
+    bool damaged = false; // read, or no file at all: what goes aside unless it is a link
+    QString notice;
 };
 
 Loaded Load(const QString& path)
 {
+    if (const std::optional<UnreachableLink> link = LinkOutOfReach(path))
+        return {{}, false, false, link->Text(QStringLiteral("file"))};
     const RegularFile::Contents file = RegularFile::Read(path);
-    if (file.notAFile())
-        return {{}, false};
     Loaded loaded;
     if (file.missing())
         return loaded;
-    if (!file.read() || !Decode(file.bytes, loaded.notices)) {
-        // Nothing of it can be told; left, it would be read again at every start.
-        LogError(QStringLiteral("The untold notices \"%1\" cannot be read and are dropped.").arg(path), 0,
-                 QStringLiteral("UntoldNotices.Read()"));
-        QFile::remove(path);
-        return {};
-    }
+    if (file.notAFile() || (file.read() && !Decode(file.bytes, loaded.notices)))
+        return {{}, false, true, DamagedFileText(path, QString())};
+    if (!file.read())
+        return {{}, false, false, UnreadableFileText(path, file.why())};
     return loaded;
 }
 
 bool Store(const QString& path, const QList<KeptNotice>& notices)
 {
-    if (notices.isEmpty())
-        return QFile::remove(path) || !QFile::exists(path);
+    // Goes with its last notice when it is the program's own file; a link the user made stays
+    // and leads to a file that holds none.
+    if (notices.isEmpty() && !QFileInfo(path).isSymLink()) {
+        KillFile(path);
+        return !RegularFile::StandsAt(path);
+    }
     AtomicSave save(path);
     if (save.open() && save.write(Encoded(notices)) && save.commit())
         return true;
@@ -147,10 +152,12 @@ QList<KeptNotice> Read(QString* damageNotice)
         return {};
     Loaded loaded = Load(path);
     if (!loaded.usable) {
-        // Moved aside, the place takes notices again; a link is the user's and stays.
-        const QString keptAs = KeepDamagedFile(path);
+        // What the file held is the user's to mend: only what is damaged or no file at all goes
+        // aside, so that the place takes notices again; a link, or a file that cannot be read,
+        // stays as it is.
+        const QString keptAs = loaded.damaged ? KeepDamagedFile(path) : QString();
         const QString text =
-            DamagedFileText(path, keptAs) +
+            (keptAs.isEmpty() ? loaded.notice : DamagedFileText(path, keptAs)) +
             (keptAs.isEmpty() ? QStringLiteral(" A notice that cannot be shown at once is not "
                                                "kept for the next start until it is mended.")
                               : QString());

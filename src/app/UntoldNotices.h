@@ -29,10 +29,11 @@ namespace UntoldNotices {
 // one the same as an ended run's notice this start has told (a store that finds its damage again,
 // left in place) is not kept and never waits; a later finding is told again.
 KeptNotice Keep(QMessageBox::Icon icon, const QString& title, const QString& text);
-// The notices kept and not told yet, in the order they were found; none from a file that cannot be
-// read, which goes. Something other than a file at its place (a folder, a pipe, a device) is
-// moved aside as a damaged store's file is, or left when it is a link, logged, and told in
-// damageNotice, for the start to tell.
+// The notices kept and not told yet, in the order they were found. A file that holds none this
+// code wrote, or something other than a file at its place (a folder, a pipe, a device), is moved
+// aside as a damaged store's file is, or left when it is a link; one that cannot be read (closed
+// to the user, a loop of links, a link whose file is out of reach) is left as it is and never
+// written over in the run. Each is logged and told in damageNotice, for the start to tell.
 QList<KeptNotice> Read(QString* damageNotice = nullptr);
 // Whether the notice is still waiting to be told.
 bool Waiting(const KeptNotice& notice);

@@ -1,5 +1,6 @@
 #include "bookmarks/ArchiveFile.h"
 
+#include "app/ErrorLog.h"
 #include "app/ShellHelpers.h"
 #include "platform/AtomicSave.h"
 #include "platform/RegularFile.h"
@@ -218,9 +219,34 @@ QString PreparedFileName(const QString& path)
     return AtomicSave::targetPath(path) + QStringLiteral(".import");
 }
 
+namespace {
+
+// The prepared file lies in the archive's own folder, the data folder's, where nobody but the
+// program makes a file of that name; beside the file a link leads to (a synced or shared folder)
+// one of that name may well be the user's.
+bool PreparedInArchiveFolder(const QString& path)
+{
+    const QString archiveFolder = QFileInfo(QFileInfo(path).absolutePath()).canonicalFilePath();
+    const QString preparedFolder =
+        QFileInfo(QFileInfo(PreparedFileName(path)).absolutePath()).canonicalFilePath();
+    return !archiveFolder.isEmpty() && archiveFolder == preparedFolder;
+}
+
+} // namespace
+
 void RemoveInterruptedImport(const QString& path)
 {
-    AtomicSave::removeLeftover(PreparedFileName(path));
+    if (PreparedInArchiveFolder(path))
+        AtomicSave::removeLeftover(PreparedFileName(path));
+}
+
+QString PreparedFileTaken(const QString& path)
+{
+    const QString prepared = PreparedFileName(path);
+    if (!RegularFile::StandsAt(prepared))
+        return {};
+    return QStringLiteral("\"%1\" stands where the new archive is prepared; it is left as it is.")
+        .arg(QDir::toNativeSeparators(prepared));
 }
 
 Replacement Install(const QString& path, const QString& prepared)
@@ -237,7 +263,7 @@ Replacement Install(const QString& path, const QString& prepared)
         // The file is as it was: its copy would only be one more file to wonder about.
         const QString reason = SystemReason(errno);
         if (!replaced.keptFile.isEmpty())
-            QFile::remove(replaced.keptFile);
+            AppInit::KillFile(replaced.keptFile);
         return {{}, reason};
     }
     return replaced;

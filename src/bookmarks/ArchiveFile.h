@@ -61,8 +61,17 @@ Replacement KeepBackup(const QString& path, const QDateTime& moment = QDateTime:
 QString PreparedFileName(const QString& path);
 
 // Removes the prepared file (PreparedFileName) an import killed before it was installed left,
-// at the start of the one running instance, when no import runs (AtomicSave::removeLeftover).
+// at the start of the one running instance, when no import runs (AtomicSave::removeLeftover):
+// only in the archive's own folder. Beside the file a link at path leads to, the program cannot
+// know a file of that name as its own, and leaves it.
 void RemoveInterruptedImport(const QString& path);
+
+// Why no import may prepare the archive at path now, for the user: something stands at the
+// prepared file's name (PreparedFileName), which the import would write over and remove. No
+// import of this run leaves its file, and the start removed what a killed one left in the data
+// folder, so it is the user's (beside the file a link leads to) or not what the program wrote.
+// Empty when the name is free.
+QString PreparedFileTaken(const QString& path);
 
 // Makes the prepared file (PreparedFileName) the file at path in one step, with the old file's
 // permissions, after keeping the old content (KeepBackup). A symbolic link at path stays a link

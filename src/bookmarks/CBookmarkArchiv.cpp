@@ -1,5 +1,6 @@
 #include "bookmarks/CBookmarkArchiv.h"
 
+#include "app/ErrorLog.h"
 #include "app/ShellHelpers.h"
 #include "bookmarks/ArchiveFile.h"
 #include "bookmarks/ArchiveLoadHost.h"
@@ -733,7 +734,7 @@ bool CBookmarkArchiv::LoadArchiveFile(BookmarkTree& oTree, const QString& sFile)
     if (!Load(sFile)) {
         // Nothing was replaced: the copy would only be one more file to wonder about.
         if (!m_keptArchiveFile.isEmpty())
-            QFile::remove(m_keptArchiveFile);
+            AppInit::KillFile(m_keptArchiveFile);
         m_keptArchiveFile.clear();
         return false;
     }

@@ -6,6 +6,7 @@
 #include "history/CHASHA1.h"
 #include "history/HistoryDate.h"
 #include "history/HistoryItem.h"
+#include "platform/RegularFile.h"
 #include "platform/WallClock.h"
 
 #include <QDir>
@@ -256,20 +257,25 @@ bool CHistoryManager::ValidateHistoryFile(XmlDocument& document, const QString& 
                            .arg(shown));
         return false;
     }
-    const QString reason = document.parseError().reason;
+    // Where no file stands (a folder, a pipe, a device) that is what is wrong; the reader's reason
+    // would only name the path again.
+    const RegularFile::Kind kind = RegularFile::KindAt(path);
+    const QString what = kind == RegularFile::Kind::File || kind == RegularFile::Kind::Nothing
+                             ? QStringLiteral("is damaged (%1)").arg(document.parseError().reason)
+                             : AppInit::DamageClause(path);
     const QString aside = AppInit::KeepDamagedFile(path);
     if (aside.isEmpty()) {
         // A link stays where the user made it; its file is theirs to mend.
         const QString notMoved =
             QFileInfo(path).isSymLink() ? QString() : QStringLiteral(" and could not be set aside");
-        TellOnce(path, QStringLiteral("The history file %1 is damaged (%2)%3. It is left as it is, and no "
+        TellOnce(path, QStringLiteral("The history file %1 %2%3. It is left as it is, and no "
                                       "visit is recorded in it.")
-                           .arg(AppInit::StoreFileName(path), reason, notMoved));
+                           .arg(AppInit::StoreFileName(path), what, notMoved));
         return false;
     }
-    m_fileNotices.append(QStringLiteral("The history file \"%1\" is damaged (%2). It was kept as \"%3\", and "
+    m_fileNotices.append(QStringLiteral("The history file \"%1\" %2. It was kept as \"%3\", and "
                                         "the visits are recorded in a new file.")
-                             .arg(shown, reason, QDir::toNativeSeparators(aside)));
+                             .arg(shown, what, QDir::toNativeSeparators(aside)));
     NewHistoryFile(document, fileName);
     return true;
 }

@@ -126,7 +126,9 @@ void CSessionManager::WriteSessionFile(const QString& path, const QString& title
 
 bool CSessionManager::SessionLogExists() const
 {
-    return AppInit::FileExists(m_sessionFolder + "/session.log");
+    // The marker is a file the start wrote; nothing else at its place (a folder, a link) tells
+    // of an abnormal end.
+    return RegularFile::IsFileItself(m_sessionFolder + "/session.log");
 }
 
 int CSessionManager::CountItems() const
@@ -144,7 +146,8 @@ void CSessionManager::KillUrlSessionFiles()
     AppInit::RunLogged(
         QStringLiteral("CSessionManager.ClearSession()"),
         [&] {
-            for (const QFileInfo& entry : sessionFolderFiles(m_sessionFolder))
+            // Folders too: what is no window's file stays, and KillFile says what stands there.
+            for (const QFileInfo& entry : sessionFolderEntries(m_sessionFolder, QDir::Files | QDir::Dirs))
                 AppInit::KillFile(entry.filePath());
         },
         sessionDetail);
@@ -157,24 +160,27 @@ void CSessionManager::LoadLastSession()
         QStringLiteral("CSessionManager.LoadLastSession()"),
         [&] {
             for (const QFileInfo& entry : sessionFolderEntries(m_sessionFolder, QDir::Files | QDir::Dirs)) {
-                if (ReadSessionFile(entry))
+                QString unreadable;
+                if (ReadSessionFile(entry, unreadable))
                     continue;
                 // Kept aside, a damaged file outlives the clearing of the session files that
-                // follows every restore, and the next start reads it no more.
-                m_keptAside.append({entry.filePath(), AppInit::KeepDamagedFile(entry.filePath())});
+                // follows every restore, and the next start reads it no more; so does one that
+                // cannot be read, which the clearing would remove.
+                m_keptAside.append(
+                    {entry.filePath(), AppInit::KeepDamagedFile(entry.filePath()), unreadable});
             }
         },
         sessionDetail);
 }
 
-bool CSessionManager::ReadSessionFile(const QFileInfo& entry)
+bool CSessionManager::ReadSessionFile(const QFileInfo& entry, QString& unreadable)
 {
     // A folder, a pipe or a device among the files is no window's file: damaged.
     const RegularFile::Contents file = RegularFile::Read(entry.filePath());
     if (file.notAFile())
         return false;
     if (!file.read()) {
-        logFailure(file.why() + ' ' + entry.fileName(), "CSessionManager.LoadLastSession()");
+        unreadable = file.why();
         return false;
     }
     QString text = AnsiCodec::fromFileBytes(file.bytes);
@@ -216,8 +222,14 @@ QString CSessionManager::DamageNotice() const
     if (m_keptAside.isEmpty())
         return {};
     QStringList lines;
-    for (const auto& [path, keptAs] : m_keptAside)
-        lines.append(AppInit::DamagedFileText(path, keptAs));
+    for (const KeptAside& file : m_keptAside) {
+        if (file.unreadable.isEmpty() || file.keptAs.isEmpty())
+            lines.append(AppInit::DamagedFileText(file.path, file.keptAs));
+        else
+            lines.append(QStringLiteral("The file \"%1\" cannot be read: %2. It was kept as \"%3\".")
+                             .arg(QDir::toNativeSeparators(file.path), file.unreadable,
+                                  QDir::toNativeSeparators(file.keptAs)));
+    }
     lines.append(m_keptAside.size() == 1
                      ? QStringLiteral("Its window of the last session cannot be reopened.")
                      : QStringLiteral("Their windows of the last session cannot be reopened."));

@@ -51,14 +51,15 @@ public:
     // The user answered, and the answer is carried out now: the last session's files go (its
     // entries stay in memory) and from here on this run ends as any other.
     void ClearAnsweredSession();
-    // Deletes every session file; session.log and every other file of the folder stay.
+    // Deletes every session file; session.log and every other file of the folder stay, and so
+    // does a link or a folder of a session file's name, which AppInit::KillFile logs by its path.
     void KillUrlSessionFiles();
     // Reads the session files into SessionItems: only the files named as AddItem names them
     // ("<window number>.url"); nothing else of the folder is a window, whatever it holds, nor is
     // an entry naming a layout file (AddItem writes none; an earlier version did). A
     // session file that gives no window back (no readable address, unreadable, a folder in its
     // place) is kept aside (AppInit::KeepDamagedFile) so that no later clearing deletes it; a
-    // link to such a file is not moved (the clearing removes the link alone, never its file).
+    // link to such a file is not moved, and no clearing removes it (AppInit::KillFile).
     void LoadLastSession();
     // What the user is told, once, about the session files LoadLastSession kept aside: one text
     // naming them all; empty when every one read well.
@@ -67,9 +68,10 @@ public:
 private:
     bool SessionLogExists() const;
     int CountItems() const;
-    // Reads one entry of the folder; false when it is damaged. An entry for a layout file reads
-    // well but gives no window back.
-    bool ReadSessionFile(const QFileInfo& entry);
+    // Reads one entry of the folder; false when it gives no window back, and then why when the
+    // file itself could not be read (not a word when its content is damaged). An entry for a
+    // layout file reads well but gives no window back.
+    bool ReadSessionFile(const QFileInfo& entry, QString& unreadable);
     // Replaces the session file at a full path; a script, mail or shell-folder address, or a
     // layout file's, leaves none.
     void WriteSessionFile(const QString& path, const QString& title, const QString& url, bool bRss,
@@ -80,7 +82,14 @@ private:
     bool m_awaitsRestoreAnswer = false;
     QString m_sessionFolder;
     QList<HistoryItem> m_sessionItems;
-    // The damaged session files of the last load: the path each had and the one it was kept
-    // under (empty when it could not be moved).
-    QList<std::pair<QString, QString>> m_keptAside;
+    // A session file of the last load that gave no window back: the path it had, the one it was
+    // kept under (empty when it could not be moved) and why it could not be read (empty when it
+    // was, and is damaged).
+    struct KeptAside
+    {
+        QString path;
+        QString keptAs;
+        QString unreadable;
+    };
+    QList<KeptAside> m_keptAside;
 };

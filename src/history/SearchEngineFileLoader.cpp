@@ -1,6 +1,7 @@
 #include "history/SearchEngineFileLoader.h"
 
 #include "app/AppState.h"
+#include "app/ErrorLog.h"
 #include "app/ShellHelpers.h"
 #include "app/UiText.h"
 #include "platform/DownloadControl.h"
@@ -85,7 +86,7 @@ void SearchEngineFileLoader::ReadDownload()
     QByteArray bytes;
     QString failure;
     const bool read = ReadBounded(path, bytes, failure);
-    QFile::remove(path);
+    AppInit::KillFile(path);
     if (!read) {
         Q_EMIT Failed(failure);
         return;

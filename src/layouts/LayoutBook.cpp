@@ -95,7 +95,7 @@ bool LayoutBook::LoadAllLayouts()
         m_index = IndexState::UnlistedWindowFiles;
     m_writable = m_index == IndexState::Whole;
     if (!m_writable)
-        AppInit::LogError(kReadOnlyArchive, 0, QStringLiteral("LayoutBook.LoadAllLayouts()"));
+        AppInit::LogError(ReadOnlyReason(), 0, QStringLiteral("LayoutBook.LoadAllLayouts()"));
     // The first use of the archive: the index is there from now on, empty.
     if (m_writable && read.missing)
         WriteIndex(QStringLiteral("LayoutBook.LoadAllLayouts()"));
@@ -105,6 +105,29 @@ bool LayoutBook::LoadAllLayouts()
         layout.LoadAllFensterInfos(missingWindows);
     ItCounter = static_cast<qint16>(qMin<qsizetype>(colLayout.size(), 32767));
     return !colLayout.isEmpty();
+}
+
+QString LayoutBook::IndexFault() const
+{
+    switch (m_index) {
+    case IndexState::Whole:
+        break;
+    case IndexState::Unreadable:
+        if (const std::optional<AppInit::UnreachableLink> link = AppInit::LinkOutOfReach(IndexPath()))
+            return QStringLiteral("cannot be reached: ") + link->Reason();
+        return QStringLiteral("cannot be read");
+    case IndexState::Damaged:
+        return AppInit::DamageClause(IndexPath());
+    case IndexState::UnlistedWindowFiles:
+        return QStringLiteral("does not list every window file of its folder");
+    }
+    return {};
+}
+
+QString LayoutBook::ReadOnlyReason() const
+{
+    return kReadOnlyArchive +
+           QStringLiteral(": its index %1 %2.").arg(AppInit::StoreFileName(IndexPath()), IndexFault());
 }
 
 QStringList LayoutBook::UnlistedWindowFiles() const
@@ -181,7 +204,7 @@ int LayoutBook::AddLayout(LayoutItem oL, const QString& sName, const QString& sI
 QString LayoutBook::WriteIndex(const QString& tag)
 {
     if (!m_writable) {
-        AppInit::LogError(kReadOnlyArchive, 0, tag);
+        AppInit::LogError(ReadOnlyReason(), 0, tag);
         return kReadOnlyArchive;
     }
     QList<LayoutRecord> records;
@@ -211,7 +234,7 @@ void LayoutBook::SaveAllLayouts()
 {
     const QString tag = QStringLiteral("LayoutBook.SaveAllLayouts()");
     if (!m_writable) {
-        AppInit::LogError(kReadOnlyArchive, 0, tag);
+        AppInit::LogError(ReadOnlyReason(), 0, tag);
         return;
     }
     // The windows go first: an index that listed a layout before its window file was written
@@ -239,7 +262,7 @@ void LayoutBook::DeleteLayout(qint16 position)
     if (position < 1 || position > colLayout.size())
         return;
     if (!m_writable) {
-        AppInit::LogError(kReadOnlyArchive, 0, tag);
+        AppInit::LogError(ReadOnlyReason(), 0, tag);
         return;
     }
     const QString file = colLayout.at(position - 1).Filename();

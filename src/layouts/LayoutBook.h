@@ -70,6 +70,9 @@ public:
     // Whether the files may be written (the index was read whole, or not at all yet).
     bool IsWritable() const { return m_writable; }
     IndexState Index() const { return m_index; }
+    // Why the index keeps the archive from being written, after the index's name: "is damaged",
+    // "is a named pipe, not a file", "cannot be read"...; empty when it is whole.
+    QString IndexFault() const;
     // The window files of the folder the index does not list, in the order of their numbers.
     QStringList UnlistedWindowFiles() const;
     // Whether Repair can make a read-only archive writable again without losing a file.
@@ -95,6 +98,8 @@ public:
     static constexpr int kRecordSize = 3370;
 
 private:
+    // What the log says of an archive that is not written: why, naming the index.
+    QString ReadOnlyReason() const;
     // Writes the index from colLayout; empty on success, else why it could not (logged under tag).
     QString WriteIndex(const QString& tag);
 

@@ -201,7 +201,7 @@ bool MediaLibrary::ListsEntries(const QString& url)
         const QString path = MediaProbe::FilePathOf(url);
         if (!m_damagedPlaylistsNoted.contains(path)) {
             m_damagedPlaylistsNoted.insert(path);
-            m_damagedPlaylists.append({path, playlist->damage});
+            m_damagedPlaylists.append({path, playlist->damage, playlist->unreadable});
         }
     }
     return !playlist->entries.isEmpty();

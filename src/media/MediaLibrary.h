@@ -113,6 +113,15 @@ public:
     {
         QString path;
         QString damage;
+        bool unreadable = false; // MediaPlaylist::unreadable
+
+        // What is wrong, after the playlist's name: "is damaged (<damage>)", or for a file that
+        // could not be read "cannot be read: <damage>" ("it is a named pipe, not a file").
+        QString Clause() const
+        {
+            return (unreadable ? QStringLiteral("cannot be read: %1") : QStringLiteral("is damaged (%1)"))
+                .arg(damage);
+        }
     };
     // The damaged playlists ListsEntries met that were not handed out before in this run, each
     // once: the page says so once. The files themselves are the user's and stay as they are.

@@ -206,9 +206,13 @@ MediaLibraryStore::MediaLibraryStore(const QString& filePath, FileCheck check)
     // The user's library is never written over: its bytes are kept under a name that says why,
     // and a new library starts in its place.
     SetAside aside{filePath, mediaStoreMoveAside(filePath), fault};
-    AppInit::LogError(QStringLiteral("The media library %1 cannot be used (%2); kept as \"%3\"")
-                          .arg(filePath, fault, aside.keptAs),
-                      0, QStringLiteral("MediaLibraryStore.Open()"));
+    AppInit::LogError(
+        QStringLiteral("The media library %1 cannot be used (%2); %3")
+            .arg(AppInit::StoreFileName(filePath), fault,
+                 aside.keptAs.isEmpty()
+                     ? QStringLiteral("it is left as it is")
+                     : QStringLiteral("kept as \"%1\"").arg(QDir::toNativeSeparators(aside.keptAs))),
+        0, QStringLiteral("MediaLibraryStore.Open()"));
     if (!aside.keptAs.isEmpty())
         m_open = open(filePath).type() == QSqlError::NoError;
     m_setAside = std::move(aside);

@@ -130,11 +130,13 @@ MediaPlaylist MediaPlaylist::Read(const QString& url)
         return playlist;
     const RegularFile::Contents file = RegularFile::Read(path, kPlaylistMaxBytes);
     if (!file.read()) {
-        // A link that leads nowhere, a pipe or a device is told as a damaged playlist is.
+        // A link that leads nowhere, a pipe or a device is told as a damaged playlist is, by
+        // what stands there.
         if (const std::optional<AppInit::UnreachableLink> link = AppInit::LinkOutOfReach(path))
             playlist.damage = link->Reason();
         else if (!file.missing())
             playlist.damage = file.why();
+        playlist.unreadable = !playlist.damage.isEmpty();
         return playlist;
     }
     const QByteArray& bytes = file.bytes;

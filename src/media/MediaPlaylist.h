@@ -21,6 +21,9 @@ struct MediaPlaylist
     // Why a Windows Media or stream list that was read holds no playlist: the parser's reason and
     // where it stopped, or that its document is no playlist. Empty for any other file.
     QString damage;
+    // The file itself could not be read, and damage says why: what stands there instead (a
+    // folder, a pipe, a device), a link's file out of reach, the system's reason.
+    bool unreadable = false;
 
     // Whether the address ends as a playlist the reader knows (.wpl, .asx, .m3u; quotes and case
     // do not matter).

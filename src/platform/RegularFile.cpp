@@ -55,6 +55,19 @@ Kind KindAt(const QString& path)
     return KindOf(info.st_mode);
 }
 
+bool StandsAt(const QString& path)
+{
+    struct stat info = {};
+    return !path.isEmpty() && ::lstat(QFile::encodeName(path).constData(), &info) == 0;
+}
+
+bool IsFileItself(const QString& path)
+{
+    struct stat info = {};
+    return !path.isEmpty() && ::lstat(QFile::encodeName(path).constData(), &info) == 0 &&
+           S_ISREG(info.st_mode);
+}
+
 QString NameOf(Kind kind)
 {
     switch (kind) {

@@ -51,6 +51,11 @@ struct Contents
 
 // What stands at the path once every link is followed.
 Kind KindAt(const QString& path);
+// Whether anything stands at the path itself, a link that leads nowhere too.
+bool StandsAt(const QString& path);
+// Whether a regular file stands at the path itself, no link to one: the only thing the program
+// writes, reads and removes as a file of its own (its log, its lists, its crash marker).
+bool IsFileItself(const QString& path);
 // The kind as a message names it: "a folder", "a named pipe", "a device", "a socket"; "a file",
 // "nothing".
 QString NameOf(Kind kind);

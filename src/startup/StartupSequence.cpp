@@ -189,6 +189,10 @@ StartupSequence::Outcome StartupSequence::RunFirstInstance()
         [&] {
             if (!untoldNoticesDamage.isEmpty())
                 keepNotice(QMessageBox::Warning, 1113, untoldNoticesDamage);
+            // Once the texts name the media files' list, before the crash marker is looked for
+            // or written.
+            for (const QString& notice : AppInit::OwnFilePlaceNotices())
+                keepNotice(QMessageBox::Warning, 1113, notice);
         },
         [&] {
             state.sProductUrl = UIText(104);

@@ -1,5 +1,6 @@
 #include "app/ErrorLog.h"
 #include "AppFixture.h"
+#include "BoundByPermissions.h"
 #include "TestFiles.h"
 #include "app/AppState.h"
 #include "app/LangaugeUtils.h"
@@ -8,8 +9,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QRegularExpression>
+
+#include <functional>
+
+#include <sys/stat.h>
 
 using namespace AppInit;
 
@@ -143,18 +149,82 @@ TEST_F(ErrorLogTest, DownloadListUsesItsOwnName)
     EXPECT_FALSE(QFile::exists(DownloadTempListPath()));
 }
 
-TEST_F(ErrorLogTest, KillFileIgnoresMissingFilesAndLogsOtherFailures)
+// The one removal of a file of the program's removes a regular file only. A link stays whatever
+// it leads to, and so does what is no file; each is logged by its path and what stands there, as
+// is a file that cannot be removed (its folder closed to writing, for a user whom permissions
+// bind). A missing file is no error.
+TEST_F(ErrorLogTest, KillFileRemovesOnlyARegularFileAndLogsWhatElseStandsByPath)
 {
-    KillFile(tmp("nothing-here"));
-    EXPECT_FALSE(QFile::exists(ErrorLogPath()));
+    const QString linked = home.path() + "/linked";
+    writeFile(linked, "the user's");
+    const QString pipe = home.path() + "/pipe";
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const struct
+    {
+        const char* name;
+        std::function<void(const QString&)> put;
+        QString logged; // after the quoted path; empty for no line
+        bool stays;
+    } cases[] = {
+        {"nothing", [](const QString&) {}, {}, false},
+        {"a file", [](const QString& path) { writeFile(path, "the program's"); }, {}, false},
+        {"a folder", [](const QString& path) { writeFile(path + "/inside", "x"); },
+         " is not removed: it is a folder, not a file.", true},
+        {"a named pipe", [](const QString& path) { ::mkfifo(QFile::encodeName(path).constData(), 0600); },
+         " is not removed: it is a named pipe, not a file.", true},
+        {"a link to a file", [&](const QString& path) { QFile::link(linked, path); },
+         " (a link to \"" + linked + "\") is not removed: it is a link.", true},
+        {"a link to a pipe", [&](const QString& path) { QFile::link(pipe, path); },
+         " (a link to \"" + pipe + "\") is not removed: it is a link.", true},
+        {"a loop of links", [](const QString& path) { QFile::link(path, path); },
+         " is not removed: it is a loop of links.", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = tmp(QString("own-%1").arg(c.name).replace(' ', '-'));
+        c.put(path);
+        const QByteArray before = snapshotOf(path);
+        QFile::remove(ErrorLogPath());
+        KillFile(path);
+        EXPECT_EQ(snapshotOf(path), c.stays ? before : QByteArray());
+        const QList<QByteArray> lines = logLines();
+        if (c.logged.isEmpty()) {
+            EXPECT_TRUE(lines.isEmpty()) << lines.value(0).toStdString();
+            continue;
+        }
+        ASSERT_EQ(lines.size(), 1);
+        EXPECT_TRUE(lines[0].startsWith(("[\"" + path + '"' + c.logged + "] [75] [KillFile()] [").toUtf8()))
+            << lines[0].toStdString();
+    }
+    EXPECT_EQ(readAll(linked), "the user's");
 
-    const QString folder = tmp("not-a-file");
-    QDir().mkpath(folder + "/child");
-    KillFile(folder);
-    EXPECT_TRUE(QFileInfo(folder).isDir());
+    const QString closed = tmp("Closed");
+    writeFile(closed + "/list.log", "the program's");
+    ASSERT_EQ(::chmod(QFile::encodeName(closed).constData(), 0555), 0);
+    QFile::remove(ErrorLogPath());
+    runBoundByPermissions(home.path(), [&] { KillFile(closed + "/list.log"); });
+    ::chmod(QFile::encodeName(closed).constData(), 0755);
+    EXPECT_EQ(readAll(closed + "/list.log"), "the program's");
     const QList<QByteArray> lines = logLines();
     ASSERT_EQ(lines.size(), 1);
-    EXPECT_TRUE(lines[0].contains("] [70] [KillFile()] ["));
+    EXPECT_TRUE(lines[0].startsWith(
+        ("[\"" + closed + "/list.log\" is not removed: Permission denied.] [70] [KillFile()] [").toUtf8()))
+        << lines[0].toStdString();
+}
+
+// The log, the lists and the crash marker are regular files of the program's: a line goes into
+// none through a link, and none is written where something else stands.
+TEST_F(ErrorLogTest, NoLineIsWrittenThroughALinkOrIntoWhatIsNoFile)
+{
+    const QString linked = home.path() + "/linked";
+    writeFile(linked, "the user's");
+    ASSERT_TRUE(QFile::link(linked, WmpTempListPath()));
+    LogWmpTempFile(tmp("42.htm"));
+    EXPECT_EQ(readAll(linked), "the user's");
+    ASSERT_TRUE(QDir().mkpath(SessionLogPath()));
+    WriteSessionLog("Session running...", "");
+    EXPECT_TRUE(QFileInfo(SessionLogPath()).isDir());
+    EXPECT_TRUE(QDir(SessionLogPath()).isEmpty());
 }
 
 TEST_F(ErrorLogTest, SessionLogIsWrittenOnce)

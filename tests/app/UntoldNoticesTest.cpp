@@ -1,5 +1,6 @@
 #include "app/UntoldNotices.h"
 #include "AppFixture.h"
+#include "BoundByPermissions.h"
 #include "ScriptedDialogs.h"
 #include "TestFiles.h"
 #include "WaitFor.h"
@@ -68,18 +69,54 @@ TEST_F(UntoldNoticesTest, ANoticeIsKeptFromItsFindingUntilItIsTold)
     EXPECT_FALSE(QFile::exists(file()));
 }
 
-// A file this code did not write whole tells nothing and goes, said in the log.
-TEST_F(UntoldNoticesTest, AnUnreadableFileIsDroppedAndLogged)
+// A file this code did not write whole goes aside as a store's damaged file does, and is told. One
+// that cannot be read (a loop of links, a file closed to the user) is the user's to mend: it stays
+// as it is, told by why, and no notice of the run is written over it.
+TEST_F(UntoldNoticesTest, ADamagedFileGoesAsideAndOneThatCannotBeReadStaysBothTold)
 {
     UntoldNotices::Keep(QMessageBox::Warning, "Message", "kept");
     const QByteArray whole = readAll(file());
+    const QString notKept =
+        " A notice that cannot be shown at once is not kept for the next start until it is mended.";
     const QByteArray damagedFiles[] = {whole.left(whole.size() - 3), "not a notice file", whole + 'x'};
     for (const QByteArray& damaged : damagedFiles) {
+        SCOPED_TRACE(damaged.toStdString());
         writeFile(file(), damaged);
-        EXPECT_TRUE(UntoldNotices::Read().isEmpty());
+        QString damage;
+        EXPECT_TRUE(UntoldNotices::Read(&damage).isEmpty());
+        EXPECT_EQ(damage, DamagedFileText(file(), file() + ".damaged"));
+        EXPECT_EQ(readAll(file() + ".damaged"), damaged);
         EXPECT_FALSE(QFile::exists(file()));
+        QFile::remove(file() + ".damaged");
     }
-    EXPECT_TRUE(readAll(ErrorLogPath()).contains("UntoldNotices.dat"));
+    EXPECT_TRUE(readAll(ErrorLogPath()).contains("UntoldNotices.dat.damaged"));
+
+    {
+        SCOPED_TRACE("a loop of links");
+        ASSERT_TRUE(QFile::link(file(), file()));
+        QString damage;
+        EXPECT_TRUE(UntoldNotices::Read(&damage).isEmpty());
+        EXPECT_EQ(damage, "The file \"" + file() + "\" cannot be reached: it is a loop of links." + notKept);
+        EXPECT_FALSE(UntoldNotices::Keep(QMessageBox::Warning, "Message", "later").kept);
+        EXPECT_EQ(QFileInfo(file()).symLinkTarget(), file());
+        EXPECT_TRUE(readAll(ErrorLogPath()).contains("cannot be reached: it is a loop of links."));
+        QFile::remove(file());
+    }
+    {
+        SCOPED_TRACE("a file closed to the user");
+        writeFile(file(), whole);
+        ASSERT_EQ(::chmod(QFile::encodeName(file()).constData(), 0), 0);
+        QString damage;
+        runBoundByPermissions(home.path(), [&] {
+            EXPECT_TRUE(UntoldNotices::Read(&damage).isEmpty());
+            EXPECT_FALSE(UntoldNotices::Keep(QMessageBox::Warning, "Message", "later").kept);
+        });
+        EXPECT_EQ(damage, "The file \"" + file() +
+                              "\" cannot be read: Permission denied; it is left as it is." + notKept);
+        ASSERT_EQ(::chmod(QFile::encodeName(file()).constData(), 0600), 0);
+        EXPECT_EQ(readAll(file()), whole) << "the notices an earlier run kept stay";
+        EXPECT_TRUE(readAll(ErrorLogPath()).contains("cannot be read: Permission denied"));
+    }
 }
 
 // A notice told twice (by the start that found it and by the next) shows once; one whose box the

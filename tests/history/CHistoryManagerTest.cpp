@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -205,14 +207,18 @@ TEST_F(CHistoryManagerTest, ATodayFileThatDoesNotLoadIsKeptAsideToldOnceAndTheVi
         {"random bytes", random},
         {"empty", {}},
         {"a folder", {}},
+        {"a named pipe", {}},
     };
     for (const auto& [damage, bytes] : damages) {
         SCOPED_TRACE(damage);
         QDir(folder).removeRecursively();
         QDir().mkpath(folder);
         const QString today = file("13.12.2025");
+        const bool noFile = QByteArray(damage).startsWith("a ");
         if (QByteArray(damage) == "a folder")
             QDir().mkpath(today + "/inside");
+        else if (QByteArray(damage) == "a named pipe")
+            ASSERT_EQ(::mkfifo(QFile::encodeName(today).constData(), 0600), 0);
         else
             writeFile(today, bytes);
 
@@ -223,8 +229,17 @@ TEST_F(CHistoryManagerTest, ATodayFileThatDoesNotLoadIsKeptAsideToldOnceAndTheVi
         ASSERT_EQ(notices.size(), 1);
         EXPECT_TRUE(notices[0].contains(today + "\"")) << notices[0].toStdString();
         EXPECT_TRUE(notices[0].contains(today + ".damaged\"")) << notices[0].toStdString();
+        // What stands there is said as it is, never as a damage of its content.
+        if (noFile) {
+            EXPECT_EQ(notices[0],
+                      QString("The history file \"%1\" is %2, not a file. It was kept as \"%1.damaged\", "
+                              "and the visits are recorded in a new file.")
+                          .arg(today, damage));
+        }
         if (QByteArray(damage) == "a folder")
             EXPECT_TRUE(QFileInfo(today + ".damaged/inside").isDir());
+        else if (QByteArray(damage) == "a named pipe")
+            EXPECT_EQ(snapshotOf(today + ".damaged"), "named pipe");
         else
             EXPECT_EQ(readAll(today + ".damaged"), bytes);
 
@@ -233,7 +248,7 @@ TEST_F(CHistoryManagerTest, ATodayFileThatDoesNotLoadIsKeptAsideToldOnceAndTheVi
         run.SaveHistory();
         EXPECT_TRUE(run.TakeFileNotices().isEmpty());
         EXPECT_EQ(linksOf("13.12.2025"), (QStringList{"http://kept/", "http://next/"}));
-        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot),
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Dirs | QDir::System | QDir::NoDotAndDotDot),
                   (QStringList{"13.12.2025.xml", "13.12.2025.xml.damaged"}));
     }
 }

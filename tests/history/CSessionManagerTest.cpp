@@ -325,8 +325,8 @@ TEST_P(DamagedSessionFileTest, IsKeptAsideAndToldWhileTheGoodWindowReopens)
     EXPECT_EQ(sessions.SessionItems().at(0).URL(), "http://127.0.0.1/good.html");
     if (QFileInfo(damaged).isSymLink()) {
         // The unreadable file is a link to a file no read gets through, or to a device, which is
-        // never read: a link is never moved, and the notice says where it leads. The clearing
-        // after the restore removes the link alone, as it removes every window's file.
+        // never read: a link is never moved, and the notice says where it leads. What the notice
+        // says is what happens: the clearing after the restore leaves the link as well.
         EXPECT_EQ(snapshotOf(damaged), before);
         const QString target = QFileInfo(damaged).symLinkTarget();
         EXPECT_EQ(sessions.DamageNotice(),
@@ -337,7 +337,7 @@ TEST_P(DamagedSessionFileTest, IsKeptAsideAndToldWhileTheGoodWindowReopens)
                                  "\") is damaged; the file it links to is left as it is.")) +
                       "\nIts window of the last session cannot be reopened.");
         sessions.KillUrlSessionFiles();
-        EXPECT_FALSE(QFileInfo(damaged).isSymLink());
+        EXPECT_EQ(snapshotOf(damaged), before);
         return;
     }
     EXPECT_FALSE(QFileInfo::exists(damaged) || QFileInfo(damaged).isSymLink());

@@ -1173,9 +1173,7 @@ TEST_F(StartupSequenceTest, WhatKilledSavesLeftBesideEveryStoreGoesAtTheStart)
 }
 
 // A bookmark import killed while it prepared its file (a cut one, up to the reader's whole limit)
-// left it under the import's own name beside the archive, or beside the file a link at the
-// archive's place names: no import runs at the start, so it goes there. A file of that name beside
-// the link itself is none of the program's and stays.
+// left it under the import's own name beside the archive: no import runs at the start, so it goes.
 TEST_F(StartupSequenceTest, WhatAKilledBookmarkImportPreparedGoesAtTheStart)
 {
     const QByteArray cut = "<?xml version='1.0'?>\n<vtx version=\"1.0\"><folder" + QByteArray(6 << 20, ' ');
@@ -1185,17 +1183,20 @@ TEST_F(StartupSequenceTest, WhatAKilledBookmarkImportPreparedGoesAtTheStart)
     EXPECT_FALSE(QFile::exists(prepared));
 }
 
-TEST_F(StartupSequenceTest, WhatAKilledBookmarkImportPreparedBesideALinkedArchiveGoesAtTheStart)
+// Beside the file a link at the archive's place leads to (a synced or shared folder), a file of
+// the prepared file's name may be the user's: the program cannot know it as its own, and it stays.
+// Nor is one beside the link itself any of the program's.
+TEST_F(StartupSequenceTest, AFileNamedAsAPreparedImportBesideALinkedArchivesFileStays)
 {
     const QString elsewhere = home.path() + "/elsewhere";
     writeFile(elsewhere + "/bookmarks.xml", "<?xml version='1.0'?>\n<vtx version=\"1.0\"/>");
     const QString archive = dataFolder() + "/ARCHIV/bookmarks.xml";
     ASSERT_TRUE(QDir().mkpath(dataFolder() + "/ARCHIV"));
     ASSERT_TRUE(QFile::link(elsewhere + "/bookmarks.xml", archive));
-    writeFile(elsewhere + "/bookmarks.xml.import", "cut");
+    writeFile(elsewhere + "/bookmarks.xml.import", "the user's");
     writeFile(archive + ".import", "beside the link: no import writes here");
     ASSERT_EQ(start(), Outcome::Running);
-    EXPECT_FALSE(QFile::exists(elsewhere + "/bookmarks.xml.import"));
+    EXPECT_EQ(readAll(elsewhere + "/bookmarks.xml.import"), "the user's");
     EXPECT_EQ(readAll(archive + ".import"), "beside the link: no import writes here");
 }
 

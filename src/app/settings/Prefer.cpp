@@ -414,9 +414,15 @@ void Prefer::LoadPref()
 void Prefer::SavePref()
 {
     AppInit::RunLogged(QStringLiteral("SavePref()"), [&] {
-        if (m_fileUnreadable)
-            throw AppError("The settings file could not be read at start-up and is left as it is",
-                           ErrorNumber::PathFileAccess);
+        if (m_fileUnreadable) {
+            // Said once in the log; every later save of the run is left out alike.
+            if (std::exchange(m_unsavedLogged, true))
+                return;
+            throw AppError(
+                QStringLiteral("The settings file %1 could not be read at start-up and is left as it is")
+                    .arg(AppInit::StoreFileName(filePath())),
+                ErrorNumber::PathFileAccess);
+        }
         QByteArray content = buildRecord();
         const QString path = filePath();
         // Whatever a longer file holds beyond the record is not ours to drop.

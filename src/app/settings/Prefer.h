@@ -183,6 +183,7 @@ private:
 
     bool m_firstStart = false;
     bool m_fileUnreadable = false; // the user's file could not be read: never write over it
+    bool m_unsavedLogged = false;  // the log says once that this run's saves are left out
     int m_unreadablePasswords = 0;
     QString m_damageNotice;
     PasswordStore m_passwords;

@@ -184,14 +184,16 @@ void PreferExt::loadDocument()
     const RegularFile::Contents file = RegularFile::Read(m_path);
     // A folder, a pipe or a device in its place is no settings file: it goes aside as a damaged one.
     if (file.notAFile())
-        throw AppError(QStringLiteral("PrefExt.xml is %1, not a file").arg(RegularFile::NameOf(file.kind)),
+        throw AppError(QStringLiteral("%1 is %2, not a file")
+                           .arg(AppInit::StoreFileName(m_path), RegularFile::NameOf(file.kind)),
                        ErrorNumber::PathFileAccess);
     if (!file.read()) {
         // The file may hold the user's settings: this run must not write over it.
         m_fileUnreadable = true;
         m_damageNotice = AppInit::UnreadableFileText(m_path) + ' ' + kDefaultsNotSaved;
-        throw AppError(QStringLiteral("PrefExt.xml cannot be read: %1").arg(file.why()),
-                       ErrorNumber::PathFileAccess);
+        throw AppError(
+            QStringLiteral("%1 cannot be read: %2").arg(AppInit::StoreFileName(m_path), file.why()),
+            ErrorNumber::PathFileAccess);
     }
     const QByteArray& content = file.bytes;
     // Comments, declarations and instructions a user added are content that must survive a save;
@@ -323,9 +325,9 @@ void PreferExt::SavePrefExt()
         for (const Key& key : keys())
             WriteKey(root, key.element, textOf(key));
         CheckRegistry();
+        // The load logged why the file is left as it is, and the notice says no save is made.
         if (m_fileUnreadable)
-            throw AppError("PrefExt.xml could not be read at start-up and is left as it is",
-                           ErrorNumber::PathFileAccess);
+            return;
         SaveDocument();
     });
 }

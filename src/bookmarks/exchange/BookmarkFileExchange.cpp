@@ -131,12 +131,18 @@ QString BookmarkFileExchange::ImportBookmarkPage(CBookmarkArchiv& archive, const
 {
     const QString archiveFile = archive.sBookmFileName();
     const QString prepared = ArchiveFile::PreparedFileName(archiveFile);
-    QString failure = NetscapeBookmarkFile::PrepareArchiveFile(pagePath, prepared);
+    QString failure = ArchiveFile::PreparedFileTaken(archiveFile);
     if (failure.isEmpty())
+        failure = NetscapeBookmarkFile::PrepareArchiveFile(pagePath, prepared);
+    if (failure.isEmpty()) {
         failure = CBookmarkArchiv::InstallArchiveFile(archiveFile, prepared).failure;
+        // The file this import prepared and could not install goes; a failed preparation took
+        // its own away, and left what stood there before it alone.
+        if (!failure.isEmpty())
+            AppInit::KillFile(prepared);
+    }
     if (failure.isEmpty())
         return {};
-    QFile::remove(prepared);
     AppInit::LogError(failure, 0, QStringLiteral("CBookmarkArchiv.CreateXMLBookmarkFile()"));
     return failure;
 }
@@ -269,8 +275,10 @@ void BookmarkFileExchange::StartNetscapeImport(const QString& pagePath, const QS
         toUserInterface([this, nC] { ShowImportProgress(nC); });
     };
     m_watcher.setFuture(
-        QtConcurrent::run([pagePath, prepared = m_preparedFile, maximum, progress, finalCount] {
-            QString failure = NetscapeBookmarkFile::PrepareArchiveFile(pagePath, prepared, maximum, progress);
+        QtConcurrent::run([pagePath, archiveFile, prepared = m_preparedFile, maximum, progress, finalCount] {
+            QString failure = ArchiveFile::PreparedFileTaken(archiveFile);
+            if (failure.isEmpty())
+                failure = NetscapeBookmarkFile::PrepareArchiveFile(pagePath, prepared, maximum, progress);
             finalCount();
             return failure;
         }));
@@ -291,12 +299,14 @@ void BookmarkFileExchange::FinishNetscapeImport()
     if (failure.isEmpty()) {
         installed = CBookmarkArchiv::InstallArchiveFile(m_archiveFile, m_preparedFile);
         failure = installed.failure;
+        // As for a page imported at once (ImportBookmarkPage).
+        if (!failure.isEmpty())
+            AppInit::KillFile(m_preparedFile);
     }
     QWidget* owner =
         m_mainWindow.Ask("frmTools.WebBrowser1_DocumentComplete()", static_cast<QWidget*>(nullptr),
                          [](MainWindow& w) { return w.DialogOwner(); });
     if (!failure.isEmpty()) {
-        QFile::remove(m_preparedFile);
         AppInit::LogError(failure, 0, QStringLiteral("CBookmarkArchiv.CreateXMLBookmarkFile()"));
         ShowImportFailure(owner, failure);
         return;

@@ -1,6 +1,7 @@
 #include "bookmarks/exchange/NetscapeBookmarkFile.h"
 
 #include "app/AddressChecks.h"
+#include "app/ErrorLog.h"
 #include "bookmarks/ArchiveFile.h"
 #include "bookmarks/ArchiveXml.h"
 #include "bookmarks/CBookmarkArchiv.h"
@@ -313,7 +314,7 @@ QString PrepareArchiveFile(const QString& pagePath, const QString& preparedFile,
                            const std::function<void(int maximum)>& maximum, const Progress& progress)
 {
     const auto fail = [&preparedFile](const QString& why) {
-        QFile::remove(preparedFile);
+        AppInit::KillFile(preparedFile);
         return why;
     };
     QString failure;
@@ -328,7 +329,7 @@ QString PrepareArchiveFile(const QString& pagePath, const QString& preparedFile,
     page.reset();
     if (!built)
         return fail(QStringLiteral("%1 holds no bookmark list with a folder or bookmark").arg(pagePath));
-    QFile::remove(preparedFile); // a leftover of an import that never ended
+    AppInit::KillFile(preparedFile); // a leftover of an import that never ended
     if (failure = ArchiveFile::Write(preparedFile, document); !failure.isEmpty())
         return fail(failure);
     document.reset();

@@ -182,10 +182,10 @@ QString LayoutPage::DamageNotice() const
                          .arg(index, readOnly);
         break;
     case LayoutBook::IndexState::Damaged:
-        lines << QStringLiteral("The layout index %1 is damaged: layouts it held may be missing. %2 "
+        lines << QStringLiteral("The layout index %1 %2: layouts it held may be missing. %3 "
                                 "until you choose Repair Archive, which keeps the damaged file beside a new "
                                 "index and lists every window file found.")
-                     .arg(index, readOnly);
+                     .arg(index, AppInit::DamageClause(WLBuch->IndexPath()), readOnly);
         break;
     case LayoutBook::IndexState::UnlistedWindowFiles:
         lines << QStringLiteral("The layout folder holds window files that the index %1 does not list "
@@ -202,8 +202,9 @@ QString LayoutPage::DamageNotice() const
             lines << QStringLiteral("The layout \"%1\" is left out. ").arg(item.LayoutName) +
                          link->Text(QStringLiteral("window file"));
         else
-            lines << QStringLiteral("The layout \"%1\" is left out: its window file %2 is damaged.")
-                         .arg(item.LayoutName, AppInit::StoreFileName(windowFile));
+            lines << QStringLiteral("The layout \"%1\" is left out: its window file %2 %3.")
+                         .arg(item.LayoutName, AppInit::StoreFileName(windowFile),
+                              AppInit::DamageClause(windowFile));
     }
     return lines.join(u'\n');
 }

@@ -3,6 +3,7 @@
 #include "app/AppState.h"
 #include "app/ErrorLog.h"
 #include "app/Probes.h"
+#include "app/ShellHelpers.h"
 #include "app/UiText.h"
 #include "app/settings/cRegistry.h"
 #include "media/MediaNodes.h"
@@ -301,8 +302,9 @@ void AllMediaTree::LoadPlaylists()
         if (const QList<MediaLibrary::DamagedPlaylist> damaged = m_library.TakeDamagedPlaylists();
             !damaged.isEmpty()) {
             for (const MediaLibrary::DamagedPlaylist& playlist : damaged)
-                AppInit::LogError("The playlist " + playlist.path + " is damaged: " + playlist.damage, 0,
-                                  QStringLiteral("frmTools.LoadPlaylistRoot()"));
+                AppInit::LogError("The playlist " + AppInit::StoreFileName(playlist.path) + ' ' +
+                                      playlist.Clause(),
+                                  0, QStringLiteral("frmTools.LoadPlaylistRoot()"));
             m_site.TellDamagedPlaylists(damaged);
         }
         int shown = 0;

@@ -368,8 +368,8 @@ void MediaLibraryPage::TellDamagedPlaylists(const QList<MediaLibrary::DamagedPla
     // A playlist lies among the user's own files: it is named, never moved.
     QStringList lines;
     for (const MediaLibrary::DamagedPlaylist& playlist : playlists)
-        lines << QStringLiteral("The playlist %1 is damaged (%2). It is left as it is and not shown.")
-                     .arg(AppInit::StoreFileName(playlist.path), playlist.damage);
+        lines << QStringLiteral("The playlist %1 %2. It is left as it is and not shown.")
+                     .arg(AppInit::StoreFileName(playlist.path), playlist.Clause());
     AppInit::TellNotice(&m_site.panel.Window(), QMessageBox::Warning, AppInit::UIText(1113),
                         lines.join(u'\n'));
 }

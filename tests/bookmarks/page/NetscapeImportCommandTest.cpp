@@ -216,6 +216,31 @@ TEST_F(NetscapeImportCommandTest, AnImportOverALinkedArchivePutsTheNewArchiveBeh
     }
 }
 
+// Beside the file a linked archive leads to (a synced or shared folder), a file named as the
+// import's prepared file is the user's: an import neither writes over it nor removes it, whether
+// the page could be read or not, and says what is in its way; the archive stays as it was.
+TEST_F(NetscapeImportCommandTest, AFileOfTheUsersWhereTheImportPreparesItsFileStays)
+{
+    const QString elsewhere = QDir(AppInit::State().sDocumentsFolder).filePath("Synced");
+    const QString behind = elsewhere + "/bookmarks.xml";
+    const QByteArray before = readAll(archivePath());
+    QFile::remove(archivePath());
+    writeFile(behind, before);
+    ASSERT_TRUE(QFile::link(behind, archivePath()));
+    writeFile(behind + ".import", "the user's");
+    const QString unreadable =
+        QDir(AppInit::State().sDocumentsFolder).filePath(QStringLiteral("folder.html"));
+    ASSERT_TRUE(QDir().mkpath(unreadable));
+    for (const QString& page : {pageFile(kExportPage), unreadable}) {
+        SCOPED_TRACE(page.toStdString());
+        import(page);
+        EXPECT_EQ(importFailureShown(),
+                  '"' + behind + ".import\" stands where the new archive is prepared; it is left as it is.");
+        EXPECT_EQ(readAll(behind + ".import"), "the user's");
+        EXPECT_EQ(readAll(behind), before);
+    }
+}
+
 TEST_F(NetscapeImportCommandTest, CancellingTheDialogChangesNothing)
 {
     const QByteArray before = readAll(archivePath());

@@ -570,7 +570,8 @@ TEST_F(LayoutPageTest, TheNoticeTellsTheDamageAndRepairMendsTheArchive)
 
 // A link the user made at the index's or a window file's place stays a link, and the notice
 // names the link and where it leads: a damaged file behind it, which Repair leaves for the user
-// to mend, or a file out of reach (a folder away, or closed to the user), and why.
+// to mend, a file out of reach (a folder away, or closed to the user), and why, or a device,
+// said from the first look, not called damaged.
 TEST_F(LayoutPageTest, TheNoticeNamesTheFileALinkLeadsTo)
 {
     const QString drive = QDir::cleanPath(folder() + "/../Drive");
@@ -581,6 +582,7 @@ TEST_F(LayoutPageTest, TheNoticeNamesTheFileALinkLeadsTo)
         Damaged,
         Away,
         Closed,
+        Device,
     };
     const struct
     {
@@ -606,6 +608,13 @@ TEST_F(LayoutPageTest, TheNoticeNamesTheFileALinkLeadsTo)
         {"a window file, damaged", alphaFile, Behind::Damaged, drive + "/WL4.vtw",
          "The layout \"alpha\" is left out: its window file \"" + alphaFile + "\" (a link to \"" + drive +
              "/WL4.vtw\") is damaged."},
+        {"the index, a link to a device", index, Behind::Device, "/dev/zero",
+         "The layout index \"" + index +
+             "\" (a link to \"/dev/zero\") is a device, not a file: layouts it held "
+             "may be missing."},
+        {"a window file, a link to a device", alphaFile, Behind::Device, "/dev/zero",
+         "The layout \"alpha\" is left out: its window file \"" + alphaFile +
+             "\" (a link to \"/dev/zero\") is a device, not a file."},
         {"a window file, in a folder that is away", alphaFile, Behind::Away, drive + "/Away/WL4.vtw",
          "The layout \"alpha\" is left out. The window file \"" + alphaFile +
              "\" cannot be reached: it is a "
@@ -621,7 +630,7 @@ TEST_F(LayoutPageTest, TheNoticeNamesTheFileALinkLeadsTo)
         writeStandardArchive();
         const QByteArray whole = readAll(c.link);
         const QByteArray behind = c.behind == Behind::Damaged ? whole.left(whole.size() / 2 + 10) : whole;
-        if (c.behind != Behind::Away)
+        if (c.behind != Behind::Away && c.behind != Behind::Device)
             writeFile(c.target, behind);
         ASSERT_TRUE(QFile::remove(c.link));
         ASSERT_TRUE(QFile::link(c.target, c.link));
@@ -641,7 +650,7 @@ TEST_F(LayoutPageTest, TheNoticeNamesTheFileALinkLeadsTo)
             });
         }
         EXPECT_EQ(QFileInfo(c.link).symLinkTarget(), c.target);
-        if (c.behind != Behind::Away) {
+        if (c.behind != Behind::Away && c.behind != Behind::Device) {
             EXPECT_EQ(readAll(c.target), behind) << "the file behind the link is the user's to mend";
         }
         EXPECT_FALSE(QFileInfo::exists(drive + "/Away"));

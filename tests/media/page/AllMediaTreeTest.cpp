@@ -211,7 +211,7 @@ TEST_F(AllMediaTreeTest, ADamagedPlaylistIsLeftOutAndToldOnceByItsPath)
         told << QFileInfo(playlist.path).fileName();
         EXPECT_FALSE(playlist.damage.isEmpty()) << playlist.path.toStdString();
         EXPECT_TRUE(readAll(AppInit::ErrorLogPath())
-                        .contains(("[The playlist " + playlist.path + " is damaged: " + playlist.damage +
+                        .contains(("[The playlist \"" + playlist.path + "\" " + playlist.Clause() +
                                    "] [0] [frmTools.LoadPlaylistRoot()]")
                                       .toUtf8()))
             << playlist.path.toStdString();

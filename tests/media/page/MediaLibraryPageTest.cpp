@@ -371,11 +371,12 @@ TEST_F(MediaLibraryDamagedPlaylistPageTest, ADamagedPlaylistIsToldOnceByItsPath)
                                     "\") is damaged ("))
         << shown.text.toStdString();
     // A link that leads nowhere or to a pipe drops out no more without a word than a damaged file.
+    // Each by what stands there: no file is called damaged.
     EXPECT_TRUE(shown.text.contains("The playlist \"" + dangling + "\" (a link to \"" + away +
-                                    "\") is damaged (the file it links to is not there)"))
+                                    "\") cannot be read: the file it links to is not there."))
         << shown.text.toStdString();
     EXPECT_TRUE(shown.text.contains("The playlist \"" + piped + "\" (a link to \"" + pipe +
-                                    "\") is damaged (it is a named pipe, not a file)"))
+                                    "\") cannot be read: it is a named pipe, not a file."))
         << shown.text.toStdString();
     EXPECT_TRUE(shown.text.endsWith("It is left as it is and not shown.")) << shown.text.toStdString();
     std::vector<QString> playlists;

@@ -151,6 +151,16 @@ bool WebBrowserControl::MayStartFileDownload()
 
 void WebBrowserControl::Refresh(bool completely)
 {
+    reload(completely, true);
+}
+
+void WebBrowserControl::RefreshOnTimer(bool completely)
+{
+    reload(completely, false);
+}
+
+void WebBrowserControl::reload(bool completely, bool askedByHand)
+{
     // A reload would put the blank page in place of what the opener wrote, which no address
     // brings back: the document stays as it is, and the window hears at once that it does.
     if (m_showsOpenersFirstDocument) {
@@ -160,7 +170,7 @@ void WebBrowserControl::Refresh(bool completely)
     // The engine sends a form's data again on a reload without asking: the user decides first,
     // and a page the answer keeps stays as it is. The window may go while the question is open.
     const QPointer<WebBrowserControl> alive(this);
-    const bool loadAgain = m_questions->mayLoadAgain();
+    const bool loadAgain = m_questions->mayLoadAgain(askedByHand);
     if (!alive)
         return;
     if (!loadAgain) {
@@ -169,6 +179,7 @@ void WebBrowserControl::Refresh(bool completely)
     }
     endPageStop();
     ++m_navigationsSeen;
+    m_reloadAsked = true;
     m_page->triggerAction(completely ? QWebEnginePage::ReloadAndBypassCache : QWebEnginePage::Reload);
 }
 
@@ -498,6 +509,7 @@ bool WebBrowserControl::acceptNavigation(const QUrl& url, QWebEnginePage::Naviga
     const bool accepted = decideNavigation(url, type, isMainFrame);
     if (accepted && isMainFrame) {
         ++m_navigationsSeen;
+        m_mainFrameNavigationUnderWay = true;
         // A redirect continues the navigation it came from. The page's own navigation before, if
         // it is still under way, is given up for this one: it showed nothing.
         if (type != QWebEnginePage::NavigationTypeRedirect) {
@@ -542,7 +554,15 @@ bool WebBrowserControl::decideNavigation(const QUrl& url, QWebEnginePage::Naviga
     // refused by the profile's guards. What decides is where the document came from, not the
     // scheme of the address it is shown at.
     const bool pagesOwn = isMainFrame && !isTheProgramsNavigation(type);
-    if (pagesOwn && m_stoppingPage)
+    // The page's own reload (location.reload()) comes as a redirect to the page's address with no
+    // navigation of the main frame under way, which no server's redirect is; a reload the control
+    // did not ask for is the page's as well.
+    const bool pagesReload =
+        isMainFrame &&
+        ((type == QWebEnginePage::NavigationTypeReload && !std::exchange(m_reloadAsked, false)) ||
+         (type == QWebEnginePage::NavigationTypeRedirect && !m_mainFrameNavigationUnderWay &&
+          url == m_page->url()));
+    if ((pagesOwn || pagesReload) && m_stoppingPage)
         return false;
     if (pagesOwn && !mayLeadTo(url)) {
         m_refusedAddress = url;
@@ -551,6 +571,21 @@ bool WebBrowserControl::decideNavigation(const QUrl& url, QWebEnginePage::Naviga
         if (m_showsOpenersFirstDocument)
             reportFirstDocument();
         Q_EMIT NavigationRefused(url.toString(), WebReach::IsJudgedAsTheWeb(judgedAddress()));
+        countFruitlessNavigation();
+        return false;
+    }
+    // The engine sends a form's data again when the page reloads itself, as on any reload: the
+    // page stays, and the control asks as it does for the user's reload,
+    // once the engine has its answer. A page that keeps reloading so is one that keeps asking
+    // for what leaves it where it is.
+    if (pagesReload && m_questions->showsAnswerToSentData()) {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (!m_stoppingPage)
+                    reload(false, false);
+            },
+            Qt::QueuedConnection);
         countFruitlessNavigation();
         return false;
     }
@@ -602,8 +637,24 @@ void WebBrowserControl::reportPageStays()
 
 void WebBrowserControl::countFruitlessNavigation()
 {
+    // A page that opens window after window on an address that opens nothing fills the memory
+    // with windows, each having asked once: they are the opener's navigations.
+    if (m_openedByPage && m_showsOpenersFirstDocument)
+        tellOpenerItShowedNothing();
     if (!m_stoppingPage && m_fruitlessNavigations.Count())
         stopPage();
+}
+
+void WebBrowserControl::tellOpenerItShowedNothing()
+{
+    m_showedNothingForOpener = true;
+    Q_EMIT openedWindowShowedNothing();
+}
+
+void WebBrowserControl::closeWhenItShowsNothing()
+{
+    if (m_showedNothingForOpener && (m_showsOpenersFirstDocument || m_blankInPlace))
+        Q_EMIT WindowClosing();
 }
 
 void WebBrowserControl::stopPage()
@@ -676,6 +727,10 @@ void WebBrowserControl::judgeFirstLoadStop(const QUrl& url)
             if (m_navigationsSeen != navigationsBefore || m_page->isLoading() || !showsNothingYet())
                 return;
             Q_EMIT LoadGivenUp(url.toString());
+            // A window its opener asked for that brings nothing is one of the opener's
+            // navigations that showed nothing.
+            if (m_openedByPage)
+                tellOpenerItShowedNothing();
             endLoadWithoutPage(url);
         });
 }
@@ -722,6 +777,11 @@ QWebEnginePage* WebBrowserControl::pageForNewWindow(QWebEnginePage::WebWindowTyp
     control->m_openedByPage = true;
     control->m_openersAddress = judgedAddress();
     control->m_showsOpenersFirstDocument = true;
+    connect(control, &WebBrowserControl::openedWindowShowedNothing, this,
+            &WebBrowserControl::countFruitlessNavigation);
+    // Once the stop is over: the window may be asking the engine about its navigation now.
+    connect(this, &AbstractWebBrowserControl::PageStopped, control,
+            &WebBrowserControl::closeWhenItShowsNothing, Qt::QueuedConnection);
     control->adoptContentsOfTheEngine();
     return control->m_page;
 }
@@ -731,6 +791,8 @@ void WebBrowserControl::onLoadingChanged(const QWebEngineLoadingInfo& info)
     // A load that another navigation took over reports the address it started with; the
     // page's own address is the one that was reached.
     const QString url = shownAddress();
+    if (info.status() != QWebEngineLoadingInfo::LoadStartedStatus && !m_page->isLoading())
+        m_mainFrameNavigationUnderWay = false;
     // The engine reports the end of a load it was refused (a redirect's target, the first page of
     // a window a page opened): the page before stays, or a page that has shown nothing is left
     // blank.
@@ -767,6 +829,7 @@ void WebBrowserControl::onLoadingChanged(const QWebEngineLoadingInfo& info)
         m_navigationPending = false;
         m_showsErrorPage = false;
         m_stopAsked = false;
+        m_reloadAsked = false;
         m_questions->loadStarted();
         return;
     case QWebEngineLoadingInfo::LoadStoppedStatus:

@@ -666,9 +666,19 @@ void WebBrowserControl::stopPage()
     m_page->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
     PageSnapshotRunner::run(this, QStringLiteral("window.vantrelStoppedPage = true"));
     QMetaObject::invokeMethod(
-        this, [this] { m_page->setUrl(QUrl(QStringLiteral("about:blank"))); }, Qt::QueuedConnection);
+        this,
+        [this, stopped = LocationURL()] {
+            // The engine loads the blank page without asking and reports only its end: the window
+            // hears of it as of any navigation, so that it names what it shows (its caption, its
+            // session entry) when the load has ended. Nothing is left to cancel: the page is gone.
+            // Why is said once that load has begun, which takes the words of loads before.
+            bool cancel = false;
+            Q_EMIT BeforeNavigate2(QStringLiteral("about:blank"), true, false, cancel);
+            m_page->setUrl(QUrl(QStringLiteral("about:blank")));
+            Q_EMIT PageStopped(stopped);
+        },
+        Qt::QueuedConnection);
     awaitStoppedPageGone();
-    Q_EMIT PageStopped(LocationURL());
 }
 
 void WebBrowserControl::awaitStoppedPageGone()
@@ -779,7 +789,7 @@ QWebEnginePage* WebBrowserControl::pageForNewWindow(QWebEnginePage::WebWindowTyp
     control->m_showsOpenersFirstDocument = true;
     connect(control, &WebBrowserControl::openedWindowShowedNothing, this,
             &WebBrowserControl::countFruitlessNavigation);
-    // Once the stop is over: the window may be asking the engine about its navigation now.
+    // From the event loop: the window may be asking the engine about a navigation of its own.
     connect(this, &AbstractWebBrowserControl::PageStopped, control,
             &WebBrowserControl::closeWhenItShowsNothing, Qt::QueuedConnection);
     control->adoptContentsOfTheEngine();

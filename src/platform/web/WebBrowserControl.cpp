@@ -645,6 +645,12 @@ void WebBrowserControl::countFruitlessNavigation()
         stopPage();
 }
 
+void WebBrowserControl::countWindowShowingNothing()
+{
+    if (!m_stoppingPage && m_fruitlessNavigations.CountWindow())
+        stopPage();
+}
+
 void WebBrowserControl::tellOpenerItShowedNothing()
 {
     m_showedNothingForOpener = true;
@@ -653,7 +659,7 @@ void WebBrowserControl::tellOpenerItShowedNothing()
 
 void WebBrowserControl::closeWhenItShowsNothing()
 {
-    if (m_showedNothingForOpener && (m_showsOpenersFirstDocument || m_blankInPlace))
+    if (m_showedNothingForOpener && m_showsOpenersFirstDocument)
         Q_EMIT WindowClosing();
 }
 
@@ -737,10 +743,6 @@ void WebBrowserControl::judgeFirstLoadStop(const QUrl& url)
             if (m_navigationsSeen != navigationsBefore || m_page->isLoading() || !showsNothingYet())
                 return;
             Q_EMIT LoadGivenUp(url.toString());
-            // A window its opener asked for that brings nothing is one of the opener's
-            // navigations that showed nothing.
-            if (m_openedByPage)
-                tellOpenerItShowedNothing();
             endLoadWithoutPage(url);
         });
 }
@@ -788,7 +790,7 @@ QWebEnginePage* WebBrowserControl::pageForNewWindow(QWebEnginePage::WebWindowTyp
     control->m_openersAddress = judgedAddress();
     control->m_showsOpenersFirstDocument = true;
     connect(control, &WebBrowserControl::openedWindowShowedNothing, this,
-            &WebBrowserControl::countFruitlessNavigation);
+            &WebBrowserControl::countWindowShowingNothing);
     // From the event loop: the window may be asking the engine about a navigation of its own.
     connect(this, &AbstractWebBrowserControl::PageStopped, control,
             &WebBrowserControl::closeWhenItShowsNothing, Qt::QueuedConnection);

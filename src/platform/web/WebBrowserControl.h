@@ -99,6 +99,8 @@ private:
     // the navigation is its opener's doing as well, and counts for the opener.
     void countFruitlessNavigation();
     void tellOpenerItShowedNothing();
+    // A window this page opened showed nothing: it counts as FruitlessNavigations::CountWindow.
+    void countWindowShowingNothing();
     // The page that opened this page's window was stopped: the window goes when it shows still
     // nothing but what that page's asking left (the blank page).
     void closeWhenItShowsNothing();

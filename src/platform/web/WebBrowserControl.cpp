@@ -640,7 +640,7 @@ void WebBrowserControl::countFruitlessNavigation()
     // A page that opens window after window on an address that opens nothing fills the memory
     // with windows, each having asked once: they are the opener's navigations.
     if (m_openedByPage && m_showsOpenersFirstDocument)
-        tellOpenerItShowedNothing();
+        Q_EMIT openedWindowShowedNothing();
     if (!m_stoppingPage && m_fruitlessNavigations.Count())
         stopPage();
 }
@@ -651,15 +651,10 @@ void WebBrowserControl::countWindowShowingNothing()
         stopPage();
 }
 
-void WebBrowserControl::tellOpenerItShowedNothing()
-{
-    m_showedNothingForOpener = true;
-    Q_EMIT openedWindowShowedNothing();
-}
-
 void WebBrowserControl::closeWhenItShowsNothing()
 {
-    if (m_showedNothingForOpener && m_showsOpenersFirstDocument)
+    // Also one whose refused load the engine has yet to report: the stopped page asked for it.
+    if (m_showsOpenersFirstDocument)
         Q_EMIT WindowClosing();
 }
 
@@ -768,6 +763,9 @@ void WebBrowserControl::endLoadWithoutPage(const QUrl& url)
 
 QWebEnginePage* WebBrowserControl::pageForNewWindow(QWebEnginePage::WebWindowType type)
 {
+    // A stopped page's requests still on their way open nothing, as its navigations do not.
+    if (m_stoppingPage)
+        return nullptr;
     AbstractWebBrowserControl* granted = nullptr;
     bool cancel = false;
     Q_EMIT NewWindow2(granted, cancel);

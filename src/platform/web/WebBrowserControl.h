@@ -98,11 +98,10 @@ private:
     // for such ones is stopped (PageStopped). In a page's window that shows nothing of its own,
     // the navigation is its opener's doing as well, and counts for the opener.
     void countFruitlessNavigation();
-    void tellOpenerItShowedNothing();
     // A window this page opened showed nothing: it counts as FruitlessNavigations::CountWindow.
     void countWindowShowingNothing();
     // The page that opened this page's window was stopped: the window goes when it shows still
-    // nothing but what that page's asking left (the blank page).
+    // nothing of its own (its opener's first document, or the blank page a refused load left).
     void closeWhenItShowsNothing();
     void stopPage();
     // Asks the page, until the blank page has taken the stopped page's place, then ends the stop.
@@ -201,8 +200,6 @@ private:
     bool m_openedByPage = false;
     // The window has heard of the first document of the page's window, named about:blank.
     bool m_firstDocumentReported = false;
-    // A navigation asked of the page's window showed nothing, and counted for its opener.
-    bool m_showedNothingForOpener = false;
     // Where the document of the window that opened this page's window came from, by which the
     // window's first document (blank, or what its opener wrote) is judged.
     QUrl m_openersAddress;

@@ -62,6 +62,10 @@ public:
     // asked first (Dialogs), and without a Yes the page stays as it is, nothing is sent and the
     // load ends at once (NavigateComplete2, DownloadComplete).
     virtual void Refresh(bool completely) = 0;
+    // The window's timed refresh, as Refresh, save that a No the user gave for the page shown
+    // stands: the page stays without a question until another page shows or the user refreshes
+    // by hand (Refresh). So does a reload the page asks for itself.
+    virtual void RefreshOnTimer(bool completely) = 0;
 
     // True while the page loads. The engine starts a requested load a moment after the
     // request returns, after its BeforeNavigate2.

@@ -30,6 +30,11 @@ void FakeWebBrowserControl::Refresh(bool completely)
     calls.append(completely ? QStringLiteral("Refresh completely") : QStringLiteral("Refresh"));
 }
 
+void FakeWebBrowserControl::RefreshOnTimer(bool completely)
+{
+    calls.append(completely ? QStringLiteral("Timed refresh completely") : QStringLiteral("Timed refresh"));
+}
+
 void FakeWebBrowserControl::FindText(const QString& text, bool backward)
 {
     calls.append((backward ? QStringLiteral("FindText backward ") : QStringLiteral("FindText ")) + text);

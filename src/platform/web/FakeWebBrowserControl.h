@@ -20,13 +20,15 @@ public:
     explicit FakeWebBrowserControl(QWidget* parent = nullptr);
 
     // Each call appends one entry: "Navigate <url>", "GoBack", "GoForward", "Stop",
-    // "Refresh", "Refresh completely", "FindText <text>", "FindText backward <text>", "Print",
-    // "SaveAs <file>" (a single file) or "SaveAs html <file>", and "DefaultFontSize <pixels>".
+    // "Refresh", "Refresh completely", "Timed refresh", "Timed refresh completely", "FindText <text>",
+    // "FindText backward <text>", "Print", "SaveAs <file>" (a single file) or "SaveAs html <file>", and
+    // "DefaultFontSize <pixels>".
     void Navigate(const QString& url) override;
     void GoBack() override;
     void GoForward() override;
     void Stop() override;
     void Refresh(bool completely) override;
+    void RefreshOnTimer(bool completely) override;
 
     bool Busy() const override { return busy; }
     QString LocationURL() const override { return locationUrl; }

@@ -4,12 +4,12 @@
 
 FruitlessNavigations::FruitlessNavigations(const MonotonicClock& clock) : m_clock(clock) {}
 
-bool FruitlessNavigations::Count()
+bool FruitlessNavigations::Count(int weight)
 {
     const qint64 now = m_clock.NowMs();
     while (!m_times.empty() && now - m_times.front() >= kSpanMs)
         m_times.pop_front();
-    m_times.push_back(now);
+    m_times.insert(m_times.end(), weight, now);
     if (static_cast<int>(m_times.size()) < kLimit)
         return false;
     m_times.clear();

@@ -19,11 +19,21 @@ public:
 
     explicit FruitlessNavigations(const MonotonicClock& clock);
 
+    // A window the page opened that shows nothing weighs as this many navigations: the engine
+    // keeps the whole window for it (about 24 MB, where a navigation's memory is a fraction of
+    // one), and opens barely one a second, so that a page opening window after window is stopped
+    // after the third within kSpanMs.
+    static constexpr int kWindowWeight = kLimit / 3;
+
     // Counts one more; true when the page has now asked for kLimit within kSpanMs, which it is
     // told once: the count starts again.
-    bool Count();
+    bool Count() { return Count(1); }
+    // Counts a window the page opened that shows nothing, as kWindowWeight navigations.
+    bool CountWindow() { return Count(kWindowWeight); }
 
 private:
+    bool Count(int weight);
+
     const MonotonicClock& m_clock;
     std::deque<qint64> m_times; // of the navigations counted within the last kSpanMs
 };

@@ -166,6 +166,16 @@ bool WebBrowserControl::MayStartFileDownload()
 
 void WebBrowserControl::Refresh(bool completely)
 {
+    reload(completely, true);
+}
+
+void WebBrowserControl::RefreshOnTimer(bool completely)
+{
+    reload(completely, false);
+}
+
+void WebBrowserControl::reload(bool completely, bool askedByHand)
+{
     // A reload would put the blank page in place of what the opener wrote, which no address
     // brings back: the document stays as it is, and the window hears at once that it does.
     if (m_showsOpenersFirstDocument) {
@@ -175,7 +185,7 @@ void WebBrowserControl::Refresh(bool completely)
     // The engine sends a form's data again on a reload without asking: the user decides first,
     // and a page the answer keeps stays as it is. The window may go while the question is open.
     const QPointer<WebBrowserControl> alive(this);
-    const bool loadAgain = m_questions->mayLoadAgain();
+    const bool loadAgain = m_questions->mayLoadAgain(askedByHand);
     if (!alive)
         return;
     if (!loadAgain) {
@@ -184,6 +194,7 @@ void WebBrowserControl::Refresh(bool completely)
     }
     endPageStop();
     ++m_navigationsSeen;
+    m_reloadAsked = true;
     m_page->triggerAction(completely ? QWebEnginePage::ReloadAndBypassCache : QWebEnginePage::Reload);
 }
 
@@ -513,6 +524,7 @@ bool WebBrowserControl::acceptNavigation(const QUrl& url, QWebEnginePage::Naviga
     const bool accepted = decideNavigation(url, type, isMainFrame);
     if (accepted && isMainFrame) {
         ++m_navigationsSeen;
+        m_mainFrameNavigationUnderWay = true;
         // A redirect continues the navigation it came from. The page's own navigation before, if
         // it is still under way, is given up for this one: it showed nothing.
         if (type != QWebEnginePage::NavigationTypeRedirect) {
@@ -557,7 +569,15 @@ bool WebBrowserControl::decideNavigation(const QUrl& url, QWebEnginePage::Naviga
     // refused by the profile's guards. What decides is where the document came from, not the
     // scheme of the address it is shown at.
     const bool pagesOwn = isMainFrame && !isTheProgramsNavigation(type);
-    if (pagesOwn && m_stoppingPage)
+    // The page's own reload (location.reload()) comes as a redirect to the page's address with no
+    // navigation of the main frame under way, which no server's redirect is; a reload the control
+    // did not ask for is the page's as well.
+    const bool pagesReload =
+        isMainFrame &&
+        ((type == QWebEnginePage::NavigationTypeReload && !std::exchange(m_reloadAsked, false)) ||
+         (type == QWebEnginePage::NavigationTypeRedirect && !m_mainFrameNavigationUnderWay &&
+          url == m_page->url()));
+    if ((pagesOwn || pagesReload) && m_stoppingPage)
         return false;
     if (pagesOwn && !mayLeadTo(url)) {
         m_refusedAddress = url;
@@ -566,6 +586,21 @@ bool WebBrowserControl::decideNavigation(const QUrl& url, QWebEnginePage::Naviga
         if (m_showsOpenersFirstDocument)
             reportFirstDocument();
         Q_EMIT NavigationRefused(url.toString(), WebReach::IsJudgedAsTheWeb(judgedAddress()));
+        countFruitlessNavigation();
+        return false;
+    }
+    // The engine sends a form's data again when the page reloads itself, as on any reload: the
+    // page stays, and the control asks as it does for the user's reload,
+    // once the engine has its answer. A page that keeps reloading so is one that keeps asking
+    // for what leaves it where it is.
+    if (pagesReload && m_questions->showsAnswerToSentData()) {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (!m_stoppingPage)
+                    reload(false, false);
+            },
+            Qt::QueuedConnection);
         countFruitlessNavigation();
         return false;
     }
@@ -617,8 +652,25 @@ void WebBrowserControl::reportPageStays()
 
 void WebBrowserControl::countFruitlessNavigation()
 {
+    // A page that opens window after window on an address that opens nothing fills the memory
+    // with windows, each having asked once: they are the opener's navigations.
+    if (m_openedByPage && m_showsOpenersFirstDocument)
+        Q_EMIT openedWindowShowedNothing();
     if (!m_stoppingPage && m_fruitlessNavigations.Count())
         stopPage();
+}
+
+void WebBrowserControl::countWindowShowingNothing()
+{
+    if (!m_stoppingPage && m_fruitlessNavigations.CountWindow())
+        stopPage();
+}
+
+void WebBrowserControl::closeWhenItShowsNothing()
+{
+    // Also one whose refused load the engine has yet to report: the stopped page asked for it.
+    if (m_showsOpenersFirstDocument)
+        Q_EMIT WindowClosing();
 }
 
 void WebBrowserControl::stopPage()
@@ -630,9 +682,19 @@ void WebBrowserControl::stopPage()
     m_page->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
     PageSnapshotRunner::run(this, QStringLiteral("window.vantrelStoppedPage = true"));
     QMetaObject::invokeMethod(
-        this, [this] { m_page->setUrl(QUrl(QStringLiteral("about:blank"))); }, Qt::QueuedConnection);
+        this,
+        [this, stopped = LocationURL()] {
+            // The engine loads the blank page without asking and reports only its end: the window
+            // hears of it as of any navigation, so that it names what it shows (its caption, its
+            // session entry) when the load has ended. Nothing is left to cancel: the page is gone.
+            // Why is said once that load has begun, which takes the words of loads before.
+            bool cancel = false;
+            Q_EMIT BeforeNavigate2(QStringLiteral("about:blank"), true, false, cancel);
+            m_page->setUrl(QUrl(QStringLiteral("about:blank")));
+            Q_EMIT PageStopped(stopped);
+        },
+        Qt::QueuedConnection);
     awaitStoppedPageGone();
-    Q_EMIT PageStopped(LocationURL());
 }
 
 void WebBrowserControl::awaitStoppedPageGone()
@@ -716,6 +778,9 @@ void WebBrowserControl::endLoadWithoutPage(const QUrl& url)
 
 QWebEnginePage* WebBrowserControl::pageForNewWindow(QWebEnginePage::WebWindowType type)
 {
+    // A stopped page's requests still on their way open nothing, as its navigations do not.
+    if (m_stoppingPage)
+        return nullptr;
     AbstractWebBrowserControl* granted = nullptr;
     bool cancel = false;
     Q_EMIT NewWindow2(granted, cancel);
@@ -737,6 +802,11 @@ QWebEnginePage* WebBrowserControl::pageForNewWindow(QWebEnginePage::WebWindowTyp
     control->m_openedByPage = true;
     control->m_openersAddress = judgedAddress();
     control->m_showsOpenersFirstDocument = true;
+    connect(control, &WebBrowserControl::openedWindowShowedNothing, this,
+            &WebBrowserControl::countWindowShowingNothing);
+    // From the event loop: the window may be asking the engine about a navigation of its own.
+    connect(this, &AbstractWebBrowserControl::PageStopped, control,
+            &WebBrowserControl::closeWhenItShowsNothing, Qt::QueuedConnection);
     control->adoptContentsOfTheEngine();
     return control->m_page;
 }
@@ -746,6 +816,8 @@ void WebBrowserControl::onLoadingChanged(const QWebEngineLoadingInfo& info)
     // A load that another navigation took over reports the address it started with; the
     // page's own address is the one that was reached.
     const QString url = shownAddress();
+    if (info.status() != QWebEngineLoadingInfo::LoadStartedStatus && !m_page->isLoading())
+        m_mainFrameNavigationUnderWay = false;
     // The engine reports the end of a load it was refused (a redirect's target, the first page of
     // a window a page opened): the page before stays, or a page that has shown nothing is left
     // blank.
@@ -782,6 +854,7 @@ void WebBrowserControl::onLoadingChanged(const QWebEngineLoadingInfo& info)
         m_navigationPending = false;
         m_showsErrorPage = false;
         m_stopAsked = false;
+        m_reloadAsked = false;
         m_questions->loadStarted();
         return;
     case QWebEngineLoadingInfo::LoadStoppedStatus:

@@ -35,6 +35,7 @@ public:
     void GoForward() override;
     void Stop() override;
     void Refresh(bool completely) override;
+    void RefreshOnTimer(bool completely) override;
 
     bool Busy() const override;
     QString LocationURL() const override;
@@ -72,9 +73,16 @@ public:
     bool showsNoPageOfItsOwn() const;
     QWebEngineView* view() const { return m_view; }
 
+Q_SIGNALS:
+    // To the control of the page that opened this page's window: a navigation asked of the
+    // window, while it showed nothing of its own, showed nothing either.
+    void openedWindowShowedNothing();
+
 private:
     friend class WebBrowserPage;
 
+    // Refresh, asked by hand or not (RefreshOnTimer, the page's own reload).
+    void reload(bool completely, bool askedByHand);
     bool acceptNavigation(const QUrl& url, QWebEnginePage::NavigationType type, bool isMainFrame);
     // Where the page's document is judged to have come from: the address last let through for
     // the main frame; in a window a page opened, until one was, its opener's.
@@ -87,8 +95,14 @@ private:
     // The page shown stays after a navigation that did not replace it.
     void reportPageStays();
     // A navigation the page asked for left its document where it is; a page that keeps asking
-    // for such ones is stopped (PageStopped).
+    // for such ones is stopped (PageStopped). In a page's window that shows nothing of its own,
+    // the navigation is its opener's doing as well, and counts for the opener.
     void countFruitlessNavigation();
+    // A window this page opened showed nothing: it counts as FruitlessNavigations::CountWindow.
+    void countWindowShowingNothing();
+    // The page that opened this page's window was stopped: the window goes when it shows still
+    // nothing of its own (its opener's first document, or the blank page a refused load left).
+    void closeWhenItShowsNothing();
     void stopPage();
     // Asks the page, until the blank page has taken the stopped page's place, then ends the stop.
     void awaitStoppedPageGone();
@@ -149,6 +163,11 @@ private:
     QString m_takenName;
     bool m_navigationPending = false; // asked for by Navigate, not started yet
     bool m_stopAsked = false;         // Stop was called since the current load started
+    // The control asked the engine for a reload that has not been decided yet: any other is the
+    // page's own.
+    bool m_reloadAsked = false;
+    // A navigation of the main frame was let through and its load has not ended.
+    bool m_mainFrameNavigationUnderWay = false;
     // Counts the main frame's navigations, asked for or let through, and the loads the engine
     // started: a stop is judged by whether another came after it.
     quint64 m_navigationsSeen = 0;

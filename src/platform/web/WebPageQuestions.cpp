@@ -84,13 +84,14 @@ WebPageQuestions::WebPageQuestions(WebBrowserControl& control, QWebEnginePage& p
 void WebPageQuestions::documentShown()
 {
     m_showsAnswerToSentData = m_pageRequestMethod == "POST";
+    m_sendingAgainRefused = false;
 }
 
-bool WebPageQuestions::mayLoadAgain()
+bool WebPageQuestions::mayLoadAgain(bool askedByHand)
 {
     if (!m_showsAnswerToSentData)
         return true;
-    if (m_askingToSendAgain)
+    if (m_askingToSendAgain || (m_sendingAgainRefused && !askedByHand))
         return false;
     m_askingToSendAgain = true;
     const QPointer<WebPageQuestions> alive(this);
@@ -102,9 +103,11 @@ bool WebPageQuestions::mayLoadAgain()
     const bool yes =
         ShowMessage(m_control.window(), QMessageBox::Question, QStringLiteral("Send Data Again"), text,
                     QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
-    if (alive)
-        m_askingToSendAgain = false;
-    return yes && alive;
+    if (!alive)
+        return false;
+    m_askingToSendAgain = false;
+    m_sendingAgainRefused = !yes;
+    return yes;
 }
 
 bool WebPageQuestions::certificateOverridden(const QUrl& url) const

@@ -31,11 +31,15 @@ public:
     bool certificateOverridden(const QUrl& url) const;
     // Whether the load of url failed because the user refused its certificate (asked once).
     bool takeRefusedCertificate(const QUrl& url);
-    // The user asks to load the page again. A page that answered data sent to its server (a
-    // form sent with POST) comes again only when that data is sent again, which may repeat what
-    // it did (an order, a payment): the user is asked first, No being the default. False when
-    // the page is to stay as it is; a question already open answers a second reload so.
-    bool mayLoadAgain();
+    // The page is to be loaded again. A page that answered data sent to its server (a form
+    // sent with POST) comes again only when that data is sent again, which may repeat what it
+    // did (an order, a payment): the user is asked first, No being the default. False when the
+    // page is to stay as it is; a question already open answers a second reload so. A No is the
+    // user's answer for the page shown: a reload not asked by hand (the timed refresh, the
+    // page's own) takes it without asking again, until another page shows.
+    bool mayLoadAgain(bool askedByHand);
+    // The document shown answers data sent to its server.
+    bool showsAnswerToSentData() const { return m_showsAnswerToSentData; }
 
 private:
     void askLogIn(const QUrl& url, QAuthenticator* authenticator, const QString& proxyHost);
@@ -62,7 +66,8 @@ private:
     QUrl m_refusedCertificate;
     // The method of the last request for the page itself (not its parts), after redirects.
     QByteArray m_pageRequestMethod;
-    // The document shown answers data sent to its server.
     bool m_showsAnswerToSentData = false;
     bool m_askingToSendAgain = false;
+    // The user answered No to sending the data of the page shown again.
+    bool m_sendingAgainRefused = false;
 };

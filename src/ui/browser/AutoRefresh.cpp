@@ -60,7 +60,7 @@ void AutoRefresh::timRefresh_Timer()
         // A window that is not the active one reloads nothing, yet its poll repeats the
         // load-finished work.
         m_window.timTimer.start();
-        RefreshPage(false, true);
+        Reload(false, true, true);
     } catch (const std::exception& error) {
         m_timer.stop();
         ShowMessage(&m_window, QMessageBox::Critical, QStringLiteral("timRefresh_Timer()"),
@@ -69,6 +69,11 @@ void AutoRefresh::timRefresh_Timer()
 }
 
 void AutoRefresh::RefreshPage(bool bEnforceRefresh, bool bStrictRefresh)
+{
+    Reload(bEnforceRefresh, bStrictRefresh, false);
+}
+
+void AutoRefresh::Reload(bool bEnforceRefresh, bool bStrictRefresh, bool timed)
 {
     AppInit::RunLogged(QStringLiteral("frmBrowser_RefreshPage()"), [&] {
         if (m_host.BrowserCount() == 0)
@@ -89,7 +94,10 @@ void AutoRefresh::RefreshPage(bool bEnforceRefresh, bool bStrictRefresh)
             m_window.services().feeds().CollectXmlFeed(m_window, m_window.sXmlFeedUrl);
         } else {
             m_window.InitTimer();
-            m_control.Refresh(bStrictRefresh);
+            if (timed)
+                m_control.RefreshOnTimer(bStrictRefresh);
+            else
+                m_control.Refresh(bStrictRefresh);
         }
     });
 }

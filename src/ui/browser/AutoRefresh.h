@@ -35,6 +35,9 @@ public:
     void RefreshPage(bool bEnforceRefresh, bool bStrictRefresh);
 
 private:
+    // RefreshPage for the user, or for the timer, whose reload of a page asks no question the
+    // user has answered No for that page.
+    void Reload(bool bEnforceRefresh, bool bStrictRefresh, bool timed);
     // Runs or stops the timer after the interval.
     void SetRefresh();
 

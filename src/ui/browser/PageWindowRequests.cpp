@@ -74,23 +74,24 @@ void PageWindowRequests::NewWindow2(AbstractWebBrowserControl*& ppDisp, bool& ca
 {
     AppInit::RunLogged(QStringLiteral("brwWebBrowser_NewWindow2()"), [&] {
         const bool closingNeutralised = m_closing && (m_window.bIsPopup || !m_host.PagesMayOpenWindows());
-        if (!m_host.PagesMayOpenWindows() || frmBrowser::bRefuseNextPopup || closingNeutralised) {
+        // A command's refusal is for every window its load asks for (a page may open several as
+        // it loads), not for its first only: it ends with that load.
+        const bool refusedForACommand = frmBrowser::bRefuseNextPopup || m_holdsRefusal;
+        if (!m_host.PagesMayOpenWindows() || refusedForACommand || closingNeutralised) {
             // The user's setting or a window command's load refused it: say so, or a link would
             // seem dead; said until the next load starts, as any other refusal.
             if (!m_host.PagesMayOpenWindows())
                 m_host.SetLoadEndText(QString(AppInit::UIText(413)).remove('&'));
-            else if (frmBrowser::bRefuseNextPopup)
+            else if (refusedForACommand)
                 m_host.SetLoadEndText(kRefusedWhileACommandRan);
             cancel = true;
             frmBrowser::bRefuseNextPopup = false;
-            m_holdsRefusal = false;
             return;
         }
         frmBrowser* created = m_host.CreatePageOpenedWindow();
         if (!created) {
             cancel = true;
             frmBrowser::bRefuseNextPopup = false;
-            m_holdsRefusal = false;
             return;
         }
         created->bIsPopup = true;

@@ -16,10 +16,10 @@ class PageWindowRequests : public QObject
 public:
     PageWindowRequests(frmBrowser& window, BrowserHost& host, AbstractWebBrowserControl& control);
 
-    // A command of the window has just set frmBrowser::bRefuseNextPopup and acted: a window the
-    // page asks for by itself while the load the command started runs is refused, and so is
-    // none after that load has ended. A command that left no load running (it opened another
-    // window, printed, saved) ends the refusal at once.
+    // A command of the window has just set frmBrowser::bRefuseNextPopup and acted: every window
+    // the page asks for by itself while the load the command started runs is refused, and none
+    // after that load has ended. A command that left no load running (it opened another window,
+    // printed, saved) ends the refusal at once.
     void RefuseWindowsWhileTheCommandLoads();
 
     // The window starts to close: from here on, when the policy says so, its page opens no

@@ -68,3 +68,34 @@ TEST(FruitlessNavigationsTest, OnlyTheLastSecondsCountAndAStoppedPageStartsAgain
     EXPECT_EQ(stoppedAt(navigations, clock, 1, limit), limit);
     EXPECT_EQ(stoppedAt(navigations, clock, 1, limit), limit);
 }
+
+// A window the page opened that shows nothing weighs as many navigations: three within the span
+// stop the page, also among its own navigations, and one now and then never does.
+TEST(FruitlessNavigationsTest, WindowsThatShowNothingWeighAsManyNavigations)
+{
+    constexpr qint64 span = FruitlessNavigations::kSpanMs;
+    struct Case
+    {
+        const char* page;
+        qint64 everyMs;
+        int stoppedAt; // the window on which the page is stopped; 0: never within 100
+    };
+    for (const Case& c :
+         {Case{"a window every 100 ms", 100, 3}, Case{"a window a second", 1000, 3},
+          Case{"just within the span", span / 2 - 1, 3}, Case{"a window every 3 s", 3000, 0}}) {
+        SetClock clock;
+        FruitlessNavigations navigations(clock);
+        int stopped = 0;
+        for (int n = 1; n <= 100 && stopped == 0; ++n) {
+            if (navigations.CountWindow())
+                stopped = n;
+            clock.now += c.everyMs;
+        }
+        EXPECT_EQ(stopped, c.stoppedAt) << c.page;
+    }
+    SetClock clock;
+    FruitlessNavigations navigations(clock);
+    for (int n = 0; n < FruitlessNavigations::kLimit - FruitlessNavigations::kWindowWeight; ++n)
+        EXPECT_FALSE(navigations.Count());
+    EXPECT_TRUE(navigations.CountWindow());
+}

@@ -70,7 +70,7 @@ TEST_F(AutoRefreshTest, ATickReloadsOnlyTheActiveWindowCompletelyButAlwaysRestar
     window->AutomaticRefresh().SetSeconds(1);
     window->timTimer.stop();
     window->AutomaticRefresh().timRefresh_Timer();
-    EXPECT_EQ(control().calls, QStringList({"Refresh completely"}));
+    EXPECT_EQ(control().calls, QStringList({"Timed refresh completely"}));
     EXPECT_TRUE(window->timTimer.isActive());
 
     host.active = false;

@@ -561,8 +561,8 @@ TEST_F(BrowserNavigationWebTest, WindowsClosedRightAfterTheirLoadGoCleanly)
 
 // A page whose script keeps asking for an address no web page reaches is stopped: the status bar
 // says why whichever window is active, the window's load and its busy indicator end on the blank
-// page, and no address of the loop is left in the history or the session entry. The other window
-// and its page go on.
+// page, and no address of the loop is left in the history or the session entry, which names the
+// blank page. The other window and its page go on.
 TEST_F(BrowserNavigationWebTest, AWindowWhosePageKeepsAskingForRefusedAddressesIsStoppedAndSaysWhy)
 {
     server.setPage("/loop.html", LocalPageServer::titledPage(
@@ -586,8 +586,12 @@ TEST_F(BrowserNavigationWebTest, AWindowWhosePageKeepsAskingForRefusedAddressesI
         [&] { return pageValue(window, "document.title + document.body.innerHTML").toString().isEmpty(); }));
     EXPECT_EQ(statusText(), why);
     EXPECT_EQ(other->LocationURL(), server.url("/one"));
+    // Restored, the entry opens what the window shows, not the loop again.
+    EXPECT_TRUE(waitFor([&] { return readAll(window->SessionFilePath()).contains("URL=about:blank\r\n"); }))
+        << readAll(window->SessionFilePath()).toStdString();
     const QByteArray session = readAll(window->SessionFilePath());
     EXPECT_FALSE(session.contains("vantrel:")) << session.toStdString();
+    EXPECT_FALSE(session.contains(loop.toLatin1())) << session.toStdString();
     for (const QString& call : recorder.calls)
         EXPECT_FALSE(call.contains("vantrel:")) << call.toStdString();
 }

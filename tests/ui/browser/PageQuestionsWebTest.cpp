@@ -3,12 +3,14 @@
 #include "WaitFor.h"
 #include "platform/ui/TabWorkspace.h"
 #include "platform/web/AbstractWebBrowserControl.h"
+#include "ui/browser/AutoRefresh.h"
 #include "ui/browser/BrowserCommandIds.h"
 #include "ui/mainwindow/MainCommandIds.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QMessageBox>
+#include <QSignalSpy>
 #include <QTabBar>
 #include <QTcpServer>
 #include <QTest>
@@ -293,4 +295,72 @@ TEST_F(PageQuestionsWebTest, EveryReloadOfAFormsAnswerAsksBeforeSendingTheDataAg
     window->CommandBars_Execute(BrowserCommand::Refresh);
     ASSERT_TRUE(waitFor([&] { return server.requestsWith("POST", "/answer") == 2; }));
     ASSERT_TRUE(loaded(window, server.url("/answer")));
+}
+
+// The page's own reload of a form's answer asks as the user's does. A No is the user's answer for
+// the answer shown: neither the timed refresh nor the page asks it again, a refresh by hand does,
+// and so does the timed refresh once another answer shows. Nothing is sent without a Yes.
+TEST_F(PageQuestionsWebTest, ANoToSendingAFormAgainStandsUntilARefreshByHandOrAnotherPage)
+{
+    server.setPage("/form", LocalPageServer::titledPage("Form", "<form method='post' action='/answer'>"
+                                                                "<input name='a' value='1'></form>"));
+    server.setPage("/answer", LocalPageServer::titledPage("Answer"));
+    frmBrowser* window = open(server.url("/form"));
+    const auto sendForm = [&] {
+        ASSERT_TRUE(loaded(window, server.url("/form")));
+        window->bPageDone = false;
+        runInPage(window, "document.forms[0].submit()");
+        ASSERT_TRUE(loaded(window, server.url("/answer")));
+    };
+    sendForm();
+    ASSERT_EQ(server.requestsWith("POST", "/answer"), 1);
+    QSignalSpy stays(window->brwWebBrowser, &AbstractWebBrowserControl::NavigateComplete2);
+    const auto pageReload = [&] { runInPage(window, "location.reload()"); };
+    const auto timedRefresh = [&] { window->AutomaticRefresh().timRefresh_Timer(); };
+    const auto byHand = [&] { window->CommandBars_Execute(BrowserCommand::Refresh); };
+
+    const struct
+    {
+        const char* how;
+        std::function<void()> reload;
+        bool asks;
+    } steps[] = {
+        {"the page's own reload asks", pageReload, true},
+        {"the timed refresh after a No", timedRefresh, false},
+        {"the page's own reload after a No", pageReload, false},
+        {"a refresh by hand after a No", byHand, true},
+        {"the timed refresh still after that No", timedRefresh, false},
+    };
+    dialogs.answerMessages(QMessageBox::No);
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.how);
+        const qsizetype asked = dialogs.shown().size();
+        stays.clear();
+        step.reload();
+        ASSERT_TRUE(waitFor([&] { return stays.count() > 0; }));
+        EXPECT_EQ(dialogs.shown().size(), asked + (step.asks ? 1 : 0));
+        if (step.asks) {
+            EXPECT_EQ(dialogs.shown().last().title, "Send Data Again");
+        }
+        EXPECT_EQ(server.requestsWith("POST", "/answer"), 1);
+        EXPECT_EQ(window->LocationURL(), server.url("/answer"));
+        EXPECT_EQ(window->brwWebBrowser->LocationName(), "Answer");
+    }
+
+    // Another answer shows: the timed refresh asks again, and the page's own reload sends after
+    // a Yes.
+    window->bPageDone = false;
+    window->Navigate(server.url("/form"));
+    sendForm();
+    ASSERT_EQ(server.requestsWith("POST", "/answer"), 2);
+    dialogs.answerMessages(QMessageBox::Yes);
+    for (const std::function<void()>& reload :
+         {std::function<void()>(timedRefresh), std::function<void()>(pageReload)}) {
+        const qsizetype asked = dialogs.shown().size();
+        const int posts = server.requestsWith("POST", "/answer");
+        reload();
+        ASSERT_TRUE(waitFor([&] { return server.requestsWith("POST", "/answer") == posts + 1; }));
+        EXPECT_EQ(dialogs.shown().size(), asked + 1);
+        ASSERT_TRUE(waitFor([&] { return !window->brwWebBrowser->Busy(); }));
+    }
 }

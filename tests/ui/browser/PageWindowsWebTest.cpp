@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QSignalSpy>
 #include <QTimer>
 #include <QToolBar>
 #include <QUrl>
@@ -180,7 +181,7 @@ TEST_F(PageWindowsWebTest, ALinkToANamedWindowReachesItOnlyWhileWindowsAnswerToT
             settle();
             EXPECT_EQ(form->Registry().Browser.Count(), before + 1);
         } else {
-            ASSERT_TRUE(waitFor([&] { return form->Registry().Browser.Count() == before + 2; }));
+            ASSERT_TRUE(waitFor([&] { return form->Registry().Browser.Count() == before + 3; }));
             EXPECT_TRUE(loaded(form->Registry().Browser.Item(before + 2), server.url(target)));
         }
     }
@@ -603,6 +604,32 @@ TEST_F(PageWindowsWebTest, APagesWindowWhoseFirstLoadIsRefusedIsNamedAboutBlankA
     }
 }
 
+// A page that keeps opening windows on an address no page of the web opens is stopped as one that
+// keeps asking for such addresses itself: each window counts for it. The windows it left showing
+// nothing go with it; a window it opened that shows a page, and the user's other window, stay.
+TEST_F(PageWindowsWebTest, APageThatKeepsOpeningWindowsThatShowNothingIsStoppedAndTheyGo)
+{
+    form->PageWindows().current().mayOpenWindows = true;
+    server.setPage("/flood", pageWithScript("window.open('/child'); setInterval(function() {"
+                                            " window.open('qrc:/vantrel/icons/100.png'); }, 50);"));
+    frmBrowser* other = open(server.url("/plain"));
+    ASSERT_TRUE(loaded(other, server.url("/plain")));
+    const int before = form->Registry().Browser.Count();
+    frmBrowser* opener = open(server.url("/flood"));
+    QSignalSpy stopped(opener->brwWebBrowser, &AbstractWebBrowserControl::PageStopped);
+    ASSERT_TRUE(waitFor([&] { return stopped.count() == 1; }))
+        << form->Registry().Browser.Count() << " windows";
+    ASSERT_TRUE(waitFor([&] { return form->Registry().Browser.Count() == before + 2; }))
+        << form->Registry().Browser.Count() << " windows";
+    settle();
+    ASSERT_EQ(form->Registry().Browser.Count(), before + 2);
+    EXPECT_EQ(form->Registry().Browser.Item(before), other);
+    EXPECT_EQ(form->Registry().Browser.Item(before + 1), opener);
+    EXPECT_TRUE(loaded(form->Registry().Browser.Item(before + 2), server.url("/child")));
+    EXPECT_TRUE(loaded(opener, "about:blank"));
+    EXPECT_EQ(stopped.count(), 1);
+}
+
 // A local page loads no frame from the network; a frame inside it without an origin of its own
 // (sandboxed, or a data: one) gets no further than a web page: the engine refuses its window a
 // local file, and the window it wrote follows no link to one.
@@ -659,9 +686,9 @@ TEST_F(PageWindowsWebTest, AFrameWithoutAnOriginInALocalPageOpensNoLocalFile)
     }
 }
 
-// Back, Refresh and Home refuse a window their own load's page asks for by itself, and say so;
-// once that load has ended, the user's own popup opens at the first click, after a load whose
-// page asked for none as well.
+// Back, Refresh and Home refuse every window their own load's page asks for by itself (two as it
+// shows), and say so; once that load has ended, the user's own popup opens at the first click,
+// after a load whose page asked for none as well.
 TEST_F(PageWindowsWebTest, AWindowCommandRefusesOnlyTheWindowsOfItsOwnLoadAndSaysSo)
 {
     form->PageWindows().current().mayOpenWindows = true;
@@ -669,7 +696,8 @@ TEST_F(PageWindowsWebTest, AWindowCommandRefusesOnlyTheWindowsOfItsOwnLoadAndSay
     server.setPage("/links", LocalPageServer::titledPage("links", link));
     server.setPage("/pops", LocalPageServer::titledPage(
                                 "pops", link + "<script>window.addEventListener('pageshow', function() {"
-                                               " window.open('/child'); });</script>"));
+                                               " window.open('/child'); window.open('/child');"
+                                               " });</script>"));
     const QString refusal =
         "Not opened: a window the page asked for while a command of its window was under way";
     struct Case

@@ -163,11 +163,9 @@ void KillFile(const QString& filePath)
 void DeleteListedFiles(const QString& listPath)
 {
     // Only the program's own list is read: a pipe in its place would hold the start, and a link
-    // at its place is left alone; KillFile below says what stands there.
-    if (!RegularFile::IsFileItself(listPath)) {
-        KillFile(listPath);
+    // at its place is left alone. The start has told what stands there (OwnFilePlaceNotices).
+    if (!RegularFile::IsFileItself(listPath))
         return;
-    }
     if (const RegularFile::Contents list = RegularFile::Read(listPath); list.read()) {
         const QString tmpFolder = QFileInfo(State().sTmpFolder).canonicalFilePath();
         for (const QByteArray& line : list.bytes.split('\n')) {

@@ -25,6 +25,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -268,6 +269,14 @@ TEST_F(FilePlacesTest, WhatStandsAtAFilesPlaceIsKeptAndToldByItsPathAndKind)
             const QStringList told = noticesNaming(shown);
             EXPECT_EQ(told.size(), 1) << told.join("\n---\n").toStdString();
             const QString notice = told.value(0);
+            // The error log, where it is a file, names the place once too.
+            if (place.path != AppInit::ErrorLogPath()) {
+                const QList<QByteArray> logged = readAll(AppInit::ErrorLogPath()).split('\n');
+                const auto naming = std::count_if(logged.begin(), logged.end(), [&](const QByteArray& line) {
+                    return line.contains(shown.toUtf8());
+                });
+                EXPECT_LE(naming, 1) << readAll(AppInit::ErrorLogPath()).toStdString();
+            }
             const QString link = shown + QStringLiteral(" (a link to \"%1\")").arg(target);
             switch (standing) {
             case Standing::Folder:

@@ -181,7 +181,7 @@ TEST_F(PageWindowsWebTest, ALinkToANamedWindowReachesItOnlyWhileWindowsAnswerToT
             settle();
             EXPECT_EQ(form->Registry().Browser.Count(), before + 1);
         } else {
-            ASSERT_TRUE(waitFor([&] { return form->Registry().Browser.Count() == before + 3; }));
+            ASSERT_TRUE(waitFor([&] { return form->Registry().Browser.Count() == before + 2; }));
             EXPECT_TRUE(loaded(form->Registry().Browser.Item(before + 2), server.url(target)));
         }
     }

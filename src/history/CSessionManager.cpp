@@ -167,7 +167,7 @@ void CSessionManager::LoadLastSession()
 bool CSessionManager::ReadSessionFile(const QFileInfo& entry)
 {
     // A folder, a pipe or a device among the files is no window's file: damaged.
-    const RegularFile::Contents file = RegularFile::Read(entry.filePath());
+    const RegularFile::Contents file = RegularFile::Read(entry.filePath(), kLargestFile);
     if (file.notAFile())
         return false;
     if (!file.read()) {
@@ -180,13 +180,12 @@ bool CSessionManager::ReadSessionFile(const QFileInfo& entry)
     if (!text.endsWith(u'\n'))
         text.truncate(text.lastIndexOf(u'\n') + 1);
     const AppInit::IniSection section(text, kSection);
-    // Read as the private-profile functions read: a missing key is empty, a long value cut.
-    const auto value = [&section](const QString& key) {
-        return section.value(key).value_or(QString()).left(AppInit::kMaxIniValueChars);
-    };
+    // Every value is read back whole, as the window wrote it; a missing key is empty.
+    const auto value = [&section](const QString& key) { return section.value(key).value_or(QString()); };
     const QString url = value(QStringLiteral("URL"));
-    // No address is written with a NUL in it: one there is what a damaged disk left.
-    if (url.isEmpty() || url.contains(QChar(0)))
+    // No address is written with a NUL in it: one there is what a damaged disk left. No window
+    // shows an address longer than the engine takes, and cut it would be another.
+    if (url.isEmpty() || url.contains(QChar(0)) || url.size() > kLongestAddress)
         return false;
     HistoryItem item;
     item.setURL(url);

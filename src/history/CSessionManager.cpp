@@ -176,7 +176,7 @@ void CSessionManager::LoadLastSession()
 bool CSessionManager::ReadSessionFile(const QFileInfo& entry, QString& unreadable)
 {
     // A folder, a pipe or a device among the files is no window's file: damaged.
-    const RegularFile::Contents file = RegularFile::Read(entry.filePath());
+    const RegularFile::Contents file = RegularFile::Read(entry.filePath(), kLargestFile);
     if (file.notAFile())
         return false;
     if (!file.read()) {
@@ -189,13 +189,12 @@ bool CSessionManager::ReadSessionFile(const QFileInfo& entry, QString& unreadabl
     if (!text.endsWith(u'\n'))
         text.truncate(text.lastIndexOf(u'\n') + 1);
     const AppInit::IniSection section(text, kSection);
-    // Read as the private-profile functions read: a missing key is empty, a long value cut.
-    const auto value = [&section](const QString& key) {
-        return section.value(key).value_or(QString()).left(AppInit::kMaxIniValueChars);
-    };
+    // Every value is read back whole, as the window wrote it; a missing key is empty.
+    const auto value = [&section](const QString& key) { return section.value(key).value_or(QString()); };
     const QString url = value(QStringLiteral("URL"));
-    // No address is written with a NUL in it: one there is what a damaged disk left.
-    if (url.isEmpty() || url.contains(QChar(0)))
+    // No address is written with a NUL in it: one there is what a damaged disk left. No window
+    // shows an address longer than the engine takes, and cut it would be another.
+    if (url.isEmpty() || url.contains(QChar(0)) || url.size() > kLongestAddress)
         return false;
     // An entry an earlier version wrote for a layout file is no window: it is read as nothing,
     // so that no restore opens it and replaces the windows restored beside it.

@@ -18,6 +18,13 @@ class QFileInfo;
 class CSessionManager
 {
 public:
+    // The longest address the web engine takes: a session file keeps and gives back any address
+    // a window can show.
+    static constexpr qsizetype kLongestAddress = qsizetype(2) * 1024 * 1024;
+    // The largest session file read: an address of the longest kind in UTF-8 (up to three bytes
+    // a character) with room for its title. A larger file is no window's.
+    static constexpr qint64 kLargestFile = qint64(8) * 1024 * 1024;
+
     CSessionManager() = default;
     // Termination: after an interrupted reload the reloaded session is written back, so the
     // next start finds it again.
@@ -56,10 +63,11 @@ public:
     void KillUrlSessionFiles();
     // Reads the session files into SessionItems: only the files named as AddItem names them
     // ("<window number>.url"); nothing else of the folder is a window, whatever it holds, nor is
-    // an entry naming a layout file (AddItem writes none; an earlier version did). A
-    // session file that gives no window back (no readable address, unreadable, a folder in its
-    // place) is kept aside (AppInit::KeepDamagedFile) so that no later clearing deletes it; a
-    // link to such a file is not moved, and no clearing removes it (AppInit::KillFile).
+    // an entry naming a layout file (AddItem writes none; an earlier version did). A session file
+    // that gives no window back (no readable address, one longer than kLongestAddress, a file
+    // larger than kLargestFile, unreadable, a folder in its place) is kept aside
+    // (AppInit::KeepDamagedFile) so that no later clearing deletes it; a link to such a file is not
+    // moved, and no clearing removes it (AppInit::KillFile).
     void LoadLastSession();
     // What the user is told, once, about the session files LoadLastSession kept aside: one text
     // naming them all; empty when every one read well.

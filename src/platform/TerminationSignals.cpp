@@ -43,8 +43,9 @@ TerminationSignals::TerminationSignals(QObject* parent) : QObject(parent)
             return;
         }
         // A signal the starter chose to ignore (nohup ignores SIGHUP, a shell's background job
-        // SIGINT) stays ignored: it was never meant to end the program.
-        if (previous.sa_handler == SIG_IGN)
+        // SIGINT) stays ignored: it was never meant to end the program. SIGTERM is the system's
+        // own request to end (a logout, a shutdown) and is taken whoever ignored it before.
+        if (previous.sa_handler == SIG_IGN && kWatched[i] != SIGTERM)
             continue;
         struct sigaction action = {};
         action.sa_handler = onTerminationSignal;

@@ -14,8 +14,8 @@ class QSocketNotifier;
 // handler may do almost nothing: it writes the signal's number to a socket pair, whose other end
 // the event loop watches. One instance at a time; while it lives the three signals no longer end
 // the process by themselves. A signal the process was started with ignored (nohup ignores SIGHUP,
-// a background job of a shell without job control SIGINT) is left ignored. SIGKILL cannot be
-// caught and still ends it at once.
+// a background job of a shell without job control SIGINT) is left ignored; SIGTERM is taken even
+// when the starter ignored it. SIGKILL cannot be caught and still ends it at once.
 class TerminationSignals : public QObject
 {
     Q_OBJECT

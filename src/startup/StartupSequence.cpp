@@ -284,11 +284,18 @@ StartupSequence::Outcome StartupSequence::RunFirstInstance()
         traceMark("command line queued"),
         [&] {
             // A declined restore is the way out of a session that ends the program each time.
-            if (m_preferExt->LastSessionReload() && restoreAnswer != RestoreAnswer::Declined)
+            if (m_preferExt->LastSessionReload() && restoreAnswer != RestoreAnswer::Declined) {
+                // More entries than windows may still open meet the window limit's message.
+                const BrowserRegistry& windows = m_form->Registry();
+                if (m_sessions->SessionItems().size() > windows.MaxBrowser - windows.counter)
+                    ShowMainWindowFirst();
                 SessionRestore(*m_sessions, m_form->SessionWindows()).RestoreLastSession();
+            }
         },
         [&] {
             if (!AppInit::TrimBlanks(m_prefer->GroupFile()).isEmpty()) {
+                // A folder may hold more entries than windows may open, or many to confirm.
+                ShowMainWindowFirst();
                 AppInit::OpenStartFolder(*m_form, *m_prefer);
                 setTabVisible();
             }
@@ -296,14 +303,14 @@ StartupSequence::Outcome StartupSequence::RunFirstInstance()
         [&] {
             // The start layout opens also when the command line or the start folder opened windows.
             if (m_prefer->LoadOption() == 2) {
+                ShowMainWindowFirst();
                 m_services.layouts().LoadLayout(
                     AppInit::SettingsFilePath(AppInit::TrimBlanks(m_prefer->Layout())));
                 setTabVisible();
             }
         },
         traceMark("last session, start folder and start layout done"),
-        [&] { m_form->InitForPOP3(m_prefer->AnyMailCheckEnabled()); },
-        [&] { m_form->show(); },
+        [&] { ShowMainWindow(); },
         traceMark("main window shown"),
         [&] {
             // The queued addresses open once the loop turns: the web engine starts for the
@@ -407,8 +414,7 @@ StartupSequence::RestoreAnswer StartupSequence::AbnormalEnd(bool forceReload)
 {
     if (!forceReload)
         return RestoreAnswer::NotAsked;
-    m_form->InitForPOP3(m_prefer->AnyMailCheckEnabled());
-    m_form->show();
+    ShowMainWindow();
 
     AppInit::LockExternalInput(true);
     AppInit::StartupTrace::Mark("abnormal-end question asked");
@@ -460,6 +466,8 @@ void StartupSequence::OpenCommandLine()
         return;
     if (AppInit::IsLayoutFile(m_arguments.first())) {
         setTabVisible();
+        // A layout that cannot be read, or holds more windows than may open, says so.
+        ShowMainWindowFirst();
         m_services.layouts().LoadLayout(m_arguments.first());
         return;
     }
@@ -468,6 +476,18 @@ void StartupSequence::OpenCommandLine()
                                    [this](const QString& text) { m_receiver->IWndMessageHandler(text); });
     m_form->OpenQueue().StartWndOpenTimer();
     setTabVisible();
+}
+
+void StartupSequence::ShowMainWindow()
+{
+    m_form->InitForPOP3(m_prefer->AnyMailCheckEnabled());
+    m_form->show();
+}
+
+void StartupSequence::ShowMainWindowFirst()
+{
+    if (!m_form->isVisible())
+        ShowMainWindow();
 }
 
 void StartupSequence::setTabVisible()

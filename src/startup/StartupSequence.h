@@ -73,6 +73,13 @@ private:
     RestoreAnswer AbnormalEnd(bool forceReload);
     void OpenStartPage();
     void OpenCommandLine();
+    // Prepares the mail check and shows the main window: the start's last step, or the first
+    // before a question.
+    void ShowMainWindow();
+    // Before a step that may ask or tell something (a layout, the start folder, a last session
+    // beyond the window limit): a box over a main window not yet shown would stand alone on the
+    // screen. The start's last step shows it anyway.
+    void ShowMainWindowFirst();
     // Runs a step of the start: a missing file (53) is logged and the start goes on; any
     // other error is logged, closes the main window and answers false.
     bool runStep(const std::function<void()>& step);

@@ -127,18 +127,73 @@ TEST_F(CSessionManagerTest, ReadsEntriesAsPrivateProfileValues)
     writeFile(folder + "/1.url", "[internetshortcut]\r\nurl=\"http://q.test/\"\r\nIsRSS=-1\r\nIsPopup=1\r\n");
     writeFile(folder + "/2.url", "[InternetShortcut]\r\nURL=\r\nTitle=empty\r\n");
     writeFile(folder + "/3.url", "[Other]\r\nURL=http://other.test/\r\n");
-    writeFile(folder + "/4.url",
-              "[InternetShortcut]\r\nURL=http://long.test/" + QByteArray(3000, 'x') + "\r\n");
     writeFile(folder + "/session.log", "[Session running...] [] [now]\r\n");
     sessions.LoadLastSession();
     const QList<HistoryItem>& items = sessions.SessionItems();
-    ASSERT_EQ(items.size(), 2);
+    ASSERT_EQ(items.size(), 1);
     EXPECT_EQ(items.at(0).URL(), "http://q.test/");
     EXPECT_EQ(items.at(0).Title(), "");
     EXPECT_FALSE(items.at(0).IsRSS());
     EXPECT_TRUE(items.at(0).IsPopup());
     EXPECT_EQ(items.at(0).Filename(), "1.url");
-    EXPECT_EQ(items.at(1).URL().size(), 2047);
+}
+
+// Search results and web applications carry addresses of thousands of characters: a window's
+// entry gives back its address and title whole, up to the longest address the engine takes, and
+// an interrupted reload writes them back whole. One beyond that no window showed: it is no window's
+// entry, nor is a file larger than any entry.
+TEST_F(CSessionManagerTest, LongAddressesAndTitlesComeBackWhole)
+{
+    const QString base = QStringLiteral("http://127.0.0.1/search?q=");
+    const auto address = [&base](qsizetype length, QChar filler) -> QString {
+        return base + QString(length - base.size(), filler);
+    };
+    struct Case
+    {
+        const char* name;
+        QString url;
+        QString title;
+    };
+    const Case cases[] = {
+        {"a few thousand characters", address(5000, u'x'), QString(3000, u'T')},
+        {"a megabyte", address(1024 * 1024, u'y'), "Megabyte"},
+        {"the longest address, in UTF-8", address(CSessionManager::kLongestAddress, QChar(0x4E00)),
+         QString(5000, QChar(0x4E01))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sessions.AddItem("12", c.url, c.title, false, false);
+        CSessionManager next;
+        next.setSessionFolder(AppInit::State().sSessionFolder);
+        next.LoadLastSession();
+        ASSERT_EQ(next.SessionItems().size(), 1);
+        EXPECT_TRUE(next.SessionItems().at(0).URL() == c.url)
+            << "the address came back with " << next.SessionItems().at(0).URL().size() << " of "
+            << c.url.size() << " characters";
+        EXPECT_TRUE(next.SessionItems().at(0).Title() == c.title);
+        EXPECT_EQ(next.DamageNotice(), "");
+
+        // An interrupted reload writes the entry back as it was read.
+        const QByteArray written = readAll(file("12"));
+        next.RestoreUrlSessionFiles();
+        EXPECT_TRUE(readAll(file("12")) == written);
+        sessions.KillUrlSessionFiles();
+    }
+
+    const QByteArray tooLong =
+        "[InternetShortcut]\r\nURL=" + address(CSessionManager::kLongestAddress + 1, u'z').toLatin1() +
+        "\r\n";
+    const QByteArray tooLarge = "[InternetShortcut]\r\nURL=http://127.0.0.1/\r\nTitle=" +
+                                QByteArray(CSessionManager::kLargestFile, 'L') + "\r\n";
+    for (const QByteArray& content : {tooLong, tooLarge}) {
+        writeFile(file("13"), content);
+        CSessionManager next;
+        next.setSessionFolder(AppInit::State().sSessionFolder);
+        next.LoadLastSession();
+        EXPECT_TRUE(next.SessionItems().isEmpty()) << content.size();
+        EXPECT_TRUE(QFileInfo::exists(file("13") + ".damaged")) << content.size();
+        QFile::remove(file("13") + ".damaged");
+    }
 }
 
 TEST_F(CSessionManagerTest, KillDeletesTheSessionFilesButNotTheMarker)

@@ -44,36 +44,41 @@ TEST(TerminationSignalsTest, TermHangUpAndInterruptBecomeRequestsOnTheEventLoopU
 extern "C" void starterHandler(int) {}
 
 // The handling a starter chose: SIGHUP ignored as nohup does, SIGINT ignored as a shell without
-// job control leaves it to a background job, SIGTERM a handler of its own.
-TEST(TerminationSignalsTest, AnIgnoredSignalStaysIgnoredAndTheStartersHandlingComesBack)
+// job control leaves it to a background job, SIGTERM a handler of its own or ignored. SIGTERM is the
+// system's request to end: it is taken either way.
+TEST(TerminationSignalsTest, AnIgnoredHangUpOrInterruptStaysIgnoredTermIsTakenAndTheStartersHandlingComesBack)
 {
-    ASSERT_NE(signal(SIGHUP, SIG_IGN), SIG_ERR);
-    ASSERT_NE(signal(SIGINT, SIG_IGN), SIG_ERR);
-    ASSERT_NE(signal(SIGTERM, starterHandler), SIG_ERR);
-    {
-        TerminationSignals watcher;
-        ASSERT_TRUE(watcher.isWatching());
+    for (void (*const starterTerm)(int) : {starterHandler, SIG_IGN}) {
+        SCOPED_TRACE(starterTerm == SIG_IGN ? "SIGTERM ignored by the starter"
+                                            : "SIGTERM handled by the starter");
+        ASSERT_NE(signal(SIGHUP, SIG_IGN), SIG_ERR);
+        ASSERT_NE(signal(SIGINT, SIG_IGN), SIG_ERR);
+        ASSERT_NE(signal(SIGTERM, starterTerm), SIG_ERR);
+        {
+            TerminationSignals watcher;
+            ASSERT_TRUE(watcher.isWatching());
+            EXPECT_EQ(currentHandler(SIGHUP), SIG_IGN);
+            EXPECT_EQ(currentHandler(SIGINT), SIG_IGN);
+            EXPECT_NE(currentHandler(SIGTERM), starterTerm) << "SIGTERM is not watched";
+
+            QList<int> requests;
+            QObject::connect(&watcher, &TerminationSignals::terminationRequested,
+                             [&](int number) { requests << number; });
+            // The ignored hang-up and interrupt neither end the process nor ask for an end; the
+            // request that follows them is the only one.
+            ASSERT_EQ(raise(SIGHUP), 0);
+            ASSERT_EQ(raise(SIGINT), 0);
+            ASSERT_EQ(raise(SIGTERM), 0);
+            ASSERT_TRUE(waitFor([&] { return !requests.isEmpty(); })) << "SIGTERM asked for no end";
+            EXPECT_EQ(requests, QList<int>{SIGTERM});
+        }
         EXPECT_EQ(currentHandler(SIGHUP), SIG_IGN);
         EXPECT_EQ(currentHandler(SIGINT), SIG_IGN);
-        EXPECT_NE(currentHandler(SIGTERM), starterHandler);
-
-        QList<int> requests;
-        QObject::connect(&watcher, &TerminationSignals::terminationRequested,
-                         [&](int number) { requests << number; });
-        // The ignored hang-up and interrupt neither end the process nor ask for an end; the
-        // request that follows them is the only one.
-        ASSERT_EQ(raise(SIGHUP), 0);
-        ASSERT_EQ(raise(SIGINT), 0);
-        ASSERT_EQ(raise(SIGTERM), 0);
-        ASSERT_TRUE(waitFor([&] { return !requests.isEmpty(); }));
-        EXPECT_EQ(requests, QList<int>{SIGTERM});
+        EXPECT_EQ(currentHandler(SIGTERM), starterTerm);
+        signal(SIGHUP, SIG_DFL);
+        signal(SIGINT, SIG_DFL);
+        signal(SIGTERM, SIG_DFL);
     }
-    EXPECT_EQ(currentHandler(SIGHUP), SIG_IGN);
-    EXPECT_EQ(currentHandler(SIGINT), SIG_IGN);
-    EXPECT_EQ(currentHandler(SIGTERM), starterHandler);
-    signal(SIGHUP, SIG_DFL);
-    signal(SIGINT, SIG_DFL);
-    signal(SIGTERM, SIG_DFL);
 }
 
 } // namespace

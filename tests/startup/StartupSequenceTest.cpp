@@ -419,6 +419,98 @@ TEST_F(StartupSequenceTest, ALayoutFileAsFirstArgumentLoadsOnlyThatLayout)
     EXPECT_EQ(form().Registry().Browser.Count(), 0);
 }
 
+// What may tell something at the start (a layout that cannot be read or holds more windows than
+// may open, a start folder or a last session beyond the window limit) opens with the main window
+// on the screen: a box over a main window not yet shown stands alone on the screen.
+enum class TellingDoor
+{
+    CommandLineLayout,
+    StartLayout,
+    StartFolder,
+    SessionBeyondTheLimit,
+};
+
+class StartupThroughATellingDoor : public StartupSequenceTest,
+                                   public ::testing::WithParamInterface<TellingDoor>
+{
+};
+
+TEST_P(StartupThroughATellingDoor, OpensItWithTheMainWindowShown)
+{
+    const TellingDoor door = GetParam();
+    QStringList arguments;
+    switch (door) {
+    case TellingDoor::CommandLineLayout:
+        arguments = {"/home/u/Many.VTLT"};
+        break;
+    case TellingDoor::StartLayout:
+        presetSettings([](Prefer& prefer, PreferExt&) {
+            prefer.setLoadOption(2);
+            prefer.setLayout("/home/u/start.vtlt");
+        });
+        break;
+    case TellingDoor::StartFolder:
+        presetSettings([](Prefer& prefer, PreferExt&) { prefer.setGroupFile("5"); });
+        writeArchive(folder(5, "Start", item("Start", "http://start.test/"), " start=\"set\""));
+        break;
+    case TellingDoor::SessionBeyondTheLimit: {
+        presetSettings([](Prefer& prefer, PreferExt& preferExt) {
+            prefer.setStartBrowser(0);
+            preferExt.setLastSessionReload(kTrue);
+        });
+        CSessionManager sessions;
+        sessions.setSessionFolder(AppInit::State().sSessionFolder);
+        for (int i = 1; i <= 251; ++i)
+            sessions.AddItem(QString::number(i), "about:blank", "Blank", false, false);
+        break;
+    }
+    }
+    // The door's first act: the layout asked for, a window made, the limit's message.
+    QStringList hiddenAt;
+    const auto look = [&](const QString& act) {
+        if (!startup->MainWindow() || !startup->MainWindow()->isVisible())
+            hiddenAt.append(act);
+    };
+    recorder.onCall = [&](const QString& call) {
+        if (call.startsWith("LoadLayout "))
+            look(call);
+    };
+    frmBrowser::setControlFactory([&](QWidget* parent) {
+        look("a window made");
+        return new FakeWebBrowserControl(parent);
+    });
+    answer(QMessageBox::Ok);
+    dialogs->whileMessageShown([&] { look("the message"); });
+    ASSERT_EQ(start(arguments), Outcome::Running);
+    EXPECT_EQ(hiddenAt, QStringList()) << "opened while the main window was not shown";
+    EXPECT_TRUE(form().isVisible());
+    if (door == TellingDoor::SessionBeyondTheLimit) {
+        EXPECT_EQ(form().Registry().Browser.Count(), 250);
+        ASSERT_EQ(dialogs->shown().size(), 1);
+        EXPECT_TRUE(dialogs->shown().first().text.contains("250"));
+    } else {
+        EXPECT_TRUE(dialogs->shown().isEmpty());
+    }
+    recorder.onCall = nullptr;
+}
+
+INSTANTIATE_TEST_SUITE_P(Doors, StartupThroughATellingDoor,
+                         ::testing::Values(TellingDoor::CommandLineLayout, TellingDoor::StartLayout,
+                                           TellingDoor::StartFolder, TellingDoor::SessionBeyondTheLimit),
+                         [](const ::testing::TestParamInfo<TellingDoor>& info) {
+                             switch (info.param) {
+                             case TellingDoor::CommandLineLayout:
+                                 return std::string("CommandLineLayout");
+                             case TellingDoor::StartLayout:
+                                 return std::string("StartLayout");
+                             case TellingDoor::StartFolder:
+                                 return std::string("StartFolder");
+                             case TellingDoor::SessionBeyondTheLimit:
+                                 break;
+                             }
+                             return std::string("SessionBeyondTheLimit");
+                         });
+
 TEST_F(StartupSequenceTest, AQuotedEmptyArgumentOpensNothingNotEvenTheStartPage)
 {
     ASSERT_EQ(start({""}), Outcome::Running);

@@ -349,8 +349,10 @@ bool signalIn(qint64 pid, const QByteArray& field, int signalNumber)
 }
 
 // Started as `nohup vantrel` starts it, in the background of a shell without job control: a
-// hang-up of the terminal and Ctrl+C in it are no requests to end.
-TEST(TerminationTest, AHangUpOrInterruptTheStarterIgnoresStaysIgnoredAndTermStillEndsTheProgram)
+// hang-up of the terminal and Ctrl+C in it are no requests to end. A starter that ignored SIGTERM
+// as well (a session script, a service manager's leftover) takes nothing from the system's
+// request to end: a logout still ends the program as File > Exit does.
+TEST(TerminationTest, AHangUpOrInterruptTheStarterIgnoresStaysIgnoredAndTermEndsTheProgramEvenIgnored)
 {
     TempHome home;
     AppInit::FillFolderPaths();
@@ -362,6 +364,7 @@ TEST(TerminationTest, AHangUpOrInterruptTheStarterIgnoresStaysIgnoredAndTermStil
     program.setChildProcessModifier([] {
         ::signal(SIGHUP, SIG_IGN);
         ::signal(SIGINT, SIG_IGN);
+        ::signal(SIGTERM, SIG_IGN);
     });
     program.start(QStringLiteral(VANTREL_EXECUTABLE), {page});
     ASSERT_TRUE(program.waitForStarted(waitLimit()));
@@ -375,9 +378,9 @@ TEST(TerminationTest, AHangUpOrInterruptTheStarterIgnoresStaysIgnoredAndTermStil
         EXPECT_TRUE(signalIn(program.processId(), "SigIgn", ignored)) << ignored;
         EXPECT_FALSE(signalIn(program.processId(), "SigCgt", ignored)) << ignored;
     }
-    EXPECT_TRUE(signalIn(program.processId(), "SigCgt", SIGTERM));
+    EXPECT_TRUE(signalIn(program.processId(), "SigCgt", SIGTERM)) << "SIGTERM left ignored";
 
-    ASSERT_TRUE(TermEndsNormally(program));
+    ASSERT_TRUE(TermEndsNormally(program)) << "SIGTERM did not end the program";
     EXPECT_FALSE(QFileInfo::exists(AppInit::SessionLogPath()));
 }
 

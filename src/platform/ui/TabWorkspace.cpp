@@ -27,6 +27,20 @@ QString workspaceTabText(const QWidget& widget)
 class WorkspaceWindow : public QMdiSubWindow
 {
 public:
+    WorkspaceWindow() = default;
+    // Out of the main window before its widgets go. Each widget a toolbar holds and each web
+    // view's own widget leaves its window as it goes, and leaving walks the focus chain of the
+    // whole top-level window: inside the main window, the chain of every open window, so that
+    // ending the program with 250 windows took tens of seconds. Taken out first, the window walks
+    // that chain once and its widgets walk its own alone.
+    ~WorkspaceWindow() override
+    {
+        if (parentWidget())
+            setParent(nullptr);
+    }
+    WorkspaceWindow(const WorkspaceWindow&) = delete;
+    WorkspaceWindow& operator=(const WorkspaceWindow&) = delete;
+
     QSize sizeHint() const override
     {
         const QMdiArea* area = mdiArea();

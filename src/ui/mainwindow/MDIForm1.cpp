@@ -172,13 +172,8 @@ MDIForm1::~MDIForm1()
 {
     m_services.mainWindow().Detach(*this);
     // The windows go while this object is whole: their last signals still reach its members.
-    // Each leaves the main window whole before it is taken apart: widget by widget inside it,
-    // every one of its widgets would walk the focus chain of all the windows, and 250 windows
-    // took ten seconds to go.
-    for (QMdiSubWindow* window : m_workspace->mdiArea()->subWindowList()) {
-        window->setParent(nullptr);
-        delete window;
-    }
+    // Each leaves the main window before it is taken apart (TabWorkspace).
+    qDeleteAll(m_workspace->mdiArea()->subWindowList());
     delete m_workspace;
 }
 

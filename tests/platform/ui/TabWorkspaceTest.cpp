@@ -5,12 +5,14 @@
 
 #include <QCoreApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTest>
+#include <QToolBar>
 
 namespace {
 
@@ -350,4 +352,66 @@ TEST(TabWorkspace, AMaximisedWindowReadsMaximisedWhileTheAreaResizesIt)
     EXPECT_FALSE(TabWorkspace::settledWindowState(window) & Qt::WindowMaximized);
     window->showMinimized();
     EXPECT_TRUE(TabWorkspace::settledWindowState(window) & Qt::WindowMinimized);
+}
+
+// A widget a toolbar holds, and a web view's own widget, leave their window as it goes, and each
+// such leave walks the focus chain of the top-level window it left. A window taken apart inside
+// the program's window made every one of them walk the chain of all the open windows, so ending
+// with 250 windows took tens of seconds; out of it first, they walk the window's own chain alone.
+// Closed by its tab, closed by the program's end or deleted with the workspace, it goes so.
+TEST(TabWorkspace, AWindowLeavesTheProgramsWindowBeforeItsWidgetsGo)
+{
+    struct Leaves : QObject
+    {
+        QWidget* outer = nullptr;
+        QStringList insideTheOuterWindow;
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            auto* widget = qobject_cast<QWidget*>(watched);
+            if (event->type() == QEvent::ParentAboutToChange && widget && widget->window() == outer)
+                insideTheOuterWindow << widget->objectName();
+            return false;
+        }
+    };
+    enum class Going
+    {
+        ByItsTab,
+        ByClose,
+        WithTheWorkspace,
+    };
+    for (const Going going : {Going::ByItsTab, Going::ByClose, Going::WithTheWorkspace}) {
+        SCOPED_TRACE(int(going));
+        QWidget outer;
+        auto* workspace = new TabWorkspace(&outer);
+        outer.resize(800, 600);
+        outer.show();
+        Leaves leaves;
+        leaves.outer = &outer;
+        QList<QPointer<QMdiSubWindow>> windows;
+        for (int i = 0; i < 3; ++i) {
+            auto* content = new QWidget;
+            auto* bar = new QToolBar(content);
+            auto* box = new QLineEdit;
+            box->setObjectName(QStringLiteral("box %1").arg(i));
+            box->installEventFilter(&leaves);
+            bar->addWidget(box);
+            windows << workspace->addWindow(content);
+            windows.last()->show();
+        }
+        switch (going) {
+        case Going::ByItsTab:
+            Q_EMIT workspace->tabBar()->tabCloseRequested(1);
+            break;
+        case Going::ByClose:
+            for (QMdiSubWindow* window : windows)
+                window->close();
+            break;
+        case Going::WithTheWorkspace:
+            delete workspace;
+            break;
+        }
+        settle();
+        EXPECT_TRUE(windows.at(1).isNull());
+        EXPECT_EQ(leaves.insideTheOuterWindow, QStringList()) << "left inside the program's window";
+    }
 }

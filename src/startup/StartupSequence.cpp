@@ -2,6 +2,7 @@
 
 #include "app/AppError.h"
 #include "app/AppState.h"
+#include "app/BrowserClassifiers.h"
 #include "app/CommandLine.h"
 #include "app/ErrorLog.h"
 #include "app/LangaugeUtils.h"
@@ -468,7 +469,9 @@ void StartupSequence::OpenCommandLine()
         setTabVisible();
         // A layout that cannot be read, or holds more windows than may open, says so.
         ShowMainWindowFirst();
-        m_services.layouts().LoadLayout(m_arguments.first());
+        // Written as a file: address it is the same file a later start would hand over.
+        const QString localPath = BrowserClassifiers::LocalPathOf(m_arguments.first());
+        m_services.layouts().LoadLayout(localPath.isEmpty() ? m_arguments.first() : localPath);
         return;
     }
     // The own arguments take the road of a later start's texts; they open once the loop runs.

@@ -511,6 +511,27 @@ INSTANTIATE_TEST_SUITE_P(Doors, StartupThroughATellingDoor,
                              return std::string("SessionBeyondTheLimit");
                          });
 
+// A layout on the command line is loaded from its file however the argument names it: a later
+// start hands the same file: address over as that file too.
+TEST_F(StartupSequenceTest, ALayoutOnTheCommandLineIsLoadedFromItsFileHoweverItIsNamed)
+{
+    const struct
+    {
+        QString argument;
+        QString loaded;
+    } cases[] = {
+        {"/home/u/work.vtlt", "/home/u/work.vtlt"},
+        {"file:///home/u/work.vtlt", "/home/u/work.vtlt"},
+        {"FILE:///home/u/with%20blank.VTLT", "/home/u/with blank.VTLT"},
+    };
+    for (const auto& c : cases) {
+        recorder.calls.clear();
+        ASSERT_EQ(start({c.argument}), Outcome::Running) << c.argument.toStdString();
+        EXPECT_EQ(startupCalls(), (QStringList{"LoadSearchFile", "LoadLayout " + c.loaded}))
+            << c.argument.toStdString();
+    }
+}
+
 TEST_F(StartupSequenceTest, AQuotedEmptyArgumentOpensNothingNotEvenTheStartPage)
 {
     ASSERT_EQ(start({""}), Outcome::Running);

@@ -51,6 +51,8 @@ struct ModuleState
     // title and text, until a store finds the same again: the store that finds its damage again,
     // left in place, tells it no second time.
     QStringList sEndedRunsNoticesTold;
+    // The registry files whose failed writes the log has told this run (once each).
+    QStringList sHiveFailuresLogged;
 };
 
 ModuleState& State();

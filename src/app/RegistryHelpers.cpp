@@ -66,24 +66,30 @@ constexpr quint32 kHives[] = {RegistryStore::HKEY_CURRENT_USER, RegistryStore::H
                               RegistryStore::HKEY_CLASSES_ROOT};
 
 // A change the store could not make because of its hive file, not because of the key: logged, so
-// that a registry that keeps losing the program's entries leaves a trace.
+// that a registry that keeps losing the program's entries leaves a trace. Once a run for each
+// hive file: every later write fails alike, and the start has told the user what stands there.
 void logHiveFailure(long status, quint32 root, const QString& keyPath, const QString& tag)
 {
+    const QString path = RegistryStore().hiveFilePath(root);
     QString reason;
     switch (status) {
     case RegistryStore::Damaged:
-        reason = QStringLiteral("The registry file \"%1\" is damaged");
+        reason = DamageClause(path);
         break;
     case RegistryStore::Unreadable:
-        reason = QStringLiteral("The registry file \"%1\" cannot be read");
+        reason = QStringLiteral("cannot be read");
         break;
     case RegistryStore::WriteFailed:
-        reason = QStringLiteral("The registry file \"%1\" cannot be written");
+        reason = QStringLiteral("cannot be written");
         break;
     default:
         return;
     }
-    LogError(reason.arg(RegistryStore().hiveFilePath(root)) + QStringLiteral(", key \"%1\"").arg(keyPath),
+    QStringList& logged = State().sHiveFailuresLogged;
+    if (logged.contains(path))
+        return;
+    logged.append(path);
+    LogError(QStringLiteral("The registry file %1 %2, key \"%3\"").arg(StoreFileName(path), reason, keyPath),
              int(status), tag);
 }
 

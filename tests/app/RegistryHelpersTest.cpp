@@ -222,15 +222,23 @@ TEST_F(RegistryHelpersTest, ADamagedHiveIsKeptAsideAndToldOnceAndARefusedWriteIs
         SCOPED_TRACE(row.name);
         ASSERT_TRUE(QDir(registry.folder()).removeRecursively());
         QFile::remove(ErrorLogPath());
+        State().sHiveFailuresLogged.clear(); // a run of its own
         row.damage();
         const QByteArray before = snapshotOf(hive);
 
         WriteRegValue(HKCU, kKey, "name", "Vantrel", RegistryStore::REG_SZ);
         DeleteRegKey(HKCU, kKey);
+        WriteRegValue(HKCU, kKey, "other", "Vantrel", RegistryStore::REG_SZ);
         const bool refused = !row.notice.isEmpty();
-        EXPECT_EQ(readAll(ErrorLogPath()).contains("[AppInit.WriteRegValue()]"), refused)
-            << readAll(ErrorLogPath()).constData();
-        EXPECT_EQ(readAll(ErrorLogPath()).contains("[AppInit.DeleteRegKey()]"), refused);
+        // The first refused change is logged, naming the hive; the run's later ones fail alike
+        // and are not logged again.
+        const QByteArray logged = readAll(ErrorLogPath());
+        EXPECT_EQ(logged.count("[AppInit.WriteRegValue()]"), refused ? 1 : 0) << logged.constData();
+        EXPECT_FALSE(logged.contains("[AppInit.DeleteRegKey()]")) << logged.constData();
+        if (refused) {
+            EXPECT_TRUE(logged.startsWith(("[The registry file \"" + hive + "\"").toUtf8()))
+                << logged.constData();
+        }
         const bool keptAside = row.notice.contains(kept);
         EXPECT_EQ(KeepDamagedRegistryHives(), row.notice);
         // Told once: the kept file is out of the way; one that cannot be read stays in it.

@@ -108,8 +108,9 @@ void put(const QString& path, Standing standing, const QString& elsewhere, QStri
         break;
     case Standing::LinkToPipe:
         target = elsewhere + "/pipe";
-        if (!QFileInfo::exists(target))
+        if (!QFileInfo::exists(target)) {
             ASSERT_EQ(::mkfifo(QFile::encodeName(target).constData(), 0600), 0);
+        }
         break;
     case Standing::LinkLoop:
         target = path;
@@ -319,8 +320,9 @@ TEST_F(FilePlacesTest, WhatStandsAtAFilesPlaceIsKeptAndToldByItsPathAndKind)
                 EXPECT_FALSE(QFileInfo::exists(place.path + ".damaged") ||
                              QFileInfo(place.path + ".damaged").isSymLink());
             }
-            if (standing == Standing::LinkToPipe)
+            if (standing == Standing::LinkToPipe) {
                 EXPECT_EQ(RegularFile::KindAt(target), RegularFile::Kind::Pipe) << "nothing put in its place";
+            }
             // A place the start could not free keeps no crash marker: the last session was not
             // taken for one that ended abnormally.
             for (const ScriptedDialogs::Shown& box : dialogs->shown())

@@ -126,6 +126,8 @@ void WebBrowserControl::Navigate(const QString& url)
         return;
     }
     m_navigationPending = true;
+    m_askedAddress = address;
+    m_askedAgain = false;
     m_page->load(address);
 }
 
@@ -839,6 +841,23 @@ void WebBrowserControl::onLoadingChanged(const QWebEngineLoadingInfo& info)
         return;
     if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus)
         m_writtenPageLoading = false;
+    if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus && info.url() != m_askedAddress)
+        m_askedAddress.clear();
+    // The program's own load goes on after such an end, unheard of: it is asked for again, once,
+    // so that its start and its end are heard. From the event loop: the engine clears its record
+    // of the load once this report returns; a navigation asked for meanwhile takes its place.
+    if (endsAskedLoadAmiss(info)) {
+        m_askedAgain = true;
+        m_navigationPending = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this, navigation = m_navigationsSeen] {
+                if (navigation == m_navigationsSeen)
+                    m_page->load(m_askedAddress);
+            },
+            Qt::QueuedConnection);
+        return;
+    }
     switch (info.status()) {
     case QWebEngineLoadingInfo::LoadStartedStatus:
         ++m_navigationsSeen;
@@ -899,6 +918,7 @@ void WebBrowserControl::onLoadingChanged(const QWebEngineLoadingInfo& info)
         m_pagesNavigationUnderWay = false;
         break;
     }
+    m_askedAddress.clear();
     const bool secure = info.status() != QWebEngineLoadingInfo::LoadFailedStatus &&
                         info.url().scheme() == QLatin1String("https") &&
                         !m_questions->certificateOverridden(info.url());
@@ -907,6 +927,25 @@ void WebBrowserControl::onLoadingChanged(const QWebEngineLoadingInfo& info)
     Q_EMIT NavigateComplete2(url);
     Q_EMIT DownloadComplete();
     Q_EMIT DocumentComplete(url);
+}
+
+bool WebBrowserControl::endsAskedLoadAmiss(const QWebEngineLoadingInfo& info) const
+{
+    // Qt WebEngine 6.4 keeps one record of the load under way. A navigation of the page's that
+    // the control refused just before the program asked for an address ends in the engine a
+    // little later, and that end is reported as the end of the program's load: as aborted before
+    // its start was reported, or as failed with no error at all. The program's load goes on and
+    // commits, but neither its start nor its end is reported again, so the window would keep
+    // the address before. Every real end carries a verdict: a network error, an HTTP status, or
+    // the abort of a stop the control asked for or of a load whose start was reported.
+    if (info.url() != m_askedAddress || m_askedAgain || m_stopAsked)
+        return false;
+    const bool failedWithoutVerdict = info.status() == QWebEngineLoadingInfo::LoadFailedStatus &&
+                                      info.errorDomain() == QWebEngineLoadingInfo::NoErrorDomain &&
+                                      !info.isErrorPage();
+    const bool abortedUnstarted =
+        info.status() == QWebEngineLoadingInfo::LoadStoppedStatus && m_navigationPending;
+    return failedWithoutVerdict || abortedUnstarted;
 }
 
 void WebBrowserControl::adoptContentsOfTheEngine()

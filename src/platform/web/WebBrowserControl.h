@@ -148,6 +148,7 @@ private:
     void onLoadingChanged(const QWebEngineLoadingInfo& info);
     // The address the window names its page by.
     QString shownAddress() const;
+    bool endsAskedLoadAmiss(const QWebEngineLoadingInfo& info) const;
     void watchCommandState(QWebEnginePage::WebAction action, int command);
     void watchPageSave(QWebEngineDownloadRequest* download);
 
@@ -162,7 +163,11 @@ private:
     const QString m_nameReportPrefix;
     QString m_takenName;
     bool m_navigationPending = false; // asked for by Navigate, not started yet
-    bool m_stopAsked = false;         // Stop was called since the current load started
+    // The address Navigate asked for, until its load ends or another starts; whether it was
+    // asked for again after the engine reported its end amiss (endsAskedLoadAmiss).
+    QUrl m_askedAddress;
+    bool m_askedAgain = false;
+    bool m_stopAsked = false; // Stop was called since the current load started
     // The control asked the engine for a reload that has not been decided yet: any other is the
     // page's own.
     bool m_reloadAsked = false;

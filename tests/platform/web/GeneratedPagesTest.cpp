@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -207,17 +208,25 @@ protected:
 
     // Waits for this address's own end: on a busy machine the end of a load the page before
     // started (one it sent itself on to, refused) may still come after the new one began.
-    bool load(const QString& url)
+    // A failure names the ends that were reported instead, and where the control stands.
+    ::testing::AssertionResult load(const QString& url)
     {
-        QSignalSpy complete(control.get(), &AbstractWebBrowserControl::DocumentComplete);
+        QStringList reports;
+        const QObject listening; // its connections go with it
+        QObject::connect(control.get(), &AbstractWebBrowserControl::NavigateComplete2, &listening,
+                         [&](const QString& reported) { reports << "shown " + reported; });
+        QObject::connect(control.get(), &AbstractWebBrowserControl::DocumentComplete, &listening,
+                         [&](const QString& reported) { reports << "complete " + reported; });
         control->Navigate(url);
-        return waitFor(
-            [&] {
-                return std::any_of(complete.cbegin(), complete.cend(), [&](const QList<QVariant>& report) {
-                    return report.at(0).toString() == url;
-                });
-            },
-            kWaitMs);
+        const bool ended = waitFor([&] { return reports.contains("complete " + url); });
+        if (ended)
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure()
+               << "the load of " << url.toStdString() << " never ended; reported: ["
+               << reports.join(", ").toStdString() << "]; the control shows "
+               << control->LocationURL().toStdString() << (control->Busy() ? ", busy" : ", not busy")
+               << "; the server was last asked for ["
+               << server.requests().mid(server.requests().size() - 4).join(", ").toStdString() << "]";
     }
 
     // A script's value in the program's own script world of the control's page (or another's).
@@ -524,6 +533,57 @@ TEST_F(GeneratedPagesTest, NeitherAServerNorAWebPageTakesThePageToTheProgramsPag
     ASSERT_TRUE(load(server.url("/redirected-parts.html")));
     for (const char* part : {"picture", "page", "local"})
         EXPECT_EQ(stateOf(QString("document.getElementById('") + part + "')"), "refused") << part;
+}
+
+// The engine ends a navigation of the page's that the program refused after the program has asked
+// for another address, when the page's process is late (busy, or on a loaded machine): the address
+// asked for still loads, and the window hears its load end at that address, so that it names the
+// page it shows. Whether it is asked for as the refusal is told or once the window has heard that
+// the page stays. The page here keeps its process busy for a while after its link was refused.
+TEST_F(GeneratedPagesTest, AnAddressAskedForRightAfterAPagesNavigationWasRefusedLoadsAndIsHeardToEnd)
+{
+    int round = 0;
+    for (const bool asksOnceThePageStays : {false, true}) {
+        for (const int busyMs : {0, 50, 200, 500}) {
+            const QString sends = "/sends-" + QString::number(++round) + ".html";
+            const QString next = "/next-" + QString::number(round) + ".html";
+            const std::string when = (asksOnceThePageStays ? "asked once the page stays, busy for "
+                                                           : "asked as the refusal is told, busy for ") +
+                                     std::to_string(busyMs) + " ms";
+            server.setPage(sends, "<html><body><a id='go' href='vantrel://misc/x.png'>x</a><script>"
+                                  "onload = () => setTimeout(() => { document.getElementById('go').click();"
+                                  "const end = performance.now() + " +
+                                      QByteArray::number(busyMs) +
+                                      "; while (performance.now() < end); }, 0)</script></body></html>");
+            server.setPage(next, LocalPageServer::titledPage("Next"));
+            // Asked for once, from the event loop, as a window would.
+            QObject asking; // its connections and calls go with it
+            bool refused = false;
+            bool asked = false;
+            const auto askNext = [&] {
+                if (!std::exchange(asked, true))
+                    control->Navigate(server.url(next));
+            };
+            QObject::connect(control.get(), &AbstractWebBrowserControl::NavigationRefused, &asking, [&] {
+                refused = true;
+                if (!asksOnceThePageStays)
+                    QMetaObject::invokeMethod(&asking, askNext, Qt::QueuedConnection);
+            });
+            QObject::connect(control.get(), &AbstractWebBrowserControl::NavigateComplete2, &asking,
+                             [&](const QString& url) {
+                                 if (asksOnceThePageStays && refused && url == server.url(sends))
+                                     QMetaObject::invokeMethod(&asking, askNext, Qt::QueuedConnection);
+                             });
+            QStringList ends;
+            QObject::connect(control.get(), &AbstractWebBrowserControl::DocumentComplete, &asking,
+                             [&](const QString& url) { ends << url; });
+            control->Navigate(server.url(sends));
+            ASSERT_TRUE(waitFor([&] { return ends.contains(server.url(next)); }))
+                << when << ": ends heard [" << ends.join(", ").toStdString() << "], the control shows "
+                << control->LocationURL().toStdString();
+            EXPECT_EQ(control->LocationURL(), server.url(next)) << when;
+        }
+    }
 }
 
 // A web page's blob: page is of the web: its own navigation to the program's pages is refused by

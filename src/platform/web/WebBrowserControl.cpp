@@ -126,8 +126,7 @@ void WebBrowserControl::Navigate(const QString& url)
         return;
     }
     m_navigationPending = true;
-    m_askedAddress = address;
-    m_askedAgain = false;
+    m_askedLoad.Ask(address);
     m_page->load(address);
 }
 
@@ -135,6 +134,7 @@ void WebBrowserControl::GoBack()
 {
     endPageStop();
     ++m_navigationsSeen;
+    m_askedLoad.Forget();
     m_page->triggerAction(QWebEnginePage::Back);
 }
 
@@ -142,6 +142,7 @@ void WebBrowserControl::GoForward()
 {
     endPageStop();
     ++m_navigationsSeen;
+    m_askedLoad.Forget();
     m_page->triggerAction(QWebEnginePage::Forward);
 }
 
@@ -154,6 +155,7 @@ void WebBrowserControl::Stop()
         m_fileDownloadStopped = true;
     else
         m_stopAsked = true;
+    m_askedLoad.Forget();
     m_page->triggerAction(QWebEnginePage::Stop);
 }
 
@@ -197,6 +199,7 @@ void WebBrowserControl::reload(bool completely, bool askedByHand)
     endPageStop();
     ++m_navigationsSeen;
     m_reloadAsked = true;
+    m_askedLoad.Forget();
     m_page->triggerAction(completely ? QWebEnginePage::ReloadAndBypassCache : QWebEnginePage::Reload);
 }
 
@@ -518,6 +521,21 @@ bool isTheProgramsNavigation(QWebEnginePage::NavigationType type)
            type == QWebEnginePage::NavigationTypeReload;
 }
 
+// How the engine says a load ended: a failure it reports with no error at all is no verdict.
+AskedLoad::End endOf(const QWebEngineLoadingInfo& info)
+{
+    switch (info.status()) {
+    case QWebEngineLoadingInfo::LoadStoppedStatus:
+        return AskedLoad::End::Aborted;
+    case QWebEngineLoadingInfo::LoadFailedStatus:
+        return info.errorDomain() == QWebEngineLoadingInfo::NoErrorDomain && !info.isErrorPage()
+                   ? AskedLoad::End::FailedWithoutVerdict
+                   : AskedLoad::End::Failed;
+    default:
+        return AskedLoad::End::Succeeded;
+    }
+}
+
 } // namespace
 
 bool WebBrowserControl::acceptNavigation(const QUrl& url, QWebEnginePage::NavigationType type,
@@ -583,6 +601,7 @@ bool WebBrowserControl::decideNavigation(const QUrl& url, QWebEnginePage::Naviga
         return false;
     if (pagesOwn && !mayLeadTo(url)) {
         m_refusedAddress = url;
+        m_askedLoad.PageNavigationRefused();
         // A page's window whose first load this is names the document it keeps before it hears
         // why that load was refused: the reason is the last word of the load, and stays.
         if (m_showsOpenersFirstDocument)
@@ -818,6 +837,8 @@ void WebBrowserControl::onLoadingChanged(const QWebEngineLoadingInfo& info)
     // A load that another navigation took over reports the address it started with; the
     // page's own address is the one that was reached.
     const QString url = shownAddress();
+    if (followAskedLoad(info))
+        return;
     if (info.status() != QWebEngineLoadingInfo::LoadStartedStatus && !m_page->isLoading())
         m_mainFrameNavigationUnderWay = false;
     // The engine reports the end of a load it was refused (a redirect's target, the first page of
@@ -841,23 +862,6 @@ void WebBrowserControl::onLoadingChanged(const QWebEngineLoadingInfo& info)
         return;
     if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus)
         m_writtenPageLoading = false;
-    if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus && info.url() != m_askedAddress)
-        m_askedAddress.clear();
-    // The program's own load goes on after such an end, unheard of: it is asked for again, once,
-    // so that its start and its end are heard. From the event loop: the engine clears its record
-    // of the load once this report returns; a navigation asked for meanwhile takes its place.
-    if (endsAskedLoadAmiss(info)) {
-        m_askedAgain = true;
-        m_navigationPending = true;
-        QMetaObject::invokeMethod(
-            this,
-            [this, navigation = m_navigationsSeen] {
-                if (navigation == m_navigationsSeen)
-                    m_page->load(m_askedAddress);
-            },
-            Qt::QueuedConnection);
-        return;
-    }
     switch (info.status()) {
     case QWebEngineLoadingInfo::LoadStartedStatus:
         ++m_navigationsSeen;
@@ -918,7 +922,6 @@ void WebBrowserControl::onLoadingChanged(const QWebEngineLoadingInfo& info)
         m_pagesNavigationUnderWay = false;
         break;
     }
-    m_askedAddress.clear();
     const bool secure = info.status() != QWebEngineLoadingInfo::LoadFailedStatus &&
                         info.url().scheme() == QLatin1String("https") &&
                         !m_questions->certificateOverridden(info.url());
@@ -929,23 +932,26 @@ void WebBrowserControl::onLoadingChanged(const QWebEngineLoadingInfo& info)
     Q_EMIT DocumentComplete(url);
 }
 
-bool WebBrowserControl::endsAskedLoadAmiss(const QWebEngineLoadingInfo& info) const
+bool WebBrowserControl::followAskedLoad(const QWebEngineLoadingInfo& info)
 {
-    // Qt WebEngine 6.4 keeps one record of the load under way. A navigation of the page's that
-    // the control refused just before the program asked for an address ends in the engine a
-    // little later, and that end is reported as the end of the program's load: as aborted before
-    // its start was reported, or as failed with no error at all. The program's load goes on and
-    // commits, but neither its start nor its end is reported again, so the window would keep
-    // the address before. Every real end carries a verdict: a network error, an HTTP status, or
-    // the abort of a stop the control asked for or of a load whose start was reported.
-    if (info.url() != m_askedAddress || m_askedAgain || m_stopAsked)
+    if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus) {
+        m_askedLoad.Started(info.url());
         return false;
-    const bool failedWithoutVerdict = info.status() == QWebEngineLoadingInfo::LoadFailedStatus &&
-                                      info.errorDomain() == QWebEngineLoadingInfo::NoErrorDomain &&
-                                      !info.isErrorPage();
-    const bool abortedUnstarted =
-        info.status() == QWebEngineLoadingInfo::LoadStoppedStatus && m_navigationPending;
-    return failedWithoutVerdict || abortedUnstarted;
+    }
+    if (!m_askedLoad.EndsAmiss(info.url(), endOf(info)))
+        return false;
+    // The load goes on unreported: it is asked for again, so that its start and its end are
+    // heard. From the event loop: the engine clears its record of the load once this report
+    // returns; a navigation asked for meanwhile takes its place.
+    m_navigationPending = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this, navigation = m_navigationsSeen] {
+            if (navigation == m_navigationsSeen)
+                m_page->load(m_askedLoad.Address());
+        },
+        Qt::QueuedConnection);
+    return true;
 }
 
 void WebBrowserControl::adoptContentsOfTheEngine()

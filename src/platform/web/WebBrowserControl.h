@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AbstractWebBrowserControl.h"
+#include "AskedLoad.h"
 #include "FruitlessNavigations.h"
 #include "platform/MonotonicClock.h"
 #include "platform/NetworkAccess.h"
@@ -148,7 +149,9 @@ private:
     void onLoadingChanged(const QWebEngineLoadingInfo& info);
     // The address the window names its page by.
     QString shownAddress() const;
-    bool endsAskedLoadAmiss(const QWebEngineLoadingInfo& info) const;
+    // The engine's own load reports, followed for the load the program asked for: true when the
+    // report was amiss and the load is asked for again.
+    bool followAskedLoad(const QWebEngineLoadingInfo& info);
     void watchCommandState(QWebEnginePage::WebAction action, int command);
     void watchPageSave(QWebEngineDownloadRequest* download);
 
@@ -163,11 +166,8 @@ private:
     const QString m_nameReportPrefix;
     QString m_takenName;
     bool m_navigationPending = false; // asked for by Navigate, not started yet
-    // The address Navigate asked for, until its load ends or another starts; whether it was
-    // asked for again after the engine reported its end amiss (endsAskedLoadAmiss).
-    QUrl m_askedAddress;
-    bool m_askedAgain = false;
-    bool m_stopAsked = false; // Stop was called since the current load started
+    AskedLoad m_askedLoad;            // the load Navigate asked for, as the engine reports it
+    bool m_stopAsked = false;         // Stop was called since the current load started
     // The control asked the engine for a reload that has not been decided yet: any other is the
     // page's own.
     bool m_reloadAsked = false;

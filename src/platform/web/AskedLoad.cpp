@@ -2,11 +2,12 @@
 
 #include <utility>
 
-void AskedLoad::Ask(const QUrl& address)
+void AskedLoad::Ask(const QUrl& address, qint64 askedAtMs)
 {
     m_address = address;
+    m_askedAtMs = askedAtMs;
     m_startHeard = false;
-    m_askedAgain = false;
+    m_judgedAmiss = false;
 }
 
 void AskedLoad::Forget()
@@ -27,13 +28,13 @@ bool AskedLoad::EndsAmiss(const QUrl& url, End end)
     const bool refusedLoadEnds = std::exchange(m_refusedLoadUnended, false);
     if (m_address.isEmpty() || url != m_address)
         return false;
-    const bool amiss = !m_askedAgain && (end == End::FailedWithoutVerdict ||
-                                         (end == End::Aborted && !m_startHeard && refusedLoadEnds));
+    const bool amiss = !m_judgedAmiss && (end == End::FailedWithoutVerdict ||
+                                          (end == End::Aborted && !m_startHeard && refusedLoadEnds));
     if (!amiss) {
         m_address.clear();
         return false;
     }
-    m_askedAgain = true;
+    m_judgedAmiss = true;
     m_startHeard = false;
     return true;
 }

@@ -15,6 +15,7 @@
 #include "WebReach.h"
 
 #include <QAction>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
@@ -126,7 +127,7 @@ void WebBrowserControl::Navigate(const QString& url)
         return;
     }
     m_navigationPending = true;
-    m_askedLoad.Ask(address);
+    m_askedLoad.Ask(address, QDateTime::currentMSecsSinceEpoch());
     m_page->load(address);
 }
 
@@ -922,9 +923,13 @@ void WebBrowserControl::onLoadingChanged(const QWebEngineLoadingInfo& info)
         m_pagesNavigationUnderWay = false;
         break;
     }
-    const bool secure = info.status() != QWebEngineLoadingInfo::LoadFailedStatus &&
-                        info.url().scheme() == QLatin1String("https") &&
-                        !m_questions->certificateOverridden(info.url());
+    reportLoadEnd(url, info.status() != QWebEngineLoadingInfo::LoadFailedStatus ? info.url() : QUrl());
+}
+
+void WebBrowserControl::reportLoadEnd(const QString& url, const QUrl& reached)
+{
+    const bool secure =
+        reached.scheme() == QLatin1String("https") && !m_questions->certificateOverridden(reached);
     Q_EMIT ProgressChange(-1, 100);
     Q_EMIT SetSecureLockIcon(secure ? secureLockIconSecure128Bit : secureLockIconUnsecure);
     Q_EMIT NavigateComplete2(url);
@@ -934,24 +939,49 @@ void WebBrowserControl::onLoadingChanged(const QWebEngineLoadingInfo& info)
 
 bool WebBrowserControl::followAskedLoad(const QWebEngineLoadingInfo& info)
 {
+    ++m_loadReports;
     if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus) {
         m_askedLoad.Started(info.url());
         return false;
     }
     if (!m_askedLoad.EndsAmiss(info.url(), endOf(info)))
         return false;
-    // The load goes on unreported: it is asked for again, so that its start and its end are
-    // heard. From the event loop: the engine clears its record of the load once this report
-    // returns; a navigation asked for meanwhile takes its place.
-    m_navigationPending = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this, navigation = m_navigationsSeen] {
-            if (navigation == m_navigationsSeen)
-                m_page->load(m_askedLoad.Address());
-        },
-        Qt::QueuedConnection);
+    // The load goes on unreported: the window hears its end once its document has loaded. Asking
+    // for the address again would load a page that may have shown already a second time.
+    awaitAskedDocument(m_askedLoad.Address(), m_loadReports, kAskedDocumentPolls);
     return true;
+}
+
+void WebBrowserControl::awaitAskedDocument(const QUrl& asked, quint64 reports, int pollsLeft)
+{
+    // The asked load's document began after the program asked for it; once it has loaded, the
+    // load has ended. The wait ends, unanswered, when the engine reports a load again (it is
+    // back in step: a navigation took the asked one's place, or the page's own) or the program
+    // asks for anything else.
+    constexpr int kAskAgainMs = 50;
+    const QString script =
+        QStringLiteral("document.readyState === 'complete' && performance.timeOrigin + 1 >= %1")
+            .arg(m_askedLoad.AskedAtMs());
+    PageSnapshotRunner::query(this, script, this, [this, asked, reports, pollsLeft](const QVariant& loaded) {
+        if (reports != m_loadReports || m_askedLoad.Address() != asked)
+            return;
+        if (loaded.toBool() || pollsLeft <= 1) {
+            m_askedLoad.Forget();
+            m_navigationPending = false;
+            m_pagesNavigationUnderWay = false;
+            m_showsErrorPage = false;
+            // A document that never came: the page before stays.
+            if (!loaded.toBool()) {
+                reportPageStays();
+                return;
+            }
+            reportLoadEnd(shownAddress(), m_page->url());
+            return;
+        }
+        QTimer::singleShot(kAskAgainMs, this, [this, asked, reports, pollsLeft] {
+            awaitAskedDocument(asked, reports, pollsLeft - 1);
+        });
+    });
 }
 
 void WebBrowserControl::adoptContentsOfTheEngine()

@@ -150,8 +150,15 @@ private:
     // The address the window names its page by.
     QString shownAddress() const;
     // The engine's own load reports, followed for the load the program asked for: true when the
-    // report was amiss and the load is asked for again.
+    // report was amiss and the load's end is awaited from its document instead.
     bool followAskedLoad(const QWebEngineLoadingInfo& info);
+    // How often the asked load's document is looked at, 50 ms apart, before the page before is
+    // taken to stay: two minutes, a slow server's answer.
+    static constexpr int kAskedDocumentPolls = 2400;
+    void awaitAskedDocument(const QUrl& asked, quint64 reports, int pollsLeft);
+    // The end of a load as the window hears it: the address it shows, and the address reached
+    // (none for a failed load), which decides the lock icon.
+    void reportLoadEnd(const QString& url, const QUrl& reached);
     void watchCommandState(QWebEnginePage::WebAction action, int command);
     void watchPageSave(QWebEngineDownloadRequest* download);
 
@@ -167,6 +174,7 @@ private:
     QString m_takenName;
     bool m_navigationPending = false; // asked for by Navigate, not started yet
     AskedLoad m_askedLoad;            // the load Navigate asked for, as the engine reports it
+    quint64 m_loadReports = 0;        // the engine's load reports heard so far
     bool m_stopAsked = false;         // Stop was called since the current load started
     // The control asked the engine for a reload that has not been decided yet: any other is the
     // page's own.

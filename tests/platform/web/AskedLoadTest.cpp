@@ -12,7 +12,14 @@ using End = AskedLoad::End;
 // One report or act, and for an end whether it is to be taken as reported amiss.
 struct Step
 {
-    enum Kind { Ask, Refuse, Start, Finish, Forget } kind;
+    enum Kind
+    {
+        Ask,
+        Refuse,
+        Start,
+        Finish,
+        Forget
+    } kind;
     const char* url = "";
     End end = End::Succeeded;
     bool amiss = false;
@@ -24,11 +31,26 @@ struct Case
     std::vector<Step> steps;
 };
 
-Step ask(const char* url) { return {Step::Ask, url}; }
-Step refuse() { return {Step::Refuse}; }
-Step start(const char* url) { return {Step::Start, url}; }
-Step finish(const char* url, End end, bool amiss) { return {Step::Finish, url, end, amiss}; }
-Step forget() { return {Step::Forget}; }
+Step ask(const char* url)
+{
+    return {Step::Ask, url};
+}
+Step refuse()
+{
+    return {Step::Refuse};
+}
+Step start(const char* url)
+{
+    return {Step::Start, url};
+}
+Step finish(const char* url, End end, bool amiss)
+{
+    return {Step::Finish, url, end, amiss};
+}
+Step forget()
+{
+    return {Step::Forget};
+}
 
 constexpr const char* kAsked = "http://127.0.0.1/asked.html";
 constexpr const char* kRefused = "vantrel://misc/x.png";
@@ -46,8 +68,9 @@ TEST(AskedLoad, OnlyTheRefusedLoadsEndReportedAsTheAskedLoadsIsAmissAndOnlyOnce)
           finish(kAsked, End::Succeeded, false)}},
         {"a late end with no verdict after the refused load's own end",
          {refuse(), finish(kRefused, End::Aborted, false), ask(kAsked), start(kAsked),
-          finish(kAsked, End::FailedWithoutVerdict, true), start(kAsked), finish(kAsked, End::Succeeded, false)}},
-        {"asked again once only",
+          finish(kAsked, End::FailedWithoutVerdict, true), start(kAsked),
+          finish(kAsked, End::Succeeded, false)}},
+        {"judged amiss once only",
          {ask(kAsked), start(kAsked), finish(kAsked, End::FailedWithoutVerdict, true), start(kAsked),
           finish(kAsked, End::FailedWithoutVerdict, false)}},
         {"no content or a download, asked while another load is under way",
@@ -72,7 +95,7 @@ TEST(AskedLoad, OnlyTheRefusedLoadsEndReportedAsTheAskedLoadsIsAmissAndOnlyOnce)
             const Step& step = c.steps[i];
             switch (step.kind) {
             case Step::Ask:
-                load.Ask(QUrl(step.url));
+                load.Ask(QUrl(step.url), 0);
                 break;
             case Step::Refuse:
                 load.PageNavigationRefused();

@@ -11,9 +11,9 @@
 // before its start was reported, or (a second, late end) as failed with no error at all. The
 // program's load goes on and commits, but the engine reports neither its start nor its end
 // again, so the window would keep the address before. Such a load's end is to be awaited from
-// its document, once. Every real end carries a verdict: a network error, an HTTP status, or an abort (a stop,
-// an answer with no content, a download), and an abort is taken as the refused load's only
-// while that load has not been heard to end.
+// its document, once. Every real end carries a verdict: a network error, an HTTP status, or an
+// abort (a stop, an answer with no content, a download), and an abort is taken as the refused
+// load's only while that load has not been heard to end.
 class AskedLoad
 {
 public:

@@ -968,6 +968,7 @@ void WebBrowserControl::awaitAskedDocument(const QUrl& asked, quint64 reports, i
         if (loaded.toBool() || pollsLeft <= 1) {
             m_askedLoad.Forget();
             m_navigationPending = false;
+            m_mainFrameNavigationUnderWay = false;
             m_pagesNavigationUnderWay = false;
             m_showsErrorPage = false;
             // A document that never came: the page before stays.

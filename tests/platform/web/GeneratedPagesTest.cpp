@@ -19,7 +19,6 @@
 #include <QNetworkCookie>
 #include <QSignalSpy>
 #include <QUrl>
-#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <memory>

@@ -90,23 +90,13 @@ QString CommandLineFromArguments(const QStringList& arguments)
 
 QStringList ProgramArguments(const QStringList& arguments)
 {
-    QStringList result;
-    QStringList text;
-    const auto takeText = [&] {
-        result += ParseCommandLine(CommandLineFromArguments(text));
-        text.clear();
-    };
+    QStringList addresses;
+    addresses.reserve(arguments.size());
     for (const QString& argument : arguments) {
         const QFileInfo file(argument);
-        if (argument.isEmpty() || !file.exists()) {
-            text.append(argument);
-            continue;
-        }
-        takeText();
-        result.append(file.absoluteFilePath());
+        addresses.append(!argument.isEmpty() && file.exists() ? file.absoluteFilePath() : argument);
     }
-    takeText();
-    return result;
+    return addresses;
 }
 
 } // namespace AppInit

@@ -4,8 +4,9 @@
 #include <QStringList>
 #include <functional>
 
-// The program's command line: URLs and file names, split by its own grammar so that a start
-// by the shell and a hand-over from a second start read the same text the same way.
+// The program's command line: URLs and file names. The system hands them over split (argv),
+// each argument one address at the first start and at every later one (ProgramArguments);
+// the program's own grammar (ParseCommandLine) reads the configurator's words.
 namespace AppInit {
 
 // Splits the command line into its arguments: blanks and tabs separate them, a double-quoted
@@ -29,11 +30,9 @@ void OpenBrowserForAllArgs(const QStringList& arguments, const std::function<voi
 // taken as quoted by its sender and kept as it is.
 QString CommandLineFromArguments(const QStringList& arguments);
 
-// The arguments of the program's own start (argv without the program's name): an argument
-// that names an existing file is one address, the file's absolute path, whatever blanks and
-// double quotes its name holds (the grammar has no way to quote a quote); the arguments
-// between such are read as their command-line text (CommandLineFromArguments, then
-// ParseCommandLine), so that their quoted runs still join.
+// The addresses of the program's own start (argv without the program's name), one for each
+// argument as the system split them, whatever blanks and double quotes it holds: an argument
+// that names an existing file becomes the file's absolute path, any other stays as it is.
 QStringList ProgramArguments(const QStringList& arguments);
 
 // The text without blanks at either end (tabs and other white space are kept).

@@ -122,7 +122,7 @@ class OpenBrowserForAllArgsTest : public AppFixture
 {
 };
 
-TEST_F(OpenBrowserForAllArgsTest, AnArgumentNamingAFileIsOneAddressWhateverItsNameHolds)
+TEST_F(OpenBrowserForAllArgsTest, EachArgumentIsOneAddressAFileItsAbsolutePath)
 {
     const auto restoreWorkingFolder =
         qScopeGuard([folder = QDir::currentPath()] { QDir::setCurrent(folder); });
@@ -135,8 +135,11 @@ TEST_F(OpenBrowserForAllArgsTest, AnArgumentNamingAFileIsOneAddressWhateverItsNa
         {{oddName}, {odd}},
         {{odd}, {odd}},
         {{"my page.html", "http://a.test/"}, {home.path() + "/my page.html", "http://a.test/"}},
-        // Between files the others keep the grammar: a quoted run still joins, a missing file is text.
-        {{"x\"y", "z\"", oddName, "a \"b\" missing.html"}, {"xy z", odd, "a", "b", "missing.html"}},
+        // Any other argument is one address as it is, whatever blanks and quotes it holds.
+        {{"x\"y", "z\"", oddName, "a \"b\" missing.html"}, {"x\"y", "z\"", odd, "a \"b\" missing.html"}},
+        {{"http://host/find?q=\"a b\""}, {"http://host/find?q=\"a b\""}},
+        {{"http://host/a b", "\"http://host/c d\"", " x "},
+         {"http://host/a b", "\"http://host/c d\"", " x "}},
         {{""}, {""}},
         {{}, {}},
     };

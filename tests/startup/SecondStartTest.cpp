@@ -45,10 +45,10 @@ protected:
         QCoreApplication::processEvents();
     }
 
-    void startFirstHere()
+    void startFirstHere(const QStringList& arguments = {})
     {
         first = std::make_unique<StartupSequence>(wiring.services());
-        ASSERT_EQ(first->Main({}), Outcome::Running);
+        ASSERT_EQ(first->Main(arguments), Outcome::Running);
     }
 
     // Runs the program with the arguments while this process's event loop answers it;
@@ -190,6 +190,49 @@ TEST_F(SecondStartTest, ALayoutFileFromALaterStartIsReadBeforeAnyWindowIsMadeFor
     ASSERT_TRUE(waitFor([&] { return !startPage && form().Registry().Browser.Count() == 2; }));
     EXPECT_EQ(form().Registry().Browser.Item(1)->StartingAddress, "http://127.0.0.1/one");
     EXPECT_EQ(form().Registry().Browser.Item(2)->StartingAddress, "http://127.0.0.1/two");
+}
+
+// Each argument the system hands the program is one address, whatever quotes and blanks it
+// holds, at the first start and at a later one; only quotes that enclose it go.
+TEST_F(SecondStartTest, EachArgumentOpensAsOneAddressAtTheFirstAndALaterStart)
+{
+    const std::pair<QString, QString> rows[] = {
+        {"http://127.0.0.1/find?q=\"a b\"", "http://127.0.0.1/find?q=\"a b\""},
+        {"http://127.0.0.1/find?q=\"ab\"", "http://127.0.0.1/find?q=\"ab\""},
+        {"http://127.0.0.1/a b", "http://127.0.0.1/a b"},
+        {"http://127.0.0.1/?q=a\"b c\"d e", "http://127.0.0.1/?q=a\"b c\"d e"},
+        {"\"http://127.0.0.1/c d\"", "http://127.0.0.1/c d"},
+        {"\"http://127.0.0.1/quoted\"", "http://127.0.0.1/quoted"},
+    };
+    QStringList arguments;
+    for (const auto& row : rows)
+        arguments << row.first;
+    const int count = int(std::size(rows));
+    const auto windows = [&] {
+        QStringList addresses;
+        for (const frmBrowser* window : form().Registry().Windows())
+            addresses << window->StartingAddress;
+        return "windows on: " + addresses.join(" | ").toStdString();
+    };
+    const auto opened = [&](int firstWindow) {
+        for (int i = 0; i < count; ++i)
+            EXPECT_EQ(form().Registry().Browser.Item(firstWindow + i)->StartingAddress, rows[i].second)
+                << "argument: " << rows[i].first.toStdString();
+    };
+
+    startFirstHere(arguments);
+    ASSERT_TRUE(waitFor([&] { return form().Registry().Browser.Count() >= count; }))
+        << "windows of the first start: " << form().Registry().Browser.Count();
+    ASSERT_TRUE(waitFor([&] { return form().OpenQueue().WndUrlColl().Count() == 0; }));
+    ASSERT_EQ(form().Registry().Browser.Count(), count) << "one window for each argument; " << windows();
+    opened(1);
+
+    EXPECT_EQ(runProgram(arguments), 0);
+    ASSERT_TRUE(waitFor([&] { return form().Registry().Browser.Count() >= 2 * count; }))
+        << "windows after the later start: " << form().Registry().Browser.Count();
+    ASSERT_TRUE(waitFor([&] { return form().OpenQueue().WndUrlColl().Count() == 0; }));
+    ASSERT_EQ(form().Registry().Browser.Count(), 2 * count) << "one window for each argument; " << windows();
+    opened(count + 1);
 }
 
 TEST_F(SecondStartTest, ALaterStartWithNothingOnlyRestoresAndRaisesTheWindow)

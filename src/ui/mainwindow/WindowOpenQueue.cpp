@@ -1,6 +1,7 @@
 #include "ui/mainwindow/WindowOpenQueue.h"
 
 #include "app/AppState.h"
+#include "app/BrowserClassifiers.h"
 #include "app/ErrorLog.h"
 #include "app/StartupTrace.h"
 #include "ui/browser/BrowserHost.h"
@@ -29,16 +30,6 @@ void WindowOpenQueue::StartWndOpenTimer()
     WndOpenTimer.start();
 }
 
-QString WindowOpenQueue::TrimApostr(const QString& text)
-{
-    QString out = text;
-    if (out.startsWith('"'))
-        out.remove(0, 1);
-    if (out.endsWith('"'))
-        out.chop(1);
-    return out;
-}
-
 void WindowOpenQueue::WndOpenTimer_Timer()
 {
     AppInit::StartupTrace::Mark("window-open queue tick");
@@ -62,7 +53,9 @@ void WindowOpenQueue::WndOpenTimer_Timer()
             } else {
                 if (m_registry.Browser.Count() == 0)
                     m_registry.OpenNextMaximized();
-                m_host.NewBrowserAt(TrimApostr(text));
+                // Only quotes that enclose the whole text go: a quote that ends an address (a
+                // search for "a b") is part of it.
+                m_host.NewBrowserAt(BrowserClassifiers::TrimChars(text));
             }
             m_wndUrlColl.Remove(1);
             if (m_registry.Browser.Count() == 1)

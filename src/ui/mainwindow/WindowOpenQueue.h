@@ -23,9 +23,6 @@ public:
     CHeaderGroup& WndUrlColl() { return m_wndUrlColl; }
     void AddWndUrl(const QString& sUrl);
     void StartWndOpenTimer();
-    // The text without one quotation mark at each end.
-    static QString TrimApostr(const QString& text);
-
     QTimer WndOpenTimer;
 
 private:

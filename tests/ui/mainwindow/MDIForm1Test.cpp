@@ -92,11 +92,11 @@ TEST_F(MDIForm1Test, TheWindowLimitShowsItsMessageAndMakesNothing)
     EXPECT_FALSE(form->Registry().bExitloop);
 }
 
-TEST_F(MDIForm1Test, QueueOpensEachWaitingTextOnceWithoutQuotes)
+TEST_F(MDIForm1Test, QueueOpensEachWaitingTextOnceWithoutItsEnclosingQuotes)
 {
     form->OpenQueue().AddWndUrl("\"http://127.0.0.1/page\"");
     form->OpenQueue().AddWndUrl("\"HTTP://127.0.0.1/PAGE\""); // the same text but for letter case: dropped
-    form->OpenQueue().AddWndUrl("http://127.0.0.1/other\"");
+    form->OpenQueue().AddWndUrl("\"http://127.0.0.1/other\"");
     EXPECT_EQ(form->OpenQueue().WndUrlColl().Count(), 2);
     form->OpenQueue().StartWndOpenTimer();
     ASSERT_TRUE(waitFor([&] { return form->Registry().Browser.Count() == 2; }));
@@ -139,13 +139,22 @@ TEST_F(MDIForm1Test, TheFirstQueuedTextOpensAtTheLoopsFirstTurnWithoutWaitingFor
     EXPECT_TRUE(waitFor([&] { return form->Registry().Browser.Count() == 2; }));
 }
 
-TEST_F(MDIForm1Test, TrimApostrRemovesOneQuoteAtEachEnd)
+TEST_F(MDIForm1Test, AQueuedTextLosesOnlyQuotesThatEncloseIt)
 {
     const std::pair<QString, QString> cases[] = {
-        {"\"a b\"", "a b"}, {"\"a", "a"}, {"a\"", "a"}, {"\"\"a\"\"", "\"a\""}, {"\"", ""}, {"", ""},
+        {"\"http://127.0.0.1/a b\"", "http://127.0.0.1/a b"},
+        {"http://127.0.0.1/find?q=\"a b\"", "http://127.0.0.1/find?q=\"a b\""},
+        {"\"http://127.0.0.1/open", "\"http://127.0.0.1/open"},
+        {"\"\"http://127.0.0.1/twice\"\"", "\"http://127.0.0.1/twice\""},
     };
-    for (const auto& [in, out] : cases)
-        EXPECT_EQ(WindowOpenQueue::TrimApostr(in), out) << in.toStdString();
+    for (const auto& [text, address] : cases)
+        form->OpenQueue().AddWndUrl(text);
+    form->OpenQueue().StartWndOpenTimer();
+    ASSERT_TRUE(waitFor([&] { return form->Registry().Browser.Count() == int(std::size(cases)); }))
+        << "windows opened: " << form->Registry().Browser.Count();
+    for (int i = 0; i < int(std::size(cases)); ++i)
+        EXPECT_EQ(form->Registry().Browser.Item(i + 1)->StartingAddress, cases[i].second)
+            << "queued: " << cases[i].first.toStdString();
 }
 
 TEST_F(MDIForm1Test, TheOnlyQueuedWindowOpensMaximised)

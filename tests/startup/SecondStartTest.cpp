@@ -1,3 +1,4 @@
+#include "MarkupProbe.h"
 #include "ScriptedDialogs.h"
 #include "StartupTestSupport.h"
 #include "TempHome.h"
@@ -5,10 +6,12 @@
 #include "WaitFor.h"
 #include "app/AppState.h"
 #include "app/ErrorLog.h"
+#include "platform/ui/StatusBarPanes.h"
 #include "platform/web/FakeWebBrowserControl.h"
 #include "startup/StartupSequence.h"
 #include "ui/browser/frmBrowser.h"
 #include "ui/mainwindow/MDIForm1.h"
+#include "ui/mainwindow/MainCommandBars.h"
 #include "ui/mainwindow/WindowOpenQueue.h"
 #include "wiring/ProgramWiring.h"
 
@@ -18,6 +21,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QPointer>
 #include <QProcess>
 #include <QStandardPaths>
@@ -233,6 +237,30 @@ TEST_F(SecondStartTest, EachArgumentOpensAsOneAddressAtTheFirstAndALaterStart)
     ASSERT_TRUE(waitFor([&] { return form().OpenQueue().WndUrlColl().Count() == 0; }));
     ASSERT_EQ(form().Registry().Browser.Count(), 2 * count) << "one window for each argument; " << windows();
     opened(count + 1);
+}
+
+// A later start's address holding markup that names pictures, one of them a named pipe, is told
+// in the status bar as written: no picture is read, so the program still answers the next start.
+TEST_F(SecondStartTest, MarkupInALaterStartsAddressShowsAsWrittenAndTheNextStartIsAnswered)
+{
+    startFirstHere();
+    const MarkupProbe probe;
+    const QString address = probe.markup(QStringLiteral("javascript:"));
+    EXPECT_EQ(runProgram({address}), 0);
+    QLabel* pane = form().MainBars->StatusPanes->FindPane(StatusBarPanes::kMessagePane);
+    ASSERT_NE(pane, nullptr);
+    EXPECT_TRUE(waitFor([&] { return pane->text().contains(address) || probe.pipeOpened(); }))
+        << "status bar: " << pane->text().toStdString();
+    pane->grab();
+    EXPECT_TRUE(MarkupProbe::shownCharacters(*pane).contains(address))
+        << "expected the address as written: " << address.toStdString()
+        << "\nshown: " << MarkupProbe::shownCharacters(*pane).toStdString();
+    EXPECT_FALSE(probe.pipeOpened()) << "the named pipe the address names was opened";
+
+    const int windows = form().Registry().Browser.Count();
+    EXPECT_EQ(runProgram({"http://127.0.0.1:1/after"}), 0);
+    ASSERT_TRUE(waitFor([&] { return form().Registry().Browser.Count() == windows + 1; }));
+    EXPECT_EQ(form().Registry().Browser.Item(windows + 1)->StartingAddress, "http://127.0.0.1:1/after");
 }
 
 TEST_F(SecondStartTest, ALaterStartWithNothingOnlyRestoresAndRaisesTheWindow)

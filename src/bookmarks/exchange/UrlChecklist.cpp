@@ -4,6 +4,7 @@
 #include "app/UniqSortStrCollection.h"
 #include "bookmarks/BookmarkCollection.h"
 #include "history/HistoryItem.h"
+#include "platform/ui/PlainText.h"
 
 #include <QScopedValueRollback>
 #include <QUrl>
@@ -101,7 +102,7 @@ QStandardItem* UrlChecklist::AddRow(int number, const QStringList& texts, const 
         auto* cell = new QStandardItem(text);
         cell->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
         // A text cut to its column's width is read whole in the tooltip.
-        cell->setToolTip(text);
+        cell->setToolTip(PlainText::ToolTip(text));
         cells << cell;
     }
     for (int flag : flags) {

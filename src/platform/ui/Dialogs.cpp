@@ -1,4 +1,5 @@
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/PlainText.h"
 
 #include "platform/ui/ModalDialog.h"
 #include "platform/ui/WindowTitle.h"
@@ -131,7 +132,8 @@ public:
         dialog.setWindowTitle(title);
         dialog.setMinimumWidth(WindowTitle::WholeTitleWidth(title));
         auto* form = new QFormLayout(&dialog);
-        auto* message = new QLabel(text, &dialog);
+        // The text names the server's own words for what it protects.
+        auto* message = PlainText::Label(new QLabel(text, &dialog));
         message->setWordWrap(true);
         form->addRow(message);
         auto* userEdit = new QLineEdit(user, &dialog);

@@ -1,4 +1,5 @@
 #include "platform/ui/ReportList.h"
+#include "platform/ui/PlainText.h"
 
 #include <QAbstractItemModel>
 #include <QHeaderView>
@@ -287,8 +288,9 @@ public:
         const Record& row = records[record];
         switch (role) {
         case Qt::DisplayRole:
-        case Qt::ToolTipRole:
             return row.shown(column.itemIndex);
+        case Qt::ToolTipRole:
+            return PlainText::ToolTip(row.shown(column.itemIndex));
         case Qt::TextAlignmentRole:
             return QVariant::fromValue(column.alignment);
         case Qt::DecorationRole:

@@ -1,5 +1,7 @@
 #include "platform/ui/StatusBarPanes.h"
 
+#include "platform/ui/PlainText.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QStatusBar>
@@ -8,7 +10,8 @@ StatusBarPanes::StatusBarPanes(QStatusBar* bar) : m_bar(bar) {}
 
 QLabel* StatusBarPanes::AddPane(int id)
 {
-    auto* pane = new QLabel(m_bar);
+    // Panes show addresses, titles and messages from pages and later starts.
+    auto* pane = PlainText::Label(new QLabel(m_bar));
     auto* layout = new QHBoxLayout(pane);
     layout->setContentsMargins(0, 0, 0, 0);
     if (id == kMessagePane) {

@@ -2,6 +2,7 @@
 
 #include "app/UiText.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/PlainText.h"
 #include "ui/browser/BrowserHost.h"
 #include "ui/browser/DriveMenu.h"
 #include "ui/browser/frmBrowser.h"
@@ -34,7 +35,8 @@ QString titleOf(int captionId)
 
 QLabel* reportLabel(QWidget* parent)
 {
-    auto* label = new QLabel(parent);
+    // The report names the address typed and the system's own words.
+    auto* label = PlainText::Label(new QLabel(parent));
     label->setWordWrap(true);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     return label;

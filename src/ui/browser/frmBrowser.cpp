@@ -19,6 +19,7 @@
 #include "media/MediaWindowFit.h"
 #include "platform/ui/CommandBars.h"
 #include "platform/ui/ImageManager.h"
+#include "platform/ui/PlainText.h"
 #include "platform/ui/TabWorkspace.h"
 #include "platform/ui/WindowTitle.h"
 #include "platform/web/AbstractWebBrowserControl.h"
@@ -612,8 +613,8 @@ void frmBrowser::Form_OLEDragDrop(const QMimeData* data)
 void frmBrowser::SetAdressText(const QString& sT)
 {
     txtAdresstext->ShowAddress(sT);
-    txtAdresstext->setToolTip(sLockText);
-    m_goButton->setToolTip(UIText(623) + ": " + txtAdresstext->currentText());
+    txtAdresstext->setToolTip(PlainText::ToolTip(sLockText));
+    m_goButton->setToolTip(PlainText::ToolTip(UIText(623) + ": " + txtAdresstext->currentText()));
 }
 
 QStringList frmBrowser::AddressList() const

@@ -4,6 +4,7 @@
 #include "app/settings/PreferExt.h"
 #include "platform/ui/CommandBars.h"
 #include "platform/ui/MenuBarRow.h"
+#include "platform/ui/PlainText.h"
 #include "platform/web/AbstractWebBrowserControl.h"
 #include "ui/browser/BrowserCommandIds.h"
 #include "ui/browser/frmBrowser.h"
@@ -85,7 +86,7 @@ void PageNavigationMirror::CheckPageNavigation()
                 buttons[i]->setEnabled(own->isEnabled());
         }
         if (buttons[4] && m_prefer)
-            buttons[4]->setToolTip(m_prefer->HomeUrl());
+            buttons[4]->setToolTip(PlainText::ToolTip(m_prefer->HomeUrl()));
         const QList<bool> starts = GroupStarts(visible);
         for (int i = 0; i < 5; ++i) {
             if (!buttons[i])

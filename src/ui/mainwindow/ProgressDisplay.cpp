@@ -1,6 +1,7 @@
 #include "ui/mainwindow/ProgressDisplay.h"
 
 #include "platform/ui/CommandBars.h"
+#include "platform/ui/PlainText.h"
 
 #include <QAction>
 #include <QLabel>
@@ -73,7 +74,7 @@ void ProgressDisplay::SetAnimButtonIcon(int iconId)
 void ProgressDisplay::SetAnimButtonToolTip(const QString& toolTip)
 {
     if (m_animButton)
-        m_animButton->setToolTip(toolTip);
+        m_animButton->setToolTip(PlainText::ToolTip(toolTip));
 }
 
 void ProgressDisplay::SetAnimButtonVisible(bool visible)

@@ -4,6 +4,7 @@
 #include "app/ErrorLog.h"
 #include "app/settings/Prefer.h"
 #include "platform/ui/CommandBars.h"
+#include "platform/ui/PlainText.h"
 #include "ui/browser/BrowserCommandIds.h"
 #include "ui/browser/frmBrowser.h"
 #include "ui/mainwindow/BarToggles.h"
@@ -72,8 +73,8 @@ void SettingsCommand::UpdateBrowserTooltips()
         if (!window || !window->CMDToolbar)
             continue;
         if (QAction* home = CommandBars::FindControlIn(window->CMDToolbar, BrowserCommand::Home))
-            home->setToolTip(prefer.HomeUrl());
+            home->setToolTip(PlainText::ToolTip(prefer.HomeUrl()));
         if (QAction* search = CommandBars::FindControlIn(window->CMDToolbar, BrowserCommand::Search))
-            search->setToolTip(prefer.SearchEngine());
+            search->setToolTip(PlainText::ToolTip(prefer.SearchEngine()));
     }
 }

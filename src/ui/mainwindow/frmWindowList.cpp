@@ -2,6 +2,7 @@
 
 #include "app/UiText.h"
 #include "platform/ui/CommandBars.h"
+#include "platform/ui/PlainText.h"
 #include "platform/ui/TabWorkspace.h"
 #include "platform/ui/Twips.h"
 #include "ui/browser/frmBrowser.h"
@@ -75,7 +76,7 @@ frmWindowList::frmWindowList(QWidget& window, const BrowserRegistry& registry, T
                              const Services& services)
     : QWidget(&window, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       TreeView1(new QTreeWidget(this)), m_window(window), m_registry(registry), m_workspace(workspace),
-      m_services(services), oStatusPane(new QLabel(this))
+      m_services(services), oStatusPane(PlainText::Label(new QLabel(this)))
 {
     setAttribute(Qt::WA_DeleteOnClose);
     Form_Load();

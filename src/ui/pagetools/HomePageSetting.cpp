@@ -2,6 +2,7 @@
 
 #include "app/settings/Prefer.h"
 #include "platform/ui/CommandBars.h"
+#include "platform/ui/PlainText.h"
 #include "platform/web/AbstractWebBrowserControl.h"
 #include "ui/browser/BrowserCommandIds.h"
 #include "ui/browser/frmBrowser.h"
@@ -25,5 +26,5 @@ void HomePageSetting::SetHomepage(frmBrowser& window, Prefer& prefer)
     prefer.setHomeUrl(home);
     prefer.SavePref();
     if (QAction* homeButton = CommandBars::FindControlIn(window.CMDToolbar, BrowserCommand::Home))
-        homeButton->setToolTip(prefer.HomeUrl().trimmed());
+        homeButton->setToolTip(PlainText::ToolTip(prefer.HomeUrl().trimmed()));
 }

@@ -1,4 +1,5 @@
 #include "platform/ui/Dialogs.h"
+#include "MarkupProbe.h"
 #include "TempHome.h"
 #include "WaitFor.h"
 
@@ -6,6 +7,7 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QStandardPaths>
 
@@ -93,6 +95,29 @@ TEST_F(DialogsTest, TheSaveAndFolderDialogsOpenWhereAskedWithTheirChoices)
     EXPECT_EQ(seen.title, "Select a Folder...");
     EXPECT_EQ(seen.folder, documents);
     EXPECT_EQ(seen.mode, QFileDialog::Directory);
+}
+
+// The log-in dialog names what the server protects in the server's own words: markup there is
+// shown as written, and no picture it names is read.
+TEST_F(DialogsTest, TheLogInDialogShowsTheServersWordsAsWritten)
+{
+    const MarkupProbe probe;
+    const QString text = "The server at 127.0.0.1 asks for a name: " + probe.markup();
+    QWidget owner;
+    QString shown;
+    answerWhenShown<QDialog>(&owner, [&](QDialog& dialog) {
+        for (QLabel* label : dialog.findChildren<QLabel*>()) {
+            label->grab();
+            if (MarkupProbe::shownCharacters(*label).startsWith("The server"))
+                shown = MarkupProbe::shownCharacters(*label);
+        }
+        dialog.reject();
+    });
+    QString user;
+    QString password;
+    EXPECT_FALSE(Dialogs::current().logIn(&owner, "Log in", text, user, password));
+    EXPECT_EQ(shown, text);
+    EXPECT_FALSE(probe.pipeOpened()) << "the named pipe the markup names was opened";
 }
 
 // A name typed without an extension gets the chosen filter's, so a layout saved as "mine" is

@@ -2,9 +2,11 @@
 
 #include "WebBrowserControl.h"
 #include "platform/ui/ModalDialog.h"
+#include "platform/ui/PlainText.h"
 #include "platform/ui/WindowTitle.h"
 
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 
 namespace {
@@ -65,6 +67,10 @@ bool WebBrowserPage::javaScriptPrompt(const QUrl& securityOrigin, const QString&
 {
     QInputDialog dialog(m_control);
     dialog.setWindowTitle(titleFor(securityOrigin));
+    // The page's words, made plain before they are set: a label lays markup out as it is given it.
+    dialog.setLabelText(QString());
+    if (auto* label = dialog.findChild<QLabel*>())
+        PlainText::Label(label);
     dialog.setLabelText(msg);
     dialog.setTextValue(defaultValue);
     // The dialog makes its layout when its size is first asked; the layout then takes the row

@@ -1,5 +1,6 @@
 #include "platform/web/WebBrowserControl.h"
 #include "LocalPageServer.h"
+#include "MarkupProbe.h"
 #include "ScriptedDialogs.h"
 #include "TempHome.h"
 #include "TestFiles.h"
@@ -11,6 +12,9 @@
 #include <QAbstractButton>
 #include <QFile>
 #include <QInputDialog>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPrinter>
 #include <QSignalSpy>
@@ -324,6 +328,28 @@ TEST_F(WebBrowserControlTest, ThePagesPromptIsAsWideAsItsTitle)
     EXPECT_EQ(control.LocationName(), "name Ann");
     EXPECT_EQ(title, "JavaScript - " + QUrl(server.url("/")).toString(QUrl::RemovePath));
     EXPECT_GE(width, WindowTitle::WholeTitleWidth(title));
+}
+
+// The prompt shows the page's words as written: markup there names no picture that is read.
+TEST_F(WebBrowserControlTest, ThePagesPromptShowsItsWordsAsWritten)
+{
+    const MarkupProbe probe;
+    const QString words = probe.markup(QStringLiteral("Name? "));
+    server.setPage("/prompt.html",
+                   "<html><body><script>prompt(" +
+                       QJsonDocument(QJsonArray{words}).toJson(QJsonDocument::Compact).mid(1).chopped(1) +
+                       ", 'x');</script></body></html>");
+    QString shown;
+    answerWhenShown<QInputDialog>(&control, [&](QInputDialog& dialog) {
+        for (QLabel* label : dialog.findChildren<QLabel*>()) {
+            label->grab();
+            shown += MarkupProbe::shownCharacters(*label);
+        }
+        dialog.reject();
+    });
+    ASSERT_TRUE(load(control, server.url("/prompt.html")));
+    EXPECT_EQ(shown, words);
+    EXPECT_FALSE(probe.pipeOpened()) << "the named pipe the page's words name was opened";
 }
 
 // Printing and saving say whether the file was written; a path below a plain file cannot be

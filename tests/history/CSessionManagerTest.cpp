@@ -63,7 +63,8 @@ TEST_F(CSessionManagerTest, ScriptMailAndShellAddressesLeaveNoFileAPageNamingOne
           Case{"view-source:javascript:x", false}, Case{"MAILTO:someone@example.test", false},
           Case{"::{20D04FE0-3AEA-1069-A2D8-08002B30309D}", false},
           Case{"http://x.test/q.html?next=javascript:x", true},
-          Case{"http://x.test/m.html?to=mailto:a@b.c", true}, Case{"http://x.test/#MAILTO:a@b.c", true}}) {
+          Case{"http://x.test/m.html?to=mailto:a@b.c", true}, Case{"http://x.test/#MAILTO:a@b.c", true},
+          Case{"view-source:http://x.test/", true}}) {
         SCOPED_TRACE(c.url);
         sessions.AddItem("7", "http://127.0.0.1/", "t", false, false);
         ASSERT_TRUE(QFile::exists(file("7")));

@@ -1,5 +1,6 @@
 #include "history/CSessionManager.h"
 
+#include "app/AddressChecks.h"
 #include "app/AppError.h"
 #include "app/BrowserClassifiers.h"
 #include "app/ErrorLog.h"
@@ -95,10 +96,11 @@ void CSessionManager::WriteSessionFile(const QString& path, const QString& title
                                        bool bRss, bool bPopup)
 {
     // An address that is never stored takes the window's old entry away. A layout file is no
-    // page: restored as one, it would replace every other restored window.
-    const QString upper = url.toUpper();
-    if (BrowserClassifiers::IsLayoutTemplateFile(url) || upper.contains(QStringLiteral("JAVASCRIPT:")) ||
-        upper.contains(QStringLiteral("MAILTO:")) ||
+    // page: restored as one, it would replace every other restored window. A script or a mail
+    // address is no page either; judged by the address's scheme, a page that only names one (in
+    // its query) is a page like any other.
+    if (BrowserClassifiers::IsLayoutTemplateFile(url) || AppInit::IsScriptAddress(url) ||
+        AppInit::AddressScheme(AppInit::InnerAddress(url)) == u"mailto" ||
         (AppInit::IsShellNamespacePath(url) && AppInit::IsWinXPOrLater())) {
         if (AppInit::FileExists(path))
             AppInit::KillFile(path);

@@ -154,6 +154,9 @@ QString CreateWMPObjectStr(const QString& sUrl, qint64 frmId, bool bNoPlay, cons
             entries.append(hostPageEntry(entry.url, entry.title));
         data.insert("title", playlist.title);
         data.insert("entries", entries);
+        // A playlist that cannot be read is said as one, not as a format that cannot be played.
+        if (const QString unread = playlist.NotOpenedText(sUrl); !unread.isEmpty())
+            data.insert("notPlayed", unread);
     } else if (const QString title = hostPageMediaTitle(sUrl); !title.isEmpty()) {
         data.insert("title", title);
     }

@@ -148,6 +148,15 @@ MediaPlaylist MediaPlaylist::Read(const QString& url)
     return playlist;
 }
 
+QString MediaPlaylist::NotOpenedText(const QString& url) const
+{
+    if (damage.isEmpty())
+        return {};
+    const QString path = LocalPath(url);
+    return QStringLiteral("Not opened: the playlist \"%1\" cannot be read: %2.")
+        .arg(QDir::toNativeSeparators(path.isEmpty() ? url : path), damage);
+}
+
 QString MediaPlaylist::LocalPath(const QString& url)
 {
     const QString text = MediaUrls::Unquoted(url);

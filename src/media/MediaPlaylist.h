@@ -25,6 +25,10 @@ struct MediaPlaylist
     // folder, a pipe, a device), a link's file out of reach, the system's reason.
     bool unreadable = false;
 
+    // What a window says of the playlist at url that cannot be read (damage set): "Not opened:"
+    // and the playlist's path and why; empty when it was read.
+    QString NotOpenedText(const QString& url) const;
+
     // Whether the address ends as a playlist the reader knows (.wpl, .asx, .m3u; quotes and case
     // do not matter).
     static bool IsPlaylistUrl(const QString& url);

@@ -49,14 +49,31 @@ TEST_F(CSessionManagerTest, WritesTheFiveLinesInAnsiWithCrLfOrInUtf8WhenTheCodeP
                          "Title=\xD0\x9F\r\nIsRSS=0\r\nIsPopup=0\r\n"));
 }
 
-TEST_F(CSessionManagerTest, ScriptMailAndShellAddressesLeaveNoFile)
+// A script, a mail address or a shell item is no page: the window's entry goes. A page whose
+// address only names one of those schemes (in its query) is a page, and keeps its entry.
+TEST_F(CSessionManagerTest, ScriptMailAndShellAddressesLeaveNoFileAPageNamingOneKeepsItsEntry)
 {
-    for (const char* url : {"javascript:alert(1)", "http://x.test/?go=JavaScript:x",
-                            "MAILTO:someone@example.test", "::{20D04FE0-3AEA-1069-A2D8-08002B30309D}"}) {
+    struct Case
+    {
+        const char* url;
+        bool kept;
+    };
+    for (const Case& c :
+         {Case{"javascript:alert(1)", false}, Case{" JavaScript:alert(1)", false},
+          Case{"view-source:javascript:x", false}, Case{"MAILTO:someone@example.test", false},
+          Case{"::{20D04FE0-3AEA-1069-A2D8-08002B30309D}", false},
+          Case{"http://x.test/q.html?next=javascript:x", true},
+          Case{"http://x.test/m.html?to=mailto:a@b.c", true}, Case{"http://x.test/#MAILTO:a@b.c", true},
+          Case{"view-source:http://x.test/", true}}) {
+        SCOPED_TRACE(c.url);
         sessions.AddItem("7", "http://127.0.0.1/", "t", false, false);
         ASSERT_TRUE(QFile::exists(file("7")));
-        sessions.AddItem("7", url, "t", false, false);
-        EXPECT_FALSE(QFile::exists(file("7"))) << url;
+        sessions.AddItem("7", c.url, "t", false, false);
+        const QByteArray line = QByteArray("URL=") + c.url + "\r\n";
+        if (c.kept)
+            EXPECT_TRUE(readAll(file("7")).contains(line)) << "the page's entry holds its address";
+        else
+            EXPECT_FALSE(QFile::exists(file("7"))) << "no entry for an address that is no page";
     }
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+#include <QUrl>
 
 namespace {
 
@@ -73,12 +74,19 @@ TEST(MediaPlaylist, ADamagedXmlListSaysWhyAndAnyOtherNothing)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         const MediaPlaylist playlist = readWritten(folder, c.file, c.content);
+        const QString path = folder.filePath(c.file);
         if (!c.damage) {
             EXPECT_EQ(playlist.damage, QString());
+            EXPECT_EQ(playlist.NotOpenedText(path), QString());
             continue;
         }
         EXPECT_FALSE(playlist.damage.isEmpty());
         EXPECT_TRUE(playlist.damage.startsWith(QLatin1String(c.damage))) << playlist.damage.toStdString();
         EXPECT_TRUE(playlist.entries.isEmpty());
+        // What a window opened on it says, by its path also when it came as a file address.
+        const QString told =
+            "Not opened: the playlist \"" + path + "\" cannot be read: " + playlist.damage + ".";
+        EXPECT_EQ(playlist.NotOpenedText(path), told);
+        EXPECT_EQ(playlist.NotOpenedText(QUrl::fromLocalFile(path).toString()), told);
     }
 }

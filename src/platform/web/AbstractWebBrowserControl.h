@@ -241,4 +241,7 @@ Q_SIGNALS:
     // is doing ("Downloading...", complete, failed, cancelled); Progress out of ProgressMax
     // while it runs (ProgressMax 0 when the size is not known), -1 once it has ended.
     void FileDownloadStatus(const QString& Text, int Progress, int ProgressMax);
+    // The page led to URL, a file of this computer the engine does not show, which it would have
+    // offered to save: a copy of the user's own file is no download, and nothing was saved.
+    void LocalFileNotShown(const QString& URL);
 };

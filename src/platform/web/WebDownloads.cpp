@@ -11,10 +11,15 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
+#include <QSaveFile>
+#include <QTemporaryDir>
 #include <QUrl>
 #include <QWebEngineDownloadRequest>
 #include <QWebEngineHistory>
 #include <QWebEngineProfile>
+
+#include <filesystem>
+#include <system_error>
 
 namespace {
 
@@ -24,12 +29,41 @@ QString targetPath(const QWebEngineDownloadRequest* download)
 }
 
 // The engine writes into a file beside the target until the download is complete.
-void removePartialFiles(const QString& path, bool replacesFile)
+void removePartialFiles(const QString& path)
 {
     QFile::remove(path + QStringLiteral(".download"));
     QFile::remove(path + QStringLiteral(".crdownload"));
-    if (!replacesFile)
-        QFile::remove(path);
+    QFile::remove(path);
+}
+
+// Moves a fetched file over the place the user chose; a file there stays until the new one is
+// written whole. Empty when done, else why not.
+QString moveInPlace(const QString& from, const QString& to)
+{
+    std::error_code error;
+    std::filesystem::rename(QFile::encodeName(from).toStdString(), QFile::encodeName(to).toStdString(),
+                            error);
+    if (!error)
+        return {};
+    // Another file system: copied, then the fetched file goes.
+    QFile source(from);
+    QSaveFile target(to);
+    if (!source.open(QIODevice::ReadOnly))
+        return source.errorString();
+    if (!target.open(QIODevice::WriteOnly))
+        return target.errorString();
+    constexpr qint64 kChunk = 1 << 20;
+    while (!source.atEnd()) {
+        const QByteArray chunk = source.read(kChunk);
+        if (chunk.isEmpty() && source.error() != QFileDevice::NoError)
+            return source.errorString();
+        if (target.write(chunk) != chunk.size())
+            return target.errorString();
+    }
+    if (!target.commit())
+        return target.errorString();
+    source.remove();
+    return {};
 }
 
 constexpr int kOpenLink = 1;
@@ -44,6 +78,19 @@ int percentOf(qint64 part, qint64 whole)
 
 } // namespace
 
+// One file on its way: what the engine fetches, and where the user wants it.
+struct WebDownloads::Download
+{
+    QPointer<QWebEngineDownloadRequest> request;
+    QPointer<WebBrowserControl> control;
+    QString name;   // the file's name: the suggested one, then the one the user chose
+    QString staged; // where the engine writes it
+    QString target; // where the user wants it; empty until answered
+    bool answered = false;
+    bool fetched = false;
+    bool ended = false;
+};
+
 void WebDownloads::watch(QWebEngineProfile* profile)
 {
     new WebDownloads(profile);
@@ -54,6 +101,16 @@ WebDownloads::WebDownloads(QWebEngineProfile* profile) : QObject(profile)
     connect(profile, &QWebEngineProfile::downloadRequested, this, &WebDownloads::requested);
 }
 
+WebDownloads::~WebDownloads() = default;
+
+QString WebDownloads::stagingFolder()
+{
+    if (!m_staging)
+        m_staging = std::make_unique<QTemporaryDir>(
+            QDir::temp().filePath(QStringLiteral("vantrel-downloads-XXXXXX")));
+    return m_staging->isValid() ? m_staging->path() : QString();
+}
+
 void WebDownloads::requested(QWebEngineDownloadRequest* download)
 {
     // Saving a page as a file: whoever asked for it chose the path already.
@@ -61,82 +118,135 @@ void WebDownloads::requested(QWebEngineDownloadRequest* download)
         download->accept();
         return;
     }
-    // The save box runs an event loop of its own, in which the window may go (its page closed
-    // itself, or the user closed it).
+    // Read once, here, while the engine holds the page.
     const QPointer<WebBrowserControl> control = WebBrowserPage::controlOf(download->page());
-    // The control's window stopped it on hearing of the download: nothing is saved, nobody asked.
-    if (control && !control->MayStartFileDownload())
-        download->cancel();
-    else
-        saveWhereTheUserSays(download, control);
-    // A window opened only to follow a link to the file has nothing to show.
-    if (control && control->showsNoPageOfItsOwn())
-        Q_EMIT control->WindowClosing();
-}
-
-void WebDownloads::saveWhereTheUserSays(QWebEngineDownloadRequest* download,
-                                        QPointer<WebBrowserControl> control)
-{
-    QWidget* parent = control ? control->window() : nullptr;
-    const QString proposed = QDir(Dialogs::DownloadFolder()).filePath(download->suggestedFileName());
-    const QString path = ShowSaveFile(parent, QStringLiteral("Save As"), proposed);
-    if (path.isEmpty()) {
+    // A file of this computer is the user's own already: a copy of it is no download.
+    if (download->url().isLocalFile()) {
         download->cancel();
         if (control)
-            Q_EMIT control->FileDownloadStatus(
-                QStringLiteral("Download cancelled: %1").arg(download->suggestedFileName()), -1, 0);
+            Q_EMIT control->LocalFileNotShown(download->url().toString());
         return;
     }
-    const QFileInfo target(path);
-    download->setDownloadDirectory(target.absolutePath());
-    download->setDownloadFileName(target.fileName());
-    follow(download, control, target.exists());
+    // The control's window stopped it on hearing of the download: nothing is saved, nobody asked.
+    if (control && !control->MayStartFileDownload()) {
+        download->cancel();
+        closeIfOpenedOnlyForTheFile(control);
+        return;
+    }
+    auto pending = std::make_shared<Download>();
+    pending->request = download;
+    pending->control = control;
+    pending->name = download->suggestedFileName();
+    const QString folder = stagingFolder();
+    if (folder.isEmpty()) {
+        download->cancel();
+        end(pending, QStringLiteral("Download of %1 failed: no folder to fetch it into").arg(pending->name));
+        closeIfOpenedOnlyForTheFile(control);
+        return;
+    }
+    // The engine names the file in the folder so that it replaces none there.
+    download->setDownloadDirectory(folder);
+    pending->staged = targetPath(download);
+    connect(download, &QWebEngineDownloadRequest::receivedBytesChanged, this,
+            [this, pending] { reportProgress(*pending); });
+    connect(download, &QWebEngineDownloadRequest::stateChanged, this,
+            [this, pending] { stateChanged(pending); });
     download->accept();
+    QMetaObject::invokeMethod(
+        this, [this, pending] { askWhereItGoes(pending); }, Qt::QueuedConnection);
 }
 
-void WebDownloads::follow(QWebEngineDownloadRequest* download, WebBrowserControl* control, bool replacesFile)
+void WebDownloads::askWhereItGoes(const std::shared_ptr<Download>& pending)
 {
-    QPointer<WebBrowserControl> reporter(control);
-    const QString path = targetPath(download);
-    const QString name = QFileInfo(path).fileName();
-    auto report = [reporter](const QString& text, int progress, int progressMax) {
-        if (reporter)
-            Q_EMIT reporter->FileDownloadStatus(text, progress, progressMax);
-    };
-    connect(download, &QWebEngineDownloadRequest::receivedBytesChanged, this, [download, name, report] {
-        const qint64 total = download->totalBytes();
-        report(total > 0
-                   ? QStringLiteral("Downloading %1: %2 %")
-                         .arg(name)
-                         .arg(percentOf(download->receivedBytes(), total))
-                   : QStringLiteral("Downloading %1: %2 KB").arg(name).arg(download->receivedBytes() / 1024),
-               total > 0 ? percentOf(download->receivedBytes(), total) : 0, total > 0 ? 100 : 0);
-    });
-    connect(
-        download, &QWebEngineDownloadRequest::stateChanged, this,
-        [this, download, path, name, replacesFile, report,
-         reporter](QWebEngineDownloadRequest::DownloadState state) {
-            switch (state) {
-            case QWebEngineDownloadRequest::DownloadRequested:
-            case QWebEngineDownloadRequest::DownloadInProgress:
-                return;
-            case QWebEngineDownloadRequest::DownloadCompleted:
-                report(QStringLiteral("Download complete: %1").arg(path), -1, 0);
-                announce(reporter ? reporter->window() : QApplication::activeWindow(), path);
-                break;
-            case QWebEngineDownloadRequest::DownloadCancelled:
-                removePartialFiles(path, replacesFile);
-                report(QStringLiteral("Download cancelled: %1").arg(name), -1, 0);
-                break;
-            case QWebEngineDownloadRequest::DownloadInterrupted:
-                removePartialFiles(path, replacesFile);
-                report(
-                    QStringLiteral("Download of %1 failed: %2").arg(name, download->interruptReasonString()),
-                    -1, 0);
-                break;
-            }
-            QObject::disconnect(download, nullptr, this, nullptr);
-        });
+    // A download that failed before the question has said so; nothing is left to save.
+    if (pending->ended)
+        return;
+    QWidget* parent = pending->control ? pending->control->window() : nullptr;
+    const QString proposed = QDir(Dialogs::DownloadFolder()).filePath(pending->name);
+    const QString path = ShowSaveFile(parent, QStringLiteral("Save As"), proposed);
+    closeIfOpenedOnlyForTheFile(pending->control);
+    if (pending->ended)
+        return;
+    if (path.isEmpty()) {
+        // The engine's cancel ends an unfinished download with its own report (stateChanged).
+        if (pending->request && !pending->request->isFinished()) {
+            pending->request->cancel();
+            return;
+        }
+        removePartialFiles(pending->staged);
+        end(pending, QStringLiteral("Download cancelled: %1").arg(pending->name));
+        return;
+    }
+    pending->target = QFileInfo(path).absoluteFilePath();
+    pending->name = QFileInfo(path).fileName();
+    pending->answered = true;
+    placeWhenReady(pending);
+}
+
+void WebDownloads::stateChanged(const std::shared_ptr<Download>& pending)
+{
+    const QWebEngineDownloadRequest* request = pending->request;
+    if (!request || pending->ended)
+        return;
+    switch (request->state()) {
+    case QWebEngineDownloadRequest::DownloadRequested:
+    case QWebEngineDownloadRequest::DownloadInProgress:
+        return;
+    case QWebEngineDownloadRequest::DownloadCompleted:
+        pending->fetched = true;
+        placeWhenReady(pending);
+        return;
+    case QWebEngineDownloadRequest::DownloadCancelled:
+        removePartialFiles(pending->staged);
+        end(pending, QStringLiteral("Download cancelled: %1").arg(pending->name));
+        return;
+    case QWebEngineDownloadRequest::DownloadInterrupted:
+        removePartialFiles(pending->staged);
+        end(pending,
+            QStringLiteral("Download of %1 failed: %2").arg(pending->name, request->interruptReasonString()));
+        return;
+    }
+}
+
+void WebDownloads::reportProgress(const Download& pending)
+{
+    const QWebEngineDownloadRequest* request = pending.request;
+    if (!request || pending.ended || !pending.control)
+        return;
+    const qint64 total = request->totalBytes();
+    const qint64 received = request->receivedBytes();
+    Q_EMIT pending.control->FileDownloadStatus(
+        total > 0 ? QStringLiteral("Downloading %1: %2 %").arg(pending.name).arg(percentOf(received, total))
+                  : QStringLiteral("Downloading %1: %2 KB").arg(pending.name).arg(received / 1024),
+        total > 0 ? percentOf(received, total) : 0, total > 0 ? 100 : 0);
+}
+
+void WebDownloads::placeWhenReady(const std::shared_ptr<Download>& pending)
+{
+    if (!pending->answered || !pending->fetched || pending->ended)
+        return;
+    if (const QString why = moveInPlace(pending->staged, pending->target); !why.isEmpty()) {
+        removePartialFiles(pending->staged);
+        end(pending, QStringLiteral("Download of %1 failed: %2").arg(pending->name, why));
+        return;
+    }
+    end(pending, QStringLiteral("Download complete: %1").arg(pending->target));
+    announce(pending->control ? pending->control->window() : QApplication::activeWindow(), pending->target);
+}
+
+void WebDownloads::end(const std::shared_ptr<Download>& pending, const QString& text)
+{
+    pending->ended = true;
+    if (pending->request)
+        QObject::disconnect(pending->request, nullptr, this, nullptr);
+    if (pending->control)
+        Q_EMIT pending->control->FileDownloadStatus(text, -1, 0);
+}
+
+void WebDownloads::closeIfOpenedOnlyForTheFile(const QPointer<WebBrowserControl>& control)
+{
+    if (control && control->showsNoPageOfItsOwn())
+        Q_EMIT control->WindowClosing();
 }
 
 void WebDownloads::announce(QWidget* window, const QString& path)

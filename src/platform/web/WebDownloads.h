@@ -3,7 +3,10 @@
 #include <QObject>
 #include <QPointer>
 
+#include <memory>
+
 class PopupNotifier;
+class QTemporaryDir;
 class QWebEngineDownloadRequest;
 class QWebEngineProfile;
 class WebBrowserControl;
@@ -14,7 +17,15 @@ class WebBrowserControl;
 // the control whose page started it, a failed or cancelled download leaves no partial file,
 // and a finished one is announced by a notice that goes by itself, with a link that opens the
 // file with the desktop's handler; nothing stops the user. A window that was opened only for
-// the download closes once the user has decided.
+// the download closes once the user has decided. A file of this computer is not offered: the
+// control says so (LocalFileNotShown).
+//
+// The engine tells of a download in a call of its own, which must decide at once. The page is
+// read there, once, while the engine holds it; the window is followed from then on by a guarded
+// pointer, as it may end at any moment after. The save dialog is asked from the event loop,
+// never inside that call: a dialog's own loop there runs the engine inside itself, busily, and
+// lets windows end under the engine's feet. Meanwhile the file is fetched into a folder of its
+// own, and moved where the user says once both the file and the answer are there.
 class WebDownloads : public QObject
 {
     Q_OBJECT
@@ -22,16 +33,27 @@ class WebDownloads : public QObject
 public:
     // Handles every download of the profile from now on; lives as long as the profile.
     static void watch(QWebEngineProfile* profile);
+    ~WebDownloads() override;
 
 private:
+    struct Download;
+
     explicit WebDownloads(QWebEngineProfile* profile);
 
     void requested(QWebEngineDownloadRequest* download);
-    void saveWhereTheUserSays(QWebEngineDownloadRequest* download, QPointer<WebBrowserControl> control);
-    void follow(QWebEngineDownloadRequest* download, WebBrowserControl* control, bool replacesFile);
+    void askWhereItGoes(const std::shared_ptr<Download>& pending);
+    void stateChanged(const std::shared_ptr<Download>& pending);
+    void reportProgress(const Download& pending);
+    // Moves the fetched file where the user said, once both are there.
+    void placeWhenReady(const std::shared_ptr<Download>& pending);
+    void end(const std::shared_ptr<Download>& pending, const QString& text);
+    // A window opened only to follow a link to the file has nothing to show.
+    static void closeIfOpenedOnlyForTheFile(const QPointer<WebBrowserControl>& control);
     // The notice of a finished download at the bottom right of the window, replacing the last.
     void announce(QWidget* window, const QString& path);
+    QString stagingFolder();
 
+    std::unique_ptr<QTemporaryDir> m_staging;
     QPointer<PopupNotifier> m_notice;
     QString m_announcedPath;
 };

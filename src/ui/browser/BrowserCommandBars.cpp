@@ -3,6 +3,7 @@
 #include "app/UiText.h"
 #include "app/settings/Prefer.h"
 #include "app/settings/PreferExt.h"
+#include "history/CSessionManager.h"
 #include "platform/ui/CommandBars.h"
 #include "ui/browser/AddressBox.h"
 #include "ui/browser/BrowserCommandDispatch.h"
@@ -12,6 +13,7 @@
 #include <QAction>
 #include <QEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QToolBar>
@@ -194,6 +196,9 @@ void BrowserCommandBars::CreateAdressbar()
     // of a remembered address behind the typing, and Enter would take that instead.
     m_addressBox->setCompleter(nullptr);
     m_addressBox->setInsertPolicy(QComboBox::NoInsert);
+    // The box holds every address a window may show and its session entry keeps; the line
+    // edit's own limit would cut a longer one, and Enter would load the cut address.
+    m_addressBox->lineEdit()->setMaxLength(int(CSessionManager::kLongestAddress));
     m_addressBox->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_addressBox->setMinimumWidth(kAddressBoxMinWidth);
     m_addressBox->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);

@@ -13,6 +13,7 @@
 #include "ui/services/Services.h"
 
 #include <QAction>
+#include <QFile>
 #include <QToolBar>
 
 namespace {
@@ -168,6 +169,12 @@ void NavigationEvents::NavigateComplete2(const QString& /*url*/)
         w.UpdateComboBoxItem(shown, name);
         w.ShowLocationInAddressBar(shown);
         w.bComboUpdating = false;
+        // A load the engine started by itself comes without BeforeNavigate2, which starts the
+        // poll that records the window (a window on the page's source that the page's own menu
+        // opened): a window that shows something and has no entry yet is watched as any load is,
+        // so that it gets its entry. A page the program writes has its writer, and no entry.
+        if (!w.bWrittenPageWindow && !w.timTimer.isActive() && !QFile::exists(w.SessionFilePath()))
+            w.InitTimer();
         // The input lock belongs to whoever took it (a modal dialog): a finished navigation
         // leaves it alone.
     });

@@ -2,12 +2,15 @@
 
 #include "app/AddressChecks.h"
 #include "app/UiText.h"
+#include "media/MediaPlaylist.h"
 #include "platform/TypedAddress.h"
 #include "platform/web/AbstractWebBrowserControl.h"
 #include "ui/browser/BrowserHost.h"
 #include "ui/browser/frmBrowser.h"
 
+#include <QDir>
 #include <QToolBar>
+#include <QUrl>
 
 StatusReports::ProgressUpdate StatusReports::DecideProgress(bool resetProgress, bool activeWindow,
                                                             int progress, int progressMax, int theme)
@@ -53,6 +56,7 @@ StatusReports::StatusReports(frmBrowser& window, BrowserHost& host, AbstractWebB
     connect(&control, &AbstractWebBrowserControl::OnToolBar, this, &StatusReports::OnToolBar);
     connect(&control, &AbstractWebBrowserControl::NavigationRefused, this, &StatusReports::NavigationRefused);
     connect(&control, &AbstractWebBrowserControl::LoadGivenUp, this, &StatusReports::LoadGivenUp);
+    connect(&control, &AbstractWebBrowserControl::LocalFileNotShown, this, &StatusReports::LocalFileNotShown);
     connect(&control, &AbstractWebBrowserControl::PageStopped, this, &StatusReports::PageStopped);
     connect(&control, &AbstractWebBrowserControl::AddressNamesNothing, this,
             &StatusReports::AddressNamesNothing);
@@ -134,10 +138,30 @@ void StatusReports::AddressNamesNothing(const QString& url)
 
 void StatusReports::LoadGivenUp(const QString& url)
 {
+    // A file of this computer ends so too; no server is involved, and it is said as what it is,
+    // whichever of the two reports comes first.
+    if (QUrl(url).isLocalFile()) {
+        LocalFileNotShown(url);
+        return;
+    }
     // The engine does not say where the server sent the page: the address asked for is all there
     // is to name. Nothing is logged: the load may also have become a download, which the engine
     // tells of only later and whose own reports take the status bar over then.
     m_host.SetLoadEndText(QStringLiteral("Not opened: the server sent nothing the window may show: ") + url);
+}
+
+void StatusReports::LocalFileNotShown(const QString& url)
+{
+    const QString path = QDir::toNativeSeparators(QUrl(url).toLocalFile());
+    if (MediaPlaylist::IsPlaylistUrl(path)) {
+        const QString unread = MediaPlaylist::Read(url).NotOpenedText(url);
+        m_host.SetLoadEndText(
+            unread.isEmpty()
+                ? QStringLiteral("Not opened: a window does not show the playlist \"%1\".").arg(path)
+                : unread);
+        return;
+    }
+    m_host.SetLoadEndText(QStringLiteral("Not opened: a window does not show the file \"%1\".").arg(path));
 }
 
 void StatusReports::PageStopped(const QString& url)

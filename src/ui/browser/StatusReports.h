@@ -23,7 +23,8 @@ class frmBrowser;
 // first load the engine gave up by itself (LoadGivenUp) is said too, and so is a page the control
 // stopped because it kept asking for navigations that showed nothing (PageStopped), and an address
 // the window was given that names neither a file nor a web address (AddressNamesNothing), logged
-// as a refusal is.
+// as a refusal is. A file of this computer the engine does not show (LocalFileNotShown) is said
+// by what it is: a playlist that cannot be read says why.
 class StatusReports : public QObject
 {
     Q_OBJECT
@@ -65,6 +66,7 @@ private:
     void OnToolBar(bool toolBar);
     void NavigationRefused(const QString& url, bool fromTheWeb);
     void LoadGivenUp(const QString& url);
+    void LocalFileNotShown(const QString& url);
     void PageStopped(const QString& url);
     void AddressNamesNothing(const QString& url);
 

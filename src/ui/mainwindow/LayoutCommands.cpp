@@ -260,12 +260,13 @@ LayoutCommands::ArchivedLayout LayoutCommands::ReadArchivedLayout(const QString&
         // Opening reads: a missing window file (of an archive the page found read-only) stays
         // missing.
         layout.LoadAllFensterInfos(LayoutItem::MissingFile::Leave);
+        // An empty window file is what a save with no window open writes: a layout of no window,
+        // which closes the open windows and opens none. Only a missing one is no layout.
         if (layout.IsDamaged())
             why = layout.Damage();
-        else if (layout.colFensterInfo.isEmpty())
-            why = RegularFile::KindAt(QDir(folder).filePath(file)) == RegularFile::Kind::Nothing
-                      ? QStringLiteral("it is not there")
-                      : QStringLiteral("it holds no window");
+        else if (layout.colFensterInfo.isEmpty() &&
+                 RegularFile::KindAt(QDir(folder).filePath(file)) == RegularFile::Kind::Nothing)
+            why = QStringLiteral("it is not there");
     }
     if (why.isEmpty()) {
         read.windows = layout.colFensterInfo;

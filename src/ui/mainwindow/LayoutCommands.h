@@ -94,8 +94,8 @@ private:
         QString failure;
     };
     // Reads the window file (a name inside the archive's folder) whole; a file that is missing,
-    // lies outside the archive, cannot be read whole or holds no window gives a failure, which
-    // is logged.
+    // lies outside the archive or cannot be read whole gives a failure, which is logged. An empty
+    // one is a layout of no window.
     static ArchivedLayout ReadArchivedLayout(const QString& file, const QString& layoutName);
     static void ShowLayoutError(MainWindow& w, const QString& text);
     // Places the new window and sets its bars; a window that refuses is closed after a message.

@@ -1,4 +1,5 @@
 #include "../WebMainWindowFixture.h"
+#include "TestFiles.h"
 #include "WaitFor.h"
 #include "ui/browser/AddressBox.h"
 #include "ui/mainwindow/BrowserRegistry.h"
@@ -29,7 +30,8 @@ protected:
 };
 
 // After a visit to long.html the box remembers it; what is typed afterwards, even its start,
-// is the address loaded.
+// is the address loaded. An address pasted whole, longer than a line edit holds by default, is
+// loaded and kept in the window's session entry whole.
 TEST_F(AddressBoxWebTest, EnterLoadsExactlyTheTypedAddressNotARememberedOne)
 {
     frmBrowser* window = open(server.url("/long.html"));
@@ -39,19 +41,32 @@ TEST_F(AddressBoxWebTest, EnterLoadsExactlyTheTypedAddressNotARememberedOne)
     {
         QString typed;
         QString path;
+        bool pasted = false;
     };
-    const QList<Case> cases = {{server.url("/"), "/"}, {server.url("/p20.html"), "/p20.html"}};
+    const QList<Case> cases = {{server.url("/"), "/"},
+                               {server.url("/p20.html"), "/p20.html"},
+                               {server.url("/p20.html?q=") + QString(40000, u'a'), "/p20.html", true}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.typed.toStdString());
+        SCOPED_TRACE(c.typed.left(60).toStdString());
         const int longRequests = requests("/long.html");
+        const int pathRequests = requests(c.path);
         window->bPageDone = false;
         QTest::keyClick(window->txtAdresstext, Qt::Key_S, Qt::AltModifier);
-        QTest::keyClicks(window->txtAdresstext, c.typed);
-        EXPECT_EQ(window->txtAdresstext->currentText(), c.typed);
+        if (c.pasted)
+            window->txtAdresstext->lineEdit()->insert(c.typed);
+        else
+            QTest::keyClicks(window->txtAdresstext, c.typed);
+        EXPECT_EQ(window->txtAdresstext->currentText().size(), c.typed.size());
+        EXPECT_TRUE(window->txtAdresstext->currentText() == c.typed) << "the box holds what was typed";
         QTest::keyClick(window->txtAdresstext, Qt::Key_Return);
-        ASSERT_TRUE(loaded(window, c.typed)) << window->LocationURL().toStdString();
-        EXPECT_EQ(requests(c.path), 1);
+        ASSERT_TRUE(loaded(window, c.typed))
+            << window->LocationURL().size()
+            << " characters loaded: " << window->LocationURL().left(200).toStdString();
+        EXPECT_EQ(requests(c.path), pathRequests + 1);
         EXPECT_EQ(requests("/long.html"), longRequests);
+        const QByteArray entryLine = "URL=" + c.typed.toLatin1() + "\r\n";
+        EXPECT_TRUE(readAll(window->SessionFilePath()).contains(entryLine))
+            << "the window's session entry holds the whole address";
     }
 }
 

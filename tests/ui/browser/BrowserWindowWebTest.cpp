@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QMdiSubWindow>
 #include <QTabBar>
+#include <QWebEnginePage>
 
 class BrowserWindowWebTest : public WebMainWindowFixture
 {
@@ -74,4 +75,24 @@ TEST_F(BrowserWindowWebTest, TheCloseBoxDeletesTheSessionFileTheProgramsEndKeeps
     form->close();
     ASSERT_TRUE(waitFor([&] { return !form->isVisible(); }));
     EXPECT_TRUE(QFile::exists(keptFile));
+}
+
+// The page's own menu opens a window on its source: that window shows something, so it has its
+// session entry, which gives the source back.
+TEST_F(BrowserWindowWebTest, AWindowOnThePagesSourceFromItsOwnMenuHasItsSessionEntry)
+{
+    frmBrowser* window = open(server.url("/one"));
+    ASSERT_TRUE(loaded(window, server.url("/one")));
+    auto* page = window->brwWebBrowser->findChild<QWebEnginePage*>();
+    ASSERT_NE(page, nullptr);
+    page->triggerAction(QWebEnginePage::ViewSource);
+    ASSERT_TRUE(waitFor([&] { return form->Registry().Browser.Count() == 2; }));
+    frmBrowser* source = form->Registry().Browser.Item(2);
+    const QString address = "view-source:" + server.url("/one");
+    EXPECT_TRUE(waitFor([&] { return source->LocationURL() == address; }))
+        << source->LocationURL().toStdString();
+    EXPECT_TRUE(waitFor([&] {
+        return readAll(source->SessionFilePath()).contains(("URL=" + address + "\r\n").toLatin1());
+    })) << "the source's window has its entry: "
+        << readAll(source->SessionFilePath()).toStdString();
 }

@@ -8,6 +8,8 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QLabel>
+#include <QMdiSubWindow>
+#include <QPointer>
 #include <QStandardPaths>
 #include <QUrl>
 #include <QWebEnginePage>
@@ -198,6 +200,103 @@ TEST_F(PageDownloadsWebTest, AFailedDownloadRemovesItsPartialFileAndSaysSo)
         << statusText().toStdString();
     EXPECT_TRUE(QDir(home.path()).entryList({"cut.zip*"}, QDir::Files).isEmpty())
         << QDir(home.path()).entryList(QDir::Files).join(' ').toStdString();
+}
+
+// A window may end at any moment of a download of its page: while the file's answer is still on
+// its way (the engine tells of the download only once it arrives), or while the box asks where
+// the file goes (the user closed it, or its page did). Nothing reads the page that has gone: the
+// program goes on, no box is asked for a window that has gone, and a later download is saved as
+// ever.
+TEST_F(PageDownloadsWebTest, AWindowEndedWhileItsDownloadIsOnItsWayEndsNothingElse)
+{
+    server.setPage("/late",
+                   LocalPageServer::titledPage("Late", "<a id='late' href='/files/late.zip'>late</a>"));
+    server.setFile("/files/late.zip", zipBytes(), "application/zip");
+    const QString target = home.path() + "/late.zip";
+    dialogs.answerSaveFile(target);
+    const auto closeWindow = [](frmBrowser* window) {
+        qobject_cast<QMdiSubWindow*>(window->parentWidget())->close();
+    };
+
+    // Ended while the server holds the file's answer.
+    server.holdAnswers("/files/late.zip");
+    QPointer<frmBrowser> window = open(server.url("/late"));
+    ASSERT_TRUE(loaded(window, server.url("/late")));
+    runInPage(window, "document.getElementById('late').click()");
+    ASSERT_TRUE(waitFor([&] { return server.requests().contains("/files/late.zip"); }));
+    closeWindow(window);
+    ASSERT_TRUE(waitFor([&] { return !window; })) << "the window ended";
+    server.releaseAnswers("/files/late.zip");
+    // Whatever the engine still tells of it is heard: the page answers a script of another window.
+    frmBrowser* other = open(server.url("/links"));
+    ASSERT_TRUE(loaded(other, server.url("/links")));
+    EXPECT_TRUE(dialogs.saveFileAsked().isEmpty()) << "no box for a window that has gone";
+    EXPECT_FALSE(QFile::exists(target));
+
+    // Ended while the box asks where the file goes.
+    window = open(server.url("/late"));
+    ASSERT_TRUE(loaded(window, server.url("/late")));
+    dialogs.whileSaveFileShown([&] {
+        closeWindow(window);
+        EXPECT_TRUE(waitFor([&] { return !window; })) << "the window ended while the box was up";
+    });
+    runInPage(window, "document.getElementById('late').click()");
+    ASSERT_TRUE(waitFor([&] { return !dialogs.saveFileAsked().isEmpty(); }));
+    ASSERT_TRUE(waitFor([&] { return readAll(target) == zipBytes(); })) << "the file the user chose is saved";
+
+    // The program goes on: a later download is saved as ever.
+    dialogs.whileSaveFileShown(nullptr);
+    const QString second = home.path() + "/second.zip";
+    dialogs.answerSaveFile(second);
+    runInPage(other, "document.getElementById('zip').click()");
+    ASSERT_TRUE(waitFor([&] { return statusText() == "Download complete: " + second; }))
+        << statusText().toStdString();
+}
+
+// A file of this computer that the engine does not show is the user's own already: no box
+// offers to copy it, nothing lands in the download folder, and the window says what it is.
+TEST_F(PageDownloadsWebTest, ALocalFileIsNotOfferedAsADownloadAndIsSaidAsWhatItIs)
+{
+    struct Case
+    {
+        QString file;
+        QByteArray content;
+        QString told;
+    };
+    const QList<Case> cases = {
+        {home.path() + "/list.m3u", "#EXTM3U\n#EXTINF:5,Tone\ntone.wav\n",
+         "Not opened: a window does not show the playlist \"" + home.path() + "/list.m3u\"."},
+        {home.path() + "/bad.m3u", QByteArray("#EXTM3U\n#EXT\0\xffNF:5,T\x01ne\nto\x02e.wav\n", 29),
+         "Not opened: a window does not show the playlist \"" + home.path() + "/bad.m3u\"."},
+        {home.path() + "/data.zip", zipBytes(),
+         "Not opened: a window does not show the file \"" + home.path() + "/data.zip\"."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        writeFile(c.file, c.content);
+        open(c.file);
+        ASSERT_TRUE(waitFor([&] { return statusText() == c.told; })) << statusText().toStdString();
+        EXPECT_TRUE(dialogs.saveFileAsked().isEmpty()) << "no box offers to copy the user's own file";
+    }
+    EXPECT_FALSE(QDir(downloadFolder()).exists() && !QDir(downloadFolder()).isEmpty());
+}
+
+// The box is asked from the event loop, once the engine's own call has returned: while it is
+// up, the engine goes on and fetches the file.
+TEST_F(PageDownloadsWebTest, TheFileIsFetchedWhileTheBoxAsksWhereItGoes)
+{
+    frmBrowser* window = open(server.url("/links"));
+    ASSERT_TRUE(loaded(window, server.url("/links")));
+    const QString target = home.path() + "/data.zip";
+    dialogs.answerSaveFile(target);
+    bool fetchedMeanwhile = false;
+    dialogs.whileSaveFileShown(
+        [&] { fetchedMeanwhile = waitFor([&] { return statusText().startsWith("Downloading data.zip"); }); });
+    runInPage(window, "document.getElementById('zip').click()");
+    ASSERT_TRUE(waitFor([&] { return statusText() == "Download complete: " + target; }))
+        << statusText().toStdString();
+    EXPECT_TRUE(fetchedMeanwhile) << "the engine fetched nothing while the box was up";
+    EXPECT_EQ(readAll(target), zipBytes());
 }
 
 #include "PageDownloadsWebTest.moc"

@@ -573,12 +573,12 @@ TEST_F(LayoutDoorsTest, ALayoutFileIsReadAsALayoutBeforeAnyWindowIsMadeForItWhat
 }
 
 // An archived layout is read whole before any window closes for it, as a layout file is: a window
-// file that is missing, not a file, empty, cut inside a window after a whole one, or holding a
-// record no save writes after a whole one closes nothing, opens nothing, and says so in a box that
-// names the layout and the file. A whole one closes the windows and opens its own, as they were
-// read when it was asked for.
+// file that is missing, not a file, cut inside a window after a whole one, or holding a record no
+// save writes after a whole one closes nothing, opens nothing, and says so in a box that names the
+// layout and the file. An empty one is a layout of no window. A whole one closes the windows and
+// opens its own, as they were read when it was asked for.
 TEST_F(LayoutCommandsTest,
-       AnArchivedLayoutThatCannotBeReadWholeClosesNothingAndItsMessageNamesTheLayoutAndTheFile)
+       AnArchivedLayoutThatCannotBeReadWholeClosesNothingAndSaysSoOneOfNoWindowClosesTheWindows)
 {
     const QString folder = AppInit::State().sWltFolder;
     LayoutItem archived(folder);
@@ -610,24 +610,31 @@ TEST_F(LayoutCommandsTest,
              ASSERT_EQ(::mkfifo(QFile::encodeName(windowFile).constData(), 0600), 0);
          },
          "WL4.vtw", "it is a named pipe, not a file"},
-        {"empty",
+        {"a whole window and a cut one",
          [&] {
              QFile::remove(windowFile);
-             writeFile(windowFile, {});
+             writeFile(windowFile, firstRecord + whole.mid(firstRecord.size(), 100));
          },
-         "WL4.vtw", "it holds no window"},
-        {"a whole window and a cut one",
-         [&] { writeFile(windowFile, firstRecord + whole.mid(firstRecord.size(), 100)); }, "WL4.vtw",
-         "it ends part way through record 2"},
+         "WL4.vtw", "it ends part way through record 2"},
         {"a whole window and a record of zeros",
          [&] { writeFile(windowFile, firstRecord + QByteArray(LayoutItem::kRecordSize, '\0')); }, "WL4.vtw",
          "its record 2 holds no window a save writes"},
+        // What a save with no window open writes is no damage: a layout of no window, which
+        // closes the open windows and opens none (last, as it leaves no window for the others).
+        {"empty", [&] { writeFile(windowFile, {}); }, "WL4.vtw", {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         c.make();
         const qsizetype shownBefore = dialogs.shown().size();
         form->services().layouts().ArchivAnordnungLaden(c.file, "Work");
+        if (c.why.isEmpty()) {
+            EXPECT_TRUE(waitFor([&] { return !open && windows().isEmpty() && !form->TimerWait.isActive(); }))
+                << "the open window closed and none opened; windows open: " << windows().size();
+            EXPECT_EQ(dialogs.shown().size(), shownBefore) << "nothing is told";
+            EXPECT_TRUE(AppInit::State().bAcceptInput);
+            continue;
+        }
         ASSERT_EQ(dialogs.shown().size(), shownBefore + 1);
         EXPECT_EQ(dialogs.shown().last().title, "Error message");
         EXPECT_EQ(dialogs.shown().last().icon, QMessageBox::Warning);

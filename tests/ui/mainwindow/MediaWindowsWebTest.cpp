@@ -5,6 +5,7 @@
 #include "WaitFor.h"
 #include "app/ErrorLog.h"
 #include "media/MediaPageBridge.h"
+#include "media/MediaPlaylist.h"
 #include "platform/web/AbstractWebBrowserControl.h"
 #include "ui/mainwindow/MediaWindowOpener.h"
 
@@ -380,6 +381,23 @@ TEST_F(MediaWindowsWebTest, APlaylistIsCaptionedWithItsTitle)
     ASSERT_TRUE(reaches(window, 3));
     EXPECT_TRUE(waitFor([&] { return window->sFormCaption == "Playlist: Road Trip"; }))
         << window->sFormCaption.toStdString();
+}
+
+// A playlist with a few bytes changed, opened as the command line opens a file: its window says
+// that the playlist cannot be read, and why, rather than that its format cannot be played.
+TEST_F(MediaWindowsWebTest, ADamagedPlaylistOpenedAsAFileIsSaidToBeUnreadable)
+{
+    const QString list = home.path() + "/trip.wpl";
+    writeFile(list, "<?wpl version='1.0'?><smil><head><title>Road Trip</title></head>"
+                    "<body><seq><media src='tone.wav'/></s\x01q></body></smil>");
+    const QString why = MediaPlaylist::Read(list).damage;
+    ASSERT_FALSE(why.isEmpty());
+    form->NewBrowser(list);
+    frmBrowser* window = newest();
+    ASSERT_TRUE(waitFor([&] { return window->IsPlayerWindow() && bridge(window)->State().reported; }));
+    EXPECT_EQ(pageValue(window, "document.body.innerText").toString().trimmed(),
+              "Not opened: the playlist \"" + list + "\" cannot be read: " + why + ".");
+    EXPECT_EQ(bridge(window)->State().playState, 0);
 }
 
 // A local file's window takes the media's own title from its tag, not the file's name.

@@ -335,6 +335,10 @@ TEST_F(LayoutCommandsTest, AFileThatCannotBeReadClosesNoWindowAndItsMessageNames
 
     const QString good = file("good.vtlt");
     writeLayoutFile(good, "<window url=\"http://127.0.0.1:8080/new.html\"/>");
+    // Read whole, but every window of it is refused: it would close the windows and open none.
+    const QString allRefused = file("all refused.vtlt");
+    writeLayoutFile(allRefused,
+                    "<window url=\"javascript:alert(1)\"/><window url=\"java%73cript:alert(1)\"/>");
     loadLayoutFile(good, 1);
     EXPECT_FALSE(first || second);
     EXPECT_EQ(windows()[0]->StartingAddress, "http://127.0.0.1:8080/new.html");
@@ -513,6 +517,10 @@ TEST_F(LayoutDoorsTest, ALayoutFileIsReadAsALayoutBeforeAnyWindowIsMadeForItWhat
     writeLayoutFile(oneBad, "<window url=\"http://127.0.0.1:8080/x.html\"/><window left=\"many\"/>");
     const QString good = file("good.vtlt");
     writeLayoutFile(good, "<window url=\"http://127.0.0.1:8080/new.html\"/>");
+    // Read whole, but every window of it is refused: it would close the windows and open none.
+    const QString allRefused = file("all refused.vtlt");
+    writeLayoutFile(allRefused,
+                    "<window url=\"javascript:alert(1)\"/><window url=\"java%73cript:alert(1)\"/>");
 
     struct Door
     {
@@ -546,7 +554,8 @@ TEST_F(LayoutDoorsTest, ALayoutFileIsReadAsALayoutBeforeAnyWindowIsMadeForItWhat
     const QPointer<frmBrowser> first = openPage("http://127.0.0.1:8080/a.html", "A");
     for (const Door& door : doors) {
         SCOPED_TRACE(door.name);
-        for (const QString& path : {pipe, file("folder.vtlt"), text, root, oneBad, file("none.vtlt")}) {
+        for (const QString& path :
+             {pipe, file("folder.vtlt"), text, root, oneBad, file("none.vtlt"), allRefused}) {
             SCOPED_TRACE(path.toStdString());
             const qsizetype shownBefore = dialogs.shown().size();
             door.hand(path);
@@ -638,6 +647,26 @@ TEST_F(LayoutCommandsTest,
         EXPECT_EQ(windows(), (QList<frmBrowser*>{open}));
     }
     EXPECT_TRUE(readAll(AppInit::ErrorLogPath()).contains("[MDIForm1.ArchivAnordnungLaden()]"));
+
+    // Nor does a whole window file of which every window would be refused: the box names the layout.
+    LayoutItem scripts(folder);
+    scripts.Sequenz = 5;
+    for (const char* url : {"javascript:alert(1)", "java%73cript:alert(1)"}) {
+        FensterInfo window;
+        window.URL = url;
+        scripts.colFensterInfo << window;
+    }
+    ASSERT_EQ(scripts.SaveAllFensterInfos(), QString());
+    const qsizetype shownBefore = dialogs.shown().size();
+    form->services().layouts().ArchivAnordnungLaden("WL5.vtw", "Scripts");
+    ASSERT_EQ(dialogs.shown().size(), shownBefore + 1);
+    EXPECT_EQ(dialogs.shown().last().title, "Error message");
+    EXPECT_EQ(
+        dialogs.shown().last().text,
+        "The layout \"Scripts\" is not opened: none of its windows would open (the first one: Not opened: "
+        "the address could run a script: javascript:alert(1)).");
+    EXPECT_FALSE(form->TimerWait.isActive());
+    EXPECT_EQ(windows(), (QList<frmBrowser*>{open}));
 
     // The windows open as the request read them, though the file is gone by the deferred load.
     writeFile(windowFile, whole);

@@ -99,6 +99,19 @@ protected:
         writeFile(path, "<?xml version='1.0'?>\n<vtxlayout version=\"1.0\"><layout state=\"" + state + "\">" +
                             windowElements + "</layout></vtxlayout>");
     }
+
+    // Saves the archived layout of the sequence number ("WL<n>.vtw") with a window on each address.
+    static void saveArchivedLayout(int sequence, const QStringList& addresses)
+    {
+        LayoutItem archived(AppInit::State().sWltFolder);
+        archived.Sequenz = sequence;
+        for (const QString& url : addresses) {
+            FensterInfo window;
+            window.URL = url;
+            archived.colFensterInfo << window;
+        }
+        ASSERT_EQ(archived.SaveAllFensterInfos(), QString());
+    }
 };
 
 TEST_F(LayoutCommandsTest, ThreeWindowsAreSavedAndComeBackWithAddressesBarsGeometryAndFeedMode)
@@ -590,14 +603,9 @@ TEST_F(LayoutCommandsTest,
        AnArchivedLayoutThatCannotBeReadWholeClosesNothingAndItsMessageNamesTheLayoutAndTheFile)
 {
     const QString folder = AppInit::State().sWltFolder;
-    LayoutItem archived(folder);
-    archived.Sequenz = 4;
-    for (const char* url : {"http://127.0.0.1:8080/one.html", "http://127.0.0.1:8080/two.html"}) {
-        FensterInfo window;
-        window.URL = url;
-        archived.colFensterInfo << window;
-    }
-    ASSERT_EQ(archived.SaveAllFensterInfos(), QString());
+    saveArchivedLayout(4, {"http://127.0.0.1:8080/one.html", "http://127.0.0.1:8080/two.html"});
+    if (HasFatalFailure())
+        return;
     const QString windowFile = QDir(folder).filePath("WL4.vtw");
     const QByteArray whole = readAll(windowFile);
     const QByteArray firstRecord = whole.left(LayoutItem::kRecordSize);
@@ -649,14 +657,9 @@ TEST_F(LayoutCommandsTest,
     EXPECT_TRUE(readAll(AppInit::ErrorLogPath()).contains("[MDIForm1.ArchivAnordnungLaden()]"));
 
     // Nor does a whole window file of which every window would be refused: the box names the layout.
-    LayoutItem scripts(folder);
-    scripts.Sequenz = 5;
-    for (const char* url : {"javascript:alert(1)", "java%73cript:alert(1)"}) {
-        FensterInfo window;
-        window.URL = url;
-        scripts.colFensterInfo << window;
-    }
-    ASSERT_EQ(scripts.SaveAllFensterInfos(), QString());
+    saveArchivedLayout(5, {"javascript:alert(1)", "java%73cript:alert(1)"});
+    if (HasFatalFailure())
+        return;
     const qsizetype shownBefore = dialogs.shown().size();
     form->services().layouts().ArchivAnordnungLaden("WL5.vtw", "Scripts");
     ASSERT_EQ(dialogs.shown().size(), shownBefore + 1);

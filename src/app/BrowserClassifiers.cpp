@@ -90,7 +90,7 @@ QString ResolveShortcutTarget(const QString& shortcutPath)
         const QString target =
             AppInit::ReadIniValue(QStringLiteral("InternetShortcut"), QStringLiteral("URL"), path)
                 .value_or(QString());
-        if (target.isEmpty() || AppInit::AddressScheme(AppInit::InnerAddress(target)) == u"javascript")
+        if (target.isEmpty())
             return {};
         if (!IsShortcutFile(target))
             return target;

@@ -40,9 +40,9 @@ QString LinkAddressOf(const QString& text);
 bool HasOwnText(const QMimeData& data);
 
 // The address an Internet shortcut file points to, following shortcuts to shortcuts a few
-// hops at most and stopping on a repeat; empty when the chain breaks, loops, or ends in a
-// javascript: address (also one a wrapping scheme shows), which a shortcut file may not
-// smuggle into the window.
+// hops at most and stopping on a repeat; empty when the chain breaks or loops. A script
+// address comes back as it is written, for the door that follows it to refuse and tell as it
+// tells any other (MainWindow::MayOpenForUser).
 QString ResolveShortcutTarget(const QString& shortcutPath);
 
 } // namespace BrowserClassifiers

@@ -251,6 +251,24 @@ Layout::LoadResult Layout::ReadLayout(const QString& sDatei)
     return result;
 }
 
+QString Layout::AddressOf(const LayoutFileWindow& window) const
+{
+    return AppInit::ResolvedHandWrittenAddress(window.url(), m_file);
+}
+
+QStringList Layout::WindowAddresses() const
+{
+    QStringList addresses;
+    if (!m_read)
+        return addresses;
+    LayoutFileWindow window;
+    ForEachWindowElement([&](pugi::xml_node element, int number) {
+        ReadLayoutWindow(element, number, m_state, window);
+        addresses << AddressOf(window);
+    });
+    return addresses;
+}
+
 void Layout::OpenLayoutWindows(LayoutWindowOpener& opener) const
 {
     if (!m_read)
@@ -263,9 +281,8 @@ void Layout::OpenLayoutWindows(LayoutWindowOpener& opener) const
             return;
         ReadLayoutWindow(element, number, m_state, window);
         opener.SetNormalWinState(m_state != 2);
-        const QString address = AppInit::ResolvedHandWrittenAddress(window.url(), m_file);
-        opener.OpenLayoutItem(address, window.addressb, window.toolb, window.left, window.top, window.width,
-                              window.height, window.windowstate, window.caption(), bNoPlay);
+        opener.OpenLayoutItem(AddressOf(window), window.addressb, window.toolb, window.left, window.top,
+                              window.width, window.height, window.windowstate, window.caption(), bNoPlay);
         // Only the first window of a layout file may start playing.
         bNoPlay = true;
     });

@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 #include <QtGlobal>
 
@@ -89,6 +90,9 @@ public:
     // read against the file's own address, any other as written, which the window reads as a
     // typed address (AppInit::ResolvedHandWrittenAddress).
     void OpenLayoutWindows(LayoutWindowOpener& opener) const;
+    // The addresses OpenLayoutWindows gives the opener, one a window in order; none of a file
+    // ReadLayout did not read whole.
+    QStringList WindowAddresses() const;
     // Both: the windows of a file read whole, none of a file that fails.
     LoadResult LoadLayout(const QString& sDatei, LayoutWindowOpener& opener);
     // Appends one window element to the layout element.
@@ -97,6 +101,9 @@ public:
 private:
     // Each window element of the layout read, in order, with its number from 1.
     template <typename Visit> void ForEachWindowElement(Visit visit) const;
+    // The address a window of the layout read opens at: one written relative read against the
+    // file.
+    QString AddressOf(const LayoutFileWindow& window) const;
 
     XmlDocument m_document;
     // Of the layout read: the file's own address and the layout's state.

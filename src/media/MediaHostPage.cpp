@@ -4,6 +4,7 @@
 #include "media/MediaProbe.h"
 #include "media/MediaUrls.h"
 #include "platform/HtmlText.h"
+#include "platform/RegularFile.h"
 #include "platform/TypedAddress.h"
 
 #include <QJsonArray>
@@ -128,10 +129,20 @@ PlayerKind KindOf(const QString& url)
     return MediaUrls::IsAudioUrl(url) ? PlayerKind::Audio : PlayerKind::Video;
 }
 
+QString NotThereReason(const QString& url)
+{
+    if (QString unread = TypedAddress::NothingOpensReason(url); !unread.isEmpty())
+        return unread;
+    const QString path = MediaPlaylist::LocalPath(url);
+    if (!path.isEmpty() && RegularFile::KindAt(path) == RegularFile::Kind::Nothing)
+        return QStringLiteral("Not played: the file is not there: ") + path;
+    return {};
+}
+
 QString NotPlayedText(const QString& url)
 {
-    const QString unread = TypedAddress::NothingOpensReason(url);
-    return unread.isEmpty() ? QStringLiteral("This format cannot be played: ") + url : unread;
+    const QString notThere = NotThereReason(url);
+    return notThere.isEmpty() ? QStringLiteral("This format cannot be played: ") + url : notThere;
 }
 
 QString CreateWMPObjectStr(const QString& sUrl, qint64 frmId, bool bNoPlay, const QString& iconFile)
@@ -145,7 +156,9 @@ QString CreateWMPObjectStr(const QString& sUrl, qint64 frmId, bool bNoPlay, cons
                      {"kind", hostPageKindName(kind)},
                      {"autoStart", !bNoPlay},
                      {"volume", 50}};
-    if (kind == PlayerKind::CannotPlay)
+    // A file that is not there gets its player, which says so when it finds nothing to play,
+    // rather than that it cannot play the format.
+    if (kind == PlayerKind::CannotPlay || !NotThereReason(sUrl).isEmpty())
         data.insert("notPlayed", NotPlayedText(sUrl));
     if (kind == PlayerKind::Playlist) {
         const MediaPlaylist playlist = MediaPlaylist::Read(sUrl);

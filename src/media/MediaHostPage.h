@@ -19,6 +19,10 @@ namespace MediaHostPage {
 // never against the folder the page lies in (TypedAddress).
 QString SourceOf(const QString& url);
 
+// Why there is nothing to play at the address: it names nothing as a typed one is read
+// ("~/a.wav"), or it names a file of this machine that is not there; "" for any other.
+QString NotThereReason(const QString& url);
+
 // What plays the address: the kind of its player element.
 enum class PlayerKind
 {
@@ -36,9 +40,9 @@ PlayerKind KindOf(const QString& url);
 // by CR LF with no line end after the last, so the same arguments always give the same text.
 QString CreateWMPObjectStr(const QString& sUrl, qint64 frmId, bool bNoPlay, const QString& iconFile);
 
-// The sentence that stands in the page instead of a player: why nothing opens for an address
-// that names nothing as a typed one is read ("~/a.wav"), else that the engine cannot play the
-// format.
+// The sentence that stands in the page instead of a player, or that the player shows when it
+// finds nothing to play at the page's address: NotThereReason, else that the engine cannot play
+// the format.
 QString NotPlayedText(const QString& url);
 
 } // namespace MediaHostPage

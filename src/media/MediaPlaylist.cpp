@@ -1,8 +1,10 @@
 #include "media/MediaPlaylist.h"
 
+#include "app/AddressChecks.h"
 #include "app/ShellHelpers.h"
 #include "media/MediaUrls.h"
 #include "platform/RegularFile.h"
+#include "platform/TypedAddress.h"
 #include "platform/XmlDocument.h"
 
 #include <QDir>
@@ -17,7 +19,10 @@ namespace {
 // Playlists are small; a larger file is no playlist the page would play.
 constexpr qint64 kPlaylistMaxBytes = 4 * 1024 * 1024;
 
-// An entry as written, made absolute against the playlist's folder when it is a relative path.
+// An entry as the address box reads it: one with a scheme of its own as written (a file: address
+// as its path), one that names a host and its port ("127.0.0.1:8080/x.mp3", read as a web
+// address) as written, for the player to read so; any other is a path, made absolute against the
+// playlist's folder, so a bare name is the file of that name beside the playlist.
 QString playlistEntryUrl(const QString& written, const QDir& folder)
 {
     const QString entry = written.trimmed();
@@ -26,7 +31,25 @@ QString playlistEntryUrl(const QString& written, const QDir& folder)
     const QUrl url(entry);
     if (url.isValid() && url.scheme().size() > 1)
         return url.isLocalFile() ? url.toLocalFile() : entry;
+    if (!QDir::isAbsolutePath(entry) && TypedAddress::Read(entry).port() >= 0)
+        return entry;
     return QDir::cleanPath(folder.absoluteFilePath(entry));
+}
+
+// Takes the entry as written into the playlist; false when it takes none. A script address is
+// judged as written, before any reading could make a path of it ("java%73cript:x"), and left out
+// (so a stream list's next reference for the entry is tried).
+bool appendEntry(MediaPlaylist& playlist, const QString& written, const QDir& folder, const QString& title)
+{
+    if (AppInit::IsScriptAddress(written.trimmed())) {
+        playlist.refused << written.trimmed();
+        return false;
+    }
+    const QString url = playlistEntryUrl(written, folder);
+    if (url.isEmpty())
+        return false;
+    playlist.entries.append({url, title});
+    return true;
 }
 
 bool playlistNameIs(const pugi::xml_node& node, const char* name)
@@ -70,12 +93,8 @@ void readXmlPlaylist(const QByteArray& bytes, const QDir& folder, MediaPlaylist&
             if (playlistNameIs(child, "head"))
                 playlist.title = playlistChildText(child, "title");
         }
-        for (const pugi::xpath_node& found : document.select_nodes("//media[@src]")) {
-            const QString url =
-                playlistEntryUrl(XmlDocument::characters(found.node().attribute("src").value()), folder);
-            if (!url.isEmpty())
-                playlist.entries.append({url, QString()});
-        }
+        for (const pugi::xpath_node& found : document.select_nodes("//media[@src]"))
+            appendEntry(playlist, XmlDocument::characters(found.node().attribute("src").value()), folder, {});
         return;
     }
     if (!playlistNameIs(root, "asx")) {
@@ -90,11 +109,9 @@ void readXmlPlaylist(const QByteArray& bytes, const QDir& folder, MediaPlaylist&
         for (const pugi::xml_node& ref : entry.children()) {
             if (!playlistNameIs(ref, "ref"))
                 continue;
-            const QString url = playlistEntryUrl(playlistAttribute(ref, "href"), folder);
-            if (!url.isEmpty()) {
-                playlist.entries.append({url, playlistChildText(entry, "title")});
+            if (appendEntry(playlist, playlistAttribute(ref, "href"), folder,
+                            playlistChildText(entry, "title")))
                 break;
-            }
         }
     }
 }
@@ -106,9 +123,7 @@ void readLinePlaylist(const QByteArray& bytes, const QDir& folder, MediaPlaylist
         const QString text = line.trimmed();
         if (text.isEmpty() || text.startsWith('#'))
             continue;
-        const QString url = playlistEntryUrl(text, folder);
-        if (!url.isEmpty())
-            playlist.entries.append({url, QString()});
+        appendEntry(playlist, text, folder, {});
     }
 }
 

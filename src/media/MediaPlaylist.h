@@ -2,12 +2,14 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 // A playlist file as the media page plays it: its title and its entries in order. Windows Media
 // playlists (.wpl: "media" elements under "smil"), advertised stream lists (.asx: "entry" elements
 // with a "ref", element names without regard to case) and plain lists (.m3u: one entry a line,
-// "#" lines are comments) are read; an entry that is not an address is taken relative to the
-// playlist's folder. Only local files are read: the page never fetches a playlist itself.
+// "#" lines are comments) are read; an entry is read as the address box reads it, and one that
+// is no address (a bare name too) is taken relative to the playlist's folder. Only local files are read: the
+// page never fetches a playlist itself.
 struct MediaPlaylist
 {
     struct Entry
@@ -18,6 +20,9 @@ struct MediaPlaylist
 
     QString title;
     QList<Entry> entries;
+    // The entries that are script addresses (AppInit::IsScriptAddress), as written: left out of
+    // entries, for the window that plays the list to tell.
+    QStringList refused;
     // Why a Windows Media or stream list that was read holds no playlist: the parser's reason and
     // where it stopped, or that its document is no playlist. Empty for any other file.
     QString damage;

@@ -1,5 +1,6 @@
 #include "app/BrowserClassifiers.h"
 #include "TempHome.h"
+#include "app/AddressChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -81,9 +82,10 @@ TEST(BrowserClassifiers, ShortcutTargetsAreFollowedSafely)
     EXPECT_EQ(ResolveShortcutTarget(chain), "http://127.0.0.1/page");
     EXPECT_EQ(ResolveShortcutTarget("file://" + chain), "http://127.0.0.1/page");
     EXPECT_EQ(ResolveShortcutTarget(loopA), "");
-    EXPECT_EQ(ResolveShortcutTarget(script), "");
-    EXPECT_EQ(ResolveShortcutTarget(tabbedScript), "");
-    EXPECT_EQ(ResolveShortcutTarget(wrappedScript), "");
+    // A script target comes back for the door that follows it to refuse and tell.
+    for (const QString& scriptShortcut : {script, tabbedScript, wrappedScript})
+        EXPECT_TRUE(AppInit::IsScriptAddress(ResolveShortcutTarget(scriptShortcut)))
+            << ResolveShortcutTarget(scriptShortcut).toStdString();
     EXPECT_EQ(ResolveShortcutTarget(longOne), QString::fromLatin1(longTarget));
     EXPECT_EQ(ResolveShortcutTarget(empty), "");
     EXPECT_EQ(ResolveShortcutTarget(home.path() + "/missing.url"), "");

@@ -171,6 +171,29 @@ TEST(MediaHostPage, AnAddressThatNamesNothingIsSaidInsteadOfAPlayer)
               "This format cannot be played: http://h/old.wma");
 }
 
+// A local file that is not there (a layout's "./x.wav" read beside the layout) gets the words that
+// say so for its player to show when it finds nothing, not that the format cannot be played; a
+// file that is there gets none. The page probes a local file for its title: the program's folders
+// are set up.
+class MediaHostLocalFile : public AppFixture
+{
+};
+
+TEST_F(MediaHostLocalFile, AFileThatIsNotThereIsSaidToBeMissing)
+{
+    const QString there = QDir(home.path()).filePath("there.wav");
+    writeFile(there, "RIFF");
+    const QString missing = QDir(home.path()).filePath("x.wav");
+    const QString why = "Not played: the file is not there: " + missing;
+    for (const QString& address : {missing, QUrl::fromLocalFile(missing).toString()}) {
+        EXPECT_EQ(MediaHostPage::NotPlayedText(address), why) << address.toStdString();
+        EXPECT_EQ(playerData(parsedMediaPage(mediaPage(address))).value("notPlayed").toString(), why)
+            << address.toStdString();
+    }
+    EXPECT_FALSE(playerData(parsedMediaPage(mediaPage(there))).contains("notPlayed"));
+    EXPECT_EQ(MediaHostPage::NotPlayedText("http://h/x.wav"), "This format cannot be played: http://h/x.wav");
+}
+
 TEST(MediaHostPage, AnAddressHoldingMarkupStaysTextAndData)
 {
     const QString url = "http://h/a.mp3#</title><script>window.marker=1</script>'\"&<!--";

@@ -48,6 +48,28 @@ TEST(MediaPlaylist, AnXmlPlaylistIsReadInItsDeclaredEncoding)
     }
 }
 
+// An entry is read as the address box reads it: a host and its port name a web server, a
+// scheme is kept, and a name without either is a file beside the playlist.
+TEST(MediaPlaylist, EntriesAreReadAsTheAddressBoxReadsThem)
+{
+    QTemporaryDir folder;
+    const std::pair<QString, QString> cases[] = {
+        {"127.0.0.1:8080/x.mp3", "127.0.0.1:8080/x.mp3"},
+        {"localhost:8080/x.wav", "localhost:8080/x.wav"},
+        {"http://h/a.mp3", "http://h/a.mp3"},
+        {"file:///music/a.wav", "/music/a.wav"},
+        {"/music/b.wav", "/music/b.wav"},
+        {"x.mp3", folder.filePath("x.mp3")},
+        {"sub/y.mp3", folder.filePath("sub/y.mp3")},
+        {"./z.mp3", folder.filePath("z.mp3")},
+    };
+    for (const auto& [written, read] : cases) {
+        const MediaPlaylist playlist = readWritten(folder, "list.m3u", written.toUtf8() + "\n");
+        ASSERT_EQ(playlist.entries.size(), 1) << written.toStdString();
+        EXPECT_EQ(playlist.entries[0].url, read) << written.toStdString();
+    }
+}
+
 // What a list file read as XML says of itself: a whole playlist, an empty one and a plain list are
 // no damage; a file that does not parse or holds another document is, and says why.
 TEST(MediaPlaylist, ADamagedXmlListSaysWhyAndAnyOtherNothing)

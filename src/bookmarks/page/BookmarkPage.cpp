@@ -658,6 +658,10 @@ void BookmarkPage::SetBookmarkAsHomePage()
     Prefer* settings = m_site.host.Settings();
     if (!bookmark || !settings)
         return;
+    // Every window the user opens on the home page would refuse a script address: it does not
+    // become the home page untold.
+    if (!m_site.host.MayOpenForUser(bookmark->URL, QStringLiteral("BookmarkPage.SetBookmarkAsHomePage()")))
+        return;
     // The title as it is, never the feed marker: the home page opens as a page.
     settings->setHomeTitle(bookmark->Titel);
     settings->setHomeUrl(bookmark->URL);

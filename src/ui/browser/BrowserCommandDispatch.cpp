@@ -291,6 +291,9 @@ void BrowserCommandDispatch::OpenSearchEnginePage()
     SiteIcons& icons = w.services().siteIcons();
     const Prefer* prefer = m_host.Settings();
     const QString engine = prefer ? prefer->SearchEngine() : QString();
+    // A script address would run in the page on screen: judged as every door judges it.
+    if (!m_host.MayOpenForUser(engine, QStringLiteral("frmBrowser.OpenSearchEnginePage()")))
+        return;
     w.sXmlFeedUrl.clear();
     w.brwWebBrowser->Stop();
     w.timTimer.stop();

@@ -38,6 +38,10 @@ public:
     virtual Prefer* Settings() const = 0;
     virtual PreferExt* ExtSettings() const = 0;
     virtual CSessionManager* SessionManager() const = 0;
+    // Whether the window may go to an address the user sends it to other than by typing it (its
+    // Home and Search buttons): the one judgement of every window the user opens, told the one
+    // way when it refuses (MainWindow::MayOpenForUser), logged under the tag.
+    virtual bool MayOpenForUser(const QString& url, const QString& tag) = 0;
 
     // --- what a loading page reports to the main window
 

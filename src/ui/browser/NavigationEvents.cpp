@@ -94,8 +94,10 @@ void NavigationEvents::BeforeNavigate2(const QString& url, bool isMainFrame, boo
             return;
         case Action::FollowShortcut: {
             // The target is filtered again when its navigation is reported.
+            // A script address would run in the page on screen: it is refused and told.
             const QString target = BrowserClassifiers::ResolveShortcutTarget(url);
-            if (!target.isEmpty())
+            if (!target.isEmpty() &&
+                m_host.MayOpenForUser(target, QStringLiteral("brwWebBrowser_BeforeNavigate2()")))
                 m_control.Navigate(target);
             return;
         }

@@ -465,20 +465,26 @@ void frmBrowser::GoToHome()
 {
     RestoreBarsState();
     const Prefer* prefer = m_host.Settings();
+    const QString home = prefer ? prefer->HomeUrl() : QString();
+    // Judged as every door judges the home page: a script address would run in the page on
+    // screen.
+    if (!m_host.MayOpenForUser(home, QStringLiteral("frmBrowser.GoToHome()")))
+        return;
     if (prefer && prefer->HomeIsFeed()) {
         // The feed page's address, session and history entries and its refresh are the home
         // feed's, not those of a feed the window showed before.
-        sXmlFeedUrl = prefer->HomeUrl();
+        sXmlFeedUrl = home;
         m_services.feeds().CollectXmlFeed(*this, sXmlFeedUrl);
         return;
     }
     m_services.feeds().AbortXMLFeedDoc(*this);
     bIsXmlFeed = false;
     sXmlFeedUrl.clear();
-    const QString home = prefer ? prefer->HomeUrl() : QString();
-    PrepareNavigation(home);
+    // The page a new window on the home page goes to: without enclosing quotes.
+    const QString page = TrimChars(home);
+    PrepareNavigation(page);
     InitTimer();
-    brwWebBrowser->Navigate(home);
+    brwWebBrowser->Navigate(page);
 }
 
 QString frmBrowser::BookmarkAddress() const

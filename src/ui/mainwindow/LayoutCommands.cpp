@@ -1,5 +1,6 @@
 #include "ui/mainwindow/LayoutCommands.h"
 
+#include "app/AddressChecks.h"
 #include "app/AppError.h"
 #include "app/AppState.h"
 #include "app/BrowserClassifiers.h"
@@ -29,6 +30,7 @@ using AppInit::UIText;
 namespace {
 
 const QString kFeedMarker = QStringLiteral("<FEED />");
+const QString kNamesALayoutFile = QStringLiteral("A window of the layout names a layout file, not opened: ");
 
 // What the layout file and the archive take of a window's geometry: its sub-window's place in
 // the workspace, in twips, held to 16 bits.
@@ -179,6 +181,16 @@ void LayoutCommands::LoadWindowLayout(const QString& sF)
             AppInit::LockExternalInput(false);
             return;
         }
+        // Nor does a layout of which no window would open close the windows it would leave none in
+        // place of.
+        if (const QString none = NoWindowOpensReason(QStringLiteral("The layout file \"%1\"").arg(sF),
+                                                     layout->WindowAddresses());
+            !none.isEmpty()) {
+            AppInit::LogError(none, 0, QStringLiteral("MDIForm1.LoadWindowLayout()"));
+            ShowLayoutError(w, none);
+            AppInit::LockExternalInput(false);
+            return;
+        }
         m_checkedLayout = {sF, std::move(layout)};
         CloseForLoad(w, true);
         w.StartWaitMethod(kLoadFileAction, kLoadDelayMs, sF);
@@ -191,8 +203,8 @@ void LayoutCommands::ArchivAnordnungLaden(const QString& sFile, const QString& l
         if (sFile.isEmpty())
             return;
         // The whole window file is read before any window closes for it: one that cannot be read
-        // whole, or holds no window, would leave nothing or part of the layout in place of the
-        // windows it closed. It closes none and says why, naming the layout and the file.
+        // whole, or of which no window would open, would leave nothing or part of the layout in
+        // place of the windows it closed. It closes none and says why, naming the layout.
         ArchivedLayout read = ReadArchivedLayout(sFile, layoutName);
         if (!read.failure.isEmpty()) {
             ShowLayoutError(w, read.failure);
@@ -268,16 +280,23 @@ LayoutCommands::ArchivedLayout LayoutCommands::ReadArchivedLayout(const QString&
                  RegularFile::KindAt(QDir(folder).filePath(file)) == RegularFile::Kind::Nothing)
             why = QStringLiteral("it is not there");
     }
-    if (why.isEmpty()) {
-        read.windows = layout.colFensterInfo;
-        return read;
-    }
-    const QString path = layout.Filename().isEmpty() ? file : QDir(folder).filePath(file);
     // A deferred load that finds no request's read (another request took its place) knows no name.
     const QString named = layoutName.isEmpty() ? QStringLiteral("The archived layout")
                                                : QStringLiteral("The layout \"%1\"").arg(layoutName);
-    read.failure = QStringLiteral("%1 is not opened: its window file %2 cannot be read whole; %3.")
-                       .arg(named, AppInit::StoreFileName(path), why);
+    if (why.isEmpty()) {
+        QStringList addresses;
+        for (const FensterInfo& window : layout.colFensterInfo)
+            addresses << window.URL.trimmed();
+        read.failure = NoWindowOpensReason(named, addresses);
+        if (read.failure.isEmpty())
+            read.windows = layout.colFensterInfo;
+    } else {
+        const QString path = layout.Filename().isEmpty() ? file : QDir(folder).filePath(file);
+        read.failure = QStringLiteral("%1 is not opened: its window file %2 cannot be read whole; %3.")
+                           .arg(named, AppInit::StoreFileName(path), why);
+    }
+    if (read.failure.isEmpty())
+        return read;
     AppInit::LogError(read.failure, 0, QStringLiteral("MDIForm1.ArchivAnordnungLaden()"));
     return read;
 }
@@ -324,6 +343,31 @@ void LayoutCommands::SetNormalWinState(bool normal)
 
 // ---------------------------------------------------------------- one window
 
+QString LayoutCommands::RefusedWindowReason(const QString& url)
+{
+    if (QString refused = AppInit::RefusedAddressReason(url, false); !refused.isEmpty())
+        return refused;
+    if (BrowserClassifiers::IsLayoutTemplateFile(url))
+        return kNamesALayoutFile + url;
+    return {};
+}
+
+QString LayoutCommands::NoWindowOpensReason(const QString& named, const QStringList& addresses)
+{
+    if (addresses.isEmpty())
+        return {};
+    QString first;
+    for (const QString& address : addresses) {
+        const QString refused = RefusedWindowReason(address);
+        if (refused.isEmpty())
+            return {};
+        if (first.isEmpty())
+            first = refused;
+    }
+    return QStringLiteral("%1 is not opened: none of its windows would open (the first one: %2).")
+        .arg(named, first);
+}
+
 void LayoutCommands::OpenLayoutItem(const QString& sUrl, bool bAdress, bool bToolb, qint16 nLeft, qint16 nTop,
                                     qint16 nWidth, qint16 nHeight, qint16 nState, const QString& sTit,
                                     bool bNoPlay)
@@ -335,8 +379,7 @@ void LayoutCommands::OpenLayoutItem(const QString& sUrl, bool bAdress, bool bToo
         // A layout file is no window of a layout: its window would load it in place of the
         // layout being opened, and a layout that names itself would do so without end.
         if (BrowserClassifiers::IsLayoutTemplateFile(sUrl)) {
-            AppInit::LogError(
-                QStringLiteral("A window of the layout names a layout file, not opened: ") + sUrl, 0, tag);
+            AppInit::LogError(kNamesALayoutFile + sUrl, 0, tag);
             return;
         }
         frmBrowser* previousActive = w.ActiveBrowser();

@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -32,12 +33,13 @@ public:
     // Opens the windows of a layout file at once (the start-up's layout).
     void LoadLayout(const QString& file) override;
     // Reads and checks the whole layout file; then closes every window and opens the file's
-    // windows after the delay. A file that is refused says why, naming the file, and closes
-    // nothing; nothing for "".
+    // windows after the delay. A file that is refused, or of which no window would open
+    // (NoWindowOpensReason), says why, naming the file, and closes nothing; nothing for "".
     void LoadWindowLayout(const QString& sF) override;
     // Reads the archived layout's whole window file; then closes every window and opens the
-    // layout's windows after the delay. A window file that cannot be read whole or holds no
-    // window says why, naming the layout and the file, and closes nothing.
+    // layout's windows after the delay. A window file that cannot be read whole says why, naming
+    // the layout and the file, and closes nothing; so does a layout of which no window would open
+    // (NoWindowOpensReason), naming the layout.
     void ArchivAnordnungLaden(const QString& sFile, const QString& layoutName) override;
     // The deferred actions: they release the input lock the load dialog took, then load.
     void LoadLayoutFile(const QString& file) override;
@@ -59,6 +61,14 @@ public:
     void OpenLayoutItem(const QString& sUrl, bool bAdress, bool bToolb, qint16 nLeft, qint16 nTop,
                         qint16 nWidth, qint16 nHeight, qint16 nState, const QString& sTit,
                         bool bNoPlay) override;
+
+    // Why OpenLayoutItem opens no window at the address; "" when it opens one.
+    static QString RefusedWindowReason(const QString& url);
+    // Why the layout named (its file or its name) is not opened: it holds windows and
+    // OpenLayoutItem would refuse every one of its addresses (telling the first one's reason), so
+    // that its load would close the open windows for none. "" when a window opens, and for a
+    // layout of no window, which closes the open windows and opens none, as saved.
+    static QString NoWindowOpensReason(const QString& named, const QStringList& addresses);
 
     // The layout dialogs' one filter, in the common dialog's form.
     static QString LayoutFileFilter();

@@ -353,6 +353,11 @@ private:
     Prefer* Settings() const override { return m_prefer; }
     PreferExt* ExtSettings() const override { return m_preferExt; }
     CSessionManager* SessionManager() const override { return m_sessions; }
+    // A window's judgement is the main window's own, for every door alike.
+    bool MayOpenForUser(const QString& url, const QString& tag) override
+    {
+        return MainWindow::MayOpenForUser(url, tag);
+    }
     CommandBars* MainWindowBars() const override { return m_commandBars; }
     const ImageManager* IconManager() const override;
     ImageManager* GlobalIconManager() override;

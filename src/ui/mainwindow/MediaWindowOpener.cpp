@@ -7,6 +7,7 @@
 #include "media/MediaHostPage.h"
 #include "media/MediaPageBridge.h"
 #include "media/MediaPageFiles.h"
+#include "media/MediaPlaylist.h"
 #include "media/MediaUrls.h"
 #include "platform/web/AbstractWebBrowserControl.h"
 #include "ui/browser/MediaWindowSide.h"
@@ -87,6 +88,15 @@ QString MediaWindowOpener::CreateLocalWMPFile(const QString& url, qint64 windowH
 QString MediaWindowOpener::writeMediaPage(frmBrowser* window, const QString& url, qint64 handle,
                                           bool noAutoStart)
 {
+    // A playlist's script entries are left out of its page, and told as every door tells them.
+    if (MediaPlaylist::IsPlaylistUrl(url)) {
+        const QString tag = QStringLiteral("MDIForm_CreateLocalWMPFile()");
+        const QStringList refused = MediaPlaylist::Read(url).refused;
+        m_mainWindow.Do(tag, [&](MainWindow& main) {
+            for (const QString& entry : refused)
+                main.MayOpenForUser(entry, tag);
+        });
+    }
     const QString path = MediaPageFiles::CreateWMPFilename(handle);
     const QString page =
         MediaHostPage::CreateWMPObjectStr(url, handle, noAutoStart, AppInit::ProgramFiles::MediaPageIcon());

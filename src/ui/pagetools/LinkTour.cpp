@@ -114,7 +114,7 @@ void LinkTour::StartBookmarkRoundtrip(const QList<Bookmark>& tour)
 {
     ColUrl.Clear();
     for (const Bookmark& bookmark : tour)
-        ColUrl.Append(bookmark);
+        AppendVisitable(bookmark);
     nRoundtripPos = 1;
     if (ColUrl.Count() == 0)
         return;
@@ -142,9 +142,18 @@ void LinkTour::SetEntries(const QList<LinkEntry>& entries)
         Bookmark bookmark;
         bookmark.URL = entry.url;
         bookmark.Titel = entry.title;
-        ColUrl.Append(bookmark);
+        AppendVisitable(bookmark);
     }
     nRoundtripPos = 1;
+}
+
+void LinkTour::AppendVisitable(const Bookmark& entry)
+{
+    // A script address would run inside the page the tour shows, and no load of it would ever
+    // end the step: it is left out and told as every door tells it, so the tour goes on at once.
+    const QString tag = QStringLiteral("timRoundtrip_Timer()");
+    if (m_mainWindow.Ask(tag, false, [&](MainWindow& w) { return w.MayOpenForUser(entry.URL, tag); }))
+        ColUrl.Append(entry);
 }
 
 void LinkTour::ShowRoundtripList()

@@ -62,6 +62,9 @@ private:
     // A tour started on a feed page goes back to the feed at its end.
     void TakeOverFeed();
     void SetEntries(const QList<LinkEntry>& entries);
+    // Takes the entry into the tour unless the user may not open it in a window (a script
+    // address), which is told instead.
+    void AppendVisitable(const Bookmark& entry);
     void ShowRoundtripList();
     void StartRoundtripTimer();
     // Shows the blank page the page-load poll then loads the window's feed into (sXmlFeedUrl).

@@ -1,6 +1,7 @@
 #include "ui/services/MainWindow.h"
 
 #include "app/AddressChecks.h"
+#include "app/BrowserClassifiers.h"
 #include "app/ErrorLog.h"
 #include "app/Notices.h"
 #include "app/UiText.h"
@@ -17,9 +18,12 @@ bool MainWindow::MayOpenAddressFromFile(const QString& url, const QString& tag, 
 
 bool MainWindow::MayOpenForUser(const QString& url, const QString& tag)
 {
-    if (!AppInit::IsScriptAddress(url))
+    // Judged as the window is sent to it: a window takes the address, a start's or a setting's
+    // alike, without the quotes that may enclose it.
+    const QString navigated = BrowserClassifiers::TrimChars(url);
+    if (!AppInit::IsScriptAddress(navigated))
         return true;
-    TellNotOpened(AppInit::RefusedAddressReason(url, false), tag);
+    TellNotOpened(AppInit::RefusedAddressReason(navigated, false), tag);
     return false;
 }
 

@@ -60,7 +60,10 @@ public:
     // Whether the user may open the address in a window, whichever way they open it (the
     // command line, a later start, a drop, a bookmark, the history, a layout, a menu): not one
     // that is a script itself (AppInit::IsScriptAddress), which would run in an empty window
-    // without caption or session entry. A refused address is told (TellNotOpened).
+    // without caption or session entry, judged as the window is sent to it: without enclosing
+    // quotes (BrowserClassifiers::TrimChars). The same judgement holds for what a window is sent
+    // to in place of its page (the home page, the search page) and for an address about to
+    // become the home page. A refused address is told (TellNotOpened).
     bool MayOpenForUser(const QString& url, const QString& tag);
     // Tells why something the user opened or handed to the program from outside (its command
     // line, a later start) opens nothing: logged under the tag, in the status bar until the next

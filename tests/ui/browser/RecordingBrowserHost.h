@@ -44,6 +44,7 @@ public:
     Prefer* Settings() const override { return prefer; }
     PreferExt* ExtSettings() const override { return preferExt; }
     CSessionManager* SessionManager() const override { return sessions; }
+    bool MayOpenForUser(const QString&, const QString&) override { return true; }
 
     bool IsExiting() const override { return exiting; }
     bool ResetProgress() const override { return resetProgress; }

@@ -9,10 +9,12 @@
 #include "bookmarks/page/BookmarkPage.h"
 #include "layouts/page/LinkLibraryPage.h"
 #include "platform/ui/StatusBarPanes.h"
+#include "ui/browser/BrowserCommandIds.h"
 #include "ui/mainwindow/BrowserRegistry.h"
 #include "ui/mainwindow/MainWindowDrops.h"
 #include "ui/mainwindow/ToolPaneDocking.h"
 #include "ui/mainwindow/WindowOpenQueue.h"
+#include "ui/pagetools/LinkTour.h"
 #include "ui/services/MediaWindows.h"
 #include "ui/services/Services.h"
 #include "ui/toolpanel/frmTools.h"
@@ -33,15 +35,21 @@ using namespace QuickFolderArchive;
 // Every way the user opens an address in a window of the program.
 enum class Door
 {
-    HandOver,       // the command line and a later start: the window-open queue
-    Drop,           // text dropped on the main window
-    BookmarkPage,   // a bookmark opened on the tool panel's bookmark page
-    BookmarkFolder, // every bookmark of a folder opened at once
-    QuickFolder,    // the quick folder's menu on the menu bar
-    AsRecorded,     // the history page and the layout page: an address as it was recorded
-    LinkLibrary,    // an entry of the link library
-    FeedWindow,     // a feed's own window (a feed bookmark, the feeds menu)
-    MediaWindow,    // a media window (a media bookmark, the media library)
+    HandOver,        // the command line and a later start: the window-open queue
+    Drop,            // text dropped on the main window
+    BookmarkPage,    // a bookmark opened on the tool panel's bookmark page
+    BookmarkFolder,  // every bookmark of a folder opened at once
+    QuickFolder,     // the quick folder's menu on the menu bar
+    AsRecorded,      // the history page and the layout page: an address as it was recorded
+    LinkLibrary,     // an entry of the link library
+    FeedWindow,      // a feed's own window (a feed bookmark, the feeds menu)
+    MediaWindow,     // a media window (a media bookmark, the media library)
+    FolderTour,      // "Visit all in one Window..." on a bookmark folder
+    Home,            // a window's Home button, the home page set to the address
+    Search,          // a window's Search button, the search page set to the address
+    SetAsHomePage,   // "Set as Home Page..." on a bookmark: the address is to become the home page
+    DroppedShortcut, // an Internet shortcut file dropped on the main window
+    Playlist,        // an entry of a playlist a media window plays
 };
 
 const char* nameOf(Door door)
@@ -65,6 +73,18 @@ const char* nameOf(Door door)
         return "FeedWindow";
     case Door::MediaWindow:
         return "MediaWindow";
+    case Door::FolderTour:
+        return "FolderTour";
+    case Door::Home:
+        return "Home";
+    case Door::Search:
+        return "Search";
+    case Door::SetAsHomePage:
+        return "SetAsHomePage";
+    case Door::DroppedShortcut:
+        return "DroppedShortcut";
+    case Door::Playlist:
+        return "Playlist";
     }
     return "";
 }
@@ -81,6 +101,9 @@ const Address kAddresses[] = {
     {"PercentSpelledScript", "java%73cript:alert(1)", false},
     {"Good", "http://127.0.0.1:1/good", true},
 };
+
+// The bookmark the folder tour shows after the one under test.
+const QString kAfterInTheTour = "http://127.0.0.1:1/after";
 
 class AddressDoorsTest : public MainWindowFixture, public ::testing::WithParamInterface<std::tuple<Door, int>>
 {
@@ -108,6 +131,55 @@ protected:
             QMimeData data;
             data.setText(address);
             form->Drops().OLEDragDrop(&data);
+            return;
+        }
+        case Door::FolderTour:
+            write(folder(1, "Imported",
+                         item("Bookmarklet", address.toUtf8()) + item("After", kAfterInTheTour.toUtf8())));
+            makeForm();
+            form->Docking().ShowBookmarkTool();
+            ASSERT_NE(bookmarkPage(), nullptr);
+            bookmarkPage()->Tree().Select(bookmarkPage()->Tree().Nodes(QStringLiteral("k1")));
+            bookmarkPage()->VisitFolderInOneWindow();
+            windowsOfTheDoor = 1; // the tour's own
+            return;
+        case Door::Home:
+        case Door::Search: {
+            makeForm();
+            frmBrowser* window = open("http://127.0.0.1:1/page");
+            windowsOfTheDoor = 1;
+            if (door == Door::Home) {
+                prefer->setHomeUrl(address);
+                window->CommandBars_Execute(BrowserCommand::Home);
+            } else {
+                prefer->setSearchEngine(address);
+                window->CommandBars_Execute(BrowserCommand::Search);
+            }
+            return;
+        }
+        case Door::SetAsHomePage:
+            write(folder(1, "Imported", item("Bookmarklet", address.toUtf8())));
+            makeForm();
+            form->Docking().ShowBookmarkTool();
+            ASSERT_NE(bookmarkPage(), nullptr);
+            bookmarkPage()->Tree().Select(bookmarkPage()->Tree().Nodes(QStringLiteral("k2")));
+            bookmarkPage()->SetBookmarkAsHomePage();
+            return;
+        case Door::DroppedShortcut: {
+            const QString shortcut = QDir(home.path()).filePath("Bookmarklet.url");
+            writeFile(shortcut, "[InternetShortcut]\r\nURL=" + address.toUtf8() + "\r\n");
+            makeForm();
+            QMimeData data;
+            data.setUrls({QUrl::fromLocalFile(shortcut)});
+            form->Drops().OLEDragDrop(&data);
+            return;
+        }
+        case Door::Playlist: {
+            const QString playlist = QDir(home.path()).filePath("list.m3u");
+            writeFile(playlist, address.toUtf8() + "\n");
+            makeForm();
+            form->services().media().OpenWMPWindow(playlist);
+            windowsOfTheDoor = 1; // the playlist's own
             return;
         }
         case Door::BookmarkPage:
@@ -164,16 +236,33 @@ protected:
         }
     }
 
-    // Whether a window shows the address, as a page, a feed or media.
+    // Whether a window shows the address, as a page, a feed or media, or was sent to it.
     bool windowOn(const QString& address) const
     {
         for (const frmBrowser* window : form->Registry().Windows()) {
             if (window->StartingAddress == address || window->sXmlFeedUrl == address ||
-                window->sVideoUrl == address || navigatedTo(window) == address)
+                window->sVideoUrl == address || fakeControl(window).calls.contains("Navigate " + address))
                 return true;
         }
         return false;
     }
+
+    // Whether the door took the user to the address: a window on it, it is the home page, or
+    // the playlist's page plays it.
+    bool reached(Door door, const QString& address) const
+    {
+        if (door == Door::SetAsHomePage)
+            return prefer->HomeUrl() == address;
+        if (door == Door::Playlist) {
+            const BrowserCollection& windows = form->Registry().Browser;
+            const frmBrowser* window = windows.Count() > 0 ? windows.Item(1) : nullptr;
+            return window && readAll(window->MediaPageFile()).contains(address.toUtf8());
+        }
+        return windowOn(address);
+    }
+
+    // The windows the door keeps open whatever the address (the tour's, the one its button is on).
+    int windowsOfTheDoor = 0;
 };
 
 // Whichever way the user opens it, an address that is a script itself, however its scheme is
@@ -187,7 +276,7 @@ TEST_P(AddressDoorsTest, AScriptAddressIsRefusedAndToldByEveryDoor)
     if (HasFatalFailure())
         return;
     if (address.opens) {
-        EXPECT_TRUE(waitFor([&] { return windowOn(address.text); })) << "no window on the address";
+        EXPECT_TRUE(waitFor([&] { return reached(door, address.text); })) << "the address was not reached";
         for (const ScriptedDialogs::Shown& box : dialogs.shown())
             EXPECT_FALSE(box.text.startsWith("Not opened")) << box.text.toStdString();
         return;
@@ -197,21 +286,60 @@ TEST_P(AddressDoorsTest, AScriptAddressIsRefusedAndToldByEveryDoor)
         return std::any_of(dialogs.shown().begin(), dialogs.shown().end(),
                            [&](const ScriptedDialogs::Shown& box) { return box.text == reason; });
     })) << "the user was not told in a box";
-    EXPECT_EQ(form->Registry().Browser.Count(), 0) << "a window was opened";
+    EXPECT_FALSE(reached(door, address.text)) << "the address was reached";
+    EXPECT_EQ(form->Registry().Browser.Count(), windowsOfTheDoor) << "a window was opened";
     EXPECT_EQ(statusText(), reason);
     EXPECT_TRUE(readAll(AppInit::ErrorLogPath()).contains(reason.toUtf8())) << "not logged";
+    // A tour leaves the address out and goes on at once, long before a step that never loads
+    // would let it.
+    if (door == Door::FolderTour) {
+        EXPECT_TRUE(waitFor([&] { return windowOn(kAfterInTheTour); }, LinkTour::kStepWaitMs / 3))
+            << "the tour did not go on to the next bookmark";
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(Doors, AddressDoorsTest,
-                         ::testing::Combine(::testing::Values(Door::HandOver, Door::Drop, Door::BookmarkPage,
-                                                              Door::BookmarkFolder, Door::QuickFolder,
-                                                              Door::AsRecorded, Door::LinkLibrary,
-                                                              Door::FeedWindow, Door::MediaWindow),
-                                            ::testing::Range(0, int(std::size(kAddresses)))),
-                         [](const ::testing::TestParamInfo<std::tuple<Door, int>>& info) {
-                             return std::string(nameOf(std::get<0>(info.param))) +
-                                    kAddresses[std::get<1>(info.param)].name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Doors, AddressDoorsTest,
+    ::testing::Combine(::testing::Values(Door::HandOver, Door::Drop, Door::BookmarkPage, Door::BookmarkFolder,
+                                         Door::QuickFolder, Door::AsRecorded, Door::LinkLibrary,
+                                         Door::FeedWindow, Door::MediaWindow, Door::FolderTour, Door::Home,
+                                         Door::Search, Door::SetAsHomePage, Door::DroppedShortcut,
+                                         Door::Playlist),
+                       ::testing::Range(0, int(std::size(kAddresses)))),
+    [](const ::testing::TestParamInfo<std::tuple<Door, int>>& info) {
+        return std::string(nameOf(std::get<0>(info.param))) + kAddresses[std::get<1>(info.param)].name;
+    });
+
+// A home page written in quotes is judged as a window is sent to it, without them, at every door
+// that opens it: a new window on it and a window's Home button refuse a script alike.
+class QuotedHomePageTest : public MainWindowFixture
+{
+};
+
+TEST_F(QuotedHomePageTest, AHomePageInQuotesIsJudgedWithoutThem)
+{
+    makeForm();
+    frmBrowser* window = open("http://127.0.0.1:1/page");
+    prefer->setHomeUrl("\"javascript:alert(1)\"");
+    const QString reason = "Not opened: the address could run a script: javascript:alert(1)";
+    const struct
+    {
+        const char* door;
+        std::function<void()> open;
+    } doors[] = {
+        {"a new window", [&] { form->NewBrowser(QString()); }},
+        {"the Home button", [&] { window->CommandBars_Execute(BrowserCommand::Home); }},
+    };
+    for (const auto& door : doors) {
+        const qsizetype shownBefore = dialogs.shown().size();
+        door.open();
+        ASSERT_TRUE(waitFor([&] { return dialogs.shown().size() > shownBefore; }))
+            << door.door << ": the user was not told";
+        EXPECT_EQ(dialogs.shown().last().text, reason) << door.door;
+        EXPECT_EQ(form->Registry().Browser.Count(), 1) << door.door << ": a window was opened";
+        EXPECT_FALSE(fakeControl(window).calls.contains("Navigate javascript:alert(1)")) << door.door;
+    }
+}
 
 // What the status bar says of an event that is over (something not opened) stays only until the
 // next load of a window starts, however it was said: the next page is not what it speaks of.

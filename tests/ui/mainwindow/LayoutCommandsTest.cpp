@@ -99,6 +99,19 @@ protected:
         writeFile(path, "<?xml version='1.0'?>\n<vtxlayout version=\"1.0\"><layout state=\"" + state + "\">" +
                             windowElements + "</layout></vtxlayout>");
     }
+
+    // Saves the archived layout of the sequence number ("WL<n>.vtw") with a window on each address.
+    static void saveArchivedLayout(int sequence, const QStringList& addresses)
+    {
+        LayoutItem archived(AppInit::State().sWltFolder);
+        archived.Sequenz = sequence;
+        for (const QString& url : addresses) {
+            FensterInfo window;
+            window.URL = url;
+            archived.colFensterInfo << window;
+        }
+        ASSERT_EQ(archived.SaveAllFensterInfos(), QString());
+    }
 };
 
 TEST_F(LayoutCommandsTest, ThreeWindowsAreSavedAndComeBackWithAddressesBarsGeometryAndFeedMode)
@@ -335,6 +348,10 @@ TEST_F(LayoutCommandsTest, AFileThatCannotBeReadClosesNoWindowAndItsMessageNames
 
     const QString good = file("good.vtlt");
     writeLayoutFile(good, "<window url=\"http://127.0.0.1:8080/new.html\"/>");
+    // Read whole, but every window of it is refused: it would close the windows and open none.
+    const QString allRefused = file("all refused.vtlt");
+    writeLayoutFile(allRefused,
+                    "<window url=\"javascript:alert(1)\"/><window url=\"java%73cript:alert(1)\"/>");
     loadLayoutFile(good, 1);
     EXPECT_FALSE(first || second);
     EXPECT_EQ(windows()[0]->StartingAddress, "http://127.0.0.1:8080/new.html");
@@ -513,6 +530,10 @@ TEST_F(LayoutDoorsTest, ALayoutFileIsReadAsALayoutBeforeAnyWindowIsMadeForItWhat
     writeLayoutFile(oneBad, "<window url=\"http://127.0.0.1:8080/x.html\"/><window left=\"many\"/>");
     const QString good = file("good.vtlt");
     writeLayoutFile(good, "<window url=\"http://127.0.0.1:8080/new.html\"/>");
+    // Read whole, but every window of it is refused: it would close the windows and open none.
+    const QString allRefused = file("all refused.vtlt");
+    writeLayoutFile(allRefused,
+                    "<window url=\"javascript:alert(1)\"/><window url=\"java%73cript:alert(1)\"/>");
 
     struct Door
     {
@@ -546,7 +567,8 @@ TEST_F(LayoutDoorsTest, ALayoutFileIsReadAsALayoutBeforeAnyWindowIsMadeForItWhat
     const QPointer<frmBrowser> first = openPage("http://127.0.0.1:8080/a.html", "A");
     for (const Door& door : doors) {
         SCOPED_TRACE(door.name);
-        for (const QString& path : {pipe, file("folder.vtlt"), text, root, oneBad, file("none.vtlt")}) {
+        for (const QString& path :
+             {pipe, file("folder.vtlt"), text, root, oneBad, file("none.vtlt"), allRefused}) {
             SCOPED_TRACE(path.toStdString());
             const qsizetype shownBefore = dialogs.shown().size();
             door.hand(path);
@@ -581,19 +603,30 @@ TEST_F(LayoutCommandsTest,
        AnArchivedLayoutThatCannotBeReadWholeClosesNothingAndSaysSoOneOfNoWindowClosesTheWindows)
 {
     const QString folder = AppInit::State().sWltFolder;
-    LayoutItem archived(folder);
-    archived.Sequenz = 4;
-    for (const char* url : {"http://127.0.0.1:8080/one.html", "http://127.0.0.1:8080/two.html"}) {
-        FensterInfo window;
-        window.URL = url;
-        archived.colFensterInfo << window;
-    }
-    ASSERT_EQ(archived.SaveAllFensterInfos(), QString());
+    saveArchivedLayout(4, {"http://127.0.0.1:8080/one.html", "http://127.0.0.1:8080/two.html"});
+    if (HasFatalFailure())
+        return;
     const QString windowFile = QDir(folder).filePath("WL4.vtw");
     const QByteArray whole = readAll(windowFile);
     const QByteArray firstRecord = whole.left(LayoutItem::kRecordSize);
 
     const QPointer<frmBrowser> open = openPage("http://127.0.0.1:8080/a.html", "A");
+    // A whole window file of which every window would be refused closes nothing: the box names the
+    // layout.
+    saveArchivedLayout(5, {"javascript:alert(1)", "java%73cript:alert(1)"});
+    if (HasFatalFailure())
+        return;
+    const qsizetype shownBeforeScripts = dialogs.shown().size();
+    form->services().layouts().ArchivAnordnungLaden("WL5.vtw", "Scripts");
+    ASSERT_EQ(dialogs.shown().size(), shownBeforeScripts + 1);
+    EXPECT_EQ(dialogs.shown().last().title, "Error message");
+    EXPECT_EQ(
+        dialogs.shown().last().text,
+        "The layout \"Scripts\" is not opened: none of its windows would open (the first one: Not opened: "
+        "the address could run a script: javascript:alert(1)).");
+    EXPECT_FALSE(form->TimerWait.isActive());
+    EXPECT_EQ(windows(), (QList<frmBrowser*>{open}));
+
     struct Case
     {
         const char* name;

@@ -16,8 +16,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStringList>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <exception>
 
 namespace {
@@ -145,12 +149,19 @@ int CSessionManager::CountItems() const
 
 void CSessionManager::KillUrlSessionFiles()
 {
+    KillSessionFilesExcept({});
+}
+
+void CSessionManager::KillSessionFilesExcept(const QSet<QString>& kept)
+{
     AppInit::RunLogged(
         QStringLiteral("CSessionManager.ClearSession()"),
         [&] {
             // Folders too: what is no window's file stays, and KillFile says what stands there.
-            for (const QFileInfo& entry : sessionFolderEntries(m_sessionFolder, QDir::Files | QDir::Dirs))
-                AppInit::KillFile(entry.filePath());
+            for (const QFileInfo& entry : sessionFolderEntries(m_sessionFolder, QDir::Files | QDir::Dirs)) {
+                if (!kept.contains(entry.fileName()))
+                    AppInit::KillFile(entry.filePath());
+            }
         },
         sessionDetail);
 }
@@ -253,10 +264,35 @@ void CSessionManager::InitSession(PreferExt& prefExt)
     prefExt.SavePrefExt();
 }
 
-void CSessionManager::ClearAnsweredSession()
+void CSessionManager::ClearAnsweredSession(const QList<HistoryItem>& reopening)
 {
     m_awaitsRestoreAnswer = false;
-    KillUrlSessionFiles();
+    QSet<QString> kept;
+    for (const HistoryItem& entry : reopening)
+        kept.insert(entry.Filename());
+    KillSessionFilesExcept(kept);
+}
+
+void CSessionManager::HandOver(const HistoryItem& entry, const QString& windowName)
+{
+    const QString taken = m_sessionFolder + '/' + entry.Filename();
+    const QString own = m_sessionFolder + '/' + windowName + ".url";
+    if (entry.Filename().isEmpty() || taken == own)
+        return;
+    // A rename replaces the target in one step: there is never a moment without the entry.
+    if (::rename(QFile::encodeName(taken).constData(), QFile::encodeName(own).constData()) != 0 &&
+        errno != ENOENT)
+        logFailure(QString::fromLocal8Bit(std::strerror(errno)) + " (" + QDir::toNativeSeparators(taken) +
+                       ")",
+                   "CSessionManager.HandOver()");
+}
+
+void CSessionManager::KillEntryFiles(const QList<HistoryItem>& entries)
+{
+    for (const HistoryItem& entry : entries) {
+        if (!entry.Filename().isEmpty())
+            AppInit::KillFile(m_sessionFolder + '/' + entry.Filename());
+    }
 }
 
 void CSessionManager::RestoreUrlSessionFiles()

@@ -3,6 +3,7 @@
 #include "history/HistoryItem.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 
 #include <utility>
@@ -56,8 +57,16 @@ public:
     // left them, whatever ends this run, so the next start asks again.
     bool AwaitsRestoreAnswer() const { return m_awaitsRestoreAnswer; }
     // The user answered, and the answer is carried out now: the last session's files go (its
-    // entries stay in memory) and from here on this run ends as any other.
-    void ClearAnsweredSession();
+    // entries stay in memory), except those of the entries about to reopen, which stay until
+    // their windows take them over (HandOver); from here on this run ends as any other.
+    void ClearAnsweredSession(const QList<HistoryItem>& reopening = {});
+    // The window named windowName (the name it gives AddItem) reopened the entry and takes its
+    // file over: renamed in one step to the window's own, over what the window wrote of its
+    // first address. A kill at any moment of a reopening finds each entry once, under its old
+    // name or its window's.
+    void HandOver(const HistoryItem& entry, const QString& windowName);
+    // Deletes the files of entries no window reopened.
+    void KillEntryFiles(const QList<HistoryItem>& entries);
     // Deletes every session file; session.log and every other file of the folder stay, and so
     // does a link or a folder of a session file's name, which AppInit::KillFile logs by its path.
     void KillUrlSessionFiles();
@@ -75,6 +84,8 @@ public:
 
 private:
     bool SessionLogExists() const;
+    // Deletes the session files but those named in kept.
+    void KillSessionFilesExcept(const QSet<QString>& kept);
     int CountItems() const;
     // Reads one entry of the folder; false when it gives no window back, and then why when the
     // file itself could not be read (not a word when its content is damaged). An entry for a

@@ -32,8 +32,9 @@ SessionRestore::SessionRestore(CSessionManager& sessions, SessionRestoreHost& wi
     : m_sessions(sessions), m_windows(windows)
 {}
 
-void SessionRestore::OpenEntry(const HistoryItem& entry)
+bool SessionRestore::OpenEntry(const HistoryItem& entry)
 {
+    const int openBefore = m_windows.Count();
     const QString trimmed = entry.URL().trimmed();
     if (entry.IsRSS()) {
         m_windows.OpenXmlFeedBkm(trimmed);
@@ -44,30 +45,51 @@ void SessionRestore::OpenEntry(const HistoryItem& entry)
     } else {
         m_windows.VisitUrl(entry.URL());
     }
+    if (m_windows.Count() <= openBefore)
+        return false;
+    m_sessions.HandOver(entry, m_windows.NewestWindowName());
+    return true;
+}
+
+void SessionRestore::DropUnopened(const QList<HistoryItem>& unopened)
+{
+    // A program that is ending reopens them at its next start; the destructor of the session
+    // manager writes every entry back after a close asked during the reload.
+    if (m_windows.IsClosing() || AppInit::AskedToEnd())
+        return;
+    m_sessions.KillEntryFiles(unopened);
 }
 
 void SessionRestore::ReopenSessionItems(const QList<int>& entries)
 {
-    // The user's choice: the old files go before any window reopens, so every reopened window
-    // keeps the file it writes itself.
-    m_sessions.ClearAnsweredSession();
+    // The user's choice: the files of the entries not chosen go now; a chosen one stays until
+    // its window takes it over.
     const QList<HistoryItem>& items = m_sessions.SessionItems();
-    bool feedOpened = false;
+    QList<HistoryItem> chosen;
     for (int number : entries) {
-        if (number < 1 || number > items.size())
-            continue;
+        if (number >= 1 && number <= items.size())
+            chosen.append(items.at(number - 1));
+    }
+    m_sessions.ClearAnsweredSession(chosen);
+    QList<HistoryItem> unopened;
+    bool feedOpened = false;
+    for (qsizetype i = 0; i < chosen.size(); ++i) {
         HourglassGuard hourglass(m_windows);
         const int openBefore = m_windows.Count();
-        const HistoryItem& entry = items.at(number - 1);
-        OpenEntry(entry);
+        const HistoryItem& entry = chosen.at(i);
+        if (!OpenEntry(entry))
+            unopened.append(entry);
         feedOpened = feedOpened || entry.IsRSS();
         // The window maker refused this entry with its message; no further entry is tried.
-        if (openBefore >= m_windows.MaxBrowser())
+        if (openBefore >= m_windows.MaxBrowser()) {
+            unopened.append(chosen.mid(i + 1));
             break;
+        }
         if (!feedOpened)
             m_windows.MaximizeActive();
         QCoreApplication::processEvents();
     }
+    DropUnopened(unopened);
 }
 
 void SessionRestore::RestoreLastSession()
@@ -75,20 +97,23 @@ void SessionRestore::RestoreLastSession()
     const AppInit::BusyGuard busy;
     HourglassGuard hourglass(m_windows);
     AppInit::RunLogged(QStringLiteral("AppInit.RestoreLastSession()"), [&] {
-        // The old files go first, so every reopened window keeps the file it writes itself.
-        m_sessions.KillUrlSessionFiles();
         const QList<HistoryItem> items = m_sessions.SessionItems();
+        QList<HistoryItem> unopened;
         for (qsizetype i = 0; i < items.size(); ++i) {
             m_sessions.setRestoreFlag(m_windows.IsClosing());
             const int openBefore = m_windows.Count();
-            OpenEntry(items.at(i));
-            if (openBefore >= m_windows.MaxBrowser())
+            if (!OpenEntry(items.at(i)))
+                unopened.append(items.at(i));
+            if (openBefore >= m_windows.MaxBrowser()) {
+                unopened.append(items.mid(i + 1));
                 break;
+            }
             m_windows.MaximizeActive();
             if (i == 0) {
                 m_windows.SetTabVisible();
                 QCoreApplication::processEvents();
             }
         }
+        DropUnopened(unopened);
     });
 }

@@ -23,6 +23,8 @@ public:
     virtual void SetTabVisible() = 0;  // as the settings say
     virtual void SetHourglass(bool busy) = 0;
     virtual bool IsClosing() const = 0; // a close of the program was asked
+    // The name the window opened last gives its session entry (CSessionManager::AddItem).
+    virtual QString NewestWindowName() const = 0;
 };
 
 // Reopens windows of the last session: the entries the user checked after an abnormal end
@@ -34,20 +36,27 @@ class SessionRestore
 public:
     SessionRestore(CSessionManager& sessions, SessionRestoreHost& windows);
 
-    // The dialog road: deletes the old session files, then opens the entries numbered
-    // (1-based) in SessionItems, in the given order; stops at the window limit; yields after
-    // every entry; after a feed entry no later window is maximised. The caller holds the busy
-    // state.
+    // On both roads each entry's file stays until its window takes it over, so a kill during
+    // the reopening loses no entry; the files of entries that got no window go once every entry
+    // has been tried, unless the program is ending (then they are the next start's to reopen).
+
+    // The dialog road: deletes the old session files but the chosen ones, then opens the entries
+    // numbered (1-based) in SessionItems, in the given order; stops at the window limit; yields
+    // after every entry; after a feed entry no later window is maximised. The caller holds the
+    // busy state.
     void ReopenSessionItems(const QList<int>& entries);
 
-    // The reload road: busy for its whole run; deletes the old session files first, then
-    // opens every entry, maximising after each, stopping at the window limit. An error is
-    // logged and ends it; the busy state and the pointer are released on every way out.
+    // The reload road: busy for its whole run; opens every entry, maximising after each,
+    // stopping at the window limit. An error is logged and ends it (the entries not yet tried
+    // keep their files); the busy state and the pointer are released on every way out.
     void RestoreLastSession();
 
 private:
-    // Opens one entry as a feed, media or page window.
-    void OpenEntry(const HistoryItem& entry);
+    // Opens one entry as a feed, media or page window; the window made takes the entry's file
+    // over. False when no window was made.
+    bool OpenEntry(const HistoryItem& entry);
+    // The entries that got no window lose their files, unless the program is ending.
+    void DropUnopened(const QList<HistoryItem>& unopened);
 
     CSessionManager& m_sessions;
     SessionRestoreHost& m_windows;

@@ -11,6 +11,7 @@
 
 #include <QFile>
 
+#include <functional>
 #include <stdexcept>
 
 // A recording stand-in for the main window: it counts the windows it opens and refuses a page
@@ -22,6 +23,8 @@ public:
     int open = 0;
     int limit = 250;
     bool closing = false;
+    // Runs as each window opens, before the restore goes on: what a kill at that moment finds.
+    std::function<void()> onOpen;
     // What a page window does besides being recorded: the close asked meanwhile, a failure.
     enum class OnVisit
     {
@@ -54,12 +57,16 @@ public:
     void SetTabVisible() override { calls << "tabs"; }
     void SetHourglass(bool) override {}
     bool IsClosing() const override { return closing; }
+    // Numbers no entry of the tests has, so that each take-over shows.
+    QString NewestWindowName() const override { return QString::number(900 + open); }
 
 private:
     void record(const QString& call)
     {
         calls << call;
         ++open;
+        if (onOpen)
+            onOpen();
     }
 };
 
@@ -76,12 +83,38 @@ protected:
     // Session files as a crashed run leaves them, then read as the next start does.
     void lastSession(const QList<std::tuple<QString, QString, bool>>& entries)
     {
+        lastSession(entries, sessions);
+    }
+
+    static void lastSession(const QList<std::tuple<QString, QString, bool>>& entries, CSessionManager& reader)
+    {
         CSessionManager writer;
         writer.setSessionFolder(AppInit::State().sSessionFolder);
         int n = 100;
         for (const auto& [url, title, rss] : entries)
             writer.AddItem(QString::number(++n), url, title, rss, false);
-        sessions.LoadLastSession();
+        reader.LoadLastSession();
+    }
+
+    // The session files as the next start would read them: their names and addresses.
+    static QStringList filesOnDisk()
+    {
+        CSessionManager reader;
+        reader.setSessionFolder(AppInit::State().sSessionFolder);
+        reader.LoadLastSession();
+        QStringList files;
+        for (const HistoryItem& item : reader.SessionItems())
+            files << item.Filename() + " " + item.URL().trimmed();
+        return files;
+    }
+
+    static QStringList addressesOnDisk()
+    {
+        QStringList addresses;
+        for (const QString& file : filesOnDisk())
+            addresses << file.section(' ', 1);
+        addresses.sort();
+        return addresses;
     }
 
     CSessionManager sessions;
@@ -89,7 +122,7 @@ protected:
     QStringList& calls = windows.calls;
 };
 
-TEST_F(SessionRestoreTest, TheDialogRoadClearsTheFilesFirstAndStopsMaximisingAfterAFeed)
+TEST_F(SessionRestoreTest, TheDialogRoadStopsMaximisingAfterAFeed)
 {
     lastSession({{"http://a.test/", "A", false},
                  {"http://feed.test/rss ", "F", true},
@@ -100,17 +133,72 @@ TEST_F(SessionRestoreTest, TheDialogRoadClearsTheFilesFirstAndStopsMaximisingAft
     EXPECT_EQ(calls,
               (QStringList{"page http://a.test/", "max", "feed http://feed.test/rss", "page http://b.test/",
                            "media http://m.test/1.mp3 plays", "media http://m.test/2.mp3 silent"}));
-    // The user's choice is made: the crashed run's files went, the reopened windows write theirs.
-    EXPECT_TRUE(QDir(AppInit::State().sSessionFolder).entryList({"*.url"}).isEmpty());
 }
 
-TEST_F(SessionRestoreTest, TheReloadRoadClearsTheFilesFirstMaximisesAfterEachAndSetsTabsOnce)
+TEST_F(SessionRestoreTest, TheReloadRoadMaximisesAfterEachAndSetsTabsOnce)
 {
     lastSession({{"http://feed.test/rss", "F", true}, {"http://a.test/", "A", false}});
     SessionRestore(sessions, windows).RestoreLastSession();
     EXPECT_EQ(calls, (QStringList{"feed http://feed.test/rss", "max", "tabs", "page http://a.test/", "max"}));
-    EXPECT_TRUE(QDir(AppInit::State().sSessionFolder).entryList({"*.url"}).isEmpty());
     EXPECT_FALSE(AppInit::IsAppBusy());
+}
+
+// A kill at any moment of a reopening (here: as each window opens) finds every entry still to
+// reopen once, under its old name or its window's; at the end each reopened window holds its
+// entry, and the entries the user did not choose are gone.
+TEST_F(SessionRestoreTest, EachEntryKeepsItsFileUntilItsWindowTakesItOver)
+{
+    struct Case
+    {
+        const char* name;
+        bool reloadRoad;
+        QList<int> chosen; // the dialog road's choice
+        QStringList kept;  // the addresses that stay throughout
+        QStringList after; // the files at the end
+    };
+    const QStringList all{"http://a.test/", "http://b.test/", "http://c.test/", "http://feed.test/rss"};
+    const Case cases[] = {
+        {"the reload road",
+         true,
+         {},
+         all,
+         {"901.url http://a.test/", "902.url http://b.test/", "903.url http://c.test/",
+          "904.url http://feed.test/rss"}},
+        {"the dialog road, every entry",
+         false,
+         {1, 2, 3, 4},
+         all,
+         {"901.url http://a.test/", "902.url http://b.test/", "903.url http://c.test/",
+          "904.url http://feed.test/rss"}},
+        {"the dialog road, two entries",
+         false,
+         {3, 1},
+         {"http://a.test/", "http://c.test/"},
+         {"901.url http://c.test/", "902.url http://a.test/"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(AppInit::State().sSessionFolder).removeRecursively();
+        QDir().mkpath(AppInit::State().sSessionFolder);
+        CSessionManager manager;
+        manager.setSessionFolder(AppInit::State().sSessionFolder);
+        windows.open = 0;
+        lastSession({{"http://a.test/", "A", false},
+                     {"http://b.test/", "B", false},
+                     {"http://c.test/", "C", false},
+                     {"http://feed.test/rss", "F", true}},
+                    manager);
+        QList<QStringList> seen;
+        windows.onOpen = [&] { seen << addressesOnDisk(); };
+        if (c.reloadRoad)
+            SessionRestore(manager, windows).RestoreLastSession();
+        else
+            SessionRestore(manager, windows).ReopenSessionItems(c.chosen);
+        ASSERT_EQ(seen.size(), c.kept.size());
+        for (const QStringList& addresses : seen)
+            EXPECT_EQ(addresses, c.kept) << "every entry to reopen, once, as each window opened";
+        EXPECT_EQ(filesOnDisk(), c.after);
+    }
 }
 
 TEST_F(SessionRestoreTest, BothRoadsStopAtTheWindowLimitAfterOneRefusal)
@@ -123,6 +211,8 @@ TEST_F(SessionRestoreTest, BothRoadsStopAtTheWindowLimitAfterOneRefusal)
     SessionRestore(sessions, windows).RestoreLastSession();
     EXPECT_EQ(calls.count("refused"), 1);
     EXPECT_EQ(calls.filter("page").size(), 3);
+    // The window limit's message told of the rest: only the reopened windows' entries stay.
+    EXPECT_EQ(addressesOnDisk(), (QStringList{"http://p.test/1", "http://p.test/2", "http://p.test/3"}));
 
     calls.clear();
     windows.open = 0;

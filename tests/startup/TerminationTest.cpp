@@ -3,11 +3,13 @@
 #include "TempHome.h"
 #include "TestFiles.h"
 #include "WaitFor.h"
+#include "app/AppError.h"
 #include "app/AppState.h"
 #include "app/ErrorLog.h"
 #include "app/UiText.h"
 #include "app/settings/Prefer.h"
 #include "app/settings/PreferExt.h"
+#include "history/CSessionManager.h"
 #include "platform/web/FakeWebBrowserControl.h"
 #include "startup/StartupSequence.h"
 #include "ui/browser/frmBrowser.h"
@@ -22,6 +24,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QUrl>
 
 #include <algorithm>
 #include <csignal>
@@ -333,6 +336,66 @@ TEST(TerminationTest, APipeOrADeviceAtAStoresPlaceHoldsNoStartAndASignalEndsIt)
         }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents();
+    }
+}
+
+// A kill -9 while the start reloads a last session of many windows, after some of them reopened:
+// every entry is still there for the next start, under its window's name or its old one.
+TEST(TerminationTest, AKillDuringTheReloadOfTheLastSessionLosesNoEntry)
+{
+    constexpr int kEntries = 60;
+    for (const int reopenedBeforeKill : {1, 12}) {
+        SCOPED_TRACE(
+            QString("killed once %1 windows took their entries over").arg(reopenedBeforeKill).toStdString());
+        TempHome home;
+        StartupTest::presetSettings([](Prefer& prefer, PreferExt& preferExt) {
+            prefer.setStartBrowser(0);
+            preferExt.setLastSessionReload(kTrue);
+        });
+        AppInit::FillFolderPaths();
+        const QString folder = AppInit::State().sSessionFolder;
+        QStringList addresses;
+        QStringList oldFiles;
+        {
+            CSessionManager writer;
+            writer.setSessionFolder(folder);
+            for (int i = 1; i <= kEntries; ++i) {
+                const QString page = home.path() + QString("/page%1.html").arg(i);
+                writeFile(page, QString("<title>Page %1</title>").arg(i).toUtf8());
+                addresses << QUrl::fromLocalFile(page).toString();
+                writer.AddItem(QString::number(i), addresses.last(), "Page", false, false);
+                oldFiles << QString::number(i) + ".url";
+            }
+        }
+        ASSERT_EQ(sessionFiles().size(), kEntries);
+        const auto reopened = [&] {
+            const QStringList files = sessionFiles();
+            return std::count_if(files.cbegin(), files.cend(),
+                                 [&](const QString& file) { return !oldFiles.contains(file); });
+        };
+
+        QProcess program;
+        program.setProcessChannelMode(QProcess::ForwardedChannels);
+        program.start(QStringLiteral(VANTREL_EXECUTABLE), {});
+        ASSERT_TRUE(program.waitForStarted(waitLimit()));
+        const bool reached = waitFor([&] { return reopened() >= reopenedBeforeKill; }, 120000);
+        program.kill();
+        program.waitForFinished(waitLimit());
+        ASSERT_TRUE(reached) << "no " << reopenedBeforeKill << " windows reopened";
+
+        CSessionManager reader;
+        reader.setSessionFolder(folder);
+        reader.LoadLastSession();
+        QStringList found;
+        for (const HistoryItem& item : reader.SessionItems())
+            found << item.URL();
+        QStringList lost;
+        for (const QString& address : addresses) {
+            if (!found.contains(address))
+                lost << QFileInfo(QUrl(address).path()).fileName();
+        }
+        EXPECT_TRUE(lost.isEmpty()) << "every entry after the kill; the next start finds " << found.size()
+                                    << " of " << kEntries << ", without " << lost.join(", ").toStdString();
     }
 }
 

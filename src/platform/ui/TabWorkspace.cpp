@@ -9,6 +9,7 @@
 #include <QWindowStateChangeEvent>
 
 #include <algorithm>
+#include <functional>
 #include <utility>
 
 namespace {
@@ -55,6 +56,8 @@ public:
     bool sizedBlind = false;
     // The state last set; a resize clears "maximised" from windowState() until it ends.
     Qt::WindowStates settledState = Qt::WindowNoState;
+    // Called after every change of state.
+    std::function<void()> onStateChange;
 
 protected:
     void changeEvent(QEvent* event) override
@@ -70,6 +73,8 @@ protected:
             sizedBlind = true;
         const bool blindNormalSize = sizedBlind;
         QMdiSubWindow::changeEvent(event);
+        if (onStateChange)
+            onStateChange();
         // Back to normal for the first time in sight of its area: the cascade size rather
         // than the size measured blind (a caption and a cut bar).
         if (blindNormalSize && isNormal(settledState) && areaShown())
@@ -203,6 +208,9 @@ QMdiSubWindow* TabWorkspace::addWindow(QWidget* widget)
     m_area->addSubWindow(window);
     widget->installEventFilter(this);
     connect(window, &QObject::destroyed, this, &TabWorkspace::removeTabOf);
+    connect(window, &QObject::destroyed, this, &TabWorkspace::showUncoveredSoon);
+    window->onStateChange = [this] { showUncoveredSoon(); };
+    showUncoveredSoon();
 
     const int at = m_newTabsLeft ? 0 : m_tabs->count();
     int index = 0;
@@ -360,8 +368,34 @@ void TabWorkspace::sizeWindowsMadeUnseen()
     }
 }
 
+void TabWorkspace::showUncoveredSoon()
+{
+    // Hiding and showing contents while the area changes a window's state would change states
+    // again.
+    if (std::exchange(m_uncoverPending, true))
+        return;
+    QMetaObject::invokeMethod(this, &TabWorkspace::showUncoveredOnly, Qt::QueuedConnection);
+}
+
+void TabWorkspace::showUncoveredOnly()
+{
+    m_uncoverPending = false;
+    const QList<QMdiSubWindow*> stacked = m_area->subWindowList(QMdiArea::StackingOrder);
+    const QMdiSubWindow* top = stacked.isEmpty() ? nullptr : stacked.last();
+    const bool covering = top && (TabWorkspace::settledWindowState(top) & Qt::WindowMaximized);
+    for (QMdiSubWindow* window : stacked) {
+        if (QWidget* content = window->widget())
+            content->setVisible(!covering || window == top);
+    }
+}
+
 void TabWorkspace::onWindowActivated(QMdiSubWindow* window)
 {
+    // The window brought on top shows its contents at once; those it covers go once the area
+    // has settled.
+    if (window && window->widget())
+        window->widget()->show();
+    showUncoveredSoon();
     const int index = indexOf(window);
     if (index >= 0 && m_tabs->currentIndex() != index) {
         const QSignalBlocker blocker(m_tabs);

@@ -70,6 +70,12 @@ protected:
 
 private:
     void onWindowActivated(QMdiSubWindow* window);
+    // Only what a maximised window on top leaves to be seen is shown: the windows below it have
+    // their contents hidden (a web view composed on every repaint costs the same whether
+    // covered or not), and get them back as soon as they could be seen.
+    void showUncoveredOnly();
+    // Once the area has settled (queued, once however often asked).
+    void showUncoveredSoon();
     void sizeWindowsMadeUnseen();
     void removeTabOf(QObject* window);
     void placeTabBar();
@@ -82,4 +88,5 @@ private:
     bool m_newTabsLeft = false;
     bool m_tabsVisible = true;
     bool m_iconsVisible = true;
+    bool m_uncoverPending = false;
 };

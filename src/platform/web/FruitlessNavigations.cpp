@@ -15,3 +15,8 @@ bool FruitlessNavigations::Count(int weight)
     m_times.clear();
     return true;
 }
+
+bool FruitlessNavigations::CountedLately() const
+{
+    return !m_times.empty() && m_clock.NowMs() - m_times.back() < kSpanMs;
+}

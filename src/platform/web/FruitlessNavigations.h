@@ -10,7 +10,8 @@ class MonotonicClock;
 // without a new document (an answer with no content, a load its next navigation replaced). The
 // engine keeps memory for each one it sees and frees none of it while the page lives, so a page
 // that asks again and again fills the program's memory. A page may ask for one now and then;
-// one that asks for kLimit within kSpanMs, on the clock given, is to be stopped.
+// one that asks for kLimit within kSpanMs, on the clock given, is to be stopped. The windows a
+// page opens are counted so as well: each holds a whole page's memory, however it ends.
 class FruitlessNavigations
 {
 public:
@@ -24,16 +25,20 @@ public:
     // one), and opens barely one a second, so that a page opening window after window is stopped
     // after the third within kSpanMs.
     static constexpr int kWindowWeight = kLimit / 3;
+    // A window the page opens weighs as this many navigations, whatever it shows: a page may open
+    // a handful at once, as links opened together; one opening fifteen within kSpanMs (a window
+    // every 100 ms, blank or not) is stopped after a second and a half.
+    static constexpr int kOpenedWindowWeight = kLimit / 15;
 
     // Counts one more; true when the page has now asked for kLimit within kSpanMs, which it is
     // told once: the count starts again.
     bool Count() { return Count(1); }
-    // Counts a window the page opened that shows nothing, as kWindowWeight navigations.
-    bool CountWindow() { return Count(kWindowWeight); }
+    // Counts as this many navigations (a window: kWindowWeight, kOpenedWindowWeight).
+    bool Count(int weight);
+    // Something was counted within the last kSpanMs and has not yet stopped the page.
+    bool CountedLately() const;
 
 private:
-    bool Count(int weight);
-
     const MonotonicClock& m_clock;
     std::deque<qint64> m_times; // of the navigations counted within the last kSpanMs
 };

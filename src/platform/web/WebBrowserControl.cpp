@@ -674,18 +674,33 @@ void WebBrowserControl::reportPageStays()
 
 void WebBrowserControl::countFruitlessNavigation()
 {
-    // A page that opens window after window on an address that opens nothing fills the memory
-    // with windows, each having asked once: they are the opener's navigations.
-    if (m_openedByPage && m_showsOpenersFirstDocument)
-        Q_EMIT openedWindowShowedNothing();
     if (!m_stoppingPage && m_fruitlessNavigations.Count())
         stopPage();
+    // A page that opens window after window on an address that opens nothing fills the memory
+    // with windows, each having asked once: they weigh for the opener as windows.
+    countForThePage(1, m_showsOpenersFirstDocument ? FruitlessNavigations::kWindowWeight : 1);
 }
 
-void WebBrowserControl::countWindowShowingNothing()
+void WebBrowserControl::countForThePage(int weight, int forOpener)
 {
-    if (!m_stoppingPage && m_fruitlessNavigations.CountWindow())
+    // The windows of a page may each ask seldom (a hidden window's timers run once a second)
+    // and together as often as one that is stopped.
+    if (m_openedByPage)
+        Q_EMIT countedForOpener(forOpener);
+    if (m_withItsWindows.Count(weight))
+        stopWithItsWindows();
+}
+
+void WebBrowserControl::countOpenedWindows(int weight)
+{
+    countForThePage(weight, weight);
+}
+
+void WebBrowserControl::stopWithItsWindows()
+{
+    if (!m_stoppingPage && m_fruitlessNavigations.CountedLately())
         stopPage();
+    Q_EMIT windowsOfThePageStopped();
 }
 
 void WebBrowserControl::closeWhenItShowsNothing()
@@ -693,6 +708,15 @@ void WebBrowserControl::closeWhenItShowsNothing()
     // Also one whose refused load the engine has yet to report: the stopped page asked for it.
     if (m_showsOpenersFirstDocument)
         Q_EMIT WindowClosing();
+}
+
+void WebBrowserControl::followOpenersStop()
+{
+    if (m_showsOpenersFirstDocument) {
+        Q_EMIT WindowClosing();
+        return;
+    }
+    stopWithItsWindows();
 }
 
 void WebBrowserControl::stopPage()
@@ -800,7 +824,14 @@ void WebBrowserControl::endLoadWithoutPage(const QUrl& url)
 
 QWebEnginePage* WebBrowserControl::pageForNewWindow(QWebEnginePage::WebWindowType type)
 {
-    // A stopped page's requests still on their way open nothing, as its navigations do not.
+    // A stopped page's requests still on their way open nothing, as its navigations do not. A
+    // window costs a page's memory however it ends: each one counts, and the one that stops the
+    // page is not opened.
+    if (m_stoppingPage)
+        return nullptr;
+    if (m_fruitlessNavigations.Count(FruitlessNavigations::kOpenedWindowWeight))
+        stopPage();
+    countForThePage(FruitlessNavigations::kOpenedWindowWeight, FruitlessNavigations::kOpenedWindowWeight);
     if (m_stoppingPage)
         return nullptr;
     AbstractWebBrowserControl* granted = nullptr;
@@ -824,11 +855,12 @@ QWebEnginePage* WebBrowserControl::pageForNewWindow(QWebEnginePage::WebWindowTyp
     control->m_openedByPage = true;
     control->m_openersAddress = judgedAddress();
     control->m_showsOpenersFirstDocument = true;
-    connect(control, &WebBrowserControl::openedWindowShowedNothing, this,
-            &WebBrowserControl::countWindowShowingNothing);
+    connect(control, &WebBrowserControl::countedForOpener, this, &WebBrowserControl::countOpenedWindows);
     // From the event loop: the window may be asking the engine about a navigation of its own.
     connect(this, &AbstractWebBrowserControl::PageStopped, control,
             &WebBrowserControl::closeWhenItShowsNothing, Qt::QueuedConnection);
+    connect(this, &WebBrowserControl::windowsOfThePageStopped, control, &WebBrowserControl::followOpenersStop,
+            Qt::QueuedConnection);
     control->adoptContentsOfTheEngine();
     return control->m_page;
 }

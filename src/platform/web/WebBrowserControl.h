@@ -75,9 +75,12 @@ public:
     QWebEngineView* view() const { return m_view; }
 
 Q_SIGNALS:
-    // To the control of the page that opened this page's window: a navigation asked of the
-    // window, while it showed nothing of its own, showed nothing either.
-    void openedWindowShowedNothing();
+    // To the control of the page that opened this page's window: the window (or one it opened)
+    // counted this many navigations that showed nothing.
+    void countedForOpener(int weight);
+    // To the controls of the windows this page opened: the page and its windows, counted
+    // together, asked for too many navigations that show nothing.
+    void windowsOfThePageStopped();
 
 private:
     friend class WebBrowserPage;
@@ -96,14 +99,24 @@ private:
     // The page shown stays after a navigation that did not replace it.
     void reportPageStays();
     // A navigation the page asked for left its document where it is; a page that keeps asking
-    // for such ones is stopped (PageStopped). In a page's window that shows nothing of its own,
-    // the navigation is its opener's doing as well, and counts for the opener.
+    // for such ones is stopped (PageStopped). In a page's window it is its opener's doing as
+    // well (countForThePage): a window that shows nothing of its own weighs there as
+    // FruitlessNavigations::kWindowWeight.
     void countFruitlessNavigation();
-    // A window this page opened showed nothing: it counts as FruitlessNavigations::CountWindow.
-    void countWindowShowingNothing();
+    // What the page asked for counts for it with every window it opened, and for its opener in
+    // turn (weighed as forOpener there): a page whose windows each ask now and then, or whose
+    // windows each show nothing, whatever their address, is stopped as one window asking as
+    // often would be, and with it each of its windows that took part (stopWithItsWindows).
+    void countForThePage(int weight, int forOpener);
+    // A window this page opened (or one of that window's) counted.
+    void countOpenedWindows(int weight);
+    void stopWithItsWindows();
     // The page that opened this page's window was stopped: the window goes when it shows still
     // nothing of its own (its opener's first document, or the blank page a refused load left).
     void closeWhenItShowsNothing();
+    // The page that opened this page's window was stopped with its windows: this one goes when it
+    // shows nothing of its own, and is stopped when it took part.
+    void followOpenersStop();
     void stopPage();
     // Asks the page, until the blank page has taken the stopped page's place, then ends the stop.
     void awaitStoppedPageGone();
@@ -186,6 +199,8 @@ private:
     quint64 m_navigationsSeen = 0;
     MonotonicClock m_clock;
     FruitlessNavigations m_fruitlessNavigations{m_clock};
+    // The same for the page together with every window it opened (and theirs).
+    FruitlessNavigations m_withItsWindows{m_clock};
     // The page was stopped and the blank page is on its way: the page's scripts are off, and
     // navigations the stopped page asked for before are refused without a word.
     bool m_stoppingPage = false;

@@ -152,7 +152,7 @@ frmBrowser::~frmBrowser()
 
 QString frmBrowser::SessionFilePath() const
 {
-    return AppInit::State().sSessionFolder + '/' + QString::number(m_handle) + ".url";
+    return AppInit::State().sSessionFolder + '/' + SessionName() + ".url";
 }
 
 void frmBrowser::Form_Load()
@@ -384,7 +384,7 @@ void frmBrowser::AddSessionItem(const QString& title, const QString& url, bool b
         DeleteSessionFile();
         return;
     }
-    sessions->AddItem(QString::number(m_handle), url, title, bRss, bPopup);
+    sessions->AddItem(SessionName(), url, title, bRss, bPopup);
 }
 
 void frmBrowser::Navigate(const QString& sUrl)

@@ -140,6 +140,8 @@ public:
 
     // The number that names the window's own files; unique across runs.
     qint64 WindowHandle() const override { return m_handle; }
+    // The name of the window's session entry, as CSessionManager::AddItem takes it, and its file.
+    QString SessionName() const { return QString::number(m_handle); }
     QString SessionFilePath() const;
     // The subsystems the window calls.
     const Services& services() const { return m_services; }

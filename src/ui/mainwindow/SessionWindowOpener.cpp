@@ -1,7 +1,9 @@
 #include "ui/mainwindow/SessionWindowOpener.h"
 
 #include "app/AppState.h"
+#include "app/TextHelpers.h"
 #include "app/settings/Prefer.h"
+#include "ui/browser/frmBrowser.h"
 #include "ui/mainwindow/BrowserMaker.h"
 #include "ui/mainwindow/BrowserRegistry.h"
 #include "ui/mainwindow/TabStripPlacement.h"
@@ -71,4 +73,10 @@ void SessionWindowOpener::SetHourglass(bool busy)
 bool SessionWindowOpener::IsClosing() const
 {
     return AppInit::State().bAppClosing;
+}
+
+QString SessionWindowOpener::NewestWindowName() const
+{
+    const frmBrowser* newest = m_registry.Browser.Item(AppInit::MakeChildKey(m_registry.nBrowserSeq));
+    return newest ? newest->SessionName() : QString();
 }

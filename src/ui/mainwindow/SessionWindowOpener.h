@@ -29,6 +29,7 @@ public:
     void SetTabVisible() override;
     void SetHourglass(bool busy) override;
     bool IsClosing() const override;
+    QString NewestWindowName() const override;
 
 private:
     QWidget& m_mainWindow;

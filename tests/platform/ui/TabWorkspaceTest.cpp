@@ -309,6 +309,47 @@ TEST(TabWorkspace, ClosingAWindowActivatesTheOneUsedBeforeIt)
     EXPECT_EQ(workspace.tabBar()->currentIndex(), 1);
 }
 
+// Under a maximised window on top, the windows it covers show no contents: a web view is composed
+// on every repaint of the program's window whether covered or not, so many covered pages made
+// every repaint as slow as their number. Each shows again as soon as it can be seen: brought on
+// top, or once the window on top is no longer maximised; and when the window on top closes.
+TEST(TabWorkspace, OnlyTheContentsAMaximisedWindowLeavesToBeSeenAreShown)
+{
+    TabWorkspace workspace;
+    workspace.resize(800, 600);
+    workspace.show();
+    QList<QMdiSubWindow*> windows;
+    for (const char* title : {"one", "two", "three"}) {
+        windows << workspace.addWindow(page(title));
+        windows.last()->showMaximized();
+    }
+    const auto shown = [&] {
+        QString which;
+        for (const QMdiSubWindow* window : windows)
+            which += window->widget()->isVisible() ? 'S' : '-';
+        return which.toStdString();
+    };
+    const auto settlesAs = [&](const std::string& expected) {
+        return waitFor([&] { return shown() == expected; });
+    };
+    EXPECT_TRUE(settlesAs("--S")) << "maximised, the last one on top: " << shown();
+    workspace.mdiArea()->setActiveSubWindow(windows.at(0));
+    EXPECT_TRUE(windows.at(0)->widget()->isVisible()) << "shown at once when brought on top";
+    EXPECT_TRUE(settlesAs("S--")) << "the first one brought on top: " << shown();
+    windows.at(0)->showNormal();
+    EXPECT_TRUE(settlesAs("SSS")) << "none maximised: " << shown();
+    windows.at(1)->showMaximized();
+    workspace.mdiArea()->setActiveSubWindow(windows.at(1));
+    EXPECT_TRUE(settlesAs("-S-")) << "the second one maximised on top: " << shown();
+    windows.at(1)->close();
+    windows.removeAt(1);
+    EXPECT_TRUE(waitFor([&] {
+        const QList<QMdiSubWindow*> stacked = workspace.mdiArea()->subWindowList(QMdiArea::StackingOrder);
+        return !stacked.isEmpty() && stacked.last()->widget()->isVisible();
+    })) << "the window the closed one covered, on top now: "
+        << shown();
+}
+
 namespace {
 
 // A page that notes the state its sub-window is in whenever it is resized.

@@ -69,25 +69,33 @@ TEST(FruitlessNavigationsTest, OnlyTheLastSecondsCountAndAStoppedPageStartsAgain
     EXPECT_EQ(stoppedAt(navigations, clock, 1, limit), limit);
 }
 
-// A window the page opened that shows nothing weighs as many navigations: three within the span
-// stop the page, also among its own navigations, and one now and then never does.
-TEST(FruitlessNavigationsTest, WindowsThatShowNothingWeighAsManyNavigations)
+// A window weighs as many navigations: a window the page opened that shows nothing so much that
+// three within the span stop the page, also among its own navigations, and one now and then never
+// does; any window the page opens so much that fifteen within the span do, a handful never.
+TEST(FruitlessNavigationsTest, WindowsWeighAsManyNavigations)
 {
     constexpr qint64 span = FruitlessNavigations::kSpanMs;
+    constexpr int showingNothing = FruitlessNavigations::kWindowWeight;
+    constexpr int opened = FruitlessNavigations::kOpenedWindowWeight;
     struct Case
     {
         const char* page;
+        int weight;
         qint64 everyMs;
         int stoppedAt; // the window on which the page is stopped; 0: never within 100
     };
-    for (const Case& c :
-         {Case{"a window every 100 ms", 100, 3}, Case{"a window a second", 1000, 3},
-          Case{"just within the span", span / 2 - 1, 3}, Case{"a window every 3 s", 3000, 0}}) {
+    for (const Case& c : {Case{"showing nothing, a window every 100 ms", showingNothing, 100, 3},
+                          Case{"showing nothing, a window a second", showingNothing, 1000, 3},
+                          Case{"showing nothing, just within the span", showingNothing, span / 2 - 1, 3},
+                          Case{"showing nothing, a window every 3 s", showingNothing, 3000, 0},
+                          Case{"opened, a window every 100 ms", opened, 100, 15},
+                          Case{"opened, just within the span", opened, span / 14 - 1, 15},
+                          Case{"opened, a window a second", opened, 1000, 0}}) {
         SetClock clock;
         FruitlessNavigations navigations(clock);
         int stopped = 0;
         for (int n = 1; n <= 100 && stopped == 0; ++n) {
-            if (navigations.CountWindow())
+            if (navigations.Count(c.weight))
                 stopped = n;
             clock.now += c.everyMs;
         }
@@ -95,7 +103,24 @@ TEST(FruitlessNavigationsTest, WindowsThatShowNothingWeighAsManyNavigations)
     }
     SetClock clock;
     FruitlessNavigations navigations(clock);
-    for (int n = 0; n < FruitlessNavigations::kLimit - FruitlessNavigations::kWindowWeight; ++n)
+    for (int n = 0; n < FruitlessNavigations::kLimit - showingNothing; ++n)
         EXPECT_FALSE(navigations.Count());
-    EXPECT_TRUE(navigations.CountWindow());
+    EXPECT_TRUE(navigations.Count(showingNothing));
+}
+
+// What was counted within the span and has not stopped the page yet tells that the page took part
+// in what its windows asked for.
+TEST(FruitlessNavigationsTest, CountedLatelyHoldsForTheSpanAfterTheLastCountUntilAStop)
+{
+    SetClock clock;
+    FruitlessNavigations navigations(clock);
+    EXPECT_FALSE(navigations.CountedLately()) << "nothing counted yet";
+    navigations.Count();
+    clock.now += FruitlessNavigations::kSpanMs - 1;
+    EXPECT_TRUE(navigations.CountedLately()) << "counted just within the span";
+    clock.now += 1;
+    EXPECT_FALSE(navigations.CountedLately()) << "counted a span ago";
+    while (!navigations.Count()) {
+    }
+    EXPECT_FALSE(navigations.CountedLately()) << "the count starts again after a stop";
 }

@@ -604,30 +604,69 @@ TEST_F(PageWindowsWebTest, APagesWindowWhoseFirstLoadIsRefusedIsNamedAboutBlankA
     }
 }
 
-// A page that keeps opening windows on an address no page of the web opens is stopped as one that
-// keeps asking for such addresses itself: each window counts for it. The windows it left showing
-// nothing go with it; a window it opened that shows a page, and the user's other window, stay.
-TEST_F(PageWindowsWebTest, APageThatKeepsOpeningWindowsThatShowNothingIsStoppedAndTheyGo)
+// A page that floods the program with windows is stopped, whatever its windows show: windows on
+// an address no page of the web opens (each counts as one that keeps asking for such addresses),
+// blank windows, windows of a good page, and windows that each ask seldom for an address that
+// sends no content but together as often as a stopped page (they are counted with their page).
+// The windows it left showing nothing go with it, and each window of it that took part is stopped;
+// a window it opened that shows a page, and the user's other window, stay.
+TEST_F(PageWindowsWebTest, APageThatFloodsTheProgramWithWindowsIsStoppedWithItsWindows)
 {
+    struct Case
+    {
+        const char* name;
+        QByteArray flood;     // the script of the page, after it opened /child
+        QString floodWindows; // how each flood window that stays shows after the stop; none stays when empty
+    };
+    server.setStatus("/nothing", "204 No Content");
+    // Alone, such a window asks too seldom to be stopped.
+    server.setPage("/asker", pageWithScript("var n = 0; setInterval(function() {"
+                                            " location.href = '/nothing?' + ++n; }, 400);"));
+    const Case cases[] = {
+        {"windows on an address no web page opens",
+         "setInterval(function() { window.open('qrc:/vantrel/icons/100.png'); }, 50);", ""},
+        {"blank windows", "setInterval(function() { window.open('about:blank'); }, 100);", ""},
+        {"windows of a good page",
+         "var n = 0; setInterval(function() { window.open('/plain?' + ++n); }, 100);", server.url("/plain?")},
+        {"seven windows asking for no content", "for (var i = 0; i < 7; ++i) window.open('/asker?' + i);",
+         "about:blank"},
+    };
     form->PageWindows().current().mayOpenWindows = true;
-    server.setPage("/flood", pageWithScript("window.open('/child'); setInterval(function() {"
-                                            " window.open('qrc:/vantrel/icons/100.png'); }, 50);"));
     frmBrowser* other = open(server.url("/plain"));
     ASSERT_TRUE(loaded(other, server.url("/plain")));
-    const int before = form->Registry().Browser.Count();
-    frmBrowser* opener = open(server.url("/flood"));
-    QSignalSpy stopped(opener->brwWebBrowser, &AbstractWebBrowserControl::PageStopped);
-    ASSERT_TRUE(waitFor([&] { return stopped.count() == 1; }))
-        << form->Registry().Browser.Count() << " windows";
-    ASSERT_TRUE(waitFor([&] { return form->Registry().Browser.Count() == before + 2; }))
-        << form->Registry().Browser.Count() << " windows";
-    settle();
-    ASSERT_EQ(form->Registry().Browser.Count(), before + 2);
-    EXPECT_EQ(form->Registry().Browser.Item(before), other);
-    EXPECT_EQ(form->Registry().Browser.Item(before + 1), opener);
-    EXPECT_TRUE(loaded(form->Registry().Browser.Item(before + 2), server.url("/child")));
-    EXPECT_TRUE(loaded(opener, "about:blank"));
-    EXPECT_EQ(stopped.count(), 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.setPage("/flood", pageWithScript("window.open('/child'); " + c.flood));
+        const int before = form->Registry().Browser.Count();
+        frmBrowser* opener = open(server.url("/flood"));
+        QSignalSpy stopped(opener->brwWebBrowser, &AbstractWebBrowserControl::PageStopped);
+        ASSERT_TRUE(waitFor([&] { return stopped.count() == 1; }))
+            << "the page stopped; it goes on with " << form->Registry().Browser.Count() - before
+            << " windows";
+        EXPECT_TRUE(loaded(opener, "about:blank"));
+        // What stays of its windows: the one on /child, and the flood windows that show a page of
+        // their own or the blank page their stop left.
+        QStringList shown;
+        const bool settled = waitFor([&] {
+            shown.clear();
+            for (frmBrowser* window : form->Registry().Windows().mid(before + 1))
+                shown << window->LocationURL();
+            const bool eachAsExpected = std::all_of(shown.cbegin(), shown.cend(), [&](const QString& url) {
+                return url == server.url("/child") ||
+                       (!c.floodWindows.isEmpty() && url.startsWith(c.floodWindows));
+            });
+            return eachAsExpected && shown.count(server.url("/child")) == 1 &&
+                   (c.floodWindows.isEmpty() ? shown.size() == 1 : shown.size() >= 2);
+        });
+        EXPECT_TRUE(settled) << "the windows it opened show " << shown.join(", ").toStdString();
+        settle();
+        EXPECT_TRUE(loaded(other, server.url("/plain"))) << "the user's other window";
+        EXPECT_EQ(stopped.count(), 1);
+        // The next row starts with the user's window alone.
+        for (frmBrowser* window : form->Registry().Windows().mid(before))
+            window->CloseWithReason(frmBrowser::CloseCommand);
+        ASSERT_TRUE(waitFor([&] { return form->Registry().Browser.Count() == before; }));
+    }
 }
 
 // A local page loads no frame from the network; a frame inside it without an origin of its own

@@ -68,8 +68,9 @@ protected:
     {
         dialogs.answerOpenFile(path);
         form->MDICommandBars_Execute(MainCommand::LoadLayout);
-        ASSERT_TRUE(
-            waitFor([&] { return windows().size() == windowsExpected && !form->TimerWait.isActive(); }));
+        waitFor([&] { return windows().size() == windowsExpected && !form->TimerWait.isActive(); });
+        ASSERT_EQ(windows().size(), windowsExpected) << "windows open after loading " << path.toStdString();
+        ASSERT_FALSE(form->TimerWait.isActive()) << "the layout's windows are still opening";
     }
 
     // The window elements of a layout file, each attribute by name.

@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 #include "AppFixture.h"
+#include "TableRows.h"
 #include "TestFiles.h"
 #include "app/AppError.h"
 #include "app/ErrorLog.h"
@@ -57,7 +58,8 @@ INSTANTIATE_TEST_SUITE_P(
                       GrammarCase{"\"abc", {}}, GrammarCase{"a \"b c", {"a"}}, GrammarCase{"a b\"c d", {"a"}},
                       GrammarCase{"\"   ", {}},
                       // Blanks inside quotes at the ends of the line are kept.
-                      GrammarCase{"\" a \"", {" a "}}));
+                      GrammarCase{"\" a \"", {" a "}}),
+    rowsNamedBy(&GrammarCase::commandLine));
 
 struct LayoutCase
 {
@@ -88,7 +90,8 @@ INSTANTIATE_TEST_SUITE_P(Table, LayoutFileNames,
                                            LayoutCase{"work.vtl", false}, LayoutCase{"~work.vtl", false},
                                            LayoutCase{"~work~1.vtl", false},
                                            LayoutCase{"work.vtlt.htm", false}, LayoutCase{"vtlt", false},
-                                           LayoutCase{"", false}, LayoutCase{"http://a.test/x~1.vtl", true}));
+                                           LayoutCase{"", false}, LayoutCase{"http://a.test/x~1.vtl", true}),
+                         rowsNamedBy(&LayoutCase::name));
 
 TEST(CommandLineFromArguments, GivesTheSameArgumentsBack)
 {

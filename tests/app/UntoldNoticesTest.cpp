@@ -69,6 +69,22 @@ TEST_F(UntoldNoticesTest, ANoticeIsKeptFromItsFindingUntilItIsTold)
     EXPECT_FALSE(QFile::exists(file()));
 }
 
+// A link the user made at the file's place stays when the last notice is told, and the file it
+// leads to holds none: the told notice is not told again by the next start.
+TEST_F(UntoldNoticesTest, AUsersLinkAtTheFilesPlaceStaysWhenItsLastNoticeIsTold)
+{
+    const KeptNotice notice = UntoldNotices::Keep(QMessageBox::Warning, "Message", "through the link");
+    const QString elsewhere = State().sSysFolder + "/notices elsewhere.dat";
+    ASSERT_TRUE(QFile::rename(file(), elsewhere));
+    ASSERT_TRUE(QFile::link(elsewhere, file()));
+    ASSERT_EQ(texts(UntoldNotices::Read()), QStringList{"through the link"});
+
+    UntoldNotices::Told(notice);
+    EXPECT_TRUE(QFileInfo(file()).isSymLink()) << "expected the user's link kept, saw it removed";
+    EXPECT_EQ(QFileInfo(file()).symLinkTarget(), elsewhere);
+    EXPECT_EQ(texts(UntoldNotices::Read()), QStringList{}) << "notices the next start would tell";
+}
+
 // A file this code did not write whole goes aside as a store's damaged file does, and is told. One
 // that cannot be read (a loop of links, a file closed to the user) is the user's to mend: it stays
 // as it is, told by why, and no notice of the run is written over it.

@@ -1,6 +1,7 @@
 #include "history/CSessionManager.h"
 #include "AppFixture.h"
 #include "TestFiles.h"
+#include "TextAssertions.h"
 #include "app/AppError.h"
 #include "app/AppState.h"
 #include "app/ErrorLog.h"
@@ -184,16 +185,14 @@ TEST_F(CSessionManagerTest, LongAddressesAndTitlesComeBackWhole)
         next.setSessionFolder(AppInit::State().sSessionFolder);
         next.LoadLastSession();
         ASSERT_EQ(next.SessionItems().size(), 1);
-        EXPECT_TRUE(next.SessionItems().at(0).URL() == c.url)
-            << "the address came back with " << next.SessionItems().at(0).URL().size() << " of "
-            << c.url.size() << " characters";
-        EXPECT_TRUE(next.SessionItems().at(0).Title() == c.title);
+        EXPECT_TRUE(sameText(next.SessionItems().at(0).URL(), c.url)) << "the address";
+        EXPECT_TRUE(sameText(next.SessionItems().at(0).Title(), c.title)) << "the title";
         EXPECT_EQ(next.DamageNotice(), "");
 
         // An interrupted reload writes the entry back as it was read.
         const QByteArray written = readAll(file("12"));
         next.RestoreUrlSessionFiles();
-        EXPECT_TRUE(readAll(file("12")) == written);
+        EXPECT_TRUE(sameText(readAll(file("12")), written)) << "the session file";
         sessions.KillUrlSessionFiles();
     }
 

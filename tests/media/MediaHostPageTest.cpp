@@ -1,6 +1,7 @@
 #include "media/MediaHostPage.h"
 #include "AppFixture.h"
 #include "MediaFixtures.h"
+#include "TableRows.h"
 #include "TestFiles.h"
 #include "platform/HtmlDocument.h"
 
@@ -63,6 +64,11 @@ struct MediaPageKindCase
     bool audioHeight; // the 64-pixel strip
 };
 
+void PrintTo(const MediaPageKindCase& c, std::ostream* os)
+{
+    *os << '[' << c.url << ']';
+}
+
 class MediaPageKinds : public ::testing::TestWithParam<MediaPageKindCase>
 {
 };
@@ -88,7 +94,8 @@ INSTANTIATE_TEST_SUITE_P(Media, MediaPageKinds,
                                            MediaPageKindCase{"/music/list.wpl", "VIDEO", false},
                                            MediaPageKindCase{"/pics/scan.bmp", "IMG", false},
                                            MediaPageKindCase{"http://h/clip.wmv", "P", false},
-                                           MediaPageKindCase{"http://h/old.wma", "P", false}));
+                                           MediaPageKindCase{"http://h/old.wma", "P", false}),
+                         rowsNamedBy(&MediaPageKindCase::url));
 
 TEST(MediaHostPage, AFormatTheEngineCannotPlayIsSaidInOneLine)
 {

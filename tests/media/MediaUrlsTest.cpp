@@ -1,4 +1,5 @@
 #include "media/MediaUrls.h"
+#include "TableRows.h"
 #include "media/MediaPlaylist.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +19,11 @@ struct MediaUrlCase
     bool photo;     // bIsPhoto of that call
     bool playlist;  // IsWPL
 };
+
+void PrintTo(const MediaUrlCase& c, std::ostream* os)
+{
+    *os << '[' << c.url << ']';
+}
 
 class MediaUrlTable : public ::testing::TestWithParam<MediaUrlCase>
 {
@@ -70,7 +76,8 @@ INSTANTIATE_TEST_SUITE_P(
         MediaUrlCase{"/pics/anim.gif", false, false, false, false, true, false},
         MediaUrlCase{"/pics/scan.bmp", false, false, false, false, true, false},
         MediaUrlCase{"/pics/fax.tif", false, false, false, false, true, false},
-        MediaUrlCase{"", false, false, false, false, false, false}));
+        MediaUrlCase{"", false, false, false, false, false, false}),
+    rowsNamedBy(&MediaUrlCase::url));
 
 TEST(MediaUrls, QuickTimeTakesItsStreamEndingsAsWritten)
 {

@@ -23,6 +23,11 @@ struct FitCase
     bool resized;
 };
 
+void PrintTo(const FitCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class MediaWindowFitTable : public ::testing::TestWithParam<FitCase>
 {
 };

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <csignal>
 
 namespace {
@@ -15,7 +16,33 @@ void (*currentHandler(int signalNumber))(int)
     return action.sa_handler;
 }
 
-TEST(TerminationSignalsTest, TermHangUpAndInterruptBecomeRequestsOnTheEventLoopUntilTheWatcherEnds)
+// The cases set the handling of the three signals as a starter would. Whatever they set, and
+// whatever a failed assertion skipped, the handling the program started with comes back after
+// each case: a signal left ignored would change every later test of the program.
+class TerminationSignalsTest : public ::testing::Test
+{
+protected:
+    void TearDown() override
+    {
+        for (std::size_t i = 0; i < kSignals.size(); ++i)
+            sigaction(kSignals[i], &m_started[i], nullptr);
+    }
+
+private:
+    static constexpr std::array<int, 3> kSignals = {SIGTERM, SIGHUP, SIGINT};
+
+    static std::array<struct sigaction, 3> startedHandling()
+    {
+        std::array<struct sigaction, 3> started = {};
+        for (std::size_t i = 0; i < kSignals.size(); ++i)
+            sigaction(kSignals[i], nullptr, &started[i]);
+        return started;
+    }
+
+    const std::array<struct sigaction, 3> m_started = startedHandling();
+};
+
+TEST_F(TerminationSignalsTest, TermHangUpAndInterruptBecomeRequestsOnTheEventLoopUntilTheWatcherEnds)
 {
     for (int signalNumber : {SIGTERM, SIGHUP, SIGINT}) {
         // However the test was started, the system's own handling is the one to come back.
@@ -46,7 +73,8 @@ extern "C" void starterHandler(int) {}
 // The handling a starter chose: SIGHUP ignored as nohup does, SIGINT ignored as a shell without
 // job control leaves it to a background job, SIGTERM a handler of its own or ignored. SIGTERM is the
 // system's request to end: it is taken either way.
-TEST(TerminationSignalsTest, AnIgnoredHangUpOrInterruptStaysIgnoredTermIsTakenAndTheStartersHandlingComesBack)
+TEST_F(TerminationSignalsTest,
+       AnIgnoredHangUpOrInterruptStaysIgnoredTermIsTakenAndTheStartersHandlingComesBack)
 {
     for (void (*const starterTerm)(int) : {starterHandler, SIG_IGN}) {
         SCOPED_TRACE(starterTerm == SIG_IGN ? "SIGTERM ignored by the starter"
@@ -75,9 +103,6 @@ TEST(TerminationSignalsTest, AnIgnoredHangUpOrInterruptStaysIgnoredTermIsTakenAn
         EXPECT_EQ(currentHandler(SIGHUP), SIG_IGN);
         EXPECT_EQ(currentHandler(SIGINT), SIG_IGN);
         EXPECT_EQ(currentHandler(SIGTERM), starterTerm);
-        signal(SIGHUP, SIG_DFL);
-        signal(SIGINT, SIG_DFL);
-        signal(SIGTERM, SIG_DFL);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "StartupTestSupport.h"
 #include "TempHome.h"
 #include "TestFiles.h"
+#include "TextAssertions.h"
 #include "WaitFor.h"
 #include "app/AppError.h"
 #include "app/AppState.h"
@@ -12,6 +13,7 @@
 #include "history/CSessionManager.h"
 #include "platform/RegistryStore.h"
 #include "platform/RegularFile.h"
+#include "platform/ui/ModalDialog.h"
 #include "platform/web/FakeWebBrowserControl.h"
 #include "startup/StartupSequence.h"
 #include "ui/browser/frmBrowser.h"
@@ -189,7 +191,8 @@ protected:
     QString dataFolder() const { return home.path() + "/Documents/Vantrel"; }
     QString elsewhere() const { return home.path() + "/Elsewhere"; }
 
-    // Every notice the start has told, once it has told the one naming the path.
+    // Every notice the start has told naming the path, once it has told that one or has no
+    // notice left to tell (the start keeps its notices before it shows the main window).
     QStringList noticesNaming(const QString& shown)
     {
         waitFor([&] {
@@ -197,7 +200,7 @@ protected:
                 if (notice.text.contains(shown))
                     return true;
             }
-            return false;
+            return !Notices::Pending();
         });
         settle();
         QStringList naming;
@@ -284,30 +287,28 @@ TEST_F(FilePlacesTest, WhatStandsAtAFilesPlaceIsKeptAndToldByItsPathAndKind)
             case Standing::Pipe:
             case Standing::Socket:
                 EXPECT_TRUE(
-                    notice.contains(QStringLiteral("%1 was %2, not a file. It was kept as \"%3.damaged\".")
-                                        .arg(shown, nameOf(standing), place.path)))
-                    << notice.toStdString();
+                    holdsText(notice, QStringLiteral("%1 was %2, not a file. It was kept as \"%3.damaged\".")
+                                          .arg(shown, nameOf(standing), place.path)));
                 EXPECT_EQ(snapshotOf(place.path + ".damaged"), before) << "kept aside whole";
                 break;
             case Standing::LinkToDevice:
             case Standing::LinkToPipe:
-                EXPECT_TRUE(notice.contains(
+                EXPECT_TRUE(holdsText(
+                    notice,
                     link + QStringLiteral(" is %1, not a file; it is left as it is.")
-                               .arg(standing == Standing::LinkToDevice ? "a device" : "a named pipe")))
-                    << notice.toStdString();
+                               .arg(standing == Standing::LinkToDevice ? "a device" : "a named pipe")));
                 break;
             case Standing::LinkLoop:
-                EXPECT_TRUE(notice.contains(shown + " cannot be reached: it is a loop of links."))
-                    << notice.toStdString();
+                EXPECT_TRUE(holdsText(notice, shown + " cannot be reached: it is a loop of links."));
                 break;
             case Standing::DanglingLink:
-                EXPECT_TRUE(notice.contains(
+                EXPECT_TRUE(holdsText(
+                    notice,
                     shown + QStringLiteral(" cannot be reached: it is a link to \"%1\", which is not there.")
-                                .arg(target)))
-                    << notice.toStdString();
+                                .arg(target)));
                 break;
             case Standing::ClosedFile:
-                EXPECT_TRUE(notice.contains(shown + " cannot be read")) << notice.toStdString();
+                EXPECT_TRUE(holdsText(notice, shown + " cannot be read"));
                 // Left where it is, or kept aside where leaving it would let a clearing remove it
                 // (a window's session file).
                 EXPECT_TRUE(snapshotOf(place.path) == before ||

@@ -430,6 +430,26 @@ enum class TellingDoor
     SessionBeyondTheLimit,
 };
 
+const char* nameOf(TellingDoor door)
+{
+    switch (door) {
+    case TellingDoor::CommandLineLayout:
+        return "CommandLineLayout";
+    case TellingDoor::StartLayout:
+        return "StartLayout";
+    case TellingDoor::StartFolder:
+        return "StartFolder";
+    case TellingDoor::SessionBeyondTheLimit:
+        break;
+    }
+    return "SessionBeyondTheLimit";
+}
+
+void PrintTo(TellingDoor door, std::ostream* os)
+{
+    *os << nameOf(door);
+}
+
 class StartupThroughATellingDoor : public StartupSequenceTest,
                                    public ::testing::WithParamInterface<TellingDoor>
 {
@@ -498,17 +518,7 @@ INSTANTIATE_TEST_SUITE_P(Doors, StartupThroughATellingDoor,
                          ::testing::Values(TellingDoor::CommandLineLayout, TellingDoor::StartLayout,
                                            TellingDoor::StartFolder, TellingDoor::SessionBeyondTheLimit),
                          [](const ::testing::TestParamInfo<TellingDoor>& info) {
-                             switch (info.param) {
-                             case TellingDoor::CommandLineLayout:
-                                 return std::string("CommandLineLayout");
-                             case TellingDoor::StartLayout:
-                                 return std::string("StartLayout");
-                             case TellingDoor::StartFolder:
-                                 return std::string("StartFolder");
-                             case TellingDoor::SessionBeyondTheLimit:
-                                 break;
-                             }
-                             return std::string("SessionBeyondTheLimit");
+                             return std::string(nameOf(info.param));
                          });
 
 // A layout on the command line is loaded from its file however the argument names it: a later

@@ -40,3 +40,18 @@ void PrintTo(const QVariant& value, std::ostream* out)
 {
     printDebugged(value, out);
 }
+
+void PrintTo(const QPoint& value, std::ostream* out)
+{
+    printDebugged(value, out);
+}
+
+void PrintTo(const QSize& value, std::ostream* out)
+{
+    printDebugged(value, out);
+}
+
+void PrintTo(const QRect& value, std::ostream* out)
+{
+    printDebugged(value, out);
+}

@@ -1,7 +1,11 @@
 #pragma once
 
 #include <QByteArray>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
 #include <QString>
+#include <QStringBuilder>
 #include <QUrl>
 #include <QVariant>
 
@@ -19,6 +23,18 @@ void PrintTo(const QByteArray& value, std::ostream* out);
 void PrintTo(const QLatin1StringView& value, std::ostream* out);
 void PrintTo(const QUrl& value, std::ostream* out);
 void PrintTo(const QVariant& value, std::ostream* out);
+void PrintTo(const QPoint& value, std::ostream* out);
+void PrintTo(const QSize& value, std::ostream* out);
+void PrintTo(const QRect& value, std::ostream* out);
+
+// A text built with `+` (`"..." + path + "..."`) is a QStringBuilder until it is assigned, which
+// the build's QT_USE_QSTRINGBUILDER makes of every such expression: it prints as the text or
+// bytes it builds.
+template <typename A, typename B> void PrintTo(const QStringBuilder<A, B>& value, std::ostream* out)
+{
+    using Built = typename QConcatenable<QStringBuilder<A, B>>::ConvertTo;
+    PrintTo(Built(value), out);
+}
 
 // A comparison prints a C string (a literal, a case table's `const char*`) as an address unless
 // the other side is a std::string, since the pointer need not end in a NUL. Compared with one of
@@ -46,6 +62,14 @@ template <> class FormatForComparison<const char*, QVariant> : public CStringCom
 {
 };
 template <> class FormatForComparison<char*, QVariant> : public CStringComparedWithText
+{
+};
+template <typename A, typename B>
+class FormatForComparison<const char*, QStringBuilder<A, B>> : public CStringComparedWithText
+{
+};
+template <typename A, typename B>
+class FormatForComparison<char*, QStringBuilder<A, B>> : public CStringComparedWithText
 {
 };
 

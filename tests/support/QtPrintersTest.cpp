@@ -14,6 +14,8 @@ namespace {
 // A case table's texts reach a comparison as `const char*`, not as literals.
 const char* const kWanted = "wanted";
 char kWritable[] = "wanted";
+// A path or a name a test joins into its expected text with `+`.
+const QString kPart = QStringLiteral("/part");
 
 struct FailedComparison
 {
@@ -42,6 +44,24 @@ const FailedComparison kComparisons[] = {
     {"QStringWithALatin1Text",
      [] { EXPECT_EQ(QString("seen"), QLatin1StringView(kWanted)); },
      {"\"seen\"", "\"wanted\""}},
+    {"QStringWithATextBuiltWithPlus",
+     [] { EXPECT_EQ(QString("seen"), "wanted " + kPart + "."); },
+     {"\"seen\"", "\"wanted /part.\""}},
+    {"ATextBuiltWithPlusWithAQString",
+     [] { EXPECT_EQ("wanted " + kPart, QString("seen")); },
+     {"\"seen\"", "\"wanted /part\""}},
+    {"QStringWithTwoQStringsJoined",
+     [] { EXPECT_EQ(QString("seen"), kPart + kPart); },
+     {"\"seen\"", "\"/part/part\""}},
+    {"QByteArrayWithBytesBuiltWithPlus",
+     [] { EXPECT_EQ(QByteArray("seen"), "wanted " + kPart.toUtf8()); },
+     {"\"seen\"", "\"wanted /part\""}},
+    {"ACasesTextWithATextBuiltWithPlus",
+     [] { EXPECT_EQ(kWanted, "seen " + kPart); },
+     {"\"seen /part\"", "\"wanted\""}},
+    {"QSizes", [] { EXPECT_EQ(QSize(1, 2), QSize(3, 4)); }, {"QSize(1, 2)", "QSize(3, 4)"}},
+    {"QRects", [] { EXPECT_EQ(QRect(1, 2, 3, 4), QRect(5, 6, 7, 8)); }, {"QRect(1,2 3x4)", "QRect(5,6 7x8)"}},
+    {"QPoints", [] { EXPECT_EQ(QPoint(1, 2), QPoint(3, 4)); }, {"QPoint(1,2)", "QPoint(3,4)"}},
     {"AFatalComparison", [] { ASSERT_EQ(QString("seen"), kWanted); }, {"\"seen\"", "\"wanted\""}},
     {"AnInequality", [] { EXPECT_NE(QString("same"), "same"); }, {"\"same\""}},
 };
@@ -66,6 +86,8 @@ TEST_P(QtPrintersTest, AFailedComparisonPrintsBothSidesAsText)
     for (const std::string& text : c.shown)
         EXPECT_THAT(message, ::testing::HasSubstr(text)) << "a side is not printed as its text";
     EXPECT_THAT(message, ::testing::Not(::testing::HasSubstr("0x"))) << "a side is printed as an address";
+    EXPECT_THAT(message, ::testing::Not(::testing::HasSubstr("-byte object")))
+        << "a side is printed as its bytes";
 }
 
 INSTANTIATE_TEST_SUITE_P(EachKind, QtPrintersTest, ::testing::ValuesIn(kComparisons),

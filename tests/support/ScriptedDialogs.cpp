@@ -74,7 +74,40 @@ private:
     ScriptedDialogs& m_script;
 };
 
-ScriptedDialogs::ScriptedDialogs(QMessageBox::StandardButton answer) : m_messageAnswer(answer)
+namespace {
+
+QString inQuotes(const QString& text)
+{
+    return '"' + text + '"';
+}
+
+QString notShown(const char* what)
+{
+    return QStringLiteral("(no %1 was shown)").arg(QLatin1StringView(what));
+}
+
+} // namespace
+
+ScriptedDialogs::ScriptedDialogs(QMessageBox::StandardButton answer)
+    : m_shown("message box",
+              {QMessageBox::NoIcon, notShown("message box"), notShown("message box"), QMessageBox::NoButton,
+               QMessageBox::NoButton},
+              [](const Shown& box) -> QString { return '"' + box.title + "\": \"" + box.text + '"'; }),
+      m_messageAnswer(answer), m_openFileAsked("open-file dialog",
+                                               {notShown("open-file dialog"), notShown("open-file dialog"),
+                                                notShown("open-file dialog")},
+                                               [](const OpenFileAsked& asked) -> QString {
+                                                   return '"' + asked.title + "\" in \"" + asked.folder + '"';
+                                               }),
+      m_saveFileDialogs(
+          "save-file dialog",
+          {notShown("save-file dialog"), notShown("save-file dialog"), notShown("save-file dialog"), {}},
+          [](const SaveFileAsked& asked) -> QString {
+              return '"' + asked.title + "\" at \"" + asked.path + '"';
+          }),
+      m_folderAsked("folder dialog", notShown("folder dialog"), inQuotes),
+      m_logInAsked("log-in dialog", notShown("log-in dialog"), inQuotes),
+      m_logInProposed("log-in dialog's user name", notShown("log-in dialog"), inQuotes)
 {
     Dialogs::install(std::make_unique<ScriptedDialogsRecorder>(*this));
 }

@@ -5,7 +5,71 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <gtest/gtest.h>
+
 #include <functional>
+#include <source_location>
+#include <string>
+
+// What the scripted dialogs recorded, in order: a list whose entries a test reads by position.
+// Reading one that was not recorded (the first or last of none, a position past the end) is a
+// failure at the test's line that says which was expected and what was recorded, and answers a
+// stand-in whose texts say that none was shown: the test goes on failing in words rather than
+// ending its program, and its later cases still report. A wait that polls an entry checks
+// `isEmpty()` or `size()` first, as a failure here is not taken back when the entry comes.
+template <typename Entry> class Recorded : public QList<Entry>
+{
+public:
+    using Describe = QString (*)(const Entry&);
+
+    // `what` names one entry ("message box"); `describe` says what one held.
+    Recorded(const char* what, Entry standIn, Describe describe)
+        : m_what(what), m_standIn(std::move(standIn)), m_describe(describe)
+    {}
+
+    const Entry& first(std::source_location where = std::source_location::current()) const
+    {
+        return entry(0, "the first", where);
+    }
+    const Entry& front(std::source_location where = std::source_location::current()) const
+    {
+        return entry(0, "the first", where);
+    }
+    const Entry& last(std::source_location where = std::source_location::current()) const
+    {
+        return entry(this->size() - 1, "the last", where);
+    }
+    const Entry& back(std::source_location where = std::source_location::current()) const
+    {
+        return entry(this->size() - 1, "the last", where);
+    }
+    const Entry& at(qsizetype i, std::source_location where = std::source_location::current()) const
+    {
+        return entry(i, "number " + std::to_string(i + 1), where);
+    }
+    // An operator takes no location: the failure names the position and the test's name.
+    const Entry& operator[](qsizetype i) const { return at(i); }
+
+private:
+    const Entry& entry(qsizetype i, const std::string& which, const std::source_location& where) const
+    {
+        if (i >= 0 && i < this->size())
+            return QList<Entry>::at(i);
+        std::string seen = "none was shown";
+        if (!this->isEmpty()) {
+            seen = std::to_string(this->size()) + (this->size() == 1 ? " was shown:" : " were shown:");
+            for (const Entry& recorded : *this)
+                seen += "\n  " + m_describe(recorded).toStdString();
+        }
+        ADD_FAILURE_AT(where.file_name(), static_cast<int>(where.line()))
+            << "Expected " << which << " " << m_what << " shown, but " << seen;
+        return m_standIn;
+    }
+
+    std::string m_what;
+    Entry m_standIn;
+    Describe m_describe;
+};
 
 // Dialogs for tests: records every message box, file and folder dialog and answers with a
 // scripted button or path, so no test waits for a person. Installed for the lifetime of the
@@ -33,7 +97,7 @@ public:
     explicit ScriptedDialogs(QMessageBox::StandardButton answer = QMessageBox::Ok);
     ~ScriptedDialogs();
 
-    const QList<Shown>& shown() const { return m_shown; }
+    const Recorded<Shown>& shown() const { return m_shown; }
     // The button the next message boxes answer.
     void answerMessages(QMessageBox::StandardButton answer) { m_messageAnswer = answer; }
     // Runs while a message box is "shown", before it answers (once: the action is dropped).
@@ -43,7 +107,7 @@ public:
     void answerOpenFile(const QString& path) { m_openFileAnswer = path; }
     // Runs while an open-file dialog is "shown", before it answers.
     void whileOpenFileShown(std::function<void()> action) { m_whileOpenFile = std::move(action); }
-    const QList<OpenFileAsked>& openFileAsked() const { return m_openFileAsked; }
+    const Recorded<OpenFileAsked>& openFileAsked() const { return m_openFileAsked; }
 
     // The print dialogs that follow print to this PDF file; "" is Cancel (the default).
     void answerPrintToFile(const QString& pdfFile) { m_printAnswer = pdfFile; }
@@ -59,7 +123,7 @@ public:
         QString filter;
         Dialogs::Overwrite overwrite;
     };
-    const QList<SaveFileAsked>& saveFileDialogs() const { return m_saveFileDialogs; }
+    const Recorded<SaveFileAsked>& saveFileDialogs() const { return m_saveFileDialogs; }
     // The proposed paths alone, in order.
     QStringList saveFileAsked() const
     {
@@ -74,7 +138,7 @@ public:
     void answerFolder(const QString& folder) { m_folderAnswer = folder; }
     // Runs while a folder dialog is "shown", before it answers (once: the action is dropped).
     void whileFolderShown(std::function<void()> action) { m_whileFolder = std::move(action); }
-    const QStringList& folderAsked() const { return m_folderAsked; }
+    const Recorded<QString>& folderAsked() const { return m_folderAsked; }
 
     // The name and password the next log-in dialogs answer; cancelled unless set. The texts
     // they showed are recorded, and the user names they proposed.
@@ -86,28 +150,28 @@ public:
     // The next log-in dialogs answer these names and passwords ({user, password}), one each, in
     // turn, before the answer above (or Cancel).
     void answerLogInsInTurn(const QList<QStringList>& answers) { m_logInsInTurn = answers; }
-    const QStringList& logInAsked() const { return m_logInAsked; }
-    const QStringList& logInProposed() const { return m_logInProposed; }
+    const Recorded<QString>& logInAsked() const { return m_logInAsked; }
+    const Recorded<QString>& logInProposed() const { return m_logInProposed; }
 
 private:
     friend class ScriptedDialogsRecorder;
 
-    QList<Shown> m_shown;
+    Recorded<Shown> m_shown;
     QMessageBox::StandardButton m_messageAnswer;
     std::function<void()> m_whileMessage;
-    QList<OpenFileAsked> m_openFileAsked;
+    Recorded<OpenFileAsked> m_openFileAsked;
     QString m_openFileAnswer;
     QString m_printAnswer;
     std::function<void()> m_whileOpenFile;
     QString m_saveFileAnswer;
-    QList<SaveFileAsked> m_saveFileDialogs;
+    Recorded<SaveFileAsked> m_saveFileDialogs;
     std::function<void()> m_whileSaveFile;
     QString m_folderAnswer;
     std::function<void()> m_whileFolder;
-    QStringList m_folderAsked;
+    Recorded<QString> m_folderAsked;
     QStringList m_logInAnswer;
     bool m_logInAnswered = false;
     QList<QStringList> m_logInsInTurn;
-    QStringList m_logInAsked;
-    QStringList m_logInProposed;
+    Recorded<QString> m_logInAsked;
+    Recorded<QString> m_logInProposed;
 };

@@ -1,7 +1,68 @@
 #include "HeadlessDefaults.h"
+#include "WaitFor.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <map>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+// The processes this one started, and theirs, as /proc tells them.
+std::vector<pid_t> descendants()
+{
+    std::multimap<pid_t, pid_t> childrenOf;
+    for (const QString& entry : QDir("/proc").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool isProcess = false;
+        const pid_t pid = entry.toInt(&isProcess);
+        QFile stat("/proc/" + entry + "/stat");
+        if (!isProcess || !stat.open(QIODevice::ReadOnly))
+            continue;
+        // "pid (name) state ppid ...": the name may hold spaces and parentheses.
+        const QByteArray line = stat.readAll();
+        const QList<QByteArray> after = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        if (after.size() > 1)
+            childrenOf.emplace(after.at(1).toInt(), pid);
+    }
+    std::vector<pid_t> found;
+    std::vector<pid_t> toVisit = {getpid()};
+    while (!toVisit.empty()) {
+        const pid_t parent = toVisit.back();
+        toVisit.pop_back();
+        const auto [first, last] = childrenOf.equal_range(parent);
+        for (auto child = first; child != last; ++child) {
+            found.push_back(child->second);
+            toVisit.push_back(child->second);
+        }
+    }
+    return found;
+}
+
+// A test program never outlives the limit ctest gives it, whatever handling of SIGTERM it took
+// from the program it tests (a request to end that no event loop answers, so that a SIGTERM from
+// outside leaves it running): at that limit it ends the processes it started and itself with
+// SIGKILL.
+void endAtTheProgramsLimit()
+{
+    std::thread([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(programLimitMs()));
+        std::fprintf(stderr, "The test program ran past its limit of %lld s: it ends with its children.\n",
+                     static_cast<long long>(programLimitMs() / 1000));
+        for (const pid_t child : descendants())
+            kill(child, SIGKILL);
+        kill(getpid(), SIGKILL);
+    }).detach();
+}
+
+} // namespace
 
 // Every test executable runs with a QApplication, so widget code can be reached; without a
 // display it uses the offscreen platform.
@@ -10,5 +71,6 @@ int main(int argc, char** argv)
     setHeadlessDefaults();
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
+    endAtTheProgramsLimit();
     return RUN_ALL_TESTS();
 }

@@ -12,7 +12,15 @@ constexpr int kWaitMs = 60000;
 // Every limit a test waits with, in milliseconds: the one given (the shared limit unless told)
 // times the factor in the environment variable VANTREL_TEST_WAIT_FACTOR (a number above 0; 1
 // when unset or not a number), so that a machine known to be busy stretches every wait at once.
+// A wait that runs out its generous limit mostly shows a behaviour that is missing, and a case
+// table whose behaviour is missing runs out in every row: the waits of one program that run out
+// share a budget, a quarter of the limit ctest gives the program. Once it is spent, a limit is
+// what is left of it, though never below a tenth of the shared limit, so that the program
+// reports every row within its limit.
 int waitLimit(int limitMs = kWaitMs);
+
+// The limit ctest gives the test program, stretched by the same factor, in milliseconds.
+qint64 programLimitMs();
 
 // Runs the event loop (deferred deletions included) until the condition holds or the limit
 // (stretched by waitLimit) has passed; the result is the answer that ended the wait, as the

@@ -334,7 +334,8 @@ TEST_F(BookmarkPageTest, TheContextMenuIsChosenByTheNodeRightClicked)
     showPage(kArchive);
     QTreeView* view = page()->TreeView1;
     CommandBars& bars = panel()->CommandTBars();
-    const auto rightClickOpens = [&](int id) -> int {
+    // The menu a right click opens, in words: "" when none opens.
+    const auto rightClickOpens = [&](int id) -> QString {
         select(17);
         const QModelIndex target = id > 0 ? node(id) : id == 0 ? tree().Root() : QModelIndex();
         QPoint at(5, view->viewport()->height() - 3);
@@ -346,29 +347,32 @@ TEST_F(BookmarkPageTest, TheContextMenuIsChosenByTheNodeRightClicked)
         QTest::mouseClick(view->viewport(), Qt::RightButton, {}, at);
         settle();
         EXPECT_EQ(tree().Key(tree().SelectedItem()), tree().Key(target.isValid() ? target : node(17)));
-        int open = 0;
-        for (int popup : {ToolCommand::ArchivePopup, ToolCommand::EditPopup, ToolCommand::BookmarkPopup}) {
+        const std::pair<int, const char*> menus[] = {{ToolCommand::ArchivePopup, "the archive's menu"},
+                                                     {ToolCommand::EditPopup, "a folder's menu"},
+                                                     {ToolCommand::BookmarkPopup, "a bookmark's menu"}};
+        QStringList open;
+        for (const auto& [popup, name] : menus) {
             if (bars.popup(popup)->isVisible()) {
-                open = open ? -1 : popup;
+                open << name;
                 bars.popup(popup)->close();
             }
         }
-        return open;
+        return open.join(" and ");
     };
-    EXPECT_EQ(rightClickOpens(0), ToolCommand::ArchivePopup);
-    EXPECT_EQ(rightClickOpens(1), ToolCommand::EditPopup);
+    EXPECT_EQ(rightClickOpens(0), "the archive's menu");
+    EXPECT_EQ(rightClickOpens(1), "a folder's menu");
     EXPECT_TRUE(
         CommandBars::FindControlIn(bars.popup(ToolCommand::EditPopup), ToolCommand::FolderPopup, false)
             ->isEnabled());
     EXPECT_TRUE(
         CommandBars::FindControlIn(bars.popup(ToolCommand::EditPopup), ToolCommand::BookmarkPopup, false)
             ->isEnabled());
-    EXPECT_EQ(rightClickOpens(15), ToolCommand::BookmarkPopup);
-    EXPECT_EQ(rightClickOpens(-1), 0);
+    EXPECT_EQ(rightClickOpens(15), "a bookmark's menu");
+    EXPECT_EQ(rightClickOpens(-1), "");
 
     // Properties from the menu of a bookmark right-clicked while another was chosen shows the
     // one right-clicked.
-    EXPECT_EQ(rightClickOpens(16), ToolCommand::BookmarkPopup);
+    EXPECT_EQ(rightClickOpens(16), "a bookmark's menu");
     QString shown;
     answerWhenShown<frmBMProperty>(form.get(), [&shown](frmBMProperty& dialog) {
         shown = dialog.Text1()->text();

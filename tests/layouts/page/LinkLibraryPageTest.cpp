@@ -264,8 +264,9 @@ TEST_F(LinkLibraryPageTest, AFailedLoadEmptiesTheTreeAndIsToldAtEachShowingUntil
         SCOPED_TRACE(address.toStdString());
         prefer->setBiblioFile(address);
         reload();
-        EXPECT_TRUE(waitFor([&] { return dialogs.shown().last().text == failureText(address); }))
-            << dialogs.shown().last().text.toStdString();
+        EXPECT_TRUE(waitFor([&] {
+            return !dialogs.shown().isEmpty() && dialogs.shown().last().text == failureText(address);
+        })) << dialogs.shown().last().text.toStdString();
     }
 
     prefer->setBiblioFile(server.url("/other.xml"));

@@ -473,7 +473,9 @@ TEST_F(WebBrowserControlTest, AnAddressThatNamesNothingLoadsNothingAndSaysSo)
 
     control.Navigate("~/x.html");
     EXPECT_TRUE(nothing.isEmpty());
-    ASSERT_TRUE(waitForCount(nothing, 1));
+    ASSERT_TRUE(waitForCount(nothing, 1))
+        << "expected \"~/x.html\" told as naming nothing, saw the control at "
+        << control.LocationURL().toStdString();
     EXPECT_EQ(nothing.first().at(0).toString(), "~/x.html");
     ASSERT_TRUE(waitFor([&] { return !complete.isEmpty(); }));
     EXPECT_EQ(complete.last().at(0).toString(), "about:blank");

@@ -292,7 +292,8 @@ TEST_F(BrowserNavigationWebTest, AnAddressThatNamesNothingIsSaidAndOpensNothing)
     };
     form->SetStatusbarText("", 0);
     frmBrowser* window = open("~/x.html");
-    ASSERT_TRUE(waitFor([&] { return statusText() == why("~/x.html"); })) << statusText().toStdString();
+    waitFor([&] { return statusText() == why("~/x.html"); });
+    ASSERT_EQ(statusText(), why("~/x.html"));
     ASSERT_TRUE(loaded(window, "about:blank"))
         << window->LocationURL().toStdString() << " done " << window->bPageDone << " timer "
         << window->timTimer.isActive() << " caption " << window->sFormCaption.toStdString();
@@ -304,7 +305,8 @@ TEST_F(BrowserNavigationWebTest, AnAddressThatNamesNothingIsSaidAndOpensNothing)
     form->SetStatusbarText("", 0);
     window->txtAdresstext->setEditText("./x.html");
     window->NavigateToAddressText();
-    ASSERT_TRUE(waitFor([&] { return statusText() == why("./x.html"); })) << statusText().toStdString();
+    waitFor([&] { return statusText() == why("./x.html"); });
+    ASSERT_EQ(statusText(), why("./x.html"));
     ASSERT_TRUE(loaded(window, server.url("/one")));
     EXPECT_EQ(window->sFormCaption, "One");
 }

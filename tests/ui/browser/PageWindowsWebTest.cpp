@@ -3,6 +3,8 @@
 #include "WaitFor.h"
 #include "platform/ui/StatusBarPanes.h"
 #include "platform/ui/TabWorkspace.h"
+#include "platform/web/FruitlessNavigations.h"
+#include "platform/web/WebBrowserControl.h"
 #include "ui/browser/AutoRefresh.h"
 #include "ui/browser/BrowserCommandIds.h"
 #include "ui/browser/frmBrowser.h"
@@ -26,6 +28,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QUrl>
+#include <QWebEnginePage>
 
 #include <algorithm>
 
@@ -667,6 +670,45 @@ TEST_F(PageWindowsWebTest, APageThatFloodsTheProgramWithWindowsIsStoppedWithItsW
             window->CloseWithReason(frmBrowser::CloseCommand);
         ASSERT_TRUE(waitFor([&] { return form->Registry().Browser.Count() == before; }));
     }
+}
+
+// A window that shows nothing weighs as many navigations: a page opening one only every half
+// second, far too few navigations to be stopped for, is stopped after a few windows. A window
+// the stopped page asked for while it was being stopped (a request on its way) opens nothing.
+// The test assumes a window opened on the program's own address (qrc:) shows nothing and that
+// the page is told stopped (PageStopped) before its stop has ended.
+TEST_F(PageWindowsWebTest, APageOpeningAWindowShowingNothingNowAndThenIsStoppedAndItsLastRequestOpensNothing)
+{
+    form->PageWindows().current().mayOpenWindows = true;
+    server.setPage("/slowflood", pageWithScript("var n = 0; setInterval(function() {"
+                                                " new Image().src = '/opened-' + (++n);"
+                                                " window.open('qrc:/vantrel/icons/100.png'); }, 500);"));
+    const int before = form->Registry().Browser.Count();
+    frmBrowser* opener = open(server.url("/slowflood"));
+    const auto opened = [&] { return server.requests().filter("/opened-").size(); };
+    // The engine's way into the control for a new window, as a request still on its way takes it.
+    struct EngineOpener : QWebEnginePage
+    {
+        using QWebEnginePage::createWindow;
+    };
+    auto* page = qobject_cast<WebBrowserControl*>(opener->brwWebBrowser)->page();
+    bool openedWhileStopping = false;
+    QSignalSpy stopped(opener->brwWebBrowser, &AbstractWebBrowserControl::PageStopped);
+    QObject::connect(opener->brwWebBrowser, &AbstractWebBrowserControl::PageStopped, opener, [&] {
+        openedWhileStopping =
+            (page->*(&EngineOpener::createWindow))(QWebEnginePage::WebBrowserTab) != nullptr;
+    });
+    ASSERT_TRUE(waitFor([&] { return stopped.count() == 1; }))
+        << "expected the page stopped after a few windows, saw it open " << opened() << " windows and go on";
+    constexpr int windowsToStop = FruitlessNavigations::kLimit / FruitlessNavigations::kWindowWeight;
+    // One or two more may be on their way while the last counted window reports it showed nothing.
+    EXPECT_LE(opened(), windowsToStop + 2) << "windows the page opened before it was stopped";
+    EXPECT_FALSE(openedWhileStopping)
+        << "expected no window for a request on its way while the page was stopped, saw one open";
+    ASSERT_TRUE(waitFor([&] { return form->Registry().Browser.Count() == before + 1; }))
+        << "expected the opener's window alone, saw " << form->Registry().Browser.Count() - before
+        << " windows";
+    EXPECT_TRUE(loaded(opener, "about:blank"));
 }
 
 // A local page loads no frame from the network; a frame inside it without an origin of its own

@@ -89,6 +89,11 @@ const char* nameOf(Door door)
     return "";
 }
 
+void PrintTo(Door door, std::ostream* os)
+{
+    *os << nameOf(door);
+}
+
 struct Address
 {
     const char* name;
@@ -282,10 +287,19 @@ TEST_P(AddressDoorsTest, AScriptAddressIsRefusedAndToldByEveryDoor)
         return;
     }
     const QString reason = "Not opened: the address could run a script: " + address.text;
-    EXPECT_TRUE(waitFor([&] {
-        return std::any_of(dialogs.shown().begin(), dialogs.shown().end(),
-                           [&](const ScriptedDialogs::Shown& box) { return box.text == reason; });
-    })) << "the user was not told in a box";
+    QStringList boxes;
+    // The door's end: the refusal told, or, where it is missing, a window opened or another
+    // refusal told.
+    waitFor([&] {
+        boxes.clear();
+        for (const ScriptedDialogs::Shown& box : dialogs.shown())
+            boxes << box.text;
+        return boxes.contains(reason) || form->Registry().Browser.Count() > windowsOfTheDoor ||
+               std::any_of(boxes.begin(), boxes.end(),
+                           [](const QString& text) { return text.startsWith("Not opened"); });
+    });
+    EXPECT_TRUE(boxes.contains(reason)) << "expected a box saying " << ::testing::PrintToString(reason)
+                                        << ", saw " << ::testing::PrintToString(boxes);
     EXPECT_FALSE(reached(door, address.text)) << "the address was reached";
     EXPECT_EQ(form->Registry().Browser.Count(), windowsOfTheDoor) << "a window was opened";
     EXPECT_EQ(statusText(), reason);

@@ -2,6 +2,7 @@
 
 #include "MainWindowFixture.h"
 #include "TestFiles.h"
+#include "TextAssertions.h"
 #include "WaitFor.h"
 #include "WorkingFolder.h"
 #include "app/AppState.h"
@@ -68,8 +69,9 @@ protected:
     {
         dialogs.answerOpenFile(path);
         form->MDICommandBars_Execute(MainCommand::LoadLayout);
-        ASSERT_TRUE(
-            waitFor([&] { return windows().size() == windowsExpected && !form->TimerWait.isActive(); }));
+        waitFor([&] { return windows().size() == windowsExpected && !form->TimerWait.isActive(); });
+        ASSERT_EQ(windows().size(), windowsExpected) << "windows open after loading " << path.toStdString();
+        ASSERT_FALSE(form->TimerWait.isActive()) << "the layout's windows are still opening";
     }
 
     // The window elements of a layout file, each attribute by name.
@@ -502,12 +504,12 @@ protected:
         return entries;
     }
 
-    // Waits until the main window has told something more, and returns what it told last.
-    QString nextMessage(qsizetype shownBefore)
+    // Waits until the main window has told something more, or has made a window where a layout
+    // file is not read as one, and returns what it told last; "" when it told nothing.
+    QString nextMessage(qsizetype shownBefore, qsizetype windowsBefore)
     {
-        if (!waitFor([&] { return dialogs.shown().size() > shownBefore; }))
-            return {};
-        return dialogs.shown().last().text;
+        waitFor([&] { return dialogs.shown().size() > shownBefore || windows().size() > windowsBefore; });
+        return dialogs.shown().size() > shownBefore ? dialogs.shown().last().text : QString();
     }
 };
 
@@ -571,9 +573,10 @@ TEST_F(LayoutDoorsTest, ALayoutFileIsReadAsALayoutBeforeAnyWindowIsMadeForItWhat
              {pipe, file("folder.vtlt"), text, root, oneBad, file("none.vtlt"), allRefused}) {
             SCOPED_TRACE(path.toStdString());
             const qsizetype shownBefore = dialogs.shown().size();
+            const qsizetype windowsBefore = windows().size();
             door.hand(path);
-            const QString message = nextMessage(shownBefore);
-            EXPECT_TRUE(message.contains(path)) << message.toStdString();
+            const QString message = nextMessage(shownBefore, windowsBefore);
+            EXPECT_TRUE(holdsText(message, path));
             EXPECT_EQ(dialogs.shown().last().title, "Error message");
             EXPECT_TRUE(waitFor([&] { return form->OpenQueue().WndUrlColl().Count() == 0; }));
             EXPECT_FALSE(form->TimerWait.isActive());

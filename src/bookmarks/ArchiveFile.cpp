@@ -245,8 +245,10 @@ QString PreparedFileTaken(const QString& path)
     const QString prepared = PreparedFileName(path);
     if (!RegularFile::StandsAt(prepared))
         return {};
-    return QStringLiteral("\"%1\" stands where the new archive is prepared; it is left as it is.")
-        .arg(QDir::toNativeSeparators(prepared));
+    return QStringLiteral("\"%1\" is %2 and stands where the new archive is prepared; it may be what "
+                          "an interrupted import left. It is left as it is: move it away, and the "
+                          "import can run.")
+        .arg(QDir::toNativeSeparators(prepared), AppInit::WhatStandsAt(prepared));
 }
 
 Replacement Install(const QString& path, const QString& prepared)

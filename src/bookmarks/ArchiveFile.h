@@ -70,7 +70,8 @@ void RemoveInterruptedImport(const QString& path);
 // prepared file's name (PreparedFileName), which the import would write over and remove. No
 // import of this run leaves its file, and the start removed what a killed one left in the data
 // folder, so it is the user's (beside the file a link leads to) or not what the program wrote.
-// Empty when the name is free.
+// The text names it, says what it is, that an interrupted import may have left it and that
+// moving it away lets the import run. Empty when the name is free.
 QString PreparedFileTaken(const QString& path);
 
 // Makes the prepared file (PreparedFileName) the file at path in one step, with the old file's

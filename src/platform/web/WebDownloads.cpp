@@ -2,13 +2,13 @@
 
 #include "WebBrowserControl.h"
 #include "WebBrowserPage.h"
+#include "platform/RegularFile.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/PopupNotifier.h"
 
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QPointer>
 #include <QUrl>
@@ -23,13 +23,14 @@ QString targetPath(const QWebEngineDownloadRequest* download)
     return QDir(download->downloadDirectory()).filePath(download->downloadFileName());
 }
 
-// The engine writes into a file beside the target until the download is complete.
+// The engine writes into a file beside the target until the download is complete. Only a
+// regular file is removed: a link the user put at one of these places stays.
 void removePartialFiles(const QString& path, bool replacesFile)
 {
-    QFile::remove(path + QStringLiteral(".download"));
-    QFile::remove(path + QStringLiteral(".crdownload"));
+    RegularFile::RemoveFileItself(path + QStringLiteral(".download"));
+    RegularFile::RemoveFileItself(path + QStringLiteral(".crdownload"));
     if (!replacesFile)
-        QFile::remove(path);
+        RegularFile::RemoveFileItself(path);
 }
 
 constexpr int kOpenLink = 1;

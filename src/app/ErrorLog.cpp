@@ -166,7 +166,13 @@ void DeleteListedFiles(const QString& listPath)
     // at its place is left alone. The start has told what stands there (OwnFilePlaceNotices).
     if (!RegularFile::IsFileItself(listPath))
         return;
-    if (const RegularFile::Contents list = RegularFile::Read(listPath); list.read()) {
+    const RegularFile::Contents list = RegularFile::Read(listPath);
+    if (!list.read() && !list.missing())
+        LogError(QStringLiteral("The file %1 cannot be read: %2. The temporary files it names are not "
+                                "removed; the list is.")
+                     .arg(StoreFileName(listPath), list.why()),
+                 ErrorNumber::PathFileAccess, QStringLiteral("DeleteListedFiles()"));
+    if (list.read()) {
         const QString tmpFolder = QFileInfo(State().sTmpFolder).canonicalFilePath();
         for (const QByteArray& line : list.bytes.split('\n')) {
             const QString entry = AnsiCodec::fromFileBytes(line).remove('\r').remove('\n');

@@ -234,10 +234,12 @@ bool PreparedInArchiveFolder(const QString& path)
 
 } // namespace
 
-void RemoveInterruptedImport(const QString& path)
+QString RemoveInterruptedImport(const QString& path)
 {
-    if (PreparedInArchiveFolder(path))
-        AtomicSave::removeLeftover(PreparedFileName(path));
+    if (!PreparedInArchiveFolder(path))
+        return {};
+    AtomicSave::removeLeftover(PreparedFileName(path));
+    return PreparedFileTaken(path);
 }
 
 QString PreparedFileTaken(const QString& path)

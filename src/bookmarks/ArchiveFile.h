@@ -63,8 +63,10 @@ QString PreparedFileName(const QString& path);
 // Removes the prepared file (PreparedFileName) an import killed before it was installed left,
 // at the start of the one running instance, when no import runs (AtomicSave::removeLeftover):
 // only in the archive's own folder. Beside the file a link at path leads to, the program cannot
-// know a file of that name as its own, and leaves it.
-void RemoveInterruptedImport(const QString& path);
+// know a file of that name as its own, and leaves it. What stays at that place in the archive's
+// own folder (a folder, a link, a file with a second name of the user's) is left as it is: the
+// text to tell (PreparedFileTaken), empty when the place is free.
+QString RemoveInterruptedImport(const QString& path);
 
 // Why no import may prepare the archive at path now, for the user: something stands at the
 // prepared file's name (PreparedFileName), which the import would write over and remove. No

@@ -239,8 +239,14 @@ StartupSequence::Outcome StartupSequence::RunFirstInstance()
             // What killed saves left beside the stores goes: of a window's entry it is no entry of
             // the last session.
             AppInit::CleanupInterruptedSaves();
-            // No import runs yet: a prepared bookmark file is what a killed one left.
-            ArchiveFile::RemoveInterruptedImport(state.sBookmarkFile);
+            // No import runs yet: a prepared bookmark file is what a killed one left; what else
+            // stands there would refuse every import, and is told now.
+            if (const QString notice = ArchiveFile::RemoveInterruptedImport(state.sBookmarkFile);
+                !notice.isEmpty()) {
+                AppInit::LogError(notice, ErrorNumber::PathFileAccess,
+                                  QStringLiteral("ArchiveFile.RemoveInterruptedImport()"));
+                keepNotice(QMessageBox::Warning, 1113, notice);
+            }
             // Decided while the previous run's session.log may still be there.
             m_sessions = std::make_unique<CSessionManager>();
             m_sessions->setSessionFolder(state.sSessionFolder);

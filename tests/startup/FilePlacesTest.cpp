@@ -285,6 +285,10 @@ TEST_F(FilePlacesTest, WhatStandsAtAFilesPlaceIsKeptAndToldByItsPathAndKind)
             const QString link = shown + QStringLiteral(" (a link to \"%1\")").arg(target);
             // The run's end (File > Exit) adds nothing of the place to the log: the error log,
             // where it is a file, names it at most once over the whole run, in the notice's words.
+            if (standing == Standing::ClosedFile)
+                runBoundByPermissions(home.path(), [&] { startup->MainWindow()->close(); });
+            else
+                startup->MainWindow()->close();
             endStart();
             if (place.path != AppInit::ErrorLogPath()) {
                 const QByteArray log = readAll(AppInit::ErrorLogPath());

@@ -1,4 +1,5 @@
 #include "app/StartupTrace.h"
+#include "platform/TerminationSignals.h"
 #include "platform/web/WebProfileFactory.h"
 #include "startup/StartupSequence.h"
 #include "wiring/ProgramWiring.h"
@@ -7,6 +8,9 @@
 
 int main(int argc, char* argv[])
 {
+    // A logout right after the login that started the program asks it to end before anything is
+    // made, also when the starter ignored SIGTERM: the start acts on it at its first check.
+    TerminationSignals::WatchFromNow();
     AppInit::StartupTrace::Mark("main entered");
     // The web engine shares its rendering contexts with the widgets; this must precede the
     // application object.

@@ -134,27 +134,27 @@ void AppendLine(const QString& text, const QString& filePath)
 
 void KillFile(const QString& filePath)
 {
-    // Only a regular file is the program's to remove. A link is the user's arrangement, whatever
-    // it leads to, and stays; a folder, a pipe, a socket or a device is nothing the program wrote.
-    const QByteArray name = QFile::encodeName(filePath);
-    struct stat info = {};
-    const bool looked = !filePath.isEmpty() && ::lstat(name.constData(), &info) == 0;
-    if (!looked && (filePath.isEmpty() || errno == ENOENT))
-        return;
+    const RegularFile::Removal removal = RegularFile::RemoveFileItself(filePath);
     QString why;
     int number = ErrorNumber::PathFileAccess;
-    if (!looked) {
-        why = qt_error_string(errno);
-    } else if (S_ISLNK(info.st_mode)) {
-        const std::optional<UnreachableLink> loop = LinkOutOfReach(filePath);
-        why = loop && loop->loop ? loop->Reason() : QStringLiteral("it is a link");
-    } else if (!S_ISREG(info.st_mode)) {
-        why = QStringLiteral("it is %1, not a file").arg(RegularFile::NameOf(RegularFile::KindAt(filePath)));
-    } else if (::unlink(name.constData()) == 0 || errno == ENOENT) {
+    switch (removal.outcome) {
+    case RegularFile::Removal::Outcome::Removed:
+    case RegularFile::Removal::Outcome::Missing:
         return;
-    } else {
-        why = qt_error_string(errno);
-        number = ErrorNumber::PermissionDenied;
+    case RegularFile::Removal::Outcome::Kept:
+        if (QFileInfo(filePath).isSymLink()) {
+            const std::optional<UnreachableLink> loop = LinkOutOfReach(filePath);
+            why = loop && loop->loop ? loop->Reason() : QStringLiteral("it is a link");
+        } else {
+            why = QStringLiteral("it is %1, not a file")
+                      .arg(RegularFile::NameOf(RegularFile::KindAt(filePath)));
+        }
+        break;
+    case RegularFile::Removal::Outcome::Failed:
+        why = qt_error_string(removal.error);
+        if (removal.error == EACCES || removal.error == EPERM)
+            number = ErrorNumber::PermissionDenied;
+        break;
     }
     LogError(QStringLiteral("%1 is not removed: %2.").arg(StoreFileName(filePath), why), number,
              QStringLiteral("KillFile()"));
@@ -166,7 +166,13 @@ void DeleteListedFiles(const QString& listPath)
     // at its place is left alone. The start has told what stands there (OwnFilePlaceNotices).
     if (!RegularFile::IsFileItself(listPath))
         return;
-    if (const RegularFile::Contents list = RegularFile::Read(listPath); list.read()) {
+    const RegularFile::Contents list = RegularFile::Read(listPath);
+    if (!list.read() && !list.missing())
+        LogError(QStringLiteral("The file %1 cannot be read: %2. The temporary files it names are not "
+                                "removed; the list is.")
+                     .arg(StoreFileName(listPath), list.why()),
+                 ErrorNumber::PathFileAccess, QStringLiteral("DeleteListedFiles()"));
+    if (list.read()) {
         const QString tmpFolder = QFileInfo(State().sTmpFolder).canonicalFilePath();
         for (const QByteArray& line : list.bytes.split('\n')) {
             const QString entry = AnsiCodec::fromFileBytes(line).remove('\r').remove('\n');

@@ -7,6 +7,7 @@
 #include "app/ShellHelpers.h"
 #include "app/TextHelpers.h"
 #include "platform/RegistryStore.h"
+#include "platform/RegularFile.h"
 
 #include <QScopeGuard>
 
@@ -89,7 +90,9 @@ void logHiveFailure(long status, quint32 root, const QString& keyPath, const QSt
     if (logged.contains(path))
         return;
     logged.append(path);
-    LogError(QStringLiteral("The registry file %1 %2, key \"%3\"").arg(StoreFileName(path), reason, keyPath),
+    LogError(QStringLiteral("The registry file %1 %2: the key \"%3\" is not changed, nor any other in "
+                            "this session.")
+                 .arg(StoreFileName(path), reason, keyPath),
              int(status), tag);
 }
 
@@ -138,7 +141,7 @@ QString KeepDamagedRegistryHives()
             break;
         }
         case RegistryStore::Unreadable:
-            notices.append(UnreadableFileText(path) + kNotSavedInHive);
+            notices.append(UnreadableFileText(path, RegularFile::ReadStart(path, 0).why()) + kNotSavedInHive);
             break;
         default:
             break;

@@ -117,6 +117,15 @@ QString StoreFileName(const QString& path)
            QStringLiteral(" (a link to \"%1\")").arg(QDir::toNativeSeparators(AtomicSave::targetPath(path)));
 }
 
+QString WhatStandsAt(const QString& path)
+{
+    if (!QFileInfo(path).isSymLink())
+        return RegularFile::NameOf(RegularFile::KindAt(path));
+    if (LinkedFileFailure(path) == kLoopOfLinks)
+        return QStringLiteral("a loop of links");
+    return QStringLiteral("a link to \"%1\"").arg(QDir::toNativeSeparators(AtomicSave::targetPath(path)));
+}
+
 QString KeepDamagedFile(const QString& path)
 {
     const QFileInfo original(path);

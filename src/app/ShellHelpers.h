@@ -58,6 +58,11 @@ std::optional<UnreachableLink> LinkOutOfReach(const QString& path);
 // to no file and is named alone.
 QString StoreFileName(const QString& path);
 
+// What stands at the path, as a message names it after "is": "a file", "a folder", "a named
+// pipe", "a device", "a socket"; for a symbolic link "a link to "<file>"" (every link on the way
+// followed) or "a loop of links"; "nothing".
+QString WhatStandsAt(const QString& path);
+
 // Moves a store's damaged file (or whatever stands in its place, a folder too) aside in its own
 // folder as "<name>.damaged", or "<name>.damaged-2", "-3" ... when that name is taken, so that
 // the store never reads, overwrites or deletes it again and the user finds it beside the new

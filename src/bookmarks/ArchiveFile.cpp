@@ -234,10 +234,12 @@ bool PreparedInArchiveFolder(const QString& path)
 
 } // namespace
 
-void RemoveInterruptedImport(const QString& path)
+QString RemoveInterruptedImport(const QString& path)
 {
-    if (PreparedInArchiveFolder(path))
-        AtomicSave::removeLeftover(PreparedFileName(path));
+    if (!PreparedInArchiveFolder(path))
+        return {};
+    AtomicSave::removeLeftover(PreparedFileName(path));
+    return PreparedFileTaken(path);
 }
 
 QString PreparedFileTaken(const QString& path)
@@ -245,8 +247,10 @@ QString PreparedFileTaken(const QString& path)
     const QString prepared = PreparedFileName(path);
     if (!RegularFile::StandsAt(prepared))
         return {};
-    return QStringLiteral("\"%1\" stands where the new archive is prepared; it is left as it is.")
-        .arg(QDir::toNativeSeparators(prepared));
+    return QStringLiteral("\"%1\" is %2 and stands where the new archive is prepared; it may be what "
+                          "an interrupted import left. It is left as it is: move it away, and the "
+                          "import can run.")
+        .arg(QDir::toNativeSeparators(prepared), AppInit::WhatStandsAt(prepared));
 }
 
 Replacement Install(const QString& path, const QString& prepared)

@@ -63,14 +63,17 @@ QString PreparedFileName(const QString& path);
 // Removes the prepared file (PreparedFileName) an import killed before it was installed left,
 // at the start of the one running instance, when no import runs (AtomicSave::removeLeftover):
 // only in the archive's own folder. Beside the file a link at path leads to, the program cannot
-// know a file of that name as its own, and leaves it.
-void RemoveInterruptedImport(const QString& path);
+// know a file of that name as its own, and leaves it. What stays at that place in the archive's
+// own folder (a folder, a link, a file with a second name of the user's) is left as it is: the
+// text to tell (PreparedFileTaken), empty when the place is free.
+QString RemoveInterruptedImport(const QString& path);
 
 // Why no import may prepare the archive at path now, for the user: something stands at the
 // prepared file's name (PreparedFileName), which the import would write over and remove. No
 // import of this run leaves its file, and the start removed what a killed one left in the data
 // folder, so it is the user's (beside the file a link leads to) or not what the program wrote.
-// Empty when the name is free.
+// The text names it, says what it is, that an interrupted import may have left it and that
+// moving it away lets the import run. Empty when the name is free.
 QString PreparedFileTaken(const QString& path);
 
 // Makes the prepared file (PreparedFileName) the file at path in one step, with the old file's

@@ -8,9 +8,9 @@
 #include "app/ShellHelpers.h"
 #include "platform/PlatformProbe.h"
 #include "platform/RegistryStore.h"
+#include "platform/RegularFile.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 #include <exception>
@@ -23,10 +23,11 @@ constexpr auto kInstallInfoKey = R"(SOFTWARE\Clients\StartMenuInternet\vantrel.e
 constexpr auto kMiscSuffix = "/misc";
 constexpr int kPlatformNT = 2;
 
-// The configurator's file deleter: any failure is passed over and nothing is logged.
+// The configurator's file deleter: only a regular file goes, a link at its place stays (the
+// user put it there); any failure is passed over and nothing is logged.
 void DeleteFileQuietly(const QString& path)
 {
-    QFile::remove(path);
+    RegularFile::RemoveFileItself(path);
 }
 
 } // namespace

@@ -70,7 +70,7 @@ void CSearchHistItems::LoadItems()
     if (!file.notAFile()) {
         if (!file.read()) {
             m_leaveFile = true;
-            m_damageNotice = AppInit::UnreadableFileText(m_path) + kNotSaved;
+            m_damageNotice = AppInit::UnreadableFileText(m_path, file.why()) + kNotSaved;
             return;
         }
         terms = ReadTerms(file.bytes);

@@ -19,6 +19,7 @@
 #include <QSet>
 #include <QStringList>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -49,11 +50,6 @@ QFileInfoList sessionFolderEntries(const QString& folder, QDir::Filters kinds)
             entries.append(entry);
     }
     return entries;
-}
-
-QFileInfoList sessionFolderFiles(const QString& folder)
-{
-    return sessionFolderEntries(folder, QDir::Files);
 }
 
 // Every failure of the session files names the session manager after its description.
@@ -137,16 +133,6 @@ bool CSessionManager::SessionLogExists() const
     return RegularFile::IsFileItself(m_sessionFolder + "/session.log");
 }
 
-int CSessionManager::CountItems() const
-{
-    int count = 0;
-    AppInit::RunLogged(
-        QStringLiteral("CSessionManager.CountItems()"),
-        [&] { count = static_cast<int>(sessionFolderFiles(m_sessionFolder).size()); }, sessionDetail,
-        [&] { count = 0; });
-    return count;
-}
-
 void CSessionManager::KillUrlSessionFiles()
 {
     KillSessionFilesExcept({});
@@ -157,9 +143,14 @@ void CSessionManager::KillSessionFilesExcept(const QSet<QString>& kept)
     AppInit::RunLogged(
         QStringLiteral("CSessionManager.ClearSession()"),
         [&] {
-            // Folders too: what is no window's file stays, and KillFile says what stands there.
+            // Folders too: what is no window's file stays, and KillFile says what stands there,
+            // unless the load told it already (a link it left where it is).
             for (const QFileInfo& entry : sessionFolderEntries(m_sessionFolder, QDir::Files | QDir::Dirs)) {
-                if (!kept.contains(entry.fileName()))
+                const bool told =
+                    std::any_of(m_keptAside.cbegin(), m_keptAside.cend(), [&entry](const KeptAside& aside) {
+                        return aside.path == entry.filePath() && aside.keptAs.isEmpty();
+                    });
+                if (!told && !kept.contains(entry.fileName()))
                     AppInit::KillFile(entry.filePath());
             }
         },
@@ -174,19 +165,20 @@ void CSessionManager::LoadLastSession()
         [&] {
             for (const QFileInfo& entry : sessionFolderEntries(m_sessionFolder, QDir::Files | QDir::Dirs)) {
                 QString unreadable;
-                if (ReadSessionFile(entry, unreadable))
+                bool tooLong = false;
+                if (ReadSessionFile(entry, unreadable, tooLong))
                     continue;
                 // Kept aside, a damaged file outlives the clearing of the session files that
                 // follows every restore, and the next start reads it no more; so does one that
                 // cannot be read, which the clearing would remove.
                 m_keptAside.append(
-                    {entry.filePath(), AppInit::KeepDamagedFile(entry.filePath()), unreadable});
+                    {entry.filePath(), AppInit::KeepDamagedFile(entry.filePath()), unreadable, tooLong});
             }
         },
         sessionDetail);
 }
 
-bool CSessionManager::ReadSessionFile(const QFileInfo& entry, QString& unreadable)
+bool CSessionManager::ReadSessionFile(const QFileInfo& entry, QString& unreadable, bool& tooLong)
 {
     // A folder, a pipe or a device among the files is no window's file: damaged.
     const RegularFile::Contents file = RegularFile::Read(entry.filePath(), kLargestFile);
@@ -207,8 +199,13 @@ bool CSessionManager::ReadSessionFile(const QFileInfo& entry, QString& unreadabl
     const QString url = value(QStringLiteral("URL"));
     // No address is written with a NUL in it: one there is what a damaged disk left. No window
     // shows an address longer than the engine takes, and cut it would be another.
-    if (url.isEmpty() || url.contains(QChar(0)) || url.size() > kLongestAddress)
+    if (url.isEmpty() || url.contains(QChar(0)))
         return false;
+    if (url.size() > kLongestAddress) {
+        // Whole, but no window opens it: said as it is, not as damage.
+        tooLong = true;
+        return false;
+    }
     // An entry an earlier version wrote for a layout file is no window: it is read as nothing,
     // so that no restore opens it and replaces the windows restored beside it.
     if (BrowserClassifiers::IsLayoutTemplateFile(url))
@@ -235,7 +232,13 @@ QString CSessionManager::DamageNotice() const
         return {};
     QStringList lines;
     for (const KeptAside& file : m_keptAside) {
-        if (file.unreadable.isEmpty() || file.keptAs.isEmpty())
+        if (file.tooLong && !file.keptAs.isEmpty())
+            lines.append(QStringLiteral("The file \"%1\" holds an address longer than %2 characters, "
+                                        "which no window opens. It was kept as \"%3\".")
+                             .arg(QDir::toNativeSeparators(file.path))
+                             .arg(kLongestAddress)
+                             .arg(QDir::toNativeSeparators(file.keptAs)));
+        else if (file.unreadable.isEmpty() || file.keptAs.isEmpty())
             lines.append(AppInit::DamagedFileText(file.path, file.keptAs));
         else
             lines.append(QStringLiteral("The file \"%1\" cannot be read: %2. It was kept as \"%3\".")
@@ -251,7 +254,9 @@ QString CSessionManager::DamageNotice() const
 void CSessionManager::InitSession(PreferExt& prefExt)
 {
     m_forceReload = false;
-    if ((prefExt.LastSessionReload() != 0 || prefExt.SessionReload() != 0) && CountItems() > 0) {
+    // A folder standing where a session file belongs is read (and kept aside) as a pipe there is.
+    const bool entries = !sessionFolderEntries(m_sessionFolder, QDir::Files | QDir::Dirs).isEmpty();
+    if ((prefExt.LastSessionReload() != 0 || prefExt.SessionReload() != 0) && entries) {
         m_forceReload = SessionLogExists();
         LoadLastSession();
     }

@@ -86,11 +86,11 @@ private:
     bool SessionLogExists() const;
     // Deletes the session files but those named in kept.
     void KillSessionFilesExcept(const QSet<QString>& kept);
-    int CountItems() const;
     // Reads one entry of the folder; false when it gives no window back, and then why when the
-    // file itself could not be read (not a word when its content is damaged). An entry for a
-    // layout file reads well but gives no window back.
-    bool ReadSessionFile(const QFileInfo& entry, QString& unreadable);
+    // file itself could not be read (not a word when its content is damaged), or tooLong when it
+    // is whole but its address longer than any window opens. An entry for a layout file reads
+    // well but gives no window back.
+    bool ReadSessionFile(const QFileInfo& entry, QString& unreadable, bool& tooLong);
     // Replaces the session file at a full path; a script, mail or shell-folder address, or a
     // layout file's, leaves none.
     void WriteSessionFile(const QString& path, const QString& title, const QString& url, bool bRss,
@@ -109,6 +109,7 @@ private:
         QString path;
         QString keptAs;
         QString unreadable;
+        bool tooLong = false; // whole, with an address longer than kLongestAddress
     };
     QList<KeptAside> m_keptAside;
 };

@@ -167,7 +167,10 @@ bool AtomicSave::open()
         return fail(QStringLiteral("\"%1\" is no regular file").arg(m_target));
     if (exists && ::access(target.constData(), W_OK) != 0)
         return fail(qt_error_string(errno));
-    removeInterruptedSaves(m_target);
+    // Only beside a file that stands at the path itself: the folder a link leads to is the
+    // user's, where a file named like a leftover may be one of theirs.
+    if (m_target == m_path)
+        removeInterruptedSaves(m_target);
     // Readable by nobody else until it has the present file's permissions.
     if (!makeTemporary(m_target, exists ? 0600 : 0666))
         return false;

@@ -12,7 +12,8 @@
 // The temporary file is locked for as long as its save runs. So a save finds what an earlier
 // save of the same file left when it was killed (the program's own name, a regular file with no
 // other name, no lock: nobody is writing it) and removes it, while a save under way in another
-// thread or program, or any file of the user's beside the file, is never touched.
+// thread or program, or any file of the user's beside the file, is never touched. Behind a link
+// nothing is swept: in the folder the link leads to, the user's own file may bear such a name.
 class AtomicSave
 {
 public:
@@ -22,7 +23,8 @@ public:
     AtomicSave(const AtomicSave&) = delete;
     AtomicSave& operator=(const AtomicSave&) = delete;
 
-    // Removes what interrupted saves of the file left, then makes the temporary file: with the
+    // Removes what interrupted saves of the file left (not when the path is a link: the folder
+    // it leads to is the user's), then makes the temporary file: with the
     // present file's permissions, or those of any new file (0666 less the umask) when there is
     // none. False, with errorString() saying why, when the path is a folder, a link to a pipe or
     // a device, the present file may not be written or its folder takes no new file.

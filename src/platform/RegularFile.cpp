@@ -68,6 +68,21 @@ bool IsFileItself(const QString& path)
            S_ISREG(info.st_mode);
 }
 
+Removal RemoveFileItself(const QString& path)
+{
+    if (path.isEmpty())
+        return {};
+    const QByteArray name = QFile::encodeName(path);
+    struct stat info = {};
+    if (::lstat(name.constData(), &info) != 0)
+        return errno == ENOENT ? Removal{} : Removal{Removal::Outcome::Failed, errno};
+    if (!S_ISREG(info.st_mode))
+        return {Removal::Outcome::Kept, 0};
+    if (::unlink(name.constData()) == 0 || errno == ENOENT)
+        return {Removal::Outcome::Removed, 0};
+    return {Removal::Outcome::Failed, errno};
+}
+
 QString NameOf(Kind kind)
 {
     switch (kind) {

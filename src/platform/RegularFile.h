@@ -56,6 +56,24 @@ bool StandsAt(const QString& path);
 // Whether a regular file stands at the path itself, no link to one: the only thing the program
 // writes, reads and removes as a file of its own (its log, its lists, its crash marker).
 bool IsFileItself(const QString& path);
+// What removing a file of the program's own came to (RemoveFileItself).
+struct Removal
+{
+    enum class Outcome
+    {
+        Removed, // a regular file stood at the path itself and is gone
+        Missing, // nothing stood there
+        Kept,    // a link, a folder, a pipe, a socket or a device stands there and stays
+        Failed,  // the system refused (error)
+    };
+    Outcome outcome = Outcome::Missing;
+    // The system's error of the look-up or the removal when it Failed.
+    int error = 0;
+};
+// The one removal of a file the program wrote: only a regular file standing at the path itself.
+// A link stays whatever it leads to (the user put it there), and so does whatever is no file
+// (nothing the program wrote).
+Removal RemoveFileItself(const QString& path);
 // The kind as a message names it: "a folder", "a named pipe", "a device", "a socket"; "a file",
 // "nothing".
 QString NameOf(Kind kind);

@@ -19,6 +19,7 @@
 #include "history/CSessionManager.h"
 #include "history/SessionRestore.h"
 #include "platform/InstanceChannel.h"
+#include "platform/TerminationSignals.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ModalDialog.h"
 #include "platform/ui/Twips.h"
@@ -135,15 +136,29 @@ StartupSequence::Outcome StartupSequence::Main(const QStringList& arguments)
         return Outcome::Failed;
     AppInit::StartupTrace::Mark("module state filled");
 
-    // Nothing above touched a file, a folder or the registry: a second start leaves them alone.
+    // Nothing above touched a file, a folder or the registry: a request to end that came this
+    // early ends the start before it does.
+    if (AppInit::AskedToEnd())
+        return EndedBeforeAnyWrite();
+    // A second start leaves them alone too.
     m_channel = std::make_unique<InstanceChannel>(QString::fromLatin1(kMutexName));
-    if (!m_channel->IsFirstInstance())
+    if (!m_channel->IsFirstInstance()) {
+        // It hands over under the handling its starter chose for the signals.
+        if (TerminationSignals::EndEarlyWatch())
+            return EndedBeforeAnyWrite();
         return HandOverToFirstInstance();
+    }
     // From here on SIGTERM and SIGHUP (a logout right after the login that started the program)
     // end the start as File > Exit ends the program, so the crash marker written below goes too.
     m_terminationExit = std::make_unique<TerminationExit>();
     AppInit::StartupTrace::Mark("first instance");
     return RunFirstInstance();
+}
+
+StartupSequence::Outcome StartupSequence::EndedBeforeAnyWrite()
+{
+    AppInit::StartupTrace::Mark("the system asked to end before the start wrote anything: it ends");
+    return Outcome::Ended;
 }
 
 StartupSequence::Outcome StartupSequence::HandOverToFirstInstance()
@@ -224,8 +239,14 @@ StartupSequence::Outcome StartupSequence::RunFirstInstance()
             // What killed saves left beside the stores goes: of a window's entry it is no entry of
             // the last session.
             AppInit::CleanupInterruptedSaves();
-            // No import runs yet: a prepared bookmark file is what a killed one left.
-            ArchiveFile::RemoveInterruptedImport(state.sBookmarkFile);
+            // No import runs yet: a prepared bookmark file is what a killed one left; what else
+            // stands there would refuse every import, and is told now.
+            if (const QString notice = ArchiveFile::RemoveInterruptedImport(state.sBookmarkFile);
+                !notice.isEmpty()) {
+                AppInit::LogError(notice, ErrorNumber::PathFileAccess,
+                                  QStringLiteral("ArchiveFile.RemoveInterruptedImport()"));
+                keepNotice(QMessageBox::Warning, 1113, notice);
+            }
             // Decided while the previous run's session.log may still be there.
             m_sessions = std::make_unique<CSessionManager>();
             m_sessions->setSessionFolder(state.sSessionFolder);

@@ -57,6 +57,8 @@ public:
     static void ApplySettings(MDIForm1& form, const Prefer& prefer);
 
 private:
+    // A request to end that came before the start knew whether it is the first instance.
+    Outcome EndedBeforeAnyWrite();
     Outcome HandOverToFirstInstance();
     Outcome RunFirstInstance();
     // How the question after an abnormal end of the last run was answered.

@@ -137,6 +137,27 @@ TEST_F(ErrorLogTest, ListedTemporaryFilesGoButNothingOutsideTmp)
         EXPECT_TRUE(line.contains("[DeleteListedFiles()]")) << line.toStdString();
 }
 
+// A list its user may not read names nothing that goes; it is removed, and the log says so once,
+// by its path and why.
+TEST_F(ErrorLogTest, AListThatCannotBeReadIsLoggedAndRemoved)
+{
+    const QString listed = tmp("1234.htm");
+    writeFile(listed, "a");
+    const QString list = WmpTempListPath();
+    AppendLine(listed, list);
+    ASSERT_EQ(::chmod(QFile::encodeName(list).constData(), 0), 0);
+    runBoundByPermissions(home.path(), [] { CleanupWmpTempFiles(); });
+    EXPECT_FALSE(QFile::exists(list));
+    EXPECT_EQ(readAll(listed), "a");
+    const QList<QByteArray> lines = logLines();
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(lines[0].startsWith(("[The file \"" + list +
+                                     "\" cannot be read: Permission denied. The temporary files it names are "
+                                     "not removed; the list is.] [75] [DeleteListedFiles()] [")
+                                        .toUtf8()))
+        << lines[0].toStdString();
+}
+
 TEST_F(ErrorLogTest, DownloadListUsesItsOwnName)
 {
     const QString source = tmp("page-source.txt");

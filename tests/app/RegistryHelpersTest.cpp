@@ -214,7 +214,9 @@ TEST_F(RegistryHelpersTest, ADamagedHiveIsKeptAsideAndToldOnceAndARefusedWriteIs
              "\". The registry starts empty."},
         {"unreadable", [&] { damageFile(hive, FileDamage::Unreadable, intact); },
          // The damage is a link to a file no read gets through: the notice names where it leads.
-         "The file \"" + hive + "\" (a link to \"/proc/self/mem\") cannot be read; it is left as it is." +
+         "The file \"" + hive +
+             "\" (a link to \"/proc/self/mem\") cannot be read: Input/output error; it is "
+             "left as it is." +
              notSaved},
         {"empty", [&] { writeFile(hive, QByteArray()); }, QString()},
     };

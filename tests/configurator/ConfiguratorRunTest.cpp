@@ -15,6 +15,7 @@
 #include <QMap>
 #include <QProcess>
 
+#include <functional>
 #include <optional>
 
 namespace {
@@ -165,13 +166,36 @@ TEST_F(ConfiguratorRunTest, WithoutTheStartMenuEntryNoValueIsWritten)
     EXPECT_FALSE(RegistryStore().keyExists(HKLM, kStartMenuInternet));
 }
 
+// The launcher the program wrote goes; a link the user put at its place stays, with the file it
+// leads to.
 TEST_F(ConfiguratorRunTest, TheFirstSwitchDecidesAndHideDeletesTheLauncher)
 {
-    RegistryStore().createKey(HKLM, kInstallInfo);
-    writeFile(quickLaunch, "[Desktop Entry]\n");
-    run({"/hide", "/show", "vantrel"});
-    EXPECT_FALSE(QFileInfo::exists(quickLaunch));
-    EXPECT_EQ(iconsVisible(), RegistryStore::encodeDword(0));
+    const QString usersLauncher = home.path() + "/mine.desktop";
+    const struct
+    {
+        const char* name;
+        std::function<void()> put;
+        bool stays;
+    } cases[] = {
+        {"the launcher written", [&] { writeFile(quickLaunch, "[Desktop Entry]\n"); }, false},
+        {"a link to a launcher of the user's",
+         [&] {
+             writeFile(usersLauncher, "[Desktop Entry]\nName=Mine\n");
+             QFile::link(usersLauncher, quickLaunch);
+         },
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RegistryStore().createKey(HKLM, kInstallInfo);
+        c.put();
+        run({"/hide", "/show", "vantrel"});
+        EXPECT_EQ(QFileInfo(quickLaunch).isSymLink(), c.stays);
+        EXPECT_EQ(QFileInfo::exists(quickLaunch), c.stays);
+        EXPECT_EQ(iconsVisible(), RegistryStore::encodeDword(0));
+        QFile::remove(quickLaunch);
+    }
+    EXPECT_EQ(readAll(usersLauncher), "[Desktop Entry]\nName=Mine\n");
 }
 
 TEST_F(ConfiguratorRunTest, WithoutAValidProgramFileNameNothingChanges)

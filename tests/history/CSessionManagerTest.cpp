@@ -201,13 +201,21 @@ TEST_F(CSessionManagerTest, LongAddressesAndTitlesComeBackWhole)
         "\r\n";
     const QByteArray tooLarge = "[InternetShortcut]\r\nURL=http://127.0.0.1/\r\nTitle=" +
                                 QByteArray(CSessionManager::kLargestFile, 'L') + "\r\n";
-    for (const QByteArray& content : {tooLong, tooLarge}) {
+    // Whole but too long, or too large to read: each told as it is, not as damage.
+    const std::pair<QByteArray, QString> entries[] = {
+        {tooLong, "holds an address longer than 2097152 characters, which no window opens. It was kept as"},
+        {tooLarge, "cannot be read: it is larger than "},
+    };
+    for (const auto& [content, told] : entries) {
         writeFile(file("13"), content);
         CSessionManager next;
         next.setSessionFolder(AppInit::State().sSessionFolder);
         next.LoadLastSession();
         EXPECT_TRUE(next.SessionItems().isEmpty()) << content.size();
         EXPECT_TRUE(QFileInfo::exists(file("13") + ".damaged")) << content.size();
+        EXPECT_TRUE(next.DamageNotice().startsWith("The file \"" + file("13") + "\" " + told))
+            << next.DamageNotice().toStdString();
+        EXPECT_FALSE(next.DamageNotice().contains("damaged.")) << next.DamageNotice().toStdString();
         QFile::remove(file("13") + ".damaged");
     }
 }

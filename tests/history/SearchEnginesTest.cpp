@@ -271,7 +271,8 @@ TEST_F(SearchTermFileTest, TheStoresDamagesAreToldAndAnUnreadableFileLeftAlone)
         case FileDamage::Unreadable:
             EXPECT_EQ(terms.DamageNotice(), "The file \"" + path() + "\" (a link to \"" +
                                                 QFileInfo(path()).symLinkTarget() +
-                                                "\") cannot be read; it is left as it is. The search terms "
+                                                "\") cannot be read: Input/output error; it is left as it "
+                                                "is. The search terms "
                                                 "start empty and are not saved in this session.");
             EXPECT_EQ(snapshotOf(path()), before);
             break;

@@ -175,7 +175,8 @@ TEST_F(AtomicSaveTest, WhatKilledSavesOfAnyFileLeftInAFolderGoes)
 
 // A link at the path stays a link, in the same folder or to a file in another one, relative or
 // not: the file it names gets the content and keeps its permissions, and no file of the save is
-// left in either folder.
+// left in either folder. Beside the file a link leads to, a file of the user's named like what a
+// killed save leaves stays: that folder is theirs.
 TEST_F(AtomicSaveTest, ASaveWritesThroughALink)
 {
     const QString other = home.path() + QStringLiteral("/Synced");
@@ -200,14 +201,18 @@ TEST_F(AtomicSaveTest, ASaveWritesThroughALink)
         ASSERT_EQ(::chmod(QFile::encodeName(c.file).constData(), 0640), 0);
         ASSERT_EQ(::symlink(QFile::encodeName(c.target).constData(), QFile::encodeName(file).constData()), 0);
         EXPECT_EQ(AtomicSave::targetPath(file), c.file);
+        const QString usersFile = c.file + ".vtsave-Ab12Cd";
+        writeFile(usersFile, "the user's");
 
         EXPECT_TRUE(Save(file, "through the link"));
         EXPECT_TRUE(QFileInfo(file).isSymLink());
         EXPECT_EQ(LinkText(file), c.target);
         EXPECT_EQ(readAll(c.file), "through the link");
         EXPECT_EQ(ModeOf(c.file), 0640u);
+        EXPECT_EQ(readAll(usersFile), "the user's") << "the user's file beside the linked one is gone";
         EXPECT_TRUE(TemporaryFilesOf(file).isEmpty());
-        EXPECT_TRUE(TemporaryFilesOf(c.file).isEmpty());
+        EXPECT_EQ(TemporaryFilesOf(c.file), QStringList{QFileInfo(usersFile).fileName()});
+        QFile::remove(usersFile);
     }
     // A link to a file not there yet makes it.
     QFile::remove(file);

@@ -136,6 +136,9 @@ struct Place
     bool ownFile; // the program's own (a log, a list, the crash marker): removed when it is a file
     // What a start needs to read the file (the last session's reload for its window files).
     std::function<void()> prepare;
+    // What the start tells of the place when it is not the stores' wording (what stands there is
+    // then left as it is): the whole notice, from what stands there and where a link leads.
+    std::function<QString(const QString& standing)> told = {};
 };
 
 class FilePlacesTest : public ::testing::Test
@@ -185,6 +188,15 @@ protected:
             {"the media files' list", tmp + "/wmptmp.log", true, {}},
             {"the downloads' list", tmp + "/downld.log", true, {}},
             {"the crash marker", session + "/session.log", true, presetReloadingSession},
+            {"a bookmark import's prepared file",
+             state.sArchivFolder + "/bookmarks.xml.import",
+             true,
+             {},
+             [path = state.sArchivFolder + "/bookmarks.xml.import"](const QString& standing) -> QString {
+                 return '"' + path + "\" is " + standing +
+                        " and stands where the new archive is prepared; it may be what an interrupted "
+                        "import left. It is left as it is: move it away, and the import can run.";
+             }},
         };
     }
 
@@ -273,15 +285,37 @@ TEST_F(FilePlacesTest, WhatStandsAtAFilesPlaceIsKeptAndToldByItsPathAndKind)
             const QStringList told = noticesNaming(shown);
             EXPECT_EQ(told.size(), 1) << told.join("\n---\n").toStdString();
             const QString notice = told.value(0);
-            // The error log, where it is a file, names the place once too.
-            if (place.path != AppInit::ErrorLogPath()) {
-                const QList<QByteArray> logged = readAll(AppInit::ErrorLogPath()).split('\n');
-                const auto naming = std::count_if(logged.begin(), logged.end(), [&](const QByteArray& line) {
-                    return line.contains(shown.toUtf8());
-                });
-                EXPECT_LE(naming, 1) << readAll(AppInit::ErrorLogPath()).toStdString();
-            }
             const QString link = shown + QStringLiteral(" (a link to \"%1\")").arg(target);
+            // The run's end (File > Exit) adds nothing of the place to the log: the error log,
+            // where it is a file, names it at most once over the whole run, in the notice's words.
+            if (standing == Standing::ClosedFile)
+                runBoundByPermissions(home.path(), [&] { startup->MainWindow()->close(); });
+            else
+                startup->MainWindow()->close();
+            endStart();
+            if (place.path != AppInit::ErrorLogPath()) {
+                const QByteArray log = readAll(AppInit::ErrorLogPath());
+                QStringList naming;
+                for (const QByteArray& line : log.split('\n')) {
+                    if (line.contains(shown.toUtf8()))
+                        naming << QString::fromUtf8(line.mid(1, line.indexOf("] [") - 1));
+                }
+                EXPECT_LE(naming.size(), 1) << log.toStdString();
+                if (!naming.isEmpty() && !naming.first().startsWith("The registry file")) {
+                    EXPECT_TRUE(notice.contains(naming.first().section(" Reason: ", 0, 0)))
+                        << "logged: " << naming.first().toStdString() << "\ntold: " << notice.toStdString();
+                }
+            }
+            if (place.told) {
+                const QString standingText = isLink(standing) && standing != Standing::LinkLoop
+                                                 ? QStringLiteral("a link to \"%1\"").arg(target)
+                                             : standing == Standing::LinkLoop
+                                                 ? QStringLiteral("a loop of links")
+                                                 : QString(nameOf(standing));
+                EXPECT_EQ(notice, place.told(standingText));
+                EXPECT_EQ(snapshotOf(place.path), before) << "left as it is";
+                continue;
+            }
             switch (standing) {
             case Standing::Folder:
             case Standing::Pipe:

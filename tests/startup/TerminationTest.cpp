@@ -9,11 +9,15 @@
 #include "app/UiText.h"
 #include "app/settings/Prefer.h"
 #include "app/settings/PreferExt.h"
+#include "bookmarks/exchange/BookmarkFileExchange.h"
 #include "history/CSessionManager.h"
 #include "platform/web/FakeWebBrowserControl.h"
 #include "startup/StartupSequence.h"
 #include "ui/browser/frmBrowser.h"
 #include "ui/mainwindow/MDIForm1.h"
+#include "ui/mainwindow/ToolPaneDocking.h"
+#include "ui/plug/ToolPanelCommandIds.h"
+#include "ui/toolpanel/frmTools.h"
 #include "wiring/ProgramWiring.h"
 
 #include <gtest/gtest.h>
@@ -106,12 +110,15 @@ TEST(TerminationTest, TermEndsTheProgramAsExitDoesAndTheNextStartIsClean)
 class TracedProgram
 {
 public:
-    TracedProgram()
+    // starterIgnoresTerm: started as `trap '' TERM; exec vantrel` starts it.
+    explicit TracedProgram(bool starterIgnoresTerm = false)
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("VANTREL_TRACE_STARTUP", "1");
         m_program.setProcessEnvironment(environment);
         m_program.setProcessChannelMode(QProcess::SeparateChannels);
+        if (starterIgnoresTerm)
+            m_program.setChildProcessModifier([] { ::signal(SIGTERM, SIG_IGN); });
         m_program.start(QStringLiteral(VANTREL_EXECUTABLE), {});
     }
     ~TracedProgram()
@@ -173,8 +180,19 @@ TEST(TerminationTest, ASignalDuringTheStartEndsItAsExitDoesAndLeavesAnUnanswered
         int signalNumber;
         const char* step; // of the start's trace, reached when the signal is sent
         bool lastRunEndedAbnormally;
+        bool starterIgnoresTerm = false;
     };
     const Case cases[] = {
+        // Before the application object, the engine or the first window is made: the start
+        // ends with 0 at its first check that comes after the signal.
+        {"SIGTERM ignored by the starter, at the top of main", SIGTERM, "main entered", false, true},
+        {"SIGTERM ignored by the starter, once the application object is made", SIGTERM,
+         "application object made", false, true},
+        {"SIGTERM ignored by the starter, once the module state is filled", SIGTERM, "module state filled",
+         false, true},
+        {"SIGTERM at the top of main", SIGTERM, "main entered", false},
+        {"SIGTERM ignored by the starter, as soon as this start is the first instance", SIGTERM,
+         "first instance", false, true},
         {"SIGTERM as soon as this start is the first instance", SIGTERM, "first instance", false},
         {"SIGHUP as soon as this start is the first instance", SIGHUP, "first instance", false},
         {"SIGTERM after an abnormal end, before the question", SIGTERM, "first instance", true},
@@ -190,10 +208,18 @@ TEST(TerminationTest, ASignalDuringTheStartEndsItAsExitDoesAndLeavesAnUnanswered
             StartupTest::presetAbnormalEnd([](Prefer&, PreferExt&) {});
         AppInit::FillFolderPaths();
         const QMap<QString, QByteArray> before = StartupTest::snapshot(AppInit::State().sSessionFolder);
+        const bool beforeTheFirstInstance =
+            QByteArray(c.step) != "first instance" && QByteArray(c.step) != "abnormal-end question asked";
         {
-            TracedProgram program;
+            TracedProgram program(c.starterIgnoresTerm);
             ASSERT_TRUE(program.reached(c.step)) << program.trace().constData();
             ASSERT_TRUE(program.endsNormallyOn(c.signalNumber)) << program.trace().constData();
+            if (beforeTheFirstInstance) {
+                // Taken however early it came, it ended the start before its first window: at the
+                // start's first check (before it wrote anything, when it came that early) or at
+                // the next one.
+                EXPECT_FALSE(program.trace().contains("main window shown")) << program.trace().constData();
+            }
             if (QByteArray(c.step) == "abnormal-end question asked") {
                 // The question was open: the start went no further than it.
                 EXPECT_TRUE(program.trace().contains("the start ends as File > Exit does"));
@@ -204,7 +230,11 @@ TEST(TerminationTest, ASignalDuringTheStartEndsItAsExitDoesAndLeavesAnUnanswered
             EXPECT_EQ(StartupTest::snapshot(AppInit::State().sSessionFolder), before);
         else
             EXPECT_FALSE(QFileInfo::exists(AppInit::SessionLogPath()));
-        EXPECT_EQ(storedRunningMark(), c.lastRunEndedAbnormally);
+        // A start that ended before it wrote anything left no settings to mark.
+        if (QFileInfo::exists(AppInit::State().sDataFolder))
+            EXPECT_EQ(storedRunningMark(), c.lastRunEndedAbnormally);
+        else
+            EXPECT_TRUE(beforeTheFirstInstance) << "the start wrote nothing, though it came so far";
 
         frmBrowser::setControlFactory([](QWidget* parent) { return new FakeWebBrowserControl(parent); });
         ScriptedDialogs dialogs(QMessageBox::No);
@@ -409,6 +439,53 @@ bool signalIn(qint64 pid, const QByteArray& field, int signalNumber)
     }
     ADD_FAILURE() << "no " << field.constData() << " in the status of " << pid;
     return false;
+}
+
+// The system asks the program to end while a bookmark import prepares its file beside the file
+// a linked archive leads to (a synced or shared folder): the program ends as File > Exit does,
+// the import's worker is waited for, and the file it prepared goes with it, since no later start
+// may take a file in that folder for its own. The archive stays as it was.
+TEST(TerminationTest, AnImportEndedBySignalLeavesNothingBesideTheLinkedArchive)
+{
+    TempHome home;
+    AppInit::FillFolderPaths();
+    const QString elsewhere = home.path() + "/Synced";
+    const QByteArray archive = "<?xml version='1.0'?>\n<vtx version=\"1.0\"><folder idinfo=\"1\">"
+                               "<title>Mine</title></folder></vtx>";
+    writeFile(elsewhere + "/bookmarks.xml", archive);
+    ASSERT_TRUE(QDir().mkpath(AppInit::State().sArchivFolder));
+    ASSERT_TRUE(QFile::link(elsewhere + "/bookmarks.xml", AppInit::State().sBookmarkFile));
+    // Large enough that its preparation still runs when the main window has closed.
+    QByteArray page = "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<DL><p>\n";
+    for (int i = 0; i < 200000; ++i) {
+        const QByteArray number = QByteArray::number(i);
+        page += "<DT><A HREF=\"https://n" + number + ".example/\">Bookmark " + number + "</A>\n";
+    }
+    page += "</DL><p>\n";
+    const QString pagePath = home.path() + "/export.html";
+    writeFile(pagePath, page);
+
+    frmBrowser::setControlFactory([](QWidget* parent) { return new FakeWebBrowserControl(parent); });
+    ScriptedDialogs dialogs(QMessageBox::No);
+    {
+        ProgramWiring wiring;
+        StartupSequence startup(wiring.services());
+        ASSERT_EQ(startup.Main({}), Outcome::Running);
+        MDIForm1& form = *startup.MainWindow();
+        form.Docking().ShowBookmarkTool();
+        dialogs.answerOpenFile(pagePath);
+        form.Docking().Tools()->CommandTBars_Execute(ToolCommand::ImportNetscapeFile);
+        ASSERT_TRUE(
+            dynamic_cast<BookmarkFileExchange&>(wiring.services().bookmarkExchange()).ImportRunning());
+        ASSERT_EQ(::raise(SIGTERM), 0);
+        ASSERT_TRUE(waitFor([&] { return !form.isVisible(); })) << "the program does not end as File > Exit";
+    }
+    EXPECT_EQ(
+        QDir(elsewhere).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::System | QDir::Hidden),
+        QStringList{"bookmarks.xml"});
+    EXPECT_EQ(readAll(elsewhere + "/bookmarks.xml"), archive) << "the import was installed after all";
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
 }
 
 // Started as `nohup vantrel` starts it, in the background of a shell without job control: a

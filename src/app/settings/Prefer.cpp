@@ -362,7 +362,6 @@ bool Prefer::leaveLinkOutOfReach()
     if (!link)
         return false;
     const QString reason = link->Text(QStringLiteral("settings file"));
-    AppInit::LogError(reason, ErrorNumber::PathFileAccess, "LoadPref()");
     m_fileUnreadable = true;
     m_damageNotice = reason + ' ' + kRecordDefaultsNotSaved;
     setDefaults();
@@ -374,6 +373,15 @@ void Prefer::LoadPref()
     m_firstStart = false;
     m_unreadablePasswords = 0;
     m_damageNotice.clear();
+    loadRecord();
+    // A file left as it is for the run is logged once, in the words the user is told; no save of
+    // the run adds to it.
+    if (m_fileUnreadable)
+        AppInit::LogError(m_damageNotice, ErrorNumber::PathFileAccess, "LoadPref()");
+}
+
+void Prefer::loadRecord()
+{
     const QString path = filePath();
     if (leaveLinkOutOfReach())
         return;
@@ -381,11 +389,8 @@ void Prefer::LoadPref()
     const RegularFile::Contents file = RegularFile::Read(path);
     if (!file.read() && !file.missing() && !file.notAFile()) {
         // The file may hold the user's settings: work with defaults, but leave it alone.
-        AppInit::LogError(QStringLiteral("The settings file \"%1\" cannot be read: %2")
-                              .arg(QDir::toNativeSeparators(path), file.why()),
-                          ErrorNumber::PathFileAccess, "LoadPref()");
         m_fileUnreadable = true;
-        m_damageNotice = AppInit::UnreadableFileText(path) + ' ' + kRecordDefaultsNotSaved;
+        m_damageNotice = AppInit::UnreadableFileText(path, file.why()) + ' ' + kRecordDefaultsNotSaved;
         setDefaults();
         return;
     }
@@ -414,15 +419,9 @@ void Prefer::LoadPref()
 void Prefer::SavePref()
 {
     AppInit::RunLogged(QStringLiteral("SavePref()"), [&] {
-        if (m_fileUnreadable) {
-            // Said once in the log; every later save of the run is left out alike.
-            if (std::exchange(m_unsavedLogged, true))
-                return;
-            throw AppError(
-                QStringLiteral("The settings file %1 could not be read at start-up and is left as it is")
-                    .arg(AppInit::StoreFileName(filePath())),
-                ErrorNumber::PathFileAccess);
-        }
+        // The load told and logged what stands there and that this run saves nothing.
+        if (m_fileUnreadable)
+            return;
         QByteArray content = buildRecord();
         const QString path = filePath();
         // Whatever a longer file holds beyond the record is not ours to drop.

@@ -40,11 +40,12 @@ public:
     // Reads and validates the record; a missing one is replaced by defaults and written at
     // once. A record shorter than the whole, as earlier versions wrote it, reads its missing
     // bytes as zero. A damaged one (invalid, too short to reach BiblioFile, a folder in its
-    // place) is kept aside (AppInit::KeepDamagedFile) before the defaults are written. A file that cannot be
-    // read is logged as "LoadPref()": the defaults stay in memory and the file is left alone
-    // for the rest of the run, as is a damaged one that could not be moved, a link to a damaged
-    // record and a link whose file is out of reach (its folder away, as on a drive not mounted).
-    // A link is never moved or removed.
+    // place) is kept aside (AppInit::KeepDamagedFile) before the defaults are written. What the
+    // user is told of a file left as it is for the run (DamageNotice) is logged once as
+    // "LoadPref()", in the same words, and no save of the run logs it again. For a file that cannot be read
+    // the defaults stay in memory and the file is left alone for the rest of the run, as is a damaged one
+    // that could not be moved, a link to a damaged record and a link whose file is out of reach (its folder
+    // away, as on a drive not mounted). A link is never moved or removed.
     void LoadPref();
     // What the last LoadPref must tell the user about the file (damaged and kept aside, or not
     // readable); empty when it read well or was missing. The start-up shows it once.
@@ -174,6 +175,8 @@ private:
     void applyRecord(const QByteArray& record);
     QByteArray buildRecord(); // raises AppError when a password cannot be stored
     void replaceByDefaults();
+    // LoadPref without its log line.
+    void loadRecord();
     // A link at the path whose file is out of reach (AppInit::LinkOutOfReach): defaults in
     // memory, the link left alone for the run and the user told. False for anything else.
     bool leaveLinkOutOfReach();
@@ -183,7 +186,6 @@ private:
 
     bool m_firstStart = false;
     bool m_fileUnreadable = false; // the user's file could not be read: never write over it
-    bool m_unsavedLogged = false;  // the log says once that this run's saves are left out
     int m_unreadablePasswords = 0;
     QString m_damageNotice;
     PasswordStore m_passwords;

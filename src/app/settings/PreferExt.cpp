@@ -16,6 +16,7 @@
 #include <QRegularExpression>
 #include <cmath>
 #include <cstring>
+#include <exception>
 #include <limits>
 #include <optional>
 #include <pugixml.hpp>
@@ -178,41 +179,38 @@ void PreferExt::SaveDocument() const
         throw AppError(file.errorString(), ErrorNumber::PathFileAccess);
 }
 
-void PreferExt::loadDocument()
+bool PreferExt::loadDocument(QString& failure)
 {
     m_document->reset();
     const RegularFile::Contents file = RegularFile::Read(m_path);
-    // A folder, a pipe or a device in its place is no settings file: it goes aside as a damaged one.
+    // A folder, a pipe or a device in its place is no settings file: it goes aside as a damaged
+    // one (LoadPrefExt).
     if (file.notAFile())
-        throw AppError(QStringLiteral("%1 is %2, not a file")
-                           .arg(AppInit::StoreFileName(m_path), RegularFile::NameOf(file.kind)),
-                       ErrorNumber::PathFileAccess);
+        return false;
     if (!file.read()) {
         // The file may hold the user's settings: this run must not write over it.
         m_fileUnreadable = true;
-        m_damageNotice = AppInit::UnreadableFileText(m_path) + ' ' + kDefaultsNotSaved;
-        throw AppError(
-            QStringLiteral("%1 cannot be read: %2").arg(AppInit::StoreFileName(m_path), file.why()),
-            ErrorNumber::PathFileAccess);
+        m_damageNotice = AppInit::UnreadableFileText(m_path, file.why()) + ' ' + kDefaultsNotSaved;
+        return false;
     }
     const QByteArray& content = file.bytes;
     // Comments, declarations and instructions a user added are content that must survive a save;
     // the encoding is read as every XML file's, so a Latin-1 file keeps its accents.
-    const XmlParseError failure = XmlDocument::loadInto(*m_document, content, pugi::parse_full);
-    if (!failure.isEmpty()) {
+    const XmlParseError parsed = XmlDocument::loadInto(*m_document, content, pugi::parse_full);
+    if (!parsed.isEmpty()) {
         // What did parse is no reliable part of the user's settings. The load fails as for a value
         // no key can take: defaults, the last session kept for the start to offer (whether it
         // was to be reloaded is lost with the file), and a whole file at the next save.
-        throw AppError(
-            QStringLiteral("PrefExt.xml is not well-formed (%1 at line %2, column %3); defaults are used")
-                .arg(failure.reason)
-                .arg(failure.line)
-                .arg(failure.column),
-            ErrorNumber::TypeMismatch);
+        failure = QStringLiteral("not well-formed: %1 at line %2, column %3")
+                      .arg(parsed.reason)
+                      .arg(parsed.line)
+                      .arg(parsed.column);
+        return false;
     }
     // Its declaration is saved as the program writes every declaration: single quotes, and no
     // encoding, since the file is saved as UTF-8 whatever it was read as.
     XmlDocument::declarationToInstruction(*m_document);
+    return true;
 }
 
 pugi::xml_node PreferExt::createRoot()
@@ -277,27 +275,19 @@ void PreferExt::setDefaults()
 
 bool PreferExt::LoadPrefExt()
 {
-    const bool loaded = AppInit::RunLogged(QStringLiteral("LoadPrefExt()"), [&] {
-        if (const std::optional<AppInit::UnreachableLink> link = AppInit::LinkOutOfReach(m_path)) {
-            // The user's settings are behind the link: this run must not write anywhere else.
-            const QString reason = link->Text(QStringLiteral("extended settings file"));
-            m_fileUnreadable = true;
-            m_damageNotice = reason + ' ' + kDefaultsNotSaved;
-            throw AppError(reason, ErrorNumber::PathFileAccess);
-        }
-        if (AppInit::FileExists(m_path)) {
-            loadDocument();
-            readKeys();
-        } else {
-            pugi::xml_node root = createRoot();
-            for (const Key& key : keys())
-                WriteKey(root, key.element,
-                         key.newFileText ? QString::fromLatin1(key.newFileText) : textOf(key));
-            setDefaults();
-            m_lastSessionReload = m_prefer.FirstStart() ? kTrue : kFalse;
-            SaveDocument();
-        }
-    });
+    m_damageNotice.clear();
+    // Why the file did not load, beyond what the notice says: the parser's or a value's reason.
+    QString failure;
+    int failureNumber = ErrorNumber::PathFileAccess;
+    bool loaded = false;
+    try {
+        loaded = loadOrCreate(failure);
+    } catch (const AppError& error) {
+        failure = error.description();
+        failureNumber = error.number();
+    } catch (const std::exception& error) {
+        failure = QString::fromStdString(error.what());
+    }
     if (loaded)
         return true;
     if (!m_fileUnreadable && AppInit::FileExists(m_path)) {
@@ -309,10 +299,39 @@ bool PreferExt::LoadPrefExt()
             (keptAs.isEmpty() ? kDefaultsNotSaved
                               : QStringLiteral("The extended settings start from their defaults."));
     }
+    // What the user is told is logged once, in the same words, with the reason beyond it; no save
+    // of the run adds to it.
+    const QString reason = failure.isEmpty() ? QString() : QStringLiteral(" Reason: %1.").arg(failure);
+    if (!m_damageNotice.isEmpty() || !failure.isEmpty())
+        AppInit::LogError(m_damageNotice.isEmpty() ? failure : m_damageNotice + reason, failureNumber,
+                          QStringLiteral("LoadPrefExt()"));
     setDefaults();
     m_lastSessionReload = kTrue;
     SavePrefExt();
     return false;
+}
+
+bool PreferExt::loadOrCreate(QString& failure)
+{
+    if (const std::optional<AppInit::UnreachableLink> link = AppInit::LinkOutOfReach(m_path)) {
+        // The user's settings are behind the link: this run must not write anywhere else.
+        m_fileUnreadable = true;
+        m_damageNotice = link->Text(QStringLiteral("extended settings file")) + ' ' + kDefaultsNotSaved;
+        return false;
+    }
+    if (AppInit::FileExists(m_path)) {
+        if (!loadDocument(failure))
+            return false;
+        readKeys();
+        return true;
+    }
+    pugi::xml_node root = createRoot();
+    for (const Key& key : keys())
+        WriteKey(root, key.element, key.newFileText ? QString::fromLatin1(key.newFileText) : textOf(key));
+    setDefaults();
+    m_lastSessionReload = m_prefer.FirstStart() ? kTrue : kFalse;
+    SaveDocument();
+    return true;
 }
 
 void PreferExt::SavePrefExt()

@@ -120,7 +120,11 @@ private:
     static void WriteKey(pugi::xml_node root, const char* name, const QString& text);
     void SaveDocument() const;
 
-    void loadDocument();
+    // LoadPrefExt's reading, or the new file's making: false (with the failure beyond what the
+    // notice says, if any) when the file did not load.
+    bool loadOrCreate(QString& failure);
+    // False when the file is no file, cannot be read or does not parse (failure says why).
+    bool loadDocument(QString& failure);
     pugi::xml_node createRoot();
     void assign(const Key& key, const QString& text); // raises AppError for a text the key cannot take
     QString textOf(const Key& key) const;

@@ -28,6 +28,7 @@
 
 #include <atomic>
 #include <memory>
+#include <utility>
 
 using AppInit::UIText;
 
@@ -73,6 +74,12 @@ BookmarkFileExchange::~BookmarkFileExchange()
 {
     // The walk reports to this object: it must have ended before the object goes.
     m_watcher.waitForFinished();
+    // The program ends (File > Exit, or the system asked) before the import was installed: the
+    // file it prepared is this run's and goes, also beside the file a linked archive leads to,
+    // where no later start may take it for its own. A preparation that failed took its own file
+    // away and left alone what stood there before.
+    if (!m_preparedFile.isEmpty() && m_watcher.future().isValid() && m_watcher.future().result().isEmpty())
+        AppInit::KillFile(m_preparedFile);
     delete m_progress;
 }
 
@@ -293,15 +300,17 @@ void BookmarkFileExchange::ShowImportProgress(int nC)
 void BookmarkFileExchange::FinishNetscapeImport()
 {
     QString failure = m_watcher.future().result();
+    // From here on the prepared file is installed or removed, whatever ends the program.
+    const QString prepared = std::exchange(m_preparedFile, QString());
     // The window closes and the import ends on every path, whatever page the panel shows.
     delete m_progress;
     ArchiveFile::Replacement installed;
     if (failure.isEmpty()) {
-        installed = CBookmarkArchiv::InstallArchiveFile(m_archiveFile, m_preparedFile);
+        installed = CBookmarkArchiv::InstallArchiveFile(m_archiveFile, prepared);
         failure = installed.failure;
         // As for a page imported at once (ImportBookmarkPage).
         if (!failure.isEmpty())
-            AppInit::KillFile(m_preparedFile);
+            AppInit::KillFile(prepared);
     }
     QWidget* owner =
         m_mainWindow.Ask("frmTools.WebBrowser1_DocumentComplete()", static_cast<QWidget*>(nullptr),

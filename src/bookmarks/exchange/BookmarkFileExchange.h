@@ -76,6 +76,7 @@ private:
     QFutureWatcher<QString> m_watcher;
     QPointer<frmProgress> m_progress;
     QString m_archiveFile;
+    // The running import's prepared file until its end was handled (installed or removed).
     QString m_preparedFile;
     struct Receiver
     {

@@ -2,6 +2,7 @@
 
 #include "WebBrowserControl.h"
 #include "WebBrowserPage.h"
+#include "platform/RegularFile.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/PopupNotifier.h"
 
@@ -28,12 +29,13 @@ QString targetPath(const QWebEngineDownloadRequest* download)
     return QDir(download->downloadDirectory()).filePath(download->downloadFileName());
 }
 
-// The engine writes into a file beside the target until the download is complete.
+// The engine writes into a file beside the target until the download is complete. Only a
+// regular file is removed: a link at one of these places stays.
 void removePartialFiles(const QString& path)
 {
-    QFile::remove(path + QStringLiteral(".download"));
-    QFile::remove(path + QStringLiteral(".crdownload"));
-    QFile::remove(path);
+    RegularFile::RemoveFileItself(path + QStringLiteral(".download"));
+    RegularFile::RemoveFileItself(path + QStringLiteral(".crdownload"));
+    RegularFile::RemoveFileItself(path);
 }
 
 // Moves a fetched file over the place the user chose; a file there stays until the new one is

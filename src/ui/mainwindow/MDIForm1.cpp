@@ -16,6 +16,7 @@
 #include "history/CSessionManager.h"
 #include "media/MediaPlaylistWriter.h"
 #include "pagetools/frmHinweis.h"
+#include "platform/RegularFile.h"
 #include "platform/ui/CommandBars.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ModalDialog.h"
@@ -349,7 +350,9 @@ void MDIForm1::MDIForm_Unload()
     runUnloadStep([this] { ClearBrowserCollections(); });
     m_prefer = nullptr; // late code tests for it before reading settings
     runUnloadStep([keepCrashedSession] {
-        if (!keepCrashedSession)
+        // Only the marker this start wrote goes; what else stands at its place the start has
+        // told already.
+        if (!keepCrashedSession && RegularFile::IsFileItself(AppInit::SessionLogPath()))
             AppInit::KillFile(AppInit::SessionLogPath());
     });
     runUnloadStep([this] { m_services.history().SaveHistoryAndSearchTerms(); });

@@ -365,8 +365,14 @@ TEST_F(PreferExtTest, FileThatDoesNotParseFailsTheLoadKeepsTheLastSessionAndIsRe
     PreferExt ext(prefer);
     EXPECT_FALSE(ext.LoadPrefExt());
     EXPECT_NE(ext.LastSessionReload(), 0);
-    EXPECT_TRUE(errorLog().contains("PrefExt.xml is not well-formed"));
+    // Logged once, by its path, as the user is told, with where the parser stopped.
+    EXPECT_TRUE(
+        errorLog().startsWith(("[" + ext.DamageNotice() +
+                               " Reason: not well-formed: Start-end tags mismatch at line 2, column 48.]")
+                                  .toUtf8()))
+        << errorLog().toStdString();
     EXPECT_TRUE(errorLog().contains("[LoadPrefExt()]"));
+    EXPECT_EQ(errorLog().count("\r\n"), 1) << errorLog().toStdString();
     EXPECT_EQ(elementsOf(path()), withText(kNewFile, "lastsessionreload", "1"));
 
     ext.setToolDockingPos(2);

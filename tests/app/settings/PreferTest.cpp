@@ -621,10 +621,11 @@ TEST_F(PreferTest, ADamagedFileIsKeptAsideAndAnUnreadableOneLeftAlone)
                 damage == FileDamage::Unreadable ? "cannot be read"
                                                  : "(a link to \"/dev/zero\") is a device, not a file"))
                 << pref.DamageNotice().toStdString();
-            if (damage == FileDamage::Unreadable) {
-                EXPECT_TRUE(errorLog().contains("[LoadPref()]"));
-            }
-            EXPECT_TRUE(errorLog().contains("could not be read at start-up"));
+            // Logged once, in the words the user is told, however often the run saves.
+            pref.SavePref();
+            EXPECT_EQ(errorLog().count(("[" + pref.DamageNotice() + "] [75] [LoadPref()] [").toUtf8()), 1)
+                << errorLog().toStdString();
+            EXPECT_FALSE(errorLog().contains("SavePref()")) << errorLog().toStdString();
             EXPECT_EQ(snapshotOf(prefPath()), before);
             EXPECT_FALSE(QFileInfo::exists(prefPath() + ".damaged"));
             continue;

@@ -216,29 +216,57 @@ TEST_F(NetscapeImportCommandTest, AnImportOverALinkedArchivePutsTheNewArchiveBeh
     }
 }
 
-// Beside the file a linked archive leads to (a synced or shared folder), a file named as the
-// import's prepared file is the user's: an import neither writes over it nor removes it, whether
-// the page could be read or not, and says what is in its way; the archive stays as it was.
+// Beside the file a linked archive leads to (a synced or shared folder), what stands at the
+// import's prepared file's name is the user's (or what an interrupted import left): an import
+// neither writes over it nor removes it, whether the page could be read or not, and says what
+// stands there and what the user can do; the archive stays as it was.
 TEST_F(NetscapeImportCommandTest, AFileOfTheUsersWhereTheImportPreparesItsFileStays)
 {
     const QString elsewhere = QDir(AppInit::State().sDocumentsFolder).filePath("Synced");
     const QString behind = elsewhere + "/bookmarks.xml";
+    const QString prepared = behind + ".import";
     const QByteArray before = readAll(archivePath());
     QFile::remove(archivePath());
     writeFile(behind, before);
     ASSERT_TRUE(QFile::link(behind, archivePath()));
-    writeFile(behind + ".import", "the user's");
     const QString unreadable =
         QDir(AppInit::State().sDocumentsFolder).filePath(QStringLiteral("folder.html"));
     ASSERT_TRUE(QDir().mkpath(unreadable));
-    for (const QString& page : {pageFile(kExportPage), unreadable}) {
-        SCOPED_TRACE(page.toStdString());
-        import(page);
-        EXPECT_EQ(importFailureShown(),
-                  '"' + behind + ".import\" stands where the new archive is prepared; it is left as it is.");
-        EXPECT_EQ(readAll(behind + ".import"), "the user's");
-        EXPECT_EQ(readAll(behind), before);
+    const QString usersFile = elsewhere + "/mine.xml";
+    writeFile(usersFile, "the user's");
+    const struct
+    {
+        const char* name;
+        std::function<void()> put;
+        QString standing; // what the refusal says stands there
+    } cases[] = {
+        {"a file", [&] { writeFile(prepared, "the user's"); }, "a file"},
+        {"a folder", [&] { writeFile(prepared + "/inside", "the user's"); }, "a folder"},
+        {"a link to a file", [&] { QFile::link(usersFile, prepared); }, "a link to \"" + usersFile + '"'},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.put();
+        const QByteArray standing = snapshotOf(prepared);
+        for (const QString& page : {pageFile(kExportPage), unreadable}) {
+            SCOPED_TRACE(page.toStdString());
+            import(page);
+            EXPECT_EQ(importFailureShown(),
+                      '"' + prepared + "\" is " + c.standing +
+                          " and stands where the new archive is prepared; it may be what "
+                          "an interrupted import left. It is left as it is: move it "
+                          "away, and the import can run.");
+            EXPECT_EQ(snapshotOf(prepared), standing);
+            EXPECT_EQ(readAll(behind), before);
+        }
+        QDir(prepared).removeRecursively();
+        QFile::remove(prepared);
     }
+    EXPECT_EQ(readAll(usersFile), "the user's");
+    // Moved away, it lets the import run.
+    import(pageFile(kExportPage));
+    EXPECT_TRUE(readAll(behind).contains("<title>Imported</title>"));
+    EXPECT_FALSE(QFileInfo::exists(prepared));
 }
 
 TEST_F(NetscapeImportCommandTest, CancellingTheDialogChangesNothing)

@@ -185,6 +185,8 @@ TEST_F(PageDownloadsWebTest, AWindowOpenedOnlyForAFileCloses)
               QStringList({QFileInfo(window->SessionFilePath()).fileName()}));
 }
 
+// What the download wrote goes; a link the user put at the chosen place stays, even one that
+// leads nowhere yet.
 TEST_F(PageDownloadsWebTest, AFailedDownloadRemovesItsPartialFileAndSaysSo)
 {
     // The server promises more than it sends and closes the connection.
@@ -192,14 +194,36 @@ TEST_F(PageDownloadsWebTest, AFailedDownloadRemovesItsPartialFileAndSaysSo)
     server.setPage("/cut", LocalPageServer::titledPage("Cut", "<a id='cut' href='/files/cut.zip'>cut</a>"));
     frmBrowser* window = open(server.url("/cut"));
     ASSERT_TRUE(loaded(window, server.url("/cut")));
-    const QString target = home.path() + "/cut.zip";
-    dialogs.answerSaveFile(target);
+    const struct
+    {
+        const char* name;
+        const char* fileName; // chosen in the save box
+        const char* linkTo;   // of the link standing there; none for nothing there
+    } cases[] = {
+        {"nothing at the chosen place", "cut.zip", nullptr},
+        {"a link of the user's leading nowhere", "linked.zip", "not-there-yet.zip"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString target = home.path() + '/' + c.fileName;
+        if (c.linkTo) {
+            ASSERT_TRUE(QFile::link(c.linkTo, target));
+        }
+        // The case before said the same.
+        form->MainBars->StatusPanes->FindPane(StatusBarPanes::kMessagePane)->clear();
+        dialogs.answerSaveFile(target);
 
-    runInPage(window, "document.getElementById('cut').click()");
-    ASSERT_TRUE(waitFor([&] { return statusText().startsWith("Download of cut.zip failed"); }))
-        << statusText().toStdString();
-    EXPECT_TRUE(QDir(home.path()).entryList({"cut.zip*"}, QDir::Files).isEmpty())
-        << QDir(home.path()).entryList(QDir::Files).join(' ').toStdString();
+        runInPage(window, "document.getElementById('cut').click()");
+        const QString failed = QStringLiteral("Download of %1 failed").arg(c.fileName);
+        ASSERT_TRUE(waitFor([&] { return statusText().startsWith(failed); })) << statusText().toStdString();
+        const QDir::Filters everything = QDir::Files | QDir::System | QDir::Hidden;
+        EXPECT_EQ(QDir(home.path()).entryList({QString(c.fileName) + '*'}, everything),
+                  c.linkTo ? QStringList{c.fileName} : QStringList())
+            << QDir(home.path()).entryList(everything).join(' ').toStdString();
+        if (c.linkTo) {
+            EXPECT_EQ(QFileInfo(target).symLinkTarget(), home.path() + '/' + c.linkTo);
+        }
+    }
 }
 
 // A window may end at any moment of a download of its page: while the file's answer is still on

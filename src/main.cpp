@@ -6,10 +6,26 @@
 
 #include <QApplication>
 
+namespace {
+
+// The web engine's libraries take most of the time before main in their own initialisation. An
+// executable's pre-initialisers run before any library's, so a request to end that comes then,
+// also from a starter that ignored SIGTERM, is kept for the start's first check.
+void watchBeforeTheLibrariesStart(int, char**, char**)
+{
+    TerminationSignals::WatchFromNow();
+}
+
+[[gnu::section(".preinit_array"), gnu::used]] void (*const kWatchBeforeTheLibrariesStart)(int, char**, char**) =
+    watchBeforeTheLibrariesStart;
+
+} // namespace
+
 int main(int argc, char* argv[])
 {
     // A logout right after the login that started the program asks it to end before anything is
-    // made, also when the starter ignored SIGTERM: the start acts on it at its first check.
+    // made, also when the starter ignored SIGTERM: the start acts on it at its first check. (The
+    // watch began before the libraries started; one that could not begin then is tried again.)
     TerminationSignals::WatchFromNow();
     AppInit::StartupTrace::Mark("main entered");
     // The web engine shares its rendering contexts with the widgets; this must precede the

@@ -16,8 +16,8 @@ void watchBeforeTheLibrariesStart(int, char**, char**)
     TerminationSignals::WatchFromNow();
 }
 
-[[gnu::section(".preinit_array"), gnu::used]] void (*const kWatchBeforeTheLibrariesStart)(int, char**, char**) =
-    watchBeforeTheLibrariesStart;
+[[gnu::section(".preinit_array"),
+  gnu::used]] void (*const kWatchBeforeTheLibrariesStart)(int, char**, char**) = watchBeforeTheLibrariesStart;
 
 } // namespace
 

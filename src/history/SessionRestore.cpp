@@ -4,8 +4,6 @@
 #include "app/ErrorLog.h"
 #include "history/CSessionManager.h"
 
-#include <QCoreApplication>
-
 #include <exception>
 
 namespace {
@@ -87,7 +85,7 @@ void SessionRestore::ReopenSessionItems(const QList<int>& entries)
         }
         if (!feedOpened)
             m_windows.MaximizeActive();
-        QCoreApplication::processEvents();
+        m_windows.LetNewestWindowAsk();
     }
     DropUnopened(unopened);
 }
@@ -109,10 +107,11 @@ void SessionRestore::RestoreLastSession()
                 break;
             }
             m_windows.MaximizeActive();
-            if (i == 0) {
+            if (i == 0)
                 m_windows.SetTabVisible();
-                QCoreApplication::processEvents();
-            }
+            // Each page is asked for while the next windows are still being made, rather than
+            // all of them once the last is.
+            m_windows.LetNewestWindowAsk();
         }
         DropUnopened(unopened);
     });

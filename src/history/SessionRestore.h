@@ -25,6 +25,10 @@ public:
     virtual bool IsClosing() const = 0; // a close of the program was asked
     // The name the window opened last gives its session entry (CSessionManager::AddItem).
     virtual QString NewestWindowName() const = 0;
+    // Runs the event loop until the window opened last has asked for its page, or a short while
+    // has passed. The web engine starts a navigation only in a turn of the loop that waits for
+    // events: without this no page of a reload would be asked for before every window is made.
+    virtual void LetNewestWindowAsk() = 0;
 };
 
 // Reopens windows of the last session: the entries the user checked after an abnormal end
@@ -41,14 +45,15 @@ public:
     // has been tried, unless the program is ending (then they are the next start's to reopen).
 
     // The dialog road: deletes the old session files but the chosen ones, then opens the entries
-    // numbered (1-based) in SessionItems, in the given order; stops at the window limit; yields
-    // after every entry; after a feed entry no later window is maximised. The caller holds the
-    // busy state.
+    // numbered (1-based) in SessionItems, in the given order; stops at the window limit; lets
+    // each window ask for its page before the next is made; after a feed entry no later window is maximised.
+    // The caller holds the busy state.
     void ReopenSessionItems(const QList<int>& entries);
 
-    // The reload road: busy for its whole run; opens every entry, maximising after each,
-    // stopping at the window limit. An error is logged and ends it (the entries not yet tried
-    // keep their files); the busy state and the pointer are released on every way out.
+    // The reload road: busy for its whole run; opens every entry, maximising after each and
+    // letting it ask for its page before the next is made, stopping at the window limit. An error is logged
+    // and ends it (the entries not yet tried keep their files); the busy state and the pointer are released
+    // on every way out.
     void RestoreLastSession();
 
 private:

@@ -59,6 +59,7 @@ public:
     bool IsClosing() const override { return closing; }
     // Numbers no entry of the tests has, so that each take-over shows.
     QString NewestWindowName() const override { return QString::number(900 + open); }
+    void LetNewestWindowAsk() override { calls << "ask"; }
 
 private:
     void record(const QString& call)
@@ -122,6 +123,7 @@ protected:
     QStringList& calls = windows.calls;
 };
 
+// Each window is let ask for its page before the next is made, on both roads.
 TEST_F(SessionRestoreTest, TheDialogRoadStopsMaximisingAfterAFeed)
 {
     lastSession({{"http://a.test/", "A", false},
@@ -130,16 +132,17 @@ TEST_F(SessionRestoreTest, TheDialogRoadStopsMaximisingAfterAFeed)
                  {"http://m.test/1.mp3", "M1", false},
                  {"http://m.test/2.mp3", "M2", false}});
     SessionRestore(sessions, windows).ReopenSessionItems({1, 2, 3, 4, 5});
-    EXPECT_EQ(calls,
-              (QStringList{"page http://a.test/", "max", "feed http://feed.test/rss", "page http://b.test/",
-                           "media http://m.test/1.mp3 plays", "media http://m.test/2.mp3 silent"}));
+    EXPECT_EQ(calls, (QStringList{"page http://a.test/", "max", "ask", "feed http://feed.test/rss", "ask",
+                                  "page http://b.test/", "ask", "media http://m.test/1.mp3 plays", "ask",
+                                  "media http://m.test/2.mp3 silent", "ask"}));
 }
 
 TEST_F(SessionRestoreTest, TheReloadRoadMaximisesAfterEachAndSetsTabsOnce)
 {
     lastSession({{"http://feed.test/rss", "F", true}, {"http://a.test/", "A", false}});
     SessionRestore(sessions, windows).RestoreLastSession();
-    EXPECT_EQ(calls, (QStringList{"feed http://feed.test/rss", "max", "tabs", "page http://a.test/", "max"}));
+    EXPECT_EQ(calls, (QStringList{"feed http://feed.test/rss", "max", "tabs", "ask", "page http://a.test/",
+                                  "max", "ask"}));
     EXPECT_FALSE(AppInit::IsAppBusy());
 }
 

@@ -1,3 +1,4 @@
+#include "LocalPageServer.h"
 #include "ScriptedDialogs.h"
 #include "StartupTestSupport.h"
 #include "TempHome.h"
@@ -369,6 +370,57 @@ TEST(TerminationTest, APipeOrADeviceAtAStoresPlaceHoldsNoStartAndASignalEndsIt)
     }
 }
 
+// A last session the next start reloads, written as a crashed run leaves it: one entry per
+// address, each in a file of its own until the window reopened for it takes it over.
+class ReloadedSession
+{
+public:
+    explicit ReloadedSession(const QStringList& addresses) : m_addresses(addresses)
+    {
+        StartupTest::presetSettings([](Prefer& prefer, PreferExt& preferExt) {
+            prefer.setStartBrowser(0);
+            preferExt.setLastSessionReload(kTrue);
+        });
+        AppInit::FillFolderPaths();
+        CSessionManager writer;
+        writer.setSessionFolder(AppInit::State().sSessionFolder);
+        for (qsizetype i = 0; i < addresses.size(); ++i) {
+            const QString name = QString::number(i + 1);
+            writer.AddItem(name, addresses.at(i), "Page", false, false);
+            m_oldFiles << name + ".url";
+        }
+    }
+
+    // How many entries windows have taken over so far.
+    qsizetype takenOver() const
+    {
+        const QStringList files = sessionFiles();
+        return std::count_if(files.cbegin(), files.cend(),
+                             [&](const QString& file) { return !m_oldFiles.contains(file); });
+    }
+
+    // The addresses the next start would not find, by their last part.
+    QStringList lost() const
+    {
+        CSessionManager reader;
+        reader.setSessionFolder(AppInit::State().sSessionFolder);
+        reader.LoadLastSession();
+        QStringList found;
+        for (const HistoryItem& item : reader.SessionItems())
+            found << item.URL();
+        QStringList lost;
+        for (const QString& address : m_addresses) {
+            if (!found.contains(address))
+                lost << QFileInfo(QUrl(address).path()).fileName();
+        }
+        return lost;
+    }
+
+private:
+    QStringList m_addresses;
+    QStringList m_oldFiles;
+};
+
 // A kill -9 while the start reloads a last session of many windows, after some of them reopened:
 // every entry is still there for the next start, under its window's name or its old one.
 TEST(TerminationTest, AKillDuringTheReloadOfTheLastSessionLosesNoEntry)
@@ -378,55 +430,59 @@ TEST(TerminationTest, AKillDuringTheReloadOfTheLastSessionLosesNoEntry)
         SCOPED_TRACE(
             QString("killed once %1 windows took their entries over").arg(reopenedBeforeKill).toStdString());
         TempHome home;
-        StartupTest::presetSettings([](Prefer& prefer, PreferExt& preferExt) {
-            prefer.setStartBrowser(0);
-            preferExt.setLastSessionReload(kTrue);
-        });
-        AppInit::FillFolderPaths();
-        const QString folder = AppInit::State().sSessionFolder;
         QStringList addresses;
-        QStringList oldFiles;
-        {
-            CSessionManager writer;
-            writer.setSessionFolder(folder);
-            for (int i = 1; i <= kEntries; ++i) {
-                const QString page = home.path() + QString("/page%1.html").arg(i);
-                writeFile(page, QString("<title>Page %1</title>").arg(i).toUtf8());
-                addresses << QUrl::fromLocalFile(page).toString();
-                writer.AddItem(QString::number(i), addresses.last(), "Page", false, false);
-                oldFiles << QString::number(i) + ".url";
-            }
+        for (int i = 1; i <= kEntries; ++i) {
+            const QString page = home.path() + QString("/page%1.html").arg(i);
+            writeFile(page, QString("<title>Page %1</title>").arg(i).toUtf8());
+            addresses << QUrl::fromLocalFile(page).toString();
         }
+        const ReloadedSession session(addresses);
         ASSERT_EQ(sessionFiles().size(), kEntries);
-        const auto reopened = [&] {
-            const QStringList files = sessionFiles();
-            return std::count_if(files.cbegin(), files.cend(),
-                                 [&](const QString& file) { return !oldFiles.contains(file); });
-        };
 
         QProcess program;
         program.setProcessChannelMode(QProcess::ForwardedChannels);
         program.start(QStringLiteral(VANTREL_EXECUTABLE), {});
         ASSERT_TRUE(program.waitForStarted(waitLimit()));
-        const bool reached = waitFor([&] { return reopened() >= reopenedBeforeKill; }, 120000);
+        const bool reached = waitFor([&] { return session.takenOver() >= reopenedBeforeKill; }, 120000);
         program.kill();
         program.waitForFinished(waitLimit());
         ASSERT_TRUE(reached) << "no " << reopenedBeforeKill << " windows reopened";
 
-        CSessionManager reader;
-        reader.setSessionFolder(folder);
-        reader.LoadLastSession();
-        QStringList found;
-        for (const HistoryItem& item : reader.SessionItems())
-            found << item.URL();
-        QStringList lost;
-        for (const QString& address : addresses) {
-            if (!found.contains(address))
-                lost << QFileInfo(QUrl(address).path()).fileName();
-        }
-        EXPECT_TRUE(lost.isEmpty()) << "every entry after the kill; the next start finds " << found.size()
-                                    << " of " << kEntries << ", without " << lost.join(", ").toStdString();
+        const QStringList lost = session.lost();
+        EXPECT_TRUE(lost.isEmpty()) << "every entry after the kill; the next start finds "
+                                    << kEntries - lost.size() << " of " << kEntries << ", without "
+                                    << lost.join(", ").toStdString();
     }
+}
+
+// A reload of many windows asks for each window's page while the next windows are still being
+// made, not for all of them once the last window is: the server hears the first page asked for
+// before every entry was taken over by its window.
+TEST(TerminationTest, AReloadAsksForEachPageWhileTheNextWindowsAreStillBeingMade)
+{
+    constexpr int kEntries = 40;
+    TempHome home;
+    LocalPageServer server;
+    ASSERT_TRUE(server.listen());
+    QStringList addresses;
+    for (int i = 1; i <= kEntries; ++i) {
+        const QString path = QString("/page%1.html").arg(i);
+        server.setPage(path, LocalPageServer::titledPage("Page " + QByteArray::number(i)));
+        addresses << server.url(path);
+    }
+    const ReloadedSession session(addresses);
+
+    QProcess program;
+    program.setProcessChannelMode(QProcess::ForwardedChannels);
+    program.start(QStringLiteral(VANTREL_EXECUTABLE), {});
+    ASSERT_TRUE(program.waitForStarted(waitLimit()));
+    const bool asked = waitFor([&] { return !server.requests().isEmpty(); }, 120000);
+    const qsizetype madeWhenAsked = session.takenOver();
+    EXPECT_TRUE(TermEndsNormally(program));
+    ASSERT_TRUE(asked) << "no page of the reload was asked for";
+    EXPECT_LT(madeWhenAsked, kEntries)
+        << "the first page (" << server.requests().first().toStdString() << ") was asked for only once all "
+        << kEntries << " windows were made";
 }
 
 // The signals a running process ignores ("SigIgn") and catches ("SigCgt"), as /proc tells them.

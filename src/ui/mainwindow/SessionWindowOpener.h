@@ -30,6 +30,7 @@ public:
     void SetHourglass(bool busy) override;
     bool IsClosing() const override;
     QString NewestWindowName() const override;
+    void LetNewestWindowAsk() override;
 
 private:
     QWidget& m_mainWindow;

@@ -129,7 +129,7 @@ QString KeepDamagedRegistryHives()
     for (const quint32 hive : kHives) {
         const QString path = store.hiveFilePath(hive);
         if (const std::optional<UnreachableLink> link = LinkOutOfReach(path)) {
-            notices.append(link->Text(QStringLiteral("registry file")) + kNotSavedInHive);
+            notices.append(link->Text(QStringLiteral("file")) + kNotSavedInHive);
             continue;
         }
         switch (store.hiveState(hive)) {

@@ -248,7 +248,7 @@ protected:
              {},
              " The registry starts empty.",
              " The program's registry entries are not saved in it.",
-             false},
+             true},
             {"the search terms",
              sys + "/SHistIt.vtp",
              false,
@@ -413,10 +413,6 @@ TEST_F(FilePlacesTest, WhatStandsAtAFilesPlaceIsKeptAndToldByItsPathAndKind)
                     if (line.contains(shown.toUtf8()))
                         naming << QString::fromUtf8(line.mid(1, line.indexOf("] [") - 1));
                 }
-                // The registry logs a key it could not change, once a run, as its own event.
-                if (!place.logged &&
-                    place.path == RegistryStore().hiveFilePath(RegistryStore::HKEY_CURRENT_USER))
-                    naming.removeIf([](const QString& line) { return line.startsWith("The registry file"); });
                 EXPECT_EQ(naming, place.logged ? QStringList{expected} : QStringList{}) << log.toStdString();
             }
             if (place.told) {

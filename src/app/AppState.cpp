@@ -27,6 +27,8 @@ void ResetModuleState()
     s.bAppClosing = false;
     s.bAcceptInput = false;
     s.nBusyDepth = 0;
+    // Each run logs what stands at its hives' places once, also a later run in the same process.
+    s.sHiveFailuresLogged.clear();
     s.sMonthNames = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 }
 

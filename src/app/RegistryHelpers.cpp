@@ -126,22 +126,32 @@ QString KeepDamagedRegistryHives()
 {
     const RegistryStore store;
     QStringList notices;
+    // What is told is logged once a run, in the same words, as the other stores log theirs; a
+    // change the hive then refuses is not logged again in other words.
+    const auto tell = [&notices](const QString& path, const QString& notice) {
+        notices.append(notice);
+        QStringList& logged = State().sHiveFailuresLogged;
+        if (logged.contains(path))
+            return;
+        logged.append(path);
+        LogError(notice, ErrorNumber::PathFileAccess, QStringLiteral("KeepDamagedRegistryHives()"));
+    };
     for (const quint32 hive : kHives) {
         const QString path = store.hiveFilePath(hive);
         if (const std::optional<UnreachableLink> link = LinkOutOfReach(path)) {
-            notices.append(link->Text(QStringLiteral("registry file")) + kNotSavedInHive);
+            tell(path, link->Text(QStringLiteral("file")) + kNotSavedInHive);
             continue;
         }
         switch (store.hiveState(hive)) {
         case RegistryStore::Damaged: {
             const QString keptAs = KeepDamagedFile(path);
-            notices.append(DamagedFileText(path, keptAs) + ' ' +
+            tell(path, DamagedFileText(path, keptAs) + ' ' +
                            (keptAs.isEmpty() ? kNotSavedInHive.trimmed()
                                              : QStringLiteral("The registry starts empty.")));
             break;
         }
         case RegistryStore::Unreadable:
-            notices.append(UnreadableFileText(path, RegularFile::ReadStart(path, 0).why()) + kNotSavedInHive);
+            tell(path, UnreadableFileText(path, RegularFile::ReadStart(path, 0).why()) + kNotSavedInHive);
             break;
         default:
             break;

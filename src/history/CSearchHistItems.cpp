@@ -58,7 +58,7 @@ void CSearchHistItems::LoadItems()
     m_damageNotice.clear();
     if (const std::optional<AppInit::UnreachableLink> link = AppInit::LinkOutOfReach(m_path)) {
         m_leaveFile = true;
-        m_damageNotice = link->Text(QStringLiteral("search terms file")) + kNotSaved;
+        m_damageNotice = link->Text(QStringLiteral("file")) + kNotSaved;
         return;
     }
     const RegularFile::Contents file = RegularFile::Read(m_path);

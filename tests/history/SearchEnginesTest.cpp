@@ -323,11 +323,10 @@ TEST_F(SearchTermFileTest, ATermsFileLinkedOutOfReachIsToldAndNotWritten)
                 CSearchHistItems terms(path());
                 terms.LoadItems();
                 EXPECT_TRUE(terms.SearchHistory().isEmpty());
-                EXPECT_EQ(
-                    terms.DamageNotice(),
-                    QString("The search terms file \"%1\" cannot be reached: it is a link to \"%2\", which "
-                            "%3. The search terms start empty and are not saved in this session.")
-                        .arg(path(), c.target, c.why));
+                EXPECT_EQ(terms.DamageNotice(),
+                          QString("The file \"%1\" cannot be reached: it is a link to \"%2\", which "
+                                  "%3. The search terms start empty and are not saved in this session.")
+                              .arg(path(), c.target, c.why));
                 terms.AddToSearchHistory("next");
                 terms.SaveItems();
             });

@@ -3,7 +3,6 @@
 #include "StartupTestSupport.h"
 #include "TempHome.h"
 #include "TestFiles.h"
-#include "TextAssertions.h"
 #include "WaitFor.h"
 #include "app/AppError.h"
 #include "app/AppState.h"
@@ -136,10 +135,48 @@ struct Place
     bool ownFile; // the program's own (a log, a list, the crash marker): removed when it is a file
     // What a start needs to read the file (the last session's reload for its window files).
     std::function<void()> prepare;
+    // What the notice adds after what stands there, where that was kept aside and where it is
+    // left as it is: what the run does without the file.
+    QString afterKeptAside;
+    QString afterLeftAsIs;
+    // Whether the start logs the notice, in its words, beside telling it.
+    bool logged;
+    // A file its user may not read is kept aside rather than left where a clearing would take it.
+    bool keepsClosedFileAside = false;
     // What the start tells of the place when it is not the stores' wording (what stands there is
     // then left as it is): the whole notice, from what stands there and where a link leads.
     std::function<QString(const QString& standing)> told = {};
 };
+
+// What the start tells of what stands at the place, before what the run does without the file:
+// one wording per kind of thing, naming the path and what stands there.
+QString toldOf(Standing standing, const QString& path, const QString& target, bool keptAside)
+{
+    const QString shown = '"' + path + '"';
+    const QString link = shown + QStringLiteral(" (a link to \"%1\")").arg(target);
+    switch (standing) {
+    case Standing::Folder:
+    case Standing::Pipe:
+    case Standing::Socket:
+        return QStringLiteral("%1 was %2, not a file. It was kept as \"%3.damaged\".")
+            .arg(shown, nameOf(standing), path);
+    case Standing::LinkToDevice:
+        return link + " is a device, not a file; it is left as it is.";
+    case Standing::LinkToPipe:
+        return link + " is a named pipe, not a file; it is left as it is.";
+    case Standing::LinkLoop:
+        return "The file " + shown + " cannot be reached: it is a loop of links.";
+    case Standing::DanglingLink:
+        return "The file " + shown +
+               QStringLiteral(" cannot be reached: it is a link to \"%1\", which is not there.").arg(target);
+    case Standing::ClosedFile:
+        return keptAside ? QStringLiteral("The file %1 cannot be read: Permission denied. It was kept as "
+                                          "\"%2.damaged\".")
+                               .arg(shown, path)
+                         : "The file " + shown + " cannot be read: Permission denied; it is left as it is.";
+    }
+    return {};
+}
 
 class FilePlacesTest : public ::testing::Test
 {
@@ -158,14 +195,19 @@ protected:
         QCoreApplication::processEvents();
     }
 
-    // The settings of a run that reloads its last session at each start, and that session's
-    // window.
-    static void presetReloadingSession()
+    // The settings of a run that reloads its last session at each start.
+    static void presetReloading()
     {
         presetSettings([](Prefer& prefer, PreferExt& preferExt) {
             prefer.setStartBrowser(0);
             preferExt.setLastSessionReload(kTrue);
         });
+    }
+
+    // Those settings and that session's window.
+    static void presetReloadingSession()
+    {
+        presetReloading();
         CSessionManager last;
         last.setSessionFolder(AppInit::State().sSessionFolder);
         last.AddItem("7", "http://last.test/", "Last", false, false);
@@ -177,21 +219,80 @@ protected:
         const QString sys = state.sSysFolder;
         const QString tmp = state.sTmpFolder;
         const QString session = state.sSessionFolder;
+        const QString reopened = "\nIts window of the last session cannot be reopened.";
         return {
-            {"the settings record", sys + "/Pref.vtp", false, {}},
-            {"the extended settings", sys + "/PrefExt.xml", false, {}},
-            {"the untold notices", sys + "/UntoldNotices.dat", false, {}},
-            {"the user hive", RegistryStore().hiveFilePath(RegistryStore::HKEY_CURRENT_USER), false, {}},
-            {"the search terms", sys + "/SHistIt.vtp", false, {}},
-            {"a window's session file", session + "/8.url", false, presetReloadingSession},
-            {"the error log", tmp + "/error.log", true, {}},
-            {"the media files' list", tmp + "/wmptmp.log", true, {}},
-            {"the downloads' list", tmp + "/downld.log", true, {}},
-            {"the crash marker", session + "/session.log", true, presetReloadingSession},
+            {"the settings record",
+             sys + "/Pref.vtp",
+             false,
+             {},
+             " The settings start from their defaults.",
+             " The settings start from their defaults and are not saved in this session.",
+             true},
+            {"the extended settings",
+             sys + "/PrefExt.xml",
+             false,
+             {},
+             " The extended settings start from their defaults.",
+             " The extended settings start from their defaults and are not saved in this session.",
+             true},
+            {"the untold notices",
+             sys + "/UntoldNotices.dat",
+             false,
+             {},
+             "",
+             " A notice that cannot be shown at once is not kept for the next start until it is mended.",
+             true},
+            {"the user hive",
+             RegistryStore().hiveFilePath(RegistryStore::HKEY_CURRENT_USER),
+             false,
+             {},
+             " The registry starts empty.",
+             " The program's registry entries are not saved in it.",
+             true},
+            {"the search terms",
+             sys + "/SHistIt.vtp",
+             false,
+             {},
+             " The search terms start empty.",
+             " The search terms start empty and are not saved in this session.",
+             false},
+            {"a window's session file", session + "/8.url", false, presetReloadingSession, reopened, reopened,
+             false, true},
+            // What stands there is all the session folder holds.
+            {"a session file alone", session + "/8.url", false, presetReloading, reopened, reopened, false,
+             true},
+            {"the error log",
+             tmp + "/error.log",
+             true,
+             {},
+             "",
+             " The program's errors are not logged in this session.",
+             false},
+            {"the media files' list",
+             tmp + "/wmptmp.log",
+             true,
+             {},
+             "",
+             " The media files this session leaves in its temporary folder are not removed at the next "
+             "start.",
+             true},
+            {"the downloads' list",
+             tmp + "/downld.log",
+             true,
+             {},
+             "",
+             " The page sources this session downloads are not removed at the next start.",
+             true},
+            {"the crash marker", session + "/session.log", true, presetReloadingSession, "",
+             " The next start cannot tell whether this session ended abnormally.", true},
             {"a bookmark import's prepared file",
              state.sArchivFolder + "/bookmarks.xml.import",
              true,
              {},
+             "",
+             "",
+             true,
+             false,
              [path = state.sArchivFolder + "/bookmarks.xml.import"](const QString& standing) -> QString {
                  return '"' + path + "\" is " + standing +
                         " and stands where the new archive is prepared; it may be what an interrupted "
@@ -285,14 +386,26 @@ TEST_F(FilePlacesTest, WhatStandsAtAFilesPlaceIsKeptAndToldByItsPathAndKind)
             const QStringList told = noticesNaming(shown);
             EXPECT_EQ(told.size(), 1) << told.join("\n---\n").toStdString();
             const QString notice = told.value(0);
-            const QString link = shown + QStringLiteral(" (a link to \"%1\")").arg(target);
             // The run's end (File > Exit) adds nothing of the place to the log: the error log,
-            // where it is a file, names it at most once over the whole run, in the notice's words.
+            // where it is a file, names it once over the whole run, in the notice's words, where
+            // the place's row logs it, and not at all where it does not.
             if (standing == Standing::ClosedFile)
                 runBoundByPermissions(home.path(), [&] { startup->MainWindow()->close(); });
             else
                 startup->MainWindow()->close();
             endStart();
+            const bool keptAside = standing == Standing::Folder || standing == Standing::Pipe ||
+                                   standing == Standing::Socket ||
+                                   (standing == Standing::ClosedFile && place.keepsClosedFileAside);
+            const QString standingText = isLink(standing) && standing != Standing::LinkLoop
+                                             ? QStringLiteral("a link to \"%1\"").arg(target)
+                                         : standing == Standing::LinkLoop ? QStringLiteral("a loop of links")
+                                                                          : QString(nameOf(standing));
+            const QString expected = place.told
+                                         ? place.told(standingText)
+                                         : toldOf(standing, place.path, target, keptAside) +
+                                               (keptAside ? place.afterKeptAside : place.afterLeftAsIs);
+            EXPECT_EQ(notice, expected);
             if (place.path != AppInit::ErrorLogPath()) {
                 const QByteArray log = readAll(AppInit::ErrorLogPath());
                 QStringList naming;
@@ -300,54 +413,16 @@ TEST_F(FilePlacesTest, WhatStandsAtAFilesPlaceIsKeptAndToldByItsPathAndKind)
                     if (line.contains(shown.toUtf8()))
                         naming << QString::fromUtf8(line.mid(1, line.indexOf("] [") - 1));
                 }
-                EXPECT_LE(naming.size(), 1) << log.toStdString();
-                if (!naming.isEmpty() && !naming.first().startsWith("The registry file")) {
-                    EXPECT_TRUE(notice.contains(naming.first().section(" Reason: ", 0, 0)))
-                        << "logged: " << naming.first().toStdString() << "\ntold: " << notice.toStdString();
-                }
+                EXPECT_EQ(naming, place.logged ? QStringList{expected} : QStringList{}) << log.toStdString();
             }
             if (place.told) {
-                const QString standingText = isLink(standing) && standing != Standing::LinkLoop
-                                                 ? QStringLiteral("a link to \"%1\"").arg(target)
-                                             : standing == Standing::LinkLoop
-                                                 ? QStringLiteral("a loop of links")
-                                                 : QString(nameOf(standing));
-                EXPECT_EQ(notice, place.told(standingText));
                 EXPECT_EQ(snapshotOf(place.path), before) << "left as it is";
                 continue;
             }
-            switch (standing) {
-            case Standing::Folder:
-            case Standing::Pipe:
-            case Standing::Socket:
-                EXPECT_TRUE(
-                    holdsText(notice, QStringLiteral("%1 was %2, not a file. It was kept as \"%3.damaged\".")
-                                          .arg(shown, nameOf(standing), place.path)));
+            if (keptAside) {
                 EXPECT_EQ(snapshotOf(place.path + ".damaged"), before) << "kept aside whole";
-                break;
-            case Standing::LinkToDevice:
-            case Standing::LinkToPipe:
-                EXPECT_TRUE(holdsText(
-                    notice,
-                    link + QStringLiteral(" is %1, not a file; it is left as it is.")
-                               .arg(standing == Standing::LinkToDevice ? "a device" : "a named pipe")));
-                break;
-            case Standing::LinkLoop:
-                EXPECT_TRUE(holdsText(notice, shown + " cannot be reached: it is a loop of links."));
-                break;
-            case Standing::DanglingLink:
-                EXPECT_TRUE(holdsText(
-                    notice,
-                    shown + QStringLiteral(" cannot be reached: it is a link to \"%1\", which is not there.")
-                                .arg(target)));
-                break;
-            case Standing::ClosedFile:
-                EXPECT_TRUE(holdsText(notice, shown + " cannot be read"));
-                // Left where it is, or kept aside where leaving it would let a clearing remove it
-                // (a window's session file).
-                EXPECT_TRUE(snapshotOf(place.path) == before ||
-                            snapshotOf(place.path + ".damaged") == before);
-                break;
+            } else if (standing == Standing::ClosedFile) {
+                EXPECT_EQ(snapshotOf(place.path), before) << "left as it is";
             }
             if (isLink(standing)) {
                 EXPECT_TRUE(QFileInfo(place.path).isSymLink()) << "the user's link stays";

@@ -361,7 +361,7 @@ bool Prefer::leaveLinkOutOfReach()
     const std::optional<AppInit::UnreachableLink> link = AppInit::LinkOutOfReach(filePath());
     if (!link)
         return false;
-    const QString reason = link->Text(QStringLiteral("settings file"));
+    const QString reason = link->Text(QStringLiteral("file"));
     m_fileUnreadable = true;
     m_damageNotice = reason + ' ' + kRecordDefaultsNotSaved;
     setDefaults();
@@ -374,9 +374,9 @@ void Prefer::LoadPref()
     m_unreadablePasswords = 0;
     m_damageNotice.clear();
     loadRecord();
-    // A file left as it is for the run is logged once, in the words the user is told; no save of
-    // the run adds to it.
-    if (m_fileUnreadable)
+    // What stands at the file's place, kept aside or left as it is, is logged once, in the words
+    // the user is told; no save of the run adds to it.
+    if (!m_damageNotice.isEmpty())
         AppInit::LogError(m_damageNotice, ErrorNumber::PathFileAccess, "LoadPref()");
 }
 

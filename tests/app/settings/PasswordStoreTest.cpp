@@ -351,7 +351,10 @@ TEST_F(PasswordStoreTest, AStartWithoutARecordAsksTheKeyringOnlyForThePasswordsT
         pref->LoadPref(); // writes the defaults' record
         pref->SavePref(); // as File > Exit does
         EXPECT_EQ(keyring->calls, 0);
-        EXPECT_EQ(errorLog(), QByteArray());
+        // The one line a damaged record leaves is its own, kept aside; the keyring adds none.
+        const QByteArray log = errorLog();
+        EXPECT_EQ(log.count("\r\n"), c.damaged ? 1 : 0) << log.toStdString();
+        EXPECT_EQ(log.contains("] [LoadPref()] ["), c.damaged) << log.toStdString();
         EXPECT_EQ(keyring->entries.value(PasswordStore::key(1)), "kept-one");
 
         pref->setMailSrv2("pop2.example.test");

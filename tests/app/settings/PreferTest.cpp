@@ -743,9 +743,8 @@ TEST_F(PreferTest, ALinkAtTheRecordsPlaceStaysALink)
         // A loop leads to no file: it is told as the loop it is, not as a link to itself.
         const QString unreachable =
             c.target == prefPath()
-                ? QString("The settings file \"%1\" cannot be reached: it is a loop of links.")
-                      .arg(prefPath())
-                : QString("The settings file \"%1\" cannot be reached: it is a link to \"%2\", which is not "
+                ? QString("The file \"%1\" cannot be reached: it is a loop of links.").arg(prefPath())
+                : QString("The file \"%1\" cannot be reached: it is a link to \"%2\", which is not "
                           "there.")
                       .arg(prefPath(), c.target);
         EXPECT_EQ(pref.DamageNotice(),

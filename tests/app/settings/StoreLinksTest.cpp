@@ -28,7 +28,6 @@ struct Store
 {
     const char* name;
     QString path;
-    QString kind;            // how a message names its file when it cannot be reached
     QString keptConsequence; // said when the damaged file went aside
     QString notSaved;        // said when the file is left as it is for the run
     std::function<QString()> start;
@@ -42,8 +41,7 @@ protected:
     std::vector<Store> stores() const
     {
         return {
-            {"Pref.vtp", State().sSysFolder + "/Pref.vtp", "settings file",
-             " The settings start from their defaults.",
+            {"Pref.vtp", State().sSysFolder + "/Pref.vtp", " The settings start from their defaults.",
              " The settings start from their defaults and are not saved in this session.",
              [] {
                  Prefer prefer;
@@ -56,7 +54,7 @@ protected:
                  prefer.setHomeUrl("https://this.run.test/");
                  prefer.SavePref();
              }},
-            {"PrefExt.xml", State().sSysFolder + "/PrefExt.xml", "extended settings file",
+            {"PrefExt.xml", State().sSysFolder + "/PrefExt.xml",
              " The extended settings start from their defaults.",
              " The extended settings start from their defaults and are not saved in this session.",
              [] {
@@ -72,7 +70,7 @@ protected:
                  extended.setQuickUrlFolder("this run");
                  extended.SavePrefExt();
              }},
-            {"the user hive", RegistryStore().hiveFilePath(RegistryStore::HKEY_CURRENT_USER), "registry file",
+            {"the user hive", RegistryStore().hiveFilePath(RegistryStore::HKEY_CURRENT_USER),
              " The registry starts empty.", " The program's registry entries are not saved in it.",
              [] { return KeepDamagedRegistryHives(); },
              [] {
@@ -175,16 +173,16 @@ TEST_F(StoreLinksTest, ALinkToAFileTheStoreCannotUseStaysAndIsTold)
             case Case::LinkToMissing:
                 EXPECT_EQ(
                     notice,
-                    QString("The %1 \"%2\" cannot be reached: it is a link to \"%3\", which is not there.")
-                            .arg(store.kind, link, file) +
+                    QString("The file \"%1\" cannot be reached: it is a link to \"%2\", which is not there.")
+                            .arg(link, file) +
                         store.notSaved);
                 EXPECT_FALSE(QFileInfo::exists(drive() + "/Settings")) << "nothing is made on the way";
                 break;
             case Case::LinkIntoClosedFolder:
                 EXPECT_EQ(notice,
-                          QString("The %1 \"%2\" cannot be reached: it is a link to \"%3\", which cannot "
+                          QString("The file \"%1\" cannot be reached: it is a link to \"%2\", which cannot "
                                   "be opened: Permission denied.")
-                                  .arg(store.kind, link, file) +
+                                  .arg(link, file) +
                               store.notSaved);
                 EXPECT_EQ(readAll(target), intact) << "the user's file is not written over";
                 EXPECT_EQ(QDir(closed).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
@@ -192,10 +190,9 @@ TEST_F(StoreLinksTest, ALinkToAFileTheStoreCannotUseStaysAndIsTold)
                 break;
             case Case::LinkLoop:
                 // It leads to no file: it is named alone, as a loop.
-                EXPECT_EQ(
-                    notice,
-                    QString("The %1 \"%2\" cannot be reached: it is a loop of links.").arg(store.kind, link) +
-                        store.notSaved);
+                EXPECT_EQ(notice,
+                          QString("The file \"%1\" cannot be reached: it is a loop of links.").arg(link) +
+                              store.notSaved);
                 break;
             case Case::LinkToPipe:
             case Case::LinkToDevice:

@@ -162,6 +162,9 @@ void WebBrowserControl::Stop()
 
 bool WebBrowserControl::MayStartFileDownload()
 {
+    // A stopped page's downloads still on their way start none, as its navigations do not.
+    if (m_stoppingPage)
+        return false;
     m_announcingFileDownload = true;
     m_fileDownloadStopped = false;
     Q_EMIT FileDownload();

@@ -66,6 +66,8 @@ public:
     // For WebDownloads: raises FileDownload for a download the page starts; false when a
     // receiver stopped the control meanwhile, so that the download does not go ahead.
     bool MayStartFileDownload();
+    // The page was stopped (PageStopped) and its blank page has not yet taken its place.
+    bool IsStoppingPage() const { return m_stoppingPage; }
 
     // For the web layer's own parts and the engine's tests.
     QWebEnginePage* page() const;

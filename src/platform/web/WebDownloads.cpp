@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QSaveFile>
+#include <QScopedValueRollback>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QWebEngineDownloadRequest>
@@ -91,6 +92,9 @@ struct WebDownloads::Download
     bool answered = false;
     bool fetched = false;
     bool ended = false;
+    // The page that started it was stopped before the user was asked: it is cancelled unasked.
+    bool pageStopped = false;
+    QMetaObject::Connection onPageStopped;
 };
 
 void WebDownloads::watch(QWebEngineProfile* profile)
@@ -154,8 +158,42 @@ void WebDownloads::requested(QWebEngineDownloadRequest* download)
     connect(download, &QWebEngineDownloadRequest::stateChanged, this,
             [this, pending] { stateChanged(pending); });
     download->accept();
-    QMetaObject::invokeMethod(
-        this, [this, pending] { askWhereItGoes(pending); }, Qt::QueuedConnection);
+    if (control) {
+        pending->onPageStopped = connect(control, &AbstractWebBrowserControl::PageStopped, this,
+                                         [unasked = std::weak_ptr<Download>(pending)] {
+                                             if (const auto stopped = unasked.lock())
+                                                 stopped->pageStopped = true;
+                                         });
+    }
+    m_unasked.push_back(pending);
+    QMetaObject::invokeMethod(this, &WebDownloads::askInTurn, Qt::QueuedConnection);
+}
+
+void WebDownloads::askInTurn()
+{
+    // One box at a time: a box runs its own loop, in which a page asking for file after file
+    // would otherwise pile a box on the user for each. The next is asked once the user has
+    // answered the one before; one whose page was stopped meanwhile is cancelled unasked.
+    if (m_asking)
+        return;
+    while (!m_unasked.empty()) {
+        const std::shared_ptr<Download> pending = m_unasked.front();
+        m_unasked.pop_front();
+        QObject::disconnect(pending->onPageStopped);
+        if (pending->pageStopped || (pending->control && pending->control->IsStoppingPage())) {
+            cancel(pending);
+            closeIfOpenedOnlyForTheFile(pending->control);
+            continue;
+        }
+        {
+            const QScopedValueRollback<bool> asking(m_asking, true);
+            askWhereItGoes(pending);
+        }
+        // The stop of a page the user stopped meanwhile reaches its windows from the event
+        // loop: the next turn comes from there too.
+        QMetaObject::invokeMethod(this, &WebDownloads::askInTurn, Qt::QueuedConnection);
+        return;
+    }
 }
 
 void WebDownloads::askWhereItGoes(const std::shared_ptr<Download>& pending)
@@ -170,19 +208,26 @@ void WebDownloads::askWhereItGoes(const std::shared_ptr<Download>& pending)
     if (pending->ended)
         return;
     if (path.isEmpty()) {
-        // The engine's cancel ends an unfinished download with its own report (stateChanged).
-        if (pending->request && !pending->request->isFinished()) {
-            pending->request->cancel();
-            return;
-        }
-        removePartialFiles(pending->staged);
-        end(pending, QStringLiteral("Download cancelled: %1").arg(pending->name));
+        cancel(pending);
         return;
     }
     pending->target = QFileInfo(path).absoluteFilePath();
     pending->name = QFileInfo(path).fileName();
     pending->answered = true;
     placeWhenReady(pending);
+}
+
+void WebDownloads::cancel(const std::shared_ptr<Download>& pending)
+{
+    if (pending->ended)
+        return;
+    // The engine's cancel ends an unfinished download with its own report (stateChanged).
+    if (pending->request && !pending->request->isFinished()) {
+        pending->request->cancel();
+        return;
+    }
+    removePartialFiles(pending->staged);
+    end(pending, QStringLiteral("Download cancelled: %1").arg(pending->name));
 }
 
 void WebDownloads::stateChanged(const std::shared_ptr<Download>& pending)

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QPointer>
 
+#include <deque>
 #include <memory>
 
 class PopupNotifier;
@@ -25,7 +26,9 @@ class WebBrowserControl;
 // pointer, as it may end at any moment after. The save dialog is asked from the event loop,
 // never inside that call: a dialog's own loop there runs the engine inside itself, busily, and
 // lets windows end under the engine's feet. Meanwhile the file is fetched into a folder of its
-// own, and moved where the user says once both the file and the answer are there.
+// own, and moved where the user says once both the file and the answer are there. One box is
+// up at a time: the downloads that come meanwhile wait their turn, and those of a page stopped
+// before their turn (a page asking for file after file) are cancelled unasked.
 class WebDownloads : public QObject
 {
     Q_OBJECT
@@ -41,7 +44,11 @@ private:
     explicit WebDownloads(QWebEngineProfile* profile);
 
     void requested(QWebEngineDownloadRequest* download);
+    // Asks the downloads waiting for the question, one box at a time.
+    void askInTurn();
     void askWhereItGoes(const std::shared_ptr<Download>& pending);
+    // Ends the download unsaved; the engine's own report says so when it is still fetching.
+    void cancel(const std::shared_ptr<Download>& pending);
     void stateChanged(const std::shared_ptr<Download>& pending);
     void reportProgress(const Download& pending);
     // Moves the fetched file where the user said, once both are there.
@@ -53,6 +60,8 @@ private:
     void announce(QWidget* window, const QString& path);
     QString stagingFolder();
 
+    std::deque<std::shared_ptr<Download>> m_unasked; // in the order they came
+    bool m_asking = false;                           // a box is up
     std::unique_ptr<QTemporaryDir> m_staging;
     QPointer<PopupNotifier> m_notice;
     QString m_announcedPath;

@@ -611,7 +611,9 @@ TEST_F(PageWindowsWebTest, APagesWindowWhoseFirstLoadIsRefusedIsNamedAboutBlankA
 // an address no page of the web opens (each counts as one that keeps asking for such addresses),
 // blank windows, windows of a good page, and windows that each ask seldom for an address that
 // sends no content but together as often as a stopped page (they are counted with their page).
-// The windows it left showing nothing go with it, and each window of it that took part is stopped;
+// A page that asks for a file to download again and again is stopped as well; while the user leaves the "Save
+// As" box of its first file up, no second box opens over it, and its downloads after that box are cancelled
+// unasked. The windows it left showing nothing go with it, and each window of it that took part is stopped;
 // a window it opened that shows a page, and the user's other window, stay.
 TEST_F(PageWindowsWebTest, APageThatFloodsTheProgramWithWindowsIsStoppedWithItsWindows)
 {
@@ -633,7 +635,20 @@ TEST_F(PageWindowsWebTest, APageThatFloodsTheProgramWithWindowsIsStoppedWithItsW
          "var n = 0; setInterval(function() { window.open('/plain?' + ++n); }, 100);", server.url("/plain?")},
         {"seven windows asking for no content", "for (var i = 0; i < 7; ++i) window.open('/asker?' + i);",
          "about:blank"},
+        {"its own navigations to a file to download",
+         "var n = 0; setInterval(function() { location.href = '/download?' + ++n; }, 100);", ""},
     };
+    server.setFile("/download", "data", "application/octet-stream",
+                   "Content-Disposition: attachment; filename=flood.bin\r\n");
+    // The user leaves each box up until the page is stopped, as a box runs its own event loop.
+    const QSignalSpy* stoppedNow = nullptr;
+    int boxesUp = 0;
+    int mostBoxesUp = 0;
+    dialogs.whileSaveFileShown([&] {
+        mostBoxesUp = std::max(mostBoxesUp, ++boxesUp);
+        waitFor([&] { return stoppedNow && stoppedNow->count() > 0; });
+        --boxesUp;
+    });
     form->PageWindows().current().mayOpenWindows = true;
     frmBrowser* other = open(server.url("/plain"));
     ASSERT_TRUE(loaded(other, server.url("/plain")));
@@ -643,9 +658,12 @@ TEST_F(PageWindowsWebTest, APageThatFloodsTheProgramWithWindowsIsStoppedWithItsW
         const int before = form->Registry().Browser.Count();
         frmBrowser* opener = open(server.url("/flood"));
         QSignalSpy stopped(opener->brwWebBrowser, &AbstractWebBrowserControl::PageStopped);
+        stoppedNow = &stopped;
+        mostBoxesUp = 0;
+        const int boxesBefore = dialogs.saveFileDialogs().size();
         ASSERT_TRUE(waitFor([&] { return stopped.count() == 1; }))
             << "the page stopped; it goes on with " << form->Registry().Browser.Count() - before
-            << " windows";
+            << " windows and " << dialogs.saveFileDialogs().size() - boxesBefore << " \"Save As\" boxes";
         EXPECT_TRUE(loaded(opener, "about:blank"));
         // What stays of its windows: the one on /child, and the flood windows that show a page of
         // their own or the blank page their stop left.
@@ -665,6 +683,9 @@ TEST_F(PageWindowsWebTest, APageThatFloodsTheProgramWithWindowsIsStoppedWithItsW
         settle();
         EXPECT_TRUE(loaded(other, server.url("/plain"))) << "the user's other window";
         EXPECT_EQ(stopped.count(), 1);
+        EXPECT_LE(mostBoxesUp, 1) << "\"Save As\" boxes up at once";
+        EXPECT_LE(dialogs.saveFileDialogs().size() - boxesBefore, 1) << "\"Save As\" boxes shown in all";
+        stoppedNow = nullptr;
         // The next row starts with the user's window alone.
         for (frmBrowser* window : form->Registry().Windows().mid(before))
             window->CloseWithReason(frmBrowser::CloseCommand);

@@ -2,6 +2,7 @@
 
 #include "WebBrowserControl.h"
 #include "WebBrowserPage.h"
+#include "platform/AtomicSave.h"
 #include "platform/RegularFile.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/PopupNotifier.h"
@@ -12,7 +13,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
-#include <QSaveFile>
 #include <QScopedValueRollback>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -50,22 +50,22 @@ QString moveInPlace(const QString& from, const QString& to)
         return {};
     // Another file system: copied, then the fetched file goes.
     QFile source(from);
-    QSaveFile target(to);
+    AtomicSave target(to);
     if (!source.open(QIODevice::ReadOnly))
         return source.errorString();
-    if (!target.open(QIODevice::WriteOnly))
+    if (!target.open())
         return target.errorString();
     constexpr qint64 kChunk = 1 << 20;
     while (!source.atEnd()) {
         const QByteArray chunk = source.read(kChunk);
         if (chunk.isEmpty() && source.error() != QFileDevice::NoError)
             return source.errorString();
-        if (target.write(chunk) != chunk.size())
+        if (!target.write(chunk))
             return target.errorString();
     }
     if (!target.commit())
         return target.errorString();
-    source.remove();
+    RegularFile::RemoveFileItself(from);
     return {};
 }
 

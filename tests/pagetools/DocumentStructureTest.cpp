@@ -1,6 +1,7 @@
 #include "pagetools/DocumentStructure.h"
 
 #include "AppFixture.h"
+#include "Recorded.h"
 
 #include <QRegularExpression>
 
@@ -185,7 +186,7 @@ TEST_F(DocumentStructureTest, TheListingReadsIntoATree)
     EXPECT_EQ(tree.url, "http://h/");
     EXPECT_EQ(tree.elements[0].tag, "HTML");
     EXPECT_EQ(tree.elements[0].childCount, 1);
-    EXPECT_EQ(tree.elements[1].attributes[0], "i");
+    EXPECT_EQ(entryAt(tree.elements[1].attributes, 0, "attribute of the link"), "i");
     EXPECT_TRUE(tree.elements[1].attributes[1].isEmpty());
     EXPECT_EQ(tree.elements[1].attributes[4], "h.html");
     EXPECT_TRUE(tree.elements[1].attributes[12].isEmpty());

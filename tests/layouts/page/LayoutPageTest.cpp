@@ -2,6 +2,7 @@
 
 #include "../../ui/mainwindow/MainWindowFixture.h"
 #include "BoundByPermissions.h"
+#include "Recorded.h"
 #include "TestFiles.h"
 #include "WaitFor.h"
 #include "app/AppState.h"
@@ -348,6 +349,7 @@ TEST_F(LayoutPageTest, AddingCapturesTheOpenWindowsAfterTheSelectedLayout)
         dialog.Text1->setText("Last");
         dialog.OkSteps();
     });
+    ASSERT_TRUE(holdsEntries(archiveNames(), 1, "layout of the archive"));
     EXPECT_EQ(archiveNames().last(), "Last");
 }
 
@@ -380,6 +382,7 @@ TEST_F(LayoutPageTest, TheDialogAsksForANameAndAboutAUsedOne)
         QTest::keyClick(dialog.Ok, Qt::Key_Return);
     });
     EXPECT_EQ(archiveNames().size(), layouts + 1) << "Enter on OK adds exactly one layout";
+    ASSERT_TRUE(holdsEntries(archiveNames(), 1, "layout of the archive"));
     EXPECT_EQ(archiveNames().last(), "") << "a name of blanks is a name, read back trimmed";
 
     withPropertyDialog(NewLayout, [](frmWLProperty& dialog) {
@@ -411,6 +414,7 @@ TEST_F(LayoutPageTest, TheDialogTakesNoMoreThanTheIndexStores)
     });
     LayoutBook book(folder());
     book.LoadAllLayouts();
+    ASSERT_TRUE(holdsEntries(book.colLayout, 1, "layout read"));
     EXPECT_EQ(book.colLayout.last().LayoutName, zhe + QString::fromUtf8(" 日本語"));
     EXPECT_EQ(book.colLayout.last().Info, QString(340, QChar(0x65E5)));
 
@@ -461,6 +465,7 @@ TEST_F(LayoutPageTest, TheDialogCountsCharactersAsTheUserSeesThem)
         });
         LayoutBook book(folder());
         book.LoadAllLayouts();
+        ASSERT_TRUE(holdsEntries(book.colLayout, 1, "layout read"));
         EXPECT_EQ(book.colLayout.last().LayoutName, c.name);
         EXPECT_EQ(book.colLayout.last().Info, c.kept);
     }

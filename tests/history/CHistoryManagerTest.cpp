@@ -535,7 +535,7 @@ TEST(CHistoryManagerRead, AnItemIsReadAsThePageListsIt)
     HistoryItem entry;
     entry.setToolbar(true);
     entry.setAdressbar(false);
-    ASSERT_TRUE(holdsEntries(items, 1, "item of the day"));
+    ASSERT_TRUE(holdsEntries(items, 2, "item of the day"));
     CHistoryManager::ReadHistoryItem(items[0], entry);
     EXPECT_EQ(entry.URL(), "http://a/b c");
     EXPECT_EQ(entry.Title(), "A & B");

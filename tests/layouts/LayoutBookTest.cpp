@@ -116,7 +116,7 @@ TEST_F(LayoutBookTest, TheGoldenFilesReadBackTrimmedAndAPartialRecordIsLeftOut)
     const LayoutItem& second = book.colLayout[1];
     EXPECT_FALSE(second.IsEdit);
     ASSERT_EQ(second.ItCounter, 2);
-    ASSERT_TRUE(holdsEntries(second.colFensterInfo, 1, "window of the second layout"));
+    ASSERT_TRUE(holdsEntries(second.colFensterInfo, 2, "window of the second layout"));
     const FensterInfo& page = second.colFensterInfo[0];
     EXPECT_EQ(page.Nr, 1);
     EXPECT_EQ(page.x, 1500);

@@ -160,6 +160,7 @@ TEST_F(MediaLibraryTreeTest, APlaylistHoldsItsLinesAndEntriesWithTheNextIndexes)
     const int itemsLine = entryAt(tree.Children(list), 2, "child node");
     EXPECT_EQ(textsUnder(itemsLine), (QStringList{"One", "Clip", "Beach"}));
     const std::vector<int>& entries = tree.Children(itemsLine);
+    ASSERT_TRUE(holdsEntries(entries, 3, "entry of the playlist"));
     EXPECT_EQ(tree.Tag(entries[0]), "100");
     EXPECT_EQ(tree.Tag(entries[1]), "201");
     EXPECT_EQ(tree.Tag(entries[2]), "309");

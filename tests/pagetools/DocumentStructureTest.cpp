@@ -186,7 +186,8 @@ TEST_F(DocumentStructureTest, TheListingReadsIntoATree)
     EXPECT_EQ(tree.url, "http://h/");
     EXPECT_EQ(tree.elements[0].tag, "HTML");
     EXPECT_EQ(tree.elements[0].childCount, 1);
-    EXPECT_EQ(entryAt(tree.elements[1].attributes, 0, "attribute of the link"), "i");
+    ASSERT_TRUE(holdsEntries(tree.elements[1].attributes, 5, "attribute of the link"));
+    EXPECT_EQ(tree.elements[1].attributes[0], "i");
     EXPECT_TRUE(tree.elements[1].attributes[1].isEmpty());
     EXPECT_EQ(tree.elements[1].attributes[4], "h.html");
     EXPECT_TRUE(tree.elements[1].attributes[12].isEmpty());

@@ -334,6 +334,7 @@ TEST_F(LayoutPageTest, AddingCapturesTheOpenWindowsAfterTheSelectedLayout)
 
     LayoutBook book(folder());
     book.LoadAllLayouts();
+    ASSERT_TRUE(holdsEntries(book.colLayout, 2, "layout read"));
     const LayoutItem& stored = book.colLayout[1];
     EXPECT_EQ(stored.Info, "Two pages");
     ASSERT_EQ(stored.colFensterInfo.size(), 2);

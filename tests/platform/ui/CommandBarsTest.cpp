@@ -485,6 +485,7 @@ TEST(CommandBars, TheWindowListFillsItsPlaceWithUpToNineWindows)
     Q_EMIT window->aboutToShow();
     EXPECT_EQ(listed(), QStringList({"&1 Page 1", "&2 Tom && Jerry*", "&3 Page 3", "&4 Page 4", "&5 Page 5",
                                      "&6 Page 6", "&7 Page 7", "&8 Page 8", "&9 Page 9"}));
+    ASSERT_TRUE(holdsEntries(window->actions(), 4, "entry of the window menu"));
     EXPECT_EQ(window->actions().at(1)->text(), "&1 Page 1"); // at the place, after Close all
     ASSERT_EQ(opening.size(), 1);
     EXPECT_EQ(opening.first().at(1).toInt(), 1500);
@@ -495,13 +496,12 @@ TEST(CommandBars, TheWindowListFillsItsPlaceWithUpToNineWindows)
     Q_EMIT window->aboutToShow();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(listed().size(), 9);
-    ASSERT_TRUE(holdsEntries(listed(), 1, "window listed"));
-    EXPECT_EQ(listed().first(), "&1 Tom && Jerry");
+    EXPECT_EQ(entryAt(listed(), 0, "window listed"), "&1 Tom && Jerry");
 
     // A title of thousands of characters is cut short: the menu stays narrower than a screen.
     windows.at(2)->setWindowTitle(QString(4096, 'T'));
     Q_EMIT window->aboutToShow();
-    const QString cut = listed().at(1);
+    const QString cut = entryAt(listed(), 1, "window listed");
     EXPECT_TRUE(cut.startsWith("&2 TTT") && cut.endsWith(QString(QChar(0x2026)) + "*")) << cut.toStdString();
     EXPECT_LT(cut.size(), CommandBars::kWindowItemChars * 2);
 }

@@ -163,7 +163,7 @@ TEST_F(MediaWindowOpenerTest, PausingTouchesOnlyPlayingPlayers)
         showPage(newest());
     }
     const QList<frmBrowser*> windows = form->BrowserWindows();
-    ASSERT_TRUE(holdsEntries(windows, 1, "open window"));
+    ASSERT_TRUE(holdsEntries(windows, 3, "open window"));
     report(windows[0], 3);
     report(windows[1], 2);
     report(windows[2], 1);

@@ -1,4 +1,5 @@
 #include "AppFixture.h"
+#include "Recorded.h"
 #include "TestFiles.h"
 #include "app/AppError.h"
 #include "app/AppState.h"
@@ -209,6 +210,7 @@ TEST_F(ShellHelpersTest, DataFolderLayoutUnderDocuments)
         EXPECT_TRUE(QFileInfo(data + '/' + sub).isDir()) << sub;
     EXPECT_EQ(QFileInfo(s.sSysFolder).permissions() & (QFile::ReadGroup | QFile::ReadOther), 0);
     EXPECT_EQ(s.sMonthNames.size(), 12);
+    ASSERT_TRUE(holdsEntries(s.sMonthNames, 1, "month name"));
     EXPECT_EQ(s.sMonthNames.first(), "Jan");
     FillFolderPaths();
     EXPECT_EQ(s.sMiscFolder, s.sAppFolder + "/misc");

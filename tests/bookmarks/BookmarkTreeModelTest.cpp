@@ -1,12 +1,12 @@
 #include "ArchiveGenerator.h"
 #include "ArchiveTestSupport.h"
+#include "Recorded.h"
 #include "TestFiles.h"
 #include "bookmarks/ArchiveFile.h"
 
 #include <QAbstractItemModelTester>
 #include <QDir>
 #include <QFileInfo>
-#include <QSignalSpy>
 
 TEST_F(ArchiveTest, TheModelStaysConsistentThroughEditsAndReloads)
 {
@@ -28,7 +28,7 @@ TEST_F(ArchiveTest, TheModelStaysConsistentThroughEditsAndReloads)
         ++depth;
     EXPECT_EQ(depth, 5);
 
-    QSignalSpy scrolled(&tree, &BookmarkTree::scrollToRequested);
+    RecordedSignals scrolled(&tree, &BookmarkTree::scrollToRequested);
     tree.Select(deep);
     ASSERT_TRUE(archive.AddTreeUrl(tree, MakeBookmark("n", "http://n/"), false, true));
     const QModelIndex added = tree.SelectedItem();

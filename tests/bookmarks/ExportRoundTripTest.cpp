@@ -1,4 +1,5 @@
 #include "AppFixture.h"
+#include "Recorded.h"
 #include "ScriptTexts.h"
 #include "TestFiles.h"
 #include "bookmarks/CBookmarkArchiv.h"
@@ -128,8 +129,12 @@ ReadEntries ListingOutline(const QString& path)
             folder = line.mid(8);
         else if (line.startsWith(QStringLiteral("Title: ")))
             outline.push_back({folder, line.mid(7), {}});
-        else if (line.startsWith(QStringLiteral("URL:  ")))
+        else if (line.startsWith(QStringLiteral("URL:  "))) {
+            // An address before any title is read as an entry without one, for the comparison to show.
+            if (outline.empty())
+                outline.push_back({folder, {}, {}});
             outline.back().address = line.mid(6);
+        }
     }
     return outline;
 }
@@ -277,7 +282,7 @@ TEST_F(ExportRoundTripTest, TheHtmlFilesArePureAsciiAndTheListingKeepsItsCodePag
     EXPECT_TRUE(netscape.contains("<DT><A HREF=\"http://x/&#1055;%20a%20b\"")) << netscape.constData();
     EXPECT_TRUE(netscape.contains(">cr&#232;me</A>")) << netscape.constData();
     EXPECT_EQ(
-        NetscapeImportOutline(Target("n.htm")).front(),
+        entryAt(NetscapeImportOutline(Target("n.htm")), 0, "imported entry"),
         (ReadEntry{QStringLiteral("Café ☺ 😀"), QStringLiteral("crème"), QStringLiteral("http://x/П a b")}));
 
     ASSERT_TRUE(WriteArchiveHtml(Target("page.htm"), archive).ok());

@@ -2,6 +2,7 @@
 #include "AppFixture.h"
 #include "BoundByPermissions.h"
 #include "HistoryTestSupport.h"
+#include "Recorded.h"
 #include "TestFiles.h"
 #include "app/AppError.h"
 #include "app/AppState.h"
@@ -534,6 +535,7 @@ TEST(CHistoryManagerRead, AnItemIsReadAsThePageListsIt)
     HistoryItem entry;
     entry.setToolbar(true);
     entry.setAdressbar(false);
+    ASSERT_TRUE(holdsEntries(items, 2, "item of the day"));
     CHistoryManager::ReadHistoryItem(items[0], entry);
     EXPECT_EQ(entry.URL(), "http://a/b c");
     EXPECT_EQ(entry.Title(), "A & B");

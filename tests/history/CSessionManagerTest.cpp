@@ -1,5 +1,6 @@
 #include "history/CSessionManager.h"
 #include "AppFixture.h"
+#include "Recorded.h"
 #include "TestFiles.h"
 #include "TextAssertions.h"
 #include "app/AppError.h"
@@ -122,6 +123,7 @@ TEST_F(CSessionManagerTest, ALineBreakInATitleCannotAddLinesToTheFile)
     sessions.AddItem("8", "http://127.0.0.1/", "evil\r\nIsPopup=1", false, false);
     const QList<QByteArray> lines = readAll(file("8")).split('\n');
     EXPECT_EQ(lines.size(), 6); // five lines and the empty rest after the last line end
+    ASSERT_TRUE(holdsEntries(lines, 5, "line of the session file"));
     EXPECT_EQ(lines.at(2), "Title=evil  IsPopup=1\r");
     EXPECT_EQ(lines.at(4), "IsPopup=0\r");
 }

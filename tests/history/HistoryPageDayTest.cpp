@@ -1,6 +1,7 @@
 #include "history/HistoryPageDay.h"
 #include "AppFixture.h"
 #include "HistoryTestSupport.h"
+#include "Recorded.h"
 #include "TestFiles.h"
 #include "app/AppState.h"
 #include "history/CHistoryManager.h"
@@ -119,6 +120,7 @@ TEST_F(HistoryPageDayTest, TodayIsNumberedByPlaceAndWrittenBackAtEveryFill)
     EXPECT_EQ(day.outcome, HistoryPageDay::FileOutcome::Written);
     EXPECT_EQ(numbersOf(day), QList<int>({1, 2, 3}));
     EXPECT_EQ(itemNumbersOf(file("13.12.2025")), QStringList({"1", "2", "3"}));
+    ASSERT_TRUE(holdsEntries(day.rows, 2, "row of the day"));
     EXPECT_EQ(day.rows[1].url, "http://b/");
     EXPECT_EQ(day.rows[1].title, "B");
     EXPECT_EQ(day.rows[1].time, QTime(11, 30));

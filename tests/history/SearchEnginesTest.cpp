@@ -1,6 +1,7 @@
 #include "AppFixture.h"
 #include "BoundByPermissions.h"
 #include "LocalPageServer.h"
+#include "Recorded.h"
 #include "TestFiles.h"
 #include "WaitFor.h"
 #include "WorkingFolder.h"
@@ -15,7 +16,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSignalSpy>
 
 #include <optional>
 
@@ -368,8 +368,8 @@ protected:
     QStringList load(const QString& file)
     {
         SearchEngineFileLoader loader;
-        QSignalSpy loaded(&loader, &SearchEngineFileLoader::Loaded);
-        QSignalSpy failed(&loader, &SearchEngineFileLoader::Failed);
+        RecordedSignals loaded(&loader, &SearchEngineFileLoader::Loaded);
+        RecordedSignals failed(&loader, &SearchEngineFileLoader::Failed);
         loader.Load(file);
         // The end of a load always comes from the event loop.
         EXPECT_TRUE(loaded.isEmpty() && failed.isEmpty());

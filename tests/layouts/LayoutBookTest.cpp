@@ -1,4 +1,5 @@
 #include "layouts/LayoutBook.h"
+#include "Recorded.h"
 #include "layouts/LayoutRecord.h"
 
 #include "AppFixture.h"
@@ -106,6 +107,7 @@ TEST_F(LayoutBookTest, TheGoldenFilesReadBackTrimmedAndAPartialRecordIsLeftOut)
     EXPECT_EQ(book.ItCounter, 2);
     EXPECT_EQ(book.SequenzMax, 2);
     EXPECT_EQ(names(book), (QStringList{"Morning", QString::fromUtf8("Wörk ") + QString(250, 'n')}));
+    ASSERT_TRUE(holdsEntries(book.colLayout, 2, "layout read"));
     EXPECT_EQ(book.colLayout[0].Info, "Mail and news");
     EXPECT_EQ(book.colLayout[0].Filename(), "WL1.vtw");
     EXPECT_EQ(book.colLayout[0].colFensterInfo.size(), 0);
@@ -114,6 +116,7 @@ TEST_F(LayoutBookTest, TheGoldenFilesReadBackTrimmedAndAPartialRecordIsLeftOut)
     const LayoutItem& second = book.colLayout[1];
     EXPECT_FALSE(second.IsEdit);
     ASSERT_EQ(second.ItCounter, 2);
+    ASSERT_TRUE(holdsEntries(second.colFensterInfo, 2, "window of the second layout"));
     const FensterInfo& page = second.colFensterInfo[0];
     EXPECT_EQ(page.Nr, 1);
     EXPECT_EQ(page.x, 1500);
@@ -365,6 +368,7 @@ TEST_F(LayoutBookTest, AWindowFileTheIndexDoesNotListIsNeverWrittenOver)
     again.LoadAllLayouts();
     ASSERT_EQ(again.Repair(), QString());
     EXPECT_EQ(again.KeptIndex(), QString()) << "a whole index is not kept aside";
+    ASSERT_TRUE(holdsEntries(again.colLayout, 1, "layout read"));
     EXPECT_EQ(names(again).last(), "Recovered layout 3");
     EXPECT_EQ(again.colLayout.last().colFensterInfo.size(), 2);
     EXPECT_EQ(again.GetNewKey(), 4);
@@ -629,6 +633,7 @@ TEST_F(LayoutBookTest, AWritableArchiveMakesAMissingWindowFileAndClearsKilledSav
     LayoutBook book(folder());
     ASSERT_TRUE(book.LoadAllLayouts());
     EXPECT_EQ(book.Index(), LayoutBook::IndexState::Whole);
+    ASSERT_TRUE(holdsEntries(book.colLayout, 1, "layout read"));
     EXPECT_TRUE(book.colLayout[0].colFensterInfo.isEmpty());
     EXPECT_TRUE(QFile::exists(file("WL1.vtw"))) << "a missing window file is left behind empty";
     EXPECT_EQ(readAll(file("WL1.vtw")), QByteArray());
@@ -653,6 +658,7 @@ TEST_F(LayoutBookTest, ADamagedWindowFileMarksItsLayout)
     LayoutBook book(folder());
     book.LoadAllLayouts();
     EXPECT_TRUE(book.IsWritable());
+    ASSERT_TRUE(holdsEntries(book.colLayout, 2, "layout read"));
     EXPECT_FALSE(book.colLayout[0].IsDamaged());
     EXPECT_TRUE(book.colLayout[1].IsDamaged());
     book.AddLayout(LayoutItem(folder()), "Third", "", 0);
@@ -840,6 +846,7 @@ TEST_F(LayoutBookTest, AWriterKilledWhileAddingLeavesEveryListedLayoutWithItsWin
         }
         if (book.Index() == LayoutBook::IndexState::UnlistedWindowFiles) {
             ASSERT_EQ(book.Repair(), QString());
+            ASSERT_TRUE(holdsEntries(book.colLayout, 1, "layout read"));
             EXPECT_EQ(book.colLayout.last().colFensterInfo.size(), 2);
         }
         EXPECT_TRUE(book.IsWritable());

@@ -2,6 +2,7 @@
 #include "AppFixture.h"
 #include "BoundByPermissions.h"
 #include "MediaFixtures.h"
+#include "Recorded.h"
 #include "TestFiles.h"
 #include "WaitFor.h"
 #include "app/ErrorLog.h"
@@ -249,12 +250,12 @@ TEST_F(MediaLibraryTest, PlaylistsListTheirEntriesAndEndWhereTheyListThemselves)
     const MediaItemList playlists = library().mediaCollection.getByAttribute("MediaType", "playlist");
     ASSERT_EQ(playlists.count(), 2);
     const int tripNode = items.AddNextItem(playlists.item(0), root);
-    const int itemsLine = tree.Children(tripNode)[2];
+    const int itemsLine = entryAt(tree.Children(tripNode), 2, "line of the playlist");
     EXPECT_EQ(tree.Text(itemsLine), "Items: 3");
-    EXPECT_EQ(tree.Tag(tree.Children(itemsLine)[1]), "201");
+    EXPECT_EQ(tree.Tag(entryAt(tree.Children(itemsLine), 1, "entry of the playlist")), "201");
 
     const int loopNode = items.AddNextItem(playlists.item(1), root);
-    const int loopItems = tree.Children(loopNode)[2];
+    const int loopItems = entryAt(tree.Children(loopNode), 2, "line of the playlist");
     EXPECT_EQ(tree.Text(loopItems), "Items: 3");
     const std::vector<int>& entries = tree.Children(loopItems);
     ASSERT_EQ(entries.size(), 3u);

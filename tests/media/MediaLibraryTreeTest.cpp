@@ -1,5 +1,6 @@
 #include "media/MediaLibraryTree.h"
 #include "AppFixture.h"
+#include "Recorded.h"
 #include "TestFiles.h"
 #include "app/ErrorLog.h"
 #include "media/MediaItemLines.h"
@@ -156,9 +157,10 @@ TEST_F(MediaLibraryTreeTest, APlaylistHoldsItsLinesAndEntriesWithTheNextIndexes)
         libraryItem("Trip", "/lists/trip.wpl", {{"MediaType", "playlist"}, {"FileType", "wpl"}}), lists);
     EXPECT_EQ(tree.Tag(list), "002");
     ASSERT_EQ(textsUnder(list), (QStringList{"Url: /lists/trip.wpl", "File type: wpl", "Items: 3"}));
-    const int itemsLine = tree.Children(list)[2];
+    const int itemsLine = entryAt(tree.Children(list), 2, "child node");
     EXPECT_EQ(textsUnder(itemsLine), (QStringList{"One", "Clip", "Beach"}));
     const std::vector<int>& entries = tree.Children(itemsLine);
+    ASSERT_TRUE(holdsEntries(entries, 3, "entry of the playlist"));
     EXPECT_EQ(tree.Tag(entries[0]), "100");
     EXPECT_EQ(tree.Tag(entries[1]), "201");
     EXPECT_EQ(tree.Tag(entries[2]), "309");
@@ -189,8 +191,10 @@ TEST_F(MediaLibraryTreeTest, APlaylistWithinItselfEndsAndOneThatCannotBeOpenedKe
     const int root =
         tree.AddChild(MediaTree::kRoot, "Playlist Files", MediaNodes::KindTag(mntPlaylistRoot), 6);
     const int node = items.AddNextItem(loop, root);
-    const int otherNode = tree.Children(tree.Children(node)[2])[1];
-    const int innerLoop = tree.Children(tree.Children(otherNode)[2])[0];
+    const int otherNode =
+        entryAt(tree.Children(entryAt(tree.Children(node), 2, "child node")), 1, "child node");
+    const int innerLoop =
+        entryAt(tree.Children(entryAt(tree.Children(otherNode), 2, "child node")), 0, "child node");
     EXPECT_EQ(textsUnder(innerLoop), (QStringList{"Url: /lists/loop.m3u", "File type: m3u", "Items: 2"}));
     EXPECT_EQ(items.nItemCounter, 3); // loop, one, other, the inner loop
 

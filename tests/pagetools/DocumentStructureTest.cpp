@@ -1,6 +1,7 @@
 #include "pagetools/DocumentStructure.h"
 
 #include "AppFixture.h"
+#include "Recorded.h"
 
 #include <QRegularExpression>
 
@@ -185,6 +186,7 @@ TEST_F(DocumentStructureTest, TheListingReadsIntoATree)
     EXPECT_EQ(tree.url, "http://h/");
     EXPECT_EQ(tree.elements[0].tag, "HTML");
     EXPECT_EQ(tree.elements[0].childCount, 1);
+    ASSERT_TRUE(holdsEntries(tree.elements[1].attributes, 5, "attribute of the link"));
     EXPECT_EQ(tree.elements[1].attributes[0], "i");
     EXPECT_TRUE(tree.elements[1].attributes[1].isEmpty());
     EXPECT_EQ(tree.elements[1].attributes[4], "h.html");

@@ -1,5 +1,6 @@
 #include "platform/DownloadControl.h"
 #include "LocalPageServer.h"
+#include "Recorded.h"
 #include "TempHome.h"
 #include "TestFiles.h"
 #include "WaitFor.h"
@@ -41,8 +42,8 @@ protected:
     TempHome home;
     LocalPageServer server;
     DownloadControl control{folder(), kCap};
-    QSignalSpy complete{&control, &AbstractDownloadControl::LoadComplete};
-    QSignalSpy error{&control, &AbstractDownloadControl::LoadError};
+    RecordedSignals complete{&control, &AbstractDownloadControl::LoadComplete};
+    RecordedSignals error{&control, &AbstractDownloadControl::LoadError};
 };
 
 TEST_F(DownloadControlTest, ADownloadEndsInAFileOfItsOwnShapedByTheLocalName)
@@ -63,7 +64,7 @@ TEST_F(DownloadControlTest, ADownloadEndsInAFileOfItsOwnShapedByTheLocalName)
 TEST_F(DownloadControlTest, TwoControlsFetchingAtOnceNeverShareAFile)
 {
     DownloadControl second(folder(), kCap);
-    QSignalSpy secondComplete(&second, &AbstractDownloadControl::LoadComplete);
+    RecordedSignals secondComplete(&second, &AbstractDownloadControl::LoadComplete);
     control.Start(server.url("/icon.ico"), 1, "favicon.ico");
     second.Start(server.url("/other.ico"), 1, "favicon.ico");
     ASSERT_TRUE(waitFor([&] { return complete.count() == 1 && secondComplete.count() == 1; }));

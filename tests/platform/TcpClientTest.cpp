@@ -1,4 +1,5 @@
 #include "platform/TcpClient.h"
+#include "Recorded.h"
 #include "WaitFor.h"
 
 #include <gtest/gtest.h>
@@ -6,7 +7,6 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QPointer>
-#include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
 
@@ -32,9 +32,9 @@ protected:
 
 TEST_F(TcpClientTest, ExchangesDataAndRaisesCloseWhenThePeerEnds)
 {
-    QSignalSpy arrivals(&client, &TcpClient::DataArrival);
-    QSignalSpy closes(&client, &TcpClient::Close);
-    QSignalSpy errors(&client, &TcpClient::Error);
+    RecordedSignals arrivals(&client, &TcpClient::DataArrival);
+    RecordedSignals closes(&client, &TcpClient::Close);
+    RecordedSignals errors(&client, &TcpClient::Error);
     client.Connect("127.0.0.1", server.serverPort());
     QTcpSocket* peer = accept();
     ASSERT_NE(peer, nullptr);
@@ -61,8 +61,8 @@ TEST_F(TcpClientTest, RefusedConnectionRaisesErrorAndNoClose)
 {
     const quint16 port = server.serverPort();
     server.close(); // nothing listens on the port any more
-    QSignalSpy closes(&client, &TcpClient::Close);
-    QSignalSpy errors(&client, &TcpClient::Error);
+    RecordedSignals closes(&client, &TcpClient::Close);
+    RecordedSignals errors(&client, &TcpClient::Error);
     client.Connect("127.0.0.1", port);
     ASSERT_TRUE(waitFor([&] { return errors.count() == 1; }));
     EXPECT_EQ(errors.at(0).at(0).toInt(), int(TcpClient::sckConnectionRefused));
@@ -73,8 +73,8 @@ TEST_F(TcpClientTest, RefusedConnectionRaisesErrorAndNoClose)
 
 TEST_F(TcpClientTest, OwnDisconnectRaisesNoEventAndTheClientCanConnectAgain)
 {
-    QSignalSpy closes(&client, &TcpClient::Close);
-    QSignalSpy errors(&client, &TcpClient::Error);
+    RecordedSignals closes(&client, &TcpClient::Close);
+    RecordedSignals errors(&client, &TcpClient::Error);
     client.Connect("127.0.0.1", server.serverPort());
     QPointer<QTcpSocket> first = accept();
     ASSERT_TRUE(first);

@@ -1,5 +1,6 @@
 #include "platform/XmlLoader.h"
 #include "LocalPageServer.h"
+#include "Recorded.h"
 #include "TempHome.h"
 #include "TestFiles.h"
 #include "WaitFor.h"
@@ -8,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <QNetworkCookie>
-#include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QUrl>
@@ -46,7 +46,7 @@ protected:
     TempHome home;
     LocalPageServer server;
     XmlLoader loader;
-    QSignalSpy reports{&loader, &AbstractXmlLoader::onreadystatechange};
+    RecordedSignals reports{&loader, &AbstractXmlLoader::onreadystatechange};
 };
 
 TEST_F(XmlLoaderTest, PathsFileUrlsAndHttpAddressesLoadTheirDocumentAndTellItOnce)

@@ -1,3 +1,4 @@
+#include "../ui/WindowsInWords.h"
 #include "MarkupProbe.h"
 #include "ScriptedDialogs.h"
 #include "StartupTestSupport.h"
@@ -183,11 +184,9 @@ TEST_F(SecondStartTest, ALayoutFileFromALaterStartIsReadBeforeAnyWindowIsMadeFor
     for (const QString& path : paths)
         EXPECT_TRUE(told(path)) << path.toStdString();
     ASSERT_TRUE(waitFor([&] { return form().OpenQueue().WndUrlColl().Count() == 0; }));
-    // The open windows in words: the start page's, or the address each started with.
-    QStringList open;
-    for (const frmBrowser* window : form().Registry().Windows())
-        open << (window == startPage ? QStringLiteral("the start page") : window->StartingAddress);
-    EXPECT_EQ(open, QStringList{"the start page"}) << "a layout that cannot be read changed the windows";
+    EXPECT_EQ(windowsInWords(form().Registry().Windows(), {{startPage, "the start page"}}),
+              QStringList{"the start page"})
+        << "a layout that cannot be read changed the windows";
     const QDir sessions(AppInit::State().sSessionFolder);
     for (const QString& entry : sessions.entryList({"*.url"}, QDir::Files))
         EXPECT_FALSE(readAll(sessions.filePath(entry)).contains(".vtlt")) << entry.toStdString();

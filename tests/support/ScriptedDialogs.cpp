@@ -89,25 +89,25 @@ QString notShown(const char* what)
 } // namespace
 
 ScriptedDialogs::ScriptedDialogs(QMessageBox::StandardButton answer)
-    : m_shown("message box",
+    : m_shown("message box", "shown",
               {QMessageBox::NoIcon, notShown("message box"), notShown("message box"), QMessageBox::NoButton,
                QMessageBox::NoButton},
               [](const Shown& box) -> QString { return '"' + box.title + "\": \"" + box.text + '"'; }),
-      m_messageAnswer(answer), m_openFileAsked("open-file dialog",
+      m_messageAnswer(answer), m_openFileAsked("open-file dialog", "shown",
                                                {notShown("open-file dialog"), notShown("open-file dialog"),
                                                 notShown("open-file dialog")},
                                                [](const OpenFileAsked& asked) -> QString {
                                                    return '"' + asked.title + "\" in \"" + asked.folder + '"';
                                                }),
       m_saveFileDialogs(
-          "save-file dialog",
+          "save-file dialog", "shown",
           {notShown("save-file dialog"), notShown("save-file dialog"), notShown("save-file dialog"), {}},
           [](const SaveFileAsked& asked) -> QString {
               return '"' + asked.title + "\" at \"" + asked.path + '"';
           }),
-      m_folderAsked("folder dialog", notShown("folder dialog"), inQuotes),
-      m_logInAsked("log-in dialog", notShown("log-in dialog"), inQuotes),
-      m_logInProposed("log-in dialog's user name", notShown("log-in dialog"), inQuotes)
+      m_folderAsked("folder dialog", "shown", notShown("folder dialog"), inQuotes),
+      m_logInAsked("log-in dialog", "shown", notShown("log-in dialog"), inQuotes),
+      m_logInProposed("log-in dialog's user name", "shown", notShown("log-in dialog"), inQuotes)
 {
     Dialogs::install(std::make_unique<ScriptedDialogsRecorder>(*this));
 }

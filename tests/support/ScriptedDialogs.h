@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Recorded.h"
 #include "platform/ui/Dialogs.h"
 
 #include <QList>
@@ -8,68 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <source_location>
-#include <string>
-
-// What the scripted dialogs recorded, in order: a list whose entries a test reads by position.
-// Reading one that was not recorded (the first or last of none, a position past the end) is a
-// failure at the test's line that says which was expected and what was recorded, and answers a
-// stand-in whose texts say that none was shown: the test goes on failing in words rather than
-// ending its program, and its later cases still report. A wait that polls an entry checks
-// `isEmpty()` or `size()` first, as a failure here is not taken back when the entry comes.
-template <typename Entry> class Recorded : public QList<Entry>
-{
-public:
-    using Describe = QString (*)(const Entry&);
-
-    // `what` names one entry ("message box"); `describe` says what one held.
-    Recorded(const char* what, Entry standIn, Describe describe)
-        : m_what(what), m_standIn(std::move(standIn)), m_describe(describe)
-    {}
-
-    const Entry& first(std::source_location where = std::source_location::current()) const
-    {
-        return entry(0, "the first", where);
-    }
-    const Entry& front(std::source_location where = std::source_location::current()) const
-    {
-        return entry(0, "the first", where);
-    }
-    const Entry& last(std::source_location where = std::source_location::current()) const
-    {
-        return entry(this->size() - 1, "the last", where);
-    }
-    const Entry& back(std::source_location where = std::source_location::current()) const
-    {
-        return entry(this->size() - 1, "the last", where);
-    }
-    const Entry& at(qsizetype i, std::source_location where = std::source_location::current()) const
-    {
-        return entry(i, "number " + std::to_string(i + 1), where);
-    }
-    // An operator takes no location: the failure names the position and the test's name.
-    const Entry& operator[](qsizetype i) const { return at(i); }
-
-private:
-    const Entry& entry(qsizetype i, const std::string& which, const std::source_location& where) const
-    {
-        if (i >= 0 && i < this->size())
-            return QList<Entry>::at(i);
-        std::string seen = "none was shown";
-        if (!this->isEmpty()) {
-            seen = std::to_string(this->size()) + (this->size() == 1 ? " was shown:" : " were shown:");
-            for (const Entry& recorded : *this)
-                seen += "\n  " + m_describe(recorded).toStdString();
-        }
-        ADD_FAILURE_AT(where.file_name(), static_cast<int>(where.line()))
-            << "Expected " << which << " " << m_what << " shown, but " << seen;
-        return m_standIn;
-    }
-
-    std::string m_what;
-    Entry m_standIn;
-    Describe m_describe;
-};
 
 // Dialogs for tests: records every message box, file and folder dialog and answers with a
 // scripted button or path, so no test waits for a person. Installed for the lifetime of the

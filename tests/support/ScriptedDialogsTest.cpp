@@ -58,3 +58,41 @@ TEST(ScriptedDialogsTest, ABoxThatDidNotComeIsAFailureInWordsNotACrash)
     EXPECT_THAT(failures.at(0),
                 ::testing::HasSubstr("Expected the first open-file dialog shown, but none was shown"));
 }
+
+// A signal read that did not come fails the same way, naming the signal and the ones that came,
+// and the arguments read are as many as the signal has, none valid.
+TEST(RecordedSignalsTest, ASignalThatDidNotComeIsAFailureInWordsNotACrash)
+{
+    QObject object;
+    RecordedSignals renamed(&object, &QObject::objectNameChanged);
+    QVariant name = "before";
+    std::vector<std::string> failures = failuresOf([&] { name = renamed.first().at(0); });
+    ASSERT_EQ(failures.size(), 1);
+    EXPECT_THAT(failures.at(0),
+                ::testing::HasSubstr("Expected the first \"objectNameChanged(QString)\" signal "
+                                     "emitted, but none was emitted"));
+    EXPECT_FALSE(name.isValid()) << "the stand-in's argument";
+
+    object.setObjectName("one");
+    failures = failuresOf([&] { name = renamed[1].at(0); });
+    ASSERT_EQ(failures.size(), 1);
+    EXPECT_THAT(failures.at(0),
+                ::testing::HasSubstr("Expected number 2 \"objectNameChanged(QString)\" signal "
+                                     "emitted, but 1 was emitted:\n  (QVariant(QString, \"one\"))"));
+    EXPECT_EQ(renamed.takeFirst().at(0), "one");
+    failures = failuresOf([&] { name = renamed.takeFirst().at(0); });
+    ASSERT_EQ(failures.size(), 1);
+    EXPECT_THAT(failures.at(0),
+                ::testing::HasSubstr("Expected the first \"objectNameChanged(QString)\" signal "
+                                     "emitted, but none was emitted"));
+}
+
+// A list that is not recorded by the tests themselves is checked before it is read by position.
+TEST(HoldsEntriesTest, AListTooShortToReadSaysWhatWasExpectedAndWhatWasSeen)
+{
+    EXPECT_TRUE(holdsEntries(QStringList{"a", "b"}, 2, "log line"));
+    EXPECT_EQ(std::string(holdsEntries(QStringList{}, 1, "log line").message()),
+              "expected 1 log line(s) or more, saw none");
+    EXPECT_EQ(std::string(holdsEntries(QList<int>{7}, 2, "open window").message()),
+              "expected 2 open window(s) or more, saw 1");
+}

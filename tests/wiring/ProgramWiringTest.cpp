@@ -1,5 +1,6 @@
 #include "wiring/ProgramWiring.h"
 #include "../ui/RecordingServices.h"
+#include "../ui/WindowsInWords.h"
 #include "../ui/mainwindow/MainWindowFixture.h"
 #include "TestFiles.h"
 #include "app/AppState.h"
@@ -70,7 +71,8 @@ TEST_F(MainWindowLinkTest, AServiceReachesTheMainWindowOnlyWhileItIsThere)
     frmBrowser* active = service.OpenAndTellActive("https://a.example/");
     ASSERT_NE(active, nullptr);
     EXPECT_EQ(active, form->ActiveBrowser());
-    EXPECT_EQ(form->BrowserWindows(), QList<frmBrowser*>{active});
+    EXPECT_EQ(windowsInWords(form->BrowserWindows(), {{active, "the active window"}}),
+              QStringList{"the active window"});
     EXPECT_EQ(navigatedTo(active), "https://a.example/");
     EXPECT_EQ(logLines().size(), 1);
 

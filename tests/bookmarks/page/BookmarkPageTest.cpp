@@ -2,6 +2,7 @@
 #include "../../ui/mainwindow/QuickFolderArchive.h"
 #include "ArchiveGenerator.h"
 #include "BookmarkPageFixture.h"
+#include "Recorded.h"
 #include "TestFiles.h"
 #include "app/ErrorLog.h"
 #include "app/Notices.h"
@@ -217,6 +218,7 @@ TEST_F(BookmarkPageTest, DeletingAsksWarnsOrRemovesByWhatTheNodeHolds)
     select(9);
     page()->AfterLabelEdit(node(9), "Renamed");
     run(ToolCommand::DeleteFolder);
+    ASSERT_TRUE(holdsEntries(messages(), 1, "message"));
     EXPECT_EQ(messages().last(), UIText(1039));
     EXPECT_TRUE(node(9).isValid());
 

@@ -2,6 +2,7 @@
 
 #include "../../ui/mainwindow/MainWindowFixture.h"
 #include "BoundByPermissions.h"
+#include "Recorded.h"
 #include "TestFiles.h"
 #include "WaitFor.h"
 #include "app/AppState.h"
@@ -333,6 +334,7 @@ TEST_F(LayoutPageTest, AddingCapturesTheOpenWindowsAfterTheSelectedLayout)
 
     LayoutBook book(folder());
     book.LoadAllLayouts();
+    ASSERT_TRUE(holdsEntries(book.colLayout, 2, "layout read"));
     const LayoutItem& stored = book.colLayout[1];
     EXPECT_EQ(stored.Info, "Two pages");
     ASSERT_EQ(stored.colFensterInfo.size(), 2);
@@ -348,6 +350,7 @@ TEST_F(LayoutPageTest, AddingCapturesTheOpenWindowsAfterTheSelectedLayout)
         dialog.Text1->setText("Last");
         dialog.OkSteps();
     });
+    ASSERT_TRUE(holdsEntries(archiveNames(), 1, "layout of the archive"));
     EXPECT_EQ(archiveNames().last(), "Last");
 }
 
@@ -380,6 +383,7 @@ TEST_F(LayoutPageTest, TheDialogAsksForANameAndAboutAUsedOne)
         QTest::keyClick(dialog.Ok, Qt::Key_Return);
     });
     EXPECT_EQ(archiveNames().size(), layouts + 1) << "Enter on OK adds exactly one layout";
+    ASSERT_TRUE(holdsEntries(archiveNames(), 1, "layout of the archive"));
     EXPECT_EQ(archiveNames().last(), "") << "a name of blanks is a name, read back trimmed";
 
     withPropertyDialog(NewLayout, [](frmWLProperty& dialog) {
@@ -411,6 +415,7 @@ TEST_F(LayoutPageTest, TheDialogTakesNoMoreThanTheIndexStores)
     });
     LayoutBook book(folder());
     book.LoadAllLayouts();
+    ASSERT_TRUE(holdsEntries(book.colLayout, 1, "layout read"));
     EXPECT_EQ(book.colLayout.last().LayoutName, zhe + QString::fromUtf8(" 日本語"));
     EXPECT_EQ(book.colLayout.last().Info, QString(340, QChar(0x65E5)));
 
@@ -461,6 +466,7 @@ TEST_F(LayoutPageTest, TheDialogCountsCharactersAsTheUserSeesThem)
         });
         LayoutBook book(folder());
         book.LoadAllLayouts();
+        ASSERT_TRUE(holdsEntries(book.colLayout, 1, "layout read"));
         EXPECT_EQ(book.colLayout.last().LayoutName, c.name);
         EXPECT_EQ(book.colLayout.last().Info, c.kept);
     }

@@ -1,4 +1,5 @@
 #include "layouts/page/LinkLibraryPage.h"
+#include "Recorded.h"
 
 #include "../../ui/mainwindow/MainWindowFixture.h"
 #include "LocalPageServer.h"
@@ -29,7 +30,6 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSignalSpy>
 #include <QStandardItem>
 #include <QTcpServer>
 #include <QToolBar>
@@ -79,11 +79,12 @@ protected:
     void completing(const std::function<void()>& action)
     {
         QPointer<XmlLoader> loader;
-        std::unique_ptr<QSignalSpy> done;
+        std::unique_ptr<RecordedSignals> done;
         const auto watch = [&] {
             loader = page() ? page()->Loader() : nullptr;
             if (loader)
-                done = std::make_unique<QSignalSpy>(loader.data(), &AbstractXmlLoader::onreadystatechange);
+                done =
+                    std::make_unique<RecordedSignals>(loader.data(), &AbstractXmlLoader::onreadystatechange);
         };
         watch();
         action();
@@ -660,6 +661,7 @@ TEST_F(LinkLibraryPageTest, AServedLibrarysLinksAreReadAgainstTheAddressItCameFr
               (QStringList{"PauseMediaPlaying 0",
                            "OpenWMPWindowWithOptions " + beside("music/song.mp3") + " 0 1"}));
     openEntry(entryOf("feeds/news.xml"));
+    ASSERT_TRUE(holdsEntries(windows(), 1, "open window"));
     EXPECT_EQ(windows().last()->sXmlFeedUrl, beside("feeds/news.xml"));
 }
 

@@ -1,6 +1,7 @@
 #include "media/page/AllMediaTree.h"
 #include "AppFixture.h"
 #include "MediaFixtures.h"
+#include "Recorded.h"
 #include "RecordingAllMediaSite.h"
 #include "SlowInserts.h"
 #include "TestFiles.h"
@@ -61,7 +62,7 @@ protected:
     }
 
     MediaTree& nodes() { return tree->Tree(); }
-    int topNode() { return nodes().Children(MediaTree::kRoot).front(); }
+    int topNode() { return entryAt(nodes().Children(MediaTree::kRoot), 0, "child node"); }
     QStringList textsUnder(int node)
     {
         QStringList texts;
@@ -107,7 +108,7 @@ TEST_F(AllMediaTreeTest, TheRebuildGivesTheTopNodeWithFourUnloadedRootsAndClears
     addSongs(1);
     tree->LoadMediaTree();
     tree->LoadAudioRoot();
-    tree->TreeView4_NodeClick(nodes().Children(tree->oAudioRoot).front());
+    tree->TreeView4_NodeClick(entryAt(nodes().Children(tree->oAudioRoot), 0, "child node"));
     ASSERT_FALSE(selection.sMediaPath.isEmpty());
 
     tree->LoadMediaTree();
@@ -139,7 +140,7 @@ TEST_F(AllMediaTreeTest, OpeningAudioListsTheItemsSortedUnderTheirCountOnce)
     for (int n = 1; n <= 12; ++n)
         expected << QStringLiteral("Song %1").arg(n, 2, 10, QChar('0'));
     EXPECT_EQ(textsUnder(tree->oAudioRoot), expected);
-    EXPECT_EQ(nodes().Children(nodes().Children(tree->oAudioRoot).front()).size(), 9u);
+    EXPECT_EQ(nodes().Children(entryAt(nodes().Children(tree->oAudioRoot), 0, "child node")).size(), 9u);
     EXPECT_EQ(AppInit::State().nBusyDepth, 0);
 
     tree->TreeView4_Expand(tree->oAudioRoot);
@@ -178,8 +179,9 @@ TEST_F(AllMediaTreeTest, PlaylistsThatCannotOpenOrListNothingAreLeftOut)
     tree->TreeView4_Expand(tree->oPlaylistRoot);
     EXPECT_EQ(textsUnder(tree->oPlaylistRoot), QStringList{"Good"});
     EXPECT_EQ(nodes().Text(tree->oPlaylistRoot), "Playlist Files (1)");
-    const int playlist = nodes().Children(tree->oPlaylistRoot).front();
-    EXPECT_EQ(textsUnder(nodes().Children(playlist).at(2)), QStringList({"Song 01", "Song 02"}));
+    const int playlist = entryAt(nodes().Children(tree->oPlaylistRoot), 0, "child node");
+    EXPECT_EQ(textsUnder(entryAt(nodes().Children(playlist), 2, "child node")),
+              QStringList({"Song 01", "Song 02"}));
 }
 
 // A damaged playlist file is left out as one that cannot be opened, but not without a word: the
@@ -290,8 +292,9 @@ TEST_F(AllMediaTreeFanOutTest, EachPlaylistBringsAtMostTheCapAndSaysWhereItWasCu
     for (const QString& name : {QStringLiteral("List 1"), QStringLiteral("List 2")}) {
         const int list = childNamed(tree->oPlaylistRoot, name);
         EXPECT_EQ(itemsBelow(list), MediaLibraryTree::kMaxExpandedEntries) << name.toStdString();
-        const int itemsLine = nodes().Children(list).at(2);
+        const int itemsLine = entryAt(nodes().Children(list), 2, "child node");
         EXPECT_EQ(nodes().Text(itemsLine), "Items: 6");
+        ASSERT_TRUE(holdsEntries(nodes().Children(itemsLine), 1, "entry of the playlist"));
         EXPECT_EQ(nodes().Text(nodes().Children(itemsLine).back()), MediaLibraryTree::CutEntriesText());
         EXPECT_GE(cutsBelow(list), 1);
     }
@@ -323,8 +326,8 @@ TEST_F(AllMediaTreeTest, IndexesFollowTheOrderInWhichRootsOpen)
     tree->LoadMediaTree();
     tree->TreeView4_Expand(tree->oVideoRoot);
     tree->TreeView4_Expand(tree->oAudioRoot);
-    EXPECT_EQ(nodes().Tag(nodes().Children(tree->oVideoRoot).front()), "001");
-    EXPECT_EQ(nodes().Tag(nodes().Children(tree->oAudioRoot).front()), "100");
+    EXPECT_EQ(nodes().Tag(entryAt(nodes().Children(tree->oVideoRoot), 0, "child node")), "001");
+    EXPECT_EQ(nodes().Tag(entryAt(nodes().Children(tree->oAudioRoot), 0, "child node")), "100");
     EXPECT_EQ(tree->Items().sItemUrls, QStringList({file("clip.webm"), file("song1.mp3")}));
 }
 
@@ -351,8 +354,8 @@ TEST_F(AllMediaTreeTest, AClickSelectsByTheNodesKind)
     addSongs(1);
     tree->LoadMediaTree();
     tree->LoadAudioRoot();
-    const int song = nodes().Children(tree->oAudioRoot).front();
-    const int artistLine = nodes().Children(song).front();
+    const int song = entryAt(nodes().Children(tree->oAudioRoot), 0, "child node");
+    const int artistLine = entryAt(nodes().Children(song), 0, "child node");
     site.enabled[ToolCommand::ExportPlaylist] = true;
 
     struct Step

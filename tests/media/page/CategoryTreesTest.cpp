@@ -1,6 +1,7 @@
 #include "media/page/CategoryTrees.h"
 #include "AppFixture.h"
 #include "MediaFixtures.h"
+#include "Recorded.h"
 #include "RecordingAllMediaSite.h"
 #include "SlowInserts.h"
 #include "TestFiles.h"
@@ -96,7 +97,10 @@ protected:
     MediaTree& music() { return categories->Tree(CategoryTrees::Music); }
     MediaTree& video() { return categories->Tree(CategoryTrees::Video); }
     MediaTree& pictures() { return categories->Tree(CategoryTrees::Pictures); }
-    static int root(const MediaTree& tree) { return tree.Children(MediaTree::kRoot).front(); }
+    static int root(const MediaTree& tree)
+    {
+        return entryAt(tree.Children(MediaTree::kRoot), 0, "child node");
+    }
     static QStringList texts(const MediaTree& tree, int node)
     {
         QStringList all;
@@ -186,7 +190,7 @@ TEST_F(CategoryTreesTest, TheRebuildGivesEachTreeItsOpenedRootWithCollapsedCateg
             EXPECT_EQ(tree.Image(category), expected.images[i]);
             EXPECT_FALSE(site.expanded.contains({&tree, category}));
             ASSERT_EQ(texts(tree, category), QStringList{"(...)"});
-            EXPECT_EQ(tree.Tag(tree.Children(category).front()), "22");
+            EXPECT_EQ(tree.Tag(entryAt(tree.Children(category), 0, "child node")), "22");
         }
     }
 }
@@ -216,7 +220,7 @@ TEST_F(CategoryTreesTest, GenresGroupWithoutRegardToCaseAndHoldEachAlbumOnce)
     EXPECT_EQ(music().Tag(song), "00");
     EXPECT_EQ(music().Image(song), 2);
     ASSERT_EQ(texts(music(), song), QStringList{"(...)"});
-    EXPECT_EQ(music().Tag(music().Children(song).front()), file("Song A.mp3"));
+    EXPECT_EQ(music().Tag(entryAt(music().Children(song), 0, "child node")), file("Song A.mp3"));
     EXPECT_EQ(AppInit::State().nBusyDepth, 0);
     EXPECT_FALSE(site.waiting);
 }
@@ -237,7 +241,8 @@ TEST_F(CategoryTreesTest, AlbumsAreKeyedByTheirIdentityAndNamedByTheirCaption)
                                                    "Oskar Fenn", "Paper Comets", "Unknown"}));
     for (int album : music().Children(albums))
         EXPECT_EQ(music().Tag(album), "21");
-    EXPECT_EQ(texts(music(), music().Children(albums).front()), QStringList({"Track 1", "Track 2"}));
+    EXPECT_EQ(texts(music(), entryAt(music().Children(albums), 0, "child node")),
+              QStringList({"Track 1", "Track 2"}));
     // The items of a named album keep the library's order, those of "Unknown" are sorted.
     EXPECT_EQ(texts(music(), child(music(), albums, "Unknown")), QStringList({"Track 6", "Track 7"}));
 }
@@ -358,10 +363,11 @@ TEST_F(CategoryTreesTest, AnItemOpensOnceIntoItsLinesAndRetriesWhileItsFileHolds
     addRow("Tide", "tide.mp3", {{"MediaType", "video"}, {"FileType", "mp3"}});
     categories->Expand(CategoryTrees::Music, tide);
     ASSERT_EQ(texts(music(), tide), QStringList{"Invalid URL"});
-    EXPECT_EQ(music().Tag(music().Children(tide).front()), file("tide.mp3"));
+    EXPECT_EQ(music().Tag(entryAt(music().Children(tide), 0, "child node")), file("tide.mp3"));
     addRow("Tide", "tide.mp3", {{"MediaType", "audio"}, {"WM/Genre", "Sea"}, {"FileType", "mp3"}});
     categories->Expand(CategoryTrees::Music, tide);
     EXPECT_EQ(music().Children(tide).size(), 9u);
+    ASSERT_TRUE(holdsEntries(music().Children(tide), 1, "line of the song"));
     EXPECT_EQ(music().Text(music().Children(tide).back()), "Url: " + file("tide.mp3"));
 }
 
@@ -379,15 +385,15 @@ TEST_F(CategoryTreesTest, VideoAndPictureItemsOpenIntoTheirLines)
     const int shore = at(pictures(), {"Category", "Media", "shore"});
     categories->Expand(CategoryTrees::Pictures, shore);
     ASSERT_EQ(pictures().Children(shore).size(), 6u);
-    EXPECT_EQ(pictures().Text(pictures().Children(shore).at(2)), "Dimension: 1024x768");
+    EXPECT_EQ(pictures().Text(entryAt(pictures().Children(shore), 2, "child node")), "Dimension: 1024x768");
     const int dune = at(pictures(), {"Category", "Unknown", "Dune"});
     categories->ExpandPictureItem(pictures(), dune);
-    EXPECT_EQ(pictures().Text(pictures().Children(dune).at(2)), "Dimension: ");
+    EXPECT_EQ(pictures().Text(entryAt(pictures().Children(dune), 2, "child node")), "Dimension: ");
 
     const int clip = at(video(), {"Genre", "Unknown", "clip"});
     categories->Expand(CategoryTrees::Video, clip);
     ASSERT_EQ(texts(video(), clip).size(), 8);
-    EXPECT_EQ(video().Text(video().Children(clip).at(3)), "Video size: 320x240");
+    EXPECT_EQ(video().Text(entryAt(video().Children(clip), 3, "child node")), "Video size: 320x240");
     EXPECT_EQ(video().Text(video().Children(clip).back()), "Url: " + file("clip.webm"));
 }
 
@@ -426,7 +432,8 @@ TEST_F(CategoryTreesTest, AClickSelectsAnItemOrAGroupByTheNodesKind)
         {"the song's Url line",
          [&] {
              categories->TreeView5_Expand(song);
-             return music().Children(song).back();
+             const std::vector<int>& lines = music().Children(song);
+             return entryAt(lines, std::ssize(lines) - 1, "line of the song");
          },
          file("ember.mp3"), true, false, false},
         {"the opened song", [&] { return song; }, file("ember.mp3"), true, false, false},
@@ -468,7 +475,7 @@ TEST_F(CategoryTreesTest, AClickOnAnItemsPlaceholderIsLoggedAndChangesNothing)
     const QString before = site.status;
     site.enabled[ToolCommand::ExportPlaylist] = true;
 
-    categories->TreeView5_NodeClick(music().Children(song).front());
+    categories->TreeView5_NodeClick(entryAt(music().Children(song), 0, "child node"));
     EXPECT_EQ(site.status, before);
     EXPECT_EQ(selection.sMediaPath, before);
     EXPECT_TRUE(site.enabled[ToolCommand::PlayMedia]);

@@ -1,6 +1,7 @@
 #include "media/page/MediaLibraryAdder.h"
 #include "AppFixture.h"
 #include "MediaFixtures.h"
+#include "Recorded.h"
 #include "ScriptedDialogs.h"
 #include "TestFiles.h"
 #include "app/AppState.h"
@@ -275,6 +276,7 @@ TEST_F(MediaLibraryAdderTest, AFileWithQuotesInItsNameIsAddedByFileAndByFolder)
     MediaFixtures::WriteMp3(other + "/plain.mp3", 1);
     dialogs.answerFolder(other);
     adder->AddMediaFolder();
+    ASSERT_TRUE(holdsEntries(messages(), 1, "message"));
     EXPECT_EQ(messages().last(), "Message|2 File(s) added to Media Library.")
         << messages().join('\n').toStdString();
     EXPECT_EQ(library->Store().Paths(), (QStringList{quoted, inFolder, other + "/plain.mp3"}))
@@ -295,6 +297,7 @@ TEST_F(MediaLibraryAdderTest, AFolderAddedAgainCountsOnlyItsNewFiles)
 
     MediaFixtures::WriteMp3(file("song012.mp3"), 1);
     adder->AddMediaFolder();
+    ASSERT_TRUE(holdsEntries(messages(), 1, "message"));
     EXPECT_EQ(messages().last(), "Message|1 File(s) added to Media Library.");
     EXPECT_EQ(library->Store().Count(), 12);
 }

@@ -2,6 +2,7 @@
 #include "../../ui/mainwindow/MainWindowFixture.h"
 #include "MediaFixtures.h"
 #include "MediaSearchLibrary.h"
+#include "Recorded.h"
 #include "TestFiles.h"
 #include "WaitFor.h"
 #include "app/Probes.h"
@@ -143,7 +144,7 @@ TEST_F(MediaLibraryPageTest, WithoutHitsOrOptionsTheListCollapsesAndTheFirstNode
     EXPECT_FALSE(pane()->IsExpanded());
     EXPECT_EQ(pane()->PanelHeight(), ToolPanelLayout::nSearchPanelHeight);
     EXPECT_EQ(hits()->focusPolicy(), Qt::NoFocus);
-    EXPECT_EQ(selectedNode(), nodes().Children(MediaTree::kRoot).front());
+    EXPECT_EQ(selectedNode(), entryAt(nodes().Children(MediaTree::kRoot), 0, "child node"));
     EXPECT_TRUE(dialogs.shown().isEmpty());
 
     // No option: the list is collapsed when the message tells why.
@@ -226,12 +227,12 @@ TEST_F(MediaLibraryPageTest, PlayOnAnAlbumOpensItsSongsInOneMediaWindowTitledWit
         }
         return -1;
     };
-    const int albums = childNamed(music.Children(MediaTree::kRoot).front(), "Album");
+    const int albums = childNamed(entryAt(music.Children(MediaTree::kRoot), 0, "child node"), "Album");
     ASSERT_GT(albums, 0);
     page()->Categories().TreeView5_Expand(albums);
     const int album = childNamed(albums, "Open Road");
     ASSERT_GT(album, 0);
-    const int song = music.Children(album).front();
+    const int song = entryAt(music.Children(album), 0, "child node");
     ASSERT_EQ(music.Children(song).size(), 1u); // its placeholder
     page()->Categories().TreeView5_NodeClick(album);
 

@@ -1,6 +1,7 @@
 #include "media/page/MediaSearch.h"
 #include "AppFixture.h"
 #include "MediaSearchLibrary.h"
+#include "Recorded.h"
 #include "RecordingAllMediaSite.h"
 #include "media/MediaNodes.h"
 
@@ -134,7 +135,7 @@ TEST_F(MediaSearchTest, AHitsItemIsItselfOrTheItemOfItsLine)
         {"picture's line", childNamed(picture, "Category:"), picture},
         {"playlist", playlist, playlist},
         {"root", tree->oAudioRoot, -1},
-        {"top node", nodes.Children(MediaTree::kRoot).front(), -1},
+        {"top node", entryAt(nodes.Children(MediaTree::kRoot), 0, "child node"), -1},
         {"no node", nodes.Size(), -1},
         {"invisible root", MediaTree::kRoot, -1},
     };

@@ -1,4 +1,5 @@
 #include "platform/ui/CommandBars.h"
+#include "Recorded.h"
 #include "WaitFor.h"
 #include "platform/ui/CommandBarStyle.h"
 #include "platform/ui/ImageManager.h"
@@ -144,7 +145,7 @@ TEST(CommandBars, ChoosingAControlRaisesItsIdAndLeavesTheCheckMarkToTheHandler)
     bars.addBar(&menu);
     QAction* check = bars.addControl(&menu, 2001, "on/off", true);
     QAction* plain = bars.addControl(&menu, 1001, "New");
-    QSignalSpy executed(&bars, &CommandBars::execute);
+    RecordedSignals executed(&bars, &CommandBars::execute);
     QList<bool> seenByHandler;
     QObject::connect(&bars, &CommandBars::execute, &bars, [&](int id) {
         if (id == 2001) {
@@ -265,7 +266,7 @@ TEST(CommandBars, ItemsThatStayOpenRunWithoutClosingTheirMenu)
     QAction* stays = w.bars.addControl(menu, 2001, "on/off", true);
     CommandBars::setStaysOpen(stays, true);
     QAction* closes = w.bars.addControl(menu, 1203, "Top", true);
-    QSignalSpy executed(&w.bars, &CommandBars::execute);
+    RecordedSignals executed(&w.bars, &CommandBars::execute);
     w.show();
 
     menu->popup(w.window.mapToGlobal(QPoint(10, 40)));
@@ -345,8 +346,8 @@ TEST(CommandBars, SplitButtonRunsItsIdAndItsListOpensTowardsTheLeft)
     CommandBars::setBarId(split->menu(), 1811);
     for (int i = 0; i < 3; ++i)
         w.bars.addControl(split->menu(), 40102 + i, "A rather long search engine name " + QString::number(i));
-    QSignalSpy executed(&w.bars, &CommandBars::execute);
-    QSignalSpy opening(&w.bars, &CommandBars::initCommandsPopup);
+    RecordedSignals executed(&w.bars, &CommandBars::execute);
+    RecordedSignals opening(&w.bars, &CommandBars::initCommandsPopup);
     w.show();
 
     auto* button = qobject_cast<QToolButton*>(w.row->buttons()->widgetForAction(split));
@@ -370,7 +371,7 @@ TEST(CommandBars, ComboBoxRunsItsIdOnEnterAndOnAChoice)
     RowWindow w;
     QComboBox* combo = w.bars.addComboBox(w.row, 40000, "Search", 160, "Search");
     combo->addItems({"earlier", "terms"});
-    QSignalSpy executed(&w.bars, &CommandBars::execute);
+    RecordedSignals executed(&w.bars, &CommandBars::execute);
     w.show();
 
     EXPECT_EQ(combo->width(), 160);
@@ -410,7 +411,7 @@ TEST(CommandBars, KeyBindingsRunTheirIdOnceAndRespectADisabledControl)
     w.bars.addKeyBinding(8, 123, 1518);
     w.bars.addKeyBinding(0, 123, 1001); // the same binding again
     QAction* copy = w.bars.addControl(file, 1001, "Home again");
-    QSignalSpy executed(&w.bars, &CommandBars::execute);
+    RecordedSignals executed(&w.bars, &CommandBars::execute);
     w.show();
 
     QTest::keyClick(&w.window, Qt::Key_F12);
@@ -471,7 +472,7 @@ TEST(CommandBars, TheWindowListFillsItsPlaceWithUpToNineWindows)
     }
     area.show();
     area.setActiveSubWindow(windows.at(1));
-    QSignalSpy opening(&bars, &CommandBars::initCommandsPopup);
+    RecordedSignals opening(&bars, &CommandBars::initCommandsPopup);
 
     const auto listed = [&] {
         QStringList texts;
@@ -484,6 +485,7 @@ TEST(CommandBars, TheWindowListFillsItsPlaceWithUpToNineWindows)
     Q_EMIT window->aboutToShow();
     EXPECT_EQ(listed(), QStringList({"&1 Page 1", "&2 Tom && Jerry*", "&3 Page 3", "&4 Page 4", "&5 Page 5",
                                      "&6 Page 6", "&7 Page 7", "&8 Page 8", "&9 Page 9"}));
+    ASSERT_TRUE(holdsEntries(window->actions(), 4, "entry of the window menu"));
     EXPECT_EQ(window->actions().at(1)->text(), "&1 Page 1"); // at the place, after Close all
     ASSERT_EQ(opening.size(), 1);
     EXPECT_EQ(opening.first().at(1).toInt(), 1500);
@@ -494,12 +496,12 @@ TEST(CommandBars, TheWindowListFillsItsPlaceWithUpToNineWindows)
     Q_EMIT window->aboutToShow();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(listed().size(), 9);
-    EXPECT_EQ(listed().first(), "&1 Tom && Jerry");
+    EXPECT_EQ(entryAt(listed(), 0, "window listed"), "&1 Tom && Jerry");
 
     // A title of thousands of characters is cut short: the menu stays narrower than a screen.
     windows.at(2)->setWindowTitle(QString(4096, 'T'));
     Q_EMIT window->aboutToShow();
-    const QString cut = listed().at(1);
+    const QString cut = entryAt(listed(), 1, "window listed");
     EXPECT_TRUE(cut.startsWith("&2 TTT") && cut.endsWith(QString(QChar(0x2026)) + "*")) << cut.toStdString();
     EXPECT_LT(cut.size(), CommandBars::kWindowItemChars * 2);
 }

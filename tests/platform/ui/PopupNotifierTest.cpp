@@ -1,4 +1,5 @@
 #include "platform/ui/PopupNotifier.h"
+#include "Recorded.h"
 #include "WaitFor.h"
 
 #include <gtest/gtest.h>
@@ -6,16 +7,16 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QLabel>
-#include <QSignalSpy>
 
 TEST(PopupNotifierTest, ItemsShowTheirTextPlainlyAndOnlyLinksAreClicked)
 {
     PopupNotifier popup;
-    QSignalSpy clicks(&popup, &PopupNotifier::ItemClick);
+    RecordedSignals clicks(&popup, &PopupNotifier::ItemClick);
     popup.AddItem({QRect(10, 50, 195, 30), "POP3 Server: <b>mail</b>", 0, false});
     popup.AddItem({QRect(155, 85, 50, 15), "OK & <go>", 3, true, Qt::AlignRight});
     ASSERT_EQ(popup.Items().size(), 2);
 
+    ASSERT_TRUE(holdsEntries(popup.findChildren<QLabel*>(), 1, "label of an item"));
     QLabel* server = popup.findChildren<QLabel*>().at(0);
     EXPECT_EQ(server->text(), "POP3 Server: <b>mail</b>");
     EXPECT_EQ(server->textFormat(), Qt::PlainText);

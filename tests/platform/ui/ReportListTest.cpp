@@ -1,10 +1,10 @@
 #include "platform/ui/ReportList.h"
+#include "Recorded.h"
 #include "WaitFor.h"
 
 #include <gtest/gtest.h>
 
 #include <QHeaderView>
-#include <QSignalSpy>
 #include <QTest>
 
 namespace {
@@ -132,7 +132,7 @@ TEST(ReportList, TheHeaderPictureAsksToToggleEveryRowCheckBox)
     ASSERT_TRUE(waitFor([&] { return days.list.isVisible(); }));
     // The page answers the header click by toggling all rows.
     QObject::connect(&days.list, &ReportList::HeaderCheckClicked, [&] { days.list.ToggleAllChecks(); });
-    QSignalSpy clicked(&days.list, &ReportList::HeaderCheckClicked);
+    RecordedSignals clicked(&days.list, &ReportList::HeaderCheckClicked);
     QHeaderView* header = days.list.header();
     const auto clickSection = [header](int position) {
         const QPoint at(header->sectionViewportPosition(position) + header->sectionSize(position) / 2,
@@ -160,7 +160,7 @@ TEST(ReportList, TheHeaderPictureAsksToToggleEveryRowCheckBox)
     EXPECT_EQ(clicked.count(), 3);
 
     // A row's own box is the user's to change, and says so.
-    QSignalSpy itemCheck(&days.list, &ReportList::ItemCheck);
+    RecordedSignals itemCheck(&days.list, &ReportList::ItemCheck);
     ASSERT_TRUE(
         days.list.model()->setData(days.list.IndexOfRecord(second, 0), Qt::Checked, Qt::CheckStateRole));
     EXPECT_TRUE(days.list.IsChecked(second));
@@ -235,9 +235,9 @@ TEST(ReportList, EventsNameTheRecordUnderThePointer)
     list.show();
     ASSERT_TRUE(waitFor([&] { return list.isVisible(); }));
 
-    QSignalSpy doubleClicks(&list, &ReportList::RowDblClick);
-    QSignalSpy keys(&list, &ReportList::KeyDown);
-    QSignalSpy selection(&list, &ReportList::SelectionChanged);
+    RecordedSignals doubleClicks(&list, &ReportList::RowDblClick);
+    RecordedSignals keys(&list, &ReportList::KeyDown);
+    RecordedSignals selection(&list, &ReportList::SelectionChanged);
     QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, centreOf(list, 1, 0));
     ASSERT_EQ(doubleClicks.count(), 1);
     EXPECT_EQ(doubleClicks.at(0).at(0).toInt(), 1);
@@ -329,8 +329,8 @@ TEST(ReportList, SpaceAndDoubleClicksAreLeftToThePage)
     days.list.Populate();
     days.list.show();
     ASSERT_TRUE(waitFor([&] { return days.list.isVisible(); }));
-    QSignalSpy keys(&days.list, &ReportList::KeyDown);
-    QSignalSpy doubleClicks(&days.list, &ReportList::RowDblClick);
+    RecordedSignals keys(&days.list, &ReportList::KeyDown);
+    RecordedSignals doubleClicks(&days.list, &ReportList::RowDblClick);
 
     // The check box cell is the current one: Space is only reported.
     days.list.setCurrentIndex(days.list.IndexOfRecord(record, 0));

@@ -1,4 +1,5 @@
 #include "platform/ui/TabWorkspace.h"
+#include "Recorded.h"
 #include "WaitFor.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +10,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
-#include <QSignalSpy>
 #include <QTabBar>
 #include <QTest>
 #include <QToolBar>
@@ -62,7 +62,7 @@ TEST(TabWorkspace, NewTabsGoToTheLeftEndWhenAsked)
     TabWorkspace workspace;
     workspace.resize(800, 600);
     workspace.show();
-    QSignalSpy added(&workspace, &TabWorkspace::newItem);
+    RecordedSignals added(&workspace, &TabWorkspace::newItem);
     QList<QMdiSubWindow*> windows;
     for (const char* title : {"a", "b", "c"}) {
         windows << workspace.addWindow(page(title));

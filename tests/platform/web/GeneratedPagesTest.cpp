@@ -1,5 +1,6 @@
 #include "LocalPageServer.h"
 #include "OrdinaryPage.h"
+#include "Recorded.h"
 #include "TempHome.h"
 #include "TestFiles.h"
 #include "WaitFor.h"
@@ -17,7 +18,6 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QNetworkCookie>
-#include <QSignalSpy>
 #include <QUrl>
 #include <gtest/gtest.h>
 
@@ -448,7 +448,7 @@ TEST_F(GeneratedPagesTest, NetworkPagesReachNoneOfTheProgramsBuiltInFiles)
     server.setPage("/opens.html", "<html><body><iframe sandbox='allow-scripts allow-popups' srcdoc=\"<script>"
                                   "window.open('" +
                                       picture.toUtf8() + "')</script>\"></iframe></body></html>");
-    QSignalSpy openedRefused(opened.get(), &AbstractWebBrowserControl::NavigationRefused);
+    RecordedSignals openedRefused(opened.get(), &AbstractWebBrowserControl::NavigationRefused);
     QStringList openedReports;
     for (const auto report :
          {&AbstractWebBrowserControl::NavigateComplete2, &AbstractWebBrowserControl::DocumentComplete})
@@ -505,7 +505,7 @@ TEST_F(GeneratedPagesTest, NeitherAServerNorAWebPageTakesThePageToTheProgramsPag
 
     for (const QString& target : {builtIn, programPage}) {
         refused.clear();
-        QSignalSpy stays(control.get(), &AbstractWebBrowserControl::NavigateComplete2);
+        RecordedSignals stays(control.get(), &AbstractWebBrowserControl::NavigateComplete2);
         control->Navigate(server.url(target == builtIn ? "/to-built-in" : "/to-program-page"));
         ASSERT_TRUE(waitFor([&] { return !stays.isEmpty(); })) << target.toStdString();
         EXPECT_EQ(refused.join(' ').toStdString(), target.toStdString());

@@ -1,12 +1,12 @@
 #include "platform/web/PageScript.h"
 #include "LocalPageServer.h"
+#include "Recorded.h"
 #include "TempHome.h"
 #include "WaitFor.h"
 #include "platform/web/PageSnapshotRunner.h"
 #include "platform/web/WebBrowserControl.h"
 #include "platform/web/WebProfileFactory.h"
 
-#include <QSignalSpy>
 #include <QVariant>
 #include <gtest/gtest.h>
 
@@ -30,7 +30,7 @@ TEST(PageScriptWeb, AParameterNeverBecomesCodeOfTheScript)
     ASSERT_TRUE(server.listen());
     server.setPage("/page", LocalPageServer::titledPage("Page", "text"));
     WebBrowserControl control(WebProfileFactory::sharedProfile(home.path() + QStringLiteral("/web")));
-    QSignalSpy complete(&control, &AbstractWebBrowserControl::DocumentComplete);
+    RecordedSignals complete(&control, &AbstractWebBrowserControl::DocumentComplete);
     control.Navigate(server.url("/page"));
     ASSERT_TRUE(waitFor([&] { return !complete.isEmpty(); }));
     const auto ask = [&](const QString& script) {

@@ -1,5 +1,6 @@
 #include "platform/web/PageSnapshot.h"
 #include "LocalPageServer.h"
+#include "Recorded.h"
 #include "TempHome.h"
 #include "WaitFor.h"
 #include "platform/web/FakeWebBrowserControl.h"
@@ -8,7 +9,6 @@
 #include "platform/web/WebProfileFactory.h"
 
 #include <QPointer>
-#include <QSignalSpy>
 #include <QVariantMap>
 #include <gtest/gtest.h>
 #include <memory>
@@ -27,7 +27,7 @@ const QByteArray kRichPage = "<html><head><title>Rich &amp; Page</title>"
 // Loads the address in the control and waits for its document.
 bool loadForSnapshot(WebBrowserControl& control, const QString& url)
 {
-    QSignalSpy complete(&control, &AbstractWebBrowserControl::DocumentComplete);
+    RecordedSignals complete(&control, &AbstractWebBrowserControl::DocumentComplete);
     control.Navigate(url);
     return waitFor([&] { return !complete.isEmpty(); });
 }

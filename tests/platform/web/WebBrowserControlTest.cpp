@@ -1,6 +1,7 @@
 #include "platform/web/WebBrowserControl.h"
 #include "LocalPageServer.h"
 #include "MarkupProbe.h"
+#include "Recorded.h"
 #include "ScriptedDialogs.h"
 #include "TempHome.h"
 #include "TestFiles.h"
@@ -72,7 +73,7 @@ bool waitForCount(QSignalSpy& spy, int count)
 // Navigates the control and waits for its next DocumentComplete, which must be the address's.
 bool load(WebBrowserControl& control, const QString& url)
 {
-    QSignalSpy complete(&control, &AbstractWebBrowserControl::DocumentComplete);
+    RecordedSignals complete(&control, &AbstractWebBrowserControl::DocumentComplete);
     control.Navigate(url);
     return waitForCount(complete, 1) && complete.first().at(0).toString() == url;
 }
@@ -110,9 +111,9 @@ TEST_F(WebBrowserControlTest, LoadingAPageReportsItFromRequestToCompletion)
                    LocalPageServer::titledPage("First Page", "<iframe src='/framed.html'></iframe>"));
     server.setPage("/framed.html", LocalPageServer::titledPage("Framed", "Framed"));
     const QString url = server.url("/first.html");
-    QSignalSpy titles(&control, &AbstractWebBrowserControl::TitleChange);
-    QSignalSpy progress(&control, &AbstractWebBrowserControl::ProgressChange);
-    QSignalSpy downloads(&control, &AbstractWebBrowserControl::DownloadComplete);
+    RecordedSignals titles(&control, &AbstractWebBrowserControl::TitleChange);
+    RecordedSignals progress(&control, &AbstractWebBrowserControl::ProgressChange);
+    RecordedSignals downloads(&control, &AbstractWebBrowserControl::DownloadComplete);
 
     ASSERT_TRUE(load(control, url));
 
@@ -148,7 +149,7 @@ TEST_F(WebBrowserControlTest, ACancelledNavigationNeverLoadsAndItsReplacementDoe
                          control.Navigate(instead);
                      });
 
-    QSignalSpy complete(&control, &AbstractWebBrowserControl::DocumentComplete);
+    RecordedSignals complete(&control, &AbstractWebBrowserControl::DocumentComplete);
 
     runScript(control, "location.href = '/blocked.html'"); // as a link the user follows
     ASSERT_TRUE(waitForCount(complete, 1));
@@ -175,7 +176,7 @@ TEST_F(WebBrowserControlTest, BackAndForwardFollowTheHistoryAndReportWhatIsPossi
     EXPECT_EQ(events->filter("CommandStateChange"), QStringList{"CommandStateChange 2 1"});
     events->clear();
 
-    QSignalSpy complete(&control, &AbstractWebBrowserControl::DocumentComplete);
+    RecordedSignals complete(&control, &AbstractWebBrowserControl::DocumentComplete);
     control.GoBack();
     ASSERT_TRUE(waitForCount(complete, 1));
     EXPECT_EQ(control.LocationURL(), one);
@@ -220,7 +221,7 @@ TEST_F(WebBrowserControlTest, APageGetsANewWindowOnlyWhenAControlIsHandedOverAnd
     refuse = false;
     runScript(control, open.arg("/popup.html"));
     ASSERT_NE(popup, nullptr);
-    QSignalSpy complete(popup.get(), &AbstractWebBrowserControl::DocumentComplete);
+    RecordedSignals complete(popup.get(), &AbstractWebBrowserControl::DocumentComplete);
     ASSERT_TRUE(waitForCount(complete, 1));
 
     EXPECT_FALSE(server.requests().contains("/refused.html"));
@@ -234,14 +235,14 @@ TEST_F(WebBrowserControlTest, APageGetsANewWindowOnlyWhenAControlIsHandedOverAnd
     popup->resize(500, 400);
     popup->show();
     popupEvents->clear();
-    QSignalSpy height(popup.get(), &AbstractWebBrowserControl::WindowSetHeight);
+    RecordedSignals height(popup.get(), &AbstractWebBrowserControl::WindowSetHeight);
     runScript(*popup, "window.moveTo(10, 10); window.resizeTo(400, 300)");
     ASSERT_TRUE(waitForCount(height, 1));
     EXPECT_EQ(*popupEvents, (QStringList{"WindowSetWidth 400", "WindowSetHeight 300"}))
         << lines(*popupEvents);
 
     // A window that a script opened may be closed by its page.
-    QSignalSpy closing(popup.get(), &AbstractWebBrowserControl::WindowClosing);
+    RecordedSignals closing(popup.get(), &AbstractWebBrowserControl::WindowClosing);
     runScript(*popup, "window.close()");
     EXPECT_TRUE(waitForCount(closing, 1));
 }
@@ -251,7 +252,7 @@ TEST_F(WebBrowserControlTest, HoveringALinkReportsItsAddressAndLeavingItClearsIt
     server.setPage("/link.html", "<html><body style='margin:0'><a href='/target.html' style='display:block;"
                                  "width:200px;height:200px'>target</a></body></html>");
     ASSERT_TRUE(load(control, server.url("/link.html")));
-    QSignalSpy status(&control, &AbstractWebBrowserControl::StatusTextChange);
+    RecordedSignals status(&control, &AbstractWebBrowserControl::StatusTextChange);
     QWidget* input = control.view()->focusProxy();
     ASSERT_NE(input, nullptr);
 
@@ -292,14 +293,14 @@ TEST_F(WebBrowserControlTest, ASilentControlStillShowsThePageDialogs)
 TEST_F(WebBrowserControlTest, AMediaFileOpenedDirectlyCompletesItsLoad)
 {
     server.setFile("/clip.webm", readAll(":/media-clips/clip-320x240.webm"), "video/webm");
-    QSignalSpy complete(&control, &AbstractWebBrowserControl::DocumentComplete);
+    RecordedSignals complete(&control, &AbstractWebBrowserControl::DocumentComplete);
     ASSERT_TRUE(load(control, server.url("/clip.webm")));
     EXPECT_FALSE(control.Busy());
     EXPECT_EQ(control.LocationURL(), server.url("/clip.webm"));
 
     server.setPage("/slow", LocalPageServer::titledPage("Slow"));
     server.holdAnswers("/slow");
-    QSignalSpy ended(&control, &AbstractWebBrowserControl::DownloadComplete);
+    RecordedSignals ended(&control, &AbstractWebBrowserControl::DownloadComplete);
     complete.clear();
     control.Navigate(server.url("/slow"));
     ASSERT_TRUE(waitFor([&] { return control.Busy(); }));
@@ -370,7 +371,7 @@ TEST_F(WebBrowserControlTest, PrintingAndSavingReportWhetherTheFileWasWritten)
     printer.setOutputFormat(QPrinter::PdfFormat);
     for (const Target& pdf :
          {Target{home.path() + "/page.pdf", true}, Target{blocker + "/page.pdf", false}}) {
-        QSignalSpy printed(&control, &AbstractWebBrowserControl::PrintFinished);
+        RecordedSignals printed(&control, &AbstractWebBrowserControl::PrintFinished);
         printer.setOutputFileName(pdf.file);
         control.Print(&printer);
         ASSERT_TRUE(waitForCount(printed, 1)) << pdf.file.toStdString();
@@ -380,7 +381,7 @@ TEST_F(WebBrowserControlTest, PrintingAndSavingReportWhetherTheFileWasWritten)
 
     for (const Target& archive :
          {Target{home.path() + "/page.mhtml", true}, Target{blocker + "/page.mhtml", false}}) {
-        QSignalSpy saved(&control, &AbstractWebBrowserControl::SaveFinished);
+        RecordedSignals saved(&control, &AbstractWebBrowserControl::SaveFinished);
         control.SaveAs(archive.file, AbstractWebBrowserControl::SaveSingleFile);
         ASSERT_TRUE(waitForCount(saved, 1)) << archive.file.toStdString();
         EXPECT_EQ(saved.first(), (QVariantList{archive.file, archive.written}));
@@ -415,8 +416,8 @@ TEST_F(WebBrowserControlTest, AFirstLoadAnotherNavigationReplacesEndsOnThatPage)
         fresh.resize(400, 300);
         fresh.show();
         fresh.StartEngine();
-        QSignalSpy givenUp(&fresh, &AbstractWebBrowserControl::LoadGivenUp);
-        QSignalSpy complete(&fresh, &AbstractWebBrowserControl::DocumentComplete);
+        RecordedSignals givenUp(&fresh, &AbstractWebBrowserControl::LoadGivenUp);
+        RecordedSignals complete(&fresh, &AbstractWebBrowserControl::DocumentComplete);
         const qsizetype requestsBefore = server.requests().size();
 
         fresh.Navigate(server.url("/a.html"));
@@ -468,8 +469,8 @@ TEST_F(WebBrowserControlTest, AnAddressThatNamesNothingLoadsNothingAndSaysSo)
     const WorkingFolder started(home.path() + "/started");
     ASSERT_TRUE(started.entered());
     server.setPage("/page.html", LocalPageServer::titledPage("Page", "Page"));
-    QSignalSpy nothing(&control, &AbstractWebBrowserControl::AddressNamesNothing);
-    QSignalSpy complete(&control, &AbstractWebBrowserControl::DocumentComplete);
+    RecordedSignals nothing(&control, &AbstractWebBrowserControl::AddressNamesNothing);
+    RecordedSignals complete(&control, &AbstractWebBrowserControl::DocumentComplete);
 
     control.Navigate("~/x.html");
     EXPECT_TRUE(nothing.isEmpty());
@@ -482,7 +483,7 @@ TEST_F(WebBrowserControlTest, AnAddressThatNamesNothingLoadsNothingAndSaysSo)
     EXPECT_TRUE(control.showsNoPageOfItsOwn());
 
     ASSERT_TRUE(load(control, server.url("/page.html")));
-    QSignalSpy navigated(&control, &AbstractWebBrowserControl::NavigateComplete2);
+    RecordedSignals navigated(&control, &AbstractWebBrowserControl::NavigateComplete2);
     complete.clear();
     control.Navigate("./x.html");
     ASSERT_TRUE(waitForCount(navigated, 1));
@@ -506,8 +507,8 @@ TEST_F(WebBrowserControlTest, ARedirectTheEngineDropsBlanksOnlyAFirstLoad)
     server.setRedirect("/to-source", "view-source:file:///etc/hostname");
     server.setPage("/page.html", LocalPageServer::titledPage("Page", "Page"));
     const QString sendsOn = server.url("/to-source");
-    QSignalSpy givenUp(&control, &AbstractWebBrowserControl::LoadGivenUp);
-    QSignalSpy complete(&control, &AbstractWebBrowserControl::DocumentComplete);
+    RecordedSignals givenUp(&control, &AbstractWebBrowserControl::LoadGivenUp);
+    RecordedSignals complete(&control, &AbstractWebBrowserControl::DocumentComplete);
     int loadsStarted = 0;
     QObject::connect(control.page(), &QWebEnginePage::loadingChanged, [&](const QWebEngineLoadingInfo& info) {
         loadsStarted += info.status() == QWebEngineLoadingInfo::LoadStartedStatus ? 1 : 0;
@@ -527,7 +528,7 @@ TEST_F(WebBrowserControlTest, ARedirectTheEngineDropsBlanksOnlyAFirstLoad)
     EXPECT_EQ(server.requests().count("/to-source"), 1);
 
     ASSERT_TRUE(load(control, server.url("/page.html")));
-    QSignalSpy navigated(&control, &AbstractWebBrowserControl::NavigateComplete2);
+    RecordedSignals navigated(&control, &AbstractWebBrowserControl::NavigateComplete2);
     complete.clear();
     control.Navigate(sendsOn);
     ASSERT_TRUE(waitForCount(navigated, 1));
@@ -560,8 +561,8 @@ TEST_F(WebBrowserControlTest, AFirstLoadTheEngineGoesOnWithAfterItsStopShowsItsP
                              info.url() == QUrl(url) && ++goneOn <= 20)
                              page->load(QUrl(url));
                      });
-    QSignalSpy givenUp(&fresh, &AbstractWebBrowserControl::LoadGivenUp);
-    QSignalSpy complete(&fresh, &AbstractWebBrowserControl::DocumentComplete);
+    RecordedSignals givenUp(&fresh, &AbstractWebBrowserControl::LoadGivenUp);
+    RecordedSignals complete(&fresh, &AbstractWebBrowserControl::DocumentComplete);
     fresh.show();
 
     fresh.Navigate(url);
@@ -601,7 +602,7 @@ TEST_F(WebBrowserControlTest, APageThatKeepsAskingForWhatShowsNothingIsStoppedAn
                                                  "location.href = " +
                                                      loop.target.toUtf8() + "; ++n; }, 20);</script>"));
         const QString url = server.url("/loop.html");
-        QSignalSpy stopped(&control, &AbstractWebBrowserControl::PageStopped);
+        RecordedSignals stopped(&control, &AbstractWebBrowserControl::PageStopped);
         ASSERT_TRUE(load(control, url));
         ASSERT_TRUE(waitForCount(stopped, 1));
         EXPECT_EQ(stopped.first().at(0).toString(), url);
@@ -625,7 +626,7 @@ TEST_F(WebBrowserControlTest, APageAskingForAFewAddressesThatShowNothingIsNotSto
                               "location.href = (n % 2 ? 'vantrel://x/' : '/nothing?') + n; "
                               "if (++n == 20) { clearInterval(timer); document.title = 'Done'; } }, 20);"
                               "</script>"));
-    QSignalSpy stopped(&control, &AbstractWebBrowserControl::PageStopped);
+    RecordedSignals stopped(&control, &AbstractWebBrowserControl::PageStopped);
     ASSERT_TRUE(load(control, server.url("/few.html")));
     ASSERT_TRUE(waitFor([&] { return control.LocationName() == "Done"; }));
     ASSERT_TRUE(waitFor([&] { return !control.Busy(); }));
@@ -649,7 +650,7 @@ TEST_F(WebBrowserControlTest, ReloadingTheAnswerToAFormAsksBeforeSendingItsDataA
     server.setPage("/other.html", LocalPageServer::titledPage("Other"));
     const QString answer = server.url("/answer.html");
     ASSERT_TRUE(load(control, server.url("/form.html")));
-    QSignalSpy complete(&control, &AbstractWebBrowserControl::DocumentComplete);
+    RecordedSignals complete(&control, &AbstractWebBrowserControl::DocumentComplete);
     runScript(control, "document.forms[0].submit(); 0");
     ASSERT_TRUE(waitForCount(complete, 1));
     ASSERT_EQ(control.LocationURL(), answer);
@@ -658,8 +659,8 @@ TEST_F(WebBrowserControlTest, ReloadingTheAnswerToAFormAsksBeforeSendingItsDataA
     for (const QMessageBox::StandardButton refusal : {QMessageBox::No, QMessageBox::NoButton}) {
         dialogs.answerMessages(refusal);
         const qsizetype asked = dialogs.shown().size();
-        QSignalSpy ended(&control, &AbstractWebBrowserControl::DownloadComplete);
-        QSignalSpy stays(&control, &AbstractWebBrowserControl::NavigateComplete2);
+        RecordedSignals ended(&control, &AbstractWebBrowserControl::DownloadComplete);
+        RecordedSignals stays(&control, &AbstractWebBrowserControl::NavigateComplete2);
         control.Refresh(refusal == QMessageBox::No);
         ASSERT_TRUE(waitForCount(ended, 1));
         ASSERT_EQ(dialogs.shown().size(), asked + 1);
@@ -694,7 +695,7 @@ TEST_F(WebBrowserControlTest, ReloadingTheAnswerToAFormAsksBeforeSendingItsDataA
     ASSERT_EQ(control.LocationURL(), answer);
     EXPECT_EQ(server.requestsWith("POST", "/answer.html"), 2);
     dialogs.answerMessages(QMessageBox::No);
-    QSignalSpy ended(&control, &AbstractWebBrowserControl::DownloadComplete);
+    RecordedSignals ended(&control, &AbstractWebBrowserControl::DownloadComplete);
     control.Refresh(false);
     ASSERT_TRUE(waitForCount(ended, 1));
     EXPECT_EQ(dialogs.shown().size(), asked + 1);

@@ -3,6 +3,7 @@
 #include "../SettingsHarness.h"
 #include "AppFixture.h"
 #include "FakeNetworkMounts.h"
+#include "Recorded.h"
 #include "RecordingBrowserHost.h"
 #include "ScriptedDialogs.h"
 #include "TestFiles.h"
@@ -318,6 +319,7 @@ TEST_F(BrowserCommandBarsTest, TextSizeAndZoomRunTheMainCommandsAndMoveBothSetsO
     EXPECT_FALSE(find(B::TextLargest)->isChecked());
 
     window->CommandBars_Execute(B::Zoom100 + 2);
+    ASSERT_TRUE(holdsEntries(host.ran, 1, "command the host ran"));
     EXPECT_EQ(host.ran.last(), MainCommand::Zoom100 + 2);
     for (int id = B::Zoom100; id <= B::Zoom400; ++id)
         EXPECT_EQ(find(id)->isChecked(), id == B::Zoom100 + 2) << id;
@@ -494,11 +496,12 @@ TEST_F(BrowserCommandBarsTest, DriveMenuListsTheMountsAndOpensTheChosenFolder)
     window->CommandBars_Execute(B::FirstSystemFolder);
     window->CommandBars_Execute(B::FirstSystemFolder + 4); // no Control Panel here
     window->CommandBars_Execute(B::MyComputer + static_cast<int>(mounts.size()) + 1);
-    EXPECT_EQ(
-        control().calls,
-        QStringList(
-            {"Navigate " + QUrl::fromLocalFile(mounts.first().path).toString(), "Navigate file:///",
-             "Navigate " + QUrl::fromLocalFile(DriveMenu::SystemFolderEntries().first().path).toString()}));
+    EXPECT_EQ(control().calls,
+              QStringList(
+                  {"Navigate " + QUrl::fromLocalFile(mounts.first().path).toString(), "Navigate file:///",
+                   "Navigate " +
+                       QUrl::fromLocalFile(entryAt(DriveMenu::SystemFolderEntries(), 0, "system folder").path)
+                           .toString()}));
 }
 
 // The drive entry whose caption begins with the text; none when the menu lists no such entry.

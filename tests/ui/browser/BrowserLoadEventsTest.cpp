@@ -1,4 +1,5 @@
 #include "BrowserWindowFixture.h"
+#include "Recorded.h"
 #include "TestFiles.h"
 #include "app/AppError.h"
 #include "app/AppState.h"
@@ -329,6 +330,7 @@ TEST_F(BrowserLoadEventsTest, ARefusedNavigationIsLoggedAndSaidInTheStatusBarAsI
     };
     for (const auto& c : cases) {
         Q_EMIT control().NavigationRefused(c.target, c.fromTheWeb);
+        ASSERT_TRUE(holdsEntries(host.log, 1, "line of the host's log"));
         EXPECT_EQ(host.log.last(), "status " + c.reason);
         EXPECT_TRUE(readAll(AppInit::ErrorLogPath())
                         .contains(("[" + c.reason + "] [0] [brwWebBrowser_NavigationRefused()]").toUtf8()))
@@ -421,6 +423,7 @@ TEST_F(BrowserLoadEventsTest, AFinishedPageGetsItsCaptionAndRewritesTheSessionFi
     EXPECT_FALSE(control().raiseBeforeNavigate2("http://127.0.0.1/a"));
     finishLoad("http://127.0.0.1/a", "Page A", snapshotOf("text/html", "Page A"));
     EXPECT_EQ(window->sFormCaption, "Page A");
+    ASSERT_TRUE(holdsEntries(host.captions, 1, "caption the host was told"));
     EXPECT_EQ(host.captions.last(), "Page A");
     EXPECT_EQ(sessionFile(),
               "[InternetShortcut]\r\nURL=http://127.0.0.1/a\r\nTitle=Page A\r\nIsRSS=0\r\nIsPopup=1\r\n");
@@ -657,6 +660,7 @@ TEST_F(BrowserLoadEventsTest, AWindowsRefusalsGrowTheLogOnlyAFewLines)
     for (int n = 0; n < 200; ++n)
         Q_EMIT control().NavigationRefused(QStringLiteral("qrc:/made-up-%1.png").arg(n), true);
     EXPECT_EQ(host.log.size(), 200);
+    ASSERT_TRUE(holdsEntries(host.log, 1, "line of the host's log"));
     EXPECT_EQ(host.log.last(),
               "status Not opened: a link read from the web may not open a page of the program: "
               "qrc:/made-up-199.png");

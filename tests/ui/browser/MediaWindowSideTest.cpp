@@ -2,6 +2,7 @@
 #include "../FakeControl.h"
 #include "../RecordingServices.h"
 #include "AppFixture.h"
+#include "Recorded.h"
 #include "RecordingBrowserHost.h"
 #include "TestFiles.h"
 #include "media/MediaPageBridge.h"
@@ -209,6 +210,7 @@ TEST_F(MediaWindowSideTest, APlaylistIsNamedByItsCaptionOrItsAddressAndTheWindow
     wiring.services().media().ResizeMediaWindow(*window);
     EXPECT_EQ(window->size(), QSize(240, 120)); // a playlist of sounds is as high as its player
     EXPECT_EQ(window->sFormCaption, "Playlist: Road Trip");
+    ASSERT_TRUE(holdsEntries(historyCalls(), 1, "call of the history"));
     EXPECT_EQ(historyCalls().last(), "AddToHistory " + list + "|Playlist: Road Trip|000");
 
     // A playlist without a title is named by its address.
@@ -217,6 +219,7 @@ TEST_F(MediaWindowSideTest, APlaylistIsNamedByItsCaptionOrItsAddressAndTheWindow
     window->sVideoUrl = home.path() + "/mix.m3u";
     wiring.services().media().ResizeMediaWindow(*window);
     EXPECT_EQ(window->sFormCaption, window->sVideoUrl);
+    ASSERT_TRUE(holdsEntries(historyCalls(), 1, "call of the history"));
     EXPECT_EQ(historyCalls().last(), "AddToHistory " + window->sVideoUrl + "|" + window->sVideoUrl + "|000");
 
     // The window's own playlist (a library group) goes with the window: no entry.

@@ -1,4 +1,5 @@
 #include "../WebMainWindowFixture.h"
+#include "Recorded.h"
 #include "TestFiles.h"
 #include "WaitFor.h"
 #include "platform/ui/PopupNotifier.h"
@@ -114,6 +115,7 @@ TEST_F(PageDownloadsWebTest, AFileLinkIsSavedWhereTheUserSays)
     const auto* notice = form->findChild<PopupNotifier*>("DownloadNotice");
     ASSERT_TRUE(notice);
     EXPECT_TRUE(notice->isVisible());
+    ASSERT_TRUE(holdsEntries(notice->Items(), 1, "item of the download notice"));
     EXPECT_EQ(notice->Items().first().caption, "data.zip has been saved in " + home.path() + "/chosen.");
     OpenedUrls opened;
     QDesktopServices::setUrlHandler("file", &opened, "open");
@@ -133,6 +135,7 @@ TEST_F(PageDownloadsWebTest, AFileLinkIsSavedWhereTheUserSays)
     EXPECT_TRUE(dialogs.shown().isEmpty());
     EXPECT_EQ(form->findChildren<PopupNotifier*>("DownloadNotice").size(), 1);
     EXPECT_TRUE(notice->isVisible());
+    ASSERT_TRUE(holdsEntries(notice->Items(), 1, "item of the download notice"));
     EXPECT_EQ(notice->Items().first().caption, "again.zip has been saved in " + home.path() + "/chosen.");
 }
 

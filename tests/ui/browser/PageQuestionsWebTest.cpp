@@ -1,4 +1,5 @@
 #include "../WebMainWindowFixture.h"
+#include "Recorded.h"
 #include "TestFiles.h"
 #include "WaitFor.h"
 #include "platform/ui/TabWorkspace.h"
@@ -10,7 +11,6 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QMessageBox>
-#include <QSignalSpy>
 #include <QTabBar>
 #include <QTcpServer>
 #include <QTest>
@@ -314,7 +314,7 @@ TEST_F(PageQuestionsWebTest, ANoToSendingAFormAgainStandsUntilARefreshByHandOrAn
     };
     sendForm();
     ASSERT_EQ(server.requestsWith("POST", "/answer"), 1);
-    QSignalSpy stays(window->brwWebBrowser, &AbstractWebBrowserControl::NavigateComplete2);
+    RecordedSignals stays(window->brwWebBrowser, &AbstractWebBrowserControl::NavigateComplete2);
     const auto pageReload = [&] { runInPage(window, "location.reload()"); };
     const auto timedRefresh = [&] { window->AutomaticRefresh().timRefresh_Timer(); };
     const auto byHand = [&] { window->CommandBars_Execute(BrowserCommand::Refresh); };

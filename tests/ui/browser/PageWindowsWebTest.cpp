@@ -1,4 +1,5 @@
 #include "../WebMainWindowFixture.h"
+#include "Recorded.h"
 #include "TestFiles.h"
 #include "WaitFor.h"
 #include "platform/ui/StatusBarPanes.h"
@@ -657,7 +658,7 @@ TEST_F(PageWindowsWebTest, APageThatFloodsTheProgramWithWindowsIsStoppedWithItsW
         server.setPage("/flood", pageWithScript("window.open('/child'); " + c.flood));
         const int before = form->Registry().Browser.Count();
         frmBrowser* opener = open(server.url("/flood"));
-        QSignalSpy stopped(opener->brwWebBrowser, &AbstractWebBrowserControl::PageStopped);
+        RecordedSignals stopped(opener->brwWebBrowser, &AbstractWebBrowserControl::PageStopped);
         stoppedNow = &stopped;
         mostBoxesUp = 0;
         const int boxesBefore = dialogs.saveFileDialogs().size();
@@ -714,7 +715,7 @@ TEST_F(PageWindowsWebTest, APageOpeningAWindowShowingNothingNowAndThenIsStoppedA
     };
     auto* page = qobject_cast<WebBrowserControl*>(opener->brwWebBrowser)->page();
     bool openedWhileStopping = false;
-    QSignalSpy stopped(opener->brwWebBrowser, &AbstractWebBrowserControl::PageStopped);
+    RecordedSignals stopped(opener->brwWebBrowser, &AbstractWebBrowserControl::PageStopped);
     QObject::connect(opener->brwWebBrowser, &AbstractWebBrowserControl::PageStopped, opener, [&] {
         openedWhileStopping =
             (page->*(&EngineOpener::createWindow))(QWebEnginePage::WebBrowserTab) != nullptr;

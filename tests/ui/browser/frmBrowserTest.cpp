@@ -1,5 +1,6 @@
 #include "ui/browser/frmBrowser.h"
 #include "BrowserWindowFixture.h"
+#include "Recorded.h"
 #include "TestFiles.h"
 #include "app/AppState.h"
 #include "app/settings/Prefer.h"
@@ -147,6 +148,7 @@ TEST_F(frmBrowserTest, ReachedAddressesFillTheListAndTheTooltips)
     window->bIsVideoWindow = true;
     window->sVideoUrl = "http://c.test/song.mp3";
     window->UpdateComboBoxItem("file:///tmp/123.htm");
+    ASSERT_TRUE(holdsEntries(window->AddressList(), 1, "address of the list"));
     EXPECT_EQ(window->AddressList().last(), "http://c.test/song.mp3");
 }
 
@@ -170,6 +172,7 @@ TEST_F(frmBrowserTest, HomeIsAPageOrAFeed)
 
     prefer->setHomeTitle("<FEED />");
     window->GoToHome();
+    ASSERT_TRUE(holdsEntries(control().calls, 1, "call of the control"));
     EXPECT_EQ(control().calls.last(), "Navigate http://127.0.0.1/home");
 
     control().calls.clear();
@@ -259,6 +262,7 @@ TEST_F(frmBrowserTest, ActivationAndUnloadKeepTheMainWindowsSharedControlsInStep
     host.log.clear();
     window->CloseWithReason(frmBrowser::CloseCommand);
     EXPECT_TRUE(host.log.contains("anim icon 200"));
+    ASSERT_TRUE(holdsEntries(host.log, 1, "line of the host's log"));
     EXPECT_EQ(host.log.last(), "pane hidden");
 }
 

@@ -1,6 +1,8 @@
 #include "ui/mainwindow/LayoutCommands.h"
 
+#include "../WindowsInWords.h"
 #include "MainWindowFixture.h"
+#include "Recorded.h"
 #include "TestFiles.h"
 #include "TextAssertions.h"
 #include "WaitFor.h"
@@ -123,6 +125,7 @@ TEST_F(LayoutCommandsTest, ThreeWindowsAreSavedAndComeBackWithAddressesBarsGeome
     const QRect pageTwips = twipsOf(frameOf(page)->geometry(), page);
 
     form->OpenXmlFeedBkm("http://127.0.0.1:8080/feed.xml");
+    ASSERT_TRUE(holdsEntries(windows(), 2, "open window")) << "the page's and the feed's";
     frmBrowser* feed = windows().last();
     feed->SetFormCaption("Daily news");
     frameOf(feed)->setGeometry(420, 20, 350, 280);
@@ -158,7 +161,7 @@ TEST_F(LayoutCommandsTest, ThreeWindowsAreSavedAndComeBackWithAddressesBarsGeome
     EXPECT_EQ(elements[2]["left"], QString::number(minimisedTwips.x()));
     EXPECT_EQ(elements[2]["width"], QString::number(minimisedTwips.width()));
 
-    loadLayoutFile(path, 3);
+    ASSERT_NO_FATAL_FAILURE(loadLayoutFile(path, 3));
     const QList<frmBrowser*> loaded = windows();
     EXPECT_TRUE(page.isNull()) << "the windows open before the load were closed";
     EXPECT_EQ(loaded[0]->StartingAddress, "http://127.0.0.1:8080/page.html");
@@ -186,13 +189,14 @@ TEST_F(LayoutCommandsTest, ThreeWindowsAreSavedAndComeBackWithAddressesBarsGeome
 TEST_F(LayoutCommandsTest, AFeedWindowWithoutACaptionIsSavedAsAFeed)
 {
     form->OpenXmlFeedBkm("http://127.0.0.1:8080/feed.xml");
+    ASSERT_TRUE(holdsEntries(windows(), 1, "open window")) << "the feed's";
     windows().last()->SetFormCaption("");
     const QString path = file("feed.vtlt");
     saveAs(path);
     const auto elements = windowElementsOf(path);
     ASSERT_EQ(elements.size(), 1);
     EXPECT_EQ(elements[0]["caption"].trimmed(), "<FEED />http://127.0.0.1:8080/feed.xml");
-    loadLayoutFile(path, 1);
+    ASSERT_NO_FATAL_FAILURE(loadLayoutFile(path, 1));
     EXPECT_EQ(windows()[0]->sXmlFeedUrl, "http://127.0.0.1:8080/feed.xml");
 }
 
@@ -205,7 +209,7 @@ TEST_F(LayoutCommandsTest, OneMaximisedWindowBringsEveryWindowBackMaximised)
     saveAs(path);
     EXPECT_EQ(layoutStateOf(path), "2");
 
-    loadLayoutFile(path, 2);
+    ASSERT_NO_FATAL_FAILURE(loadLayoutFile(path, 2));
     // As in any multiple-document frame, the active window shows maximised and hands that on to
     // the window activated next.
     for (frmBrowser* window : windows()) {
@@ -256,7 +260,7 @@ TEST_F(LayoutCommandsTest, ACancelledLoadDialogChangesNothingAndTakesInputAgainA
     form->MDICommandBars_Execute(MainCommand::LoadLayout);
     EXPECT_TRUE(AppInit::State().bAcceptInput);
     EXPECT_FALSE(form->TimerWait.isActive());
-    EXPECT_EQ(windows(), QList<frmBrowser*>{window});
+    EXPECT_EQ(windowsInWords(windows(), {{window, "the open window"}}), QStringList{"the open window"});
 
     dialogs.answerSaveFile(QString());
     form->MDICommandBars_Execute(MainCommand::SaveLayout);
@@ -269,7 +273,7 @@ TEST_F(LayoutCommandsTest, AWindowSavedWithoutWidthOpensAsANewWindowDoes)
     writeLayoutFile(
         path, "<window left=\"1500\" top=\"1500\" width=\"0\" height=\"3000\" toolb=\"0\" addressb=\"0\" "
               "url=\"http://127.0.0.1:8080/p.html\"/>");
-    loadLayoutFile(path, 1);
+    ASSERT_NO_FATAL_FAILURE(loadLayoutFile(path, 1));
     frmBrowser* window = windows()[0];
     EXPECT_TRUE(shown(window, window->CMDToolbar)) << "the bars of a new window";
     EXPECT_TRUE(shown(window, window->CMDAdressbar));
@@ -287,7 +291,7 @@ TEST_F(LayoutCommandsTest, AddressesThatWouldRunScriptAreNotOpenedAndTheOthersAr
         "<window url=\"java&#10;script:alert(4)\"/><window url=\"view-source:&#9;JavaScript:alert(5)\"/>"
         "<window url=\"data:text/html,x\"/><window url=\"::{20D04FE0-3AEA-1069-A2D8-08002B30309D}\"/>"
         "<window url=\"http://127.0.0.1:8080/ok.html\"/>");
-    loadLayoutFile(path, 1);
+    ASSERT_NO_FATAL_FAILURE(loadLayoutFile(path, 1));
     EXPECT_EQ(windows()[0]->StartingAddress, "http://127.0.0.1:8080/ok.html");
     const QByteArray log = readAll(AppInit::ErrorLogPath());
     EXPECT_EQ(log.count("[MDIForm1.OpenLayoutItem()]"), 8);
@@ -344,7 +348,8 @@ TEST_F(LayoutCommandsTest, AFileThatCannotBeReadClosesNoWindowAndItsMessageNames
         EXPECT_FALSE(form->TimerWait.isActive());
         EXPECT_TRUE(AppInit::State().bAcceptInput);
         EXPECT_TRUE(first && second);
-        EXPECT_EQ(windows(), (QList<frmBrowser*>{first, second}));
+        EXPECT_EQ(windowsInWords(windows(), {{first, "the first window"}, {second, "the second window"}}),
+                  (QStringList{"the first window", "the second window"}));
     }
     EXPECT_TRUE(readAll(AppInit::ErrorLogPath()).contains(file("width.vtlt").toUtf8()));
 
@@ -354,7 +359,7 @@ TEST_F(LayoutCommandsTest, AFileThatCannotBeReadClosesNoWindowAndItsMessageNames
     const QString allRefused = file("all refused.vtlt");
     writeLayoutFile(allRefused,
                     "<window url=\"javascript:alert(1)\"/><window url=\"java%73cript:alert(1)\"/>");
-    loadLayoutFile(good, 1);
+    ASSERT_NO_FATAL_FAILURE(loadLayoutFile(good, 1));
     EXPECT_FALSE(first || second);
     EXPECT_EQ(windows()[0]->StartingAddress, "http://127.0.0.1:8080/new.html");
 }
@@ -403,7 +408,7 @@ TEST_F(LayoutCommandsTest, OnlyTheFirstMediaWindowOfAnArchivedLayoutPlays)
     writeLayoutFile(
         path, "<window url=\"http://127.0.0.1:8080/page.html\"/><window url=\"http://127.0.0.1:8080/a.mp3\"/>"
               "<window url=\"http://127.0.0.1:8080/b.mp3\"/>");
-    loadLayoutFile(path, 3);
+    ASSERT_NO_FATAL_FAILURE(loadLayoutFile(path, 3));
     EXPECT_EQ(noAutoStart, (QList<bool>{true, true}));
 }
 
@@ -430,7 +435,7 @@ TEST_F(LayoutCommandsTest, AHandWrittenLayoutsAddressesOpenBesideTheLayoutOrAsTy
                           "<window url=\"www.example.com:8080/song.mp3\"/><window url=\"~/m.wav\"/>");
     const WorkingFolder started(file("started"));
     ASSERT_TRUE(started.entered());
-    loadLayoutFile(path, 10);
+    ASSERT_NO_FATAL_FAILURE(loadLayoutFile(path, 10));
     const auto beside = [&](const QString& name) {
         return QUrl::fromLocalFile(file("layouts/here/" + name)).toString();
     };
@@ -474,7 +479,7 @@ TEST_F(LayoutCommandsTest, AnArchivedLayoutWithoutItsWindowFileOpensNothingClose
     form->services().layouts().ArchivAnordnungLaden("WL9.vtw", "Gone");
     EXPECT_FALSE(form->TimerWait.isActive());
     EXPECT_TRUE(AppInit::State().bAcceptInput);
-    EXPECT_EQ(windows(), (QList<frmBrowser*>{open}));
+    EXPECT_EQ(windowsInWords(windows(), {{open, "the open window"}}), QStringList{"the open window"});
     EXPECT_FALSE(QFileInfo::exists(QDir(AppInit::State().sWltFolder).filePath("WL9.vtw")));
 }
 
@@ -484,7 +489,7 @@ TEST_F(LayoutCommandsTest, AnArchivedLayoutOutsideTheArchiveIsNotRead)
     writeFile(QDir(AppInit::State().sDataFolder).filePath("x.vtw"), QByteArray(LayoutItem::kRecordSize, ' '));
     form->services().layouts().ArchivAnordnungLaden("../x.vtw", "Outside");
     EXPECT_FALSE(form->TimerWait.isActive());
-    EXPECT_EQ(windows(), (QList<frmBrowser*>{open}));
+    EXPECT_EQ(windowsInWords(windows(), {{open, "the open window"}}), QStringList{"the open window"});
 }
 
 } // namespace
@@ -580,7 +585,8 @@ TEST_F(LayoutDoorsTest, ALayoutFileIsReadAsALayoutBeforeAnyWindowIsMadeForItWhat
             EXPECT_EQ(dialogs.shown().last().title, "Error message");
             EXPECT_TRUE(waitFor([&] { return form->OpenQueue().WndUrlColl().Count() == 0; }));
             EXPECT_FALSE(form->TimerWait.isActive());
-            EXPECT_EQ(windows(), (QList<frmBrowser*>{first}));
+            EXPECT_EQ(windowsInWords(windows(), {{first, "the first window"}}),
+                      QStringList{"the first window"});
             for (const QString& entry : sessionEntries())
                 EXPECT_FALSE(entry.contains(".vtlt")) << entry.toStdString();
         }
@@ -628,7 +634,7 @@ TEST_F(LayoutCommandsTest,
         "The layout \"Scripts\" is not opened: none of its windows would open (the first one: Not opened: "
         "the address could run a script: javascript:alert(1)).");
     EXPECT_FALSE(form->TimerWait.isActive());
-    EXPECT_EQ(windows(), (QList<frmBrowser*>{open}));
+    EXPECT_EQ(windowsInWords(windows(), {{open, "the open window"}}), QStringList{"the open window"});
 
     struct Case
     {
@@ -678,7 +684,7 @@ TEST_F(LayoutCommandsTest,
                                                    windowFile + "\" cannot be read whole; " + c.why + ".");
         EXPECT_FALSE(form->TimerWait.isActive());
         EXPECT_TRUE(AppInit::State().bAcceptInput);
-        EXPECT_EQ(windows(), (QList<frmBrowser*>{open}));
+        EXPECT_EQ(windowsInWords(windows(), {{open, "the open window"}}), QStringList{"the open window"});
     }
     EXPECT_TRUE(readAll(AppInit::ErrorLogPath()).contains("[MDIForm1.ArchivAnordnungLaden()]"));
 
@@ -699,7 +705,7 @@ TEST_F(LayoutCommandsTest, AWindowOfALayoutThatNamesALayoutFileIsNotOpened)
     writeLayoutFile(self, "<window url=\"http://127.0.0.1:8080/page.html\"/><window url=\"" + self.toUtf8() +
                               "\"/><window url=\"" + QUrl::fromLocalFile(file("other.vtlt")).toEncoded() +
                               "\"/>");
-    loadLayoutFile(self, 1);
+    ASSERT_NO_FATAL_FAILURE(loadLayoutFile(self, 1));
     EXPECT_EQ(windows()[0]->StartingAddress, "http://127.0.0.1:8080/page.html");
     EXPECT_FALSE(form->TimerWait.isActive());
     EXPECT_TRUE(readAll(AppInit::ErrorLogPath()).contains("names a layout file"));

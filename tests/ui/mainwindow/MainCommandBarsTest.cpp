@@ -1,5 +1,6 @@
 #include "ui/mainwindow/MainCommandBars.h"
 #include "MainWindowFixture.h"
+#include "Recorded.h"
 #include "RegistryValues.h"
 #include "WaitFor.h"
 #include "app/AppState.h"
@@ -513,7 +514,7 @@ TEST_F(MainCommandBarsTest, TheStatusBarHasItsPanesInOrder)
 TEST_F(MainCommandBarsTest, KeyBindingsReachTheirCommands)
 {
     makeForm();
-    QSignalSpy executed(form->MDICommandBars(), &CommandBars::execute);
+    RecordedSignals executed(form->MDICommandBars(), &CommandBars::execute);
     QTest::keyClick(form.get(), Qt::Key_F12);
     QTest::keyClick(form.get(), Qt::Key_N, Qt::ControlModifier);
     QTest::keyClick(form.get(), Qt::Key_F11);
@@ -560,7 +561,7 @@ TEST_F(MainCommandBarsTest, RightClicksOpenTheAreaPopupOnTheFreeAreaAndTheTabPop
 TEST_F(MainCommandBarsTest, QuickButtonsStayOpenWhileTheAreaPopupsTabItemsClose)
 {
     makeForm();
-    QSignalSpy executed(form->MDICommandBars(), &CommandBars::execute);
+    RecordedSignals executed(form->MDICommandBars(), &CommandBars::execute);
     const auto clickIn = [](QMenu* menu, QAction* item) {
         QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
     };

@@ -2,6 +2,7 @@
 #include "LocalPageServer.h"
 #include "MainWindowFixture.h"
 #include "QuickFolderArchive.h"
+#include "Recorded.h"
 #include "TestFiles.h"
 #include "UrlReceiver.h"
 #include "WorkingFolder.h"
@@ -24,7 +25,6 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScopeGuard>
-#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QToolBar>
 #include <QUrlQuery>
@@ -564,7 +564,7 @@ TEST_F(PageCommandsEngineTest, SavingOrPrintingToAFolderThatCannotBeWrittenSaysS
     writeFile(blocker, "");
     const QString archive = blocker + "/saved.mhtml";
     dialogs.answerSaveFile(archive);
-    QSignalSpy saved(window->brwWebBrowser, &AbstractWebBrowserControl::SaveFinished);
+    RecordedSignals saved(window->brwWebBrowser, &AbstractWebBrowserControl::SaveFinished);
     form->MDICommandBars_Execute(MainCommand::SavePage);
     ASSERT_TRUE(waitFor([&] { return !saved.isEmpty(); }, kWaitMs));
     ASSERT_TRUE(waitFor([&] { return !dialogs.shown().isEmpty(); }));

@@ -1,5 +1,6 @@
 #include "ui/mainwindow/MediaWindowOpener.h"
 #include "MainWindowFixture.h"
+#include "Recorded.h"
 #include "TestFiles.h"
 #include "app/ErrorLog.h"
 #include "media/MediaNodes.h"
@@ -162,6 +163,7 @@ TEST_F(MediaWindowOpenerTest, PausingTouchesOnlyPlayingPlayers)
         showPage(newest());
     }
     const QList<frmBrowser*> windows = form->BrowserWindows();
+    ASSERT_TRUE(holdsEntries(windows, 3, "open window"));
     report(windows[0], 3);
     report(windows[1], 2);
     report(windows[2], 1);

@@ -1,6 +1,7 @@
 #include "../RecordingServices.h"
 #include "../WebMainWindowFixture.h"
 #include "MediaFixtures.h"
+#include "Recorded.h"
 #include "TestFiles.h"
 #include "WaitFor.h"
 #include "app/ErrorLog.h"
@@ -156,6 +157,7 @@ TEST_F(MediaWindowsWebTest, ServedAndLocalMediaPlayInWindowsWithoutBars)
         // LastStatus takes the new state once the window has been told of the change.
         EXPECT_TRUE(waitFor([&] { return bridge(window)->State().lastStatus == "3"; }));
     }
+    ASSERT_TRUE(holdsEntries(form->BrowserWindows(), 2, "open window"));
     const MediaPageState& video = bridge(form->BrowserWindows().at(1))->State();
     EXPECT_EQ(video.currentMedia.imageSourceWidth, 320);
     EXPECT_EQ(video.currentMedia.imageSourceHeight, 240);

@@ -1,3 +1,4 @@
+#include "Recorded.h"
 #include "WaitFor.h"
 #include "WindowsFixture.h"
 #include "app/AppState.h"
@@ -164,6 +165,7 @@ TEST_F(WindowClosingTest, AChosenMediaWindowHasItsPlayerStoppedBeforeItCloses)
     wiring.services().media().OpenWMPWindowWithOptions("/music/a.mp3", false, true);
     media.clear();
     QStringList order;
+    ASSERT_TRUE(holdsEntries(windows(), 1, "open window"));
     const frmBrowser* player = windows().last();
     recorder.onCall = [&](const QString& call) {
         if (call.startsWith("StopPlayer "))

@@ -1,4 +1,5 @@
 #include "PageFeedsFixture.h"
+#include "Recorded.h"
 #include "WindowProbes.h"
 #include "app/UiText.h"
 #include "platform/web/FakeXmlLoader.h"
@@ -104,6 +105,7 @@ TEST_F(FeedLoadingTest, AFeedThatCameFromElsewhereLinksItsItemsFromThere)
                        "<rss version='2.0'><channel><title>Moved</title><item><title>One</title>"
                        "<link>item1.html</link></item></channel></rss>");
     ASSERT_TRUE(documentDone(window));
+    ASSERT_TRUE(holdsEntries(written(window), 1, "page written"));
     const QString page = written(window).last().html;
     EXPECT_TRUE(page.contains("href=\"http://127.0.0.1:8080/feeds/item1.html\"")) << page.toStdString();
     EXPECT_FALSE(page.contains("http://127.0.0.1:8080/item1.html"));

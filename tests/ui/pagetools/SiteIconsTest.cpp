@@ -1,4 +1,5 @@
 #include "PageFeedsFixture.h"
+#include "Recorded.h"
 #include "TestFiles.h"
 #include "WindowProbes.h"
 #include "app/settings/PreferExt.h"
@@ -41,6 +42,7 @@ TEST_F(SiteIconsTest, TheIconLinkIsTriedFirstAndItsFailureFallsBackOnceToTheSite
     ASSERT_NE(download, nullptr);
     EXPECT_EQ(download->started, QStringList({"http://127.0.0.1:8080/a/own.ico"}));
     download->fail();
+    ASSERT_TRUE(holdsEntries(download->started, 1, "download started"));
     EXPECT_EQ(download->started.last(), kSiteIcon);
     download->fail();
     EXPECT_EQ(download->started.size(), 2);
@@ -86,6 +88,7 @@ TEST_F(SiteIconsTest, AFileThatIsNoPictureIsAFailedTryAndGoesToo)
     iconDownload(window)->complete(file);
     EXPECT_FALSE(hasOwnIcon(window));
     EXPECT_FALSE(QFile::exists(file));
+    ASSERT_TRUE(holdsEntries(iconDownload(window)->started, 1, "download started"));
     EXPECT_EQ(iconDownload(window)->started.last(), kSiteIcon);
 }
 

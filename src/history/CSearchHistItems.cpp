@@ -69,7 +69,7 @@ QString CSearchHistItems::ReadFile()
 {
     if (const std::optional<AppInit::UnreachableLink> link = AppInit::LinkOutOfReach(m_path)) {
         m_leaveFile = true;
-        return link->Text(QStringLiteral("file")) + kNotSaved;
+        return link->Text() + kNotSaved;
     }
     const RegularFile::Contents file = RegularFile::Read(m_path);
     // A link to a file not made yet is a first start through the link.

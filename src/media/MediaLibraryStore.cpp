@@ -194,8 +194,7 @@ MediaLibraryStore::MediaLibraryStore(const QString& filePath, FileCheck check)
     if (check == FileCheck::SetAsideDamaged) {
         if (const std::optional<AppInit::UnreachableLink> link = AppInit::LinkOutOfReach(filePath)) {
             // SQLite would make nothing there; the library behind the link waits for its drive.
-            AppInit::LogError(link->Text(QStringLiteral("media library file")), 0,
-                              QStringLiteral("MediaLibraryStore.Open()"));
+            AppInit::LogError(link->Text(), 0, QStringLiteral("MediaLibraryStore.Open()"));
             m_setAside = SetAside{filePath, {}, link->Reason()};
             return;
         }

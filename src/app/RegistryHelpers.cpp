@@ -90,7 +90,7 @@ void logHiveFailure(long status, quint32 root, const QString& keyPath, const QSt
     if (logged.contains(path))
         return;
     logged.append(path);
-    LogError(QStringLiteral("The registry file %1 %2: the key \"%3\" is not changed, nor any other in "
+    LogError(QStringLiteral("The file %1 %2: the key \"%3\" is not changed, nor any other in "
                             "this session.")
                  .arg(StoreFileName(path), reason, keyPath),
              int(status), tag);
@@ -139,7 +139,7 @@ QString KeepDamagedRegistryHives()
     for (const quint32 hive : kHives) {
         const QString path = store.hiveFilePath(hive);
         if (const std::optional<UnreachableLink> link = LinkOutOfReach(path)) {
-            tell(path, link->Text(QStringLiteral("file")) + kNotSavedInHive);
+            tell(path, link->Text() + kNotSavedInHive);
             continue;
         }
         switch (store.hiveState(hive)) {

@@ -51,13 +51,13 @@ void RenameFolder(const QString& oldPath, const QString& newPath)
     QDir().rename(oldPath, newPath);
 }
 
-QString UnreachableLink::Text(const QString& kind) const
+QString UnreachableLink::Text() const
 {
     if (loop)
-        return QStringLiteral("The %1 \"%2\" cannot be reached: it is a loop of links.")
-            .arg(kind, QDir::toNativeSeparators(link));
-    return QStringLiteral("The %1 \"%2\" cannot be reached: it is a link to \"%3\", which %4.")
-        .arg(kind, QDir::toNativeSeparators(link), QDir::toNativeSeparators(target), why);
+        return QStringLiteral("The file \"%1\" cannot be reached: it is a loop of links.")
+            .arg(QDir::toNativeSeparators(link));
+    return QStringLiteral("The file \"%1\" cannot be reached: it is a link to \"%2\", which %3.")
+        .arg(QDir::toNativeSeparators(link), QDir::toNativeSeparators(target), why);
 }
 
 QString UnreachableLink::Reason() const
@@ -148,8 +148,7 @@ QString DamagedFileText(const QString& path, const QString& keptAs)
     if (info.isSymLink() && keptAs.isEmpty()) {
         if (!info.exists()) {
             const QString why = LinkedFileFailure(path).value_or(QStringLiteral("is not there"));
-            return UnreachableLink{path, AtomicSave::targetPath(path), why, why == kLoopOfLinks}.Text(
-                QStringLiteral("file"));
+            return UnreachableLink{path, AtomicSave::targetPath(path), why, why == kLoopOfLinks}.Text();
         }
         if (const RegularFile::Kind kind = RegularFile::KindAt(path); kind != RegularFile::Kind::File)
             return QStringLiteral("%1 is %2, not a file; it is left as it is.")

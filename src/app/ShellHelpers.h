@@ -42,9 +42,9 @@ struct UnreachableLink
     QString why;       // what stops it: "is not there", or "cannot be opened: <the system's reason>"
     bool loop = false; // the links lead round in a circle: there is no file to name
 
-    // "The <kind> "<link>" cannot be reached: it is a link to "<target>", which <why>.", or for
-    // a loop "... it is a loop of links."
-    QString Text(const QString& kind) const;
+    // "The file "<link>" cannot be reached: it is a link to "<target>", which <why>.", or for a
+    // loop "... it is a loop of links."; every store words it alike, whatever file it keeps.
+    QString Text() const;
     // The same as a clause after the link's name: "the file it links to <why>", "it is a loop of
     // links".
     QString Reason() const;

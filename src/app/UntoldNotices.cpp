@@ -88,7 +88,7 @@ struct Loaded
 Loaded Load(const QString& path)
 {
     if (const std::optional<UnreachableLink> link = LinkOutOfReach(path))
-        return {{}, false, false, link->Text(QStringLiteral("file"))};
+        return {{}, false, false, link->Text()};
     const RegularFile::Contents file = RegularFile::Read(path);
     Loaded loaded;
     if (file.missing())

@@ -753,8 +753,7 @@ void CBookmarkArchiv::ReloadBookmarkTree(BookmarkTree& oTree)
         // The user's bookmarks are behind the link: no first start, and nothing is saved
         // anywhere else; the next reload after its folder is back reads them.
         SetBookmFileName(m_archiveFile);
-        const QString reason = link->Text(QStringLiteral("bookmark archive")) +
-                               QStringLiteral(" The bookmarks are not saved in this session.");
+        const QString reason = link->Text() + QStringLiteral(" The bookmarks are not saved in this session.");
         const bool told = m_unreadable == reason;
         m_unreadable = reason;
         if (!told)

@@ -21,6 +21,8 @@ namespace {
 constexpr auto kHistoryFeedType = "application/rss+xml";
 // The error of an object that is not there, as a document without its root.
 constexpr int kHistoryObjectMissing = 91;
+// What a day file left as it is comes to, after what stands there.
+const QString kNoVisitRecorded = QStringLiteral(" No visit is recorded in it.");
 
 // A part of a day name as a 16-bit number: blanks around, an optional sign, digits with an
 // optional fraction, rounded half to even. None when it is no number or out of range. Read by
@@ -159,12 +161,21 @@ QString CHistoryManager::TodaysFile() const
     return HistoryDate::DayName(m_clock.Now().date()) + QStringLiteral(".xml");
 }
 
-void CHistoryManager::TellOnce(const QString& path, const QString& notice)
+void CHistoryManager::TellFileNotice(const QString& notice, const QString& reason)
+{
+    // Logged once, in the words the user is told (the reader's reason beyond them), as every
+    // store logs what stands at its file's place.
+    AppInit::LogError(reason.isEmpty() ? notice : notice + QStringLiteral(" Reason: %1.").arg(reason),
+                      ErrorNumber::PathFileAccess, QStringLiteral("CHistoryManager.TellFileNotice()"));
+    m_fileNotices.append(notice);
+}
+
+void CHistoryManager::TellOnce(const QString& path, const QString& notice, const QString& reason)
 {
     if (m_toldFiles.contains(path))
         return;
     m_toldFiles.append(path);
-    m_fileNotices.append(notice);
+    TellFileNotice(notice, reason);
 }
 
 bool CHistoryManager::LeaveLinkOutOfReach(const QString& path)
@@ -172,11 +183,7 @@ bool CHistoryManager::LeaveLinkOutOfReach(const QString& path)
     const std::optional<AppInit::UnreachableLink> link = AppInit::LinkOutOfReach(path);
     if (!link)
         return false;
-    if (!m_toldFiles.contains(path))
-        AppInit::LogError(link->Text(QStringLiteral("history file")), ErrorNumber::PathFileAccess,
-                          QStringLiteral("CHistoryManager.SaveHistory()"));
-    TellOnce(path, link->Text(QStringLiteral("history file")) +
-                       QStringLiteral(" It is left as it is, and no visit is recorded in it."));
+    TellOnce(path, link->Text() + kNoVisitRecorded);
     return true;
 }
 
@@ -250,32 +257,26 @@ bool CHistoryManager::ValidateHistoryFile(XmlDocument& document, const QString& 
         return true;
     if (LeaveLinkOutOfReach(path))
         return false;
-    const QString shown = QDir::toNativeSeparators(path);
     if (AppInit::IsReadDenied(path)) {
-        TellOnce(path, QStringLiteral("The history file \"%1\" cannot be read: its permissions do not "
-                                      "allow it. It is left as it is, and no visit is recorded in it.")
-                           .arg(shown));
+        TellOnce(path,
+                 AppInit::UnreadableFileText(path, RegularFile::ReadStart(path, 0).why()) + kNoVisitRecorded);
         return false;
     }
-    // Where no file stands (a folder, a pipe, a device) that is what is wrong; the reader's reason
-    // would only name the path again.
+    // Where no file stands (a folder, a pipe, a device) that is what is wrong, and the reader's
+    // reason would only name the path again; it is logged for a file that does not parse.
     const RegularFile::Kind kind = RegularFile::KindAt(path);
-    const QString what = kind == RegularFile::Kind::File || kind == RegularFile::Kind::Nothing
-                             ? QStringLiteral("is damaged (%1)").arg(document.parseError().reason)
-                             : AppInit::DamageClause(path);
+    const QString reason = kind == RegularFile::Kind::File || kind == RegularFile::Kind::Nothing
+                               ? document.parseError().reason
+                               : QString();
     const QString aside = AppInit::KeepDamagedFile(path);
     if (aside.isEmpty()) {
         // A link stays where the user made it; its file is theirs to mend.
-        const QString notMoved =
-            QFileInfo(path).isSymLink() ? QString() : QStringLiteral(" and could not be set aside");
-        TellOnce(path, QStringLiteral("The history file %1 %2%3. It is left as it is, and no "
-                                      "visit is recorded in it.")
-                           .arg(AppInit::StoreFileName(path), what, notMoved));
+        TellOnce(path, AppInit::DamagedFileText(path, {}) + kNoVisitRecorded, reason);
         return false;
     }
-    m_fileNotices.append(QStringLiteral("The history file \"%1\" %2. It was kept as \"%3\", and "
-                                        "the visits are recorded in a new file.")
-                             .arg(shown, what, QDir::toNativeSeparators(aside)));
+    TellFileNotice(AppInit::DamagedFileText(path, aside) +
+                       QStringLiteral(" The visits are recorded in a new file."),
+                   reason);
     NewHistoryFile(document, fileName);
     return true;
 }

@@ -110,8 +110,11 @@ private:
     // Writes the document as the day file of the name; raises AppError when it cannot. A link
     // whose file is out of reach is written nothing, told and logged once (LeaveLinkOutOfReach).
     void SaveDocument(const XmlDocument& document, const QString& fileName);
-    // Adds the notice about the file unless the user was told about it already in this run.
-    void TellOnce(const QString& path, const QString& notice);
+    // Adds the notice about a day file for TakeFileNotices and logs it, with the reason beyond
+    // it when one is given.
+    void TellFileNotice(const QString& notice, const QString& reason = {});
+    // The same unless the user was told about the file already in this run.
+    void TellOnce(const QString& path, const QString& notice, const QString& reason = {});
     // A day file that is a link whose file is out of reach (AppInit::LinkOutOfReach): told once,
     // left alone and given no visit. False for any other file.
     bool LeaveLinkOutOfReach(const QString& path);

@@ -1,5 +1,7 @@
 #include "history/CSearchHistItems.h"
 
+#include "app/AppError.h"
+#include "app/ErrorLog.h"
 #include "app/ShellHelpers.h"
 #include "platform/AnsiCodec.h"
 #include "platform/AtomicSave.h"
@@ -55,34 +57,41 @@ CSearchHistItems::CSearchHistItems(const QString& path) : m_path(path) {}
 
 void CSearchHistItems::LoadItems()
 {
-    m_damageNotice.clear();
+    m_damageNotice = ReadFile();
+    // What the user is told of the file is logged once, in the same words, as the settings log
+    // theirs; no save of the run adds to it.
+    if (!m_damageNotice.isEmpty())
+        AppInit::LogError(m_damageNotice, ErrorNumber::PathFileAccess,
+                          QStringLiteral("CSearchHistItems.LoadItems()"));
+}
+
+QString CSearchHistItems::ReadFile()
+{
     if (const std::optional<AppInit::UnreachableLink> link = AppInit::LinkOutOfReach(m_path)) {
         m_leaveFile = true;
-        m_damageNotice = link->Text(QStringLiteral("file")) + kNotSaved;
-        return;
+        return link->Text() + kNotSaved;
     }
     const RegularFile::Contents file = RegularFile::Read(m_path);
     // A link to a file not made yet is a first start through the link.
     if (file.missing())
-        return;
+        return {};
     // A folder, a pipe or a device in its place holds no terms: it is damaged.
     std::optional<QStringList> terms;
     if (!file.notAFile()) {
         if (!file.read()) {
             m_leaveFile = true;
-            m_damageNotice = AppInit::UnreadableFileText(m_path, file.why()) + kNotSaved;
-            return;
+            return AppInit::UnreadableFileText(m_path, file.why()) + kNotSaved;
         }
         terms = ReadTerms(file.bytes);
     }
     if (terms) {
         m_items += *terms;
-        return;
+        return {};
     }
     const QString keptAs = AppInit::KeepDamagedFile(m_path);
     m_leaveFile = keptAs.isEmpty();
-    m_damageNotice = AppInit::DamagedFileText(m_path, keptAs) +
-                     (m_leaveFile ? kNotSaved : QStringLiteral(" The search terms start empty."));
+    return AppInit::DamagedFileText(m_path, keptAs) +
+           (m_leaveFile ? kNotSaved : QStringLiteral(" The search terms start empty."));
 }
 
 void CSearchHistItems::SaveItems() const

@@ -24,7 +24,7 @@ public:
     // (AppInit::KeepDamagedFile) and the list starts empty; one that cannot be read, or could not
     // be moved aside (a link to it too), and a link whose file is out of reach
     // (AppInit::LinkOutOfReach) are left as they are and never written over in this run.
-    // DamageNotice says so.
+    // DamageNotice says so, and the error log once in the same words.
     void LoadItems();
     // What the last LoadItems must tell the user about the file, once; empty when it read well or
     // was missing.
@@ -40,6 +40,10 @@ public:
     void AddToSearchHistory(const QString& text);
 
 private:
+    // Reads the file into the list; what the user must be told of it, empty when it read well or
+    // was missing.
+    QString ReadFile();
+
     QString m_path;
     QStringList m_items;
     QString m_damageNotice;

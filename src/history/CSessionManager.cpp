@@ -176,6 +176,11 @@ void CSessionManager::LoadLastSession()
             }
         },
         sessionDetail);
+    // What the user is told of the files is logged once, in the same words, as every store logs
+    // what stands at its file's place.
+    if (const QString notice = DamageNotice(); !notice.isEmpty())
+        AppInit::LogError(notice, ErrorNumber::PathFileAccess,
+                          QStringLiteral("CSessionManager.LoadLastSession()"));
 }
 
 bool CSessionManager::ReadSessionFile(const QFileInfo& entry, QString& unreadable, bool& tooLong)

@@ -76,7 +76,8 @@ public:
     // that gives no window back (no readable address, one longer than kLongestAddress, a file
     // larger than kLargestFile, unreadable, a folder in its place) is kept aside
     // (AppInit::KeepDamagedFile) so that no later clearing deletes it; a link to such a file is not
-    // moved, and no clearing removes it (AppInit::KillFile).
+    // moved, and no clearing removes it (AppInit::KillFile). What DamageNotice then tells is
+    // logged once, in its words.
     void LoadLastSession();
     // What the user is told, once, about the session files LoadLastSession kept aside: one text
     // naming them all; empty when every one read well.

@@ -176,8 +176,8 @@ QString mediaStoreMoveAside(const QString& filePath)
 
 QString MediaLibraryStore::SetAside::Message() const
 {
-    const QString what = QStringLiteral("The media library file %1 cannot be used: %2.")
-                             .arg(AppInit::StoreFileName(file), reason);
+    const QString what =
+        QStringLiteral("The file %1 cannot be used: %2.").arg(AppInit::StoreFileName(file), reason);
     if (keptAs.isEmpty())
         return what +
                QStringLiteral(" It is left as it is, so the media library stays empty and keeps nothing "
@@ -194,9 +194,9 @@ MediaLibraryStore::MediaLibraryStore(const QString& filePath, FileCheck check)
     if (check == FileCheck::SetAsideDamaged) {
         if (const std::optional<AppInit::UnreachableLink> link = AppInit::LinkOutOfReach(filePath)) {
             // SQLite would make nothing there; the library behind the link waits for its drive.
-            AppInit::LogError(link->Text(QStringLiteral("media library file")), 0,
-                              QStringLiteral("MediaLibraryStore.Open()"));
             m_setAside = SetAside{filePath, {}, link->Reason()};
+            // Logged once, in the words the user is told.
+            AppInit::LogError(m_setAside->Message(), 0, QStringLiteral("MediaLibraryStore.Open()"));
             return;
         }
     }
@@ -206,13 +206,7 @@ MediaLibraryStore::MediaLibraryStore(const QString& filePath, FileCheck check)
     // The user's library is never written over: its bytes are kept under a name that says why,
     // and a new library starts in its place.
     SetAside aside{filePath, mediaStoreMoveAside(filePath), fault};
-    AppInit::LogError(
-        QStringLiteral("The media library %1 cannot be used (%2); %3")
-            .arg(AppInit::StoreFileName(filePath), fault,
-                 aside.keptAs.isEmpty()
-                     ? QStringLiteral("it is left as it is")
-                     : QStringLiteral("kept as \"%1\"").arg(QDir::toNativeSeparators(aside.keptAs))),
-        0, QStringLiteral("MediaLibraryStore.Open()"));
+    AppInit::LogError(aside.Message(), 0, QStringLiteral("MediaLibraryStore.Open()"));
     if (!aside.keptAs.isEmpty())
         m_open = open(filePath).type() == QSqlError::NoError;
     m_setAside = std::move(aside);

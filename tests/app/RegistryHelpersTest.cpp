@@ -238,8 +238,7 @@ TEST_F(RegistryHelpersTest, ADamagedHiveIsKeptAsideAndToldOnceAndARefusedWriteIs
         EXPECT_EQ(logged.count("[AppInit.WriteRegValue()]"), refused ? 1 : 0) << logged.constData();
         EXPECT_FALSE(logged.contains("[AppInit.DeleteRegKey()]")) << logged.constData();
         if (refused) {
-            EXPECT_TRUE(logged.startsWith(("[The registry file \"" + hive + "\"").toUtf8()))
-                << logged.constData();
+            EXPECT_TRUE(logged.startsWith(("[The file \"" + hive + "\"").toUtf8())) << logged.constData();
         }
         const bool keptAside = row.notice.contains(kept);
         EXPECT_EQ(KeepDamagedRegistryHives(), row.notice);

@@ -209,7 +209,7 @@ TEST_F(ArchiveTest, AnArchiveLinkedOutOfReachAsksNothingAndIsToldOnce)
                 EXPECT_EQ(linked.samplePages, QStringList());
                 EXPECT_EQ(
                     linked.loadFailures,
-                    QStringList{QString("The bookmark archive \"%1\" cannot be reached: it is a link to "
+                    QStringList{QString("The file \"%1\" cannot be reached: it is a link to "
                                         "\"%2\", which %3. The bookmarks are not saved in this session.")
                                     .arg(file, target, c.why)});
                 pageTree.Select(pageTree.Root());

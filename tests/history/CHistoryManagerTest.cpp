@@ -214,6 +214,7 @@ TEST_F(CHistoryManagerTest, ATodayFileThatDoesNotLoadIsKeptAsideToldOnceAndTheVi
         SCOPED_TRACE(damage);
         QDir(folder).removeRecursively();
         QDir().mkpath(folder);
+        QFile::remove(AppInit::ErrorLogPath());
         const QString today = file("13.12.2025");
         const bool noFile = QByteArray(damage).startsWith("a ");
         if (QByteArray(damage) == "a folder")
@@ -233,10 +234,19 @@ TEST_F(CHistoryManagerTest, ATodayFileThatDoesNotLoadIsKeptAsideToldOnceAndTheVi
         // What stands there is said as it is, never as a damage of its content.
         if (noFile) {
             EXPECT_EQ(notices[0],
-                      QString("The history file \"%1\" is %2, not a file. It was kept as \"%1.damaged\", "
-                              "and the visits are recorded in a new file.")
+                      QString("\"%1\" was %2, not a file. It was kept as \"%1.damaged\". The visits "
+                              "are recorded in a new file.")
                           .arg(today, damage));
+        } else {
+            EXPECT_EQ(
+                notices[0],
+                QString("The file \"%1\" is damaged. It was kept as \"%1.damaged\". The visits are recorded "
+                        "in a new file.")
+                    .arg(today));
         }
+        const QByteArray log = readAll(AppInit::ErrorLogPath());
+        EXPECT_EQ(log.count(notices[0].toUtf8()), 1)
+            << "the notice logged once, in its words; the log: " << log.constData();
         if (QByteArray(damage) == "a folder")
             EXPECT_TRUE(QFileInfo(today + ".damaged/inside").isDir());
         else if (QByteArray(damage) == "a named pipe")
@@ -274,18 +284,16 @@ TEST_F(CHistoryManagerTest, ALinkedDayFileItCannotUseStaysAndIsToldOnce)
     };
     const Case cases[] = {
         {"out of reach", away,
-         QString(
-             "The history file \"%1\" cannot be reached: it is a link to \"%2\", which is not there. It is "
-             "left as it is, and no visit is recorded in it.")
+         QString("The file \"%1\" cannot be reached: it is a link to \"%2\", which is not there. No visit "
+                 "is recorded in it.")
              .arg(file("13.12.2025"), away)},
         {"in a folder closed to the user", closed,
-         QString("The history file \"%1\" cannot be reached: it is a link to \"%2\", which cannot be opened: "
-                 "Permission denied. It is left as it is, and no visit is recorded in it.")
+         QString("The file \"%1\" cannot be reached: it is a link to \"%2\", which cannot be opened: "
+                 "Permission denied. No visit is recorded in it.")
              .arg(file("13.12.2025"), closed)},
         {"damaged", damaged,
-         QString(
-             "The history file \"%1\" (a link to \"%2\") is damaged (Error parsing start element tag). It "
-             "is left as it is, and no visit is recorded in it.")
+         QString("The file \"%1\" (a link to \"%2\") is damaged; the file it links to is left as it is. No "
+                 "visit is recorded in it.")
              .arg(file("13.12.2025"), damaged)},
     };
     for (const Case& c : cases) {
@@ -315,12 +323,10 @@ TEST_F(CHistoryManagerTest, ALinkedDayFileItCannotUseStaysAndIsToldOnce)
             });
         }
 
-        if (c.target != damaged) {
-            const QByteArray log = readAll(AppInit::ErrorLogPath());
-            EXPECT_EQ(log.count(c.notice.left(c.notice.indexOf(" It is left")).toLatin1()), 1)
-                << log.constData();
-            EXPECT_FALSE(log.contains("whose file is not there")) << log.constData();
-        }
+        const QByteArray log = readAll(AppInit::ErrorLogPath());
+        EXPECT_EQ(log.count(c.notice.toUtf8()), 1)
+            << "the notice logged once, in its words; the log: " << log.constData();
+        EXPECT_FALSE(log.contains("whose file is not there")) << log.constData();
         EXPECT_EQ(QFileInfo(file("13.12.2025")).symLinkTarget(), c.target);
         EXPECT_EQ(readAll(damaged), cut);
         EXPECT_EQ(readAll(closed), whole);
@@ -351,8 +357,10 @@ TEST_F(CHistoryManagerTest, ATodayFileClosedByItsPermissionsIsLeftTakesNoVisitAn
         manager.InitHistory(folder);
         EXPECT_FALSE(manager.AddHistoryItem(visitAt(clock.now, "http://a/")));
         const QStringList notices = manager.TakeFileNotices();
-        ASSERT_EQ(notices.size(), 1);
-        EXPECT_TRUE(notices[0].contains(file("13.12.2025"))) << notices[0].toStdString();
+        EXPECT_EQ(notices,
+                  QStringList{"The file \"" + file("13.12.2025") +
+                              "\" cannot be read: Permission denied; it is left as it is. No visit is "
+                              "recorded in it."});
         EXPECT_FALSE(manager.AddHistoryItem(visitAt(clock.now, "http://b/")));
         manager.SaveHistory();
         EXPECT_TRUE(manager.TakeFileNotices().isEmpty());

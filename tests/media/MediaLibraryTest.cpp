@@ -429,6 +429,9 @@ TEST_F(MediaLibraryStoreTest, AFileThatCannotBeTheLibraryIsKeptAsideAndANewOneSt
             << aside->keptAs.toStdString();
         EXPECT_TRUE(aside->Message().contains(path)) << aside->Message().toStdString();
         EXPECT_TRUE(aside->Message().contains(aside->keptAs));
+        const QByteArray log = readAll(AppInit::ErrorLogPath());
+        EXPECT_EQ(log.count(aside->Message().toUtf8()), 1)
+            << "the message logged once, in its words; the log: " << log.constData();
         QFile(aside->keptAs).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         EXPECT_EQ(readAll(folder ? aside->keptAs + "/inside.txt" : aside->keptAs), c.bytes);
 
@@ -476,11 +479,14 @@ TEST_F(MediaLibraryStoreTest, ALinkedLibraryItCannotUseStaysAsItIs)
                     const std::optional<MediaLibraryStore::SetAside> told = library.TakeSetAsideFile();
                     ASSERT_TRUE(told);
                     EXPECT_EQ(told->Message(),
-                              QString("The media library file \"%1\" (a link to \"%2\") cannot be used: "
+                              QString("The file \"%1\" (a link to \"%2\") cannot be used: "
                                       "%3. It is left as it is, so the media library stays empty "
                                       "and keeps nothing in this run.")
                                   .arg(path, c.target, c.reason));
                     EXPECT_EQ(library.Refresh().result().inLibrary, 0);
+                    const QByteArray log = readAll(AppInit::ErrorLogPath());
+                    EXPECT_EQ(log.count(told->Message().toUtf8()), 1)
+                        << "the message logged once, in its words; the log: " << log.constData();
                 }
                 MediaLibraryStore store(path, MediaLibraryStore::FileCheck::SetAsideDamaged);
                 EXPECT_FALSE(store.IsOpen());

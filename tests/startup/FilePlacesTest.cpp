@@ -139,8 +139,6 @@ struct Place
     // left as it is: what the run does without the file.
     QString afterKeptAside;
     QString afterLeftAsIs;
-    // Whether the start logs the notice, in its words, beside telling it.
-    bool logged;
     // A file its user may not read is kept aside rather than left where a clearing would take it.
     bool keepsClosedFileAside = false;
     // What the start tells of the place when it is not the stores' wording (what stands there is
@@ -226,72 +224,62 @@ protected:
              false,
              {},
              " The settings start from their defaults.",
-             " The settings start from their defaults and are not saved in this session.",
-             true},
+             " The settings start from their defaults and are not saved in this session."},
             {"the extended settings",
              sys + "/PrefExt.xml",
              false,
              {},
              " The extended settings start from their defaults.",
-             " The extended settings start from their defaults and are not saved in this session.",
-             true},
+             " The extended settings start from their defaults and are not saved in this session."},
             {"the untold notices",
              sys + "/UntoldNotices.dat",
              false,
              {},
              "",
-             " A notice that cannot be shown at once is not kept for the next start until it is mended.",
-             true},
+             " A notice that cannot be shown at once is not kept for the next start until it is mended."},
             {"the user hive",
              RegistryStore().hiveFilePath(RegistryStore::HKEY_CURRENT_USER),
              false,
              {},
              " The registry starts empty.",
-             " The program's registry entries are not saved in it.",
-             true},
+             " The program's registry entries are not saved in it."},
             {"the search terms",
              sys + "/SHistIt.vtp",
              false,
              {},
              " The search terms start empty.",
-             " The search terms start empty and are not saved in this session.",
-             false},
+             " The search terms start empty and are not saved in this session."},
             {"a window's session file", session + "/8.url", false, presetReloadingSession, reopened, reopened,
-             false, true},
-            // What stands there is all the session folder holds.
-            {"a session file alone", session + "/8.url", false, presetReloading, reopened, reopened, false,
              true},
+            // What stands there is all the session folder holds.
+            {"a session file alone", session + "/8.url", false, presetReloading, reopened, reopened, true},
             {"the error log",
              tmp + "/error.log",
              true,
              {},
              "",
-             " The program's errors are not logged in this session.",
-             false},
+             " The program's errors are not logged in this session."},
             {"the media files' list",
              tmp + "/wmptmp.log",
              true,
              {},
              "",
              " The media files this session leaves in its temporary folder are not removed at the next "
-             "start.",
-             true},
+             "start."},
             {"the downloads' list",
              tmp + "/downld.log",
              true,
              {},
              "",
-             " The page sources this session downloads are not removed at the next start.",
-             true},
+             " The page sources this session downloads are not removed at the next start."},
             {"the crash marker", session + "/session.log", true, presetReloadingSession, "",
-             " The next start cannot tell whether this session ended abnormally.", true},
+             " The next start cannot tell whether this session ended abnormally."},
             {"a bookmark import's prepared file",
              state.sArchivFolder + "/bookmarks.xml.import",
              true,
              {},
              "",
              "",
-             true,
              false,
              [path = state.sArchivFolder + "/bookmarks.xml.import"](const QString& standing) -> QString {
                  return '"' + path + "\" is " + standing +
@@ -334,9 +322,10 @@ protected:
 
 // Something other than a file at the place of a file the start reads or removes: nothing of the
 // user's is removed, nothing is opened that would hold the start (a pipe) or feed it without end
-// (a device), and the user is told once, by the path and what stands there. What is no link goes
-// aside as "<name>.damaged", so that the place takes the file again; a link, whatever it leads to,
-// stays as the user made it. A file the user may not read is left as it is and told.
+// (a device), and the user is told once, by the path and what stands there, and the error log
+// says it once in the same words. What is no link goes aside as "<name>.damaged", so that the
+// place takes the file again; a link, whatever it leads to, stays as the user made it. A file the
+// user may not read is left as it is and told.
 TEST_F(FilePlacesTest, WhatStandsAtAFilesPlaceIsKeptAndToldByItsPathAndKind)
 {
     const Standing standings[] = {Standing::Folder,       Standing::Pipe,       Standing::Socket,
@@ -387,8 +376,7 @@ TEST_F(FilePlacesTest, WhatStandsAtAFilesPlaceIsKeptAndToldByItsPathAndKind)
             EXPECT_EQ(told.size(), 1) << told.join("\n---\n").toStdString();
             const QString notice = told.value(0);
             // The run's end (File > Exit) adds nothing of the place to the log: the error log,
-            // where it is a file, names it once over the whole run, in the notice's words, where
-            // the place's row logs it, and not at all where it does not.
+            // where it is a file, names it once over the whole run, in the notice's words.
             if (standing == Standing::ClosedFile)
                 runBoundByPermissions(home.path(), [&] { startup->MainWindow()->close(); });
             else
@@ -413,7 +401,9 @@ TEST_F(FilePlacesTest, WhatStandsAtAFilesPlaceIsKeptAndToldByItsPathAndKind)
                     if (line.contains(shown.toUtf8()))
                         naming << QString::fromUtf8(line.mid(1, line.indexOf("] [") - 1));
                 }
-                EXPECT_EQ(naming, place.logged ? QStringList{expected} : QStringList{}) << log.toStdString();
+                // A log line is one line: the notice's line breaks are blanks there.
+                const QString expectedLine = QString(expected).replace('\n', ' ');
+                EXPECT_EQ(naming, QStringList{expectedLine}) << log.toStdString();
             }
             if (place.told) {
                 EXPECT_EQ(snapshotOf(place.path), before) << "left as it is";

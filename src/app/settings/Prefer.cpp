@@ -361,7 +361,7 @@ bool Prefer::leaveLinkOutOfReach()
     const std::optional<AppInit::UnreachableLink> link = AppInit::LinkOutOfReach(filePath());
     if (!link)
         return false;
-    const QString reason = link->Text(QStringLiteral("file"));
+    const QString reason = link->Text();
     m_fileUnreadable = true;
     m_damageNotice = reason + ' ' + kRecordDefaultsNotSaved;
     setDefaults();

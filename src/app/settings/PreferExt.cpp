@@ -316,7 +316,7 @@ bool PreferExt::loadOrCreate(QString& failure)
     if (const std::optional<AppInit::UnreachableLink> link = AppInit::LinkOutOfReach(m_path)) {
         // The user's settings are behind the link: this run must not write anywhere else.
         m_fileUnreadable = true;
-        m_damageNotice = link->Text(QStringLiteral("file")) + ' ' + kDefaultsNotSaved;
+        m_damageNotice = link->Text() + ' ' + kDefaultsNotSaved;
         return false;
     }
     if (AppInit::FileExists(m_path)) {

@@ -175,14 +175,12 @@ QString LayoutPage::DamageNotice() const
         break;
     case LayoutBook::IndexState::Unreadable:
         if (const std::optional<AppInit::UnreachableLink> link = AppInit::LinkOutOfReach(WLBuch->IndexPath()))
-            lines << link->Text(QStringLiteral("layout index")) + u' ' + readOnly +
-                         QStringLiteral(" while it cannot be reached.");
+            lines << link->Text() + u' ' + readOnly + QStringLiteral(" while it cannot be reached.");
         else
-            lines << QStringLiteral("The layout index %1 cannot be read. %2 while it cannot.")
-                         .arg(index, readOnly);
+            lines << QStringLiteral("The file %1 cannot be read. %2 while it cannot.").arg(index, readOnly);
         break;
     case LayoutBook::IndexState::Damaged:
-        lines << QStringLiteral("The layout index %1 %2: layouts it held may be missing. %3 "
+        lines << QStringLiteral("The file %1 %2: layouts it held may be missing. %3 "
                                 "until you choose Repair Archive, which keeps the damaged file beside a new "
                                 "index and lists every window file found.")
                      .arg(index, AppInit::DamageClause(WLBuch->IndexPath()), readOnly);
@@ -199,8 +197,7 @@ QString LayoutPage::DamageNotice() const
             continue;
         const QString windowFile = QDir(WLBuch->Folder()).filePath(item.Filename());
         if (const std::optional<AppInit::UnreachableLink> link = AppInit::LinkOutOfReach(windowFile))
-            lines << QStringLiteral("The layout \"%1\" is left out. ").arg(item.LayoutName) +
-                         link->Text(QStringLiteral("window file"));
+            lines << QStringLiteral("The layout \"%1\" is left out. ").arg(item.LayoutName) + link->Text();
         else
             lines << QStringLiteral("The layout \"%1\" is left out: its window file %2 %3.")
                          .arg(item.LayoutName, AppInit::StoreFileName(windowFile),

@@ -4,6 +4,7 @@
 #include "BoundByPermissions.h"
 #include "Recorded.h"
 #include "TestFiles.h"
+#include "TextAssertions.h"
 #include "WaitFor.h"
 #include "app/AppState.h"
 #include "app/ErrorLog.h"
@@ -546,7 +547,7 @@ TEST_F(LayoutPageTest, TheNoticeTellsTheDamageAndRepairMendsTheArchive)
 
     EXPECT_EQ(texts(nullptr), QStringList{"Work"});
     const QString notice = page()->Notice()->text();
-    EXPECT_TRUE(notice.contains("The layout index \"" + index + "\" is damaged")) << notice.toStdString();
+    EXPECT_TRUE(notice.contains("The file \"" + index + "\" is damaged")) << notice.toStdString();
     EXPECT_TRUE(notice.contains("The layout \"alpha\" is left out: its window file \"" + alphaFile +
                                 "\" is damaged."))
         << notice.toStdString();
@@ -599,15 +600,15 @@ TEST_F(LayoutPageTest, TheNoticeNamesTheFileALinkLeadsTo)
         QString told;
     } cases[] = {
         {"the index, damaged", index, Behind::Damaged, drive + "/WLBook.vtp",
-         "The layout index \"" + index + "\" (a link to \"" + drive +
+         "The file \"" + index + "\" (a link to \"" + drive +
              "/WLBook.vtp\") is damaged: layouts it held "
              "may be missing."},
         {"the index, in a folder that is away", index, Behind::Away, drive + "/Away/WLBook.vtp",
-         "The layout index \"" + index + "\" cannot be reached: it is a link to \"" + drive +
+         "The file \"" + index + "\" cannot be reached: it is a link to \"" + drive +
              "/Away/WLBook.vtp\", which is not there. No layout is added, changed or deleted while it cannot "
              "be reached."},
         {"the index, in a folder closed to the user", index, Behind::Closed, drive + "/Closed/WLBook.vtp",
-         "The layout index \"" + index + "\" cannot be reached: it is a link to \"" + drive +
+         "The file \"" + index + "\" cannot be reached: it is a link to \"" + drive +
              "/Closed/WLBook.vtp\", which cannot be opened: Permission denied. No layout is added, changed "
              "or "
              "deleted while it cannot be reached."},
@@ -615,14 +616,14 @@ TEST_F(LayoutPageTest, TheNoticeNamesTheFileALinkLeadsTo)
          "The layout \"alpha\" is left out: its window file \"" + alphaFile + "\" (a link to \"" + drive +
              "/WL4.vtw\") is damaged."},
         {"the index, a link to a device", index, Behind::Device, "/dev/zero",
-         "The layout index \"" + index +
+         "The file \"" + index +
              "\" (a link to \"/dev/zero\") is a device, not a file: layouts it held "
              "may be missing."},
         {"a window file, a link to a device", alphaFile, Behind::Device, "/dev/zero",
          "The layout \"alpha\" is left out: its window file \"" + alphaFile +
              "\" (a link to \"/dev/zero\") is a device, not a file."},
         {"a window file, in a folder that is away", alphaFile, Behind::Away, drive + "/Away/WL4.vtw",
-         "The layout \"alpha\" is left out. The window file \"" + alphaFile +
+         "The layout \"alpha\" is left out. The file \"" + alphaFile +
              "\" cannot be reached: it is a "
              "link to \"" +
              drive + "/Away/WL4.vtw\", which is not there."},
@@ -644,8 +645,7 @@ TEST_F(LayoutPageTest, TheNoticeNamesTheFileALinkLeadsTo)
             const ClosedFolder closed(drive + "/Closed");
             runBoundByPermissions(home.path(), [&] {
                 page()->LoadLayoutTree();
-                EXPECT_TRUE(page()->Notice()->text().contains(c.told))
-                    << page()->Notice()->text().toStdString();
+                EXPECT_TRUE(holdsText(page()->Notice()->text(), c.told));
                 if (c.link == index && c.behind == Behind::Damaged) {
                     page()->RepairButton()->click();
                     EXPECT_TRUE(page()->Notice()->text().contains(

@@ -790,19 +790,13 @@ void expectLayoutFileShownAsAPage(const QList<frmBrowser*>& windows, const QStri
                                   const RecordingServices& recorder)
 {
     const QString reported = QUrl::fromLocalFile(layout).toString();
-    CSessionManager next;
-    next.setSessionFolder(AppInit::State().sSessionFolder);
-    next.LoadLastSession();
-    QStringList entries;
-    for (const HistoryItem& entry : next.SessionItems())
-        entries << entry.URL();
-    entries.sort();
-    EXPECT_EQ(entries.filter(".vtlt"), (QStringList{layout, reported})) << "the session entries";
     for (frmBrowser* window : windows) {
         const QString address = window->StartingAddress;
         if (!address.endsWith(".vtlt"))
             continue;
         SCOPED_TRACE(address.toStdString());
+        EXPECT_TRUE(readAll(window->SessionFilePath()).contains(("URL=" + address + "\r\n").toUtf8()))
+            << "the window took its session entry over";
         FakeWebBrowserControl& control = fakeControl(window);
         EXPECT_EQ(control.calls.filter("Navigate"), QStringList{"Navigate " + address});
         EXPECT_FALSE(control.raiseBeforeNavigate2(reported, true, true))

@@ -2,7 +2,6 @@
 
 #include "app/AddressChecks.h"
 #include "app/AppError.h"
-#include "app/BrowserClassifiers.h"
 #include "app/ErrorLog.h"
 #include "app/Probes.h"
 #include "app/ShellHelpers.h"
@@ -95,12 +94,11 @@ void CSessionManager::AddItem(const QString& fileName, const QString& url, const
 void CSessionManager::WriteSessionFile(const QString& path, const QString& title, const QString& url,
                                        bool bRss, bool bPopup)
 {
-    // An address that is never stored takes the window's old entry away. A layout file is no
-    // page: restored as one, it would replace every other restored window. A script or a mail
-    // address is no page either; judged by the address's scheme, a page that only names one (in
-    // its query) is a page like any other.
-    if (BrowserClassifiers::IsLayoutTemplateFile(url) || AppInit::IsScriptAddress(url) ||
-        AppInit::AddressScheme(AppInit::InnerAddress(url)) == u"mailto" ||
+    // An address that is never stored takes the window's old entry away. A script or a mail
+    // address is no page; judged by the address's scheme, a page that only names one (in its
+    // query) is a page like any other. So is a layout file a typed address showed as a page: the
+    // restore opens it as that page again (SessionRestore), never as a layout.
+    if (AppInit::IsScriptAddress(url) || AppInit::AddressScheme(AppInit::InnerAddress(url)) == u"mailto" ||
         (AppInit::IsShellNamespacePath(url) && AppInit::IsWinXPOrLater())) {
         if (AppInit::FileExists(path))
             AppInit::KillFile(path);
@@ -211,10 +209,6 @@ bool CSessionManager::ReadSessionFile(const QFileInfo& entry, QString& unreadabl
         tooLong = true;
         return false;
     }
-    // An entry an earlier version wrote for a layout file is no window: it is read as nothing,
-    // so that no restore opens it and replaces the windows restored beside it.
-    if (BrowserClassifiers::IsLayoutTemplateFile(url))
-        return true;
     HistoryItem item;
     item.setURL(url);
     item.setFilename(entry.fileName());

@@ -71,9 +71,8 @@ public:
     // does a link or a folder of a session file's name, which AppInit::KillFile logs by its path.
     void KillUrlSessionFiles();
     // Reads the session files into SessionItems: only the files named as AddItem names them
-    // ("<window number>.url"); nothing else of the folder is a window, whatever it holds, nor is
-    // an entry naming a layout file (AddItem writes none; an earlier version did). A session file
-    // that gives no window back (no readable address, one longer than kLongestAddress, a file
+    // ("<window number>.url"); nothing else of the folder is a window, whatever it holds. A
+    // session file that gives no window back (no readable address, one longer than kLongestAddress, a file
     // larger than kLargestFile, unreadable, a folder in its place) is kept aside
     // (AppInit::KeepDamagedFile) so that no later clearing deletes it; a link to such a file is not
     // moved, and no clearing removes it (AppInit::KillFile). What DamageNotice then tells is
@@ -89,11 +88,10 @@ private:
     void KillSessionFilesExcept(const QSet<QString>& kept);
     // Reads one entry of the folder; false when it gives no window back, and then why when the
     // file itself could not be read (not a word when its content is damaged), or tooLong when it
-    // is whole but its address longer than any window opens. An entry for a layout file reads
-    // well but gives no window back.
+    // is whole but its address longer than any window opens.
     bool ReadSessionFile(const QFileInfo& entry, QString& unreadable, bool& tooLong);
-    // Replaces the session file at a full path; a script, mail or shell-folder address, or a
-    // layout file's, leaves none.
+    // Replaces the session file at a full path; a script, mail or shell-folder address leaves
+    // none.
     void WriteSessionFile(const QString& path, const QString& title, const QString& url, bool bRss,
                           bool bPopup);
 

@@ -1,6 +1,7 @@
 #include "history/SessionRestore.h"
 
 #include "app/AppState.h"
+#include "app/BrowserClassifiers.h"
 #include "app/ErrorLog.h"
 #include "history/CSessionManager.h"
 
@@ -40,6 +41,10 @@ bool SessionRestore::OpenEntry(const HistoryItem& entry)
         // Only the first media window of a restore starts playing by itself.
         m_windows.OpenWMPWindow(trimmed, m_mediaOpened);
         m_mediaOpened = true;
+    } else if (BrowserClassifiers::IsLayoutTemplateFile(BrowserClassifiers::TrimChars(entry.URL()))) {
+        // Only a typed address shows a layout file as a page: reopened through the window maker's
+        // door it would be loaded as a layout, closing every window restored beside it.
+        m_windows.VisitTypedUrl(entry.URL());
     } else {
         m_windows.VisitUrl(entry.URL());
     }

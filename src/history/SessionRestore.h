@@ -19,6 +19,9 @@ public:
     virtual void OpenWMPWindow(const QString& url, bool bNoAutoPlay) = 0;
     // A page window with its address bar and toolbar shown.
     virtual void VisitUrl(const QString& url) = 0;
+    // The same, its address gone to as a typed one goes: past the navigation filter once, so a
+    // layout file shows as the page it is and is never loaded as a layout.
+    virtual void VisitTypedUrl(const QString& url) = 0;
     virtual void MaximizeActive() = 0; // the active child window, when there is one
     virtual void SetTabVisible() = 0;  // as the settings say
     virtual void SetHourglass(bool busy) = 0;
@@ -57,8 +60,8 @@ public:
     void RestoreLastSession();
 
 private:
-    // Opens one entry as a feed, media or page window; the window made takes the entry's file
-    // over. False when no window was made.
+    // Opens one entry as a feed, media or page window (a layout file's entry as the typed page it
+    // was); the window made takes the entry's file over. False when no window was made.
     bool OpenEntry(const HistoryItem& entry);
     // The entries that got no window lose their files, unless the program is ending.
     void DropUnopened(const QList<HistoryItem>& unopened);

@@ -52,7 +52,8 @@ TEST_F(CSessionManagerTest, WritesTheFiveLinesInAnsiWithCrLfOrInUtf8WhenTheCodeP
 }
 
 // A script, a mail address or a shell item is no page: the window's entry goes. A page whose
-// address only names one of those schemes (in its query) is a page, and keeps its entry.
+// address only names one of those schemes (in its query) is a page, and keeps its entry; so is a
+// layout file a typed address showed as a page.
 TEST_F(CSessionManagerTest, ScriptMailAndShellAddressesLeaveNoFileAPageNamingOneKeepsItsEntry)
 {
     struct Case
@@ -60,13 +61,13 @@ TEST_F(CSessionManagerTest, ScriptMailAndShellAddressesLeaveNoFileAPageNamingOne
         const char* url;
         bool kept;
     };
-    for (const Case& c :
-         {Case{"javascript:alert(1)", false}, Case{" JavaScript:alert(1)", false},
-          Case{"view-source:javascript:x", false}, Case{"MAILTO:someone@example.test", false},
-          Case{"::{20D04FE0-3AEA-1069-A2D8-08002B30309D}", false},
-          Case{"http://x.test/q.html?next=javascript:x", true},
-          Case{"http://x.test/m.html?to=mailto:a@b.c", true}, Case{"http://x.test/#MAILTO:a@b.c", true},
-          Case{"view-source:http://x.test/", true}}) {
+    for (const Case& c : {Case{"javascript:alert(1)", false}, Case{" JavaScript:alert(1)", false},
+                          Case{"view-source:javascript:x", false}, Case{"MAILTO:someone@example.test", false},
+                          Case{"::{20D04FE0-3AEA-1069-A2D8-08002B30309D}", false},
+                          Case{"http://x.test/q.html?next=javascript:x", true},
+                          Case{"http://x.test/m.html?to=mailto:a@b.c", true},
+                          Case{"http://x.test/#MAILTO:a@b.c", true}, Case{"view-source:http://x.test/", true},
+                          Case{"/home/u/start.vtlt", true}, Case{"file:///home/u/Start.VTLT", true}}) {
         SCOPED_TRACE(c.url);
         sessions.AddItem("7", "http://127.0.0.1/", "t", false, false);
         ASSERT_TRUE(QFile::exists(file("7")));
@@ -77,31 +78,6 @@ TEST_F(CSessionManagerTest, ScriptMailAndShellAddressesLeaveNoFileAPageNamingOne
         else
             EXPECT_FALSE(QFile::exists(file("7"))) << "no entry for an address that is no page";
     }
-}
-
-// A layout file is no window's page: restored as one, it would replace every window restored
-// beside it. No entry is written for one, and one an earlier run wrote is read as no window, and
-// not as a damaged file either. A web address that ends like one is a page.
-TEST_F(CSessionManagerTest, NoEntryHoldsALayoutFileAsAPage)
-{
-    for (const char* url : {"/home/u/start.vtlt", "file:///home/u/Start.VTLT"}) {
-        sessions.AddItem("7", "http://127.0.0.1/", "t", false, false);
-        sessions.AddItem("7", url, "t", false, false);
-        EXPECT_FALSE(QFile::exists(file("7"))) << url;
-    }
-    sessions.AddItem("8", "http://127.0.0.1/start.vtlt", "t", false, false);
-    EXPECT_TRUE(QFile::exists(file("8")));
-
-    writeFile(file("1"), "[InternetShortcut]\r\nURL=/home/u/start.vtlt\r\nTitle=Start\r\n");
-    writeFile(file("2"), "[InternetShortcut]\r\nURL=file:///home/u/b.VtLt\r\nTitle=B\r\n");
-    sessions.LoadLastSession();
-    ASSERT_EQ(sessions.SessionItems().size(), 1);
-    EXPECT_EQ(sessions.SessionItems()[0].URL(), "http://127.0.0.1/start.vtlt");
-    EXPECT_EQ(sessions.DamageNotice(), QString());
-    sessions.RestoreUrlSessionFiles();
-    EXPECT_FALSE(QFile::exists(file("1")));
-    EXPECT_FALSE(QFile::exists(file("2")));
-    EXPECT_TRUE(QFile::exists(file("8")));
 }
 
 TEST_F(CSessionManagerTest, AWriteThatFailsKeepsTheWindowsOldEntry)
@@ -160,8 +136,9 @@ TEST_F(CSessionManagerTest, ReadsEntriesAsPrivateProfileValues)
 
 // Search results and web applications carry addresses of thousands of characters: a window's
 // entry gives back its address and title whole, up to the longest address the engine takes, and
-// an interrupted reload writes them back whole. One beyond that no window showed: it is no window's
-// entry, nor is a file larger than any entry.
+// an interrupted reload writes them back whole; so does the entry of a window that shows a layout
+// file as a page. One beyond that no window showed: it is no window's entry, nor is a file larger
+// than any entry.
 TEST_F(CSessionManagerTest, LongAddressesAndTitlesComeBackWhole)
 {
     const QString base = QStringLiteral("http://127.0.0.1/search?q=");
@@ -179,6 +156,8 @@ TEST_F(CSessionManagerTest, LongAddressesAndTitlesComeBackWhole)
         {"a megabyte", address(1024 * 1024, u'y'), "Megabyte"},
         {"the longest address, in UTF-8", address(CSessionManager::kLongestAddress, QChar(0x4E00)),
          QString(5000, QChar(0x4E01))},
+        {"a layout file's path", "/home/u/start.vtlt", "start.vtlt"},
+        {"a layout file's file: address", "file:///home/u/Start.VTLT", "Start.VTLT"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

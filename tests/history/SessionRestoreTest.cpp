@@ -41,18 +41,8 @@ public:
     {
         record(QString("media %1 %2").arg(url, noAutoPlay ? "silent" : "plays"));
     }
-    void VisitUrl(const QString& url) override
-    {
-        if (onVisit == OnVisit::Throw)
-            throw std::runtime_error("window maker broke");
-        if (open >= limit) {
-            calls << "refused";
-            return;
-        }
-        record("page " + url);
-        if (onVisit == OnVisit::OpenAndAskToClose)
-            closing = true; // the user asked to close while the window opened
-    }
+    void VisitUrl(const QString& url) override { openPage("page " + url); }
+    void VisitTypedUrl(const QString& url) override { openPage("typed page " + url); }
     void MaximizeActive() override { calls << "max"; }
     void SetTabVisible() override { calls << "tabs"; }
     void SetHourglass(bool) override {}
@@ -62,6 +52,19 @@ public:
     void LetNewestWindowAsk() override { calls << "ask"; }
 
 private:
+    void openPage(const QString& call)
+    {
+        if (onVisit == OnVisit::Throw)
+            throw std::runtime_error("window maker broke");
+        if (open >= limit) {
+            calls << "refused";
+            return;
+        }
+        record(call);
+        if (onVisit == OnVisit::OpenAndAskToClose)
+            closing = true; // the user asked to close while the window opened
+    }
+
     void record(const QString& call)
     {
         calls << call;
@@ -123,32 +126,44 @@ protected:
     QStringList& calls = windows.calls;
 };
 
-// Each window is let ask for its page before the next is made, on both roads.
+// Each window is let ask for its page before the next is made, on both roads. A layout file is in
+// the session only as the page a typed address showed: it comes back as that typed page, never
+// through the door that loads a layout file as a layout; a web address ending like one is a page.
 TEST_F(SessionRestoreTest, TheDialogRoadStopsMaximisingAfterAFeed)
 {
     lastSession({{"http://a.test/", "A", false},
+                 {"/home/u/start.vtlt", "L", false},
                  {"http://feed.test/rss ", "F", true},
                  {"http://b.test/", "B", false},
                  {"http://m.test/1.mp3", "M1", false},
                  {"http://m.test/2.mp3", "M2", false}});
-    SessionRestore(sessions, windows).ReopenSessionItems({1, 2, 3, 4, 5});
-    EXPECT_EQ(calls, (QStringList{"page http://a.test/", "max", "ask", "feed http://feed.test/rss", "ask",
-                                  "page http://b.test/", "ask", "media http://m.test/1.mp3 plays", "ask",
+    SessionRestore(sessions, windows).ReopenSessionItems({1, 2, 3, 4, 5, 6});
+    EXPECT_EQ(calls, (QStringList{"page http://a.test/", "max", "ask", "typed page /home/u/start.vtlt", "max",
+                                  "ask", "feed http://feed.test/rss", "ask", "page http://b.test/", "ask",
+                                  "media http://m.test/1.mp3 plays", "ask",
                                   "media http://m.test/2.mp3 silent", "ask"}));
 }
 
 TEST_F(SessionRestoreTest, TheReloadRoadMaximisesAfterEachAndSetsTabsOnce)
 {
-    lastSession({{"http://feed.test/rss", "F", true}, {"http://a.test/", "A", false}});
+    lastSession({{"http://feed.test/rss", "F", true},
+                 {"http://a.test/", "A", false},
+                 {"file:///home/u/Start.VTLT", "L", false},
+                 // Read as a profile value: one pair of quotes goes, the other stays.
+                 {"\"\"/home/u/quoted.vtlt\"\"", "Q", false},
+                 {"http://a.test/start.vtlt", "W", false}});
     SessionRestore(sessions, windows).RestoreLastSession();
     EXPECT_EQ(calls, (QStringList{"feed http://feed.test/rss", "max", "tabs", "ask", "page http://a.test/",
-                                  "max", "ask"}));
+                                  "max", "ask", "typed page file:///home/u/Start.VTLT", "max", "ask",
+                                  "typed page \"/home/u/quoted.vtlt\"", "max", "ask",
+                                  "page http://a.test/start.vtlt", "max", "ask"}));
     EXPECT_FALSE(AppInit::IsAppBusy());
 }
 
 // A kill at any moment of a reopening (here: as each window opens) finds every entry still to
 // reopen once, under its old name or its window's; at the end each reopened window holds its
-// entry, and the entries the user did not choose are gone.
+// entry (also the window showing a layout file as a page), and the entries the user did not
+// choose are gone.
 TEST_F(SessionRestoreTest, EachEntryKeepsItsFileUntilItsWindowTakesItOver)
 {
     struct Case
@@ -159,25 +174,26 @@ TEST_F(SessionRestoreTest, EachEntryKeepsItsFileUntilItsWindowTakesItOver)
         QStringList kept;  // the addresses that stay throughout
         QStringList after; // the files at the end
     };
-    const QStringList all{"http://a.test/", "http://b.test/", "http://c.test/", "http://feed.test/rss"};
+    const QStringList all{"/home/u/start.vtlt", "http://a.test/", "http://b.test/", "http://c.test/",
+                          "http://feed.test/rss"};
     const Case cases[] = {
         {"the reload road",
          true,
          {},
          all,
          {"901.url http://a.test/", "902.url http://b.test/", "903.url http://c.test/",
-          "904.url http://feed.test/rss"}},
+          "904.url http://feed.test/rss", "905.url /home/u/start.vtlt"}},
         {"the dialog road, every entry",
          false,
-         {1, 2, 3, 4},
+         {1, 2, 3, 4, 5},
          all,
          {"901.url http://a.test/", "902.url http://b.test/", "903.url http://c.test/",
-          "904.url http://feed.test/rss"}},
+          "904.url http://feed.test/rss", "905.url /home/u/start.vtlt"}},
         {"the dialog road, two entries",
          false,
-         {3, 1},
-         {"http://a.test/", "http://c.test/"},
-         {"901.url http://c.test/", "902.url http://a.test/"}},
+         {5, 1},
+         {"/home/u/start.vtlt", "http://a.test/"},
+         {"901.url /home/u/start.vtlt", "902.url http://a.test/"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -189,7 +205,8 @@ TEST_F(SessionRestoreTest, EachEntryKeepsItsFileUntilItsWindowTakesItOver)
         lastSession({{"http://a.test/", "A", false},
                      {"http://b.test/", "B", false},
                      {"http://c.test/", "C", false},
-                     {"http://feed.test/rss", "F", true}},
+                     {"http://feed.test/rss", "F", true},
+                     {"/home/u/start.vtlt", "L", false}},
                     manager);
         QList<QStringList> seen;
         windows.onOpen = [&] { seen << addressesOnDisk(); };

@@ -1,4 +1,5 @@
 #include "startup/StartupSequence.h"
+#include "../ui/FakeControl.h"
 #include "../ui/RecordingServices.h"
 #include "ScriptedDialogs.h"
 #include "StartupTestSupport.h"
@@ -769,49 +770,76 @@ TEST_F(StartupSequenceTest, AfterAnAbnormalEndAConfirmedChecklistOpensTheLastSes
 
 namespace {
 
-// Session entries an earlier run wrote for a layout file, beside the windows of the session: one
-// names its path, one its file: address. A good layout stands there.
+// Session entries of windows that showed a layout file as a page, as a typed address shows it:
+// one names its path, one its file: address. A good layout stands there, which loaded as a layout
+// would replace every window restored beside it.
 void keepLayoutEntries(const QString& layout)
 {
     writeFile(layout, "<?xml version='1.0'?>\n<vtxlayout version=\"1.0\"><layout state=\"0\">"
                       "<window url=\"http://layout.test/\"/></layout></vtxlayout>");
-    const QString folder = AppInit::State().sSessionFolder;
-    writeFile(folder + "/21.url", "[InternetShortcut]\r\nURL=" + layout.toUtf8() + "\r\nTitle=L\r\n");
-    writeFile(folder + "/22.url",
-              "[InternetShortcut]\r\nURL=" + QUrl::fromLocalFile(layout).toEncoded() + "\r\nTitle=L\r\n");
+    CSessionManager sessions;
+    sessions.setSessionFolder(AppInit::State().sSessionFolder);
+    sessions.AddItem("21", layout, "L", false, false);
+    sessions.AddItem("22", QUrl::fromLocalFile(layout).toString(), "L", false, false);
+}
+
+// Each window reopened on a layout file goes there as a typed address goes: the engine's report
+// of that load is let through, the file shown as a page, and no layout is loaded. Each keeps its
+// session entry.
+void expectLayoutFileShownAsAPage(const QList<frmBrowser*>& windows, const QString& layout,
+                                  const RecordingServices& recorder)
+{
+    const QString reported = QUrl::fromLocalFile(layout).toString();
+    for (frmBrowser* window : windows) {
+        const QString address = window->StartingAddress;
+        if (!address.endsWith(".vtlt"))
+            continue;
+        SCOPED_TRACE(address.toStdString());
+        EXPECT_TRUE(readAll(window->SessionFilePath()).contains(("URL=" + address + "\r\n").toUtf8()))
+            << "the window took its session entry over";
+        FakeWebBrowserControl& control = fakeControl(window);
+        EXPECT_EQ(control.calls.filter("Navigate"), QStringList{"Navigate " + address});
+        EXPECT_FALSE(control.raiseBeforeNavigate2(reported, true, true))
+            << "the load of the layout file was cancelled: it is no page of the window";
+    }
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(recorder.callsStartingWith("LoadWindowLayout"), QStringList()) << "a layout was loaded";
+    EXPECT_EQ(recorder.callsStartingWith("LoadLayout"), QStringList()) << "a layout was loaded";
 }
 
 } // namespace
 
-// An entry for a layout file is no window: the restore after an abnormal end does not open it,
-// so the layout standing at that path never replaces the windows restored beside it.
-TEST_F(StartupSequenceTest, TheRestoreAfterAnAbnormalEndOpensNoLayoutFileASessionEntryNames)
+// A window that showed a layout file as a page comes back as that page after an abnormal end,
+// beside the others.
+TEST_F(StartupSequenceTest, TheRestoreAfterAnAbnormalEndShowsALayoutFileASessionEntryNamesAsAPage)
 {
     presetAbnormalEnd([](Prefer& prefer, PreferExt&) { prefer.setStartBrowser(0); });
-    keepLayoutEntries(home.path() + "/start.vtlt");
+    const QString layout = home.path() + "/start.vtlt";
+    keepLayoutEntries(layout);
     answer(QMessageBox::Yes);
     answerChecklist(true);
     ASSERT_EQ(start(), Outcome::Running);
     QCoreApplication::sendPostedEvents();
-    EXPECT_EQ(startingAddresses(), QStringList{"http://last.test/"});
-    EXPECT_EQ(recorder.callsStartingWith("LoadWindowLayout"), QStringList());
-    EXPECT_EQ(recorder.callsStartingWith("LoadLayout"), QStringList());
+    EXPECT_EQ(startingAddresses(),
+              (QStringList{layout, QUrl::fromLocalFile(layout).toString(), "http://last.test/"}));
+    expectLayoutFileShownAsAPage(form().Registry().Windows(), layout, recorder);
 }
 
 // So does the reload of the last session at each start.
-TEST_F(StartupSequenceTest, TheReloadedSessionOpensNoLayoutFileASessionEntryNames)
+TEST_F(StartupSequenceTest, TheReloadedSessionShowsALayoutFileASessionEntryNamesAsAPage)
 {
     presetSettings([](Prefer& prefer, PreferExt& preferExt) {
         prefer.setStartBrowser(0);
         preferExt.setLastSessionReload(kTrue);
     });
     keepTwoWindowSession();
-    keepLayoutEntries(home.path() + "/start.vtlt");
+    const QString layout = home.path() + "/start.vtlt";
+    keepLayoutEntries(layout);
     ASSERT_EQ(start(), Outcome::Running);
     QCoreApplication::sendPostedEvents();
-    EXPECT_EQ(startingAddresses(), (QStringList{"http://one.test/", "http://two.test/"}));
-    EXPECT_EQ(recorder.callsStartingWith("LoadWindowLayout"), QStringList());
-    EXPECT_EQ(recorder.callsStartingWith("LoadLayout"), QStringList());
+    EXPECT_EQ(startingAddresses(), (QStringList{layout, QUrl::fromLocalFile(layout).toString(),
+                                                "http://one.test/", "http://two.test/"}));
+    expectLayoutFileShownAsAPage(form().Registry().Windows(), layout, recorder);
 }
 
 struct DeclinedCase

@@ -434,20 +434,38 @@ void frmBrowser::NavigateToAddressText()
 {
     if (bComboUpdating)
         return;
-    bEnableBrowsing = true;
-    // A typed address leaves the feed, also one whose page said why it could not be shown: the
-    // end of the new page's load would otherwise load that feed again.
-    bIsXmlFeed = false;
-    sXmlFeedUrl.clear();
+    LetNextNavigationPass();
     if (!brwWebBrowser->isVisibleTo(this))
         return;
     const QString text = txtAdresstext->currentText();
     StopAll();
     if (text.trimmed().isEmpty())
         return;
-    PrepareNavigation(text);
+    LoadPastTheFilter(text);
+}
+
+void frmBrowser::NavigateAsTyped(const QString& sUrl)
+{
+    LetNextNavigationPass();
+    LoadPastTheFilter(sUrl);
+}
+
+void frmBrowser::LetNextNavigationPass()
+{
+    bEnableBrowsing = true;
+    // A typed address leaves the feed, also one whose page said why it could not be shown: the
+    // end of the new page's load would otherwise load that feed again.
+    bIsXmlFeed = false;
+    sXmlFeedUrl.clear();
+}
+
+void frmBrowser::LoadPastTheFilter(const QString& url)
+{
+    // The filter lets this navigation through without its rules, which would also start the
+    // page-load poll: it is started here, and it writes the page's session entry once shown.
+    PrepareNavigation(url);
     InitTimer();
-    brwWebBrowser->Navigate(text);
+    brwWebBrowser->Navigate(url);
 }
 
 void frmBrowser::GoBack()

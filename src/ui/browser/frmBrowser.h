@@ -195,6 +195,9 @@ public:
     // page's load starts the feed's load.
     void NavigateToFeed(const QString& sUrl);
     void NavigateToAddressText();
+    // Goes to the address as a typed one goes: past the navigation filter once, the feed left,
+    // so a layout or shortcut file shows as the page it is.
+    void NavigateAsTyped(const QString& sUrl);
     void GoBack();
     void GoForward();
     void GoToHome();
@@ -345,6 +348,10 @@ private:
     void BuildAdressbar();
     // Makes the parts that take the control's reports.
     void ConnectControlEvents();
+    // The next navigation report passes the filter unfiltered, once; the feed is left.
+    void LetNextNavigationPass();
+    // The address loaded as a typed one: the caption says it opens, the page-load poll runs.
+    void LoadPastTheFilter(const QString& url);
 
     BrowserHost& m_host;
     const Services& m_services;

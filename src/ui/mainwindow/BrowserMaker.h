@@ -20,4 +20,7 @@ public:
     // A new window on the address with or without its address bar and toolbar; nothing for an
     // empty address.
     virtual void VisitUrl(const QString& sUrl, bool bAdress, bool bToolb) = 0;
+    // The same, the address gone to as a typed one goes (frmBrowser::NavigateAsTyped): a layout
+    // file shows as the page it is and is never loaded as a layout.
+    virtual void VisitTypedUrl(const QString& sUrl, bool bAdress, bool bToolb) = 0;
 };

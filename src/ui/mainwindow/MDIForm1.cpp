@@ -584,22 +584,43 @@ void MDIForm1::ShowDefaultQuickButtons()
 
 void MDIForm1::mn_Browser_Click(const QString& url)
 {
-    if (LoadsAsLayout(url))
-        return;
-    if (frmBrowser* window = CreateBrowser(QStringLiteral("MDI"), false, url))
-        window->Navigate(QString());
+    if (!LoadsAsLayout(url))
+        OpenPageWindow(url, AddressPassage::Filtered);
+}
+
+void MDIForm1::OpenPageWindow(const QString& url, AddressPassage passage)
+{
+    if (frmBrowser* window = CreateBrowser(QStringLiteral("MDI"), false, url)) {
+        if (passage == AddressPassage::Typed)
+            window->NavigateAsTyped(window->StartingAddress);
+        else
+            window->Navigate(QString());
+    }
     if (m_registry.Browser.Count() == 1)
         m_tabStrip->ReapplyTabPosition();
 }
 
 void MDIForm1::VisitUrl(const QString& sUrl, bool bAdress, bool bToolb)
 {
+    VisitWithBars(sUrl, bAdress, bToolb, AddressPassage::Filtered);
+}
+
+void MDIForm1::VisitTypedUrl(const QString& sUrl, bool bAdress, bool bToolb)
+{
+    VisitWithBars(sUrl, bAdress, bToolb, AddressPassage::Typed);
+}
+
+void MDIForm1::VisitWithBars(const QString& sUrl, bool bAdress, bool bToolb, AddressPassage passage)
+{
     // Shell namespace items have no place to go on this system.
     if (sUrl.isEmpty() || AppInit::IsShellNamespacePath(sUrl))
         return;
     AdressView = bAdress;
     ToolbarView = bToolb;
-    mn_Browser_Click(sUrl);
+    if (passage == AddressPassage::Typed)
+        OpenPageWindow(sUrl, passage);
+    else
+        mn_Browser_Click(sUrl);
     if (m_prefer) {
         AdressView = m_prefer->Adresszeile() != 0;
         ToolbarView = m_prefer->Toolbar() != 0;

@@ -93,6 +93,7 @@ public:
     // A new window on the address (the home page when empty), navigated to it.
     void mn_Browser_Click(const QString& url = {}) override;
     void VisitUrl(const QString& sUrl, bool bAdress, bool bToolb) override;
+    void VisitTypedUrl(const QString& sUrl, bool bAdress, bool bToolb) override;
     void SetActiveFormState(frmBrowser* frmBr, int nState) { BrowserRegistry::SetWindowState(frmBr, nState); }
     void SetItemText(frmBrowser* window, const QString& sText) override;
     void SetChildCaption(frmBrowser* window, const QString& sText) override;
@@ -326,6 +327,18 @@ private:
     // An address naming a layout file is handed to the layout loader, which reads it before it
     // closes or opens anything; true when it was one. No window is made for it.
     bool LoadsAsLayout(const QString& url);
+    // How a new page window goes to its address: through the navigation filter, or past it once
+    // as a typed address goes.
+    enum class AddressPassage
+    {
+        Filtered,
+        Typed
+    };
+    // A new page window on the address (the home page when empty), navigated to it.
+    void OpenPageWindow(const QString& url, AddressPassage passage);
+    // VisitUrl and VisitTypedUrl: the window opened with the bars given, the settings' bars back
+    // afterwards.
+    void VisitWithBars(const QString& sUrl, bool bAdress, bool bToolb, AddressPassage passage);
     // A new window, registered and counted, starting at the address as given (none when empty);
     // none at the window limit.
     frmBrowser* MakeBrowser(bool bNoToolbar, const QString& address);

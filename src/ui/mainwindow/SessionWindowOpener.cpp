@@ -63,6 +63,11 @@ void SessionWindowOpener::VisitUrl(const QString& url)
     m_maker.VisitUrl(url, true, true);
 }
 
+void SessionWindowOpener::VisitTypedUrl(const QString& url)
+{
+    m_maker.VisitTypedUrl(url, true, true);
+}
+
 void SessionWindowOpener::MaximizeActive()
 {
     // The reload runs before the main window shows, when its area has activated no window yet:

@@ -25,6 +25,7 @@ public:
     bool IsWMPUrl(const QString& url) const override;
     void OpenWMPWindow(const QString& url, bool bNoAutoPlay) override;
     void VisitUrl(const QString& url) override;
+    void VisitTypedUrl(const QString& url) override;
     void MaximizeActive() override;
     void SetTabVisible() override;
     void SetHourglass(bool busy) override;

@@ -340,8 +340,12 @@ void TabWorkspace::ensureActiveTabVisible()
 
 bool TabWorkspace::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_area && event->type() == QEvent::Show)
+    if (watched == m_area && event->type() == QEvent::Show) {
+        m_areaShown = true;
         sizeWindowsMadeUnseen();
+    }
+    if (watched == m_area && event->type() == QEvent::Hide)
+        m_areaShown = false;
     if (event->type() == QEvent::WindowTitleChange || event->type() == QEvent::WindowIconChange) {
         auto* widget = qobject_cast<QWidget*>(watched);
         for (int i = 0; widget && i < m_tabs->count(); ++i) {
@@ -392,8 +396,10 @@ void TabWorkspace::showUncoveredOnly()
 void TabWorkspace::onWindowActivated(QMdiSubWindow* window)
 {
     // The window brought on top shows its contents at once; those it covers go once the area
-    // has settled.
-    if (window && window->widget())
+    // has settled. The area's own show activates each of its windows in turn: their contents
+    // wait for the area to settle, or every covered page would lay out and draw itself once (a
+    // web view its first frame).
+    if (m_areaShown && window && window->widget())
         window->widget()->show();
     showUncoveredSoon();
     const int index = indexOf(window);

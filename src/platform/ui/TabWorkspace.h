@@ -89,4 +89,7 @@ private:
     bool m_tabsVisible = true;
     bool m_iconsVisible = true;
     bool m_uncoverPending = false;
+    // From the area's show event to its hide event; not while the area's own show shows (and
+    // activates) its windows.
+    bool m_areaShown = false;
 };

@@ -18,7 +18,6 @@
 #include "media/MediaUrls.h"
 #include "media/MediaWindowFit.h"
 #include "platform/ui/CommandBars.h"
-#include "platform/ui/ImageManager.h"
 #include "platform/ui/PlainText.h"
 #include "platform/ui/TabWorkspace.h"
 #include "platform/ui/WindowTitle.h"
@@ -27,6 +26,7 @@
 #include "platform/web/PageScript.h"
 #include "platform/web/PageSnapshotRunner.h"
 #include "platform/web/WebControlFactory.h"
+#include "ui/browser/AddressBoxIcon.h"
 #include "ui/browser/AddressList.h"
 #include "ui/browser/AutoRefresh.h"
 #include "ui/browser/BrowserCommandBars.h"
@@ -202,6 +202,7 @@ void frmBrowser::InitWebBrowser()
 
 void frmBrowser::BuildAdressbar()
 {
+    m_addressIcon = new AddressBoxIcon(*txtAdresstext->lineEdit(), m_host);
     m_goButton = m_commandBars->FindControl(BrowserCommand::GoTo);
     // The combo hands its keys straight to its line edit, so Enter (and keypad Enter) is seen
     // only as the line edit's own signal, never by a filter on it.
@@ -213,8 +214,6 @@ void frmBrowser::BuildAdressbar()
 
 void frmBrowser::ConnectControlEvents()
 {
-    m_addressIconAction = txtAdresstext->lineEdit()->addAction(QIcon(), QLineEdit::LeadingPosition);
-    m_addressIconAction->setVisible(false);
     // The parts are the window's children and go with it.
     AbstractWebBrowserControl& control = *brwWebBrowser;
     m_sizing = std::make_unique<WindowSizing>(*this, m_host, control);
@@ -877,18 +876,15 @@ void frmBrowser::ShowLocationInAddressBar(const QString& sUrl)
 
 void frmBrowser::SetAddressIcon(int iconId)
 {
-    m_addressIcon = iconId;
-    if (!m_addressIconAction)
-        return;
-    const ImageManager* icons = m_host.IconManager();
-    m_addressIconAction->setIcon(icons && iconId != 0 ? icons->icon(iconId, false) : QIcon());
-    if (m_addressIconAction->isVisible() == (iconId != 0))
-        return;
-    m_addressIconAction->setVisible(iconId != 0);
-    // The box places its icons and moves its text aside only when it is resized; without this
-    // the icon would cover the start of the address until then.
-    QLineEdit* edit = txtAdresstext->lineEdit();
-    QResizeEvent relayout(edit->size(), edit->size());
-    QCoreApplication::sendEvent(edit, &relayout);
-    edit->update();
+    m_addressIcon->Set(iconId);
+}
+
+int frmBrowser::AddressIcon() const
+{
+    return m_addressIcon->Icon();
+}
+
+int frmBrowser::DrawnAddressIcon() const
+{
+    return m_addressIcon->DrawnIcon();
 }

@@ -16,6 +16,7 @@
 #include <memory>
 
 class AbstractWebBrowserControl;
+class AddressBoxIcon;
 class AutoRefresh;
 class BrowserCommandBars;
 class BrowserCommandDispatch;
@@ -248,9 +249,12 @@ public:
     void UpdateComboBoxItem(const QString& address, const QString& title = QString());
     QStringList AddressList() const;
     void ShowLocationInAddressBar(const QString& sUrl);
-    // The icon shown in the address box (an icon id of the shared list; 0 none).
+    // The icon shown in the address box (an icon id of the shared list; 0 none). A box not on
+    // screen draws it once it shows again (AddressBoxIcon).
     void SetAddressIcon(int iconId);
-    int AddressIcon() const { return m_addressIcon; }
+    int AddressIcon() const;
+    // The icon the address box draws now.
+    int DrawnAddressIcon() const;
     bool bComboUpdating = false;
     // The lock's tooltip of a secure page, shown on the address box.
     QString sLockText;
@@ -372,7 +376,6 @@ private:
     BusyAnimation* m_busyAnimation = nullptr;
     AutoRefresh* m_autoRefresh = nullptr;
     PageWindowRequests* m_pageWindows = nullptr;
-    QAction* m_addressIconAction = nullptr;
-    int m_addressIcon = 0;
+    AddressBoxIcon* m_addressIcon = nullptr;
     MediaPageForwarders m_mediaForwarders{*this};
 };

@@ -352,6 +352,51 @@ TEST(TabWorkspace, OnlyTheContentsAMaximisedWindowLeavesToBeSeenAreShown)
 
 namespace {
 
+// A page that counts the times it was shown.
+class ShowCountingPage : public QLabel
+{
+public:
+    using QLabel::QLabel;
+    int shows = 0;
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        QLabel::showEvent(event);
+        ++shows;
+    }
+};
+
+} // namespace
+
+// Windows made maximised before the area is first seen (the last session, reloaded before the
+// program's window shows): the area's first show activates each window in turn, and a page
+// shown even for a moment lays out and draws its contents (a web view its first frame, which
+// made the program's window take seconds to show). Only the window on top shows its contents.
+TEST(TabWorkspace, WindowsMadeBeforeTheAreaIsSeenShowOnlyTheTopOnesContentsWhenItIs)
+{
+    TabWorkspace workspace;
+    workspace.resize(800, 600);
+    QList<ShowCountingPage*> pages;
+    for (const char* title : {"one", "two", "three", "four"}) {
+        pages << new ShowCountingPage(title);
+        pages.last()->setWindowTitle(title);
+        workspace.addWindow(pages.last())->showMaximized();
+        settle();
+    }
+    workspace.show();
+    ASSERT_TRUE(waitFor([&] { return pages.last()->isVisible(); })) << "the page on top was never shown";
+    settle();
+    // The times each covered page was shown, and whether the one on top shows.
+    QString shows;
+    for (const ShowCountingPage* covered : pages.mid(0, pages.size() - 1))
+        shows += QString::number(covered->shows);
+    shows += pages.last()->isVisible() ? 'S' : '-';
+    EXPECT_EQ(shows, "000S") << "times each covered page was shown, then the one on top shown (S)";
+}
+
+namespace {
+
 // A page that notes the state its sub-window is in whenever it is resized.
 class StateNotingPage : public QLabel
 {

@@ -404,6 +404,32 @@ TEST_F(BrowserLoadEventsTest, BusyTicksAnimateTheAddressBoxAndWithoutItTheMainBu
     EXPECT_TRUE(window->timTimer.isActive());
 }
 
+// A window not on screen (the workspace hides the contents of the windows a maximised one
+// covers) keeps the frame its address box drew while its poll goes on, and draws the one of the
+// moment once it shows again; a load that ends meanwhile leaves no frame behind.
+TEST_F(BrowserLoadEventsTest, AnAddressBoxNotOnScreenKeepsItsFrameUntilItShowsAgain)
+{
+    window->InitTimer();
+    control().busy = true;
+    window->timTimer_Timer();
+    EXPECT_EQ(window->DrawnAddressIcon(), 201) << "drawn while the window is on screen";
+
+    window->hide();
+    window->timTimer_Timer();
+    window->timTimer_Timer();
+    EXPECT_EQ(window->AddressIcon(), 203) << "the animation goes on";
+    EXPECT_EQ(window->DrawnAddressIcon(), 201) << "drawn while the window is not on screen";
+    window->show();
+    EXPECT_EQ(window->DrawnAddressIcon(), 203) << "drawn once the window shows again";
+
+    window->hide();
+    finishLoad("http://127.0.0.1/a", "A", snapshotOf("text/html", "A"));
+    EXPECT_EQ(window->AddressIcon(), 0) << "the load has ended";
+    EXPECT_EQ(window->DrawnAddressIcon(), 203) << "drawn while the window is not on screen";
+    window->show();
+    EXPECT_EQ(window->DrawnAddressIcon(), 0) << "drawn once shown after the load's end";
+}
+
 TEST_F(BrowserLoadEventsTest, TheLoadIsOnlyOverOnceTheControlHasReportedIt)
 {
     window->InitTimer();

@@ -63,16 +63,9 @@ bool signalIn(qint64 pid, const QByteArray& field, int signalNumber)
 
 QString signalName(int signalNumber)
 {
-    switch (signalNumber) {
-    case SIGTERM:
-        return QStringLiteral("SIGTERM");
-    case SIGHUP:
-        return QStringLiteral("SIGHUP");
-    case SIGINT:
-        return QStringLiteral("SIGINT");
-    default:
-        return QStringLiteral("signal %1").arg(signalNumber);
-    }
+    const char* abbreviation = ::sigabbrev_np(signalNumber);
+    return abbreviation ? QStringLiteral("SIG") + QString::fromLatin1(abbreviation)
+                        : QStringLiteral("signal %1").arg(signalNumber);
 }
 
 // How File > Exit ends the program, as endOn and endOfItsOwn say it.

@@ -25,6 +25,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -32,7 +33,10 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
+#include <functional>
 #include <signal.h>
 #include <sys/stat.h>
 
@@ -45,14 +49,77 @@ QStringList sessionFiles()
     return QDir(AppInit::State().sSessionFolder).entryList({"*.url"}, QDir::Files);
 }
 
-// Sends SIGTERM and waits for the program's end, which must be its own, as after File > Exit.
-bool TermEndsNormally(QProcess& program)
+// The signals a running process ignores ("SigIgn") and catches ("SigCgt"), as /proc tells them.
+bool signalIn(qint64 pid, const QByteArray& field, int signalNumber)
 {
-    program.terminate();
-    const bool ended = waitFor([&] { return program.state() == QProcess::NotRunning; }, 120000);
-    if (!ended)
+    const QByteArray label = field + ':';
+    for (const QByteArray& line : readAll(QStringLiteral("/proc/%1/status").arg(pid)).split('\n')) {
+        if (line.startsWith(label))
+            return (line.mid(label.size()).trimmed().toULongLong(nullptr, 16) >> (signalNumber - 1)) & 1;
+    }
+    ADD_FAILURE() << "no " << field.constData() << " in the status of " << pid;
+    return false;
+}
+
+QString signalName(int signalNumber)
+{
+    const char* abbreviation = ::sigabbrev_np(signalNumber);
+    return abbreviation ? QStringLiteral("SIG") + QString::fromLatin1(abbreviation)
+                        : QStringLiteral("signal %1").arg(signalNumber);
+}
+
+// How File > Exit ends the program, as endOn and endOfItsOwn say it.
+const QString kEndedAsExitDoes = QStringLiteral("ended with 0");
+
+// Waits for the program's end, which comes from a signal it was sent, and says in words how it
+// ended (kEndedAsExitDoes as File > Exit ends it), or how it still runs. A program that ran on
+// is killed. wentOnRegardless, when given, tells early that the program went on as if no signal
+// had come.
+QString endOfItsOwn(QProcess& program, const QString& signal,
+                    const std::function<QString()>& wentOnRegardless = nullptr)
+{
+    QString wentOn;
+    QElapsedTimer clock;
+    clock.start();
+    waitFor(
+        [&] {
+            if (program.state() == QProcess::NotRunning)
+                return true;
+            if (wentOnRegardless)
+                wentOn = wentOnRegardless();
+            return !wentOn.isEmpty();
+        },
+        120000);
+    if (program.state() != QProcess::NotRunning) {
         program.kill();
-    return ended && program.exitStatus() == QProcess::NormalExit && program.exitCode() == 0;
+        program.waitForFinished(waitLimit());
+        return !wentOn.isEmpty()
+                   ? wentOn
+                   : QStringLiteral("still running %1 s after %2").arg(clock.elapsed() / 1000).arg(signal);
+    }
+    if (program.exitStatus() == QProcess::CrashExit)
+        return QStringLiteral("killed by a signal, not ended by itself, after %1").arg(signal);
+    return QStringLiteral("ended with %1").arg(program.exitCode());
+}
+
+// Sends the signal and says in words how the program took it (endOfItsOwn). A signal the program
+// does not catch at that moment is not sent: ignored it would leave the program running, by its
+// default it would kill it.
+QString endOn(QProcess& program, int signalNumber, const std::function<QString()>& wentOnRegardless = nullptr)
+{
+    const qint64 pid = program.processId();
+    if (!signalIn(pid, "SigCgt", signalNumber)) {
+        const bool ignored = signalIn(pid, "SigIgn", signalNumber);
+        program.kill();
+        program.waitForFinished(waitLimit());
+        return signalName(signalNumber) % QStringLiteral(" was not caught when it was sent: ") %
+               (ignored ? QStringLiteral("ignored, it would have left the program running")
+                        : QStringLiteral("its default action would have killed the program"));
+    }
+    if (::kill(pid_t(pid), signalNumber) != 0)
+        return signalName(signalNumber) % QStringLiteral(" could not be sent: ") %
+               QString::fromLocal8Bit(std::strerror(errno));
+    return endOfItsOwn(program, signalName(signalNumber), wentOnRegardless);
 }
 
 // The program itself, ended by the system while it shows two pages, then started again here.
@@ -79,7 +146,7 @@ TEST(TerminationTest, TermEndsTheProgramAsExitDoesAndTheNextStartIsClean)
     const QDateTime settingsBefore = QFileInfo(AppInit::State().sSysFolder + "/Pref.vtp").lastModified();
     EXPECT_TRUE(settingsBefore.isValid());
 
-    ASSERT_TRUE(TermEndsNormally(program));
+    ASSERT_EQ(endOn(program, SIGTERM), kEndedAsExitDoes);
 
     // As after File > Exit: the running mark is gone, the settings were written, and the two
     // windows' session files stay for the next start to reload ("reload the last session" is on
@@ -107,18 +174,29 @@ TEST(TerminationTest, TermEndsTheProgramAsExitDoesAndTheNextStartIsClean)
     QCoreApplication::processEvents();
 }
 
+// How a TracedProgram is started.
+struct TracedStart
+{
+    // Started as `trap '' TERM; exec vantrel` starts it.
+    bool starterIgnoresTerm = false;
+    // Asked to end as its libraries initialise themselves, before main: a library loaded before
+    // them sends SIGTERM.
+    bool termWhileLibrariesStart = false;
+};
+
 // The program itself with the start's trace on (VANTREL_TRACE_STARTUP), read as it comes.
 class TracedProgram
 {
 public:
-    // starterIgnoresTerm: started as `trap '' TERM; exec vantrel` starts it.
-    explicit TracedProgram(bool starterIgnoresTerm = false)
+    explicit TracedProgram(TracedStart start = {}) : m_termWhileLibrariesStart(start.termWhileLibrariesStart)
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("VANTREL_TRACE_STARTUP", "1");
+        if (start.termWhileLibrariesStart)
+            environment.insert("LD_PRELOAD", QStringLiteral(VANTREL_TERM_WHILE_LIBRARIES_START));
         m_program.setProcessEnvironment(environment);
         m_program.setProcessChannelMode(QProcess::SeparateChannels);
-        if (starterIgnoresTerm)
+        if (start.starterIgnoresTerm)
             m_program.setChildProcessModifier([] { ::signal(SIGTERM, SIG_IGN); });
         m_program.start(QStringLiteral(VANTREL_EXECUTABLE), {});
     }
@@ -138,14 +216,21 @@ public:
         return waitFor([&] { return trace().contains(step); }, 120000);
     }
 
-    // Sends the signal and waits for the program's end, which must be its own, as after File >
-    // Exit.
-    bool endsNormallyOn(int signalNumber)
+    // Sends the signal (a program asked to end as its libraries started was sent SIGTERM then)
+    // and says in words how the program took it; kEndedAsExitDoes is as File > Exit ends it. A
+    // start that is to end before its main window and shows it went on regardless.
+    QString endOn(int signalNumber, bool beforeItsMainWindow = false)
     {
-        if (::kill(pid_t(m_program.processId()), signalNumber) != 0)
-            return false;
-        const bool ended = waitFor([&] { return m_program.state() == QProcess::NotRunning; }, 120000);
-        return ended && m_program.exitStatus() == QProcess::NormalExit && m_program.exitCode() == 0;
+        const QString signal = m_termWhileLibrariesStart ? QStringLiteral("SIGTERM as its libraries started")
+                                                         : signalName(signalNumber);
+        const auto wentOn = [this, beforeItsMainWindow, signal] {
+            return beforeItsMainWindow && trace().contains("main window shown")
+                       ? QStringLiteral("went on past ") % signal %
+                             QStringLiteral(" and showed its main window")
+                       : QString();
+        };
+        return m_termWhileLibrariesStart ? endOfItsOwn(m_program, signal, wentOn)
+                                         : ::endOn(m_program, signalNumber, wentOn);
     }
 
     QByteArray trace()
@@ -157,6 +242,7 @@ public:
 private:
     QProcess m_program;
     QByteArray m_trace;
+    bool m_termWhileLibrariesStart;
 };
 
 // Whether the settings still carry the running mark that the start sets and a clean exit clears.
@@ -169,23 +255,28 @@ bool storedRunningMark()
 }
 
 // A logout right after the login that started the program: the system asks the program to end
-// while its start still runs, before its main window is shown or while it asks whether to
-// restore the last session. The program ends as File > Exit ends it. After a clean last run the
-// next start is a clean one that asks nothing; a crashed session the user has not answered for
-// yet stays as it was, crash marker and running mark included, and the next start asks again.
+// while its start still runs, as its libraries initialise themselves, before its main window is
+// shown or while it asks whether to restore the last session. The program ends as File > Exit
+// ends it. After a clean last run the next start is a clean one that asks nothing; a crashed
+// session the user has not answered for yet stays as it was, crash marker and running mark
+// included, and the next start asks again.
 TEST(TerminationTest, ASignalDuringTheStartEndsItAsExitDoesAndLeavesAnUnansweredSessionAsItWas)
 {
     struct Case
     {
         const char* name;
         int signalNumber;
-        const char* step; // of the start's trace, reached when the signal is sent
+        // The step of the start's trace reached when the signal is sent; none: sent by a library
+        // loaded first, as the libraries initialise themselves.
+        const char* step;
         bool lastRunEndedAbnormally;
         bool starterIgnoresTerm = false;
     };
     const Case cases[] = {
         // Before the application object, the engine or the first window is made: the start
         // ends with 0 at its first check that comes after the signal.
+        {"SIGTERM as the libraries start", SIGTERM, nullptr, false},
+        {"SIGTERM ignored by the starter, as the libraries start", SIGTERM, nullptr, false, true},
         {"SIGTERM ignored by the starter, at the top of main", SIGTERM, "main entered", false, true},
         {"SIGTERM ignored by the starter, once the application object is made", SIGTERM,
          "application object made", false, true},
@@ -209,19 +300,25 @@ TEST(TerminationTest, ASignalDuringTheStartEndsItAsExitDoesAndLeavesAnUnanswered
             StartupTest::presetAbnormalEnd([](Prefer&, PreferExt&) {});
         AppInit::FillFolderPaths();
         const QMap<QString, QByteArray> before = StartupTest::snapshot(AppInit::State().sSessionFolder);
-        const bool beforeTheFirstInstance =
-            QByteArray(c.step) != "first instance" && QByteArray(c.step) != "abnormal-end question asked";
+        const QByteArray step(c.step);
+        const bool beforeTheFirstInstance = step != "first instance" && step != "abnormal-end question asked";
         {
-            TracedProgram program(c.starterIgnoresTerm);
-            ASSERT_TRUE(program.reached(c.step)) << program.trace().constData();
-            ASSERT_TRUE(program.endsNormallyOn(c.signalNumber)) << program.trace().constData();
+            TracedProgram program(
+                {.starterIgnoresTerm = c.starterIgnoresTerm, .termWhileLibrariesStart = c.step == nullptr});
+            if (c.step) {
+                ASSERT_TRUE(program.reached(step)) << program.trace().constData();
+            }
+            // Taken however early it came, it ended the start before its first window: at the
+            // start's first check (before it wrote anything, when it came that early) or at the
+            // next one. A row whose program did not end so tells it and goes on to the next.
+            const QString end = program.endOn(c.signalNumber, beforeTheFirstInstance);
+            EXPECT_EQ(end, kEndedAsExitDoes) << program.trace().constData();
+            if (end != kEndedAsExitDoes)
+                continue;
             if (beforeTheFirstInstance) {
-                // Taken however early it came, it ended the start before its first window: at the
-                // start's first check (before it wrote anything, when it came that early) or at
-                // the next one.
                 EXPECT_FALSE(program.trace().contains("main window shown")) << program.trace().constData();
             }
-            if (QByteArray(c.step) == "abnormal-end question asked") {
+            if (step == "abnormal-end question asked") {
                 // The question was open: the start went no further than it.
                 EXPECT_TRUE(program.trace().contains("the start ends as File > Exit does"));
                 EXPECT_FALSE(program.trace().contains("main window shown"));
@@ -231,6 +328,12 @@ TEST(TerminationTest, ASignalDuringTheStartEndsItAsExitDoesAndLeavesAnUnanswered
             EXPECT_EQ(StartupTest::snapshot(AppInit::State().sSessionFolder), before);
         else
             EXPECT_FALSE(QFileInfo::exists(AppInit::SessionLogPath()));
+        // Asked before main, the start ended at its first check, before it wrote anything.
+        if (!c.step) {
+            EXPECT_FALSE(QFileInfo::exists(AppInit::State().sDataFolder))
+                << "the start wrote its data folder " << AppInit::State().sDataFolder.toStdString()
+                << " though it was asked to end before main";
+        }
         // A start that ended before it wrote anything left no settings to mark.
         if (QFileInfo::exists(AppInit::State().sDataFolder))
             EXPECT_EQ(storedRunningMark(), c.lastRunEndedAbnormally);
@@ -275,7 +378,7 @@ TEST(TerminationTest, WhatASignalledStartKeptAsideIsToldByTheNextStart)
         {
             TracedProgram program;
             ASSERT_TRUE(program.reached("abnormal-end question asked")) << program.trace().constData();
-            ASSERT_TRUE(program.endsNormallyOn(signalNumber)) << program.trace().constData();
+            ASSERT_EQ(program.endOn(signalNumber), kEndedAsExitDoes) << program.trace().constData();
         }
         for (const QString& kept : {settings, extended, session})
             EXPECT_TRUE(QFileInfo::exists(kept + ".damaged")) << kept.toStdString();
@@ -341,7 +444,8 @@ TEST(TerminationTest, APipeOrADeviceAtAStoresPlaceHoldsNoStartAndASignalEndsIt)
             TracedProgram program;
             ASSERT_TRUE(program.reached(firstStart ? "main window made" : "abnormal-end question asked"))
                 << program.trace().constData();
-            ASSERT_TRUE(program.endsNormallyOn(firstStart ? SIGTERM : SIGINT)) << program.trace().constData();
+            ASSERT_EQ(program.endOn(firstStart ? SIGTERM : SIGINT), kEndedAsExitDoes)
+                << program.trace().constData();
         }
         for (auto link = links.cbegin(); link != links.cend(); ++link)
             EXPECT_EQ(snapshotOf(sys + '/' + link.key()), link.value()) << link.key().toStdString();
@@ -478,23 +582,11 @@ TEST(TerminationTest, AReloadAsksForEachPageWhileTheNextWindowsAreStillBeingMade
     ASSERT_TRUE(program.waitForStarted(waitLimit()));
     const bool asked = waitFor([&] { return !server.requests().isEmpty(); }, 120000);
     const qsizetype madeWhenAsked = session.takenOver();
-    EXPECT_TRUE(TermEndsNormally(program));
+    EXPECT_EQ(endOn(program, SIGTERM), kEndedAsExitDoes);
     ASSERT_TRUE(asked) << "no page of the reload was asked for";
     EXPECT_LT(madeWhenAsked, kEntries)
         << "the first page (" << server.requests().first().toStdString() << ") was asked for only once all "
         << kEntries << " windows were made";
-}
-
-// The signals a running process ignores ("SigIgn") and catches ("SigCgt"), as /proc tells them.
-bool signalIn(qint64 pid, const QByteArray& field, int signalNumber)
-{
-    const QByteArray label = field + ':';
-    for (const QByteArray& line : readAll(QStringLiteral("/proc/%1/status").arg(pid)).split('\n')) {
-        if (line.startsWith(label))
-            return (line.mid(label.size()).trimmed().toULongLong(nullptr, 16) >> (signalNumber - 1)) & 1;
-    }
-    ADD_FAILURE() << "no " << field.constData() << " in the status of " << pid;
-    return false;
 }
 
 // The system asks the program to end while a bookmark import prepares its file beside the file
@@ -574,9 +666,8 @@ TEST(TerminationTest, AHangUpOrInterruptTheStarterIgnoresStaysIgnoredAndTermEnds
         EXPECT_TRUE(signalIn(program.processId(), "SigIgn", ignored)) << ignored;
         EXPECT_FALSE(signalIn(program.processId(), "SigCgt", ignored)) << ignored;
     }
-    EXPECT_TRUE(signalIn(program.processId(), "SigCgt", SIGTERM)) << "SIGTERM left ignored";
-
-    ASSERT_TRUE(TermEndsNormally(program)) << "SIGTERM did not end the program";
+    // SIGTERM is caught, not left ignored, and ends the program.
+    ASSERT_EQ(endOn(program, SIGTERM), kEndedAsExitDoes);
     EXPECT_FALSE(QFileInfo::exists(AppInit::SessionLogPath()));
 }
 

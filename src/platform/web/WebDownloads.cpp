@@ -298,6 +298,11 @@ void WebDownloads::closeIfOpenedOnlyForTheFile(const QPointer<WebBrowserControl>
 
 void WebDownloads::announce(QWidget* window, const QString& path)
 {
+    // The active window a download with no window of its own is announced over may be the last
+    // notice itself (the user clicked it, or it took the focus when shown): the new notice goes
+    // over the window that one is over, as the last one is replaced.
+    if (m_notice && window == m_notice)
+        window = m_notice->parentWidget();
     if (!window)
         return;
     if (!m_notice || m_notice->parentWidget() != window) {

@@ -260,16 +260,27 @@ TEST_F(PageDownloadsWebTest, AWindowEndedWhileItsDownloadIsOnItsWayEndsNothingEl
     EXPECT_TRUE(dialogs.saveFileAsked().isEmpty()) << "no box for a window that has gone";
     EXPECT_FALSE(QFile::exists(target));
 
-    // Ended while the box asks where the file goes.
-    window = open(server.url("/late"));
-    ASSERT_TRUE(loaded(window, server.url("/late")));
+    // Ended while the box asks where the file goes, twice: each file is saved where the user
+    // chose and told over the main window, the second notice replacing the first, which may be
+    // the active window by then.
     dialogs.whileSaveFileShown([&] {
         closeWindow(window);
         EXPECT_TRUE(waitFor([&] { return !window; })) << "the window ended while the box was up";
     });
-    runInPage(window, "document.getElementById('late').click()");
-    ASSERT_TRUE(waitFor([&] { return !dialogs.saveFileAsked().isEmpty(); }));
-    ASSERT_TRUE(waitFor([&] { return readAll(target) == zipBytes(); })) << "the file the user chose is saved";
+    for (const QString& chosen : QStringList{target, home.path() + "/again.zip"}) {
+        dialogs.answerSaveFile(chosen);
+        window = open(server.url("/late"));
+        ASSERT_TRUE(loaded(window, server.url("/late")));
+        runInPage(window, "document.getElementById('late').click()");
+        ASSERT_TRUE(waitFor([&] { return readAll(chosen) == zipBytes(); }))
+            << chosen.toStdString() << " is not saved whole where the user chose";
+    }
+    const auto* notice = form->findChild<PopupNotifier*>("DownloadNotice");
+    ASSERT_TRUE(notice) << "no notice tells of the saved files";
+    EXPECT_TRUE(notice->parentWidget() == form.get())
+        << "the notice is over "
+        << (notice->parentWidget() ? notice->parentWidget()->metaObject()->className() : "nothing")
+        << ", not over the main window";
 
     // The program goes on: a later download is saved as ever.
     dialogs.whileSaveFileShown(nullptr);

@@ -1,4 +1,5 @@
 #include "../ui/WindowsInWords.h"
+#include "LocalPageServer.h"
 #include "MarkupProbe.h"
 #include "ScriptedDialogs.h"
 #include "StartupTestSupport.h"
@@ -9,6 +10,7 @@
 #include "app/ErrorLog.h"
 #include "platform/ui/StatusBarPanes.h"
 #include "platform/web/FakeWebBrowserControl.h"
+#include "platform/web/WebControlFactory.h"
 #include "startup/StartupSequence.h"
 #include "ui/browser/frmBrowser.h"
 #include "ui/mainwindow/MDIForm1.h"
@@ -298,6 +300,55 @@ TEST_F(SecondStartTest, TheLockAndSocketOfAKilledFirstInstanceAreTakenOver)
     EXPECT_EQ(runProgram({"http://after.test/"}), 0);
     ASSERT_TRUE(waitFor([&] { return form().Registry().Browser.Count() == windows + 1; }));
     EXPECT_EQ(form().Registry().Browser.Item(windows + 1)->StartingAddress, "http://after.test/");
+}
+
+// The first instance on the program's own web engine, with pages served on 127.0.0.1.
+class SecondStartWebTest : public SecondStartTest
+{
+protected:
+    void SetUp() override
+    {
+        frmBrowser::setControlFactory([](QWidget* parent) {
+            return WebControlFactory::make(AppInit::State().sSysFolder + "/WebEngine", parent);
+        });
+        ASSERT_TRUE(server.listen());
+    }
+
+    // The open window that started with the address; none when there is none.
+    frmBrowser* windowStartedWith(const QString& address)
+    {
+        for (frmBrowser* window : form().Registry().Windows()) {
+            if (window->StartingAddress == address)
+                return window;
+        }
+        return nullptr;
+    }
+
+    LocalPageServer server;
+};
+
+// A page opening a window of a good page every 100 ms keeps no later start waiting: the address
+// a later start hands over once the page has filled the program with windows opens and is asked
+// for.
+TEST_F(SecondStartWebTest, ALaterStartIsAnsweredWhileAPageFloodsTheProgramWithWindows)
+{
+    server.setPage("/plain", LocalPageServer::titledPage("plain", "plain"));
+    server.setPage("/handed", LocalPageServer::titledPage("handed", "handed"));
+    server.setPage("/flood",
+                   LocalPageServer::titledPage("flood", "<script>var n = 0; setInterval(function() {"
+                                                        " window.open('/plain?' + ++n); }, 100);</script>"));
+    const auto floodWindowsAsked = [&] { return server.requests().count("/plain"); };
+    startFirstHere({server.url("/flood")});
+    // The later start comes once the page has filled the program with windows.
+    constexpr int kFloodWindows = 20;
+    ASSERT_TRUE(waitFor([&] { return floodWindowsAsked() >= kFloodWindows; }))
+        << "expected the page to open " << kFloodWindows << " windows; it opened " << floodWindowsAsked();
+
+    EXPECT_EQ(runProgram({server.url("/handed")}), 0);
+    EXPECT_TRUE(waitFor([&] { return server.requests().contains("/handed"); }))
+        << "expected the handed address asked for; the flood asked for " << floodWindowsAsked()
+        << " windows meanwhile";
+    EXPECT_NE(windowStartedWith(server.url("/handed")), nullptr) << "no window on the handed address";
 }
 
 } // namespace

@@ -162,8 +162,11 @@ void WebBrowserControl::Stop()
 
 bool WebBrowserControl::MayStartFileDownload()
 {
-    // A stopped page's downloads still on their way start none, as its navigations do not.
-    if (m_stoppingPage)
+    // A window whose first load is the file was opened only to fetch it: of a stopped page, it
+    // fetches nothing, as the stopped page's own downloads still on their way start none.
+    if (showsNothingYet())
+        m_firstLoadIsAFile = true;
+    if (m_stoppingPage || (m_firstLoadIsAFile && m_openersPageStopped))
         return false;
     m_announcingFileDownload = true;
     m_fileDownloadStopped = false;
@@ -563,6 +566,7 @@ bool WebBrowserControl::acceptNavigation(const QUrl& url, QWebEnginePage::Naviga
         m_refusedAddress.clear();
         if (url != QUrl(QStringLiteral("about:blank"))) {
             m_blankInPlace = false;
+            m_firstLoadIsAFile = false;
             m_showsOpenersFirstDocument = false;
         }
     }
@@ -706,20 +710,25 @@ void WebBrowserControl::stopWithItsWindows()
     Q_EMIT windowsOfThePageStopped();
 }
 
-void WebBrowserControl::closeWhenItShowsNothing()
+bool WebBrowserControl::closeWhenItShowsNothing()
 {
-    // Also one whose refused load the engine has yet to report: the stopped page asked for it.
-    if (m_showsOpenersFirstDocument)
-        Q_EMIT WindowClosing();
+    // Also one whose refused load the engine has yet to report, or whose first load became a
+    // file to download: the stopped page asked for it. It is stopped as it goes, so the file it
+    // was opened for, waiting for the user's answer, goes unasked with it. One whose first load
+    // is still on its way stays, but a file that load turns out to be goes unasked as well.
+    m_openersPageStopped = true;
+    if (!m_showsOpenersFirstDocument && !showsNoPageOfItsOwn())
+        return false;
+    if (!m_stoppingPage)
+        stopPage();
+    Q_EMIT WindowClosing();
+    return true;
 }
 
 void WebBrowserControl::followOpenersStop()
 {
-    if (m_showsOpenersFirstDocument) {
-        Q_EMIT WindowClosing();
-        return;
-    }
-    stopWithItsWindows();
+    if (!closeWhenItShowsNothing())
+        stopWithItsWindows();
 }
 
 void WebBrowserControl::stopPage()
@@ -728,6 +737,7 @@ void WebBrowserControl::stopPage()
     // of the page's. Until it has, they run no more. The engine may be asking this control about
     // a navigation now: the blank page is asked for once it has its answer.
     m_stoppingPage = true;
+    Q_EMIT pageStopping();
     m_page->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
     PageSnapshotRunner::run(this, QStringLiteral("window.vantrelStoppedPage = true"));
     QMetaObject::invokeMethod(
@@ -780,7 +790,7 @@ bool WebBrowserControl::showsNothingYet() const
 
 bool WebBrowserControl::showsNoPageOfItsOwn() const
 {
-    return (showsNothingYet() && m_page->url().isEmpty()) || m_blankInPlace;
+    return (showsNothingYet() && (m_page->url().isEmpty() || m_firstLoadIsAFile)) || m_blankInPlace;
 }
 
 void WebBrowserControl::judgeFirstLoadStop(const QUrl& url)

@@ -64,15 +64,15 @@ public:
     AbstractXmlLoader* NewXmlLoader(QObject* parent) override;
 
     // For WebDownloads: raises FileDownload for a download the page starts; false when a
-    // receiver stopped the control meanwhile, so that the download does not go ahead.
+    // receiver stopped the control meanwhile, or when the page is being stopped or the window was
+    // opened only for the file by a page since stopped, so that the download does not go ahead.
     bool MayStartFileDownload();
-    // The page was stopped (PageStopped) and its blank page has not yet taken its place.
-    bool IsStoppingPage() const { return m_stoppingPage; }
 
     // For the web layer's own parts and the engine's tests.
     QWebEnginePage* page() const;
-    // The page has shown nothing of its own: no document yet, or only the blank page put in
-    // place of a first load that brought none (a window opened to follow a link to a file).
+    // The page has shown nothing of its own: no document yet, a first load that is a file to
+    // download, or only the blank page put in place of a first load that brought none (a window
+    // opened to follow a link to a file).
     bool showsNoPageOfItsOwn() const;
     QWebEngineView* view() const { return m_view; }
 
@@ -83,6 +83,10 @@ Q_SIGNALS:
     // To the controls of the windows this page opened: the page and its windows, counted
     // together, asked for too many navigations that show nothing.
     void windowsOfThePageStopped();
+    // The page is being stopped, at once (PageStopped follows from the event loop), also when its
+    // window goes with its stopped opener: what it asked for that still waits, such as a file
+    // waiting for the "Save As" box, goes unanswered.
+    void pageStopping();
 
 private:
     friend class WebBrowserPage;
@@ -113,9 +117,10 @@ private:
     // A window this page opened (or one of that window's) counted.
     void countOpenedWindows(int weight);
     void stopWithItsWindows();
-    // The page that opened this page's window was stopped: the window goes when it shows still
-    // nothing of its own (its opener's first document, or the blank page a refused load left).
-    void closeWhenItShowsNothing();
+    // The page that opened this page's window was stopped: the window is stopped and goes when it
+    // shows still nothing of its own (its opener's first document, a first load that became a
+    // file to download, or the blank page a refused load left); true when it goes.
+    bool closeWhenItShowsNothing();
     // The page that opened this page's window was stopped with its windows: this one goes when it
     // shows nothing of its own, and is stopped when it took part.
     void followOpenersStop();
@@ -216,6 +221,10 @@ private:
     QString m_hoveredLink;         // the link last reported under the pointer, if any
     // The page shows the blank page put in place of a first load that showed nothing.
     bool m_blankInPlace = false;
+    // The first load of the page is a file to download: the window was opened only to fetch it.
+    bool m_firstLoadIsAFile = false;
+    // The page that opened this page's window was stopped (alone or with its windows).
+    bool m_openersPageStopped = false;
     // Where the page's navigation is: the address last let through for the main frame, which a
     // redirect continues from.
     QUrl m_mainFrameAddress;

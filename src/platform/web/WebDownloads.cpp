@@ -158,8 +158,9 @@ void WebDownloads::requested(QWebEngineDownloadRequest* download)
     connect(download, &QWebEngineDownloadRequest::stateChanged, this,
             [this, pending] { stateChanged(pending); });
     download->accept();
+    // Heard at once: a window that goes with its stopped opener may be gone before its turn.
     if (control) {
-        pending->onPageStopped = connect(control, &AbstractWebBrowserControl::PageStopped, this,
+        pending->onPageStopped = connect(control, &WebBrowserControl::pageStopping, this,
                                          [unasked = std::weak_ptr<Download>(pending)] {
                                              if (const auto stopped = unasked.lock())
                                                  stopped->pageStopped = true;
@@ -180,7 +181,7 @@ void WebDownloads::askInTurn()
         const std::shared_ptr<Download> pending = m_unasked.front();
         m_unasked.pop_front();
         QObject::disconnect(pending->onPageStopped);
-        if (pending->pageStopped || (pending->control && pending->control->IsStoppingPage())) {
+        if (pending->pageStopped) {
             cancel(pending);
             closeIfOpenedOnlyForTheFile(pending->control);
             continue;

@@ -612,10 +612,11 @@ TEST_F(PageWindowsWebTest, APagesWindowWhoseFirstLoadIsRefusedIsNamedAboutBlankA
 // an address no page of the web opens (each counts as one that keeps asking for such addresses),
 // blank windows, windows of a good page, and windows that each ask seldom for an address that
 // sends no content but together as often as a stopped page (they are counted with their page).
-// A page that asks for a file to download again and again is stopped as well; while the user leaves the "Save
-// As" box of its first file up, no second box opens over it, and its downloads after that box are cancelled
-// unasked. The windows it left showing nothing go with it, and each window of it that took part is stopped;
-// a window it opened that shows a page, and the user's other window, stay.
+// A page that asks for a file to download again and again, in its own window or in a new window for each
+// file, is stopped as well; while the user leaves the "Save As" box of its first file up, no second box opens
+// over it, and its downloads after that box are cancelled unasked. The windows it left showing nothing (the
+// blank page, or nothing but the file they were opened for) go with it, and each window of it that took part
+// is stopped; a window it opened that shows a page, and the user's other window, stay.
 TEST_F(PageWindowsWebTest, APageThatFloodsTheProgramWithWindowsIsStoppedWithItsWindows)
 {
     struct Case
@@ -638,6 +639,8 @@ TEST_F(PageWindowsWebTest, APageThatFloodsTheProgramWithWindowsIsStoppedWithItsW
          "about:blank"},
         {"its own navigations to a file to download",
          "var n = 0; setInterval(function() { location.href = '/download?' + ++n; }, 100);", ""},
+        {"windows each opened for a file to download",
+         "var n = 0; setInterval(function() { window.open('/download?' + ++n); }, 100);", ""},
     };
     server.setFile("/download", "data", "application/octet-stream",
                    "Content-Disposition: attachment; filename=flood.bin\r\n");

@@ -86,7 +86,7 @@ WebBrowserControl::WebBrowserControl(QWebEngineProfile* profile, QWidget* parent
     // A page save comes back from the engine as a download of this page, already accepted.
     connect(profile, &QWebEngineProfile::downloadRequested, this,
             [this](QWebEngineDownloadRequest* download) {
-                if (download->isSavePageDownload() && download->page() == m_page)
+                if (download->isSavePageDownload() && WebBrowserPage::pageOf(download) == m_page)
                     watchPageSave(download);
             });
     watchCommandState(QWebEnginePage::Back, CSC_NAVIGATEBACK);

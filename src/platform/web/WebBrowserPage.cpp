@@ -5,9 +5,15 @@
 #include "platform/ui/PlainText.h"
 #include "platform/ui/WindowTitle.h"
 
+#include <QCoreApplication>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
+#include <QThread>
+#include <QWebEngineDownloadRequest>
+
+#include <csetjmp>
+#include <csignal>
 
 namespace {
 
@@ -31,6 +37,51 @@ bool askPage(QWidget* parent, QMessageBox::Icon icon, const QUrl& securityOrigin
 WebBrowserPage::WebBrowserPage(QWebEngineProfile* profile, WebBrowserControl* control, QObject* parent)
     : QWebEnginePage(profile, parent), m_control(control)
 {}
+
+namespace {
+
+// The download asking where its page is, and the handling of SIGSEGV before it asked.
+thread_local sigjmp_buf* t_askingForPage = nullptr;
+struct sigaction s_faultBeforeAsking;
+
+void PageWasGone(int signal, siginfo_t* info, void* context)
+{
+    if (t_askingForPage)
+        siglongjmp(*t_askingForPage, 1);
+    // Another thread's fault: back to whoever handled it before, which the fault, repeated on
+    // return, then reaches.
+    sigaction(SIGSEGV, &s_faultBeforeAsking, nullptr);
+    (void)signal;
+    (void)info;
+    (void)context;
+}
+
+} // namespace
+
+QWebEnginePage* WebBrowserPage::pageOf(QWebEngineDownloadRequest* download)
+{
+    Q_ASSERT(QThread::currentThread() == qApp->thread());
+    // The engine hands over a download whose page has gone (a window closed while the server
+    // still held the file's answer) with no page at all, and Qt WebEngine 6.4's page() reads
+    // through that missing page without looking: a null read, its first instruction past the
+    // request's own fields. No public call tells a download of no page, so the read is asked
+    // with the fault taken back here; a later Qt that looks first answers nullptr itself.
+    struct sigaction pageWasGone = {};
+    pageWasGone.sa_sigaction = PageWasGone;
+    pageWasGone.sa_flags = SA_SIGINFO;
+    sigemptyset(&pageWasGone.sa_mask);
+    sigjmp_buf asking;
+    // Read again after a jump back: kept in memory, not in a register the jump restores.
+    QWebEnginePage* volatile page = nullptr;
+    sigaction(SIGSEGV, &pageWasGone, &s_faultBeforeAsking);
+    if (sigsetjmp(asking, 1) == 0) {
+        t_askingForPage = &asking;
+        page = download->page();
+    }
+    t_askingForPage = nullptr;
+    sigaction(SIGSEGV, &s_faultBeforeAsking, nullptr);
+    return page;
+}
 
 WebBrowserControl* WebBrowserPage::controlOf(QWebEnginePage* page)
 {

@@ -2,6 +2,7 @@
 
 #include <QWebEnginePage>
 
+class QWebEngineDownloadRequest;
 class WebBrowserControl;
 
 // The page of one WebBrowserControl: it hands the engine's questions (may this navigation
@@ -16,6 +17,8 @@ public:
 
     // The control showing the page; nullptr for a page of no control (or none).
     static WebBrowserControl* controlOf(QWebEnginePage* page);
+    // The page a download came from; nullptr when it came from none or its page has gone.
+    static QWebEnginePage* pageOf(QWebEngineDownloadRequest* download);
 
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;

@@ -125,7 +125,7 @@ void WebDownloads::requested(QWebEngineDownloadRequest* download)
         return;
     }
     // Read once, here, while the engine holds the page.
-    const QPointer<WebBrowserControl> control = WebBrowserPage::controlOf(download->page());
+    const QPointer<WebBrowserControl> control = WebBrowserPage::controlOf(WebBrowserPage::pageOf(download));
     // A file of this computer is the user's own already: a copy of it is no download.
     if (download->url().isLocalFile()) {
         download->cancel();

@@ -282,6 +282,36 @@ TEST_F(PageDownloadsWebTest, AWindowEndedWhileItsDownloadIsOnItsWayEndsNothingEl
         << (notice->parentWidget() ? notice->parentWidget()->metaObject()->className() : "nothing")
         << ", not over the main window";
 
+    // Two files asked at once, the window ended while the first box is up: the engine tells of
+    // the second once the window has gone, as a download of no page, and the program goes on.
+    server.setPage(
+        "/two", LocalPageServer::titledPage("Two", "<a id='first' download href='/files/first.zip'>1</a>"
+                                                   "<a id='other' download href='/files/other.zip'>2</a>"));
+    server.setFile("/files/first.zip", zipBytes(), "application/zip");
+    server.setFile("/files/other.zip", zipBytes(), "application/zip");
+    server.holdAnswers("/files/first.zip");
+    server.holdAnswers("/files/other.zip");
+    int boxes = 0;
+    dialogs.answerSaveFile(home.path() + "/first.zip");
+    window = open(server.url("/two"));
+    ASSERT_TRUE(loaded(window, server.url("/two")));
+    dialogs.whileSaveFileShown([&] {
+        if (++boxes > 1)
+            return;
+        closeWindow(window);
+        EXPECT_TRUE(waitFor([&] { return !window; })) << "the window ended while the box was up";
+    });
+    runInPage(window, "document.getElementById('first').click(); document.getElementById('other').click()");
+    ASSERT_TRUE(waitFor([&] {
+        return server.requests().contains("/files/first.zip") &&
+               server.requests().contains("/files/other.zip");
+    }));
+    server.releaseAnswers("/files/first.zip");
+    server.releaseAnswers("/files/other.zip");
+    ASSERT_TRUE(waitFor([&] { return boxes > 0 && !window; }));
+    const QPointer<frmBrowser> third = open(server.url("/links"));
+    ASSERT_TRUE(loaded(third, server.url("/links")));
+
     // The program goes on: a later download is saved as ever.
     dialogs.whileSaveFileShown(nullptr);
     const QString second = home.path() + "/second.zip";

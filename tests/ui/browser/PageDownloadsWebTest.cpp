@@ -16,6 +16,9 @@
 #include <QWebEnginePage>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <unistd.h>
+
 namespace {
 
 QByteArray zipBytes()
@@ -55,6 +58,10 @@ protected:
         server.setFile("/files/data.zip", zipBytes(), "application/zip");
         server.setFile("/doc.pdf", onePagePdf(), "application/pdf");
     }
+
+    // Windows ended while their downloads are on their way: with the server holding the file,
+    // with the box up (twice), and with a second file the engine tells of once the window has gone.
+    void windowsEndWhileTheirDownloadsAreOnTheirWay();
 
     void TearDown() override { form.reset(); }
 
@@ -234,7 +241,7 @@ TEST_F(PageDownloadsWebTest, AFailedDownloadRemovesItsPartialFileAndSaysSo)
 // the file goes (the user closed it, or its page did). Nothing reads the page that has gone: the
 // program goes on, no box is asked for a window that has gone, and a later download is saved as
 // ever.
-TEST_F(PageDownloadsWebTest, AWindowEndedWhileItsDownloadIsOnItsWayEndsNothingElse)
+void PageDownloadsWebTest::windowsEndWhileTheirDownloadsAreOnTheirWay()
 {
     server.setPage("/late",
                    LocalPageServer::titledPage("Late", "<a id='late' href='/files/late.zip'>late</a>"));
@@ -282,8 +289,9 @@ TEST_F(PageDownloadsWebTest, AWindowEndedWhileItsDownloadIsOnItsWayEndsNothingEl
         << (notice->parentWidget() ? notice->parentWidget()->metaObject()->className() : "nothing")
         << ", not over the main window";
 
-    // Two files asked at once, the window ended while the first box is up: the engine tells of
-    // the second once the window has gone, as a download of no page, and the program goes on.
+    // Two files asked at once, the window ended while the first box is up and the second file's
+    // answer held until then: the engine tells of the second once the window has gone, as a
+    // download of no page, and the program goes on.
     server.setPage(
         "/two", LocalPageServer::titledPage("Two", "<a id='first' download href='/files/first.zip'>1</a>"
                                                    "<a id='other' download href='/files/other.zip'>2</a>"));
@@ -300,6 +308,7 @@ TEST_F(PageDownloadsWebTest, AWindowEndedWhileItsDownloadIsOnItsWayEndsNothingEl
             return;
         closeWindow(window);
         EXPECT_TRUE(waitFor([&] { return !window; })) << "the window ended while the box was up";
+        server.releaseAnswers("/files/other.zip");
     });
     runInPage(window, "document.getElementById('first').click(); document.getElementById('other').click()");
     ASSERT_TRUE(waitFor([&] {
@@ -307,7 +316,6 @@ TEST_F(PageDownloadsWebTest, AWindowEndedWhileItsDownloadIsOnItsWayEndsNothingEl
                server.requests().contains("/files/other.zip");
     }));
     server.releaseAnswers("/files/first.zip");
-    server.releaseAnswers("/files/other.zip");
     ASSERT_TRUE(waitFor([&] { return boxes > 0 && !window; }));
     const QPointer<frmBrowser> third = open(server.url("/links"));
     ASSERT_TRUE(loaded(third, server.url("/links")));
@@ -319,6 +327,22 @@ TEST_F(PageDownloadsWebTest, AWindowEndedWhileItsDownloadIsOnItsWayEndsNothingEl
     runInPage(other, "document.getElementById('zip').click()");
     ASSERT_TRUE(waitFor([&] { return statusText() == "Download complete: " + second; }))
         << statusText().toStdString();
+}
+
+TEST_F(PageDownloadsWebTest, AWindowEndedWhileItsDownloadIsOnItsWayEndsNothingElse)
+{
+    // Each of these ends once ended the program under its download: they run in a program of
+    // their own (this one again, up to here), so that such an end fails this test in words and
+    // the tests after it still run.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            windowsEndWhileTheirDownloadsAreOnTheirWay();
+            std::fflush(nullptr);
+            ::_exit(HasFailure() ? 1 : 0);
+        },
+        testing::ExitedWithCode(0), "")
+        << "the program did not go on to the end of the steps as they expected";
 }
 
 // A file of this computer that the engine does not show is the user's own already: no box

@@ -70,6 +70,14 @@ protected:
         return form->MainBars->StatusPanes->FindPane(StatusBarPanes::kMessagePane)->text();
     }
 
+    // What the status bar was expected to say (a beginning ends in "..."), and what it says.
+    std::string statusNot(const QString& expected) const
+    {
+        return QStringLiteral("expected the status bar to say \"%1\", it says \"%2\"")
+            .arg(expected, statusText())
+            .toStdString();
+    }
+
     static QString downloadFolder()
     {
         return QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
@@ -112,7 +120,7 @@ TEST_F(PageDownloadsWebTest, AFileLinkIsSavedWhereTheUserSays)
 
     runInPage(window, "document.getElementById('zip').click()");
     ASSERT_TRUE(waitFor([&] { return statusText().startsWith("Download complete"); }))
-        << statusText().toStdString();
+        << statusNot("Download complete...");
     EXPECT_EQ(statusText(), "Download complete: " + target);
     EXPECT_EQ(dialogs.saveFileAsked(), QStringList({downloadFolder() + "/data.zip"}));
     EXPECT_EQ(readAll(target), zipBytes());
@@ -138,7 +146,7 @@ TEST_F(PageDownloadsWebTest, AFileLinkIsSavedWhereTheUserSays)
     dialogs.answerSaveFile(second);
     runInPage(window, "document.getElementById('zip').click()");
     ASSERT_TRUE(waitFor([&] { return statusText() == "Download complete: " + second; }))
-        << statusText().toStdString();
+        << statusNot("Download complete: " + second);
     EXPECT_TRUE(dialogs.shown().isEmpty());
     EXPECT_EQ(form->findChildren<PopupNotifier*>("DownloadNotice").size(), 1);
     EXPECT_TRUE(notice->isVisible());
@@ -157,7 +165,7 @@ TEST_F(PageDownloadsWebTest, AFileAddressTypedIntoTheAddressBoxIsSavedAndThePage
     window->txtAdresstext->setEditText(server.url("/files/data.zip"));
     window->NavigateToAddressText();
     ASSERT_TRUE(waitFor([&] { return statusText() == "Download complete: " + target; }))
-        << statusText().toStdString();
+        << statusNot("Download complete: " + target);
     EXPECT_EQ(readAll(target), zipBytes());
     ASSERT_TRUE(loaded(window, server.url("/links")));
     EXPECT_EQ(window->txtAdresstext->currentText(), server.url("/links"));
@@ -172,7 +180,7 @@ TEST_F(PageDownloadsWebTest, ACancelledSaveLeavesNothingAndTheWindowAsItWas)
     runInPage(window, "document.getElementById('zip').click()");
     ASSERT_TRUE(waitFor([&] { return !dialogs.saveFileAsked().isEmpty(); }));
     ASSERT_TRUE(waitFor([&] { return statusText() == "Download cancelled: data.zip"; }))
-        << statusText().toStdString();
+        << statusNot("Download cancelled: data.zip");
     ASSERT_TRUE(loaded(window, server.url("/links")));
     expectLinksPageKept(window);
     EXPECT_FALSE(QDir(downloadFolder()).exists() && !QDir(downloadFolder()).isEmpty());
@@ -225,7 +233,7 @@ TEST_F(PageDownloadsWebTest, AFailedDownloadRemovesItsPartialFileAndSaysSo)
 
         runInPage(window, "document.getElementById('cut').click()");
         const QString failed = QStringLiteral("Download of %1 failed").arg(c.fileName);
-        ASSERT_TRUE(waitFor([&] { return statusText().startsWith(failed); })) << statusText().toStdString();
+        ASSERT_TRUE(waitFor([&] { return statusText().startsWith(failed); })) << statusNot(failed + "...");
         const QDir::Filters everything = QDir::Files | QDir::System | QDir::Hidden;
         EXPECT_EQ(QDir(home.path()).entryList({QString(c.fileName) + '*'}, everything),
                   c.linkTo ? QStringList{c.fileName} : QStringList())
@@ -326,7 +334,7 @@ void PageDownloadsWebTest::windowsEndWhileTheirDownloadsAreOnTheirWay()
     dialogs.answerSaveFile(second);
     runInPage(other, "document.getElementById('zip').click()");
     ASSERT_TRUE(waitFor([&] { return statusText() == "Download complete: " + second; }))
-        << statusText().toStdString();
+        << statusNot("Download complete: " + second);
 }
 
 TEST_F(PageDownloadsWebTest, AWindowEndedWhileItsDownloadIsOnItsWayEndsNothingElse)
@@ -367,7 +375,7 @@ TEST_F(PageDownloadsWebTest, ALocalFileIsNotOfferedAsADownloadAndIsSaidAsWhatItI
         SCOPED_TRACE(c.file.toStdString());
         writeFile(c.file, c.content);
         open(c.file);
-        ASSERT_TRUE(waitFor([&] { return statusText() == c.told; })) << statusText().toStdString();
+        ASSERT_TRUE(waitFor([&] { return statusText() == c.told; })) << statusNot(c.told);
         EXPECT_TRUE(dialogs.saveFileAsked().isEmpty()) << "no box offers to copy the user's own file";
     }
     EXPECT_FALSE(QDir(downloadFolder()).exists() && !QDir(downloadFolder()).isEmpty());
@@ -386,7 +394,7 @@ TEST_F(PageDownloadsWebTest, TheFileIsFetchedWhileTheBoxAsksWhereItGoes)
         [&] { fetchedMeanwhile = waitFor([&] { return statusText().startsWith("Downloading data.zip"); }); });
     runInPage(window, "document.getElementById('zip').click()");
     ASSERT_TRUE(waitFor([&] { return statusText() == "Download complete: " + target; }))
-        << statusText().toStdString();
+        << statusNot("Download complete: " + target);
     EXPECT_TRUE(fetchedMeanwhile) << "the engine fetched nothing while the box was up";
     EXPECT_EQ(readAll(target), zipBytes());
 }

@@ -617,7 +617,8 @@ TEST_F(PageWindowsWebTest, APagesWindowWhoseFirstLoadIsRefusedIsNamedAboutBlankA
 // over it, and its downloads after that box are cancelled unasked. The windows it left showing nothing (the
 // blank page, or nothing but the file they were opened for) go with it, and each window of it that took part
 // is stopped; a window it opened that shows a page, and the user's other window, stay. A window opened only
-// for a file weighs as one showing nothing, so a page opening one a second is stopped after a few.
+// for a file, or on an address that sends no content, weighs as one showing nothing, so a page opening one a
+// second is stopped after a few.
 TEST_F(PageWindowsWebTest, APageThatFloodsTheProgramWithWindowsIsStoppedWithItsWindows)
 {
     struct Case
@@ -646,6 +647,8 @@ TEST_F(PageWindowsWebTest, APageThatFloodsTheProgramWithWindowsIsStoppedWithItsW
         // each window weighs too little as a window alone, but a window showing nothing does.
         {"windows each opened for a file to download, at the pace the program opens them",
          "var n = 0; setInterval(function() { window.open('/download?' + ++n); }, 900);", ""},
+        {"windows each on an address that sends no content, at the pace the program opens them",
+         "var n = 0; setInterval(function() { window.open('/nothing?' + ++n); }, 900);", ""},
     };
     server.setFile("/download", "data", "application/octet-stream",
                    "Content-Disposition: attachment; filename=flood.bin\r\n");

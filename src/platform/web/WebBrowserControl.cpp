@@ -164,8 +164,10 @@ bool WebBrowserControl::MayStartFileDownload()
 {
     // A window whose first load is the file was opened only to fetch it: of a stopped page, it
     // fetches nothing, as the stopped page's own downloads still on their way start none.
-    if (showsNothingYet())
+    if (showsNothingYet()) {
         m_firstLoadIsAFile = true;
+        weighForOpenerAsShowingNothing();
+    }
     if (m_stoppingPage || (m_firstLoadIsAFile && m_openersPageStopped))
         return false;
     m_announcingFileDownload = true;
@@ -698,6 +700,17 @@ void WebBrowserControl::countForThePage(int weight, int forOpener)
         stopWithItsWindows();
 }
 
+void WebBrowserControl::weighForOpenerAsShowingNothing()
+{
+    // Found so by the end of its first load or by the download it became, whichever the engine
+    // tells first; a window opened for a file comes barely once a second, its opener's timers
+    // being slowed in the background, so it must weigh at once and in full to stop a page that
+    // opens one after another.
+    if (!m_openedByPage || std::exchange(m_weighedAsShowingNothing, true))
+        return;
+    Q_EMIT countedForOpener(FruitlessNavigations::kWindowWeight);
+}
+
 void WebBrowserControl::countOpenedWindows(int weight)
 {
     countForThePage(weight, weight);
@@ -829,6 +842,7 @@ void WebBrowserControl::endLoadWithoutPage(const QUrl& url)
     // none (a window's first load): neither was ever shown.
     if (showsNothingYet() || m_page->url() == url) {
         m_blankInPlace = true;
+        weighForOpenerAsShowingNothing();
         m_page->setUrl(QUrl(QStringLiteral("about:blank")));
     } else {
         reportPageStays();

@@ -114,6 +114,10 @@ private:
     // windows each show nothing, whatever their address, is stopped as one window asking as
     // often would be, and with it each of its windows that took part (stopWithItsWindows).
     void countForThePage(int weight, int forOpener);
+    // A window a page opened whose first load left it showing nothing of its own (a file to
+    // download, a load the engine gave up) weighs for its opener as FruitlessNavigations::kWindowWeight,
+    // once, whatever its address.
+    void weighForOpenerAsShowingNothing();
     // A window this page opened (or one of that window's) counted.
     void countOpenedWindows(int weight);
     void stopWithItsWindows();
@@ -223,6 +227,8 @@ private:
     bool m_blankInPlace = false;
     // The first load of the page is a file to download: the window was opened only to fetch it.
     bool m_firstLoadIsAFile = false;
+    // The window, a page's, was weighed for its opener as one showing nothing.
+    bool m_weighedAsShowingNothing = false;
     // The page that opened this page's window was stopped (alone or with its windows).
     bool m_openersPageStopped = false;
     // Where the page's navigation is: the address last let through for the main frame, which a

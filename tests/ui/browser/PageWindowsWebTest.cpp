@@ -616,7 +616,9 @@ TEST_F(PageWindowsWebTest, APagesWindowWhoseFirstLoadIsRefusedIsNamedAboutBlankA
 // file, is stopped as well; while the user leaves the "Save As" box of its first file up, no second box opens
 // over it, and its downloads after that box are cancelled unasked. The windows it left showing nothing (the
 // blank page, or nothing but the file they were opened for) go with it, and each window of it that took part
-// is stopped; a window it opened that shows a page, and the user's other window, stay.
+// is stopped; a window it opened that shows a page, and the user's other window, stay. A window opened only
+// for a file, or on an address that sends no content, weighs as one showing nothing, so a page opening one a
+// second is stopped after a few.
 TEST_F(PageWindowsWebTest, APageThatFloodsTheProgramWithWindowsIsStoppedWithItsWindows)
 {
     struct Case
@@ -641,6 +643,12 @@ TEST_F(PageWindowsWebTest, APageThatFloodsTheProgramWithWindowsIsStoppedWithItsW
          "var n = 0; setInterval(function() { location.href = '/download?' + ++n; }, 100);", ""},
         {"windows each opened for a file to download",
          "var n = 0; setInterval(function() { window.open('/download?' + ++n); }, 100);", ""},
+        // The program opens a window barely once a second, the opener's timers slowed behind it:
+        // each window weighs too little as a window alone, but a window showing nothing does.
+        {"windows each opened for a file to download, at the pace the program opens them",
+         "var n = 0; setInterval(function() { window.open('/download?' + ++n); }, 900);", ""},
+        {"windows each on an address that sends no content, at the pace the program opens them",
+         "var n = 0; setInterval(function() { window.open('/nothing?' + ++n); }, 900);", ""},
     };
     server.setFile("/download", "data", "application/octet-stream",
                    "Content-Disposition: attachment; filename=flood.bin\r\n");

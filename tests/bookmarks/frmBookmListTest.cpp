@@ -1,4 +1,5 @@
 #include "bookmarks/exchange/frmBookmList.h"
+#include "../history/HistoryTestSupport.h"
 #include "../ui/MainWindowHarness.h"
 #include "AppFixture.h"
 #include "WaitFor.h"
@@ -58,11 +59,8 @@ protected:
 
     QStringList sessionUrls()
     {
-        CSessionManager reader;
-        reader.setSessionFolder(AppInit::State().sSessionFolder);
-        reader.LoadLastSession();
         QStringList urls;
-        for (const HistoryItem& item : reader.SessionItems())
+        for (const HistoryItem& item : lastSessionOnDisk())
             urls << item.URL();
         urls.sort();
         return urls;

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "app/AppState.h"
 #include "history/CHASHA1.h"
+#include "history/CSessionManager.h"
 #include "platform/WallClock.h"
 #include "platform/XmlDocument.h"
 
 #include <QDateTime>
+#include <QList>
 #include <QStringList>
 
 // A clock the test sets.
@@ -15,6 +18,15 @@ public:
 
     QDateTime now{QDate(2025, 12, 13), QTime(14, 5, 3)};
 };
+
+// The entries of the last session as the next start would read them from the session folder.
+inline QList<HistoryItem> lastSessionOnDisk()
+{
+    CSessionManager reader;
+    reader.setSessionFolder(AppInit::State().sSessionFolder);
+    reader.LoadLastSession();
+    return reader.SessionItems();
+}
 
 // What one item of a day file holds, as one line: title|link|urltime|toolbar|adressbar|type.
 inline QStringList historyItemsOf(const QString& path)

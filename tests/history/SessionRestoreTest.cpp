@@ -1,5 +1,6 @@
 #include "history/SessionRestore.h"
 #include "AppFixture.h"
+#include "HistoryTestSupport.h"
 #include "TestFiles.h"
 #include "app/AppState.h"
 #include "app/ErrorLog.h"
@@ -103,11 +104,8 @@ protected:
     // The session files as the next start would read them: their names and addresses.
     static QStringList filesOnDisk()
     {
-        CSessionManager reader;
-        reader.setSessionFolder(AppInit::State().sSessionFolder);
-        reader.LoadLastSession();
         QStringList files;
-        for (const HistoryItem& item : reader.SessionItems())
+        for (const HistoryItem& item : lastSessionOnDisk())
             files << item.Filename() + " " + item.URL().trimmed();
         return files;
     }

@@ -1,3 +1,4 @@
+#include "../history/HistoryTestSupport.h"
 #include "LocalPageServer.h"
 #include "ScriptedDialogs.h"
 #include "StartupTestSupport.h"
@@ -506,11 +507,8 @@ public:
     // The addresses the next start would not find, by their last part.
     QStringList lost() const
     {
-        CSessionManager reader;
-        reader.setSessionFolder(AppInit::State().sSessionFolder);
-        reader.LoadLastSession();
         QStringList found;
-        for (const HistoryItem& item : reader.SessionItems())
+        for (const HistoryItem& item : lastSessionOnDisk())
             found << item.URL();
         QStringList lost;
         for (const QString& address : m_addresses) {

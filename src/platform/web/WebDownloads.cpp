@@ -30,6 +30,17 @@ QString targetPath(const QWebEngineDownloadRequest* download)
     return QDir(download->downloadDirectory()).filePath(download->downloadFileName());
 }
 
+// The name the box proposes in the download folder. The engine hands on the server's or the
+// link's name as sent: a "/" in it would make the box open elsewhere ("../../.bashrc" in the
+// home folder), so only its last part is a name; none left, the engine's own file name.
+QString proposedName(const QWebEngineDownloadRequest* download)
+{
+    const QString name = QFileInfo(download->suggestedFileName()).fileName();
+    if (name.isEmpty() || name == u'.' || name == QStringLiteral(".."))
+        return download->downloadFileName();
+    return name;
+}
+
 // The engine writes into a file beside the target until the download is complete. Only a
 // regular file is removed: a link at one of these places stays.
 void removePartialFiles(const QString& path)
@@ -142,7 +153,7 @@ void WebDownloads::requested(QWebEngineDownloadRequest* download)
     auto pending = std::make_shared<Download>();
     pending->request = download;
     pending->control = control;
-    pending->name = download->suggestedFileName();
+    pending->name = proposedName(download);
     const QString folder = stagingFolder();
     if (folder.isEmpty()) {
         download->cancel();

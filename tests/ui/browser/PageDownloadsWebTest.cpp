@@ -154,6 +154,37 @@ TEST_F(PageDownloadsWebTest, AFileLinkIsSavedWhereTheUserSays)
     EXPECT_EQ(notice->Items().first().caption, "again.zip has been saved in " + home.path() + "/chosen.");
 }
 
+// The name a server or a link gives a file is a name in the download folder, never a way out
+// of it: the box proposes its last part there.
+TEST_F(PageDownloadsWebTest, TheNameAServerGivesAFileIsProposedInTheDownloadFolder)
+{
+    struct Case
+    {
+        QByteArray sent;
+        QString proposed;
+    };
+    const QList<Case> cases = {
+        {"../../.bashrc", ".bashrc"},
+        {"<img src=/tmp/x>a.zip", "x>a.zip"},
+        {"sub/dir/b.zip", "b.zip"},
+        {"plain.zip", "plain.zip"},
+    };
+    frmBrowser* window = open(server.url("/links"));
+    ASSERT_TRUE(loaded(window, server.url("/links")));
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sent.toStdString());
+        const QString path = QStringLiteral("/named/%1").arg(++n);
+        server.setFile(path, zipBytes(), "application/octet-stream",
+                       "Content-Disposition: attachment; filename=\"" + c.sent + "\"\r\n");
+        dialogs.answerSaveFile(QString());
+        const qsizetype asked = dialogs.saveFileAsked().size();
+        runInPage(window, "location.href = '" + path + "'");
+        ASSERT_TRUE(waitFor([&] { return dialogs.saveFileAsked().size() > asked; })) << "no box came";
+        EXPECT_EQ(dialogs.saveFileAsked().last(), downloadFolder() + "/" + c.proposed);
+    }
+}
+
 TEST_F(PageDownloadsWebTest, AFileAddressTypedIntoTheAddressBoxIsSavedAndThePagesAddressShowsAgain)
 {
     frmBrowser* window = open(server.url("/links"));

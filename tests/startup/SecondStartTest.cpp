@@ -327,26 +327,28 @@ protected:
     LocalPageServer server;
 };
 
-// A page opening a window of a good page every 100 ms keeps no later start waiting: the address
-// a later start hands over once the page has filled the program with windows opens and is asked
-// for.
-TEST_F(SecondStartWebTest, ALaterStartIsAnsweredWhileAPageFloodsTheProgramWithWindows)
+// Pages that fill the program with windows keep no later start waiting: the address a later start
+// hands over once they have opened many windows, and go on opening more, opens and is asked for.
+// Each page opens a window of a good page every two and a half seconds, too seldom to be stopped
+// for it; together they open more than one a second.
+TEST_F(SecondStartWebTest, ALaterStartIsAnsweredWhilePagesFillTheProgramWithWindows)
 {
     server.setPage("/plain", LocalPageServer::titledPage("plain", "plain"));
     server.setPage("/handed", LocalPageServer::titledPage("handed", "handed"));
     server.setPage("/flood",
                    LocalPageServer::titledPage("flood", "<script>var n = 0; setInterval(function() {"
-                                                        " window.open('/plain?' + ++n); }, 100);</script>"));
+                                                        " window.open('/plain?' + ++n); }, 2500);</script>"));
     const auto floodWindowsAsked = [&] { return server.requests().count("/plain"); };
-    startFirstHere({server.url("/flood")});
-    // The later start comes once the page has filled the program with windows.
+    startFirstHere(
+        {server.url("/flood?1"), server.url("/flood?2"), server.url("/flood?3"), server.url("/flood?4")});
+    // The later start comes once the pages have filled the program with windows.
     constexpr int kFloodWindows = 20;
     ASSERT_TRUE(waitFor([&] { return floodWindowsAsked() >= kFloodWindows; }))
-        << "expected the page to open " << kFloodWindows << " windows; it opened " << floodWindowsAsked();
+        << "expected the pages to open " << kFloodWindows << " windows; they opened " << floodWindowsAsked();
 
     EXPECT_EQ(runProgram({server.url("/handed")}), 0);
     EXPECT_TRUE(waitFor([&] { return server.requests().contains("/handed"); }))
-        << "expected the handed address asked for; the flood asked for " << floodWindowsAsked()
+        << "expected the handed address asked for; the pages asked for " << floodWindowsAsked()
         << " windows meanwhile";
     EXPECT_NE(windowStartedWith(server.url("/handed")), nullptr) << "no window on the handed address";
 }

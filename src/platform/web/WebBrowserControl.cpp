@@ -11,6 +11,7 @@
 #include "PageSnapshotRunner.h"
 #include "WebBrowserPage.h"
 #include "WebCookies.h"
+#include "WebDownloads.h"
 #include "WebPageQuestions.h"
 #include "WebReach.h"
 
@@ -32,6 +33,7 @@
 #include <QWebEngineFullScreenRequest>
 #include <QWebEngineHistory>
 #include <QWebEngineLoadingInfo>
+#include <QWebEngineNewWindowRequest>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
@@ -552,6 +554,9 @@ bool WebBrowserControl::acceptNavigation(const QUrl& url, QWebEnginePage::Naviga
 {
     const bool accepted = decideNavigation(url, type, isMainFrame);
     if (accepted && isMainFrame) {
+        m_addressesOnTheirWay.push_back(url);
+        if (m_addressesOnTheirWay.size() > std::size_t{FruitlessNavigations::kLimit})
+            m_addressesOnTheirWay.pop_front();
         ++m_navigationsSeen;
         m_mainFrameNavigationUnderWay = true;
         // A redirect continues the navigation it came from. The page's own navigation before, if
@@ -706,9 +711,22 @@ void WebBrowserControl::weighForOpenerAsShowingNothing()
     // tells first; a window opened for a file comes barely once a second, its opener's timers
     // being slowed in the background, so it must weigh at once and in full to stop a page that
     // opens one after another.
-    if (!m_openedByPage || std::exchange(m_weighedAsShowingNothing, true))
+    if (!m_openedByPage || m_openedAtUsersAsking || std::exchange(m_weighedAsShowingNothing, true))
         return;
     Q_EMIT countedForOpener(FruitlessNavigations::kWindowWeight);
+}
+
+void WebBrowserControl::weighIfBlankStill()
+{
+    // The engine's first document of a window, as nothing has written into it yet.
+    static const QString kUntouched = QStringLiteral("<html><head></head><body></body></html>");
+    if (!m_showsOpenersFirstDocument || m_weighedAsShowingNothing)
+        return;
+    PageSnapshotRunner::query(this, QStringLiteral("document.documentElement.outerHTML"), this,
+                              [this](const QVariant& document) {
+                                  if (m_showsOpenersFirstDocument && document.toString() == kUntouched)
+                                      weighForOpenerAsShowingNothing();
+                              });
 }
 
 void WebBrowserControl::countOpenedWindows(int weight)
@@ -732,6 +750,7 @@ bool WebBrowserControl::closeWhenItShowsNothing()
     m_openersPageStopped = true;
     if (!m_showsOpenersFirstDocument && !showsNoPageOfItsOwn())
         return false;
+    m_goesWithOpener = true;
     if (!m_stoppingPage)
         stopPage();
     Q_EMIT WindowClosing();
@@ -750,12 +769,20 @@ void WebBrowserControl::stopPage()
     // of the page's. Until it has, they run no more. The engine may be asking this control about
     // a navigation now: the blank page is asked for once it has its answer.
     m_stoppingPage = true;
+    WebDownloads::refuseLateFiles(m_page->profile(), m_addressesOnTheirWay);
+    m_addressesOnTheirWay.clear();
     Q_EMIT pageStopping();
     m_page->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
     PageSnapshotRunner::run(this, QStringLiteral("window.vantrelStoppedPage = true"));
     QMetaObject::invokeMethod(
         this,
         [this, stopped = LocationURL()] {
+            // A window going with its stopped opener is told nothing: why its opener was stopped
+            // is what the user is to read, not the blank page this one showed.
+            if (m_goesWithOpener) {
+                m_page->setUrl(QUrl(QStringLiteral("about:blank")));
+                return;
+            }
             // The engine loads the blank page without asking and reports only its end: the window
             // hears of it as of any navigation, so that it names what it shows (its caption, its
             // session entry) when the load has ended. Nothing is left to cancel: the page is gone.
@@ -849,14 +876,16 @@ void WebBrowserControl::endLoadWithoutPage(const QUrl& url)
     }
 }
 
-QWebEnginePage* WebBrowserControl::pageForNewWindow(QWebEnginePage::WebWindowType type)
+QWebEnginePage* WebBrowserControl::pageForNewWindow(const QWebEngineNewWindowRequest& request)
 {
     // A stopped page's requests still on their way open nothing, as its navigations do not. A
     // window costs a page's memory however it ends: each one counts, and the one that stops the
     // page is not opened.
     if (m_stoppingPage)
         return nullptr;
-    if (m_fruitlessNavigations.Count(FruitlessNavigations::kOpenedWindowWeight))
+    const bool tooManyWindows = m_fruitlessNavigations.Count(FruitlessNavigations::kOpenedWindowWeight);
+    const bool tooManyUnasked = !request.isUserInitiated() && m_windowsOpenedUnasked.Count();
+    if (tooManyWindows || tooManyUnasked)
         stopPage();
     countForThePage(FruitlessNavigations::kOpenedWindowWeight, FruitlessNavigations::kOpenedWindowWeight);
     if (m_stoppingPage)
@@ -870,7 +899,7 @@ QWebEnginePage* WebBrowserControl::pageForNewWindow(QWebEnginePage::WebWindowTyp
     // The engine makes a window a popup exactly when the page's features leave out its toolbar
     // or address bar (what the new page reads as window.toolbar.visible); the new window hears
     // of it once it is wholly made.
-    if (type == QWebEnginePage::WebDialog) {
+    if (request.destination() == QWebEngineNewWindowRequest::InNewDialog) {
         QMetaObject::invokeMethod(
             control, [control] { Q_EMIT control->OnToolBar(false); }, Qt::QueuedConnection);
     }
@@ -880,14 +909,22 @@ QWebEnginePage* WebBrowserControl::pageForNewWindow(QWebEnginePage::WebWindowTyp
     // (WebReach). A frame of the web inside a local page gets no further: the engine refuses a
     // web document's loads of local files itself.
     control->m_openedByPage = true;
+    control->m_openedAtUsersAsking = request.isUserInitiated();
     control->m_openersAddress = judgedAddress();
     control->m_showsOpenersFirstDocument = true;
     connect(control, &WebBrowserControl::countedForOpener, this, &WebBrowserControl::countOpenedWindows);
     // From the event loop: the window may be asking the engine about a navigation of its own.
-    connect(this, &AbstractWebBrowserControl::PageStopped, control,
-            &WebBrowserControl::closeWhenItShowsNothing, Qt::QueuedConnection);
+    connect(this, &WebBrowserControl::pageStopping, control, &WebBrowserControl::closeWhenItShowsNothing,
+            Qt::QueuedConnection);
     connect(this, &WebBrowserControl::windowsOfThePageStopped, control, &WebBrowserControl::followOpenersStop,
             Qt::QueuedConnection);
+    // A window opened on the blank page stays on the engine's first document; what its opener
+    // means to show there it writes at once, or within a second from what it fetched: one still
+    // empty then was opened for nothing, as one whose first load showed nothing.
+    const QUrl asked = request.requestedUrl();
+    if (asked.isEmpty() ||
+        (asked.scheme() == QLatin1String("about") && asked.path() == QLatin1String("blank")))
+        QTimer::singleShot(kBlankWindowGraceMs, control, &WebBrowserControl::weighIfBlankStill);
     control->adoptContentsOfTheEngine();
     return control->m_page;
 }

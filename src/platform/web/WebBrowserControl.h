@@ -9,8 +9,11 @@
 #include <QPointer>
 #include <QWebEnginePage>
 
+#include <deque>
+
 class QWebEngineDownloadRequest;
 class QWebEngineLoadingInfo;
+class QWebEngineNewWindowRequest;
 class QWebEngineProfile;
 class QWebEngineView;
 class QWebChannel;
@@ -115,9 +118,14 @@ private:
     // often would be, and with it each of its windows that took part (stopWithItsWindows).
     void countForThePage(int weight, int forOpener);
     // A window a page opened whose first load left it showing nothing of its own (a file to
-    // download, a load the engine gave up) weighs for its opener as FruitlessNavigations::kWindowWeight,
-    // once, whatever its address.
+    // download, a load the engine gave up), or that its opener left blank, weighs for its opener
+    // as FruitlessNavigations::kWindowWeight, once, whatever its address; unless the user asked
+    // for it, as one asks for a file through a link to a new window.
     void weighForOpenerAsShowingNothing();
+    // A window this page opened on the blank page, which its opener may still write into: one
+    // left empty so shows nothing.
+    void weighIfBlankStill();
+    static constexpr int kBlankWindowGraceMs = 1000;
     // A window this page opened (or one of that window's) counted.
     void countOpenedWindows(int weight);
     void stopWithItsWindows();
@@ -155,8 +163,8 @@ private:
     bool takeNameReport(const QString& message);
     // Gives the page's window back the name taken from it last, if any.
     void giveNameBack();
-    // The page asks for a new window; a popup (WebDialog) is one asked for without a toolbar.
-    QWebEnginePage* pageForNewWindow(QWebEnginePage::WebWindowType type);
+    // The page asks for a new window; a popup (InNewDialog) is one asked for without a toolbar.
+    QWebEnginePage* pageForNewWindow(const QWebEngineNewWindowRequest& request);
     // Makes the page, about to take the web contents the engine made for a page's new window,
     // give them the web preferences its settings compute.
     void adoptContentsOfTheEngine();
@@ -212,9 +220,15 @@ private:
     FruitlessNavigations m_fruitlessNavigations{m_clock};
     // The same for the page together with every window it opened (and theirs).
     FruitlessNavigations m_withItsWindows{m_clock};
+    // The windows the page opened without the user's asking.
+    FruitlessNavigations m_windowsOpenedUnasked{m_clock, FruitlessNavigations::kUnaskedWindowLimit,
+                                                FruitlessNavigations::kUnaskedWindowSpanMs};
     // The page was stopped and the blank page is on its way: the page's scripts are off, and
     // navigations the stopped page asked for before are refused without a word.
     bool m_stoppingPage = false;
+    // The addresses of the main frame's latest navigations let through: when the page is
+    // stopped, a file one of them turns out to be is its late answer (WebDownloads).
+    std::deque<QUrl> m_addressesOnTheirWay;
     // A navigation of the page's own (a link, a form, a script, a refresh), not the program's,
     // was let through for the main frame and its load has not ended.
     bool m_pagesNavigationUnderWay = false;
@@ -231,6 +245,8 @@ private:
     bool m_weighedAsShowingNothing = false;
     // The page that opened this page's window was stopped (alone or with its windows).
     bool m_openersPageStopped = false;
+    // The window, showing nothing of its own, asked to close with its stopped opener.
+    bool m_goesWithOpener = false;
     // Where the page's navigation is: the address last let through for the main frame, which a
     // redirect continues from.
     QUrl m_mainFrameAddress;
@@ -241,8 +257,9 @@ private:
     // and its opener may write into: the window shows that document (named about:blank) until
     // a navigation to another address is let through, and no reload may replace it.
     bool m_showsOpenersFirstDocument = false;
-    // The page is that of a window a page opened.
+    // The page is that of a window a page opened; whether the user asked for it (a click, a key).
     bool m_openedByPage = false;
+    bool m_openedAtUsersAsking = false;
     // The window has heard of the first document of the page's window, named about:blank.
     bool m_firstDocumentReported = false;
     // Where the document of the window that opened this page's window came from, by which the

@@ -11,6 +11,7 @@
 #include <QMessageBox>
 #include <QThread>
 #include <QWebEngineDownloadRequest>
+#include <QWebEngineNewWindowRequest>
 
 #include <csetjmp>
 #include <csignal>
@@ -36,7 +37,14 @@ bool askPage(QWidget* parent, QMessageBox::Icon icon, const QUrl& securityOrigin
 
 WebBrowserPage::WebBrowserPage(QWebEngineProfile* profile, WebBrowserControl* control, QObject* parent)
     : QWebEnginePage(profile, parent), m_control(control)
-{}
+{
+    // The engine asks createWindow first (left to its default, which grants none) and then
+    // hands over the request, which must be answered before this returns.
+    connect(this, &QWebEnginePage::newWindowRequested, this, [this](QWebEngineNewWindowRequest& request) {
+        if (QWebEnginePage* page = m_control->pageForNewWindow(request))
+            request.openIn(page);
+    });
+}
 
 namespace {
 
@@ -92,11 +100,6 @@ WebBrowserControl* WebBrowserPage::controlOf(QWebEnginePage* page)
 bool WebBrowserPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame)
 {
     return m_control->acceptNavigation(url, type, isMainFrame);
-}
-
-QWebEnginePage* WebBrowserPage::createWindow(WebWindowType type)
-{
-    return m_control->pageForNewWindow(type);
 }
 
 void WebBrowserPage::javaScriptAlert(const QUrl& securityOrigin, const QString& msg)

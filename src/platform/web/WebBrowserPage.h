@@ -7,7 +7,9 @@ class WebBrowserControl;
 
 // The page of one WebBrowserControl: it hands the engine's questions (may this navigation
 // go ahead, which page takes a new window) to its control, which answers them through the
-// control's events and properties.
+// control's events and properties. A new window is asked for through newWindowRequested, not
+// createWindow: only the request tells whether the user asked for the window and for which
+// address.
 class WebBrowserPage : public QWebEnginePage
 {
     Q_OBJECT
@@ -22,7 +24,6 @@ public:
 
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
-    QWebEnginePage* createWindow(WebWindowType type) override;
     // The page's own dialogs, titled by the site that shows them. The engine asks its own
     // question before the page is left through javaScriptConfirm too.
     void javaScriptAlert(const QUrl& securityOrigin, const QString& msg) override;

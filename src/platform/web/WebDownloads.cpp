@@ -20,6 +20,7 @@
 #include <QWebEngineHistory>
 #include <QWebEngineProfile>
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -120,6 +121,19 @@ WebDownloads::WebDownloads(QWebEngineProfile* profile) : QObject(profile)
 
 WebDownloads::~WebDownloads() = default;
 
+void WebDownloads::refuseLateFiles(QWebEngineProfile* profile, const std::deque<QUrl>& addresses)
+{
+    // A few stopped pages' worth: a stopped page's late answers come within seconds.
+    constexpr std::size_t kKept = 256;
+    auto* downloads = profile->findChild<WebDownloads*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!downloads)
+        return;
+    std::deque<QUrl>& kept = downloads->m_stoppedPagesAddresses;
+    kept.insert(kept.end(), addresses.cbegin(), addresses.cend());
+    while (kept.size() > kKept)
+        kept.pop_front();
+}
+
 QString WebDownloads::stagingFolder()
 {
     if (!m_staging)
@@ -137,6 +151,17 @@ void WebDownloads::requested(QWebEngineDownloadRequest* download)
     }
     // Read once, here, while the engine holds the page.
     const QPointer<WebBrowserControl> control = WebBrowserPage::controlOf(WebBrowserPage::pageOf(download));
+    // The engine hands over the late answer of a page since stopped and replaced with no page
+    // (WebBrowserPage::pageOf): nobody is to be asked about it.
+    if (!control) {
+        const auto late =
+            std::find(m_stoppedPagesAddresses.begin(), m_stoppedPagesAddresses.end(), download->url());
+        if (late != m_stoppedPagesAddresses.end()) {
+            m_stoppedPagesAddresses.erase(late);
+            download->cancel();
+            return;
+        }
+    }
     // A file of this computer is the user's own already: a copy of it is no download.
     if (download->url().isLocalFile()) {
         download->cancel();

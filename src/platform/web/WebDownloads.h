@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QUrl>
 
 #include <deque>
 #include <memory>
@@ -36,6 +37,9 @@ class WebDownloads : public QObject
 public:
     // Handles every download of the profile from now on; lives as long as the profile.
     static void watch(QWebEngineProfile* profile);
+    // A page of the profile was stopped with navigations to these addresses on their way: a file
+    // one of them turns out to be comes late, from no page, and is cancelled unasked.
+    static void refuseLateFiles(QWebEngineProfile* profile, const std::deque<QUrl>& addresses);
     ~WebDownloads() override;
 
 private:
@@ -65,4 +69,6 @@ private:
     std::unique_ptr<QTemporaryDir> m_staging;
     QPointer<PopupNotifier> m_notice;
     QString m_announcedPath;
+    // The addresses stopped pages were navigating to, the latest kept (refuseLateFiles).
+    std::deque<QUrl> m_stoppedPagesAddresses;
 };

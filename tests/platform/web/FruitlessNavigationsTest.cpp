@@ -124,3 +124,25 @@ TEST(FruitlessNavigationsTest, CountedLatelyHoldsForTheSpanAfterTheLastCountUnti
     }
     EXPECT_FALSE(navigations.CountedLately()) << "the count starts again after a stop";
 }
+
+// The windows a page opens unasked are counted over a longer span of their own: a window a second,
+// the pace the program opens them at, stops the page at the tenth; a few at its start, or one every
+// few seconds for hours, never do.
+TEST(FruitlessNavigationsTest, WindowsOpenedUnaskedAreCountedOverALongerSpan)
+{
+    constexpr int limit = FruitlessNavigations::kUnaskedWindowLimit;
+    constexpr qint64 span = FruitlessNavigations::kUnaskedWindowSpanMs;
+    const std::vector<Pace> paces = {
+        {"a window a second", 1000, 1000, limit},
+        {"a window every 100 ms", 100, 1000, limit},
+        {"just within the span", span / (limit - 1) - 1, 1000, limit},
+        {"just slower than the span allows", span / (limit - 1) + 1, 5000, 0},
+        {"a window every five seconds", 5000, 5000, 0},
+        {"a few at its start", 10, limit - 1, 0},
+    };
+    for (const Pace& pace : paces) {
+        SetClock clock;
+        FruitlessNavigations windows(clock, limit, span);
+        EXPECT_EQ(stoppedAt(windows, clock, pace.everyMs, pace.tries), pace.stoppedAt) << pace.page;
+    }
+}

@@ -29,11 +29,15 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QUrl>
+#include <QWebEngineNewWindowRequest>
 #include <QWebEnginePage>
 
 #include <algorithm>
 
 namespace {
+
+const QString kStoppedText = QStringLiteral("Stopped: the page kept opening windows or asking for addresses "
+                                            "that open nothing, so the window shows it no more: ");
 
 QByteArray pageWithScript(const QByteArray& script)
 {
@@ -617,15 +621,22 @@ TEST_F(PageWindowsWebTest, APagesWindowWhoseFirstLoadIsRefusedIsNamedAboutBlankA
 // over it, and its downloads after that box are cancelled unasked. The windows it left showing nothing (the
 // blank page, or nothing but the file they were opened for) go with it, and each window of it that took part
 // is stopped; a window it opened that shows a page, and the user's other window, stay. A window opened only
-// for a file, or on an address that sends no content, weighs as one showing nothing, so a page opening one a
-// second is stopped after a few.
+// for a file, on an address that sends no content, or left blank, weighs as one showing nothing, so a page
+// opening one a second is stopped after a few; one opening a window a second that shows something is
+// stopped after ten, none of them asked for by the user.
 TEST_F(PageWindowsWebTest, APageThatFloodsTheProgramWithWindowsIsStoppedWithItsWindows)
 {
+    // How many windows a page opens before it is stopped, /child among them, with one or two
+    // more on their way while the last one counted is judged.
+    constexpr int fast = FruitlessNavigations::kLimit / FruitlessNavigations::kOpenedWindowWeight + 2;
+    constexpr int showingNothing = FruitlessNavigations::kLimit / FruitlessNavigations::kWindowWeight + 3;
+    constexpr int unasked = FruitlessNavigations::kUnaskedWindowLimit + 2;
     struct Case
     {
         const char* name;
         QByteArray flood;     // the script of the page, after it opened /child
         QString floodWindows; // how each flood window that stays shows after the stop; none stays when empty
+        int mostWindows;      // the windows it may open before it is stopped
     };
     server.setStatus("/nothing", "204 No Content");
     // Alone, such a window asks too seldom to be stopped.
@@ -633,22 +644,35 @@ TEST_F(PageWindowsWebTest, APageThatFloodsTheProgramWithWindowsIsStoppedWithItsW
                                             " location.href = '/nothing?' + ++n; }, 400);"));
     const Case cases[] = {
         {"windows on an address no web page opens",
-         "setInterval(function() { window.open('qrc:/vantrel/icons/100.png'); }, 50);", ""},
-        {"blank windows", "setInterval(function() { window.open('about:blank'); }, 100);", ""},
+         "setInterval(function() { window.open('qrc:/vantrel/icons/100.png'); }, 50);", "", fast},
+        {"blank windows", "setInterval(function() { window.open('about:blank'); }, 100);", "", fast},
         {"windows of a good page",
-         "var n = 0; setInterval(function() { window.open('/plain?' + ++n); }, 100);", server.url("/plain?")},
+         "var n = 0; setInterval(function() { window.open('/plain?' + ++n); }, 100);", server.url("/plain?"),
+         fast},
         {"seven windows asking for no content", "for (var i = 0; i < 7; ++i) window.open('/asker?' + i);",
-         "about:blank"},
+         "about:blank", 8},
         {"its own navigations to a file to download",
-         "var n = 0; setInterval(function() { location.href = '/download?' + ++n; }, 100);", ""},
+         "var n = 0; setInterval(function() { location.href = '/download?' + ++n; }, 100);", "", 1},
         {"windows each opened for a file to download",
-         "var n = 0; setInterval(function() { window.open('/download?' + ++n); }, 100);", ""},
+         "var n = 0; setInterval(function() { window.open('/download?' + ++n); }, 100);", "", fast},
         // The program opens a window barely once a second, the opener's timers slowed behind it:
         // each window weighs too little as a window alone, but a window showing nothing does.
         {"windows each opened for a file to download, at the pace the program opens them",
-         "var n = 0; setInterval(function() { window.open('/download?' + ++n); }, 900);", ""},
+         "var n = 0; setInterval(function() { window.open('/download?' + ++n); }, 900);", "", showingNothing},
         {"windows each on an address that sends no content, at the pace the program opens them",
-         "var n = 0; setInterval(function() { window.open('/nothing?' + ++n); }, 900);", ""},
+         "var n = 0; setInterval(function() { window.open('/nothing?' + ++n); }, 900);", "", showingNothing},
+        {"blank windows, at the pace the program opens them",
+         "setInterval(function() { window.open('about:blank'); }, 900);", "", showingNothing},
+        {"windows on no address, at the pace the program opens them",
+         "setInterval(function() { window.open(''); }, 900);", "", showingNothing},
+        // A window its opener wrote into shows that, but the windows the user did not ask for
+        // are counted over a longer span as well.
+        {"windows their opener writes into, at the pace the program opens them",
+         "var n = 0; setInterval(function() { window.open('').document.write('written ' + ++n); }, 900);", "",
+         unasked},
+        {"windows of a good page, at the pace the program opens them",
+         "var n = 0; setInterval(function() { window.open('/plain?' + ++n); }, 900);", server.url("/plain?"),
+         unasked},
     };
     server.setFile("/download", "data", "application/octet-stream",
                    "Content-Disposition: attachment; filename=flood.bin\r\n");
@@ -669,6 +693,9 @@ TEST_F(PageWindowsWebTest, APageThatFloodsTheProgramWithWindowsIsStoppedWithItsW
         server.setPage("/flood", pageWithScript("window.open('/child'); " + c.flood));
         const int before = form->Registry().Browser.Count();
         frmBrowser* opener = open(server.url("/flood"));
+        int windowsAsked = 0;
+        QObject::connect(opener->brwWebBrowser, &AbstractWebBrowserControl::NewWindow2, opener,
+                         [&] { ++windowsAsked; });
         RecordedSignals stopped(opener->brwWebBrowser, &AbstractWebBrowserControl::PageStopped);
         stoppedNow = &stopped;
         mostBoxesUp = 0;
@@ -677,6 +704,8 @@ TEST_F(PageWindowsWebTest, APageThatFloodsTheProgramWithWindowsIsStoppedWithItsW
             << "the page stopped; it goes on with " << form->Registry().Browser.Count() - before
             << " windows and " << dialogs.saveFileDialogs().size() - boxesBefore << " \"Save As\" boxes";
         EXPECT_TRUE(loaded(opener, "about:blank"));
+        EXPECT_LE(windowsAsked, c.mostWindows) << "windows the page opened before it was stopped";
+
         // What stays of its windows: the one on /child, and the flood windows that show a page of
         // their own or the blank page their stop left.
         QStringList shown;
@@ -693,12 +722,68 @@ TEST_F(PageWindowsWebTest, APageThatFloodsTheProgramWithWindowsIsStoppedWithItsW
         });
         EXPECT_TRUE(settled) << "the windows it opened show " << shown.join(", ").toStdString();
         settle();
+        // Why is said of each page stopped, not of the windows that went with it.
+        EXPECT_FALSE(statusText().endsWith(kStoppedText + "about:blank")) << statusText().toStdString();
         EXPECT_TRUE(loaded(other, server.url("/plain"))) << "the user's other window";
         EXPECT_EQ(stopped.count(), 1);
         EXPECT_LE(mostBoxesUp, 1) << "\"Save As\" boxes up at once";
         EXPECT_LE(dialogs.saveFileDialogs().size() - boxesBefore, 1) << "\"Save As\" boxes shown in all";
         stoppedNow = nullptr;
         // The next row starts with the user's window alone.
+        for (frmBrowser* window : form->Registry().Windows().mid(before))
+            window->CloseWithReason(frmBrowser::CloseCommand);
+        ASSERT_TRUE(waitFor([&] { return form->Registry().Browser.Count() == before; }));
+    }
+}
+
+// The windows the user asks for are the user's: a page whose link the user clicks again and again,
+// each window opening quickly after the last, is never stopped for them, whatever they show: more
+// windows than the page may open unasked, or windows that show nothing but the file they were
+// opened for, more than a page may open within seconds.
+TEST_F(PageWindowsWebTest, WindowsTheUserOpensFromAPageOneAfterAnotherNeverStopIt)
+{
+    struct Case
+    {
+        const char* name;
+        const char* address; // of the link the user clicks
+        int clicks;
+        bool isAFile; // each window asks for a file to download: the "Save As" box shows
+    };
+    const Case cases[] = {
+        {"a link to a good page", "/plain", FruitlessNavigations::kUnaskedWindowLimit + 2, false},
+        {"a link to a file to download", "/download",
+         FruitlessNavigations::kLimit / FruitlessNavigations::kWindowWeight + 2, true},
+    };
+    server.setFile("/download", "data", "application/octet-stream",
+                   "Content-Disposition: attachment; filename=asked.bin\r\n");
+    // The user's page stays in front, where the user goes on clicking.
+    form->PageWindows().current().mayOpenWindows = true;
+    form->PageWindows().current().openBehind = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.setPage("/links",
+                       LocalPageServer::titledPage("links", QByteArray("<a id='go' target='_blank' href='") +
+                                                                c.address + "'>go</a>"));
+        const int before = form->Registry().Browser.Count();
+        const int boxesBefore = dialogs.saveFileDialogs().size();
+        frmBrowser* page = open(server.url("/links"));
+        ASSERT_TRUE(loaded(page, server.url("/links")));
+        int windowsAsked = 0;
+        QObject::connect(page->brwWebBrowser, &AbstractWebBrowserControl::NewWindow2, page,
+                         [&] { ++windowsAsked; });
+        RecordedSignals stopped(page->brwWebBrowser, &AbstractWebBrowserControl::PageStopped);
+        for (int click = 1; click <= c.clicks && stopped.count() == 0; ++click) {
+            clickInPage(page, "#go");
+            ASSERT_TRUE(waitFor([&] {
+                const bool answered = !c.isAFile || dialogs.saveFileDialogs().size() - boxesBefore == click;
+                return (windowsAsked == click && answered) || stopped.count() > 0;
+            })) << "after click "
+                << click << ": " << windowsAsked << " windows and "
+                << dialogs.saveFileDialogs().size() - boxesBefore << " \"Save As\" boxes in all";
+        }
+        settle();
+        EXPECT_EQ(stopped.count(), 0) << "the page was stopped";
+        EXPECT_EQ(page->LocationURL(), server.url("/links"));
         for (frmBrowser* window : form->Registry().Windows().mid(before))
             window->CloseWithReason(frmBrowser::CloseCommand);
         ASSERT_TRUE(waitFor([&] { return form->Registry().Browser.Count() == before; }));
@@ -720,16 +805,20 @@ TEST_F(PageWindowsWebTest, APageOpeningAWindowShowingNothingNowAndThenIsStoppedA
     frmBrowser* opener = open(server.url("/slowflood"));
     const auto opened = [&] { return server.requests().filter("/opened-").size(); };
     // The engine's way into the control for a new window, as a request still on its way takes it.
-    struct EngineOpener : QWebEnginePage
+    struct RequestOnItsWay : QWebEngineNewWindowRequest
     {
-        using QWebEnginePage::createWindow;
+        explicit RequestOnItsWay(const QUrl& url)
+            : QWebEngineNewWindowRequest(InNewTab, QRect(), url, false, nullptr)
+        {}
     };
     auto* page = qobject_cast<WebBrowserControl*>(opener->brwWebBrowser)->page();
     bool openedWhileStopping = false;
     RecordedSignals stopped(opener->brwWebBrowser, &AbstractWebBrowserControl::PageStopped);
     QObject::connect(opener->brwWebBrowser, &AbstractWebBrowserControl::PageStopped, opener, [&] {
-        openedWhileStopping =
-            (page->*(&EngineOpener::createWindow))(QWebEnginePage::WebBrowserTab) != nullptr;
+        const int windowsBefore = form->Registry().Browser.Count();
+        RequestOnItsWay request(QUrl(server.url("/child")));
+        Q_EMIT page->newWindowRequested(request);
+        openedWhileStopping = form->Registry().Browser.Count() != windowsBefore;
     });
     ASSERT_TRUE(waitFor([&] { return stopped.count() == 1; }))
         << "expected the page stopped after a few windows, saw it open " << opened() << " windows and go on";

@@ -729,6 +729,16 @@ void WebBrowserControl::weighIfBlankStill()
                               });
 }
 
+void WebBrowserControl::countUnaskedWindow()
+{
+    // Counted with the page's windows and theirs: windows each opening the next are as much a
+    // flood as one page opening them all. The page took part, having opened one.
+    if (m_openedByPage)
+        Q_EMIT openedUnaskedForOpener();
+    if (m_unaskedWindows.Count())
+        stopWithItsWindows();
+}
+
 void WebBrowserControl::countOpenedWindows(int weight)
 {
     countForThePage(weight, weight);
@@ -878,15 +888,16 @@ void WebBrowserControl::endLoadWithoutPage(const QUrl& url)
 
 QWebEnginePage* WebBrowserControl::pageForNewWindow(const QWebEngineNewWindowRequest& request)
 {
-    // A stopped page's requests still on their way open nothing, as its navigations do not. A
-    // window costs a page's memory however it ends: each one counts, and the one that stops the
-    // page is not opened.
-    if (m_stoppingPage)
+    // A stopped page's requests still on their way open nothing, as its navigations do not; nor
+    // does a window of a stopped page open any the user did not ask for, the last of a chain of
+    // windows each opening the next among them. A window costs a page's memory however it ends:
+    // each one counts, and the one that stops the page is not opened.
+    if (m_stoppingPage || (m_openersPageStopped && !request.isUserInitiated()))
         return nullptr;
-    const bool tooManyWindows = m_fruitlessNavigations.Count(FruitlessNavigations::kOpenedWindowWeight);
-    const bool tooManyUnasked = !request.isUserInitiated() && m_windowsOpenedUnasked.Count();
-    if (tooManyWindows || tooManyUnasked)
+    if (m_fruitlessNavigations.Count(FruitlessNavigations::kOpenedWindowWeight))
         stopPage();
+    if (!request.isUserInitiated())
+        countUnaskedWindow();
     countForThePage(FruitlessNavigations::kOpenedWindowWeight, FruitlessNavigations::kOpenedWindowWeight);
     if (m_stoppingPage)
         return nullptr;
@@ -913,6 +924,8 @@ QWebEnginePage* WebBrowserControl::pageForNewWindow(const QWebEngineNewWindowReq
     control->m_openersAddress = judgedAddress();
     control->m_showsOpenersFirstDocument = true;
     connect(control, &WebBrowserControl::countedForOpener, this, &WebBrowserControl::countOpenedWindows);
+    connect(control, &WebBrowserControl::openedUnaskedForOpener, this,
+            &WebBrowserControl::countUnaskedWindow);
     // From the event loop: the window may be asking the engine about a navigation of its own.
     connect(this, &WebBrowserControl::pageStopping, control, &WebBrowserControl::closeWhenItShowsNothing,
             Qt::QueuedConnection);

@@ -83,6 +83,9 @@ Q_SIGNALS:
     // To the control of the page that opened this page's window: the window (or one it opened)
     // counted this many navigations that showed nothing.
     void countedForOpener(int weight);
+    // To the control of the page that opened this page's window: the page (or one of its
+    // windows) opened a window the user did not ask for.
+    void openedUnaskedForOpener();
     // To the controls of the windows this page opened: the page and its windows, counted
     // together, asked for too many navigations that show nothing.
     void windowsOfThePageStopped();
@@ -126,6 +129,8 @@ private:
     // left empty so shows nothing.
     void weighIfBlankStill();
     static constexpr int kBlankWindowGraceMs = 1000;
+    // The page, or a window it opened (or one of that window's), opened a window unasked.
+    void countUnaskedWindow();
     // A window this page opened (or one of that window's) counted.
     void countOpenedWindows(int weight);
     void stopWithItsWindows();
@@ -220,9 +225,9 @@ private:
     FruitlessNavigations m_fruitlessNavigations{m_clock};
     // The same for the page together with every window it opened (and theirs).
     FruitlessNavigations m_withItsWindows{m_clock};
-    // The windows the page opened without the user's asking.
-    FruitlessNavigations m_windowsOpenedUnasked{m_clock, FruitlessNavigations::kUnaskedWindowLimit,
-                                                FruitlessNavigations::kUnaskedWindowSpanMs};
+    // The windows the page and its windows (and theirs) opened without the user's asking.
+    FruitlessNavigations m_unaskedWindows{m_clock, FruitlessNavigations::kUnaskedWindowLimit,
+                                          FruitlessNavigations::kUnaskedWindowSpanMs};
     // The page was stopped and the blank page is on its way: the page's scripts are off, and
     // navigations the stopped page asked for before are refused without a word.
     bool m_stoppingPage = false;

@@ -634,9 +634,10 @@ TEST_F(PageWindowsWebTest, APageThatFloodsTheProgramWithWindowsIsStoppedWithItsW
     struct Case
     {
         const char* name;
-        QByteArray flood;     // the script of the page, after it opened /child
-        QString floodWindows; // how each flood window that stays shows after the stop; none stays when empty
-        int mostWindows;      // the windows it may open before it is stopped
+        QByteArray flood;         // the script of the page, after it opened /child
+        QStringList floodWindows; // what each flood window that stays shows after the stop (the start of
+                                  // its address); none stays when empty
+        int mostWindows;          // the windows it may open before it is stopped
     };
     server.setStatus("/nothing", "204 No Content");
     // Alone, such a window asks too seldom to be stopped.
@@ -644,36 +645,65 @@ TEST_F(PageWindowsWebTest, APageThatFloodsTheProgramWithWindowsIsStoppedWithItsW
                                             " location.href = '/nothing?' + ++n; }, 400);"));
     const Case cases[] = {
         {"windows on an address no web page opens",
-         "setInterval(function() { window.open('qrc:/vantrel/icons/100.png'); }, 50);", "", fast},
-        {"blank windows", "setInterval(function() { window.open('about:blank'); }, 100);", "", fast},
-        {"windows of a good page",
-         "var n = 0; setInterval(function() { window.open('/plain?' + ++n); }, 100);", server.url("/plain?"),
+         "setInterval(function() { window.open('qrc:/vantrel/icons/100.png'); }, 50);",
+         {},
          fast},
-        {"seven windows asking for no content", "for (var i = 0; i < 7; ++i) window.open('/asker?' + i);",
-         "about:blank", 8},
+        {"blank windows", "setInterval(function() { window.open('about:blank'); }, 100);", {}, fast},
+        {"windows of a good page",
+         "var n = 0; setInterval(function() { window.open('/plain?' + ++n); }, 100);",
+         {server.url("/plain?")},
+         fast},
+        {"seven windows asking for no content",
+         "for (var i = 0; i < 7; ++i) window.open('/asker?' + i);",
+         {"about:blank"},
+         8},
         {"its own navigations to a file to download",
-         "var n = 0; setInterval(function() { location.href = '/download?' + ++n; }, 100);", "", 1},
+         "var n = 0; setInterval(function() { location.href = '/download?' + ++n; }, 100);",
+         {},
+         1},
         {"windows each opened for a file to download",
-         "var n = 0; setInterval(function() { window.open('/download?' + ++n); }, 100);", "", fast},
+         "var n = 0; setInterval(function() { window.open('/download?' + ++n); }, 100);",
+         {},
+         fast},
         // The program opens a window barely once a second, the opener's timers slowed behind it:
         // each window weighs too little as a window alone, but a window showing nothing does.
         {"windows each opened for a file to download, at the pace the program opens them",
-         "var n = 0; setInterval(function() { window.open('/download?' + ++n); }, 900);", "", showingNothing},
+         "var n = 0; setInterval(function() { window.open('/download?' + ++n); }, 900);",
+         {},
+         showingNothing},
         {"windows each on an address that sends no content, at the pace the program opens them",
-         "var n = 0; setInterval(function() { window.open('/nothing?' + ++n); }, 900);", "", showingNothing},
+         "var n = 0; setInterval(function() { window.open('/nothing?' + ++n); }, 900);",
+         {},
+         showingNothing},
         {"blank windows, at the pace the program opens them",
-         "setInterval(function() { window.open('about:blank'); }, 900);", "", showingNothing},
+         "setInterval(function() { window.open('about:blank'); }, 900);",
+         {},
+         showingNothing},
         {"windows on no address, at the pace the program opens them",
-         "setInterval(function() { window.open(''); }, 900);", "", showingNothing},
+         "setInterval(function() { window.open(''); }, 900);",
+         {},
+         showingNothing},
         // A window its opener wrote into shows that, but the windows the user did not ask for
         // are counted over a longer span as well.
         {"windows their opener writes into, at the pace the program opens them",
-         "var n = 0; setInterval(function() { window.open('').document.write('written ' + ++n); }, 900);", "",
+         "var n = 0; setInterval(function() { window.open('').document.write('written ' + ++n); }, 900);",
+         {},
          unasked},
         {"windows of a good page, at the pace the program opens them",
-         "var n = 0; setInterval(function() { window.open('/plain?' + ++n); }, 900);", server.url("/plain?"),
+         "var n = 0; setInterval(function() { window.open('/plain?' + ++n); }, 900);",
+         {server.url("/plain?")},
+         unasked},
+        // Each opens the next: each window opens one alone, too few for any window to be stopped
+        // on its own count.
+        {"windows that each open the next",
+         "window.open('/chain?1');",
+         {"about:blank", server.url("/chain?")},
          unasked},
     };
+    server.setPage("/chain",
+                   pageWithScript("setTimeout(function() {"
+                                  " window.open('/chain?' + (Number(location.search.slice(1)) + 1));"
+                                  " }, 100);"));
     server.setFile("/download", "data", "application/octet-stream",
                    "Content-Disposition: attachment; filename=flood.bin\r\n");
     // The user leaves each box up until the page is stopped, as a box runs its own event loop.
@@ -704,7 +734,9 @@ TEST_F(PageWindowsWebTest, APageThatFloodsTheProgramWithWindowsIsStoppedWithItsW
             << "the page stopped; it goes on with " << form->Registry().Browser.Count() - before
             << " windows and " << dialogs.saveFileDialogs().size() - boxesBefore << " \"Save As\" boxes";
         EXPECT_TRUE(loaded(opener, "about:blank"));
-        EXPECT_LE(windowsAsked, c.mostWindows) << "windows the page opened before it was stopped";
+        // The windows of the chain, which its other windows opened, each asked for /chain.
+        EXPECT_LE(windowsAsked + server.requests().count("/chain"), c.mostWindows)
+            << "windows the page and its windows opened before it was stopped";
 
         // What stays of its windows: the one on /child, and the flood windows that show a page of
         // their own or the blank page their stop left.
@@ -715,7 +747,8 @@ TEST_F(PageWindowsWebTest, APageThatFloodsTheProgramWithWindowsIsStoppedWithItsW
                 shown << window->LocationURL();
             const bool eachAsExpected = std::all_of(shown.cbegin(), shown.cend(), [&](const QString& url) {
                 return url == server.url("/child") ||
-                       (!c.floodWindows.isEmpty() && url.startsWith(c.floodWindows));
+                       std::any_of(c.floodWindows.cbegin(), c.floodWindows.cend(),
+                                   [&](const QString& start) { return url.startsWith(start); });
             });
             return eachAsExpected && shown.count(server.url("/child")) == 1 &&
                    (c.floodWindows.isEmpty() ? shown.size() == 1 : shown.size() >= 2);

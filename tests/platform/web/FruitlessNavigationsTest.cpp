@@ -17,7 +17,9 @@ public:
 struct Pace
 {
     const char* page;
-    qint64 everyMs; // between two navigations that show nothing
+    int limit; // within span, of the count
+    qint64 span;
+    qint64 everyMs; // between two navigations that show nothing (or windows opened unasked)
     int tries;
     int stoppedAt; // the try on which the page is to be stopped; 0: never
 };
@@ -35,21 +37,34 @@ int stoppedAt(FruitlessNavigations& navigations, SetClock& clock, qint64 everyMs
 
 } // namespace
 
+// A page asking for dozens within seconds is stopped, one that moves on now and then never. The
+// windows a page opens unasked are counted over a longer span of their own: a window a second, the
+// pace the program opens them at, stops the page at the tenth; a few at its start, or one every few
+// seconds for hours, never do.
 TEST(FruitlessNavigationsTest, APageAskingForDozensWithinSecondsIsStoppedAndOneThatMovesOnNowAndThenNever)
 {
     constexpr int limit = FruitlessNavigations::kLimit;
     constexpr qint64 span = FruitlessNavigations::kSpanMs;
+    constexpr int windows = FruitlessNavigations::kUnaskedWindowLimit;
+    constexpr qint64 windowSpan = FruitlessNavigations::kUnaskedWindowSpanMs;
     const std::vector<Pace> paces = {
-        {"a script asking every 20 ms", 20, 1000, limit},
-        {"every 100 ms", 100, 1000, limit},
-        {"just within the span", span / limit - 1, 1000, limit},
-        {"just slower than the span allows", span / (limit - 1) + 1, 10000, 0},
-        {"one refused address every few seconds, for hours", 3000, 5000, 0},
-        {"one every second", 1000, 5000, 0},
+        {"a script asking every 20 ms", limit, span, 20, 1000, limit},
+        {"every 100 ms", limit, span, 100, 1000, limit},
+        {"just within the span", limit, span, span / limit - 1, 1000, limit},
+        {"just slower than the span allows", limit, span, span / (limit - 1) + 1, 10000, 0},
+        {"one refused address every few seconds, for hours", limit, span, 3000, 5000, 0},
+        {"one every second", limit, span, 1000, 5000, 0},
+        {"a window opened unasked each second", windows, windowSpan, 1000, 1000, windows},
+        {"a window opened unasked every 100 ms", windows, windowSpan, 100, 1000, windows},
+        {"windows just within the span", windows, windowSpan, windowSpan / (windows - 1) - 1, 1000, windows},
+        {"windows just slower than the span allows", windows, windowSpan, windowSpan / (windows - 1) + 1,
+         5000, 0},
+        {"a window opened unasked every five seconds", windows, windowSpan, 5000, 5000, 0},
+        {"a few windows opened unasked at its start", windows, windowSpan, 10, windows - 1, 0},
     };
     for (const Pace& pace : paces) {
         SetClock clock;
-        FruitlessNavigations navigations(clock);
+        FruitlessNavigations navigations(clock, pace.limit, pace.span);
         EXPECT_EQ(stoppedAt(navigations, clock, pace.everyMs, pace.tries), pace.stoppedAt) << pace.page;
     }
 }
@@ -123,26 +138,4 @@ TEST(FruitlessNavigationsTest, CountedLatelyHoldsForTheSpanAfterTheLastCountUnti
     while (!navigations.Count()) {
     }
     EXPECT_FALSE(navigations.CountedLately()) << "the count starts again after a stop";
-}
-
-// The windows a page opens unasked are counted over a longer span of their own: a window a second,
-// the pace the program opens them at, stops the page at the tenth; a few at its start, or one every
-// few seconds for hours, never do.
-TEST(FruitlessNavigationsTest, WindowsOpenedUnaskedAreCountedOverALongerSpan)
-{
-    constexpr int limit = FruitlessNavigations::kUnaskedWindowLimit;
-    constexpr qint64 span = FruitlessNavigations::kUnaskedWindowSpanMs;
-    const std::vector<Pace> paces = {
-        {"a window a second", 1000, 1000, limit},
-        {"a window every 100 ms", 100, 1000, limit},
-        {"just within the span", span / (limit - 1) - 1, 1000, limit},
-        {"just slower than the span allows", span / (limit - 1) + 1, 5000, 0},
-        {"a window every five seconds", 5000, 5000, 0},
-        {"a few at its start", 10, limit - 1, 0},
-    };
-    for (const Pace& pace : paces) {
-        SetClock clock;
-        FruitlessNavigations windows(clock, limit, span);
-        EXPECT_EQ(stoppedAt(windows, clock, pace.everyMs, pace.tries), pace.stoppedAt) << pace.page;
-    }
 }

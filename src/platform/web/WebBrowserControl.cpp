@@ -688,7 +688,11 @@ void WebBrowserControl::reportPageStays()
 
 void WebBrowserControl::countFruitlessNavigation()
 {
-    if (!m_stoppingPage && m_fruitlessNavigations.Count())
+    // A window of a page stopped for a flood that goes on asking (one still loading when its
+    // opener was stopped, or one that starts asking once it was) took part: three such within
+    // the span stop it, as it would have been stopped with its opener.
+    const int weight = m_openersPageStopped ? FruitlessNavigations::kWindowWeight : 1;
+    if (!m_stoppingPage && m_fruitlessNavigations.Count(weight))
         stopPage();
     // A page that opens window after window on an address that opens nothing fills the memory
     // with windows, each having asked once: they weigh for the opener as windows.

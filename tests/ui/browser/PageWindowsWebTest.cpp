@@ -643,6 +643,13 @@ TEST_F(PageWindowsWebTest, APageThatFloodsTheProgramWithWindowsIsStoppedWithItsW
     // Alone, such a window asks too seldom to be stopped.
     server.setPage("/asker", pageWithScript("var n = 0; setInterval(function() {"
                                             " location.href = '/nothing?' + ++n; }, 400);"));
+    // So does this one, once its opener no longer shows the flood page: two asking so together are
+    // too few for their stopped opener's count.
+    server.setPage("/lateasker", pageWithScript("var n = 0; setInterval(function() {"
+                                                " var stopped = true;"
+                                                " try { stopped = window.opener.document.title !== 't'; }"
+                                                " catch (e) {}"
+                                                " if (stopped) location.href = '/nothing?' + ++n; }, 400);"));
     const Case cases[] = {
         {"windows on an address no web page opens",
          "setInterval(function() { window.open('qrc:/vantrel/icons/100.png'); }, 50);",
@@ -655,6 +662,11 @@ TEST_F(PageWindowsWebTest, APageThatFloodsTheProgramWithWindowsIsStoppedWithItsW
          fast},
         {"seven windows asking for no content",
          "for (var i = 0; i < 7; ++i) window.open('/asker?' + i);",
+         {"about:blank"},
+         8},
+        {"windows asking for no content, two of them only once their opener is stopped",
+         "for (var i = 0; i < 5; ++i) window.open('/asker?' + i);"
+         " window.open('/lateasker?1'); window.open('/lateasker?2');",
          {"about:blank"},
          8},
         {"its own navigations to a file to download",

@@ -937,10 +937,12 @@ QWebEnginePage* WebBrowserControl::pageForNewWindow(const QWebEngineNewWindowReq
             Qt::QueuedConnection);
     // A window opened on the blank page stays on the engine's first document; what its opener
     // means to show there it writes at once, or within a second from what it fetched: one still
-    // empty then was opened for nothing, as one whose first load showed nothing.
+    // empty then was opened for nothing, as one whose first load showed nothing. One the user
+    // asked for never weighs so: it is not looked at.
     const QUrl asked = request.requestedUrl();
-    if (asked.isEmpty() ||
-        (asked.scheme() == QLatin1String("about") && asked.path() == QLatin1String("blank")))
+    const bool onTheBlankPage = asked.isEmpty() || (asked.scheme() == QLatin1String("about") &&
+                                                    asked.path() == QLatin1String("blank"));
+    if (onTheBlankPage && !request.isUserInitiated())
         QTimer::singleShot(kBlankWindowGraceMs, control, &WebBrowserControl::weighIfBlankStill);
     control->adoptContentsOfTheEngine();
     return control->m_page;

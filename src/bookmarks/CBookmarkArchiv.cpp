@@ -7,11 +7,13 @@
 #include "bookmarks/ArchiveXml.h"
 #include "bookmarks/BookmarkTree.h"
 #include "bookmarks/FollowedNode.h"
+#include "platform/XmlDocument.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 using namespace ArchiveXml;
@@ -139,9 +141,9 @@ bool CBookmarkArchiv::Load(const QString& sFile)
     const bool ownFile = FileKey(path) == m_fileKey;
     auto loaded = std::make_unique<pugi::xml_document>();
     m_parseError = ArchiveFile::Load(path, *loaded, true);
-    if (m_parseError.isEmpty() && m_host) {
-        if (const QString tooDeep = DepthRefusal(TreeDepth(loaded->document_element())); !tooDeep.isEmpty())
-            m_parseError = ArchiveFile::Unreadable(path, tooDeep);
+    if (m_parseError.isEmpty()) {
+        if (const QString refused = KindRefusal(*loaded); !refused.isEmpty())
+            m_parseError = ArchiveFile::Unreadable(path, refused);
     }
     if (!m_parseError.isEmpty()) {
         // The user's bookmarks are in that file: it is never moved aside or written over, and
@@ -247,6 +249,25 @@ void CBookmarkArchiv::Announce()
     }
 }
 
+QString CBookmarkArchiv::KindRefusal(const pugi::xml_document& document) const
+{
+    // Any depth of folders is read where no page shows them (the start folder, the folder lists).
+    constexpr XmlStoreKind kAnyArchive{"vtx", std::numeric_limits<int>::max()};
+    if (const QString other = XmlDocument::kindRefusal(document, kAnyArchive); !other.isEmpty())
+        return QStringLiteral("It is no bookmark archive: %1.").arg(other);
+    return m_host ? PageDepthRefusal(document) : QString();
+}
+
+QString CBookmarkArchiv::PageDepthRefusal(const pugi::xml_document& document)
+{
+    if (const QString tooDeep = DepthRefusal(TreeDepth(document.document_element())); !tooDeep.isEmpty())
+        return tooDeep;
+    // The page's deepest folder, an item in it and the item's title or link.
+    constexpr XmlStoreKind kShownArchive{"vtx", kDeepestLevel + 2};
+    const QString tooDeep = XmlDocument::kindRefusal(document, kShownArchive);
+    return tooDeep.isEmpty() ? tooDeep : QStringLiteral("It is no bookmark archive: %1.").arg(tooDeep);
+}
+
 QString CBookmarkArchiv::DepthRefusal(int depth)
 {
     if (depth <= kDeepestLevel)
@@ -265,7 +286,7 @@ bool CBookmarkArchiv::ReplaceArchiveFile(const pugi::xml_document& document)
         return false;
     }
     // Installed, a file the page refuses would leave the user no archive but the backup.
-    if (const QString tooDeep = DepthRefusal(TreeDepth(document.document_element())); !tooDeep.isEmpty()) {
+    if (const QString tooDeep = PageDepthRefusal(document); !tooDeep.isEmpty()) {
         m_saveError = QStringLiteral("The archive was not replaced: ") + tooDeep;
         return false;
     }
@@ -708,7 +729,7 @@ QString CBookmarkArchiv::ArchiveFileRefusal(const QString& sFile, pugi::xml_docu
     if (!IsArchiveDocument(document))
         return ArchiveFile::Unreadable(sFile,
                                        QStringLiteral("Its root is not vtx or holds no folder or bookmark."));
-    if (const QString tooDeep = DepthRefusal(TreeDepth(document.document_element())); !tooDeep.isEmpty())
+    if (const QString tooDeep = PageDepthRefusal(document); !tooDeep.isEmpty())
         return ArchiveFile::Unreadable(sFile, tooDeep);
     return {};
 }

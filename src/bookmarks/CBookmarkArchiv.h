@@ -60,6 +60,12 @@ public:
     // Why the bookmark page refuses a tree whose folders and items lie depth levels deep;
     // empty when it shows it.
     static QString DepthRefusal(int depth);
+    // Why a parsed file is not an archive this instance reads: another document element, or (for
+    // the page) PageDepthRefusal. Empty when it is one.
+    QString KindRefusal(const pugi::xml_document& document) const;
+    // Why the bookmark page refuses an archive: folders (DepthRefusal) or other elements nested
+    // deeper than it shows. Empty when it shows it.
+    static QString PageDepthRefusal(const pugi::xml_document& document);
     // Writes the whole document to sBookmFileName (nothing to do when it is empty). Refused
     // for a document whose root is not vtx and for a file that did not load; SaveError() then
     // tells why. The tree-building instance shows a failure through its host, once until a

@@ -239,7 +239,7 @@ bool CHistoryManager::LoadHistoryFile(XmlDocument& document, const QString& file
 {
     if (!ParseHistoryFileDate(fileName.left(10)))
         return false;
-    return document.load(FilePath(fileName));
+    return document.load(FilePath(fileName), kDayFile);
 }
 
 void CHistoryManager::NewHistoryFile(XmlDocument& document, const QString& fileName)
@@ -253,7 +253,7 @@ void CHistoryManager::NewHistoryFile(XmlDocument& document, const QString& fileN
 bool CHistoryManager::ValidateHistoryFile(XmlDocument& document, const QString& fileName)
 {
     const QString path = FilePath(fileName);
-    if (document.load(path))
+    if (document.load(path, kDayFile))
         return true;
     if (LeaveLinkOutOfReach(path))
         return false;
@@ -386,7 +386,7 @@ void CHistoryManager::GetHItemInfo(const QString& dayName, int itemNumber, bool&
     if (!ParseHistoryFileDate(dayName))
         return;
     XmlDocument document;
-    if (!document.load(FilePath(dayName + QStringLiteral(".xml"))))
+    if (!document.load(FilePath(dayName + QStringLiteral(".xml")), kDayFile))
         return;
     pugi::xml_node item = document.selectSingleNode(itemNumberQuery(itemNumber));
     if (!url.isEmpty()) {

@@ -85,6 +85,10 @@ public:
     // Lists the day files of the folder into HistoryFiles; a missing folder lists none.
     void EnumHistoryFiles(const QString& folder);
 
+    // A day file: "item" elements under "vtx", each with its title and link. A file that is
+    // another document, or nests deeper than that leaves room for, is damaged.
+    static constexpr XmlStoreKind kDayFile{"vtx", 8};
+
     // Whether a name's first ten characters name a day: "DD.MM.YYYY", each part a number, a
     // day or month beyond its range carrying on (31.02.2025 passes).
     static bool ParseHistoryFileDate(const QString& name);

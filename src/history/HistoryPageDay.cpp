@@ -72,7 +72,7 @@ Day LoadHistoryDay(const QString& folder, const QString& fileName, const QDate& 
     result.today = result.day == today;
     const QString path = folder + '/' + fileName;
     XmlDocument document;
-    if (!document.load(path)) {
+    if (!document.load(path, CHistoryManager::kDayFile)) {
         result.unreadReason = document.parseError().reason;
         return result;
     }

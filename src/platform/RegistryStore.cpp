@@ -36,6 +36,8 @@ namespace {
 constexpr auto kRootElement = "registry";
 constexpr auto kKeyElement = "key";
 constexpr auto kValueElement = "value";
+// A hive: keys inside keys, as deep as the registry lets keys lie (512 levels), values in them.
+constexpr XmlStoreKind kHiveDocument{kRootElement, 1 + 512 + 1};
 constexpr auto kStringElement = "string";
 constexpr auto kNameAttribute = "name";
 constexpr auto kTypeAttribute = "type";
@@ -119,7 +121,8 @@ Status loadHive(const QString& filePath, const char* name, pugi::xml_document& d
     }
     // Whitespace-only texts are values too.
     const unsigned options = pugi::parse_default | pugi::parse_ws_pcdata_single;
-    if (!XmlDocument::loadInto(doc, content, options).isEmpty() || !doc.child(kRootElement))
+    if (!XmlDocument::loadInto(doc, content, options).isEmpty() ||
+        !XmlDocument::kindRefusal(doc, kHiveDocument).isEmpty())
         return RegistryStore::Damaged;
     return RegistryStore::Success;
 }

@@ -183,6 +183,56 @@ bool XmlDocument::load(const QString& path, qint64 largestFile)
     return parseFileBytes(file.bytes);
 }
 
+bool XmlDocument::load(const QString& path, const XmlStoreKind& kind)
+{
+    if (!load(path))
+        return false;
+    if (const QString refused = kindRefusal(m_document, kind); !refused.isEmpty()) {
+        m_document.reset();
+        return fail(refused);
+    }
+    return true;
+}
+
+QString XmlDocument::kindRefusal(const pugi::xml_node& document, const XmlStoreKind& kind)
+{
+    pugi::xml_node root = document.first_child();
+    while (root && root.type() != pugi::node_element)
+        root = root.next_sibling();
+    if (!root)
+        return QStringLiteral("it holds no element");
+    if (std::strcmp(root.name(), kind.rootName) != 0)
+        return QStringLiteral("its document element is \"%1\", not \"%2\"")
+            .arg(characters(root.name()), QLatin1StringView(kind.rootName));
+    // A walk down and back up the tree: a recursion would end the program long before a file
+    // nested a hundred thousand levels deep.
+    int level = 1;
+    pugi::xml_node node = root;
+    for (;;) {
+        const pugi::xml_node firstElement =
+            node.find_child([](const pugi::xml_node& child) { return child.type() == pugi::node_element; });
+        if (firstElement) {
+            if (++level > kind.deepestElements)
+                return QStringLiteral("its elements nest more than %1 levels deep").arg(kind.deepestElements);
+            node = firstElement;
+            continue;
+        }
+        for (;;) {
+            if (node == root)
+                return {};
+            pugi::xml_node sibling = node.next_sibling();
+            while (sibling && sibling.type() != pugi::node_element)
+                sibling = sibling.next_sibling();
+            if (sibling) {
+                node = sibling;
+                break;
+            }
+            node = node.parent();
+            --level;
+        }
+    }
+}
+
 bool XmlDocument::loadBytes(const QByteArray& bytes)
 {
     return parseFileBytes(bytes);

@@ -18,6 +18,17 @@ struct XmlParseError
     bool isEmpty() const { return reason.isEmpty(); }
 };
 
+// What a store's file holds when it is that store's kind of document: its document element's
+// name, and how deep its elements may nest (the document element is level 1). A file that parses
+// but is another document, or nests deeper than the store ever writes, is damaged for the store:
+// loading it would read nothing of the store's, and a save indenting every level of a very deep
+// file could grow without bound.
+struct XmlStoreKind
+{
+    const char* rootName;
+    int deepestElements;
+};
+
 // How the parser reads the bytes of an XML file: the one reading of the byte-order mark and the
 // declaration that every XML file of the program goes through (XmlDocument::fileEncoding).
 struct XmlFileEncoding
@@ -63,6 +74,9 @@ public:
     // pseudo-attributes read as XML reads them, white space allowed before it), UTF-8 when
     // neither names one; an encoding this system does not know is a failure.
     bool load(const QString& path, qint64 largestFile = kLargestFile);
+    // The same for a store's file, which fails too when the document is not the store's kind
+    // (kindRefusal is then the parse error's reason).
+    bool load(const QString& path, const XmlStoreKind& kind);
     // The same from the bytes of a file.
     bool loadBytes(const QByteArray& bytes);
     // The same from a text; any encoding its declaration names is not applied.
@@ -129,6 +143,10 @@ public:
     // Parses a file's bytes into a pugixml document with the reader's own options, the encoding
     // read by fileEncoding. Empty on success; otherwise why and where, the document then empty.
     static XmlParseError loadInto(pugi::xml_document& document, QByteArrayView bytes, unsigned options);
+    // Why a parsed document is not the store's kind: another document element, none, or elements
+    // nested deeper than the kind allows (measured without recursion, and only as deep as the
+    // limit). Empty when it is the store's kind.
+    static QString kindRefusal(const pugi::xml_node& document, const XmlStoreKind& kind);
     // Turns the declaration pugixml parsed (a document loaded with parse_declaration) into the
     // processing instruction "xml" that a load of this class makes of it: single quotes, no
     // encoding, since the document is saved as UTF-8.

@@ -153,7 +153,7 @@ TEST_F(ArchiveTest, AnArchiveNestedDeeperThanThePageShowsIsRefusedByNameAndDepth
 // Favorites import), and one deeper than the page shows replaces nothing.
 TEST_F(ArchiveTest, AnImportTakesANewArchiveOnlyAsDeepAsThePageShows)
 {
-    Open("<folder idinfo=\"1\"><title>Kept</title></folder>");
+    Open("<vtx version=\"1.0\"><folder idinfo=\"1\"><title>Kept</title></folder></vtx>");
     const QByteArray before = Saved();
     const QString imported = home.path() + QStringLiteral("/imported.xml");
     for (const int folders : {CBookmarkArchiv::kDeepestLevel - 1, CBookmarkArchiv::kDeepestLevel}) {

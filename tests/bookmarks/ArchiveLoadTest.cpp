@@ -144,6 +144,39 @@ TEST_F(ArchiveTest, AMalformedArchiveIsShownAndNeverWrittenOver)
     EXPECT_EQ(Saved(), broken);
 }
 
+// A well-formed file that is no archive (another document, or the archive's element around
+// elements nested far deeper than any archive) is told as a malformed one, by what it is, and
+// never written over; no reader of the archive takes it for an empty one.
+TEST_F(ArchiveTest, AFileThatIsNoArchiveIsToldAndNeverWrittenOver)
+{
+    const std::pair<const char*, QByteArray> cases[] = {
+        {"its document element is \"notes\", not \"vtx\"",
+         "<?xml version='1.0'?>\n<notes><vtx version=\"1.0\"/></notes>\n"},
+        {"its elements nest more than 5002 levels deep",
+         "<?xml version='1.0'?>\n<vtx version=\"1.0\">" + QByteArray("<deep>").repeated(100'000) +
+             QByteArray("</deep>").repeated(100'000) + "</vtx>\n"},
+    };
+    for (const auto& [reason, content] : cases) {
+        SCOPED_TRACE(reason);
+        writeFile(file, content);
+        host.loadFailures.clear();
+        CBookmarkArchiv page(host, file, {});
+        page.ReloadBookmarkTree(tree);
+        ASSERT_EQ(host.loadFailures.size(), 1) << "the page showed the file as an archive";
+        EXPECT_TRUE(host.loadFailures.first().contains(reason)) << host.loadFailures.first().toStdString();
+        tree.Select(tree.Root());
+        EXPECT_FALSE(page.AddTreeFolder(tree, "n", false));
+        EXPECT_FALSE(page.Save());
+        EXPECT_TRUE(readAll(file) == content) << "the file was written over";
+    }
+    // Where no page shows the archive (the start folder, the folder lists), any depth of folders
+    // reads, but another document is still no archive.
+    CBookmarkArchiv reader;
+    writeFile(file, "<?xml version='1.0'?>\n<notes><vtx version=\"1.0\"/></notes>\n");
+    EXPECT_FALSE(reader.Load(file));
+    EXPECT_TRUE(reader.ParseError().contains("not \"vtx\"")) << reader.ParseError().toStdString();
+}
+
 // A malformed archive behind a link is told naming the link and the file it leads to, the one
 // the user mends; neither is written.
 TEST_F(ArchiveTest, AMalformedArchiveBehindALinkNamesTheFileItLeadsTo)

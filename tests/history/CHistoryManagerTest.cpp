@@ -209,6 +209,11 @@ TEST_F(CHistoryManagerTest, ATodayFileThatDoesNotLoadIsKeptAsideToldOnceAndTheVi
         {"empty", {}},
         {"a folder", {}},
         {"a named pipe", {}},
+        {"another document",
+         "<?xml version='1.0'?>\n<notes>" + whole.mid(whole.indexOf("<vtx")) + "</notes>"},
+        {"nested 10,000 deep", "<?xml version='1.0'?>\n<vtx version=\"1.0\">" +
+                                   QByteArray("<item>").repeated(10'000) +
+                                   QByteArray("</item>").repeated(10'000) + "</vtx>"},
     };
     for (const auto& [damage, bytes] : damages) {
         SCOPED_TRACE(damage);

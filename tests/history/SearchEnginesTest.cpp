@@ -292,6 +292,10 @@ TEST_F(SearchTermFileTest, TheStoresDamagesAreToldAndAnUnreadableFileLeftAlone)
             EXPECT_EQ(snapshotOf(path() + ".damaged"), before);
             EXPECT_EQ(readAll(path()), "next\r\n");
             break;
+        case FileDamage::OtherDocument:
+        case FileDamage::DeepNesting:
+            ADD_FAILURE() << "an XML store's damage, not one of this text file's";
+            break;
         }
     }
 }

@@ -1,6 +1,7 @@
 #include "platform/RegistryStore.h"
 #include "TempHome.h"
 #include "TestFiles.h"
+#include "TextAssertions.h"
 #include "WaitFor.h"
 
 #include <gtest/gtest.h>
@@ -181,6 +182,8 @@ TEST_F(RegistryStoreTest, ADamagedOrUnreadableHiveIsNeverWrittenOverAndAnEmptyOn
         {FileDamage::RandomBytes, RegistryStore::Damaged},
         {FileDamage::Folder, RegistryStore::Damaged},
         {FileDamage::Unreadable, RegistryStore::Unreadable},
+        {FileDamage::OtherDocument, RegistryStore::Damaged},
+        {FileDamage::DeepNesting, RegistryStore::Damaged},
     };
     const QString hive = store.hiveFilePath(HKCU);
     for (const auto& [damage, state] : damages) {
@@ -192,7 +195,7 @@ TEST_F(RegistryStoreTest, ADamagedOrUnreadableHiveIsNeverWrittenOverAndAnEmptyOn
         EXPECT_FALSE(store.keyExists(HKCU, "Software"));
         EXPECT_EQ(store.createKey(HKCU, "Other"), state);
         EXPECT_EQ(store.setValue(HKCU, "Software", "v", {RegistryStore::REG_DWORD, dword(1)}), state);
-        EXPECT_EQ(snapshotOf(hive), before);
+        EXPECT_TRUE(sameText(snapshotOf(hive), before));
     }
 
     ASSERT_TRUE(QFile::remove(hive) || QDir(hive).removeRecursively());

@@ -293,6 +293,37 @@ TEST(XmlDocument, EntitiesOfADocumentTypeAreNeverExpanded)
     EXPECT_EQ(XmlDocument::text(document.documentElement()), expectedText("<&AB"));
 }
 
+// A store's file is its kind of document only with its document element and no deeper than the
+// kind allows, measured on every branch, not only the first.
+TEST(XmlDocument, AStoresFileIsHeldToItsDocumentElementAndDepth)
+{
+    const XmlStoreKind kind{"store", 3};
+    const std::pair<const char*, const char*> cases[] = {
+        {"<store/>", ""},
+        {"<!-- a note --><store><key>1</key><key><part>2</part></key></store>", ""},
+        {"<store><a><b><c/></b></a></store>", "its elements nest more than 3 levels deep"},
+        {"<store><a><b/></a><a/><a><b><c/></b></a></store>", "its elements nest more than 3 levels deep"},
+        {"<store><a><b/></a><!-- x --><a>text<b>more</b></a></store>", ""},
+        {"<other><store/></other>", "its document element is \"other\", not \"store\""},
+    };
+    for (const auto& [content, refusal] : cases) {
+        SCOPED_TRACE(content);
+        XmlDocument document;
+        ASSERT_TRUE(document.loadXML(QString::fromUtf8(content)))
+            << document.parseError().reason.toStdString();
+        EXPECT_EQ(XmlDocument::kindRefusal(document.document(), kind), QString::fromUtf8(refusal));
+    }
+
+    QTemporaryDir folder;
+    const QString path = folder.filePath("store.xml");
+    writeFile(path, "<?xml version='1.0'?>\n<store>" + QByteArray("<a>").repeated(100'000) +
+                        QByteArray("</a>").repeated(100'000) + "</store>");
+    XmlDocument document;
+    EXPECT_FALSE(document.load(path, kind));
+    EXPECT_EQ(document.parseError().reason, "its elements nest more than 3 levels deep");
+    EXPECT_FALSE(document.documentElement()) << "a refused document is left empty";
+}
+
 TEST(XmlDocument, AFileIsLoadedAndWhatIsNoFileIsRefusedUnread)
 {
     QTemporaryDir dir;

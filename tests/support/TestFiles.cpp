@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -60,6 +61,10 @@ const char* nameOf(FileDamage damage)
         return "a pipe";
     case FileDamage::DeviceLink:
         return "a link to a device";
+    case FileDamage::OtherDocument:
+        return "another document";
+    case FileDamage::DeepNesting:
+        return "nested 10,000 deep";
     }
     return "?";
 }
@@ -95,6 +100,19 @@ void damageFile(const QString& path, FileDamage damage, const QByteArray& intact
     case FileDamage::DeviceLink:
         ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), path)) << path.toStdString();
         return;
+    case FileDamage::OtherDocument:
+        writeFile(path, "<?xml version='1.0'?>\n<notes><![CDATA[" + intact + "]]></notes>\n");
+        return;
+    case FileDamage::DeepNesting: {
+        const QRegularExpressionMatch root =
+            QRegularExpression(QStringLiteral("<([A-Za-z_][-\\w.:]*)")).match(QString::fromUtf8(intact));
+        ASSERT_TRUE(root.hasMatch()) << "the intact file has no element: " << intact.constData();
+        const QByteArray name = root.captured(1).toUtf8();
+        constexpr int kLevels = 10'000;
+        writeFile(path, "<?xml version='1.0'?>\n<" + name + ">" + QByteArray("<deep>").repeated(kLevels) +
+                            QByteArray("</deep>").repeated(kLevels) + "</" + name + ">\n");
+        return;
+    }
     }
 }
 

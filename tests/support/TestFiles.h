@@ -27,10 +27,17 @@ enum class FileDamage
     Folder,     // a folder holding one file stands in its place
     Pipe,       // a named pipe no one writes to: opened as a file, it would hold its reader
     DeviceLink, // a link to a device that never ends (/dev/zero)
+    // For the XML stores: well-formed documents that are not the store's.
+    OtherDocument, // another document element, holding the intact file's text
+    DeepNesting,   // the intact file's document element around elements nested 10,000 deep
 };
 inline constexpr FileDamage kFileDamages[] = {
     FileDamage::Cut,    FileDamage::RandomBytes, FileDamage::Empty,     FileDamage::Unreadable,
     FileDamage::Folder, FileDamage::Pipe,        FileDamage::DeviceLink};
+inline constexpr FileDamage kXmlFileDamages[] = {
+    FileDamage::Cut,        FileDamage::RandomBytes,   FileDamage::Empty,
+    FileDamage::Unreadable, FileDamage::Folder,        FileDamage::Pipe,
+    FileDamage::DeviceLink, FileDamage::OtherDocument, FileDamage::DeepNesting};
 const char* nameOf(FileDamage damage);
 
 // Puts the damaged form of a store's intact content at the path.

@@ -50,6 +50,10 @@ const QString kDefaultsNotSaved =
     QStringLiteral("The extended settings start from their defaults and are not saved in this session.");
 constexpr qint32 kShortestVisit = 2;
 
+// The settings file: one element per key under "prefext". Keys hold text only; the levels beyond
+// them leave room for what a user may have added by hand.
+constexpr XmlStoreKind kSettingsDocument{"prefext", 8};
+
 // A decimal number as the settings have always been written by hand: sign, digits, a point,
 // an exponent, blanks around it.
 std::optional<double> parseNumber(const QString& text)
@@ -205,6 +209,14 @@ bool PreferExt::loadDocument(QString& failure)
                       .arg(parsed.reason)
                       .arg(parsed.line)
                       .arg(parsed.column);
+        return false;
+    }
+    // Another document, or one nested deeper than the flat list of keys ever is, holds none of
+    // the user's settings and would only be written back (each level indented once more): it is
+    // damaged as a file that does not parse.
+    if (const QString other = XmlDocument::kindRefusal(*m_document, kSettingsDocument); !other.isEmpty()) {
+        m_document->reset();
+        failure = QStringLiteral("not a settings file: %1").arg(other);
         return false;
     }
     // Its declaration is saved as the program writes every declaration: single quotes, and no

@@ -1,6 +1,7 @@
 #include "app/settings/PreferExt.h"
 #include "AppFixture.h"
 #include "TestFiles.h"
+#include "TextAssertions.h"
 #include "app/AppState.h"
 #include "app/ErrorLog.h"
 #include "app/settings/Prefer.h"
@@ -405,13 +406,14 @@ TEST_F(PreferExtTest, FailedSaveKeepsTheValuesAndTheNextSaveWritesThem)
     EXPECT_EQ(textOf(saved, "visitintervall"), "30");
 }
 
-// A file that does not load is kept aside byte for byte and told once by name; the next save
-// writes a new file beside it. One that cannot be read stays where it is and is never written.
+// A file that does not load, or loads as another document or one nested far deeper than settings
+// are, is kept aside byte for byte and told once by name; the next save writes a new file beside
+// it. One that cannot be read stays where it is and is never written.
 TEST_F(PreferExtTest, ADamagedFileIsKeptAsideAndAnUnreadableOneLeftAlone)
 {
     loadExistingPrefer();
     const QByteArray intact = prefExtXml(withText(kNewFile, "tooldockingpos", "3"));
-    for (FileDamage damage : kFileDamages) {
+    for (FileDamage damage : kXmlFileDamages) {
         SCOPED_TRACE(nameOf(damage));
         ASSERT_TRUE(QDir(State().sSysFolder).removeRecursively());
         damageFile(path(), damage, intact);
@@ -434,12 +436,12 @@ TEST_F(PreferExtTest, ADamagedFileIsKeptAsideAndAnUnreadableOneLeftAlone)
             continue;
         }
         EXPECT_TRUE(ext.DamageNotice().contains(path() + ".damaged")) << ext.DamageNotice().toStdString();
-        EXPECT_EQ(snapshotOf(path() + ".damaged"), before);
+        EXPECT_TRUE(sameText(snapshotOf(path() + ".damaged"), before));
         EXPECT_EQ(textOf(elementsOf(path()), "tooldockingpos"), "2");
         PreferExt again(prefer);
         EXPECT_TRUE(again.LoadPrefExt());
         EXPECT_EQ(again.DamageNotice(), QString());
-        EXPECT_EQ(snapshotOf(path() + ".damaged"), before);
+        EXPECT_TRUE(sameText(snapshotOf(path() + ".damaged"), before));
     }
 }
 

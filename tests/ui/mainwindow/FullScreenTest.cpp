@@ -3,9 +3,9 @@
 #include "WaitFor.h"
 #include "app/ErrorLog.h"
 #include "platform/ui/TabWorkspace.h"
-#include "ui/mainwindow/BarToggles.h"
 #include "ui/browser/AddressBox.h"
 #include "ui/browser/BrowserFindBar.h"
+#include "ui/mainwindow/BarToggles.h"
 #include "ui/mainwindow/FullScreenController.h"
 
 #include <QApplication>
@@ -223,7 +223,8 @@ protected:
             type(typed);
             press(Qt::Key_Return);
             if (navigatedTo(window) != typed)
-                idle << QStringLiteral("Alt+S (then typed: %1, opened: \"%2\")").arg(typed, navigatedTo(window));
+                idle << QStringLiteral("Alt+S (then typed: %1, opened: \"%2\")")
+                            .arg(typed, navigatedTo(window));
         }
 
         press(Qt::Key_F, Qt::ControlModifier);

@@ -542,6 +542,20 @@ protected:
             waitFor([this] { return window->brwWebBrowser->LocationName() == "Saved Page"; }, kWaitMs));
     }
 
+    // Print Preview on the window, once it shows; nullptr when it did not open.
+    QPrintPreviewDialog* openPreview()
+    {
+        form->MDICommandBars_Execute(MainCommand::PrintPreview);
+        QPrintPreviewDialog* preview = nullptr;
+        waitFor(
+            [&] {
+                preview = window->findChild<QPrintPreviewDialog*>("PrintPreview");
+                return preview && preview->isVisible();
+            },
+            kWaitMs);
+        return preview && preview->isVisible() ? preview : nullptr;
+    }
+
     LocalPageServer server;
     frmBrowser* window = nullptr;
 };
@@ -588,14 +602,8 @@ TEST_F(PageCommandsEngineTest, SavingOrPrintingToAFolderThatCannotBeWrittenSaysS
 
 TEST_F(PageCommandsEngineTest, PrintPreviewOpens)
 {
-    form->MDICommandBars_Execute(MainCommand::PrintPreview);
-    QWidget* preview = nullptr;
-    ASSERT_TRUE(waitFor(
-        [&] {
-            preview = window->findChild<QWidget*>("PrintPreview");
-            return preview && preview->isVisible();
-        },
-        kWaitMs));
+    QPrintPreviewDialog* preview = openPreview();
+    ASSERT_NE(preview, nullptr) << "the preview did not open";
     preview->close();
     settle();
 }
@@ -620,15 +628,8 @@ TEST_F(PageCommandsEngineTest, APreviewAfterAPrintToAFileShowsTheActivePageAndLe
     ASSERT_TRUE(waitFor([this] { return window->brwWebBrowser->LocationName() == "Three Sheets"; }, kWaitMs));
 
     for (int preview = 1; preview <= 2; ++preview) {
-        form->MDICommandBars_Execute(MainCommand::PrintPreview);
-        QPrintPreviewDialog* dialog = nullptr;
-        ASSERT_TRUE(waitFor(
-            [&] {
-                dialog = window->findChild<QPrintPreviewDialog*>("PrintPreview");
-                return dialog && dialog->isVisible();
-            },
-            kWaitMs))
-            << "preview " << preview << " did not open";
+        QPrintPreviewDialog* dialog = openPreview();
+        ASSERT_NE(dialog, nullptr) << "preview " << preview << " did not open";
         const auto* pages = dialog->findChild<QPrintPreviewWidget*>();
         ASSERT_NE(pages, nullptr);
         EXPECT_EQ(pages->pageCount(), 3)

@@ -29,6 +29,7 @@
 #include "ui/browser/AddressBoxIcon.h"
 #include "ui/browser/AddressList.h"
 #include "ui/browser/AutoRefresh.h"
+#include "ui/browser/BarFocusKeeper.h"
 #include "ui/browser/BrowserCommandBars.h"
 #include "ui/browser/BrowserCommandDispatch.h"
 #include "ui/browser/BrowserCommandIds.h"
@@ -703,6 +704,9 @@ void frmBrowser::InitCommandBars()
     m_barsBuilder =
         new BrowserCommandBars(this, m_commandBars, CMDToolbar, CMDAdressbar, CMDAnim, txtAdresstext);
     m_barsBuilder->CreateCommandBars(m_host.Settings(), m_host.ExtSettings(), m_host.IconManager());
+    m_barFocus = new BarFocusKeeper(*this);
+    for (QToolBar* bar : {CMDToolbar, CMDAdressbar, CMDAnim})
+        m_barFocus->Watch(bar);
     m_driveMenu = std::make_unique<DriveMenu>(*m_commandBars, m_barsBuilder->MyComputerMenu(), m_services);
     m_driveMenu->AddDriveSplitMenu(DriveMenu::NetworkLocations::LeftForLater);
     m_networkDrives = std::make_unique<NetworkDriveCommands>(*this, m_host, m_services, *m_driveMenu);
@@ -723,6 +727,7 @@ BrowserFindBar& frmBrowser::FindBar()
     if (!m_findBar) {
         m_findBar = new BrowserFindBar(this);
         addToolBar(Qt::BottomToolBarArea, m_findBar);
+        m_barFocus->Watch(m_findBar);
         m_findBar->setFindFunction(
             [this](const QString& text, bool backward) { brwWebBrowser->FindText(text, backward); });
     }

@@ -20,6 +20,7 @@ class AddressBoxIcon;
 class AutoRefresh;
 class BrowserCommandBars;
 class BrowserCommandDispatch;
+class BarFocusKeeper;
 class BrowserFindBar;
 class BrowserHost;
 class BusyAnimation;
@@ -366,6 +367,7 @@ private:
     std::unique_ptr<NetworkDriveCommands> m_networkDrives;
     std::unique_ptr<BrowserCommandDispatch> m_dispatch;
     BrowserFindBar* m_findBar = nullptr;
+    BarFocusKeeper* m_barFocus = nullptr;
     qint64 m_handle;
     int m_unloadMode = CloseCommand;
     bool m_counted = false;

@@ -17,6 +17,7 @@
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QToolBar>
+#include <QWindow>
 
 namespace {
 
@@ -175,14 +176,11 @@ void FullScreenController::Leave()
 
 void FullScreenController::ShowCaptionBar(bool show)
 {
-    const bool wasVisible = m_window.isVisible();
-    const Qt::WindowStates states = m_window.windowState();
-    m_window.setWindowFlag(Qt::FramelessWindowHint, !show);
-    // Changing the frame hides a shown window: show it again in the state it had.
-    if (wasVisible) {
-        m_window.setWindowState(states);
-        m_window.show();
-    }
+    Qt::WindowFlags flags = m_window.windowFlags();
+    flags.setFlag(Qt::FramelessWindowHint, !show);
+    m_window.overrideWindowFlags(flags);
+    if (QWindow* native = m_window.windowHandle())
+        native->setFlags(flags);
 }
 
 void FullScreenController::BackgroundMouseMove(int y)

@@ -117,9 +117,16 @@ void PageCommands::PrintPreviewActive(frmBrowser* window) const
         AbstractWebBrowserControl* page = pageOf(window);
         if (!page)
             return;
-        auto* preview = new QPrintPreviewDialog(&sharedPrinter(), window);
+        // The preview paints on a printer of its own with the session's page setup: the shared
+        // printer keeps the file of the last print to a file, and a page printed there is
+        // written to that file rather than painted in the preview. A page setup made in the
+        // preview holds for the prints after it.
+        auto* preview = new QPrintPreviewDialog(window);
+        preview->printer()->setPageLayout(sharedPrinter().pageLayout());
         preview->setAttribute(Qt::WA_DeleteOnClose);
         preview->setObjectName(QStringLiteral("PrintPreview"));
+        QObject::connect(preview, &QDialog::finished, preview,
+                         [preview] { sharedPrinter().setPageLayout(preview->printer()->pageLayout()); });
         QObject::connect(preview, &QPrintPreviewDialog::paintRequested, page,
                          [page](QPrinter* printer) { printAndWait(page, printer); });
         preview->open();

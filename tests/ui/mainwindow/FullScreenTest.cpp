@@ -3,9 +3,13 @@
 #include "WaitFor.h"
 #include "app/ErrorLog.h"
 #include "platform/ui/TabWorkspace.h"
+#include "ui/browser/AddressBox.h"
+#include "ui/browser/BrowserFindBar.h"
 #include "ui/mainwindow/BarToggles.h"
 #include "ui/mainwindow/FullScreenController.h"
 
+#include <QApplication>
+#include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QStatusBar>
@@ -168,4 +172,118 @@ TEST_F(FullScreenTest, ThePointerAtTheTopEdgeBringsTheMenuBarBack)
     EXPECT_FALSE(form->MainBars->MenuBar->isVisible());
     form->FullScreen().BackgroundMouseMove(0);
     EXPECT_TRUE(form->MainBars->MenuBar->isVisible());
+}
+
+namespace {
+
+// The keys as the user presses them: to the main window's native window, where the desktop
+// delivers them, so that the toolkit itself decides which shortcut, if any, a key reaches.
+class FullScreenKeysTest : public FullScreenTest
+{
+protected:
+    void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::keyClick(form->windowHandle(), key, modifiers);
+    }
+
+    void type(const QString& text)
+    {
+        for (const QChar c : text)
+            QTest::keyClick(form->windowHandle(), c.toLatin1());
+    }
+
+    bool bothBarsMark() const { return find(MainCommand::ActiveBothBars)->isChecked(); }
+
+    int m_typed = 0;
+
+    // Presses each key of a browser window in the window, which is the active one, and names
+    // every key that did not do its work. Outside full screen the window ends with its bars
+    // shown; in full screen with them hidden, as full screen has them, and without Alt+S, as
+    // there is then no address box to go to.
+    QStringList keysThatDidNothing(frmBrowser* window, bool outsideFullScreen)
+    {
+        QStringList idle;
+        // Each press turns the check mark of 1516 and the bars follow the mark; after full
+        // screen the mark is cleared while the bars are back. Pressed at least twice.
+        for (int presses = 1; presses <= 3; ++presses) {
+            const bool markBefore = bothBarsMark();
+            press(Qt::Key_F11, Qt::ControlModifier);
+            if (bothBarsMark() == markBefore || shown(window, window->CMDToolbar) != bothBarsMark() ||
+                shown(window, window->CMDAdressbar) != bothBarsMark()) {
+                idle << QStringLiteral("Ctrl+F11");
+                break;
+            }
+            if (presses >= 2 && bothBarsMark() == outsideFullScreen)
+                break;
+        }
+
+        if (outsideFullScreen) {
+            const QString typed = QStringLiteral("http://127.0.0.1/typed-%1.html").arg(++m_typed);
+            press(Qt::Key_S, Qt::AltModifier);
+            type(typed);
+            press(Qt::Key_Return);
+            if (navigatedTo(window) != typed)
+                idle << QStringLiteral("Alt+S (then typed: %1, opened: \"%2\")")
+                            .arg(typed, navigatedTo(window));
+        }
+
+        press(Qt::Key_F, Qt::ControlModifier);
+        if (!window->FindBar().isVisible())
+            idle << QStringLiteral("Ctrl+F");
+        press(Qt::Key_Escape);
+        if (window->FindBar().isVisible())
+            idle << QStringLiteral("Esc in the find bar");
+
+        const qsizetype stops = fakeControl(window).calls.count(QStringLiteral("Stop"));
+        press(Qt::Key_X, Qt::AltModifier);
+        if (fakeControl(window).calls.count(QStringLiteral("Stop")) == stops)
+            idle << QStringLiteral("Alt+X");
+        return idle;
+    }
+
+    void switchFullScreenByKey()
+    {
+        const bool on = find(MainCommand::FullScreen)->isChecked();
+        press(Qt::Key_F11);
+        ASSERT_NE(find(MainCommand::FullScreen)->isChecked(), on) << "F11 did not switch full screen";
+    }
+};
+
+} // namespace
+
+// Going into full screen and out gives the main window its frame anew; the keys of every
+// browser window work before, during and after, as often as the user goes in and out, also in
+// a window opened afterwards and with the focus put in the address box by a click.
+TEST_F(FullScreenKeysTest, EveryKeyWorksBeforeDuringAndAfterFullScreen)
+{
+    makeForm();
+    frmBrowser* first = open("http://127.0.0.1/first.html");
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get(), waitLimit()));
+    EXPECT_EQ(keysThatDidNothing(first, true), QStringList()) << "before full screen";
+
+    for (int round = 1; round <= 2; ++round) {
+        ASSERT_NO_FATAL_FAILURE(switchFullScreenByKey());
+        EXPECT_EQ(keysThatDidNothing(first, false), QStringList()) << "in full screen, time " << round;
+        ASSERT_NO_FATAL_FAILURE(switchFullScreenByKey());
+        EXPECT_EQ(keysThatDidNothing(first, true), QStringList()) << "after full screen, time " << round;
+    }
+
+    QTest::mouseClick(first->txtAdresstext->lineEdit(), Qt::LeftButton);
+    EXPECT_EQ(keysThatDidNothing(first, true), QStringList())
+        << "after full screen, the focus put in the address box by a click";
+
+    RecordedSignals executed(form->MDICommandBars(), &CommandBars::execute);
+    press(Qt::Key_F12);
+    ASSERT_EQ(form->Registry().Browser.Count(), 2) << "F12 after full screen opened no window";
+    frmBrowser* later = form->Registry().Browser.Item(2);
+    ASSERT_EQ(form->Registry().Active(), later) << "the window F12 opened is not the active one";
+    EXPECT_EQ(keysThatDidNothing(later, true), QStringList()) << "in the window opened after full screen";
+
+    press(Qt::Key_F5);
+    press(Qt::Key_N, Qt::ControlModifier);
+    press(Qt::Key_F12, Qt::ControlModifier);
+    EXPECT_EQ(executedIds(executed), QList<int>({MainCommand::NewWindow, MainCommand::RefreshActive,
+                                                 MainCommand::NewWindow, MainCommand::CloseActive}))
+        << "the main window's keys after full screen";
 }

@@ -287,14 +287,6 @@ QList<Row> expectedModel()
     return rows;
 }
 
-QList<int> executedIds(const QSignalSpy& spy)
-{
-    QList<int> ids;
-    for (const QList<QVariant>& call : spy)
-        ids << call.at(0).toInt();
-    return ids;
-}
-
 } // namespace
 
 class MainCommandBarsTest : public MainWindowFixture

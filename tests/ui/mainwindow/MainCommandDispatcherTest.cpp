@@ -22,6 +22,8 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -540,6 +542,20 @@ protected:
             waitFor([this] { return window->brwWebBrowser->LocationName() == "Saved Page"; }, kWaitMs));
     }
 
+    // Print Preview on the window, once it shows; nullptr when it did not open.
+    QPrintPreviewDialog* openPreview()
+    {
+        form->MDICommandBars_Execute(MainCommand::PrintPreview);
+        QPrintPreviewDialog* preview = nullptr;
+        waitFor(
+            [&] {
+                preview = window->findChild<QPrintPreviewDialog*>("PrintPreview");
+                return preview && preview->isVisible();
+            },
+            kWaitMs);
+        return preview && preview->isVisible() ? preview : nullptr;
+    }
+
     LocalPageServer server;
     frmBrowser* window = nullptr;
 };
@@ -586,16 +602,52 @@ TEST_F(PageCommandsEngineTest, SavingOrPrintingToAFolderThatCannotBeWrittenSaysS
 
 TEST_F(PageCommandsEngineTest, PrintPreviewOpens)
 {
-    form->MDICommandBars_Execute(MainCommand::PrintPreview);
-    QWidget* preview = nullptr;
-    ASSERT_TRUE(waitFor(
-        [&] {
-            preview = window->findChild<QWidget*>("PrintPreview");
-            return preview && preview->isVisible();
-        },
-        kWaitMs));
+    QPrintPreviewDialog* preview = openPreview();
+    ASSERT_NE(preview, nullptr) << "the preview did not open";
     preview->close();
     settle();
+}
+
+// A print to a file writes that file once, when the user prints; a preview afterwards paints
+// the page the window shows now and leaves the file as it was, each time it opens. A print
+// after the previews writes where the user says then.
+TEST_F(PageCommandsEngineTest, APreviewAfterAPrintToAFileShowsTheActivePageAndLeavesTheFile)
+{
+    const QString pdf = QDir::home().filePath("print.pdf");
+    dialogs.answerPrintToFile(pdf);
+    form->MDICommandBars_Execute(MainCommand::Print);
+    const QByteArray printed = readAll(pdf);
+    ASSERT_FALSE(printed.isEmpty()) << "the print wrote nothing to " << pdf.toStdString();
+
+    // Three printed pages, where the page printed has one.
+    QByteArray threePages;
+    for (int i = 1; i <= 3; ++i)
+        threePages += "<p style=\"break-after: page\">Sheet " + QByteArray::number(i) + "</p>";
+    server.setPage("/three.html", LocalPageServer::titledPage("Three Sheets", threePages));
+    window->Navigate(server.url("/three.html"));
+    ASSERT_TRUE(waitFor([this] { return window->brwWebBrowser->LocationName() == "Three Sheets"; }, kWaitMs));
+
+    for (int preview = 1; preview <= 2; ++preview) {
+        QPrintPreviewDialog* dialog = openPreview();
+        ASSERT_NE(dialog, nullptr) << "preview " << preview << " did not open";
+        const auto* pages = dialog->findChild<QPrintPreviewWidget*>();
+        ASSERT_NE(pages, nullptr);
+        EXPECT_EQ(pages->pageCount(), 3)
+            << "preview " << preview << " shows another page than the active one";
+        EXPECT_TRUE(readAll(pdf) == printed) << "preview " << preview << " changed " << pdf.toStdString();
+        dialog->close();
+        ASSERT_TRUE(
+            waitFor([&] { return !window->findChild<QPrintPreviewDialog*>("PrintPreview"); }, kWaitMs));
+        // As the desktop does when the preview closes: the main window is the active one again.
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get(), waitLimit()));
+    }
+
+    const QString second = QDir::home().filePath("second.pdf");
+    dialogs.answerPrintToFile(second);
+    form->MDICommandBars_Execute(MainCommand::Print);
+    EXPECT_FALSE(readAll(second).isEmpty()) << "the print after the previews wrote nothing";
+    EXPECT_TRUE(readAll(pdf) == printed) << "the print after the previews changed " << pdf.toStdString();
 }
 
 } // namespace

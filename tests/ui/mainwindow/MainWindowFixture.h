@@ -17,6 +17,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <memory>
@@ -75,6 +76,15 @@ protected:
     QAction* menuBarButton(int id) const { return CommandBars::FindControlIn(form->MainBars->MenuBar, id); }
 
     static bool shown(const frmBrowser* window, const QWidget* bar) { return bar->isVisibleTo(window); }
+
+    // The ids the bars' execute signal carried, in order.
+    static QList<int> executedIds(const QSignalSpy& spy)
+    {
+        QList<int> ids;
+        for (const QList<QVariant>& call : spy)
+            ids << call.at(0).toInt();
+        return ids;
+    }
 
     ScriptedDialogs dialogs;
 };

@@ -19,7 +19,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <optional>
 #include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -508,51 +507,38 @@ TEST_F(PageDownloadsWebTest, TheFileIsFetchedWhileTheBoxAsksWhereItGoes)
     EXPECT_EQ(readAll(target), zipBytes());
 }
 
-// The temporary folder may be a small RAM file system, or of no use at all: a file is fetched
-// beside the download folder, on the file system where it is kept, and arrives whole; its staging
-// folder goes once it has its place.
-TEST_F(PageDownloadsWebTest, AFileIsFetchedWhereItIsKeptWhateverTheTemporaryFolder)
+// The temporary folder may be a small RAM file system: a file is fetched beside the download
+// folder, on the file system where it is kept, never in the temporary folder, and arrives whole;
+// its staging folder goes once it has its place.
+TEST_F(PageDownloadsWebTest, AFileIsFetchedWhereItIsKeptNeverInTheTemporaryFolder)
 {
-    writeFile(home.path() + "/a file", "not a folder");
-    const std::optional<QByteArray> machines =
-        qEnvironmentVariableIsSet("TMPDIR") ? std::optional(qgetenv("TMPDIR")) : std::nullopt;
-    // The first row is the machine's own: the engine writes a download's first bytes into its
-    // profile's download folder, which is this test's from then on.
-    const struct
-    {
-        const char* name;
-        std::optional<QByteArray> temporaryFolder;
-    } cases[] = {
-        {"as the machine has it", machines},
-    };
     frmBrowser* window = open(server.url("/links"));
     ASSERT_TRUE(loaded(window, server.url("/links")));
+    const QString temporaryFolder = home.path() + "/tmp";
+    ASSERT_TRUE(QDir().mkpath(temporaryFolder));
+    const EnvironmentValue temporaryFolderSet("TMPDIR", QFile::encodeName(temporaryFolder));
     const QDir::Filters everything = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::string("a temporary folder ") + c.name);
-        const EnvironmentValue temporaryFolder("TMPDIR", c.temporaryFolder);
-        const QString target = downloadFolder() + "/data.zip";
-        QFile::remove(target);
-        // The row before said the same.
-        form->MainBars->StatusPanes->FindPane(StatusBarPanes::kMessagePane)->clear();
-        dialogs.answerSaveFile(target);
-        QStringList fetchedInto;
-        dialogs.whileSaveFileShown([&] {
-            waitFor([&] {
-                fetchedInto = QDir(downloadFolder()).entryList({".vantrel-downloads-*"}, everything);
-                return !fetchedInto.isEmpty() &&
-                       !QDir(downloadFolder() + '/' + fetchedInto.first()).entryList({"data.zip*"}).isEmpty();
-            });
+    const QString target = downloadFolder() + "/data.zip";
+    dialogs.answerSaveFile(target);
+    QStringList fetchedInto;
+    QStringList inTheTemporaryFolder;
+    dialogs.whileSaveFileShown([&] {
+        waitFor([&] {
+            fetchedInto = QDir(downloadFolder()).entryList({".vantrel-downloads-*"}, everything);
+            return !fetchedInto.isEmpty() &&
+                   !QDir(downloadFolder() + '/' + fetchedInto.first()).entryList({"data.zip*"}).isEmpty();
         });
-        runInPage(window, "document.getElementById('zip').click()");
-        ASSERT_TRUE(waitFor([&] { return statusText() == "Download complete: " + target; }))
-            << statusNot("Download complete: " + target);
-        EXPECT_FALSE(fetchedInto.isEmpty()) << "the file was not fetched in the download folder, where it is kept";
-        EXPECT_TRUE(readAll(target) == zipBytes())
-            << "the file is not whole (" << QFileInfo(target).size() << " of " << zipBytes().size() << " bytes)";
-        EXPECT_EQ(QDir(downloadFolder()).entryList(everything), QStringList({"data.zip"}))
-            << "the download folder keeps more than the file";
-    }
+        inTheTemporaryFolder = QDir(temporaryFolder).entryList(everything);
+    });
+    runInPage(window, "document.getElementById('zip').click()");
+    ASSERT_TRUE(waitFor([&] { return statusText() == "Download complete: " + target; }))
+        << statusNot("Download complete: " + target);
+    EXPECT_FALSE(fetchedInto.isEmpty()) << "the file was not fetched in the download folder, where it is kept";
+    EXPECT_EQ(inTheTemporaryFolder, QStringList()) << "the download went into the temporary folder";
+    EXPECT_TRUE(readAll(target) == zipBytes())
+        << "the file is not whole (" << QFileInfo(target).size() << " of " << zipBytes().size() << " bytes)";
+    EXPECT_EQ(QDir(downloadFolder()).entryList(everything), QStringList({"data.zip"}))
+        << "the download folder keeps more than the file";
 }
 
 // A download that fails while the box asks where it goes is told once the user has answered: the

@@ -62,7 +62,8 @@ FilePlacement::~FilePlacement()
 void FilePlacement::place(const QString& from, const QString& to, Done done)
 {
     if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0) {
-        QMetaObject::invokeMethod(this, [done = std::move(done)] { done({}); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [done = std::move(done)] { done({}); }, Qt::QueuedConnection);
         return;
     }
     // Another file system, or a place the rename cannot take: the copy says why when it fails.
@@ -70,14 +71,16 @@ void FilePlacement::place(const QString& from, const QString& to, Done done)
     copy->done = std::move(done);
     copy->thread = std::thread([this, copy, from, to] {
         const QString why = CopyInPlace(from, to, m_givenUp);
-        QMetaObject::invokeMethod(this, [this, copy, why] { finished(copy, why); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, copy, why] { finished(copy, why); }, Qt::QueuedConnection);
     });
 }
 
 void FilePlacement::finished(Copy* copy, const QString& why)
 {
-    const auto it = std::find_if(m_copies.begin(), m_copies.end(),
-                                 [copy](const std::unique_ptr<Copy>& running) { return running.get() == copy; });
+    const auto it =
+        std::find_if(m_copies.begin(), m_copies.end(),
+                     [copy](const std::unique_ptr<Copy>& running) { return running.get() == copy; });
     if (it == m_copies.end())
         return;
     // Its thread has nothing left to do but to end.

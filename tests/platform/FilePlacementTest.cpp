@@ -100,18 +100,29 @@ TEST(FilePlacementTest, PlacesAFileOrSaysWhyNot)
     }
 }
 
+// A fetched file in another file system than the test's home (/dev/shm), a named pipe that the
+// test feeds when it likes; the test is skipped, saying so, where there is no such file system.
+class FilePlacementAcrossFileSystems : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!otherFileSystem.isValid() || DeviceOf(otherFileSystem.path()) == DeviceOf(home.path()))
+            GTEST_SKIP() << "no second file system: /dev/shm is missing or holds the test's home";
+        ASSERT_EQ(::mkfifo(QFile::encodeName(fetched).constData(), 0600), 0);
+    }
+
+    TempHome home;
+    QTemporaryDir otherFileSystem{QStringLiteral("/dev/shm/vantrel-placement-XXXXXX")};
+    QString fetched = otherFileSystem.path() + QStringLiteral("/fetched.part");
+};
+
 // Across file systems the file is copied, which for gigabytes takes half a minute: the program
 // goes on meanwhile. The fetched file here is a named pipe in another file system (/dev/shm), fed
 // only once the event loop has turned after the copy began: a copy that held the loop gets its
 // bytes only after the wait's limit, and the test says so.
-TEST(FilePlacementTest, ACopyAcrossFileSystemsLeavesTheEventLoopTurning)
+TEST_F(FilePlacementAcrossFileSystems, LeavesTheEventLoopTurning)
 {
-    TempHome home;
-    QTemporaryDir otherFileSystem(QStringLiteral("/dev/shm/vantrel-placement-XXXXXX"));
-    if (!otherFileSystem.isValid() || DeviceOf(otherFileSystem.path()) == DeviceOf(home.path()))
-        GTEST_SKIP() << "no second file system: /dev/shm is missing or holds the test's home";
-    const QString fetched = otherFileSystem.path() + "/fetched.part";
-    ASSERT_EQ(::mkfifo(QFile::encodeName(fetched).constData(), 0600), 0);
     const QString place = home.path() + "/big.iso";
     const QByteArray content = LargeContent();
     const int limitMs = waitLimit();
@@ -136,22 +147,18 @@ TEST(FilePlacementTest, ACopyAcrossFileSystemsLeavesTheEventLoopTurning)
     const bool told = waitFor([&] { return outcome.why.has_value(); });
     feeder.join();
     ASSERT_TRUE(told) << "the placement told nothing";
-    EXPECT_TRUE(fedAfterTheLoopTurned) << "the copy held the event loop: nothing else ran until the file was in place";
+    EXPECT_TRUE(fedAfterTheLoopTurned)
+        << "the copy held the event loop: nothing else ran until the file was in place";
     EXPECT_EQ(*outcome.why, QString());
-    EXPECT_TRUE(readAll(place) == content) << "the file is not whole at its place (" << QFileInfo(place).size()
-                                           << " of " << content.size() << " bytes)";
+    EXPECT_TRUE(readAll(place) == content)
+        << "the file is not whole at its place (" << QFileInfo(place).size() << " of " << content.size()
+        << " bytes)";
 }
 
 // A copy still running when the program ends is given up: the place stays as it was, and no
 // part of the copy is left beside it.
-TEST(FilePlacementTest, ACopyGivenUpLeavesThePlaceAsItWas)
+TEST_F(FilePlacementAcrossFileSystems, GivenUpLeavesThePlaceAsItWas)
 {
-    TempHome home;
-    QTemporaryDir otherFileSystem(QStringLiteral("/dev/shm/vantrel-placement-XXXXXX"));
-    if (!otherFileSystem.isValid() || DeviceOf(otherFileSystem.path()) == DeviceOf(home.path()))
-        GTEST_SKIP() << "no second file system: /dev/shm is missing or holds the test's home";
-    const QString fetched = otherFileSystem.path() + "/fetched.part";
-    ASSERT_EQ(::mkfifo(QFile::encodeName(fetched).constData(), 0600), 0);
     const QString place = home.path() + "/kept.iso";
     writeFile(place, "the user's file");
     Outcome outcome;
@@ -173,5 +180,6 @@ TEST(FilePlacementTest, ACopyGivenUpLeavesThePlaceAsItWas)
     feeder.join();
     EXPECT_FALSE(outcome.why) << "a placement given up was told";
     EXPECT_EQ(readAll(place), "the user's file");
-    EXPECT_EQ(QDir(home.path()).entryList({"kept.iso*"}, QDir::Files | QDir::Hidden), QStringList({"kept.iso"}));
+    EXPECT_EQ(QDir(home.path()).entryList({"kept.iso*"}, QDir::Files | QDir::Hidden),
+              QStringList({"kept.iso"}));
 }

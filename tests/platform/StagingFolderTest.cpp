@@ -162,7 +162,8 @@ TEST(StagingFolderTest, AStartRemovesWhatEndedRunsLeftAndNothingElse)
         EXPECT_EQ(QFileInfo(row.folder).isSymLink() || QFileInfo::exists(row.folder), row.kept)
             << row.what << " (" << row.folder.toStdString() << ") is " << (row.kept ? "gone" : "still there");
     }
-    EXPECT_TRUE(QFileInfo::exists(running.folder() + "/big.iso.crdownload")) << "a running program's file went";
+    EXPECT_TRUE(QFileInfo::exists(running.folder() + "/big.iso.crdownload"))
+        << "a running program's file went";
     EXPECT_TRUE(QFileInfo::exists(olderHolding + "/song.mp3"));
 
     // The running program ends without its clean-up: the next start removes its folder.

@@ -71,7 +71,7 @@ struct WebDownloads::Download
 {
     QPointer<QWebEngineDownloadRequest> request;
     QPointer<WebBrowserControl> control;
-    QString name;   // the file's name: the suggested one, then the one the user chose
+    QString name;                           // the file's name: the suggested one, then the one the user chose
     std::shared_ptr<StagingFolder> staging; // the folder it is fetched into, while on its way
     QString staged;                         // where the engine writes it
     QString target;                         // where the user wants it; empty until answered
@@ -124,7 +124,8 @@ std::shared_ptr<StagingFolder> WebDownloads::stagingFolder()
     // download folder, or in the temporary folder when that is not there, before it hears
     // where the download goes: the next one's go beside where they are kept too.
     m_profile->setDownloadPath(downloadFolder);
-    if (const std::shared_ptr<StagingFolder> present = m_staging.lock(); present && present->parent() == downloadFolder)
+    if (const std::shared_ptr<StagingFolder> present = m_staging.lock();
+        present && present->parent() == downloadFolder)
         return present;
     auto staging = std::make_shared<StagingFolder>(downloadFolder, kStagingPrefix);
     // A download folder that takes no folder (read-only, or no folder at all): the temporary
@@ -338,7 +339,8 @@ void WebDownloads::placeWhenReady(const std::shared_ptr<Download>& pending)
             return;
         }
         end(pending, QStringLiteral("Download complete: %1").arg(pending->target));
-        announce(pending->control ? pending->control->window() : QApplication::activeWindow(), pending->target);
+        announce(pending->control ? pending->control->window() : QApplication::activeWindow(),
+                 pending->target);
     });
 }
 

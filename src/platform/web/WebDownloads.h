@@ -83,7 +83,7 @@ private:
     std::deque<std::shared_ptr<Download>> m_unasked; // in the order they came
     // The downloads on their way by the engine's id, which its later requests for one repeat.
     std::map<quint32, std::weak_ptr<Download>> m_followed;
-    bool m_asking = false;                           // a box is up
+    bool m_asking = false;                  // a box is up
     std::weak_ptr<StagingFolder> m_staging; // lives as long as a download on its way uses it
     QPointer<PopupNotifier> m_notice;
     QString m_announcedPath;

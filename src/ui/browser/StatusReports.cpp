@@ -166,7 +166,8 @@ void StatusReports::LocalFileNotShown(const QString& url)
     RegularFile::Contents standing;
     standing.kind = RegularFile::KindAt(path);
     if (standing.notAFile()) {
-        m_host.SetLoadEndText(QStringLiteral("Not opened: \"%1\" cannot be read: %2.").arg(path, standing.why()));
+        m_host.SetLoadEndText(
+            QStringLiteral("Not opened: \"%1\" cannot be read: %2.").arg(path, standing.why()));
         return;
     }
     m_host.SetLoadEndText(QStringLiteral("Not opened: a window does not show the file \"%1\".").arg(path));

@@ -44,7 +44,8 @@ bool makeSocketFile(const QByteArray& path)
         return false;
     std::memcpy(address.sun_path, path.constData(), path.size());
     const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    const bool bound = socket >= 0 && ::bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    const bool bound =
+        socket >= 0 && ::bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
     if (socket >= 0)
         ::close(socket);
     return bound;
@@ -427,15 +428,23 @@ TEST_F(PageDownloadsWebTest, ALocalFileIsNotOfferedAsADownloadAndIsSaidAsWhatItI
     const QList<Case> cases = {
         {home.path() + "/list.m3u", Stands::File, "#EXTM3U\n#EXTINF:5,Tone\ntone.wav\n",
          "Not opened: a window does not show the playlist \"" + home.path() + "/list.m3u\"."},
-        {home.path() + "/bad.m3u", Stands::File, QByteArray("#EXTM3U\n#EXT\0\xffNF:5,T\x01ne\nto\x02e.wav\n", 29),
+        {home.path() + "/bad.m3u", Stands::File,
+         QByteArray("#EXTM3U\n#EXT\0\xffNF:5,T\x01ne\nto\x02e.wav\n", 29),
          "Not opened: a window does not show the playlist \"" + home.path() + "/bad.m3u\"."},
         {home.path() + "/data.zip", Stands::File, zipBytes(),
          "Not opened: a window does not show the file \"" + home.path() + "/data.zip\"."},
-        {home.path() + "/piped.m3u", Stands::Pipe, {},
-         "Not opened: the playlist \"" + home.path() + "/piped.m3u\" cannot be read: it is a named pipe, not a file."},
-        {home.path() + "/fifo", Stands::Pipe, {},
+        {home.path() + "/piped.m3u",
+         Stands::Pipe,
+         {},
+         "Not opened: the playlist \"" + home.path() +
+             "/piped.m3u\" cannot be read: it is a named pipe, not a file."},
+        {home.path() + "/fifo",
+         Stands::Pipe,
+         {},
          "Not opened: \"" + home.path() + "/fifo\" cannot be read: it is a named pipe, not a file."},
-        {home.path() + "/socket", Stands::Socket, {},
+        {home.path() + "/socket",
+         Stands::Socket,
+         {},
          "Not opened: \"" + home.path() + "/socket\" cannot be read: it is a socket, not a file."},
     };
     for (const Case& c : cases) {
@@ -473,7 +482,8 @@ TEST_F(PageDownloadsWebTest, ALocalPagesLinkToANamedPipeIsSaidAndThePageStays)
     const QString fifo = home.path() + "/fifo";
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     const QString page = home.path() + "/links.html";
-    writeFile(page, "<html><head><title>Local</title></head><body><a id='pipe' href='fifo'>pipe</a></body></html>");
+    writeFile(page,
+              "<html><head><title>Local</title></head><body><a id='pipe' href='fifo'>pipe</a></body></html>");
     const QString pageUrl = QUrl::fromLocalFile(page).toString();
     frmBrowser* window = open(page);
     ASSERT_TRUE(loaded(window, pageUrl));
@@ -533,7 +543,8 @@ TEST_F(PageDownloadsWebTest, AFileIsFetchedWhereItIsKeptNeverInTheTemporaryFolde
     runInPage(window, "document.getElementById('zip').click()");
     ASSERT_TRUE(waitFor([&] { return statusText() == "Download complete: " + target; }))
         << statusNot("Download complete: " + target);
-    EXPECT_FALSE(fetchedInto.isEmpty()) << "the file was not fetched in the download folder, where it is kept";
+    EXPECT_FALSE(fetchedInto.isEmpty())
+        << "the file was not fetched in the download folder, where it is kept";
     EXPECT_EQ(inTheTemporaryFolder, QStringList()) << "the download went into the temporary folder";
     EXPECT_TRUE(readAll(target) == zipBytes())
         << "the file is not whole (" << QFileInfo(target).size() << " of " << zipBytes().size() << " bytes)";

@@ -1,6 +1,7 @@
 #include "WebBrowserControl.h"
 
 #include "platform/DownloadControl.h"
+#include "platform/RegularFile.h"
 #include "platform/TypedAddress.h"
 #include "platform/XmlLoader.h"
 #include "platform/ui/WindowTitle.h"
@@ -107,6 +108,18 @@ WebBrowserControl::~WebBrowserControl()
     GeneratedPageStore::Remove(m_writtenPage);
 }
 
+bool WebBrowserControl::namesNoFile(const QUrl& address)
+{
+    // The engine would wait for a writer of a named pipe, read a device without end and fail on
+    // a socket with no word, its load never ending: the program looks at what stands there
+    // instead, as its stores do, and never opens it. A folder shows as the engine lists it.
+    if (!address.isLocalFile())
+        return false;
+    const RegularFile::Kind kind = RegularFile::KindAt(address.toLocalFile());
+    return kind == RegularFile::Kind::Pipe || kind == RegularFile::Kind::Device ||
+           kind == RegularFile::Kind::Socket;
+}
+
 void WebBrowserControl::Navigate(const QString& url)
 {
     if (url.trimmed().isEmpty())
@@ -114,15 +127,19 @@ void WebBrowserControl::Navigate(const QString& url)
     endPageStop();
     ++m_navigationsSeen;
     const QUrl address = TypedAddress::Read(url);
-    if (!address.isValid()) {
+    const bool namesNothing = !address.isValid();
+    if (namesNothing || namesNoFile(address)) {
         // The window hears why after the call that asked, as it hears of any load; a navigation
         // asked for meanwhile has taken its place.
         QMetaObject::invokeMethod(
             this,
-            [this, url, navigation = m_navigationsSeen] {
+            [this, url, address, namesNothing, navigation = m_navigationsSeen] {
                 if (navigation != m_navigationsSeen)
                     return;
-                Q_EMIT AddressNamesNothing(url);
+                if (namesNothing)
+                    Q_EMIT AddressNamesNothing(url);
+                else
+                    Q_EMIT LocalFileNotShown(address.toString());
                 endLoadWithoutPage(QUrl());
             },
             Qt::QueuedConnection);
@@ -614,14 +631,21 @@ bool WebBrowserControl::decideNavigation(const QUrl& url, QWebEnginePage::Naviga
           url == m_page->url()));
     if ((pagesOwn || pagesReload) && m_stoppingPage)
         return false;
-    if (pagesOwn && !mayLeadTo(url)) {
+    // A local page's link to a named pipe, a device or a socket is refused as Navigate refuses
+    // the program's own way there; where the page may not lead at all, that is why.
+    const bool mayLead = !pagesOwn || mayLeadTo(url);
+    const bool noFile = pagesOwn && mayLead && namesNoFile(url);
+    if (!mayLead || noFile) {
         m_refusedAddress = url;
         m_askedLoad.PageNavigationRefused();
         // A page's window whose first load this is names the document it keeps before it hears
         // why that load was refused: the reason is the last word of the load, and stays.
         if (m_showsOpenersFirstDocument)
             reportFirstDocument();
-        Q_EMIT NavigationRefused(url.toString(), WebReach::IsJudgedAsTheWeb(judgedAddress()));
+        if (noFile)
+            Q_EMIT LocalFileNotShown(url.toString());
+        else
+            Q_EMIT NavigationRefused(url.toString(), WebReach::IsJudgedAsTheWeb(judgedAddress()));
         countFruitlessNavigation();
         return false;
     }

@@ -160,6 +160,9 @@ private:
     // A load that showed nothing ends: the page before stays, or a page that has shown nothing
     // yet is left blank (about:blank), a load that ends with its own events.
     void endLoadWithoutPage(const QUrl& url);
+    // The address is a local thing that is neither a file nor a folder (a named pipe, a device,
+    // a socket), which Navigate does not hand to the engine (LocalFileNotShown).
+    static bool namesNoFile(const QUrl& address);
     // The page the program wrote last is the one shown (loaded or loading).
     bool showsWrittenPage() const;
     bool isWrittenPage(const QUrl& url) const;

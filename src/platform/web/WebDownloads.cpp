@@ -2,8 +2,9 @@
 
 #include "WebBrowserControl.h"
 #include "WebBrowserPage.h"
-#include "platform/AtomicSave.h"
+#include "platform/FilePlacement.h"
 #include "platform/RegularFile.h"
+#include "platform/StagingFolder.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/PopupNotifier.h"
 
@@ -14,15 +15,13 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QScopedValueRollback>
-#include <QTemporaryDir>
+#include <QStandardPaths>
 #include <QUrl>
 #include <QWebEngineDownloadRequest>
 #include <QWebEngineHistory>
 #include <QWebEngineProfile>
 
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
 
 namespace {
 
@@ -51,35 +50,9 @@ void removePartialFiles(const QString& path)
     RegularFile::RemoveFileItself(path);
 }
 
-// Moves a fetched file over the place the user chose; a file there stays until the new one is
-// written whole. Empty when done, else why not.
-QString moveInPlace(const QString& from, const QString& to)
-{
-    std::error_code error;
-    std::filesystem::rename(QFile::encodeName(from).toStdString(), QFile::encodeName(to).toStdString(),
-                            error);
-    if (!error)
-        return {};
-    // Another file system: copied, then the fetched file goes.
-    QFile source(from);
-    AtomicSave target(to);
-    if (!source.open(QIODevice::ReadOnly))
-        return source.errorString();
-    if (!target.open())
-        return target.errorString();
-    constexpr qint64 kChunk = 1 << 20;
-    while (!source.atEnd()) {
-        const QByteArray chunk = source.read(kChunk);
-        if (chunk.isEmpty() && source.error() != QFileDevice::NoError)
-            return source.errorString();
-        if (!target.write(chunk))
-            return target.errorString();
-    }
-    if (!target.commit())
-        return target.errorString();
-    RegularFile::RemoveFileItself(from);
-    return {};
-}
+// The staging folders' names: hidden in the download folder, where the user keeps files.
+const QString kStagingPrefix = QStringLiteral(".vantrel-downloads-");
+const QString kTemporaryStagingPrefix = QStringLiteral("vantrel-downloads-");
 
 constexpr int kOpenLink = 1;
 constexpr QSize kNoticeSize(320, 96);
@@ -98,11 +71,15 @@ struct WebDownloads::Download
 {
     QPointer<QWebEngineDownloadRequest> request;
     QPointer<WebBrowserControl> control;
-    QString name;   // the file's name: the suggested one, then the one the user chose
-    QString staged; // where the engine writes it
-    QString target; // where the user wants it; empty until answered
+    QString name;                           // the file's name: the suggested one, then the one the user chose
+    std::shared_ptr<StagingFolder> staging; // the folder it is fetched into, while on its way
+    QString staged;                         // where the engine writes it
+    QString target;                         // where the user wants it; empty until answered
+    QString failure;                        // why it failed, when it did
+    quint32 id = 0;                         // the engine's, the same in each of its requests
     bool answered = false;
     bool fetched = false;
+    bool placing = false; // the file is on its way to the place the user chose
     bool ended = false;
     // The page that started it was stopped before the user was asked: it is cancelled unasked.
     bool pageStopped = false;
@@ -114,8 +91,14 @@ void WebDownloads::watch(QWebEngineProfile* profile)
     new WebDownloads(profile);
 }
 
-WebDownloads::WebDownloads(QWebEngineProfile* profile) : QObject(profile)
+WebDownloads::WebDownloads(QWebEngineProfile* profile)
+    : QObject(profile), m_profile(profile), m_placement(std::make_unique<FilePlacement>())
 {
+    // What runs that ended while fetching left (killed, or the machine went down); a running
+    // program's folders stay.
+    StagingFolder::RemoveLeftovers(QStandardPaths::writableLocation(QStandardPaths::DownloadLocation),
+                                   kStagingPrefix);
+    StagingFolder::RemoveLeftovers(QDir::tempPath(), kTemporaryStagingPrefix);
     connect(profile, &QWebEngineProfile::downloadRequested, this, &WebDownloads::requested);
 }
 
@@ -134,12 +117,25 @@ void WebDownloads::refuseLateFiles(QWebEngineProfile* profile, const std::deque<
         kept.pop_front();
 }
 
-QString WebDownloads::stagingFolder()
+std::shared_ptr<StagingFolder> WebDownloads::stagingFolder()
 {
-    if (!m_staging)
-        m_staging = std::make_unique<QTemporaryDir>(
-            QDir::temp().filePath(QStringLiteral("vantrel-downloads-XXXXXX")));
-    return m_staging->isValid() ? m_staging->path() : QString();
+    const QString downloadFolder = Dialogs::DownloadFolder();
+    // The engine writes a download's first bytes into a file of its own in the profile's
+    // download folder, or in the temporary folder when that is not there, before it hears
+    // where the download goes: the next one's go beside where they are kept too.
+    m_profile->setDownloadPath(downloadFolder);
+    if (const std::shared_ptr<StagingFolder> present = m_staging.lock();
+        present && present->parent() == downloadFolder)
+        return present;
+    auto staging = std::make_shared<StagingFolder>(downloadFolder, kStagingPrefix);
+    // A download folder that takes no folder (read-only, or no folder at all): the temporary
+    // folder, where a file the user keeps elsewhere is copied into place.
+    if (!staging->isValid())
+        staging = std::make_shared<StagingFolder>(QDir::tempPath(), kTemporaryStagingPrefix);
+    if (!staging->isValid())
+        return nullptr;
+    m_staging = staging;
+    return staging;
 }
 
 void WebDownloads::requested(QWebEngineDownloadRequest* download)
@@ -147,6 +143,16 @@ void WebDownloads::requested(QWebEngineDownloadRequest* download)
     // Saving a page as a file: whoever asked for it chose the path already.
     if (download->isSavePageDownload()) {
         download->accept();
+        return;
+    }
+    // The engine asks again, with a request of its own, each time it takes up a download whose
+    // connection broke (it tries a few times before it gives up): that is the file already on
+    // its way, asked about or in its turn, not another one.
+    if (const auto followed = m_followed.find(download->id()); followed != m_followed.end()) {
+        if (const std::shared_ptr<Download> pending = followed->second.lock(); pending && !pending->ended)
+            follow(pending, download);
+        else
+            download->cancel();
         return;
     }
     // Read once, here, while the engine holds the page.
@@ -179,21 +185,19 @@ void WebDownloads::requested(QWebEngineDownloadRequest* download)
     pending->request = download;
     pending->control = control;
     pending->name = proposedName(download);
-    const QString folder = stagingFolder();
-    if (folder.isEmpty()) {
+    pending->staging = stagingFolder();
+    if (!pending->staging) {
         download->cancel();
         end(pending, QStringLiteral("Download of %1 failed: no folder to fetch it into").arg(pending->name));
         closeIfOpenedOnlyForTheFile(control);
         return;
     }
     // The engine names the file in the folder so that it replaces none there.
-    download->setDownloadDirectory(folder);
+    download->setDownloadDirectory(pending->staging->path());
     pending->staged = targetPath(download);
-    connect(download, &QWebEngineDownloadRequest::receivedBytesChanged, this,
-            [this, pending] { reportProgress(*pending); });
-    connect(download, &QWebEngineDownloadRequest::stateChanged, this,
-            [this, pending] { stateChanged(pending); });
-    download->accept();
+    pending->id = download->id();
+    m_followed[pending->id] = pending;
+    follow(pending, download);
     // Heard at once: a window that goes with its stopped opener may be gone before its turn.
     if (control) {
         pending->onPageStopped = connect(control, &WebBrowserControl::pageStopping, this,
@@ -204,6 +208,21 @@ void WebDownloads::requested(QWebEngineDownloadRequest* download)
     }
     m_unasked.push_back(pending);
     QMetaObject::invokeMethod(this, &WebDownloads::askInTurn, Qt::QueuedConnection);
+}
+
+void WebDownloads::follow(const std::shared_ptr<Download>& pending, QWebEngineDownloadRequest* download)
+{
+    if (pending->request && pending->request != download)
+        QObject::disconnect(pending->request, nullptr, this, nullptr);
+    pending->request = download;
+    // Into the file it was fetched into so far.
+    download->setDownloadDirectory(QFileInfo(pending->staged).absolutePath());
+    download->setDownloadFileName(QFileInfo(pending->staged).fileName());
+    connect(download, &QWebEngineDownloadRequest::receivedBytesChanged, this,
+            [this, pending] { reportProgress(*pending); });
+    connect(download, &QWebEngineDownloadRequest::stateChanged, this,
+            [this, pending] { stateChanged(pending); });
+    download->accept();
 }
 
 void WebDownloads::askInTurn()
@@ -241,6 +260,10 @@ void WebDownloads::askWhereItGoes(const std::shared_ptr<Download>& pending)
     QWidget* parent = pending->control ? pending->control->window() : nullptr;
     const QString proposed = QDir(Dialogs::DownloadFolder()).filePath(pending->name);
     const QString path = ShowSaveFile(parent, QStringLiteral("Save As"), proposed);
+    // One that failed while the box was up said so then, when the user was looking at the box:
+    // a Save is answered with why nothing is saved, before a window opened only for the file goes.
+    if (!path.isEmpty() && !pending->failure.isEmpty())
+        tell(*pending, pending->failure);
     closeIfOpenedOnlyForTheFile(pending->control);
     if (pending->ended)
         return;
@@ -286,8 +309,7 @@ void WebDownloads::stateChanged(const std::shared_ptr<Download>& pending)
         return;
     case QWebEngineDownloadRequest::DownloadInterrupted:
         removePartialFiles(pending->staged);
-        end(pending,
-            QStringLiteral("Download of %1 failed: %2").arg(pending->name, request->interruptReasonString()));
+        fail(pending, request->interruptReasonString());
         return;
     }
 }
@@ -307,24 +329,42 @@ void WebDownloads::reportProgress(const Download& pending)
 
 void WebDownloads::placeWhenReady(const std::shared_ptr<Download>& pending)
 {
-    if (!pending->answered || !pending->fetched || pending->ended)
+    if (!pending->answered || !pending->fetched || pending->ended || pending->placing)
         return;
-    if (const QString why = moveInPlace(pending->staged, pending->target); !why.isEmpty()) {
-        removePartialFiles(pending->staged);
-        end(pending, QStringLiteral("Download of %1 failed: %2").arg(pending->name, why));
-        return;
-    }
-    end(pending, QStringLiteral("Download complete: %1").arg(pending->target));
-    announce(pending->control ? pending->control->window() : QApplication::activeWindow(), pending->target);
+    pending->placing = true;
+    m_placement->place(pending->staged, pending->target, [this, pending](const QString& why) {
+        if (!why.isEmpty()) {
+            removePartialFiles(pending->staged);
+            fail(pending, why);
+            return;
+        }
+        end(pending, QStringLiteral("Download complete: %1").arg(pending->target));
+        announce(pending->control ? pending->control->window() : QApplication::activeWindow(),
+                 pending->target);
+    });
+}
+
+void WebDownloads::fail(const std::shared_ptr<Download>& pending, const QString& why)
+{
+    pending->failure = QStringLiteral("Download of %1 failed: %2").arg(pending->name, why);
+    end(pending, pending->failure);
 }
 
 void WebDownloads::end(const std::shared_ptr<Download>& pending, const QString& text)
 {
     pending->ended = true;
+    m_followed.erase(pending->id);
+    // Its staging folder goes with the last download on its way there.
+    pending->staging.reset();
     if (pending->request)
         QObject::disconnect(pending->request, nullptr, this, nullptr);
-    if (pending->control)
-        Q_EMIT pending->control->FileDownloadStatus(text, -1, 0);
+    tell(*pending, text);
+}
+
+void WebDownloads::tell(const Download& pending, const QString& text)
+{
+    if (pending.control)
+        Q_EMIT pending.control->FileDownloadStatus(text, -1, 0);
 }
 
 void WebDownloads::closeIfOpenedOnlyForTheFile(const QPointer<WebBrowserControl>& control)

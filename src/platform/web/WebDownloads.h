@@ -5,10 +5,12 @@
 #include <QUrl>
 
 #include <deque>
+#include <map>
 #include <memory>
 
+class FilePlacement;
 class PopupNotifier;
-class QTemporaryDir;
+class StagingFolder;
 class QWebEngineDownloadRequest;
 class QWebEngineProfile;
 class WebBrowserControl;
@@ -26,10 +28,14 @@ class WebBrowserControl;
 // read there, once, while the engine holds it; the window is followed from then on by a guarded
 // pointer, as it may end at any moment after. The save dialog is asked from the event loop,
 // never inside that call: a dialog's own loop there runs the engine inside itself, busily, and
-// lets windows end under the engine's feet. Meanwhile the file is fetched into a folder of its
-// own, and moved where the user says once both the file and the answer are there. One box is
-// up at a time: the downloads that come meanwhile wait their turn, and those of a page stopped
-// before their turn (a page asking for file after file) are cancelled unasked.
+// lets windows end under the engine's feet. Meanwhile the file is fetched into a staging folder
+// of the program's own in the download folder, on the file system where it will most likely be
+// kept, and moved where the user says once both the file and the answer are there: a rename, or
+// a copy that runs beside the event loop when the user chose another file system. A download
+// that fails while the box is up is told once the user has answered. One box is up at a time:
+// the downloads that come meanwhile wait their turn, and those of a page stopped before their
+// turn (a page asking for file after file) are cancelled unasked. What a run that ended
+// (killed) left in its staging folders goes as the next one starts.
 class WebDownloads : public QObject
 {
     Q_OBJECT
@@ -48,6 +54,8 @@ private:
     explicit WebDownloads(QWebEngineProfile* profile);
 
     void requested(QWebEngineDownloadRequest* download);
+    // Follows the download through this request of the engine's, the first or a later one.
+    void follow(const std::shared_ptr<Download>& pending, QWebEngineDownloadRequest* download);
     // Asks the downloads waiting for the question, one box at a time.
     void askInTurn();
     void askWhereItGoes(const std::shared_ptr<Download>& pending);
@@ -57,18 +65,30 @@ private:
     void reportProgress(const Download& pending);
     // Moves the fetched file where the user said, once both are there.
     void placeWhenReady(const std::shared_ptr<Download>& pending);
+    // Ends it with why it failed, which is kept to be told again when the box was up meanwhile.
+    void fail(const std::shared_ptr<Download>& pending, const QString& why);
     void end(const std::shared_ptr<Download>& pending, const QString& text);
+    // Its window's status bar says the text.
+    void tell(const Download& pending, const QString& text);
     // A window opened only to follow a link to the file has nothing to show.
     static void closeIfOpenedOnlyForTheFile(const QPointer<WebBrowserControl>& control);
     // The notice of a finished download at the bottom right of the window, replacing the last.
     void announce(QWidget* window, const QString& path);
-    QString stagingFolder();
+    // The folder the engine fetches a new download into: the staging folder in the download
+    // folder, shared by the downloads on their way there, else one in the temporary folder; none
+    // when neither can be made.
+    std::shared_ptr<StagingFolder> stagingFolder();
 
+    QWebEngineProfile* m_profile;                    // the parent
     std::deque<std::shared_ptr<Download>> m_unasked; // in the order they came
-    bool m_asking = false;                           // a box is up
-    std::unique_ptr<QTemporaryDir> m_staging;
+    // The downloads on their way by the engine's id, which its later requests for one repeat.
+    std::map<quint32, std::weak_ptr<Download>> m_followed;
+    bool m_asking = false;                  // a box is up
+    std::weak_ptr<StagingFolder> m_staging; // lives as long as a download on its way uses it
     QPointer<PopupNotifier> m_notice;
     QString m_announcedPath;
     // The addresses stopped pages were navigating to, the latest kept (refuseLateFiles).
     std::deque<QUrl> m_stoppedPagesAddresses;
+    // Last, so that it ends first: a copy still running stops before its download goes.
+    std::unique_ptr<FilePlacement> m_placement;
 };

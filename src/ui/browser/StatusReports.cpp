@@ -3,6 +3,7 @@
 #include "app/AddressChecks.h"
 #include "app/UiText.h"
 #include "media/MediaPlaylist.h"
+#include "platform/RegularFile.h"
 #include "platform/TypedAddress.h"
 #include "platform/web/AbstractWebBrowserControl.h"
 #include "ui/browser/BrowserHost.h"
@@ -159,6 +160,14 @@ void StatusReports::LocalFileNotShown(const QString& url)
             unread.isEmpty()
                 ? QStringLiteral("Not opened: a window does not show the playlist \"%1\".").arg(path)
                 : unread);
+        return;
+    }
+    // A named pipe, a device or a socket is said as what it is, as the stores say it.
+    RegularFile::Contents standing;
+    standing.kind = RegularFile::KindAt(path);
+    if (standing.notAFile()) {
+        m_host.SetLoadEndText(
+            QStringLiteral("Not opened: \"%1\" cannot be read: %2.").arg(path, standing.why()));
         return;
     }
     m_host.SetLoadEndText(QStringLiteral("Not opened: a window does not show the file \"%1\".").arg(path));

@@ -24,7 +24,8 @@ class frmBrowser;
 // stopped because it kept asking for navigations that showed nothing (PageStopped), and an address
 // the window was given that names neither a file nor a web address (AddressNamesNothing), logged
 // as a refusal is. A file of this computer the engine does not show (LocalFileNotShown) is said
-// by what it is: a playlist that cannot be read says why.
+// by what it is: a playlist that cannot be read says why, a named pipe, a device or a socket
+// that it is no file.
 class StatusReports : public QObject
 {
     Q_OBJECT

@@ -1,4 +1,5 @@
 #include "../WebMainWindowFixture.h"
+#include "EnvironmentValue.h"
 #include "Recorded.h"
 #include "TestFiles.h"
 #include "WaitFor.h"
@@ -17,6 +18,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
@@ -27,6 +33,22 @@ QByteArray zipBytes()
     for (int i = 0; i < 200000; ++i)
         bytes.append(static_cast<char>(i * 7 % 251));
     return bytes;
+}
+
+// A socket bound at the path, which stays there as a socket once closed.
+bool makeSocketFile(const QByteArray& path)
+{
+    sockaddr_un address = {};
+    address.sun_family = AF_UNIX;
+    if (path.size() >= qsizetype(sizeof address.sun_path))
+        return false;
+    std::memcpy(address.sun_path, path.constData(), path.size());
+    const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const bool bound =
+        socket >= 0 && ::bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    if (socket >= 0)
+        ::close(socket);
+    return bound;
 }
 
 // Records the files the desktop is asked to open instead of opening them.
@@ -385,31 +407,96 @@ TEST_F(PageDownloadsWebTest, AWindowEndedWhileItsDownloadIsOnItsWayEndsNothingEl
 }
 
 // A file of this computer that the engine does not show is the user's own already: no box
-// offers to copy it, nothing lands in the download folder, and the window says what it is.
+// offers to copy it, nothing lands in the download folder, and the window says what it is. A
+// named pipe, which the engine would wait on for a writer without end, or a socket is said to be
+// no file at once, as the stores say it, and the window's load ends.
 TEST_F(PageDownloadsWebTest, ALocalFileIsNotOfferedAsADownloadAndIsSaidAsWhatItIs)
 {
+    enum class Stands
+    {
+        File,
+        Pipe,
+        Socket,
+    };
     struct Case
     {
         QString file;
+        Stands stands;
         QByteArray content;
         QString told;
     };
     const QList<Case> cases = {
-        {home.path() + "/list.m3u", "#EXTM3U\n#EXTINF:5,Tone\ntone.wav\n",
+        {home.path() + "/list.m3u", Stands::File, "#EXTM3U\n#EXTINF:5,Tone\ntone.wav\n",
          "Not opened: a window does not show the playlist \"" + home.path() + "/list.m3u\"."},
-        {home.path() + "/bad.m3u", QByteArray("#EXTM3U\n#EXT\0\xffNF:5,T\x01ne\nto\x02e.wav\n", 29),
+        {home.path() + "/bad.m3u", Stands::File,
+         QByteArray("#EXTM3U\n#EXT\0\xffNF:5,T\x01ne\nto\x02e.wav\n", 29),
          "Not opened: a window does not show the playlist \"" + home.path() + "/bad.m3u\"."},
-        {home.path() + "/data.zip", zipBytes(),
+        {home.path() + "/data.zip", Stands::File, zipBytes(),
          "Not opened: a window does not show the file \"" + home.path() + "/data.zip\"."},
+        {home.path() + "/piped.m3u",
+         Stands::Pipe,
+         {},
+         "Not opened: the playlist \"" + home.path() +
+             "/piped.m3u\" cannot be read: it is a named pipe, not a file."},
+        {home.path() + "/fifo",
+         Stands::Pipe,
+         {},
+         "Not opened: \"" + home.path() + "/fifo\" cannot be read: it is a named pipe, not a file."},
+        {home.path() + "/socket",
+         Stands::Socket,
+         {},
+         "Not opened: \"" + home.path() + "/socket\" cannot be read: it is a socket, not a file."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file.toStdString());
-        writeFile(c.file, c.content);
-        open(c.file);
+        const QByteArray name = QFile::encodeName(c.file);
+        switch (c.stands) {
+        case Stands::File:
+            writeFile(c.file, c.content);
+            break;
+        case Stands::Pipe:
+            ASSERT_EQ(::mkfifo(name.constData(), 0600), 0);
+            break;
+        case Stands::Socket:
+            ASSERT_TRUE(makeSocketFile(name));
+            break;
+        }
+        frmBrowser* window = open(c.file);
         ASSERT_TRUE(waitFor([&] { return statusText() == c.told; })) << statusNot(c.told);
+        EXPECT_TRUE(waitFor([&] { return !window->brwWebBrowser->Busy(); })) << "the window goes on loading";
         EXPECT_TRUE(dialogs.saveFileAsked().isEmpty()) << "no box offers to copy the user's own file";
+        if (c.stands == Stands::Pipe) {
+            // Whatever waits for a writer of the pipe is let go, so that the test ends.
+            const int writer = ::open(name.constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+            if (writer >= 0)
+                ::close(writer);
+        }
     }
     EXPECT_FALSE(QDir(downloadFolder()).exists() && !QDir(downloadFolder()).isEmpty());
+}
+
+// A local page's link to a named pipe beside it is said to lead to no file, at once, and the page
+// stays.
+TEST_F(PageDownloadsWebTest, ALocalPagesLinkToANamedPipeIsSaidAndThePageStays)
+{
+    const QString fifo = home.path() + "/fifo";
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString page = home.path() + "/links.html";
+    writeFile(page,
+              "<html><head><title>Local</title></head><body><a id='pipe' href='fifo'>pipe</a></body></html>");
+    const QString pageUrl = QUrl::fromLocalFile(page).toString();
+    frmBrowser* window = open(page);
+    ASSERT_TRUE(loaded(window, pageUrl));
+
+    runInPage(window, "document.getElementById('pipe').click()");
+    const QString told = "Not opened: \"" + fifo + "\" cannot be read: it is a named pipe, not a file.";
+    EXPECT_TRUE(waitFor([&] { return statusText() == told; })) << statusNot(told);
+    EXPECT_TRUE(waitFor([&] { return !window->brwWebBrowser->Busy(); })) << "the window goes on loading";
+    EXPECT_EQ(window->LocationURL(), pageUrl);
+    // Whatever waits for a writer of the pipe is let go, so that the test ends.
+    const int writer = ::open(QFile::encodeName(fifo).constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    if (writer >= 0)
+        ::close(writer);
 }
 
 // The box is asked from the event loop, once the engine's own call has returned: while it is
@@ -428,6 +515,65 @@ TEST_F(PageDownloadsWebTest, TheFileIsFetchedWhileTheBoxAsksWhereItGoes)
         << statusNot("Download complete: " + target);
     EXPECT_TRUE(fetchedMeanwhile) << "the engine fetched nothing while the box was up";
     EXPECT_EQ(readAll(target), zipBytes());
+}
+
+// The temporary folder may be a small RAM file system: a file is fetched beside the download
+// folder, on the file system where it is kept, never in the temporary folder, and arrives whole;
+// its staging folder goes once it has its place.
+TEST_F(PageDownloadsWebTest, AFileIsFetchedWhereItIsKeptNeverInTheTemporaryFolder)
+{
+    frmBrowser* window = open(server.url("/links"));
+    ASSERT_TRUE(loaded(window, server.url("/links")));
+    const QString temporaryFolder = home.path() + "/tmp";
+    ASSERT_TRUE(QDir().mkpath(temporaryFolder));
+    const EnvironmentValue temporaryFolderSet("TMPDIR", QFile::encodeName(temporaryFolder));
+    const QDir::Filters everything = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+    const QString target = downloadFolder() + "/data.zip";
+    dialogs.answerSaveFile(target);
+    QStringList fetchedInto;
+    QStringList inTheTemporaryFolder;
+    dialogs.whileSaveFileShown([&] {
+        waitFor([&] {
+            fetchedInto = QDir(downloadFolder()).entryList({".vantrel-downloads-*"}, everything);
+            return !fetchedInto.isEmpty() &&
+                   !QDir(downloadFolder() + '/' + fetchedInto.first()).entryList({"data.zip*"}).isEmpty();
+        });
+        inTheTemporaryFolder = QDir(temporaryFolder).entryList(everything);
+    });
+    runInPage(window, "document.getElementById('zip').click()");
+    ASSERT_TRUE(waitFor([&] { return statusText() == "Download complete: " + target; }))
+        << statusNot("Download complete: " + target);
+    EXPECT_FALSE(fetchedInto.isEmpty())
+        << "the file was not fetched in the download folder, where it is kept";
+    EXPECT_EQ(inTheTemporaryFolder, QStringList()) << "the download went into the temporary folder";
+    EXPECT_TRUE(readAll(target) == zipBytes())
+        << "the file is not whole (" << QFileInfo(target).size() << " of " << zipBytes().size() << " bytes)";
+    EXPECT_EQ(QDir(downloadFolder()).entryList(everything), QStringList({"data.zip"}))
+        << "the download folder keeps more than the file";
+}
+
+// A download that fails while the box asks where it goes is told once the user has answered: the
+// status bar may have said something else since, and the user who chose Save waits for the file.
+TEST_F(PageDownloadsWebTest, ADownloadThatFailedWhileTheBoxWasUpIsToldWhenTheUserAnswers)
+{
+    // The server promises more than it sends and closes the connection.
+    server.setFile("/files/cut.zip", zipBytes(), "application/zip", QByteArray(), 1000);
+    server.setPage("/cut", LocalPageServer::titledPage("Cut", "<a id='cut' href='/files/cut.zip'>cut</a>"));
+    frmBrowser* window = open(server.url("/cut"));
+    ASSERT_TRUE(loaded(window, server.url("/cut")));
+    const QString target = home.path() + "/cut.zip";
+    dialogs.answerSaveFile(target);
+    const QString failed = QStringLiteral("Download of cut.zip failed");
+    bool failedMeanwhile = false;
+    dialogs.whileSaveFileShown([&] {
+        failedMeanwhile = waitFor([&] { return statusText().startsWith(failed); });
+        form->MainBars->StatusPanes->FindPane(StatusBarPanes::kMessagePane)->clear();
+    });
+    runInPage(window, "document.getElementById('cut').click()");
+    ASSERT_TRUE(waitFor([&] { return !dialogs.saveFileAsked().isEmpty(); })) << "no box came";
+    ASSERT_TRUE(failedMeanwhile) << "the download did not fail while the box was up";
+    EXPECT_TRUE(waitFor([&] { return statusText().startsWith(failed); })) << statusNot(failed + "...");
+    EXPECT_FALSE(QFile::exists(target));
 }
 
 #include "PageDownloadsWebTest.moc"

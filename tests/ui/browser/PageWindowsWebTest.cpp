@@ -861,19 +861,20 @@ TEST_F(PageWindowsWebTest, APageWritingIntoItsBlankWindowsSecondsLaterKeepsThemA
     }
 }
 
-// A page that keeps asking for navigations that open nothing is stopped, and so is one whose
-// windows each ask seldom but together as often (they are counted with their page), with each
-// window that took part, also one that starts asking only once its opener was stopped. A page that
-// asks for a file to download again and again is stopped as well; while the user leaves the "Save
-// As" box of its first file up, no second box opens over it, and its downloads after that box are
-// cancelled unasked. The windows it left showing nothing go with it; a window it opened that
-// shows a page, and the user's other window, stay.
-TEST_F(PageWindowsWebTest, APageAndItsWindowsAskingForAddressesThatOpenNothingAreStoppedTogether)
+// A page that keeps asking for navigations that open nothing is stopped. Windows a page opened
+// that each ask seldom but together as often are counted with their page and stopped, each that
+// took part, also one that starts asking only once the others were; the page, which asked for
+// none, stays. A page that asks for a file to download again and again is stopped as well; while
+// the user leaves the "Save As" box of its first file up, no second box opens over it, and its
+// downloads after that box are cancelled unasked. The windows a stopped page left showing nothing
+// go with it; a window it opened that shows a page, and the user's other window, stay.
+TEST_F(PageWindowsWebTest, APageOrItsWindowsAskingForAddressesThatOpenNothingAreStopped)
 {
     struct Case
     {
         const char* name;
         QByteArray flood;         // the script of the page, after it opened /child
+        bool pageStopped;         // the page itself is stopped, not only its windows
         QStringList floodWindows; // what each flood window that stays shows after the stop (the start of
                                   // its address); none stays when empty
         int mostWindows;          // the windows it may open before it is stopped
@@ -882,25 +883,30 @@ TEST_F(PageWindowsWebTest, APageAndItsWindowsAskingForAddressesThatOpenNothingAr
     // Alone, such a window asks too seldom to be stopped.
     server.setPage("/asker", pageWithScript("var n = 0; setInterval(function() {"
                                             " location.href = '/nothing?' + ++n; }, 400);"));
-    // So does this one, once its opener no longer shows the flood page: two asking so together are
-    // too few for their stopped opener's count.
-    server.setPage("/lateasker", pageWithScript("var n = 0; setInterval(function() {"
-                                                " var stopped = true;"
-                                                " try { stopped = window.opener.document.title !== 't'; }"
-                                                " catch (e) {}"
-                                                " if (stopped) location.href = '/nothing?' + ++n; }, 400);"));
+    // So does this one, once the first window its opener opened was stopped: two asking so
+    // together are too few for their opener's count.
+    server.setPage(
+        "/lateasker",
+        pageWithScript("var n = 0; setInterval(function() {"
+                       " var stopped = false;"
+                       " try { stopped = window.opener.askers[0].location.href === 'about:blank'; }"
+                       " catch (e) {}"
+                       " if (stopped) location.href = '/nothing?' + ++n; }, 400);"));
     const Case cases[] = {
         {"seven windows asking for no content",
          "for (var i = 0; i < 7; ++i) window.open('/asker?' + i);",
+         false,
          {"about:blank"},
          8},
-        {"windows asking for no content, two of them only once their opener is stopped",
-         "for (var i = 0; i < 5; ++i) window.open('/asker?' + i);"
+        {"windows asking for no content, two of them only once the others were stopped",
+         "window.askers = []; for (var i = 0; i < 5; ++i) askers.push(window.open('/asker?' + i));"
          " window.open('/lateasker?1'); window.open('/lateasker?2');",
+         false,
          {"about:blank"},
          8},
         {"its own navigations to a file to download",
          "var n = 0; setInterval(function() { location.href = '/download?' + ++n; }, 100);",
+         true,
          {},
          1},
     };
@@ -930,10 +936,12 @@ TEST_F(PageWindowsWebTest, APageAndItsWindowsAskingForAddressesThatOpenNothingAr
         stoppedNow = &stopped;
         mostBoxesUp = 0;
         const int boxesBefore = dialogs.saveFileDialogs().size();
-        ASSERT_TRUE(waitFor([&] { return stopped.count() == 1; }))
-            << "the page stopped; it goes on with " << form->Registry().Browser.Count() - before
-            << " windows and " << dialogs.saveFileDialogs().size() - boxesBefore << " \"Save As\" boxes";
-        EXPECT_TRUE(loaded(opener, "about:blank"));
+        if (c.pageStopped) {
+            ASSERT_TRUE(waitFor([&] { return stopped.count() == 1; }))
+                << "the page stopped; it goes on with " << form->Registry().Browser.Count() - before
+                << " windows and " << dialogs.saveFileDialogs().size() - boxesBefore << " \"Save As\" boxes";
+            EXPECT_TRUE(loaded(opener, "about:blank"));
+        }
         EXPECT_LE(windowsAsked, c.mostWindows)
             << "windows the page and its windows opened before it was stopped";
 
@@ -957,7 +965,10 @@ TEST_F(PageWindowsWebTest, APageAndItsWindowsAskingForAddressesThatOpenNothingAr
         // Why is said of each page stopped, not of the windows that went with it.
         EXPECT_FALSE(statusText().endsWith(kStoppedText + "about:blank")) << statusText().toStdString();
         EXPECT_TRUE(loaded(other, server.url("/plain"))) << "the user's other window";
-        EXPECT_EQ(stopped.count(), 1);
+        EXPECT_EQ(stopped.count(), c.pageStopped ? 1 : 0) << "the page stopped";
+        if (!c.pageStopped) {
+            EXPECT_EQ(opener->LocationURL(), server.url("/flood")) << "the page the window shows";
+        }
         EXPECT_LE(mostBoxesUp, 1) << "\"Save As\" boxes up at once";
         EXPECT_LE(dialogs.saveFileDialogs().size() - boxesBefore, 1) << "\"Save As\" boxes shown in all";
         stoppedNow = nullptr;

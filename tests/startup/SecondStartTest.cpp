@@ -329,8 +329,8 @@ protected:
 
 // Pages that fill the program with windows keep no later start waiting: the address a later start
 // hands over once they have opened many windows, and go on opening more, opens and is asked for.
-// Each page opens a window of a good page every two and a half seconds, too seldom to be stopped
-// for it; together they open more than one a second.
+// Each page opens a window of a good page every two and a half seconds, up to the windows a page
+// may keep open unasked; together they open more than one a second.
 TEST_F(SecondStartWebTest, ALaterStartIsAnsweredWhilePagesFillTheProgramWithWindows)
 {
     server.setPage("/plain", LocalPageServer::titledPage("plain", "plain"));

@@ -191,6 +191,11 @@ Q_SIGNALS:
     // control stopped it, its scripts with it, and left the window blank (about:blank), with the
     // events of that load. A page that moves on now and then is never stopped.
     void PageStopped(const QString& URL);
+    // The page at URL asked for a window the user did not ask for while Limit windows that it,
+    // the page that opened it or their windows opened so are still open: the control opened none,
+    // nor opens any more until some of them are closed. The page and its windows stay. Raised
+    // once for each page the window loads, whatever it asks for after.
+    void UnaskedWindowsRefused(const QString& URL, int Limit);
     // The page's navigation has completed (also with the engine's error page when the address
     // could not be loaded); LocationURL and LocationName describe the new page. When the user
     // chose to stay on a page that asked before being left, Navigate's request ends with this

@@ -183,10 +183,8 @@ bool WebBrowserControl::MayStartFileDownload()
 {
     // A window whose first load is the file was opened only to fetch it: of a stopped page, it
     // fetches nothing, as the stopped page's own downloads still on their way start none.
-    if (showsNothingYet()) {
+    if (showsNothingYet())
         m_firstLoadIsAFile = true;
-        weighForOpenerAsShowingNothing();
-    }
     if (m_stoppingPage || (m_firstLoadIsAFile && m_openersPageStopped))
         return false;
     m_announcingFileDownload = true;
@@ -718,58 +716,17 @@ void WebBrowserControl::countFruitlessNavigation()
     const int weight = m_openersPageStopped ? FruitlessNavigations::kWindowWeight : 1;
     if (!m_stoppingPage && m_fruitlessNavigations.Count(weight))
         stopPage();
-    // A page that opens window after window on an address that opens nothing fills the memory
-    // with windows, each having asked once: they weigh for the opener as windows.
-    countForThePage(1, m_showsOpenersFirstDocument ? FruitlessNavigations::kWindowWeight : 1);
+    countForThePage();
 }
 
-void WebBrowserControl::countForThePage(int weight, int forOpener)
+void WebBrowserControl::countForThePage()
 {
     // The windows of a page may each ask seldom (a hidden window's timers run once a second)
     // and together as often as one that is stopped.
     if (m_openedByPage)
-        Q_EMIT countedForOpener(forOpener);
-    if (m_withItsWindows.Count(weight))
+        Q_EMIT countedForOpener();
+    if (m_withItsWindows.Count())
         stopWithItsWindows();
-}
-
-void WebBrowserControl::weighForOpenerAsShowingNothing()
-{
-    // Found so by the end of its first load or by the download it became, whichever the engine
-    // tells first; a window opened for a file comes barely once a second, its opener's timers
-    // being slowed in the background, so it must weigh at once and in full to stop a page that
-    // opens one after another.
-    if (!m_openedByPage || m_openedAtUsersAsking || std::exchange(m_weighedAsShowingNothing, true))
-        return;
-    Q_EMIT countedForOpener(FruitlessNavigations::kWindowWeight);
-}
-
-void WebBrowserControl::weighIfBlankStill()
-{
-    // The engine's first document of a window, as nothing has written into it yet.
-    static const QString kUntouched = QStringLiteral("<html><head></head><body></body></html>");
-    if (!m_showsOpenersFirstDocument || m_weighedAsShowingNothing)
-        return;
-    PageSnapshotRunner::query(this, QStringLiteral("document.documentElement.outerHTML"), this,
-                              [this](const QVariant& document) {
-                                  if (m_showsOpenersFirstDocument && document.toString() == kUntouched)
-                                      weighForOpenerAsShowingNothing();
-                              });
-}
-
-void WebBrowserControl::countUnaskedWindow()
-{
-    // Counted with the page's windows and theirs: windows each opening the next are as much a
-    // flood as one page opening them all. The page took part, having opened one.
-    if (m_openedByPage)
-        Q_EMIT openedUnaskedForOpener();
-    if (m_unaskedWindows.Count())
-        stopWithItsWindows();
-}
-
-void WebBrowserControl::countOpenedWindows(int weight)
-{
-    countForThePage(weight, weight);
 }
 
 void WebBrowserControl::stopWithItsWindows()
@@ -907,27 +864,29 @@ void WebBrowserControl::endLoadWithoutPage(const QUrl& url)
     // none (a window's first load): neither was ever shown.
     if (showsNothingYet() || m_page->url() == url) {
         m_blankInPlace = true;
-        weighForOpenerAsShowingNothing();
         m_page->setUrl(QUrl(QStringLiteral("about:blank")));
     } else {
         reportPageStays();
     }
 }
 
+bool WebBrowserControl::mayOpenUnasked()
+{
+    if (m_family->MayOpenUnasked())
+        return true;
+    if (!std::exchange(m_toldNoRoomForWindows, true))
+        Q_EMIT UnaskedWindowsRefused(LocationURL(), WindowFamily::kUnaskedLimit);
+    return false;
+}
+
 QWebEnginePage* WebBrowserControl::pageForNewWindow(const QWebEngineNewWindowRequest& request)
 {
-    // A stopped page's requests still on their way open nothing, as its navigations do not; nor
-    // does a window of a stopped page open any the user did not ask for, the last of a chain of
-    // windows each opening the next among them. A window costs a page's memory however it ends:
-    // each one counts, and the one that stops the page is not opened.
-    if (m_stoppingPage || (m_openersPageStopped && !request.isUserInitiated()))
-        return nullptr;
-    if (m_fruitlessNavigations.Count(FruitlessNavigations::kOpenedWindowWeight))
-        stopPage();
-    if (!request.isUserInitiated())
-        countUnaskedWindow();
-    countForThePage(FruitlessNavigations::kOpenedWindowWeight, FruitlessNavigations::kOpenedWindowWeight);
-    if (m_stoppingPage)
+    // A stopped page's requests still on their way open nothing, as its navigations do not. A
+    // window keeps a page's memory until it is closed: those the user did not ask for are kept
+    // to what the page's family may have open, whatever the pace they come at (a chain of
+    // windows each opening the next among them). The one the user asked for always opens.
+    const bool unasked = !request.isUserInitiated();
+    if (m_stoppingPage || (unasked && !mayOpenUnasked()))
         return nullptr;
     AbstractWebBrowserControl* granted = nullptr;
     bool cancel = false;
@@ -948,26 +907,17 @@ QWebEnginePage* WebBrowserControl::pageForNewWindow(const QWebEngineNewWindowReq
     // (WebReach). A frame of the web inside a local page gets no further: the engine refuses a
     // web document's loads of local files itself.
     control->m_openedByPage = true;
-    control->m_openedAtUsersAsking = request.isUserInitiated();
     control->m_openersAddress = judgedAddress();
     control->m_showsOpenersFirstDocument = true;
-    connect(control, &WebBrowserControl::countedForOpener, this, &WebBrowserControl::countOpenedWindows);
-    connect(control, &WebBrowserControl::openedUnaskedForOpener, this,
-            &WebBrowserControl::countUnaskedWindow);
+    control->m_family = m_family;
+    if (unasked)
+        control->m_countedAsUnasked.emplace(m_family);
+    connect(control, &WebBrowserControl::countedForOpener, this, &WebBrowserControl::countForThePage);
     // From the event loop: the window may be asking the engine about a navigation of its own.
     connect(this, &WebBrowserControl::pageStopping, control, &WebBrowserControl::closeWhenItShowsNothing,
             Qt::QueuedConnection);
     connect(this, &WebBrowserControl::windowsOfThePageStopped, control, &WebBrowserControl::followOpenersStop,
             Qt::QueuedConnection);
-    // A window opened on the blank page stays on the engine's first document; what its opener
-    // means to show there it writes at once, or within a second from what it fetched: one still
-    // empty then was opened for nothing, as one whose first load showed nothing. One the user
-    // asked for never weighs so: it is not looked at.
-    const QUrl asked = request.requestedUrl();
-    const bool onTheBlankPage = asked.isEmpty() || (asked.scheme() == QLatin1String("about") &&
-                                                    asked.path() == QLatin1String("blank"));
-    if (onTheBlankPage && !request.isUserInitiated())
-        QTimer::singleShot(kBlankWindowGraceMs, control, &WebBrowserControl::weighIfBlankStill);
     control->adoptContentsOfTheEngine();
     return control->m_page;
 }
@@ -1018,6 +968,7 @@ void WebBrowserControl::onLoadingChanged(const QWebEngineLoadingInfo& info)
         m_showsErrorPage = false;
         m_stopAsked = false;
         m_reloadAsked = false;
+        m_toldNoRoomForWindows = false;
         m_questions->loadStarted();
         return;
     case QWebEngineLoadingInfo::LoadStoppedStatus:

@@ -3,6 +3,7 @@
 #include "AbstractWebBrowserControl.h"
 #include "AskedLoad.h"
 #include "FruitlessNavigations.h"
+#include "WindowFamily.h"
 #include "platform/MonotonicClock.h"
 #include "platform/NetworkAccess.h"
 
@@ -10,6 +11,8 @@
 #include <QWebEnginePage>
 
 #include <deque>
+#include <memory>
+#include <optional>
 
 class QWebEngineDownloadRequest;
 class QWebEngineLoadingInfo;
@@ -81,11 +84,8 @@ public:
 
 Q_SIGNALS:
     // To the control of the page that opened this page's window: the window (or one it opened)
-    // counted this many navigations that showed nothing.
-    void countedForOpener(int weight);
-    // To the control of the page that opened this page's window: the page (or one of its
-    // windows) opened a window the user did not ask for.
-    void openedUnaskedForOpener();
+    // counted a navigation that showed nothing.
+    void countedForOpener();
     // To the controls of the windows this page opened: the page and its windows, counted
     // together, asked for too many navigations that show nothing.
     void windowsOfThePageStopped();
@@ -112,27 +112,12 @@ private:
     void reportPageStays();
     // A navigation the page asked for left its document where it is; a page that keeps asking
     // for such ones is stopped (PageStopped). In a page's window it is its opener's doing as
-    // well (countForThePage): a window that shows nothing of its own weighs there as
-    // FruitlessNavigations::kWindowWeight.
+    // well (countForThePage).
     void countFruitlessNavigation();
     // What the page asked for counts for it with every window it opened, and for its opener in
-    // turn (weighed as forOpener there): a page whose windows each ask now and then, or whose
-    // windows each show nothing, whatever their address, is stopped as one window asking as
-    // often would be, and with it each of its windows that took part (stopWithItsWindows).
-    void countForThePage(int weight, int forOpener);
-    // A window a page opened whose first load left it showing nothing of its own (a file to
-    // download, a load the engine gave up), or that its opener left blank, weighs for its opener
-    // as FruitlessNavigations::kWindowWeight, once, whatever its address; unless the user asked
-    // for it, as one asks for a file through a link to a new window.
-    void weighForOpenerAsShowingNothing();
-    // A window this page opened on the blank page, which its opener may still write into: one
-    // left empty so shows nothing.
-    void weighIfBlankStill();
-    static constexpr int kBlankWindowGraceMs = 1000;
-    // The page, or a window it opened (or one of that window's), opened a window unasked.
-    void countUnaskedWindow();
-    // A window this page opened (or one of that window's) counted.
-    void countOpenedWindows(int weight);
+    // turn: a page whose windows each ask now and then is stopped as one window asking as often
+    // would be, and with it each of its windows that took part (stopWithItsWindows).
+    void countForThePage();
     void stopWithItsWindows();
     // The page that opened this page's window was stopped: the window is stopped and goes when it
     // shows still nothing of its own (its opener's first document, a first load that became a
@@ -173,6 +158,9 @@ private:
     void giveNameBack();
     // The page asks for a new window; a popup (InNewDialog) is one asked for without a toolbar.
     QWebEnginePage* pageForNewWindow(const QWebEngineNewWindowRequest& request);
+    // Whether the page's family has room for a window the user did not ask for; the page is told
+    // once when it has none (UnaskedWindowsRefused).
+    bool mayOpenUnasked();
     // Makes the page, about to take the web contents the engine made for a page's new window,
     // give them the web preferences its settings compute.
     void adoptContentsOfTheEngine();
@@ -228,9 +216,12 @@ private:
     FruitlessNavigations m_fruitlessNavigations{m_clock};
     // The same for the page together with every window it opened (and theirs).
     FruitlessNavigations m_withItsWindows{m_clock};
-    // The windows the page and its windows (and theirs) opened without the user's asking.
-    FruitlessNavigations m_unaskedWindows{m_clock, FruitlessNavigations::kUnaskedWindowLimit,
-                                          FruitlessNavigations::kUnaskedWindowSpanMs};
+    // The page, the page that opened its window and the windows of both: this window counts in
+    // it as one opened unasked while it is open, when a page opened it so.
+    std::shared_ptr<WindowFamily> m_family = std::make_shared<WindowFamily>();
+    std::optional<WindowFamily::UnaskedWindow> m_countedAsUnasked;
+    // The page shown was told that its family has no room for more windows opened unasked.
+    bool m_toldNoRoomForWindows = false;
     // The page was stopped and the blank page is on its way: the page's scripts are off, and
     // navigations the stopped page asked for before are refused without a word.
     bool m_stoppingPage = false;
@@ -249,8 +240,6 @@ private:
     bool m_blankInPlace = false;
     // The first load of the page is a file to download: the window was opened only to fetch it.
     bool m_firstLoadIsAFile = false;
-    // The window, a page's, was weighed for its opener as one showing nothing.
-    bool m_weighedAsShowingNothing = false;
     // The page that opened this page's window was stopped (alone or with its windows).
     bool m_openersPageStopped = false;
     // The window, showing nothing of its own, asked to close with its stopped opener.
@@ -265,9 +254,8 @@ private:
     // and its opener may write into: the window shows that document (named about:blank) until
     // a navigation to another address is let through, and no reload may replace it.
     bool m_showsOpenersFirstDocument = false;
-    // The page is that of a window a page opened; whether the user asked for it (a click, a key).
+    // The page is that of a window a page opened.
     bool m_openedByPage = false;
-    bool m_openedAtUsersAsking = false;
     // The window has heard of the first document of the page's window, named about:blank.
     bool m_firstDocumentReported = false;
     // Where the document of the window that opened this page's window came from, by which the

@@ -32,6 +32,8 @@ PageWindowRequests::PageWindowRequests(frmBrowser& window, BrowserHost& host,
     connect(&control, &AbstractWebBrowserControl::WindowSetHeight, this,
             &PageWindowRequests::WindowSetHeight);
     connect(&control, &AbstractWebBrowserControl::WindowClosing, this, &PageWindowRequests::WindowClosing);
+    connect(&control, &AbstractWebBrowserControl::UnaskedWindowsRefused, this,
+            &PageWindowRequests::UnaskedWindowsRefused);
     connect(&control, &AbstractWebBrowserControl::DownloadComplete, this, &PageWindowRequests::LoadEnded);
 }
 
@@ -146,6 +148,16 @@ void PageWindowRequests::WindowSetHeight(int height)
         }
         m_window.bResizePending = true;
     });
+}
+
+void PageWindowRequests::UnaskedWindowsRefused(const QString& url, int limit)
+{
+    // Said whichever window is active, as the user may be reading another one: windows that do
+    // not come are no fault of the program's. The page's address is plain text to the bar.
+    m_host.SetLoadEndText(QStringLiteral("Not opened: windows the page asked for by itself beyond the %1 of "
+                                         "its own still open; closing some of them lets it open more: ")
+                              .arg(limit) +
+                          url);
 }
 
 void PageWindowRequests::WindowClosing()

@@ -39,6 +39,8 @@ private:
     void WindowSetWidth(int width);
     void WindowSetHeight(int height);
     void WindowClosing();
+    // The page asked for more windows than it may keep open unasked: said once for the page.
+    void UnaskedWindowsRefused(const QString& url, int limit);
     // The height from the top of the highest to the bottom of the lowest of the three bars,
     // when the animation bar shows; else 0.
     int BarSpan() const;

@@ -176,8 +176,7 @@ void StatusReports::LocalFileNotShown(const QString& url)
 void StatusReports::PageStopped(const QString& url)
 {
     // Said whichever window is active, as a refusal is: the page's window turns blank.
-    m_host.SetLoadEndText(
-        QStringLiteral("Stopped: the page kept opening windows or asking for addresses that "
-                       "open nothing, so the window shows it no more: ") +
-        url);
+    m_host.SetLoadEndText(QStringLiteral("Stopped: the page kept asking for addresses that open nothing, "
+                                         "so the window shows it no more: ") +
+                          url);
 }

@@ -350,8 +350,8 @@ TEST_F(BrowserLoadEventsTest, ARefusedNavigationIsLoggedAndSaidInTheStatusBarAsI
         QStringList({"status " + cases[0].reason, "status " + cases[1].reason, "status " + cases[2].reason,
                      "status Not opened: the server sent nothing the window may "
                      "show: http://127.0.0.1/sends-on",
-                     "status Stopped: the page kept opening windows or asking for addresses "
-                     "that open nothing, so the window shows it no more: http://127.0.0.1/loop"}));
+                     "status Stopped: the page kept asking for addresses that open nothing, "
+                     "so the window shows it no more: http://127.0.0.1/loop"}));
     const QByteArray log = readAll(AppInit::ErrorLogPath());
     for (const auto& c : cases)
         EXPECT_EQ(log.count(("[" + c.reason + "] [0] [brwWebBrowser_NavigationRefused()]").toUtf8()), 1)

@@ -576,8 +576,8 @@ TEST_F(BrowserNavigationWebTest, AWindowWhosePageKeepsAskingForRefusedAddressesI
     ASSERT_TRUE(loaded(other, server.url("/one")));
 
     const QString why =
-        "Stopped: the page kept opening windows or asking for addresses that open nothing, so the "
-        "window shows it no more: " +
+        "Stopped: the page kept asking for addresses that open nothing, so the window shows it no "
+        "more: " +
         loop;
     ASSERT_TRUE(waitFor([&] { return statusText() == why; })) << statusText().toStdString();
     ASSERT_TRUE(waitFor([&] {

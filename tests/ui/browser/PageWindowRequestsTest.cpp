@@ -104,6 +104,22 @@ TEST_F(PageWindowRequestsTest, RequestsAreRefusedByPolicyRefuseFlagAndWindowLimi
     EXPECT_EQ(host.made.size(), 1u);
 }
 
+// The control refuses a window itself when the page's family keeps as many open as it may
+// unasked: the status bar says so, whichever window is active, with the page's address.
+TEST_F(PageWindowRequestsTest, AWindowTheControlRefusedForThePagesOpenWindowsIsSaid)
+{
+    for (bool active : {true, false}) {
+        host.active = active;
+        host.log.clear();
+        Q_EMIT control().UnaskedWindowsRefused("http://127.0.0.1/flood", 10);
+        EXPECT_EQ(host.log.filter("status "),
+                  QStringList({"status Not opened: windows the page asked for by itself beyond the 10 of its "
+                               "own still open; closing some of them lets it open more: "
+                               "http://127.0.0.1/flood"}))
+            << (active ? "the active window" : "a window behind");
+    }
+}
+
 TEST_F(PageWindowRequestsTest, AGrantedRequestHandsTheNewWindowsControlToThePage)
 {
     for (bool behind : {false, true}) {

@@ -4,8 +4,8 @@
 #include "WaitFor.h"
 #include "platform/ui/StatusBarPanes.h"
 #include "platform/ui/TabWorkspace.h"
-#include "platform/web/FruitlessNavigations.h"
 #include "platform/web/WebBrowserControl.h"
+#include "platform/web/WindowFamily.h"
 #include "ui/browser/AutoRefresh.h"
 #include "ui/browser/BrowserCommandIds.h"
 #include "ui/browser/frmBrowser.h"
@@ -33,16 +33,53 @@
 #include <QWebEnginePage>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
-const QString kStoppedText = QStringLiteral("Stopped: the page kept opening windows or asking for addresses "
-                                            "that open nothing, so the window shows it no more: ");
+const QString kStoppedText = QStringLiteral("Stopped: the page kept asking for addresses that open nothing, "
+                                            "so the window shows it no more: ");
 
 QByteArray pageWithScript(const QByteArray& script)
 {
     return LocalPageServer::titledPage("t", "page<script>" + script + "</script>");
 }
+
+// The windows whose control said it refused a window for the windows its page keeps open
+// (UnaskedWindowsRefused), by the page's address, and what the status bar said then. Each
+// window of the main window is heard from once a wait calls listen(): a window asks for none
+// before its page has loaded.
+class RefusalsHeard
+{
+public:
+    RefusalsHeard(MDIForm1& form, std::function<QString()> statusText)
+        : m_form(form), m_statusText(std::move(statusText))
+    {}
+
+    void listen()
+    {
+        for (frmBrowser* window : m_form.Registry().Windows()) {
+            AbstractWebBrowserControl* control = window->brwWebBrowser;
+            if (control->property(kHeard).toBool())
+                continue;
+            control->setProperty(kHeard, true);
+            QObject::connect(control, &AbstractWebBrowserControl::UnaskedWindowsRefused, &m_context,
+                             [this](const QString& url) {
+                                 pages << url;
+                                 texts << m_statusText();
+                             });
+        }
+    }
+
+    QStringList pages;
+    QStringList texts;
+
+private:
+    static constexpr const char* kHeard = "refusalsHeard";
+    MDIForm1& m_form;
+    std::function<QString()> m_statusText;
+    QObject m_context; // the connections go with the listener
+};
 
 } // namespace
 
@@ -612,29 +649,232 @@ TEST_F(PageWindowsWebTest, APagesWindowWhoseFirstLoadIsRefusedIsNamedAboutBlankA
     }
 }
 
-// A page that floods the program with windows is stopped, whatever its windows show: windows on
-// an address no page of the web opens (each counts as one that keeps asking for such addresses),
-// blank windows, windows of a good page, and windows that each ask seldom for an address that
-// sends no content but together as often as a stopped page (they are counted with their page).
-// A page that asks for a file to download again and again, in its own window or in a new window for each
-// file, is stopped as well; while the user leaves the "Save As" box of its first file up, no second box opens
-// over it, and its downloads after that box are cancelled unasked. The windows it left showing nothing (the
-// blank page, or nothing but the file they were opened for) go with it, and each window of it that took part
-// is stopped; a window it opened that shows a page, and the user's other window, stay. A window opened only
-// for a file, on an address that sends no content, or left blank, weighs as one showing nothing, so a page
-// opening one a second is stopped after a few; one opening a window a second that shows something is
-// stopped after ten, none of them asked for by the user.
-TEST_F(PageWindowsWebTest, APageThatFloodsTheProgramWithWindowsIsStoppedWithItsWindows)
+// A page may keep open WindowFamily::kUnaskedLimit windows it opened without the user's asking,
+// counted with those its windows opened: each window holds a page's memory until it is closed.
+// Beyond that its requests open nothing, whatever their pace and whatever the windows show, and
+// the user is told once; the page and every window it opened stay, and a window closed makes room
+// for one more. The window the user asked for with a click opens whatever the count: of twenty
+// windows one click asks for, the first is the user's.
+TEST_F(PageWindowsWebTest, APageOpeningWindowsUnaskedKeepsThemAndIsRefusedPastItsLimitOnce)
 {
-    // How many windows a page opens before it is stopped, /child among them, with one or two
-    // more on their way while the last one counted is judged.
-    constexpr int fast = FruitlessNavigations::kLimit / FruitlessNavigations::kOpenedWindowWeight + 2;
-    constexpr int showingNothing = FruitlessNavigations::kLimit / FruitlessNavigations::kWindowWeight + 3;
-    constexpr int unasked = FruitlessNavigations::kUnaskedWindowLimit + 2;
+    constexpr int limit = WindowFamily::kUnaskedLimit;
+    // A script asking for a window every so often, counting its requests on the page.
+    const auto every = [](int ms, const QByteArray& open) -> QByteArray {
+        return "var n = 0; setInterval(function() { document.body.dataset.asked = ++n; " + open + "; }, " +
+               QByteArray::number(ms) + ");";
+    };
+    struct Case
+    {
+        const char* name;
+        QByteArray script; // of the page
+        const char* click; // what the user clicks once the page has loaded; nothing when null
+        int windows;       // the windows that open and stay
+        QStringList shows; // what each of them shows (the start of its address)
+        bool asksOn;       // the page goes on asking once refused
+        int waitMs;        // how long opening them may take
+    };
+    server.setStatus("/nothing", "204 No Content");
+    server.setPage("/chain",
+                   pageWithScript("setTimeout(function() {"
+                                  " window.open('/chain?' + (Number(location.search.slice(1)) + 1));"
+                                  " }, 100);"));
+    // The pace the program opens them at on a busy machine.
+    server.setPage("/slowchain",
+                   pageWithScript("setTimeout(function() {"
+                                  " window.open('/slowchain?' + (Number(location.search.slice(1)) + 1));"
+                                  " }, 4000);"));
+    const Case cases[] = {
+        {"blank windows, one every 100 ms",
+         every(100, "window.open('about:blank')"),
+         nullptr,
+         limit,
+         {"about:blank"},
+         true,
+         kWaitMs},
+        {"windows on an address no web page opens",
+         every(50, "window.open('qrc:/vantrel/icons/100.png')"),
+         nullptr,
+         limit,
+         {"about:blank"},
+         true,
+         kWaitMs},
+        {"windows of a good page, one every 100 ms",
+         every(100, "window.open('/plain?' + n)"),
+         nullptr,
+         limit,
+         {server.url("/plain?")},
+         true,
+         kWaitMs},
+        {"windows their opener writes into, at the pace the program opens them",
+         every(900, "window.open('').document.write('written ' + n)"),
+         nullptr,
+         limit,
+         {"about:blank"},
+         true,
+         kWaitMs},
+        {"windows on an address that sends no content, at the pace the program opens them",
+         every(900, "window.open('/nothing?' + n)"),
+         nullptr,
+         limit,
+         {"about:blank", server.url("/nothing?")},
+         true,
+         kWaitMs},
+        {"windows that each open the next",
+         "window.open('/chain?1');",
+         nullptr,
+         limit,
+         {server.url("/chain?")},
+         false,
+         kWaitMs},
+        {"windows that each open the next, one every four seconds",
+         "window.open('/slowchain?1');",
+         nullptr,
+         limit,
+         {server.url("/slowchain?")},
+         false,
+         3 * kWaitMs},
+        {"twenty windows one click asks for",
+         "document.write(\"<button id=go onclick='for (var i = 0; i < 20; ++i) window.open(\\\"/plain?\\\" + "
+         "i)'>"
+         "go</button>\");",
+         "#go",
+         limit + 1,
+         {server.url("/plain?")},
+         false,
+         kWaitMs},
+    };
+    form->PageWindows().current().mayOpenWindows = true;
+    frmBrowser* other = open(server.url("/plain"));
+    ASSERT_TRUE(loaded(other, server.url("/plain")));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.setPage("/flood", pageWithScript(c.script));
+        const int before = form->Registry().Browser.Count();
+        frmBrowser* opener = open(server.url("/flood"));
+        RecordedSignals stopped(opener->brwWebBrowser, &AbstractWebBrowserControl::PageStopped);
+        RefusalsHeard refusals(*form, [&] { return statusText(); });
+        if (c.click) {
+            ASSERT_TRUE(loaded(opener, server.url("/flood")));
+            clickInPage(opener, c.click);
+        }
+        const auto windowsOpened = [&] { return form->Registry().Browser.Count() - before - 1; };
+        ASSERT_TRUE(waitFor(
+            [&] {
+                refusals.listen();
+                return windowsOpened() >= c.windows && !refusals.pages.isEmpty();
+            },
+            c.waitMs))
+            << "expected " << c.windows << " windows opened and the next refused; " << windowsOpened()
+            << " opened, " << refusals.pages.size() << " refusals told";
+        if (c.asksOn) {
+            // The page asks for a few more, each refused.
+            const int asked = pageValue(opener, "Number(document.body.dataset.asked)").toInt();
+            EXPECT_TRUE(waitFor([&] {
+                refusals.listen();
+                return pageValue(opener, "Number(document.body.dataset.asked)").toInt() >= asked + 3;
+            })) << "the page asked for no more windows once refused";
+        }
+        settle();
+        refusals.listen();
+        EXPECT_EQ(windowsOpened(), c.windows) << "windows the page and its windows opened";
+        EXPECT_EQ(refusals.pages.size(), 1) << "refusals told: " << refusals.pages.join(", ").toStdString();
+        EXPECT_TRUE(refusals.texts.isEmpty() ||
+                    refusals.texts.first().startsWith(
+                        QString("Not opened: windows the page asked for by itself beyond the %1 of its own "
+                                "still open; closing some of them lets it open more: ")
+                            .arg(limit)))
+            << "the status bar said: " << refusals.texts.join(" | ").toStdString();
+        EXPECT_EQ(stopped.count(), 0) << "the page was stopped";
+        EXPECT_EQ(opener->LocationURL(), server.url("/flood")) << "the page the window shows";
+        QStringList shown;
+        const QList<frmBrowser*> opened = form->Registry().Windows().mid(before + 1);
+        for (frmBrowser* window : opened)
+            shown << window->LocationURL();
+        EXPECT_TRUE(std::all_of(shown.cbegin(), shown.cend(),
+                                [&](const QString& url) {
+                                    return std::any_of(
+                                        c.shows.cbegin(), c.shows.cend(),
+                                        [&](const QString& start) { return url.startsWith(start); });
+                                }))
+            << "the windows it opened show " << shown.join(", ").toStdString();
+
+        // A window closed makes room for the next the page asks for.
+        if (c.asksOn && !opened.isEmpty()) {
+            opened.last()->CloseWithReason(frmBrowser::CloseCommand);
+            EXPECT_TRUE(waitFor([&] { return windowsOpened() == c.windows - 1; })) << "the window closed";
+            EXPECT_TRUE(waitFor([&] { return windowsOpened() == c.windows; }))
+                << "no window opened in the room the closed one left";
+            EXPECT_EQ(refusals.pages.size(), 1) << "refusals told once room was made";
+        }
+        EXPECT_TRUE(loaded(other, server.url("/plain"))) << "the user's other window";
+        for (frmBrowser* window : form->Registry().Windows().mid(before))
+            window->CloseWithReason(frmBrowser::CloseCommand);
+        ASSERT_TRUE(waitFor([&] { return form->Registry().Browser.Count() == before; }));
+    }
+}
+
+// A page opens its windows blank as it loads and writes its report into each once its data has
+// come, seconds later: the page and its windows stay, each showing what was written, and nothing
+// is refused.
+TEST_F(PageWindowsWebTest, APageWritingIntoItsBlankWindowsSecondsLaterKeepsThemAndItself)
+{
+    form->PageWindows().current().mayOpenWindows = true;
+    for (int delayMs : {1500, 3000}) {
+        SCOPED_TRACE(std::to_string(delayMs) + " ms later");
+        server.setPage(
+            "/report",
+            pageWithScript("var ws = []; for (var i = 0; i < 3; ++i) ws.push(window.open(''));"
+                           " setTimeout(function() { ws.forEach(function(w, i) {"
+                           " w.document.write('<p id=r>report ' + i + '</p>'); w.document.close(); });"
+                           " document.body.dataset.written = 1; }, " +
+                           QByteArray::number(delayMs) + ");"));
+        const int before = form->Registry().Browser.Count();
+        frmBrowser* opener = open(server.url("/report"));
+        RecordedSignals stopped(opener->brwWebBrowser, &AbstractWebBrowserControl::PageStopped);
+        RefusalsHeard refusals(*form, [&] { return statusText(); });
+        ASSERT_TRUE(waitFor([&] {
+            refusals.listen();
+            return form->Registry().Browser.Count() == before + 4 &&
+                   pageValue(opener, "document.body.dataset.written === '1'").toBool();
+        })) << "expected three windows written into; "
+            << form->Registry().Browser.Count() - before - 1 << " opened";
+        QStringList reports;
+        const QList<frmBrowser*> opened = form->Registry().Windows().mid(before + 1);
+        EXPECT_TRUE(waitFor([&] {
+            reports.clear();
+            for (frmBrowser* window : opened)
+                reports << pageValue(window, "document.getElementById('r') ? "
+                                             "document.getElementById('r').textContent : ''")
+                               .toString();
+            reports.sort();
+            return reports == QStringList({"report 0", "report 1", "report 2"});
+        })) << "the windows show "
+            << reports.join(", ").toStdString();
+        settle();
+        EXPECT_EQ(stopped.count(), 0) << "the page was stopped";
+        EXPECT_TRUE(refusals.pages.isEmpty()) << "a window was refused";
+        EXPECT_EQ(opener->LocationURL(), server.url("/report"));
+        EXPECT_EQ(form->Registry().Browser.Count(), before + 4) << "windows open";
+        for (frmBrowser* window : form->Registry().Windows().mid(before))
+            window->CloseWithReason(frmBrowser::CloseCommand);
+        ASSERT_TRUE(waitFor([&] { return form->Registry().Browser.Count() == before; }));
+    }
+}
+
+// A page that keeps asking for navigations that open nothing is stopped. Windows a page opened
+// that each ask seldom but together as often are counted with their page and stopped, each that
+// took part, also one that starts asking only once the others were; the page, which asked for
+// none, stays. A page that asks for a file to download again and again is stopped as well; while
+// the user leaves the "Save As" box of its first file up, no second box opens over it, and its
+// downloads after that box are cancelled unasked. The windows a stopped page left showing nothing
+// go with it; a window it opened that shows a page, and the user's other window, stay.
+TEST_F(PageWindowsWebTest, APageOrItsWindowsAskingForAddressesThatOpenNothingAreStopped)
+{
     struct Case
     {
         const char* name;
         QByteArray flood;         // the script of the page, after it opened /child
+        bool pageStopped;         // the page itself is stopped, not only its windows
         QStringList floodWindows; // what each flood window that stays shows after the stop (the start of
                                   // its address); none stays when empty
         int mostWindows;          // the windows it may open before it is stopped
@@ -643,79 +883,33 @@ TEST_F(PageWindowsWebTest, APageThatFloodsTheProgramWithWindowsIsStoppedWithItsW
     // Alone, such a window asks too seldom to be stopped.
     server.setPage("/asker", pageWithScript("var n = 0; setInterval(function() {"
                                             " location.href = '/nothing?' + ++n; }, 400);"));
-    // So does this one, once its opener no longer shows the flood page: two asking so together are
-    // too few for their stopped opener's count.
-    server.setPage("/lateasker", pageWithScript("var n = 0; setInterval(function() {"
-                                                " var stopped = true;"
-                                                " try { stopped = window.opener.document.title !== 't'; }"
-                                                " catch (e) {}"
-                                                " if (stopped) location.href = '/nothing?' + ++n; }, 400);"));
+    // So does this one, once the first window its opener opened was stopped: two asking so
+    // together are too few for their opener's count.
+    server.setPage(
+        "/lateasker",
+        pageWithScript("var n = 0; setInterval(function() {"
+                       " var stopped = false;"
+                       " try { stopped = window.opener.askers[0].location.href === 'about:blank'; }"
+                       " catch (e) {}"
+                       " if (stopped) location.href = '/nothing?' + ++n; }, 400);"));
     const Case cases[] = {
-        {"windows on an address no web page opens",
-         "setInterval(function() { window.open('qrc:/vantrel/icons/100.png'); }, 50);",
-         {},
-         fast},
-        {"blank windows", "setInterval(function() { window.open('about:blank'); }, 100);", {}, fast},
-        {"windows of a good page",
-         "var n = 0; setInterval(function() { window.open('/plain?' + ++n); }, 100);",
-         {server.url("/plain?")},
-         fast},
         {"seven windows asking for no content",
          "for (var i = 0; i < 7; ++i) window.open('/asker?' + i);",
+         false,
          {"about:blank"},
          8},
-        {"windows asking for no content, two of them only once their opener is stopped",
-         "for (var i = 0; i < 5; ++i) window.open('/asker?' + i);"
+        {"windows asking for no content, two of them only once the others were stopped",
+         "window.askers = []; for (var i = 0; i < 5; ++i) askers.push(window.open('/asker?' + i));"
          " window.open('/lateasker?1'); window.open('/lateasker?2');",
+         false,
          {"about:blank"},
          8},
         {"its own navigations to a file to download",
          "var n = 0; setInterval(function() { location.href = '/download?' + ++n; }, 100);",
+         true,
          {},
          1},
-        {"windows each opened for a file to download",
-         "var n = 0; setInterval(function() { window.open('/download?' + ++n); }, 100);",
-         {},
-         fast},
-        // The program opens a window barely once a second, the opener's timers slowed behind it:
-        // each window weighs too little as a window alone, but a window showing nothing does.
-        {"windows each opened for a file to download, at the pace the program opens them",
-         "var n = 0; setInterval(function() { window.open('/download?' + ++n); }, 900);",
-         {},
-         showingNothing},
-        {"windows each on an address that sends no content, at the pace the program opens them",
-         "var n = 0; setInterval(function() { window.open('/nothing?' + ++n); }, 900);",
-         {},
-         showingNothing},
-        {"blank windows, at the pace the program opens them",
-         "setInterval(function() { window.open('about:blank'); }, 900);",
-         {},
-         showingNothing},
-        {"windows on no address, at the pace the program opens them",
-         "setInterval(function() { window.open(''); }, 900);",
-         {},
-         showingNothing},
-        // A window its opener wrote into shows that, but the windows the user did not ask for
-        // are counted over a longer span as well.
-        {"windows their opener writes into, at the pace the program opens them",
-         "var n = 0; setInterval(function() { window.open('').document.write('written ' + ++n); }, 900);",
-         {},
-         unasked},
-        {"windows of a good page, at the pace the program opens them",
-         "var n = 0; setInterval(function() { window.open('/plain?' + ++n); }, 900);",
-         {server.url("/plain?")},
-         unasked},
-        // Each opens the next: each window opens one alone, too few for any window to be stopped
-        // on its own count.
-        {"windows that each open the next",
-         "window.open('/chain?1');",
-         {"about:blank", server.url("/chain?")},
-         unasked},
     };
-    server.setPage("/chain",
-                   pageWithScript("setTimeout(function() {"
-                                  " window.open('/chain?' + (Number(location.search.slice(1)) + 1));"
-                                  " }, 100);"));
     server.setFile("/download", "data", "application/octet-stream",
                    "Content-Disposition: attachment; filename=flood.bin\r\n");
     // The user leaves each box up until the page is stopped, as a box runs its own event loop.
@@ -742,12 +936,13 @@ TEST_F(PageWindowsWebTest, APageThatFloodsTheProgramWithWindowsIsStoppedWithItsW
         stoppedNow = &stopped;
         mostBoxesUp = 0;
         const int boxesBefore = dialogs.saveFileDialogs().size();
-        ASSERT_TRUE(waitFor([&] { return stopped.count() == 1; }))
-            << "the page stopped; it goes on with " << form->Registry().Browser.Count() - before
-            << " windows and " << dialogs.saveFileDialogs().size() - boxesBefore << " \"Save As\" boxes";
-        EXPECT_TRUE(loaded(opener, "about:blank"));
-        // The windows of the chain, which its other windows opened, each asked for /chain.
-        EXPECT_LE(windowsAsked + server.requests().count("/chain"), c.mostWindows)
+        if (c.pageStopped) {
+            ASSERT_TRUE(waitFor([&] { return stopped.count() == 1; }))
+                << "the page stopped; it goes on with " << form->Registry().Browser.Count() - before
+                << " windows and " << dialogs.saveFileDialogs().size() - boxesBefore << " \"Save As\" boxes";
+            EXPECT_TRUE(loaded(opener, "about:blank"));
+        }
+        EXPECT_LE(windowsAsked, c.mostWindows)
             << "windows the page and its windows opened before it was stopped";
 
         // What stays of its windows: the one on /child, and the flood windows that show a page of
@@ -770,7 +965,10 @@ TEST_F(PageWindowsWebTest, APageThatFloodsTheProgramWithWindowsIsStoppedWithItsW
         // Why is said of each page stopped, not of the windows that went with it.
         EXPECT_FALSE(statusText().endsWith(kStoppedText + "about:blank")) << statusText().toStdString();
         EXPECT_TRUE(loaded(other, server.url("/plain"))) << "the user's other window";
-        EXPECT_EQ(stopped.count(), 1);
+        EXPECT_EQ(stopped.count(), c.pageStopped ? 1 : 0) << "the page stopped";
+        if (!c.pageStopped) {
+            EXPECT_EQ(opener->LocationURL(), server.url("/flood")) << "the page the window shows";
+        }
         EXPECT_LE(mostBoxesUp, 1) << "\"Save As\" boxes up at once";
         EXPECT_LE(dialogs.saveFileDialogs().size() - boxesBefore, 1) << "\"Save As\" boxes shown in all";
         stoppedNow = nullptr;
@@ -782,10 +980,10 @@ TEST_F(PageWindowsWebTest, APageThatFloodsTheProgramWithWindowsIsStoppedWithItsW
 }
 
 // The windows the user asks for are the user's: a page whose link the user clicks again and again,
-// each window opening quickly after the last, is never stopped for them, whatever they show: more
-// windows than the page may open unasked, or windows that show nothing but the file they were
-// opened for, more than a page may open within seconds.
-TEST_F(PageWindowsWebTest, WindowsTheUserOpensFromAPageOneAfterAnotherNeverStopIt)
+// each window opening quickly after the last, is never stopped for them nor refused one, whatever
+// they show: more windows than the page may open unasked, or windows that show nothing but the
+// file they were opened for.
+TEST_F(PageWindowsWebTest, WindowsTheUserOpensFromAPageOneAfterAnotherAreNeverRefused)
 {
     struct Case
     {
@@ -795,9 +993,8 @@ TEST_F(PageWindowsWebTest, WindowsTheUserOpensFromAPageOneAfterAnotherNeverStopI
         bool isAFile; // each window asks for a file to download: the "Save As" box shows
     };
     const Case cases[] = {
-        {"a link to a good page", "/plain", FruitlessNavigations::kUnaskedWindowLimit + 2, false},
-        {"a link to a file to download", "/download",
-         FruitlessNavigations::kLimit / FruitlessNavigations::kWindowWeight + 2, true},
+        {"a link to a good page", "/plain", WindowFamily::kUnaskedLimit + 2, false},
+        {"a link to a file to download", "/download", WindowFamily::kUnaskedLimit + 2, true},
     };
     server.setFile("/download", "data", "application/octet-stream",
                    "Content-Disposition: attachment; filename=asked.bin\r\n");
@@ -817,6 +1014,7 @@ TEST_F(PageWindowsWebTest, WindowsTheUserOpensFromAPageOneAfterAnotherNeverStopI
         QObject::connect(page->brwWebBrowser, &AbstractWebBrowserControl::NewWindow2, page,
                          [&] { ++windowsAsked; });
         RecordedSignals stopped(page->brwWebBrowser, &AbstractWebBrowserControl::PageStopped);
+        RecordedSignals refused(page->brwWebBrowser, &AbstractWebBrowserControl::UnaskedWindowsRefused);
         for (int click = 1; click <= c.clicks && stopped.count() == 0; ++click) {
             clickInPage(page, "#go");
             ASSERT_TRUE(waitFor([&] {
@@ -828,6 +1026,7 @@ TEST_F(PageWindowsWebTest, WindowsTheUserOpensFromAPageOneAfterAnotherNeverStopI
         }
         settle();
         EXPECT_EQ(stopped.count(), 0) << "the page was stopped";
+        EXPECT_EQ(refused.count(), 0) << "a window the user asked for was refused";
         EXPECT_EQ(page->LocationURL(), server.url("/links"));
         for (frmBrowser* window : form->Registry().Windows().mid(before))
             window->CloseWithReason(frmBrowser::CloseCommand);
@@ -835,20 +1034,17 @@ TEST_F(PageWindowsWebTest, WindowsTheUserOpensFromAPageOneAfterAnotherNeverStopI
     }
 }
 
-// A window that shows nothing weighs as many navigations: a page opening one only every half
-// second, far too few navigations to be stopped for, is stopped after a few windows. A window
-// the stopped page asked for while it was being stopped (a request on its way) opens nothing.
-// The test assumes a window opened on the program's own address (qrc:) shows nothing and that
-// the page is told stopped (PageStopped) before its stop has ended.
-TEST_F(PageWindowsWebTest, APageOpeningAWindowShowingNothingNowAndThenIsStoppedAndItsLastRequestOpensNothing)
+// A page that keeps asking for navigations that open nothing is stopped; a window it asked for
+// while it was being stopped (a request on its way) opens nothing. The test assumes the page is
+// told stopped (PageStopped) before its stop has ended.
+TEST_F(PageWindowsWebTest, AStoppedPagesRequestForAWindowOnItsWayOpensNothing)
 {
     form->PageWindows().current().mayOpenWindows = true;
-    server.setPage("/slowflood", pageWithScript("var n = 0; setInterval(function() {"
-                                                " new Image().src = '/opened-' + (++n);"
-                                                " window.open('qrc:/vantrel/icons/100.png'); }, 500);"));
+    server.setStatus("/nothing", "204 No Content");
+    server.setPage("/loop", pageWithScript("var n = 0; setInterval(function() {"
+                                           " location.href = '/nothing?' + ++n; }, 20);"));
     const int before = form->Registry().Browser.Count();
-    frmBrowser* opener = open(server.url("/slowflood"));
-    const auto opened = [&] { return server.requests().filter("/opened-").size(); };
+    frmBrowser* opener = open(server.url("/loop"));
     // The engine's way into the control for a new window, as a request still on its way takes it.
     struct RequestOnItsWay : QWebEngineNewWindowRequest
     {
@@ -866,15 +1062,12 @@ TEST_F(PageWindowsWebTest, APageOpeningAWindowShowingNothingNowAndThenIsStoppedA
         openedWhileStopping = form->Registry().Browser.Count() != windowsBefore;
     });
     ASSERT_TRUE(waitFor([&] { return stopped.count() == 1; }))
-        << "expected the page stopped after a few windows, saw it open " << opened() << " windows and go on";
-    constexpr int windowsToStop = FruitlessNavigations::kLimit / FruitlessNavigations::kWindowWeight;
-    // One or two more may be on their way while the last counted window reports it showed nothing.
-    EXPECT_LE(opened(), windowsToStop + 2) << "windows the page opened before it was stopped";
+        << "expected the page stopped; it asked for " << server.requests().filter("/nothing").size()
+        << " addresses and goes on";
     EXPECT_FALSE(openedWhileStopping)
         << "expected no window for a request on its way while the page was stopped, saw one open";
-    ASSERT_TRUE(waitFor([&] { return form->Registry().Browser.Count() == before + 1; }))
-        << "expected the opener's window alone, saw " << form->Registry().Browser.Count() - before
-        << " windows";
+    settle();
+    EXPECT_EQ(form->Registry().Browser.Count(), before + 1) << "windows open";
     EXPECT_TRUE(loaded(opener, "about:blank"));
 }
 

@@ -526,7 +526,8 @@ TEST_F(NoticesOnScreenTest, ANoticeTheProgramClosedIsToldAgain)
         return std::any_of(notices.cbegin(), notices.cend(),
                            [&](const AppInit::KeptNotice& notice) { return notice.text.contains(words); });
     };
-    EXPECT_TRUE(kept()) << "the notice is no longer kept in " << untold.toStdString() << " for the next start";
+    EXPECT_TRUE(kept()) << "the notice is no longer kept in " << untold.toStdString()
+                        << " for the next start";
 
     ProgramWiring wiring;
     ScreenWatch watch;

@@ -307,7 +307,8 @@ QList<RunningProcess> engineHelpersOf(qint64 program)
     }
     QList<RunningProcess> helpers;
     for (const RunningProcess& process : running) {
-        if (process.pid != program && descendants.contains(process.pid) && process.commandLine.contains("--type="))
+        if (process.pid != program && descendants.contains(process.pid) &&
+            process.commandLine.contains("--type="))
             helpers.append(process);
     }
     return helpers;
@@ -367,8 +368,8 @@ TEST(TerminationTest, CtrlCInTheTerminalWhileTheEngineStartsEndsTheProgramAsExit
         StartupSequence next(wiring.services());
         ASSERT_EQ(next.Main({}), Outcome::Running);
     }
-    EXPECT_TRUE(dialogs.shown().isEmpty()) << "the next start asked \"" << dialogs.shown().value(0).text.toStdString()
-                                           << '"';
+    EXPECT_TRUE(dialogs.shown().isEmpty())
+        << "the next start asked \"" << dialogs.shown().value(0).text.toStdString() << '"';
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
 }
@@ -783,8 +784,9 @@ TEST(TerminationTest, NoBoxOpensOnceTheProgramIsEnding)
 {
     TempHome home;
     AppInit::FillFolderPaths();
-    writeFile(AppInit::State().sBookmarkFile, "<?xml version='1.0'?>\n<vtx version=\"1.0\"><folder idinfo=\"1\">"
-                                              "<title>Mine</title></folder></vtx>");
+    writeFile(AppInit::State().sBookmarkFile,
+              "<?xml version='1.0'?>\n<vtx version=\"1.0\"><folder idinfo=\"1\">"
+              "<title>Mine</title></folder></vtx>");
     QByteArray page = "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<DL><p>\n";
     for (int i = 0; i < 50000; ++i) {
         const QByteArray number = QByteArray::number(i);

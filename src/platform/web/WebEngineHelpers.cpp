@@ -34,7 +34,7 @@ void StartInTheirOwnSession()
         const QString name = QString::fromLatin1(launcher);
         const QStringList given = switches.split(u' ', Qt::SkipEmptyParts);
         const bool named = std::any_of(given.cbegin(), given.cend(),
-                                       [&name](const QString& given) { return given.startsWith(name + u'='); });
+                                       [&name](const QString& word) { return word.startsWith(name + u'='); });
         if (!named)
             switches += (switches.isEmpty() ? QString() : QStringLiteral(" ")) + name + u'=' + setsid;
     }

@@ -706,6 +706,25 @@ TEST(TerminationTest, AReloadAsksForEachPageWhileTheNextWindowsAreStillBeingMade
         << kEntries << " windows were made";
 }
 
+// A bookmark archive with one folder of the user's.
+const QByteArray kArchiveOfMine = "<?xml version='1.0'?>\n<vtx version=\"1.0\"><folder idinfo=\"1\">"
+                                  "<title>Mine</title></folder></vtx>";
+
+// Writes a bookmark page of that many bookmarks, as another browser exports it, into the folder;
+// its path.
+QString writeBookmarkExport(const QString& folder, int bookmarks)
+{
+    QByteArray page = "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<DL><p>\n";
+    for (int i = 0; i < bookmarks; ++i) {
+        const QByteArray number = QByteArray::number(i);
+        page += "<DT><A HREF=\"https://n" + number + ".example/\">Bookmark " + number + "</A>\n";
+    }
+    page += "</DL><p>\n";
+    const QString path = folder + "/export.html";
+    writeFile(path, page);
+    return path;
+}
+
 // The system asks the program to end while a bookmark import prepares its file beside the file
 // a linked archive leads to (a synced or shared folder): the program ends as File > Exit does,
 // the import's worker is waited for, and the file it prepared goes with it, since no later start
@@ -715,20 +734,12 @@ TEST(TerminationTest, AnImportEndedBySignalLeavesNothingBesideTheLinkedArchive)
     TempHome home;
     AppInit::FillFolderPaths();
     const QString elsewhere = home.path() + "/Synced";
-    const QByteArray archive = "<?xml version='1.0'?>\n<vtx version=\"1.0\"><folder idinfo=\"1\">"
-                               "<title>Mine</title></folder></vtx>";
+    const QByteArray archive = kArchiveOfMine;
     writeFile(elsewhere + "/bookmarks.xml", archive);
     ASSERT_TRUE(QDir().mkpath(AppInit::State().sArchivFolder));
     ASSERT_TRUE(QFile::link(elsewhere + "/bookmarks.xml", AppInit::State().sBookmarkFile));
     // Large enough that its preparation still runs when the main window has closed.
-    QByteArray page = "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<DL><p>\n";
-    for (int i = 0; i < 200000; ++i) {
-        const QByteArray number = QByteArray::number(i);
-        page += "<DT><A HREF=\"https://n" + number + ".example/\">Bookmark " + number + "</A>\n";
-    }
-    page += "</DL><p>\n";
-    const QString pagePath = home.path() + "/export.html";
-    writeFile(pagePath, page);
+    const QString pagePath = writeBookmarkExport(home.path(), 200000);
 
     frmBrowser::setControlFactory([](QWidget* parent) { return new FakeWebBrowserControl(parent); });
     ScriptedDialogs dialogs(QMessageBox::No);
@@ -784,17 +795,8 @@ TEST(TerminationTest, NoBoxOpensOnceTheProgramIsEnding)
 {
     TempHome home;
     AppInit::FillFolderPaths();
-    writeFile(AppInit::State().sBookmarkFile,
-              "<?xml version='1.0'?>\n<vtx version=\"1.0\"><folder idinfo=\"1\">"
-              "<title>Mine</title></folder></vtx>");
-    QByteArray page = "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<DL><p>\n";
-    for (int i = 0; i < 50000; ++i) {
-        const QByteArray number = QByteArray::number(i);
-        page += "<DT><A HREF=\"https://n" + number + ".example/\">Bookmark " + number + "</A>\n";
-    }
-    page += "</DL><p>\n";
-    const QString pagePath = home.path() + "/export.html";
-    writeFile(pagePath, page);
+    writeFile(AppInit::State().sBookmarkFile, kArchiveOfMine);
+    const QString pagePath = writeBookmarkExport(home.path(), 50000);
 
     frmBrowser::setControlFactory([](QWidget* parent) { return new FakeWebBrowserControl(parent); });
     auto dialogs = std::make_unique<ScriptedDialogs>(QMessageBox::No);

@@ -1,5 +1,6 @@
 #include "app/StartupTrace.h"
 #include "platform/TerminationSignals.h"
+#include "platform/web/WebEngineHelpers.h"
 #include "platform/web/WebProfileFactory.h"
 #include "startup/StartupSequence.h"
 #include "wiring/ProgramWiring.h"
@@ -33,6 +34,9 @@ int main(int argc, char* argv[])
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     // The program's own pages' scheme is known to the engine before anything can load.
     WebProfileFactory::registerSchemes();
+    // Ctrl+C in the terminal reaches the program alone, which ends as File > Exit does, not the
+    // engine's helpers under it.
+    WebEngineHelpers::StartInTheirOwnSession();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vantrel"));
     AppInit::StartupTrace::Mark("application object made");

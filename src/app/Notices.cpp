@@ -16,10 +16,19 @@ void TellKeptNotice(QWidget* owner, const KeptNotice& notice)
     Notices::WhenShown(owner, [notice](QWidget* shownOwner) {
         if (!UntoldNotices::Waiting(notice))
             return;
-        const ExternalInputLock lock;
-        // A box the end of the program closed was not read: the next start tells it.
-        if (ShowMessage(shownOwner, notice.icon, notice.title, notice.text) != QMessageBox::NoButton)
+        QMessageBox::StandardButton answer = QMessageBox::NoButton;
+        {
+            const ExternalInputLock lock;
+            answer = ShowMessage(shownOwner, notice.icon, notice.title, notice.text);
+        }
+        if (answer != QMessageBox::NoButton) {
             UntoldNotices::Told(notice);
+            return;
+        }
+        // A box the program closed was not read: it is told again once nothing holds it back, or
+        // by the next start when the program is ending.
+        if (!ModalDialog::ClosedUnanswered())
+            TellKeptNotice(shownOwner, notice);
     });
 }
 

@@ -7,6 +7,7 @@
 #include "app/AppError.h"
 #include "app/AppState.h"
 #include "app/ErrorLog.h"
+#include "app/UntoldNotices.h"
 #include "app/settings/Prefer.h"
 #include "app/settings/PreferExt.h"
 #include "bookmarks/exchange/frmBookmList.h"
@@ -39,6 +40,8 @@
 #include <QUrl>
 #include <QWindow>
 
+#include <algorithm>
+#include <csignal>
 #include <functional>
 #include <optional>
 
@@ -452,6 +455,87 @@ TEST_F(NoticesOnScreenTest, EveryDamagedStoreIsToldInABoxOnTheScreenAboveItsOwne
         startup.reset();
         settle();
     }
+}
+
+// A box the program closes, not its user: the first showing of the notice that holds the words is
+// closed from the program's side; every other box is answered by its OK button as a user would. The
+// system then asks the program to end while the notice shows again.
+class ProgramClosesTheNotice : public QObject
+{
+public:
+    explicit ProgramClosesTheNotice(const QString& words) : m_words(words) { qApp->installEventFilter(this); }
+    ~ProgramClosesTheNotice() override { qApp->removeEventFilter(this); }
+
+    int shown = 0; // showings of the notice
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* box = qobject_cast<QMessageBox*>(watched);
+        if (event->type() != QEvent::Show || !box)
+            return QObject::eventFilter(watched, event);
+        if (!box->text().contains(m_words)) {
+            QTimer::singleShot(0, box, [box] {
+                if (QAbstractButton* ok = box->button(QMessageBox::Ok))
+                    QTest::mouseClick(ok, Qt::LeftButton);
+            });
+        } else if (++shown == 1) {
+            QTimer::singleShot(0, box, [box] { box->close(); });
+        } else {
+            QTimer::singleShot(0, box, [] { ::raise(SIGTERM); });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QString m_words;
+};
+
+// A first start with a folder at the extended settings' place: the box telling it is closed by the
+// program, not by its user (the toolkit closing windows, the end's closing of the open boxes). It
+// was not read: it shows again, and the start after a run that ended before the user answered it
+// tells it again; once its OK button is pressed it is kept no more.
+TEST_F(NoticesOnScreenTest, ANoticeTheProgramClosedIsToldAgain)
+{
+    TempHome home;
+    AppInit::ResetModuleState();
+    AppInit::FillFolderPaths();
+    AppInit::CreateDataFolders();
+    const QString extended = dataPath("SYS/PrefExt.xml");
+    ASSERT_TRUE(QDir().mkpath(extended));
+    const QString words = '"' + extended + "\" was a folder, not a file";
+    const QString untold = dataPath("SYS/UntoldNotices.dat");
+    {
+        ProgramWiring wiring;
+        ProgramClosesTheNotice closing(words);
+        startup = std::make_unique<StartupSequence>(wiring.services());
+        ASSERT_EQ(startup->Main({server.url("/start.html")}), Outcome::Running);
+        MDIForm1& form = *startup->MainWindow();
+        EXPECT_TRUE(waitFor([&] { return closing.shown >= 2 || !form.isVisible(); }))
+            << "the notice the program closed was not shown again";
+        EXPECT_EQ(closing.shown, 2) << "the notice the program closed was taken as read";
+        // Not shown again: the run ends all the same, for the next start to tell what it kept.
+        if (closing.shown < 2)
+            ::raise(SIGTERM);
+        ASSERT_TRUE(waitFor([&] { return !form.isVisible(); })) << "the program did not end as File > Exit";
+        startup.reset();
+        settle();
+    }
+    const auto kept = [&] {
+        const QList<AppInit::KeptNotice> notices = AppInit::UntoldNotices::Read();
+        return std::any_of(notices.cbegin(), notices.cend(),
+                           [&](const AppInit::KeptNotice& notice) { return notice.text.contains(words); });
+    };
+    EXPECT_TRUE(kept()) << "the notice is no longer kept in " << untold.toStdString()
+                        << " for the next start";
+
+    ProgramWiring wiring;
+    ScreenWatch watch;
+    startup = std::make_unique<StartupSequence>(wiring.services());
+    ASSERT_EQ(startup->Main({server.url("/start.html")}), Outcome::Running);
+    EXPECT_TRUE(waitFor([&] { return watch.answered(words).has_value(); }))
+        << "the next start did not tell the notice the program closed";
+    EXPECT_TRUE(waitFor([&] { return !kept(); })) << "the notice answered by its OK button is still kept";
 }
 
 } // namespace

@@ -25,12 +25,17 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTimer>
 #include <QUrl>
 
 #include <algorithm>
@@ -38,8 +43,10 @@
 #include <csignal>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using Outcome = StartupSequence::Outcome;
 
@@ -253,6 +260,118 @@ bool storedRunningMark()
     PreferExt preferExt(prefer);
     preferExt.LoadPrefExt();
     return preferExt.SessionReload() != 0;
+}
+
+// A process as /proc tells it.
+struct RunningProcess
+{
+    qint64 pid = 0;
+    qint64 parent = 0;
+    qint64 group = 0;
+    QByteArray commandLine; // its arguments, blank-separated
+};
+
+QList<RunningProcess> runningProcesses()
+{
+    QList<RunningProcess> running;
+    for (const QString& name : QDir("/proc").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool number = false;
+        const qint64 pid = name.toLongLong(&number);
+        if (!number)
+            continue;
+        // "pid (name) state parent group ...": the name may hold blanks and brackets.
+        const QByteArray stat = readAll(QStringLiteral("/proc/%1/stat").arg(pid));
+        const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() < 3)
+            continue; // ended meanwhile
+        QByteArray commandLine = readAll(QStringLiteral("/proc/%1/cmdline").arg(pid));
+        commandLine.replace('\0', ' ');
+        running.append({pid, fields.at(1).toLongLong(), fields.at(2).toLongLong(), commandLine.trimmed()});
+    }
+    return running;
+}
+
+// The web engine's helper processes the program started, by their kind ("--type=zygote", ...).
+QList<RunningProcess> engineHelpersOf(qint64 program)
+{
+    const QList<RunningProcess> running = runningProcesses();
+    QSet<qint64> descendants{program};
+    for (bool grown = true; grown;) {
+        grown = false;
+        for (const RunningProcess& process : running) {
+            if (descendants.contains(process.parent) && !descendants.contains(process.pid)) {
+                descendants.insert(process.pid);
+                grown = true;
+            }
+        }
+    }
+    QList<RunningProcess> helpers;
+    for (const RunningProcess& process : running) {
+        if (process.pid != program && descendants.contains(process.pid) &&
+            process.commandLine.contains("--type="))
+            helpers.append(process);
+    }
+    return helpers;
+}
+
+QString helperKind(const RunningProcess& helper)
+{
+    static const QRegularExpression kind(QStringLiteral("--type=(\\S+)"));
+    return kind.match(QString::fromLocal8Bit(helper.commandLine)).captured(1);
+}
+
+// Ctrl+C in the terminal that started the program, while the web engine starts its helpers: the
+// terminal sends SIGINT to every process of its foreground process group. The program ends as
+// File > Exit does, and the next start asks no restore question; the engine's helpers are not in
+// that group, so they live until the program ends them.
+TEST(TerminationTest, CtrlCInTheTerminalWhileTheEngineStartsEndsTheProgramAsExitDoes)
+{
+    TempHome home;
+    AppInit::FillFolderPaths();
+    const QString page = home.path() + "/page.html";
+    writeFile(page, "<title>Page</title>");
+
+    QProcess program;
+    program.setProcessChannelMode(QProcess::ForwardedChannels);
+    // A shell with job control starts each job in a process group of its own, the terminal's
+    // foreground group while it runs.
+    program.setChildProcessModifier([] { ::setpgid(0, 0); });
+    program.start(QStringLiteral(VANTREL_EXECUTABLE), {page});
+    ASSERT_TRUE(program.waitForStarted(waitLimit()));
+    const qint64 pid = program.processId();
+    const auto zygoteStarted = [pid] {
+        const QList<RunningProcess> helpers = engineHelpersOf(pid);
+        return std::any_of(helpers.cbegin(), helpers.cend(),
+                           [](const RunningProcess& helper) { return helperKind(helper) == "zygote"; });
+    };
+    const bool engineStarting = waitFor(zygoteStarted, 120000);
+    if (!engineStarting)
+        program.kill();
+    ASSERT_TRUE(engineStarting) << "the web engine started no zygote";
+    QStringList inTheTerminalsGroup;
+    for (const RunningProcess& helper : engineHelpersOf(pid)) {
+        if (helper.group == pid)
+            inTheTerminalsGroup << helperKind(helper);
+    }
+
+    ASSERT_EQ(::kill(pid_t(-pid), SIGINT), 0) << std::strerror(errno);
+    EXPECT_EQ(endOfItsOwn(program, QStringLiteral("SIGINT to its process group")), kEndedAsExitDoes);
+    EXPECT_EQ(inTheTerminalsGroup, QStringList())
+        << "these helpers of the engine share the terminal's process group, so Ctrl+C kills them under the "
+           "running engine";
+    EXPECT_FALSE(QFileInfo::exists(AppInit::SessionLogPath())) << "the running mark is left";
+
+    frmBrowser::setControlFactory([](QWidget* parent) { return new FakeWebBrowserControl(parent); });
+    ScriptedDialogs dialogs(QMessageBox::No);
+    {
+        ProgramWiring wiring;
+        StartupSequence next(wiring.services());
+        ASSERT_EQ(next.Main({}), Outcome::Running);
+    }
+    EXPECT_TRUE(dialogs.shown().isEmpty())
+        << "the next start asked \"" << dialogs.shown().value(0).text.toStdString() << '"';
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
 }
 
 // A logout right after the login that started the program: the system asks the program to end
@@ -587,6 +706,25 @@ TEST(TerminationTest, AReloadAsksForEachPageWhileTheNextWindowsAreStillBeingMade
         << kEntries << " windows were made";
 }
 
+// A bookmark archive with one folder of the user's.
+const QByteArray kArchiveOfMine = "<?xml version='1.0'?>\n<vtx version=\"1.0\"><folder idinfo=\"1\">"
+                                  "<title>Mine</title></folder></vtx>";
+
+// Writes a bookmark page of that many bookmarks, as another browser exports it, into the folder;
+// its path.
+QString writeBookmarkExport(const QString& folder, int bookmarks)
+{
+    QByteArray page = "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<DL><p>\n";
+    for (int i = 0; i < bookmarks; ++i) {
+        const QByteArray number = QByteArray::number(i);
+        page += "<DT><A HREF=\"https://n" + number + ".example/\">Bookmark " + number + "</A>\n";
+    }
+    page += "</DL><p>\n";
+    const QString path = folder + "/export.html";
+    writeFile(path, page);
+    return path;
+}
+
 // The system asks the program to end while a bookmark import prepares its file beside the file
 // a linked archive leads to (a synced or shared folder): the program ends as File > Exit does,
 // the import's worker is waited for, and the file it prepared goes with it, since no later start
@@ -596,20 +734,12 @@ TEST(TerminationTest, AnImportEndedBySignalLeavesNothingBesideTheLinkedArchive)
     TempHome home;
     AppInit::FillFolderPaths();
     const QString elsewhere = home.path() + "/Synced";
-    const QByteArray archive = "<?xml version='1.0'?>\n<vtx version=\"1.0\"><folder idinfo=\"1\">"
-                               "<title>Mine</title></folder></vtx>";
+    const QByteArray archive = kArchiveOfMine;
     writeFile(elsewhere + "/bookmarks.xml", archive);
     ASSERT_TRUE(QDir().mkpath(AppInit::State().sArchivFolder));
     ASSERT_TRUE(QFile::link(elsewhere + "/bookmarks.xml", AppInit::State().sBookmarkFile));
     // Large enough that its preparation still runs when the main window has closed.
-    QByteArray page = "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<DL><p>\n";
-    for (int i = 0; i < 200000; ++i) {
-        const QByteArray number = QByteArray::number(i);
-        page += "<DT><A HREF=\"https://n" + number + ".example/\">Bookmark " + number + "</A>\n";
-    }
-    page += "</DL><p>\n";
-    const QString pagePath = home.path() + "/export.html";
-    writeFile(pagePath, page);
+    const QString pagePath = writeBookmarkExport(home.path(), 200000);
 
     frmBrowser::setControlFactory([](QWidget* parent) { return new FakeWebBrowserControl(parent); });
     ScriptedDialogs dialogs(QMessageBox::No);
@@ -632,6 +762,61 @@ TEST(TerminationTest, AnImportEndedBySignalLeavesNothingBesideTheLinkedArchive)
     EXPECT_EQ(readAll(elsewhere + "/bookmarks.xml"), archive) << "the import was installed after all";
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
+}
+
+// Every modal box shown from its creation on, by its title and text; each is closed as soon as it
+// shows, so that a box nobody would answer cannot hold the test up.
+class BoxesShown : public QObject
+{
+public:
+    BoxesShown() { qApp->installEventFilter(this); }
+    ~BoxesShown() override { qApp->removeEventFilter(this); }
+
+    QStringList shown;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* dialog = qobject_cast<QDialog*>(watched);
+        if (event->type() == QEvent::Show && dialog && dialog->isModal()) {
+            const auto* box = qobject_cast<QMessageBox*>(dialog);
+            shown << '"' + dialog->windowTitle() + "\": " + (box ? box->text() : QString());
+            QTimer::singleShot(0, dialog, &QDialog::reject);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// The system asks the program to end while a bookmark import prepares its archive; the import
+// finishes once the main window has closed, when its box telling where the replaced archive was
+// kept would open. No box opens once the program is ending: nobody would answer it, and it would
+// keep the ended program running.
+TEST(TerminationTest, NoBoxOpensOnceTheProgramIsEnding)
+{
+    TempHome home;
+    AppInit::FillFolderPaths();
+    writeFile(AppInit::State().sBookmarkFile, kArchiveOfMine);
+    const QString pagePath = writeBookmarkExport(home.path(), 50000);
+
+    frmBrowser::setControlFactory([](QWidget* parent) { return new FakeWebBrowserControl(parent); });
+    auto dialogs = std::make_unique<ScriptedDialogs>(QMessageBox::No);
+    ProgramWiring wiring;
+    StartupSequence startup(wiring.services());
+    ASSERT_EQ(startup.Main({}), Outcome::Running);
+    MDIForm1& form = *startup.MainWindow();
+    form.Docking().ShowBookmarkTool();
+    dialogs->answerOpenFile(pagePath);
+    form.Docking().Tools()->CommandTBars_Execute(ToolCommand::ImportNetscapeFile);
+    const auto& exchange = dynamic_cast<BookmarkFileExchange&>(wiring.services().bookmarkExchange());
+    ASSERT_TRUE(exchange.ImportRunning());
+    // From here on the program's own boxes show, as to a user.
+    dialogs.reset();
+    BoxesShown boxes;
+    ASSERT_EQ(::raise(SIGTERM), 0);
+    ASSERT_TRUE(waitFor([&] { return !form.isVisible(); })) << "the program does not end as File > Exit";
+    ASSERT_TRUE(waitFor([&] { return !exchange.ImportRunning(); })) << "the import never finished";
+    settle();
+    EXPECT_EQ(boxes.shown, QStringList()) << "boxes opened once the program was ending";
 }
 
 // Started as `nohup vantrel` starts it, in the background of a shell without job control: a

@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
@@ -58,6 +59,29 @@ public:
     }
 };
 
+// Sees whether a box was closed by the program rather than by its user: the user's close comes
+// from the window system (its close button, a key of the window manager) or is a press of the
+// box's own buttons or keys, which close it without a close event; a close the program asks for
+// (the end of the program, the toolkit closing every window) is no answer.
+class ClosedByTheProgram : public QObject
+{
+public:
+    explicit ClosedByTheProgram(QWidget& box) { box.installEventFilter(this); }
+
+    bool closed() const { return m_closed; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Close && !event->spontaneous())
+            m_closed = true;
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    bool m_closed = false;
+};
+
 QString chosen(QFileDialog& dialog)
 {
     if (ModalDialog::RunModal(dialog) != QDialog::Accepted)
@@ -79,7 +103,9 @@ public:
         WindowTitle::KeepTitleWhole(box);
         if (defaultButton != QMessageBox::NoButton)
             box.setDefaultButton(defaultButton);
-        return static_cast<QMessageBox::StandardButton>(ModalDialog::RunModal(box));
+        const ClosedByTheProgram closing(box);
+        const auto answer = static_cast<QMessageBox::StandardButton>(ModalDialog::RunModal(box));
+        return closing.closed() ? QMessageBox::NoButton : answer;
     }
 
     QString openFileName(QWidget* parent, const QString& title, const QString& folder, const QString& filter,

@@ -77,7 +77,8 @@ public:
 };
 
 // Shows a message box through the dialogs in use. NoButton for a box the system's request to end
-// the program closed (ModalDialog::ClosedUnanswered): no answer, whatever its Escape would be.
+// the program closed (ModalDialog::ClosedUnanswered), or the program closed otherwise: no answer,
+// whatever its Escape would be.
 QMessageBox::StandardButton ShowMessage(QWidget* parent, QMessageBox::Icon icon, const QString& title,
                                         const QString& text,
                                         QMessageBox::StandardButtons buttons = QMessageBox::Ok,

@@ -139,6 +139,11 @@ QWidget* ShownOwner(QWidget* wanted)
 
 int RunModal(QDialog& dialog)
 {
+    // Once the system asked the program to end, no question or notice opens: the closing of the
+    // open boxes is over, so one opening now (a job that finished during the unload) would hold
+    // the end up until someone answered it. It counts as closed unanswered (ClosedUnanswered).
+    if (TerminationSignals::Arrived())
+        return QDialog::Rejected;
     QWidget* wanted = dialog.parentWidget();
     // A dialog made for a shown widget keeps it as its parent: its code may reach it there.
     if (!wanted || !wanted->isVisible()) {

@@ -18,7 +18,8 @@ namespace ModalDialog {
 QWidget* ShownOwner(QWidget* wanted);
 
 // Gives the dialog a shown owner (ShownOwner of the widget it was made for), brings a minimised
-// owner back, shows the dialog above it and runs it; the dialog's result.
+// owner back, shows the dialog above it and runs it; the dialog's result. Once the system has
+// asked the program to end the dialog is not shown: Rejected at once, closed unanswered.
 int RunModal(QDialog& dialog);
 
 // Whether the dialog that has just returned was closed unanswered: the system asked the program

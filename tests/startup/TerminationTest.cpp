@@ -616,8 +616,7 @@ public:
     {
         program.setProcessChannelMode(QProcess::ForwardedChannels);
         program.start(QStringLiteral(VANTREL_EXECUTABLE), {file});
-        return program.waitForStarted(waitLimit()) &&
-               waitFor([&] { return pagesAsked() > 0; }, 120000);
+        return program.waitForStarted(waitLimit()) && waitFor([&] { return pagesAsked() > 0; }, 120000);
     }
 
     qsizetype pagesAsked() const
@@ -651,8 +650,8 @@ TEST(TerminationTest, ALayoutAsksForEachPageAsItsWindowsAreMadeAndALaterStartIsA
     const bool answered = later.waitForStarted(waitLimit()) &&
                           waitFor([&] { return later.state() == QProcess::NotRunning; }, waitLimit());
     const qsizetype madeWhenAnswered = LayoutOfPages::windowsMade();
-    const bool handedAsked = answered && waitFor([&] { return layout.server.requests().contains("/handed.html"); },
-                                                 120000);
+    const bool handedAsked =
+        answered && waitFor([&] { return layout.server.requests().contains("/handed.html"); }, 120000);
     const qsizetype pagesAsked = layout.pagesAsked();
     EXPECT_EQ(endOn(program, SIGTERM), kEndedAsExitDoes);
     if (!answered) {

@@ -81,8 +81,9 @@ public:
     void Replace() { m_replaced = true; }
 
     void SetNormalWinState(bool normal) override { m_window.SetNormalWinState(normal); }
-    void OpenLayoutItem(const QString& sUrl, bool bAdress, bool bToolb, qint16 nLeft, qint16 nTop, qint16 nWidth,
-                        qint16 nHeight, qint16 nState, const QString& sTit, bool bNoPlay) override
+    void OpenLayoutItem(const QString& sUrl, bool bAdress, bool bToolb, qint16 nLeft, qint16 nTop,
+                        qint16 nWidth, qint16 nHeight, qint16 nState, const QString& sTit,
+                        bool bNoPlay) override
     {
         if (GoesOn() && m_commands.OpenLayoutItem(sUrl, bAdress, bToolb, nLeft, nTop, nWidth, nHeight, nState,
                                                   sTit, bNoPlay))
@@ -376,8 +377,9 @@ void LayoutCommands::LoadArchiveLayout(const QString& file)
                         break;
                     const QString url = window.URL.trimmed();
                     load.OpenLayoutItem(url, window.AdressbarVisible, window.ToolbarVisible,
-                                        ClampToInt16(window.x), ClampToInt16(window.y), ClampToInt16(window.Breite),
-                                        ClampToInt16(window.Hoehe), window.WindowState, window.Titel, bNoPlay);
+                                        ClampToInt16(window.x), ClampToInt16(window.y),
+                                        ClampToInt16(window.Breite), ClampToInt16(window.Hoehe),
+                                        window.WindowState, window.Titel, bNoPlay);
                     // Only the first media window of an archived layout starts playing.
                     if (w.services().media().IsWMPUrlWithOptions(url, false, false))
                         bNoPlay = true;

@@ -60,8 +60,7 @@ public:
     // ("::") are not opened, as for a window opened alone from the layout page
     // (MainWindow::MayOpenAddressFromFile).
     bool OpenLayoutItem(const QString& sUrl, bool bAdress, bool bToolb, qint16 nLeft, qint16 nTop,
-                        qint16 nWidth, qint16 nHeight, qint16 nState, const QString& sTit,
-                        bool bNoPlay);
+                        qint16 nWidth, qint16 nHeight, qint16 nState, const QString& sTit, bool bNoPlay);
 
     // Why OpenLayoutItem opens no window at the address; "" when it opens one.
     static QString RefusedWindowReason(const QString& url);

@@ -739,6 +739,11 @@ const char* nameOf(LayoutDoor door)
     return "StartLayout";
 }
 
+void PrintTo(LayoutDoor door, std::ostream* os)
+{
+    *os << nameOf(door);
+}
+
 // A layout of many windows and something that comes while its windows are being made: the main
 // window's event loop turns between them, so it is taken then, not once the last window is made.
 class LayoutWhileItsWindowsOpen : public LayoutCommandsTest, public ::testing::WithParamInterface<LayoutDoor>
@@ -830,8 +835,9 @@ TEST_P(LayoutWhileItsWindowsOpen, AnAddressHandedOverMeanwhileOpensAfterTheLayou
         layoutWindowsWhenQueued = windows().size();
     };
     openLayout(addresses);
-    ASSERT_TRUE(waitFor([&] { return form->OpenQueue().WndUrlColl().Count() == 0; }))
-        << "the handed address was not opened";
+    ASSERT_TRUE(waitFor([&] {
+        return layoutWindowsWhenQueued >= 0 && form->OpenQueue().WndUrlColl().Count() == 0;
+    })) << "the handed address was not opened";
     EXPECT_LT(layoutWindowsWhenQueued, kWindows)
         << "the address was handed over only once every window of the layout was made";
     EXPECT_EQ(windowsInWords(windows()), windowsAt(addresses + QStringList{handed}));
@@ -843,9 +849,13 @@ TEST_P(LayoutWhileItsWindowsOpen, ALoadAskedMeanwhileTakesTheLayoutsPlace)
 {
     const QStringList second = {"http://127.0.0.1:8080/second1.html", "http://127.0.0.1:8080/second2.html"};
     writeLayout("second.vtlt", second);
-    comes = [&] { form->services().layouts().LoadWindowLayout(file("second.vtlt")); };
+    bool asked = false;
+    comes = [&] {
+        form->services().layouts().LoadWindowLayout(file("second.vtlt"));
+        asked = true;
+    };
     openLayout(addresses);
-    ASSERT_TRUE(waitFor([&] { return !form->TimerWait.isActive() && !AppInit::IsAppBusy(); }));
+    ASSERT_TRUE(waitFor([&] { return asked && !form->TimerWait.isActive() && !AppInit::IsAppBusy(); }));
     EXPECT_EQ(windowsInWords(windows()), windowsAt(second));
 }
 

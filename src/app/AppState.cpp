@@ -20,6 +20,11 @@ bool AskedToEnd()
     return TerminationSignals::Arrived();
 }
 
+bool ProgramEnding()
+{
+    return State().bAppClosing || AskedToEnd();
+}
+
 void ResetModuleState()
 {
     auto& s = State();

@@ -63,6 +63,11 @@ ModuleState& State();
 // keeps the program busy lets the batch end first: bAppClosing.)
 bool AskedToEnd();
 
+// The program is on its way out: the system asked it to end, or a close was asked, which waits
+// only for the busy work to end. A layout's windows stop opening on it, so a close or a signal
+// while a layout of hundreds of windows opens ends the program within seconds.
+bool ProgramEnding();
+
 // The program is busy while a browser window is being created or a batch of windows is
 // opened: the main window refuses to close and the window-open queue waits. Nested work
 // (a batch of creations) keeps it busy until the outermost guard ends, on every way out.

@@ -276,8 +276,8 @@ void Layout::OpenLayoutWindows(LayoutWindowOpener& opener) const
     bool bNoPlay = false;
     LayoutFileWindow window;
     ForEachWindowElement([&](pugi::xml_node element, int number) {
-        // The rest of the layout is left when the program is asked to end meanwhile.
-        if (AppInit::AskedToEnd())
+        // The rest of the layout is left when the program is asked to end or to close meanwhile.
+        if (AppInit::ProgramEnding())
             return;
         ReadLayoutWindow(element, number, m_state, window);
         opener.SetNormalWinState(m_state != 2);

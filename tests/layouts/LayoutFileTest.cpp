@@ -15,6 +15,7 @@
 #include <QUrl>
 
 #include <csignal>
+#include <functional>
 
 namespace {
 
@@ -39,14 +40,15 @@ public:
                       .arg(sTit.trimmed())
                       .arg(bNoPlay ? "noplay" : "play");
         captionWidths << sTit.size();
-        if (opened.size() == signalAfter)
-            ::raise(SIGTERM);
+        if (opened.size() == endAfter && end)
+            end();
     }
 
     QStringList opened;
     QList<bool> normalStates;
-    // Raises the signal once this many windows are open: the system asks the program to end.
-    int signalAfter = -1;
+    // Once this many windows are open, the program is asked to end this way.
+    int endAfter = -1;
+    std::function<void()> end;
     QList<qsizetype> captionWidths;
 };
 
@@ -371,18 +373,35 @@ TEST_F(LayoutFileTest, TheWrongRootIsLoggedInTheFormatsOwnWords)
 
 } // namespace
 
-// A program asked to end meanwhile opens no more of a layout: one of thousands of windows, each
-// beyond the window limit with its own message, would hold the end up.
-TEST_F(LayoutFileTest, ALayoutStopsOpeningWindowsOnceTheProgramIsAskedToEnd)
+// A program asked to end or to close meanwhile opens no more of a layout: one of thousands of
+// windows, each beyond the window limit with its own message, or hundreds of pages, would hold
+// the end up.
+TEST_F(LayoutFileTest, ALayoutStopsOpeningWindowsOnceTheProgramIsAskedToEndOrToClose)
 {
     const TerminationSignals watcher;
     ASSERT_TRUE(watcher.isWatching());
+    const struct
+    {
+        const char* name;
+        std::function<void()> end;
+    } ends[] = {
+        {"a close (File > Exit) while the layout keeps the program busy",
+         [] { AppInit::State().bAppClosing = true; }},
+        // Last: the signal stays taken for the rest of this program.
+        {"SIGTERM", [] { ::raise(SIGTERM); }},
+    };
     QByteArray windows;
     for (int i = 0; i < 10000; ++i)
         windows += "<window url=\"http://example.test/" + QByteArray::number(i) + "\"/>";
-    opener.signalAfter = 3;
-    EXPECT_EQ(load("<vtxlayout><layout>" + windows + "</layout></vtxlayout>").kind,
-              Layout::LoadResult::Loaded);
-    EXPECT_EQ(opener.opened.size(), 3);
-    EXPECT_TRUE(AppInit::AskedToEnd());
+    for (const auto& way : ends) {
+        SCOPED_TRACE(way.name);
+        AppInit::State().bAppClosing = false;
+        opener.opened.clear();
+        opener.endAfter = 3;
+        opener.end = way.end;
+        EXPECT_EQ(load("<vtxlayout><layout>" + windows + "</layout></vtxlayout>").kind,
+                  Layout::LoadResult::Loaded);
+        EXPECT_EQ(opener.opened.size(), 3) << "windows opened once the program was asked to end at the third";
+        EXPECT_TRUE(AppInit::ProgramEnding());
+    }
 }

@@ -725,6 +725,112 @@ QString writeBookmarkExport(const QString& folder, int bookmarks)
     return path;
 }
 
+// A layout file of many windows, each a page of the test's server, given to the program's first
+// start; the windows the program has made so far are told by their session entries, which each
+// window writes as it is made.
+class LayoutOfPages
+{
+public:
+    static constexpr int kWindows = 60;
+
+    LayoutOfPages()
+    {
+        EXPECT_TRUE(server.listen());
+        server.setPage("/handed.html", LocalPageServer::titledPage("Handed"));
+        QByteArray windows;
+        for (int i = 1; i <= kWindows; ++i) {
+            const QString path = QString("/layout%1.html").arg(i);
+            server.setPage(path, LocalPageServer::titledPage("Layout page " + QByteArray::number(i)));
+            windows += "<window url=\"" + server.url(path).toUtf8() + "\"/>";
+        }
+        StartupTest::presetSettings([](Prefer& prefer, PreferExt&) { prefer.setStartBrowser(0); });
+        file = QDir(AppInit::State().sDocumentsFolder).filePath("many.vtlt");
+        writeFile(file, "<?xml version='1.0'?>\n<vtxlayout version=\"1.0\"><layout state=\"0\">" + windows +
+                            "</layout></vtxlayout>");
+    }
+
+    // Starts the program on the layout and waits until the server was asked for a page of it.
+    bool startAndAwaitTheFirstPage(QProcess& program)
+    {
+        program.setProcessChannelMode(QProcess::ForwardedChannels);
+        program.start(QStringLiteral(VANTREL_EXECUTABLE), {file});
+        return program.waitForStarted(waitLimit()) && waitFor([&] { return pagesAsked() > 0; }, 120000);
+    }
+
+    qsizetype pagesAsked() const
+    {
+        const QStringList requests = server.requests();
+        return std::count_if(requests.cbegin(), requests.cend(),
+                             [](const QString& path) { return path.startsWith("/layout"); });
+    }
+    static qsizetype windowsMade() { return sessionFiles().size(); }
+
+    LocalPageServer server;
+    QString file;
+};
+
+// A layout of many windows asks for each window's page while the next windows are made, as a
+// reload does, and a later start that comes meanwhile is answered while they are still being
+// made: it ends with 0 and its address opens once the layout is open. The program was made to
+// wait for the whole layout: the first page asked only once every window was made, and a later
+// start waiting that long, told it failed after its half minute, and its address opened anyway.
+TEST(TerminationTest, ALayoutAsksForEachPageAsItsWindowsAreMadeAndALaterStartIsAnsweredMeanwhile)
+{
+    TempHome home;
+    LayoutOfPages layout;
+    QProcess program;
+    const bool asked = layout.startAndAwaitTheFirstPage(program);
+    const qsizetype madeWhenAsked = LayoutOfPages::windowsMade();
+
+    QProcess later;
+    later.setProcessChannelMode(QProcess::ForwardedChannels);
+    later.start(QStringLiteral(VANTREL_EXECUTABLE), {layout.server.url("/handed.html")});
+    const bool answered = later.waitForStarted(waitLimit()) &&
+                          waitFor([&] { return later.state() == QProcess::NotRunning; }, waitLimit());
+    const qsizetype madeWhenAnswered = LayoutOfPages::windowsMade();
+    const bool handedAsked =
+        answered && waitFor([&] { return layout.server.requests().contains("/handed.html"); }, 120000);
+    const qsizetype pagesAsked = layout.pagesAsked();
+    EXPECT_EQ(endOn(program, SIGTERM), kEndedAsExitDoes);
+    if (!answered) {
+        later.kill();
+        later.waitForFinished(waitLimit());
+    }
+
+    ASSERT_TRUE(asked) << "no page of the layout was asked for";
+    EXPECT_LT(madeWhenAsked, LayoutOfPages::kWindows)
+        << "the first page of the layout was asked for only once all " << LayoutOfPages::kWindows
+        << " windows were made";
+    ASSERT_TRUE(answered) << "the later start was not answered within " << waitLimit() / 1000 << " s";
+    EXPECT_EQ(later.exitStatus() == QProcess::NormalExit ? later.exitCode() : -1, 0)
+        << "the later start ended without the running program taking its address";
+    EXPECT_LT(madeWhenAnswered, LayoutOfPages::kWindows)
+        << "the later start was answered only once all " << LayoutOfPages::kWindows
+        << " windows of the layout were made";
+    EXPECT_TRUE(handedAsked) << "the handed address was not opened";
+    EXPECT_EQ(pagesAsked, LayoutOfPages::kWindows) << "pages of the layout asked for";
+}
+
+// SIGTERM while a layout of many windows is opening: the windows not yet made are left, and the
+// program ends as File > Exit ends it, not once the whole layout is open.
+TEST(TerminationTest, TermWhileALayoutOpensItsWindowsEndsTheProgramBeforeTheRestIsMade)
+{
+    TempHome home;
+    LayoutOfPages layout;
+    QProcess program;
+    ASSERT_TRUE(layout.startAndAwaitTheFirstPage(program)) << "no page of the layout was asked for";
+    const qsizetype madeWhenAsked = LayoutOfPages::windowsMade();
+    qsizetype madeAtTheEnd = madeWhenAsked;
+    const QString end = endOn(program, SIGTERM, [&] {
+        madeAtTheEnd = std::max(madeAtTheEnd, LayoutOfPages::windowsMade());
+        return QString();
+    });
+    EXPECT_EQ(end, kEndedAsExitDoes);
+    EXPECT_LT(madeAtTheEnd, LayoutOfPages::kWindows)
+        << "asked to end once " << madeWhenAsked << " windows were made, the program made all "
+        << LayoutOfPages::kWindows << " before it ended";
+}
+
 // The system asks the program to end while a bookmark import prepares its file beside the file
 // a linked archive leads to (a synced or shared folder): the program ends as File > Exit does,
 // the import's worker is waited for, and the file it prepared goes with it, since no later start

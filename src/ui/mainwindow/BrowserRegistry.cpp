@@ -2,10 +2,15 @@
 
 #include "app/TextHelpers.h"
 #include "platform/ui/TabWorkspace.h"
+#include "platform/web/AbstractWebBrowserControl.h"
 #include "ui/browser/frmBrowser.h"
 
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
+#include <QTimer>
 
 #include <utility>
 
@@ -64,6 +69,38 @@ frmBrowser* BrowserRegistry::Front() const
 {
     frmBrowser* active = Active();
     return active ? active : Browser.Item(sFrontWinKey);
+}
+
+frmBrowser* BrowserRegistry::Newest() const
+{
+    return Browser.Item(AppInit::MakeChildKey(nBrowserSeq));
+}
+
+void BrowserRegistry::LetNewestWindowAsk() const
+{
+    // A page's request mostly leaves within a few milliseconds; one that asks nothing of the
+    // engine (a blank page) costs the batch no more than this.
+    constexpr int kAskWaitMs = 100;
+    const QPointer<frmBrowser> newest = Newest();
+    if (!newest || !newest->brwWebBrowser) {
+        QCoreApplication::processEvents();
+        return;
+    }
+    QEventLoop wait;
+    QTimer limit;
+    limit.setSingleShot(true);
+    QObject::connect(&limit, &QTimer::timeout, &wait, &QEventLoop::quit);
+    // Whatever the engine makes of the address ends the wait: asked for, refused, or given up.
+    AbstractWebBrowserControl* control = newest->brwWebBrowser;
+    const auto asked = [&wait] { wait.quit(); };
+    QObject::connect(control, &AbstractWebBrowserControl::BeforeNavigate2, &wait, asked);
+    QObject::connect(control, &AbstractWebBrowserControl::NavigationRefused, &wait, asked);
+    QObject::connect(control, &AbstractWebBrowserControl::LoadGivenUp, &wait, asked);
+    QObject::connect(control, &AbstractWebBrowserControl::AddressNamesNothing, &wait, asked);
+    QObject::connect(control, &AbstractWebBrowserControl::DownloadComplete, &wait, asked);
+    QObject::connect(control, &QObject::destroyed, &wait, asked);
+    limit.start(kAskWaitMs);
+    wait.exec();
 }
 
 QList<frmBrowser*> BrowserRegistry::Windows() const

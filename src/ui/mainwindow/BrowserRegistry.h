@@ -55,6 +55,13 @@ public:
     frmBrowser* Front() const;
     // The registered windows in their order.
     QList<frmBrowser*> Windows() const;
+    // The window made last, while it is open; none without.
+    frmBrowser* Newest() const;
+    // Runs the event loop until the window made last has asked for its page, or a short while
+    // has passed. The web engine starts a navigation only in a turn of the loop that waits for
+    // events: a batch of windows (a reload, a layout) that calls this after each window has each
+    // page asked for while the next windows are made, and answers a later start meanwhile.
+    void LetNewestWindowAsk() const;
     // The position after (before) the window with this ID, wrapping around; 0 for an unknown ID.
     int NextIndex(int id) const;
     int PrevIndex(int id) const;

@@ -54,6 +54,58 @@ void ApplyLayoutWindowState(QMdiSubWindow& frame, int state)
 
 } // namespace
 
+// One load of a layout's windows, a layout file's or an archived layout's, from its first window
+// to its last. The program stays busy meanwhile (the main window does not close under it, the
+// window-open queue waits) and the hourglass shows. After each window the event loop turns until
+// that window has asked for its page, as a reload's does: each page is asked for while the next
+// windows are made, and a later start is answered, whatever the layout's size. The windows not
+// yet made are left once the program is ending (a close or a signal, which then ends it within
+// seconds) or a later load request has closed the windows.
+class LayoutCommands::WindowsLoad : public LayoutWindowOpener
+{
+public:
+    WindowsLoad(LayoutCommands& commands, MainWindow& w)
+        : m_commands(commands), m_window(w), m_outer(std::exchange(commands.m_opening, this))
+    {
+        m_window.SetWaitPointer(true);
+    }
+    ~WindowsLoad()
+    {
+        m_window.SetWaitPointer(false);
+        m_commands.m_opening = m_outer;
+    }
+    WindowsLoad(const WindowsLoad&) = delete;
+    WindowsLoad& operator=(const WindowsLoad&) = delete;
+
+    bool GoesOn() const { return !m_replaced && !AppInit::ProgramEnding(); }
+    void Replace() { m_replaced = true; }
+
+    void SetNormalWinState(bool normal) override { m_window.SetNormalWinState(normal); }
+    void OpenLayoutItem(const QString& sUrl, bool bAdress, bool bToolb, qint16 nLeft, qint16 nTop,
+                        qint16 nWidth, qint16 nHeight, qint16 nState, const QString& sTit,
+                        bool bNoPlay) override
+    {
+        if (GoesOn() && m_commands.OpenLayoutItem(sUrl, bAdress, bToolb, nLeft, nTop, nWidth, nHeight, nState,
+                                                  sTit, bNoPlay))
+            m_window.LetNewestWindowAsk();
+    }
+
+private:
+    const AppInit::BusyGuard m_busy;
+    LayoutCommands& m_commands;
+    MainWindow& m_window;
+    // The load this one runs inside of (a request made while that one opened its windows, whose
+    // deferred load came in one of its turns of the event loop); it goes on no more.
+    WindowsLoad* m_outer;
+    bool m_replaced = false;
+};
+
+void LayoutCommands::ReplaceOpeningLoad()
+{
+    if (m_opening)
+        m_opening->Replace();
+}
+
 QString LayoutCommands::LayoutFileFilter()
 {
     return UIText(1126) + QStringLiteral(" (*.vtlt)|*.vtlt");
@@ -192,6 +244,7 @@ void LayoutCommands::LoadWindowLayout(const QString& sF)
             return;
         }
         m_checkedLayout = {sF, std::move(layout)};
+        ReplaceOpeningLoad();
         CloseForLoad(w, true);
         w.StartWaitMethod(kLoadFileAction, kLoadDelayMs, sF);
     });
@@ -213,6 +266,7 @@ void LayoutCommands::ArchivAnordnungLaden(const QString& sFile, const QString& l
             return;
         }
         m_checkedArchive = std::move(read);
+        ReplaceOpeningLoad();
         CloseForLoad(w, false);
         w.StartWaitMethod(kLoadArchiveAction, kLoadDelayMs, sFile);
     });
@@ -223,9 +277,11 @@ void LayoutCommands::ArchivAnordnungLaden(const QString& sFile, const QString& l
 void LayoutCommands::LoadLayout(const QString& file)
 {
     m_mainWindow.Do(QStringLiteral("Layout.LoadLayout()"), [&](MainWindow& w) {
-        w.SetWaitPointer(true);
-        const Layout::LoadResult result = Layout().LoadLayout(file, *this);
-        w.SetWaitPointer(false);
+        Layout::LoadResult result;
+        {
+            WindowsLoad load(*this, w);
+            result = Layout().LoadLayout(file, load);
+        }
         ShowLoadFailure(w, file, result);
     });
 }
@@ -252,9 +308,8 @@ void LayoutCommands::LoadLayoutFile(const QString& file)
         return;
     }
     m_mainWindow.Do(QStringLiteral("Layout.LoadLayout()"), [&](MainWindow& w) {
-        w.SetWaitPointer(true);
-        checked.layout->OpenLayoutWindows(*this);
-        w.SetWaitPointer(false);
+        WindowsLoad load(*this, w);
+        checked.layout->OpenLayoutWindows(load);
     });
 }
 
@@ -308,37 +363,33 @@ void LayoutCommands::LoadArchiveLayout(const QString& file)
     if (file.isEmpty())
         return;
     m_mainWindow.Do(QStringLiteral("MDIForm1.LoadArchiveLayout()"), [&](MainWindow& w) {
-        w.SetWaitPointer(true);
-        w.DialogOwner()->activateWindow();
-        // The windows open as the load request read them whole, before the others closed.
-        if (checked.file != file)
-            checked = ReadArchivedLayout(file, QString());
-        if (!checked.windows.isEmpty()) {
-            w.SetNormalWinState(true);
-            bool bNoPlay = false;
-            for (const FensterInfo& window : checked.windows) {
-                if (AppInit::AskedToEnd())
-                    break;
-                const QString url = window.URL.trimmed();
-                OpenLayoutItem(url, window.AdressbarVisible, window.ToolbarVisible, ClampToInt16(window.x),
-                               ClampToInt16(window.y), ClampToInt16(window.Breite),
-                               ClampToInt16(window.Hoehe), window.WindowState, window.Titel, bNoPlay);
-                // Only the first media window of an archived layout starts playing.
-                if (w.services().media().IsWMPUrlWithOptions(url, false, false))
-                    bNoPlay = true;
+        {
+            WindowsLoad load(*this, w);
+            w.DialogOwner()->activateWindow();
+            // The windows open as the load request read them whole, before the others closed.
+            if (checked.file != file)
+                checked = ReadArchivedLayout(file, QString());
+            if (!checked.windows.isEmpty()) {
+                load.SetNormalWinState(true);
+                bool bNoPlay = false;
+                for (const FensterInfo& window : checked.windows) {
+                    if (!load.GoesOn())
+                        break;
+                    const QString url = window.URL.trimmed();
+                    load.OpenLayoutItem(url, window.AdressbarVisible, window.ToolbarVisible,
+                                        ClampToInt16(window.x), ClampToInt16(window.y),
+                                        ClampToInt16(window.Breite), ClampToInt16(window.Hoehe),
+                                        window.WindowState, window.Titel, bNoPlay);
+                    // Only the first media window of an archived layout starts playing.
+                    if (w.services().media().IsWMPUrlWithOptions(url, false, false))
+                        bNoPlay = true;
+                }
+                load.SetNormalWinState(false);
             }
-            w.SetNormalWinState(false);
         }
-        w.SetWaitPointer(false);
         if (!checked.failure.isEmpty())
             ShowLayoutError(w, checked.failure);
     });
-}
-
-void LayoutCommands::SetNormalWinState(bool normal)
-{
-    m_mainWindow.Do(QStringLiteral("MDIForm1.bNormalWinState"),
-                    [&](MainWindow& w) { w.SetNormalWinState(normal); });
 }
 
 // ---------------------------------------------------------------- one window
@@ -368,25 +419,25 @@ QString LayoutCommands::NoWindowOpensReason(const QString& named, const QStringL
         .arg(named, first);
 }
 
-void LayoutCommands::OpenLayoutItem(const QString& sUrl, bool bAdress, bool bToolb, qint16 nLeft, qint16 nTop,
+bool LayoutCommands::OpenLayoutItem(const QString& sUrl, bool bAdress, bool bToolb, qint16 nLeft, qint16 nTop,
                                     qint16 nWidth, qint16 nHeight, qint16 nState, const QString& sTit,
                                     bool bNoPlay)
 {
     const QString tag = QStringLiteral("MDIForm1.OpenLayoutItem()");
-    m_mainWindow.Do(tag, [&](MainWindow& w) {
+    return m_mainWindow.Ask(tag, false, [&](MainWindow& w) {
         if (!w.MayOpenAddressFromFile(sUrl, tag))
-            return;
+            return false;
         // A layout file is no window of a layout: its window would load it in place of the
         // layout being opened, and a layout that names itself would do so without end.
         if (BrowserClassifiers::IsLayoutTemplateFile(sUrl)) {
             AppInit::LogError(kNamesALayoutFile + sUrl, 0, tag);
-            return;
+            return false;
         }
         frmBrowser* previousActive = w.ActiveBrowser();
         const bool feed = IsFeedCaption(sTit);
         frmBrowser* window = w.CreateBrowserWindowAt(feed ? QStringLiteral("about:blank") : sUrl);
         if (!window)
-            return; // the window limit, which the main window has shown; the next window meets it too
+            return false; // the window limit, which the main window has shown; the next window meets it too
         MediaWindows& media = w.services().media();
         if (media.IsWMPUrlWithOptions(sUrl, false, false)) {
             const QString page = media.CreateLocalWMPFile(sUrl, window->WindowHandle(), bNoPlay);
@@ -403,6 +454,7 @@ void LayoutCommands::OpenLayoutItem(const QString& sUrl, bool bAdress, bool bToo
         if (nWidth > 0)
             PlaceLayoutWindow(w, window, previousActive, bAdress, bToolb, nLeft, nTop, nWidth, nHeight,
                               nState);
+        return true;
     });
 }
 

@@ -19,7 +19,7 @@ class frmBrowser;
 // and 5), and the opening of one window of a layout with its address, geometry, state and bars.
 // Made by the wiring before the main window exists; it asks the link for the main window at
 // each call.
-class LayoutCommands : public WindowLayouts, private LayoutWindowOpener
+class LayoutCommands : public WindowLayouts
 {
 public:
     // The main window's deferred actions that load a layout, and how long they wait.
@@ -55,12 +55,12 @@ public:
     // The load dialog's file, "" when cancelled. Outside input stays refused after a choice,
     // until the deferred load starts; a cancel accepts it again at once.
     QString SelectLayoutFile();
-    // Opens one window of a layout (see LayoutWindowOpener). Addresses that would run script
-    // (javascript:, vbscript:, data:) or name a shell namespace ("::") are not opened, as for
-    // a window opened alone from the layout page (MainWindow::MayOpenAddressFromFile).
-    void OpenLayoutItem(const QString& sUrl, bool bAdress, bool bToolb, qint16 nLeft, qint16 nTop,
-                        qint16 nWidth, qint16 nHeight, qint16 nState, const QString& sTit,
-                        bool bNoPlay) override;
+    // Opens one window of a layout (see LayoutWindowOpener); true when a window was made.
+    // Addresses that would run script (javascript:, vbscript:, data:) or name a shell namespace
+    // ("::") are not opened, as for a window opened alone from the layout page
+    // (MainWindow::MayOpenAddressFromFile).
+    bool OpenLayoutItem(const QString& sUrl, bool bAdress, bool bToolb, qint16 nLeft, qint16 nTop,
+                        qint16 nWidth, qint16 nHeight, qint16 nState, const QString& sTit, bool bNoPlay);
 
     // Why OpenLayoutItem opens no window at the address; "" when it opens one.
     static QString RefusedWindowReason(const QString& url);
@@ -81,6 +81,8 @@ public:
     static bool IsFeedCaption(const QString& caption);
 
 private:
+    // A new load request closes the windows: the load opening windows now, if any, opens no more.
+    void ReplaceOpeningLoad();
     // A layout file read and checked whole by a load request, whose windows its deferred load
     // opens.
     struct CheckedLayout
@@ -89,7 +91,8 @@ private:
         std::unique_ptr<Layout> layout;
     };
 
-    void SetNormalWinState(bool normal) override;
+    // One load of a layout's windows, from its first window to its last (see the .cpp).
+    class WindowsLoad;
     // What a layout file that was refused says, naming the file.
     static void ShowLoadFailure(MainWindow& w, const QString& file, const Layout::LoadResult& result);
     // Closes every window for a load request; with none active, the next window's state is
@@ -116,4 +119,6 @@ private:
     MainWindowLink& m_mainWindow;
     CheckedLayout m_checkedLayout;
     ArchivedLayout m_checkedArchive;
+    // The load opening windows now; none between loads.
+    WindowsLoad* m_opening = nullptr;
 };

@@ -75,6 +75,8 @@
 #include <QToolBar>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <utility>
+
 using AppInit::UIText;
 
 namespace {
@@ -383,10 +385,11 @@ void MDIForm1::StartWaitMethod(int nMethod, int nWait, const QString& file)
 void MDIForm1::TimerWait_Timer()
 {
     TimerWait.stop();
+    // The file is taken before its load runs: a layout turns the event loop while it opens its
+    // windows, and a load asked for meanwhile leaves its own file here for its deferred action.
     switch (nWaitMethod) {
     case 1:
-        m_services.layouts().LoadLayoutFile(sWaitFile);
-        sWaitFile.clear();
+        m_services.layouts().LoadLayoutFile(std::exchange(sWaitFile, {}));
         break;
     case 2: {
         const frmBrowser* active = ActiveBrowser();
@@ -398,8 +401,7 @@ void MDIForm1::TimerWait_Timer()
         m_pageNavigation->SetMenuPrevNext();
         break;
     case 5:
-        m_services.layouts().LoadArchiveLayout(sWaitFile);
-        sWaitFile.clear();
+        m_services.layouts().LoadArchiveLayout(std::exchange(sWaitFile, {}));
         break;
     default:
         break;

@@ -390,6 +390,7 @@ private:
     {
         return CreateBrowser(QStringLiteral("test"), true, startingAddress);
     }
+    void LetNewestWindowAsk() override { m_registry.LetNewestWindowAsk(); }
     QList<PageWindow*> PageWindows() const override;
     PageWindow* ActivePage() const override;
     PageWindow* FrontPage() const override;

@@ -1,9 +1,7 @@
 #include "ui/mainwindow/SessionWindowOpener.h"
 
 #include "app/AppState.h"
-#include "app/TextHelpers.h"
 #include "app/settings/Prefer.h"
-#include "platform/web/AbstractWebBrowserControl.h"
 #include "ui/browser/frmBrowser.h"
 #include "ui/mainwindow/BrowserMaker.h"
 #include "ui/mainwindow/BrowserRegistry.h"
@@ -11,20 +9,7 @@
 #include "ui/mainwindow/WindowCommands.h"
 #include "ui/services/Services.h"
 
-#include <QCoreApplication>
-#include <QEventLoop>
-#include <QPointer>
-#include <QTimer>
 #include <QWidget>
-
-namespace {
-
-// How long a reloaded window is given to ask for its page before the next is made. A page's
-// request mostly leaves within a few milliseconds; one that asks nothing of the engine (a blank
-// page) costs the reload no more than this.
-constexpr int kAskWaitMs = 100;
-
-} // namespace
 
 SessionWindowOpener::SessionWindowOpener(QWidget& mainWindow, BrowserMaker& maker, WindowCommands& commands,
                                          BrowserRegistry& registry, TabStripPlacement& tabStrip,
@@ -96,31 +81,11 @@ bool SessionWindowOpener::IsClosing() const
 
 QString SessionWindowOpener::NewestWindowName() const
 {
-    const frmBrowser* newest = m_registry.Browser.Item(AppInit::MakeChildKey(m_registry.nBrowserSeq));
+    const frmBrowser* newest = m_registry.Newest();
     return newest ? newest->SessionName() : QString();
 }
 
 void SessionWindowOpener::LetNewestWindowAsk()
 {
-    const QPointer<frmBrowser> newest =
-        m_registry.Browser.Item(AppInit::MakeChildKey(m_registry.nBrowserSeq));
-    if (!newest || !newest->brwWebBrowser) {
-        QCoreApplication::processEvents();
-        return;
-    }
-    QEventLoop wait;
-    QTimer limit;
-    limit.setSingleShot(true);
-    QObject::connect(&limit, &QTimer::timeout, &wait, &QEventLoop::quit);
-    // Whatever the engine makes of the address ends the wait: asked for, refused, or given up.
-    AbstractWebBrowserControl* control = newest->brwWebBrowser;
-    const auto asked = [&wait] { wait.quit(); };
-    QObject::connect(control, &AbstractWebBrowserControl::BeforeNavigate2, &wait, asked);
-    QObject::connect(control, &AbstractWebBrowserControl::NavigationRefused, &wait, asked);
-    QObject::connect(control, &AbstractWebBrowserControl::LoadGivenUp, &wait, asked);
-    QObject::connect(control, &AbstractWebBrowserControl::AddressNamesNothing, &wait, asked);
-    QObject::connect(control, &AbstractWebBrowserControl::DownloadComplete, &wait, asked);
-    QObject::connect(control, &QObject::destroyed, &wait, asked);
-    limit.start(kAskWaitMs);
-    wait.exec();
+    m_registry.LetNewestWindowAsk();
 }

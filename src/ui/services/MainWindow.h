@@ -51,6 +51,10 @@ public:
     virtual void VisitUrl(const QString& sUrl, bool bAdress, bool bToolb) = 0;
     // A window without bars that shows the feed at the address.
     virtual void OpenXmlFeedBkm(const QString& sUrl) = 0;
+    // Turns the event loop until the window made last has asked for its page, or a short while
+    // has passed: a batch that makes many windows calls it after each, so that each page is
+    // asked for while the next windows are made and a later start is answered meanwhile.
+    virtual void LetNewestWindowAsk() = 0;
     // Whether an address read from a file or a served document (a layout, a link library) may
     // go to a window: not one that would run script or names a shell item, nor, when
     // readFromWeb (the document came from the web), a local file or a page of the program. A

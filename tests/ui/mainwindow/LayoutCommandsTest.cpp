@@ -25,6 +25,7 @@
 #include <QMdiSubWindow>
 #include <QMimeData>
 #include <QPointer>
+#include <QTimer>
 #include <QToolBar>
 #include <QUrl>
 
@@ -710,5 +711,159 @@ TEST_F(LayoutCommandsTest, AWindowOfALayoutThatNamesALayoutFileIsNotOpened)
     EXPECT_FALSE(form->TimerWait.isActive());
     EXPECT_TRUE(readAll(AppInit::ErrorLogPath()).contains("names a layout file"));
 }
+
+} // namespace
+
+namespace {
+
+// The ways a layout's windows are opened: the load command (as a dropped layout file, one a
+// window navigates to and a later start's are, through the deferred load), an archived layout
+// from the layout page, and the start's layout (the command line's and the start layout).
+enum class LayoutDoor
+{
+    LoadCommand,
+    ArchivedLayout,
+    StartLayout
+};
+
+const char* nameOf(LayoutDoor door)
+{
+    switch (door) {
+    case LayoutDoor::LoadCommand:
+        return "LoadCommand";
+    case LayoutDoor::ArchivedLayout:
+        return "ArchivedLayout";
+    case LayoutDoor::StartLayout:
+        break;
+    }
+    return "StartLayout";
+}
+
+void PrintTo(LayoutDoor door, std::ostream* os)
+{
+    *os << nameOf(door);
+}
+
+// A layout of many windows and something that comes while its windows are being made: the main
+// window's event loop turns between them, so it is taken then, not once the last window is made.
+class LayoutWhileItsWindowsOpen : public LayoutCommandsTest, public ::testing::WithParamInterface<LayoutDoor>
+{
+protected:
+    static constexpr int kWindows = 20;
+    // The window after which the event comes.
+    static constexpr int kComesAfter = 3;
+
+    void SetUp() override
+    {
+        LayoutCommandsTest::SetUp();
+        for (int i = 1; i <= kWindows; ++i)
+            addresses << QString("http://127.0.0.1:8080/layout%1.html").arg(i);
+        // Each window made is counted; after the chosen one the event is posted, which the
+        // main window's event loop delivers at its next turn.
+        frmBrowser::setControlFactory([this](QWidget* parent) {
+            if (++windowsMade == kComesAfter && comes)
+                QTimer::singleShot(0, form.get(), comes);
+            return new FakeWebBrowserControl(parent);
+        });
+    }
+
+    // Opens the layout of the addresses through the door of the row, and waits until its load
+    // has ended, or the main window has closed.
+    void openLayout(const QStringList& layoutAddresses)
+    {
+        switch (GetParam()) {
+        case LayoutDoor::LoadCommand:
+            writeLayout("many.vtlt", layoutAddresses);
+            dialogs.answerOpenFile(file("many.vtlt"));
+            form->MDICommandBars_Execute(MainCommand::LoadLayout);
+            break;
+        case LayoutDoor::ArchivedLayout:
+            saveArchivedLayout(7, layoutAddresses);
+            form->services().layouts().ArchivAnordnungLaden("WL7.vtw", "Many");
+            break;
+        case LayoutDoor::StartLayout:
+            writeLayout("many.vtlt", layoutAddresses);
+            form->services().layouts().LoadLayout(file("many.vtlt"));
+            break;
+        }
+        waitFor([&] { return !form->TimerWait.isActive() && !AppInit::IsAppBusy(); });
+    }
+
+    void writeLayout(const QString& name, const QStringList& layoutAddresses)
+    {
+        QByteArray elements;
+        for (const QString& address : layoutAddresses)
+            elements += "<window url=\"" + address.toUtf8() + "\"/>";
+        writeLayoutFile(file(name), elements);
+    }
+
+    QStringList windowsAt(const QStringList& starting) const
+    {
+        QStringList words;
+        for (const QString& address : starting)
+            words << "a window on \"" + address + '"';
+        return words;
+    }
+
+    QStringList addresses;
+    int windowsMade = 0;
+    std::function<void()> comes;
+};
+
+// File > Exit, or the close the system's request to end becomes, while a layout opens its
+// windows: the windows not yet made are left, and the main window closes within a window or two,
+// not once the whole layout is open.
+TEST_P(LayoutWhileItsWindowsOpen, ACloseLeavesTheRestOfTheLayoutAndTheProgramEnds)
+{
+    comes = [this] { form->close(); };
+    openLayout(addresses);
+    ASSERT_TRUE(waitFor([&] { return !form->isVisible(); })) << "the main window did not close";
+    EXPECT_LE(windowsMade, kComesAfter + 1)
+        << "the close was asked once " << kComesAfter << " windows of the layout were made; " << windowsMade
+        << " of its " << kWindows << " were made before the program ended";
+}
+
+// A later start's address handed over while a layout opens is taken at once and waits for the
+// layout: it opens after the layout's last window, and the layout's windows stay in their order.
+TEST_P(LayoutWhileItsWindowsOpen, AnAddressHandedOverMeanwhileOpensAfterTheLayoutsLastWindow)
+{
+    const QString handed = "http://127.0.0.1:8080/handed.html";
+    qsizetype layoutWindowsWhenQueued = -1;
+    comes = [&] {
+        form->OpenQueue().AddWndUrl(handed);
+        form->OpenQueue().StartWndOpenTimer();
+        layoutWindowsWhenQueued = windows().size();
+    };
+    openLayout(addresses);
+    ASSERT_TRUE(waitFor([&] {
+        return layoutWindowsWhenQueued >= 0 && form->OpenQueue().WndUrlColl().Count() == 0;
+    })) << "the handed address was not opened";
+    EXPECT_LT(layoutWindowsWhenQueued, kWindows)
+        << "the address was handed over only once every window of the layout was made";
+    EXPECT_EQ(windowsInWords(windows()), windowsAt(addresses + QStringList{handed}));
+}
+
+// A load asked for while a layout opens its windows (the load command, a dropped layout, the
+// layout page) closes them and takes its place: the first layout opens no more windows after it.
+TEST_P(LayoutWhileItsWindowsOpen, ALoadAskedMeanwhileTakesTheLayoutsPlace)
+{
+    const QStringList second = {"http://127.0.0.1:8080/second1.html", "http://127.0.0.1:8080/second2.html"};
+    writeLayout("second.vtlt", second);
+    bool asked = false;
+    comes = [&] {
+        form->services().layouts().LoadWindowLayout(file("second.vtlt"));
+        asked = true;
+    };
+    openLayout(addresses);
+    ASSERT_TRUE(waitFor([&] { return asked && !form->TimerWait.isActive() && !AppInit::IsAppBusy(); }));
+    EXPECT_EQ(windowsInWords(windows()), windowsAt(second));
+}
+
+INSTANTIATE_TEST_SUITE_P(Doors, LayoutWhileItsWindowsOpen,
+                         ::testing::Values(LayoutDoor::LoadCommand, LayoutDoor::ArchivedLayout,
+                                           LayoutDoor::StartLayout),
+                         [](const ::testing::TestParamInfo<LayoutDoor>& info) {
+                             return std::string(nameOf(info.param));
+                         });
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QLocalSocket>
+#include <QThread>
 #include <QtEndian>
 
 #include <sys/socket.h>
@@ -87,12 +88,15 @@ protected:
                          [this](const QString& text) { received.append(text); });
         QObject::connect(&first, &InstanceChannel::messageTooLong,
                          [this](qint64 bytes) { tooLong.append(bytes); });
+        QObject::connect(&first, &InstanceChannel::messageWithdrawn,
+                         [this](const QString& text) { withdrawn.append(text); });
     }
 
     TempHome home;
     InstanceChannel first{kName};
     QStringList received;
     QList<qint64> tooLong;
+    QStringList withdrawn;
 };
 
 TEST_F(InstanceChannelTest, OnlyTheFirstStartHoldsTheLockUntilItEnds)
@@ -196,6 +200,57 @@ TEST_F(InstanceChannelTest, AMessageOverTheLimitIsRefusedByTheReceiver)
     EXPECT_EQ(answer, QByteArray(1, '\0'));
     EXPECT_TRUE(received.isEmpty());
     EXPECT_EQ(tooLong, QList<qint64>{InstanceChannel::kMaxMessageBytes + 1});
+}
+
+// The running instance turns its event loop only after the later start stopped waiting for the
+// answer and said its text was not taken: the text is never taken after all, and the running
+// instance hears that it was withdrawn, so it can tell its user.
+TEST_F(InstanceChannelTest, ATextWhoseSenderStoppedWaitingIsNeverTaken)
+{
+    listenAsFirst();
+    SendResult result;
+    Beside second([&] {
+        InstanceChannel channel(kName);
+        result.delivered = !channel.IsFirstInstance() &&
+                           channel.SendCommandLine({"http://late.test/"}, waitLimit(10000), 200);
+        result.error = channel.errorString();
+    });
+    // Busy: no turn of the event loop until the later start has given up.
+    const QDeadlineTimer limit(waitLimit());
+    while (!second.done() && !limit.hasExpired())
+        QThread::msleep(20);
+    second.finish();
+    EXPECT_FALSE(result.delivered);
+    EXPECT_FALSE(result.error.isEmpty());
+    EXPECT_TRUE(waitFor([this] { return !withdrawn.isEmpty(); })) << "the withdrawn text was not told";
+    EXPECT_EQ(received, QStringList()) << "taken after its sender said it was not";
+    EXPECT_EQ(withdrawn, QStringList{"http://late.test/"});
+}
+
+// A later start of an earlier version confirms no answer: its text is taken as it comes.
+TEST_F(InstanceChannelTest, ATextOfAStartThatConfirmsNoAnswerIsTakenAsItComes)
+{
+    listenAsFirst();
+    const QByteArray text = "http://earlier.test/";
+    QByteArray header(8, '\0');
+    qToLittleEndian<quint32>(static_cast<quint32>(text.size()), header.data());
+    qToLittleEndian<quint32>(static_cast<quint32>(text.size()), header.data() + 4);
+    QByteArray answer;
+    Beside client([&] {
+        QLocalSocket socket;
+        socket.connectToServer(first.socketPath());
+        if (!socket.waitForConnected(waitLimit()))
+            return;
+        socket.write(header + text);
+        socket.waitForBytesWritten(waitLimit());
+        while (socket.bytesAvailable() < 1 && socket.waitForReadyRead(waitLimit())) {
+        }
+        answer = socket.readAll();
+    });
+    client.finish();
+    EXPECT_EQ(answer, QByteArray(1, '\1'));
+    EXPECT_EQ(received, QStringList{QString::fromLatin1(text)});
+    EXPECT_TRUE(withdrawn.isEmpty());
 }
 
 TEST_F(InstanceChannelTest, ASocketLeftByAnEndedProcessIsReplaced)

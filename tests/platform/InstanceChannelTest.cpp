@@ -92,6 +92,15 @@ protected:
                          [this](const QString& text) { withdrawn.append(text); });
     }
 
+    // What the first instance took, once it has taken that many texts: a later start reports a
+    // text taken as soon as it has confirmed the answer, which the first instance reads in its
+    // next turn of the event loop.
+    QStringList receivedOnceTaken(qsizetype count)
+    {
+        waitFor([&] { return received.size() >= count; });
+        return received;
+    }
+
     TempHome home;
     InstanceChannel first{kName};
     QStringList received;
@@ -146,14 +155,14 @@ TEST_F(InstanceChannelTest, EachTextArrivesAsOneMessageAndIsAnswered)
                                QString::fromUtf8("http://ü.test/€")};
     const SendResult result = sendAsSecond(texts);
     EXPECT_TRUE(result.delivered) << result.error.toStdString();
-    EXPECT_EQ(received, texts);
+    EXPECT_EQ(receivedOnceTaken(texts.size()), texts);
 }
 
 TEST_F(InstanceChannelTest, NoTextOnlyAsksToComeToTheFront)
 {
     listenAsFirst();
     EXPECT_TRUE(sendAsSecond({}).delivered);
-    EXPECT_EQ(received, QStringList{QString()});
+    EXPECT_EQ(receivedOnceTaken(1), QStringList{QString()});
 }
 
 // A text longer than a message may be goes as its header alone: the running instance refuses it
@@ -164,7 +173,7 @@ TEST_F(InstanceChannelTest, TextsUpToTheLimitPassAndALongerOneIsToldToTheReceive
     listenAsFirst();
     const QString atLimit(InstanceChannel::kMaxMessageBytes, 'a');
     EXPECT_TRUE(sendAsSecond({atLimit}).delivered);
-    EXPECT_EQ(received, QStringList{atLimit});
+    EXPECT_EQ(receivedOnceTaken(1), QStringList{atLimit});
     EXPECT_TRUE(tooLong.isEmpty());
 
     received.clear();
@@ -173,7 +182,7 @@ TEST_F(InstanceChannelTest, TextsUpToTheLimitPassAndALongerOneIsToldToTheReceive
         sendAsSecond({"http://before.test/", over, "http://after.test/", atLimit + 'b'});
     EXPECT_FALSE(result.delivered);
     EXPECT_EQ(result.error, "Text too long to hand over");
-    EXPECT_EQ(received, (QStringList{"http://before.test/", "http://after.test/"}));
+    EXPECT_EQ(receivedOnceTaken(2), (QStringList{"http://before.test/", "http://after.test/"}));
     EXPECT_EQ(tooLong,
               (QList<qint64>{InstanceChannel::kMaxMessageBytes + 1, InstanceChannel::kMaxMessageBytes + 1}));
 }
@@ -272,7 +281,7 @@ TEST_F(InstanceChannelTest, ASocketLeftByAnEndedProcessIsReplaced)
     QObject::connect(&first, &InstanceChannel::messageReceived,
                      [this](const QString& text) { received.append(text); });
     EXPECT_TRUE(sendAsSecond({"http://a.test/"}).delivered);
-    EXPECT_EQ(received, QStringList{"http://a.test/"});
+    EXPECT_EQ(receivedOnceTaken(1), QStringList{"http://a.test/"});
 }
 
 TEST_F(InstanceChannelTest, ALaterStartWaitsForAFirstOneStillStarting)
@@ -287,7 +296,7 @@ TEST_F(InstanceChannelTest, ALaterStartWaitsForAFirstOneStillStarting)
         ASSERT_TRUE(first.Listen());
     });
     EXPECT_TRUE(result.delivered) << result.error.toStdString();
-    EXPECT_EQ(received, QStringList{"http://late.test/"});
+    EXPECT_EQ(receivedOnceTaken(1), QStringList{"http://late.test/"});
 }
 
 TEST_F(InstanceChannelTest, ALaterStartGivesUpWhenTheFirstNeverListens)

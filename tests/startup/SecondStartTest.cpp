@@ -2,6 +2,7 @@
 #include "../ui/WindowsInWords.h"
 #include "LocalPageServer.h"
 #include "MarkupProbe.h"
+#include "Recorded.h"
 #include "ScriptedDialogs.h"
 #include "StartupTestSupport.h"
 #include "TempHome.h"
@@ -226,6 +227,29 @@ TEST_F(SecondStartTest, EveryAddressOfManyLaterStartsOneAfterAnotherOpensOrIsTol
     waitFor([&] { return notOpened().isEmpty(); });
     EXPECT_EQ(notOpened(), QStringList()) << "taken, and not opened";
     EXPECT_EQ(told.filter(QRegularExpression(".")), QStringList()) << "told they were not taken";
+}
+
+// A window takes no number whose session entry an earlier start left: inside a process namespace
+// every start has the same process number and counts its windows' numbers as the earlier one did.
+// Here the entry bears the number this start's next window would otherwise take.
+TEST_F(SecondStartTest, ANewWindowLeavesAnEntryOfAnEarlierStartUnderItsNumberAlone)
+{
+    startFirstHere();
+    ASSERT_TRUE(holdsEntries(form().Registry().Windows(), 1, "window of the start"));
+    const QString earlier = QString::number(form().Registry().Windows().first()->WindowHandle() + 1);
+    const QString entry = AppInit::State().sSessionFolder + '/' + earlier + ".url";
+    writeFile(entry,
+              "[InternetShortcut]\r\nURL=http://earlier.test/\r\nTitle=Earlier\r\nIsRSS=0\r\nIsPopup=0\r\n");
+    form().mn_Browser_Click("http://new.test/");
+    const QList<frmBrowser*> windows = form().Registry().Windows();
+    const auto made = std::find_if(windows.cbegin(), windows.cend(), [](const frmBrowser* window) {
+        return window->StartingAddress == "http://new.test/";
+    });
+    ASSERT_NE(made, windows.cend()) << "no window on http://new.test/";
+    EXPECT_NE((*made)->SessionName(), earlier)
+        << "the new window took the number of the earlier start's entry";
+    EXPECT_TRUE(readAll(entry).contains("URL=http://earlier.test/"))
+        << "the earlier start's entry holds " << readAll(entry).constData();
 }
 
 // Opening a handed-over address may turn the event loop (a box it shows; here the media window's

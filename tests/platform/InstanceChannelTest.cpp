@@ -101,6 +101,25 @@ protected:
         return received;
     }
 
+    // What the first instance answers to the bytes, sent as they are over a connection of their own.
+    QByteArray answerTo(const QByteArray& bytes)
+    {
+        QByteArray answer;
+        Beside client([&] {
+            QLocalSocket socket;
+            socket.connectToServer(first.socketPath());
+            if (!socket.waitForConnected(waitLimit()))
+                return;
+            socket.write(bytes);
+            socket.waitForBytesWritten(waitLimit());
+            while (socket.bytesAvailable() < 1 && socket.waitForReadyRead(waitLimit())) {
+            }
+            answer = socket.readAll();
+        });
+        client.finish();
+        return answer;
+    }
+
     TempHome home;
     InstanceChannel first{kName};
     QStringList received;
@@ -193,20 +212,7 @@ TEST_F(InstanceChannelTest, AMessageOverTheLimitIsRefusedByTheReceiver)
     QByteArray header(8, '\0');
     qToLittleEndian<quint32>(1, header.data());
     qToLittleEndian<quint32>(static_cast<quint32>(InstanceChannel::kMaxMessageBytes + 1), header.data() + 4);
-    QByteArray answer;
-    Beside client([&] {
-        QLocalSocket socket;
-        socket.connectToServer(first.socketPath());
-        if (!socket.waitForConnected(waitLimit()))
-            return;
-        socket.write(header + QByteArray(1000, 'x'));
-        socket.waitForBytesWritten(waitLimit());
-        while (socket.bytesAvailable() < 1 && socket.waitForReadyRead(waitLimit())) {
-        }
-        answer = socket.readAll();
-    });
-    client.finish();
-    EXPECT_EQ(answer, QByteArray(1, '\0'));
+    EXPECT_EQ(answerTo(header + QByteArray(1000, 'x')), QByteArray(1, '\0'));
     EXPECT_TRUE(received.isEmpty());
     EXPECT_EQ(tooLong, QList<qint64>{InstanceChannel::kMaxMessageBytes + 1});
 }
@@ -244,20 +250,7 @@ TEST_F(InstanceChannelTest, ATextOfAStartThatConfirmsNoAnswerIsTakenAsItComes)
     QByteArray header(8, '\0');
     qToLittleEndian<quint32>(static_cast<quint32>(text.size()), header.data());
     qToLittleEndian<quint32>(static_cast<quint32>(text.size()), header.data() + 4);
-    QByteArray answer;
-    Beside client([&] {
-        QLocalSocket socket;
-        socket.connectToServer(first.socketPath());
-        if (!socket.waitForConnected(waitLimit()))
-            return;
-        socket.write(header + text);
-        socket.waitForBytesWritten(waitLimit());
-        while (socket.bytesAvailable() < 1 && socket.waitForReadyRead(waitLimit())) {
-        }
-        answer = socket.readAll();
-    });
-    client.finish();
-    EXPECT_EQ(answer, QByteArray(1, '\1'));
+    EXPECT_EQ(answerTo(header + text), QByteArray(1, '\1'));
     EXPECT_EQ(received, QStringList{QString::fromLatin1(text)});
     EXPECT_TRUE(withdrawn.isEmpty());
 }

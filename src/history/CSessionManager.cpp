@@ -23,6 +23,7 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <utility>
 
 namespace {
 
@@ -88,7 +89,21 @@ CSessionManager::~CSessionManager()
 void CSessionManager::AddItem(const QString& fileName, const QString& url, const QString& title, bool bRss,
                               bool bPopup)
 {
+    // The first entry of a window made to reopen an entry of the last session takes that entry's
+    // file over before it is written: never a moment with the entry under both names.
+    if (!m_reopening.isEmpty() && !m_writtenNames.contains(fileName))
+        takeOver(std::exchange(m_reopening, QString()), fileName);
+    m_writtenNames.insert(fileName);
     WriteSessionFile(m_sessionFolder + '/' + fileName + ".url", title, url, bRss, bPopup);
+}
+
+bool CSessionManager::IsFreeWindowName(const QString& windowName) const
+{
+    const QString fileName = windowName + ".url";
+    const bool entryOfTheLastSession =
+        std::any_of(m_sessionItems.cbegin(), m_sessionItems.cend(),
+                    [&fileName](const HistoryItem& item) { return item.Filename() == fileName; });
+    return !entryOfTheLastSession && !RegularFile::StandsAt(m_sessionFolder + '/' + fileName);
 }
 
 void CSessionManager::WriteSessionFile(const QString& path, const QString& title, const QString& url,
@@ -279,16 +294,33 @@ void CSessionManager::ClearAnsweredSession(const QList<HistoryItem>& reopening)
 
 void CSessionManager::HandOver(const HistoryItem& entry, const QString& windowName)
 {
-    const QString taken = m_sessionFolder + '/' + entry.Filename();
+    if (!entry.Filename().isEmpty())
+        takeOver(entry.Filename(), windowName);
+}
+
+void CSessionManager::takeOver(const QString& entryFile, const QString& windowName)
+{
+    const QString taken = m_sessionFolder + '/' + entryFile;
     const QString own = m_sessionFolder + '/' + windowName + ".url";
-    if (entry.Filename().isEmpty() || taken == own)
+    if (taken == own)
         return;
-    // A rename replaces the target in one step: there is never a moment without the entry.
-    if (::rename(QFile::encodeName(taken).constData(), QFile::encodeName(own).constData()) != 0 &&
-        errno != ENOENT)
-        logFailure(QString::fromLocal8Bit(std::strerror(errno)) + " (" + QDir::toNativeSeparators(taken) +
-                       ")",
-                   "CSessionManager.HandOver()");
+    // A rename replaces the target in one step: there is never a moment without the entry. What
+    // stands under the window's name is replaced only when this run wrote it there: the window's
+    // own file.
+    int error = 0;
+    if (m_writtenNames.contains(windowName))
+        error = ::rename(QFile::encodeName(taken).constData(), QFile::encodeName(own).constData()) == 0
+                    ? 0
+                    : errno;
+    else
+        error = AtomicSave::renameWithoutReplacing(taken, own);
+    // No file of the entry: it was taken over already (by the window's first write).
+    if (error == 0 || error == ENOENT)
+        return;
+    const QString reason = error == EEXIST ? QStringLiteral("the name is another entry's")
+                                           : QString::fromLocal8Bit(std::strerror(error));
+    logFailure(reason + " (" + QDir::toNativeSeparators(taken) + " -> " + QDir::toNativeSeparators(own) + ")",
+               "CSessionManager.HandOver()");
 }
 
 void CSessionManager::KillEntryFiles(const QList<HistoryItem>& entries)

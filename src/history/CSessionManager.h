@@ -46,6 +46,11 @@ public:
 
     // Rewrites <SessionFolder>/<fileName>.url for a window.
     void AddItem(const QString& fileName, const QString& url, const QString& title, bool bRss, bool bPopup);
+    // Whether a new window may take the name for its entry: no entry of the last session bears
+    // it, and nothing stands at its file's place in the session folder. A start whose process
+    // number an earlier one had (always inside a process namespace) counts its windows' names as
+    // that start did, while that start's entries still wait for their windows.
+    bool IsFreeWindowName(const QString& windowName) const;
     // Deletes the session files and writes one for each entry of SessionItems.
     void RestoreUrlSessionFiles();
     // The start-up step: sets ForceReload, reads the last session, clears its files unless
@@ -63,8 +68,15 @@ public:
     // The window named windowName (the name it gives AddItem) reopened the entry and takes its
     // file over: renamed in one step to the window's own, over what the window wrote of its
     // first address. A kill at any moment of a reopening finds each entry once, under its old
-    // name or its window's.
+    // name or its window's. Only a file this run wrote under the window's name is replaced: a
+    // file it did not make there (another entry) stays, and so does the entry, under its name.
     void HandOver(const HistoryItem& entry, const QString& windowName);
+    // A window is about to be made to reopen the entry: the first entry a new window writes (its
+    // first address) takes the entry's file over first (as HandOver does), so that a kill between
+    // the window's first write and HandOver finds the entry once, not twice. Until HandOver, or
+    // ReopeningNone when no window was made.
+    void ReopeningEntry(const HistoryItem& entry) { m_reopening = entry.Filename(); }
+    void ReopeningNone() { m_reopening.clear(); }
     // Deletes the files of entries no window reopened.
     void KillEntryFiles(const QList<HistoryItem>& entries);
     // Deletes every session file; session.log and every other file of the folder stay, and so
@@ -90,6 +102,8 @@ private:
     // file itself could not be read (not a word when its content is damaged), or tooLong when it
     // is whole but its address longer than any window opens.
     bool ReadSessionFile(const QFileInfo& entry, QString& unreadable, bool& tooLong);
+    // Renames the entry's file to the window's, replacing only a file this run wrote there.
+    void takeOver(const QString& entryFile, const QString& windowName);
     // Replaces the session file at a full path; a script, mail or shell-folder address leaves
     // none.
     void WriteSessionFile(const QString& path, const QString& title, const QString& url, bool bRss,
@@ -100,6 +114,10 @@ private:
     bool m_awaitsRestoreAnswer = false;
     QString m_sessionFolder;
     QList<HistoryItem> m_sessionItems;
+    // The names AddItem wrote a window's file under in this run.
+    QSet<QString> m_writtenNames;
+    // The file of the entry the window being made reopens (ReopeningEntry).
+    QString m_reopening;
     // A session file of the last load that gave no window back: the path it had, the one it was
     // kept under (empty when it could not be moved) and why it could not be read (empty when it
     // was, and is damaged).

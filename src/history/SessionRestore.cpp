@@ -25,6 +25,22 @@ private:
     SessionRestoreHost& m_windows;
 };
 
+// The window about to be made reopens the entry, on every way out of its making.
+class ReopeningGuard
+{
+public:
+    ReopeningGuard(CSessionManager& sessions, const HistoryItem& entry) : m_sessions(sessions)
+    {
+        m_sessions.ReopeningEntry(entry);
+    }
+    ~ReopeningGuard() { m_sessions.ReopeningNone(); }
+    ReopeningGuard(const ReopeningGuard&) = delete;
+    ReopeningGuard& operator=(const ReopeningGuard&) = delete;
+
+private:
+    CSessionManager& m_sessions;
+};
+
 } // namespace
 
 SessionRestore::SessionRestore(CSessionManager& sessions, SessionRestoreHost& windows)
@@ -34,6 +50,7 @@ SessionRestore::SessionRestore(CSessionManager& sessions, SessionRestoreHost& wi
 bool SessionRestore::OpenEntry(const HistoryItem& entry)
 {
     const int openBefore = m_windows.Count();
+    const ReopeningGuard reopening(m_sessions, entry);
     const QString trimmed = entry.URL().trimmed();
     if (entry.IsRSS()) {
         m_windows.OpenXmlFeedBkm(trimmed);

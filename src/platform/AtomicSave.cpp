@@ -263,17 +263,7 @@ AtomicSave::NewName AtomicSave::commitAsNew(const QString& path)
         cancel();
         return NewName::Failed;
     }
-    const QByteArray from = QFile::encodeName(m_temporary);
-    const QByteArray to = QFile::encodeName(path);
-    int error = 0;
-    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) != 0) {
-        error = errno;
-        // A file system that cannot rename without replacing makes the name with a second link.
-        if (error == EINVAL || error == ENOSYS || error == EOPNOTSUPP)
-            error = ::link(from.constData(), to.constData()) == 0 ? 0 : errno;
-        if (error == 0)
-            ::unlink(from.constData());
-    }
+    const int error = renameWithoutReplacing(m_temporary, path);
     if (error == EEXIST)
         return NewName::Taken;
     if (error != 0) {
@@ -284,6 +274,21 @@ AtomicSave::NewName AtomicSave::commitAsNew(const QString& path)
     m_temporary.clear();
     m_file.close();
     return NewName::Given;
+}
+
+int AtomicSave::renameWithoutReplacing(const QString& from, const QString& to)
+{
+    const QByteArray fromName = QFile::encodeName(from);
+    const QByteArray toName = QFile::encodeName(to);
+    if (::renameat2(AT_FDCWD, fromName.constData(), AT_FDCWD, toName.constData(), RENAME_NOREPLACE) == 0)
+        return 0;
+    int error = errno;
+    // A file system that cannot rename without replacing makes the name with a second link.
+    if (error == EINVAL || error == ENOSYS || error == EOPNOTSUPP)
+        error = ::link(fromName.constData(), toName.constData()) == 0 ? 0 : errno;
+    if (error == 0)
+        ::unlink(fromName.constData());
+    return error;
 }
 
 void AtomicSave::cancel()

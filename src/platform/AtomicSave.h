@@ -63,6 +63,10 @@ public:
     static bool isTemporaryName(const QString& fileName, const QString& name);
     // True when the name is that of a temporary file of a save of any file.
     static bool isAnyTemporaryName(const QString& name);
+    // Gives the file "from" the name "to" only where nothing holds that name yet: 0, EEXIST when
+    // a file or link holds it (both stay as they are), else the error that kept the rename from
+    // being made.
+    static int renameWithoutReplacing(const QString& from, const QString& to);
     // Removes what saves of the file left when they were interrupted; keeps everything else.
     static void removeInterruptedSaves(const QString& path);
     // The same for the saves of every file in the folder: at the start of the one running

@@ -1,10 +1,10 @@
 #include "platform/InstanceChannel.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QLockFile>
 #include <QPointer>
 #include <QStandardPaths>
 #include <QThread>
@@ -12,23 +12,32 @@
 
 #include <cerrno>
 
+#include <fcntl.h>
+#include <sys/file.h>
+
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <limits>
 #include <memory>
+#include <optional>
+#include <utility>
 
 namespace {
 
 constexpr int kHeaderBytes = 8;
 constexpr char kTaken = 1;
 constexpr char kRefused = 0;
+constexpr char kConfirmed = 1;
+// Set in the length word of a message whose sender confirms the answer it got; a start of an
+// earlier version sends the length alone and confirms nothing.
+constexpr quint32 kConfirmsAnswer = 0x80000000u;
 
 QByteArray headerOf(const QString& text, const QByteArray& bytes)
 {
     QByteArray header(kHeaderBytes, Qt::Uninitialized);
-    qToLittleEndian<quint32>(static_cast<quint32>(text.size()), header.data());
+    qToLittleEndian<quint32>(static_cast<quint32>(text.size()) | kConfirmsAnswer, header.data());
     qToLittleEndian<quint32>(
         static_cast<quint32>(qMin<qsizetype>(bytes.size(), std::numeric_limits<quint32>::max())),
         header.data() + 4);
@@ -39,7 +48,11 @@ QByteArray headerOf(const QString& text, const QByteArray& bytes)
 
 InstanceChannel::InstanceChannel(const QString& name, QObject* parent) : QObject(parent), m_name(name) {}
 
-InstanceChannel::~InstanceChannel() = default;
+InstanceChannel::~InstanceChannel()
+{
+    if (m_lockHandle >= 0)
+        ::close(m_lockHandle);
+}
 
 QString InstanceChannel::socketPath() const
 {
@@ -83,16 +96,34 @@ bool InstanceChannel::IsFirstInstance()
 {
     if (!ensureFolder())
         return true;
-    m_lock = std::make_unique<QLockFile>(lockPath());
-    // Only a lock whose process has ended is stale; a slow first start keeps its lock.
-    m_lock->setStaleLockTime(0);
-    if (m_lock->tryLock(0))
-        return true;
-    const bool heldByAnother = m_lock->error() == QLockFile::LockFailedError;
-    if (!heldByAnother)
+    const Lock lock = takeLock();
+    if (lock == Lock::Failed)
         m_error = QStringLiteral("Cannot create the lock ") + lockPath();
-    m_lock.reset();
-    return !heldByAnother;
+    return lock != Lock::HeldByAnother;
+}
+
+InstanceChannel::Lock InstanceChannel::takeLock()
+{
+    if (m_lockHandle >= 0)
+        return Lock::Taken;
+    // Not inherited by the programs this one starts: a helper that outlived it would hold the
+    // lock for a program that is gone.
+    const int handle =
+        ::open(QFile::encodeName(lockPath()).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (handle < 0)
+        return Lock::Failed;
+    if (::flock(handle, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        ::close(handle);
+        return error == EWOULDBLOCK ? Lock::HeldByAnother : Lock::Failed;
+    }
+    m_lockHandle = handle;
+    // The holder's process number, for a person who looks; no start reads it.
+    const QByteArray holder = QByteArray::number(QCoreApplication::applicationPid()) + '\n';
+    [[maybe_unused]] const bool told =
+        ::ftruncate(handle, 0) == 0 &&
+        ::pwrite(handle, holder.constData(), holder.size(), 0) == holder.size();
+    return Lock::Taken;
 }
 
 bool InstanceChannel::Listen()
@@ -103,7 +134,7 @@ bool InstanceChannel::Listen()
     m_server = new QLocalServer(this);
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
     // Only the lock's holder may take a socket left behind for its own.
-    if (m_lock && m_lock->isLocked())
+    if (HoldsLock())
         QLocalServer::removeServer(socketPath());
     if (!m_server->listen(socketPath())) {
         m_error = m_server->errorString();
@@ -133,18 +164,47 @@ void InstanceChannel::acceptConnections()
             socket->deleteLater();
             continue;
         }
-        auto buffer = std::make_shared<QByteArray>();
+        auto connection = std::make_shared<Connection>();
         connect(socket, &QLocalSocket::readyRead, this,
-                [this, socket, buffer] { readMessages(socket, *buffer); });
+                [this, socket, connection] { readMessages(socket, *connection); });
+        // A text the sender stopped waiting for, having told its user it failed, never opens: the
+        // running program says so instead.
+        connect(socket, &QLocalSocket::disconnected, this, [this, socket, connection] {
+            // A confirmation that came just before the end is still read.
+            if (socket->bytesAvailable() > 0)
+                readMessages(socket, *connection);
+            if (const std::optional<QString> text = std::exchange(connection->unconfirmed, std::nullopt))
+                Q_EMIT messageWithdrawn(*text);
+        });
         if (socket->bytesAvailable() > 0)
-            readMessages(socket, *buffer);
+            readMessages(socket, *connection);
     }
 }
 
-void InstanceChannel::readMessages(QLocalSocket* socket, QByteArray& buffer)
+void InstanceChannel::readMessages(QLocalSocket* socket, Connection& connection)
 {
+    QByteArray& buffer = connection.buffer;
     buffer += socket->readAll();
-    while (buffer.size() >= kHeaderBytes) {
+    // A receiver may run an event loop (a dialog) in which the sender goes away.
+    const QPointer<QLocalSocket> alive(socket);
+    for (;;) {
+        if (connection.unconfirmed) {
+            if (buffer.isEmpty())
+                return;
+            const bool confirmed = buffer.front() == kConfirmed;
+            buffer.remove(0, 1);
+            const QString text = *std::exchange(connection.unconfirmed, std::nullopt);
+            if (confirmed)
+                Q_EMIT messageReceived(text);
+            else
+                Q_EMIT messageWithdrawn(text);
+            if (!alive)
+                return;
+            continue;
+        }
+        if (buffer.size() < kHeaderBytes)
+            return;
+        const bool confirms = (qFromLittleEndian<quint32>(buffer.constData()) & kConfirmsAnswer) != 0;
         const quint32 byteCount = qFromLittleEndian<quint32>(buffer.constData() + 4);
         if (byteCount > kMaxMessageBytes) {
             buffer.clear();
@@ -158,8 +218,14 @@ void InstanceChannel::readMessages(QLocalSocket* socket, QByteArray& buffer)
             return;
         const QString text = QString::fromUtf8(buffer.constData() + kHeaderBytes, byteCount);
         buffer.remove(0, kHeaderBytes + byteCount);
-        // A receiver may run an event loop (a dialog) in which the sender goes away.
-        const QPointer<QLocalSocket> alive(socket);
+        if (confirms) {
+            // Taken once the sender says it heard so: a sender that stopped waiting meanwhile
+            // has told its user the text was not taken, and it does not open.
+            connection.unconfirmed = text;
+            socket->write(QByteArray(1, kTaken));
+            socket->flush();
+            continue;
+        }
         Q_EMIT messageReceived(text);
         if (!alive)
             return;
@@ -178,6 +244,13 @@ bool InstanceChannel::connectToFirst(QLocalSocket& socket, int connectWaitMs)
             return true;
         m_error = socket.errorString();
         socket.abort();
+        // Nobody listens, and the first instance is gone (killed while it started): its lock is
+        // free, and this start takes its place rather than handing its texts to nobody.
+        if (takeLock() == Lock::Taken) {
+            m_error =
+                QStringLiteral("The running instance ended before it listened; this start took its lock");
+            return false;
+        }
         if (deadline.hasExpired())
             return false;
         // The first instance holds its lock from its first moment but listens only once its
@@ -233,6 +306,16 @@ bool InstanceChannel::SendCommandLine(const QStringList& texts, int connectWaitM
             socket.abort();
         } else if (answer != kTaken) {
             failed(QStringLiteral("The running instance refused the text"));
+        } else {
+            // The text opens only once this arrives: had the answer come too late, the text would
+            // have been reported as not taken and must not open.
+            socket.write(QByteArray(1, kConfirmed));
+            while (socket.bytesToWrite() > 0) {
+                if (!socket.waitForBytesWritten(static_cast<int>(deadline.remainingTime()))) {
+                    m_error = socket.errorString();
+                    return false;
+                }
+            }
         }
     }
     socket.disconnectFromServer();

@@ -3,23 +3,32 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
-#include <memory>
+
+#include <optional>
 
 class QLocalServer;
 class QLocalSocket;
-class QLockFile;
 
 // One running instance of the program per user: the first start holds a lock file and
 // listens on a local socket; a later start finds the lock taken, hands its texts to the
 // first one over the socket and ends. Both live in a folder of the user's runtime
 // directory that only the user may enter.
 //
+// The lock is the system's lock on the lock file (flock), held for as long as the process that
+// took it lives, however it ends: a process number written in the file proves nothing, as
+// another process (inside a process namespace, the next start itself) may bear it. The lock file
+// stays where it is: a start that removed it could leave two holders of two files.
+//
 // A message is the text's length in characters and its byte count (32 bits each, little
 // endian), then the text's bytes in UTF-8, at most kMaxMessageBytes of them. The receiver
 // answers each message with one byte: 1 when it took the message, 0 when it refused it. A text
 // longer than that is sent as its header alone, which the receiver refuses, tells of
 // (messageTooLong) and ends the connection on; the sender goes on with its next text over a new
-// one.
+// one. The length word's top bit says that the sender confirms a taken answer with one byte (1)
+// before it reports the text taken: the receiver acts on the text only then, so a sender that
+// gave up waiting for the answer (and said the text was not taken) never sees it open after all
+// (messageWithdrawn). A message without the bit, from a start of an earlier version, is acted on
+// as it comes.
 class InstanceChannel : public QObject
 {
     Q_OBJECT
@@ -33,8 +42,11 @@ public:
 
     // Takes the lock: true for the first instance. A lock that cannot be made for any
     // reason other than another holder also answers true, so the program still starts. A
-    // lock left by a process that has ended is taken over.
+    // lock file left by a process that has ended is taken over, whatever process number it names.
     bool IsFirstInstance();
+    // True while this start holds the lock: the first instance, or a later start whose first
+    // instance ended before taking its texts (SendCommandLine).
+    bool HoldsLock() const { return m_lockHandle >= 0; }
 
     // The first instance starts taking messages; a socket left by an ended process is
     // removed first. False, with errorString(), when it cannot listen.
@@ -45,7 +57,8 @@ public:
     // instance is still starting (no socket yet) it tries again until connectWaitMs have
     // passed; each answer is awaited up to answerWaitMs. A text too long is refused and the
     // others still go. Blocks; true when every message was taken, else errorString() says why
-    // the first was not.
+    // the first was not. A first instance that ends while nobody listens leaves its lock to this
+    // start, which stops handing over and holds it (HoldsLock): this start is the first instance.
     bool SendCommandLine(const QStringList& texts, int connectWaitMs = 10000, int answerWaitMs = 30000);
 
     QString errorString() const { return m_error; }
@@ -63,16 +76,32 @@ Q_SIGNALS:
     // A later start's text of that many bytes in UTF-8 was refused unread: it is longer than a
     // message may be.
     void messageTooLong(qint64 bytes);
+    // A later start stopped waiting for the answer to the text (and told its user it was not
+    // taken) or ended before it confirmed the answer: the text is not acted on.
+    void messageWithdrawn(const QString& text);
 
 private:
+    enum class Lock
+    {
+        Taken,
+        HeldByAnother,
+        Failed,
+    };
+    Lock takeLock();
     bool ensureFolder();
     void acceptConnections();
-    void readMessages(QLocalSocket* socket, QByteArray& buffer);
+    // What has come over one connection and is not acted on yet.
+    struct Connection
+    {
+        QByteArray buffer;
+        std::optional<QString> unconfirmed; // answered as taken, its sender's confirmation to come
+    };
+    void readMessages(QLocalSocket* socket, Connection& connection);
     bool connectToFirst(QLocalSocket& socket, int connectWaitMs);
 
     QString m_name;
     QString m_folder;
     QString m_error;
-    std::unique_ptr<QLockFile> m_lock;
+    int m_lockHandle = -1; // the open lock file while this process holds its lock
     QLocalServer* m_server = nullptr;
 };

@@ -39,6 +39,18 @@ void HandOverReceiver::TextTooLong(qint64 bytes)
     });
 }
 
+void HandOverReceiver::TextWithdrawn(const QString& text)
+{
+    if (AppInit::TrimBlanks(text).isEmpty())
+        return;
+    AppInit::RunLogged(QStringLiteral("IWndMessageHandler()"), [&] {
+        m_target.RaiseMainWindow();
+        m_target.TellNotOpened(QStringLiteral("Not opened: a later start stopped waiting for the program to "
+                                              "take \"%1\". Start it again to open it.")
+                                   .arg(text));
+    });
+}
+
 void HandOverReceiver::IWndMessageHandler(const QString& text)
 {
     if (AppInit::TrimBlanks(text).isEmpty())

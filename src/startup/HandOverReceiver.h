@@ -41,6 +41,11 @@ public:
     // launcher started it.
     void TextTooLong(qint64 bytes);
 
+    // A later start stopped waiting before the text was taken, and told its user so: the text
+    // does not open, and the main window says so too, since that start's words reach no one when
+    // a desktop launcher started it.
+    void TextWithdrawn(const QString& text);
+
     const QStringList& pending() const { return m_pending; }
 
 private:

@@ -146,7 +146,14 @@ StartupSequence::Outcome StartupSequence::Main(const QStringList& arguments)
         // It hands over under the handling its starter chose for the signals.
         if (TerminationSignals::EndEarlyWatch())
             return EndedBeforeAnyWrite();
-        return HandOverToFirstInstance();
+        AppInit::StartupTrace::Mark("a later start: it hands its texts over to the running instance");
+        if (const std::optional<Outcome> handedOver = HandOverToFirstInstance())
+            return *handedOver;
+        // The running instance ended before it listened: this start is the first instance now,
+        // and watches the signals as one.
+        TerminationSignals::WatchFromNow();
+        AppInit::StartupTrace::Mark(
+            "the running instance ended before it listened: this start took its lock");
     }
     // From here on SIGTERM and SIGHUP (a logout right after the login that started the program)
     // end the start as File > Exit ends the program, so the crash marker written below goes too.
@@ -161,13 +168,15 @@ StartupSequence::Outcome StartupSequence::EndedBeforeAnyWrite()
     return Outcome::Ended;
 }
 
-StartupSequence::Outcome StartupSequence::HandOverToFirstInstance()
+std::optional<StartupSequence::Outcome> StartupSequence::HandOverToFirstInstance()
 {
     // Each argument becomes an entry of its own, as the first instance's own arguments do.
     QStringList texts;
     AppInit::OpenBrowserForAllArgs(m_arguments, [&texts](const QString& text) { texts.append(text); });
     if (m_channel->SendCommandLine(texts))
         return Outcome::HandedOver;
+    if (m_channel->HoldsLock())
+        return std::nullopt;
     // A second start writes no file, so the reason can only go to the terminal.
     std::fprintf(stderr, "%s: the running instance did not take the command line: %s\n",
                  qPrintable(State().sProductName), qPrintable(m_channel->errorString()));
@@ -389,6 +398,8 @@ void StartupSequence::BootMDIWindow()
                          &HandOverReceiver::ReceiveFromSecondStart);
         QObject::connect(m_channel.get(), &InstanceChannel::messageTooLong, m_receiver.get(),
                          &HandOverReceiver::TextTooLong);
+        QObject::connect(m_channel.get(), &InstanceChannel::messageWithdrawn, m_receiver.get(),
+                         &HandOverReceiver::TextWithdrawn);
         // From here on a later start reaches this window.
         if (!m_channel->Listen())
             AppInit::LogError(m_channel->errorString(), 0, QStringLiteral("AppInit.BootMDIWindow()"));

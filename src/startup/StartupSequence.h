@@ -59,7 +59,9 @@ public:
 private:
     // A request to end that came before the start knew whether it is the first instance.
     Outcome EndedBeforeAnyWrite();
-    Outcome HandOverToFirstInstance();
+    // Nothing when the running instance ended before it took the texts and this start took its
+    // lock: it goes on as the first instance.
+    std::optional<Outcome> HandOverToFirstInstance();
     Outcome RunFirstInstance();
     // How the question after an abnormal end of the last run was answered.
     enum class RestoreAnswer

@@ -211,6 +211,87 @@ TEST_F(CSessionManagerTest, KillDeletesTheSessionFilesButNotTheMarker)
     EXPECT_EQ(QDir(folder).entryList(QDir::Files, QDir::Name), (QStringList{"notes.txt", "session.log"}));
 }
 
+// The files of the session folder as the next start reads them: name and address.
+QStringList entriesOnDisk()
+{
+    CSessionManager reader;
+    reader.setSessionFolder(AppInit::State().sSessionFolder);
+    reader.LoadLastSession();
+    QStringList entries;
+    for (const HistoryItem& item : reader.SessionItems())
+        entries << item.Filename() + " " + item.URL();
+    return entries;
+}
+
+// A window takes its entry over under its own name, replacing only what it wrote there itself
+// (its first address); under the name of another entry still waiting for its window, both stay.
+TEST_F(CSessionManagerTest, AWindowTakesItsEntryOverWithoutReplacingAnotherEntry)
+{
+    struct Case
+    {
+        const char* name;
+        QString windowName;
+        bool windowWroteItsFile;
+        QStringList after;
+    };
+    const Case cases[] = {
+        {"a window that wrote its first address",
+         "900",
+         true,
+         {"102.url http://b.test/", "900.url http://a.test/"}},
+        {"a window that wrote nothing yet",
+         "900",
+         false,
+         {"102.url http://b.test/", "900.url http://a.test/"}},
+        {"a window named as the other entry",
+         "102",
+         false,
+         {"101.url http://a.test/", "102.url http://b.test/"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(AppInit::State().sSessionFolder).removeRecursively();
+        QDir().mkpath(AppInit::State().sSessionFolder);
+        CSessionManager writer;
+        writer.setSessionFolder(AppInit::State().sSessionFolder);
+        writer.AddItem("101", "http://a.test/", "A", false, false);
+        writer.AddItem("102", "http://b.test/", "B", false, false);
+        CSessionManager manager;
+        manager.setSessionFolder(AppInit::State().sSessionFolder);
+        manager.LoadLastSession();
+        if (!holdsEntries(manager.SessionItems(), 2, "entry of the last session"))
+            continue;
+        if (c.windowWroteItsFile)
+            manager.AddItem(c.windowName, "http://a.test/", "A", false, false);
+        manager.HandOver(manager.SessionItems().at(0), c.windowName);
+        EXPECT_EQ(entriesOnDisk(), c.after);
+    }
+}
+
+// A new window's name is free when no entry of the last session bears it, its file taken over or
+// not, and nothing stands at its file's place.
+TEST_F(CSessionManagerTest, ANewWindowTakesNoNameAnEntryOrAFileHolds)
+{
+    const QString folder = AppInit::State().sSessionFolder;
+    CSessionManager writer;
+    writer.setSessionFolder(folder);
+    writer.AddItem("101", "http://a.test/", "A", false, false);
+    writer.AddItem("102", "http://b.test/", "B", false, false);
+    sessions.LoadLastSession();
+    ASSERT_TRUE(holdsEntries(sessions.SessionItems(), 2, "entry of the last session"));
+    sessions.HandOver(sessions.SessionItems().at(1), "900");
+    ASSERT_TRUE(QDir().mkpath(folder + "/103.url"));
+    ASSERT_TRUE(QFile::link(folder + "/nowhere", folder + "/104.url"));
+    struct Case
+    {
+        const char* name;
+        bool free;
+    };
+    const Case cases[] = {{"101", false}, {"102", false}, {"103", false}, {"104", false}, {"105", true}};
+    for (const Case& c : cases)
+        EXPECT_EQ(sessions.IsFreeWindowName(c.name), c.free) << "the name " << c.name;
+}
+
 struct InitCase
 {
     const char* name;

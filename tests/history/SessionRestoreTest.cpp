@@ -193,30 +193,39 @@ TEST_F(SessionRestoreTest, EachEntryKeepsItsFileUntilItsWindowTakesItOver)
          {"/home/u/start.vtlt", "http://a.test/"},
          {"901.url /home/u/start.vtlt", "902.url http://a.test/"}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        QDir(AppInit::State().sSessionFolder).removeRecursively();
-        QDir().mkpath(AppInit::State().sSessionFolder);
-        CSessionManager manager;
-        manager.setSessionFolder(AppInit::State().sSessionFolder);
-        windows.open = 0;
-        lastSession({{"http://a.test/", "A", false},
-                     {"http://b.test/", "B", false},
-                     {"http://c.test/", "C", false},
-                     {"http://feed.test/rss", "F", true},
-                     {"/home/u/start.vtlt", "L", false}},
-                    manager);
-        QList<QStringList> seen;
-        windows.onOpen = [&] { seen << addressesOnDisk(); };
-        if (c.reloadRoad)
-            SessionRestore(manager, windows).RestoreLastSession();
-        else
-            SessionRestore(manager, windows).ReopenSessionItems(c.chosen);
-        ASSERT_EQ(seen.size(), c.kept.size());
-        for (const QStringList& addresses : seen)
-            EXPECT_EQ(addresses, c.kept) << "every entry to reopen, once, as each window opened";
-        EXPECT_EQ(filesOnDisk(), c.after);
-    }
+    // Each case also with windows that write their first address as they open, as a browser
+    // window does, before the restore hands their entries over.
+    for (const bool windowsWrite : {false, true})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) +
+                         (windowsWrite ? ", each window writing its first address" : ""));
+            QDir(AppInit::State().sSessionFolder).removeRecursively();
+            QDir().mkpath(AppInit::State().sSessionFolder);
+            CSessionManager manager;
+            manager.setSessionFolder(AppInit::State().sSessionFolder);
+            windows.open = 0;
+            lastSession({{"http://a.test/", "A", false},
+                         {"http://b.test/", "B", false},
+                         {"http://c.test/", "C", false},
+                         {"http://feed.test/rss", "F", true},
+                         {"/home/u/start.vtlt", "L", false}},
+                        manager);
+            QList<QStringList> seen;
+            windows.onOpen = [&] {
+                if (windowsWrite)
+                    manager.AddItem(windows.NewestWindowName(), calls.last().section(' ', -1), "", false,
+                                    false);
+                seen << addressesOnDisk();
+            };
+            if (c.reloadRoad)
+                SessionRestore(manager, windows).RestoreLastSession();
+            else
+                SessionRestore(manager, windows).ReopenSessionItems(c.chosen);
+            ASSERT_EQ(seen.size(), c.kept.size());
+            for (const QStringList& addresses : seen)
+                EXPECT_EQ(addresses, c.kept) << "every entry to reopen, once, as each window opened";
+            EXPECT_EQ(filesOnDisk(), c.after);
+        }
 }
 
 TEST_F(SessionRestoreTest, BothRoadsStopAtTheWindowLimitAfterOneRefusal)

@@ -8,6 +8,7 @@
 #include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QLocalSocket>
+#include <QThread>
 #include <QtEndian>
 
 #include <sys/socket.h>
@@ -87,12 +88,43 @@ protected:
                          [this](const QString& text) { received.append(text); });
         QObject::connect(&first, &InstanceChannel::messageTooLong,
                          [this](qint64 bytes) { tooLong.append(bytes); });
+        QObject::connect(&first, &InstanceChannel::messageWithdrawn,
+                         [this](const QString& text) { withdrawn.append(text); });
+    }
+
+    // What the first instance took, once it has taken that many texts: a later start reports a
+    // text taken as soon as it has confirmed the answer, which the first instance reads in its
+    // next turn of the event loop.
+    QStringList receivedOnceTaken(qsizetype count)
+    {
+        waitFor([&] { return received.size() >= count; });
+        return received;
+    }
+
+    // What the first instance answers to the bytes, sent as they are over a connection of their own.
+    QByteArray answerTo(const QByteArray& bytes)
+    {
+        QByteArray answer;
+        Beside client([&] {
+            QLocalSocket socket;
+            socket.connectToServer(first.socketPath());
+            if (!socket.waitForConnected(waitLimit()))
+                return;
+            socket.write(bytes);
+            socket.waitForBytesWritten(waitLimit());
+            while (socket.bytesAvailable() < 1 && socket.waitForReadyRead(waitLimit())) {
+            }
+            answer = socket.readAll();
+        });
+        client.finish();
+        return answer;
     }
 
     TempHome home;
     InstanceChannel first{kName};
     QStringList received;
     QList<qint64> tooLong;
+    QStringList withdrawn;
 };
 
 TEST_F(InstanceChannelTest, OnlyTheFirstStartHoldsTheLockUntilItEnds)
@@ -142,14 +174,14 @@ TEST_F(InstanceChannelTest, EachTextArrivesAsOneMessageAndIsAnswered)
                                QString::fromUtf8("http://ü.test/€")};
     const SendResult result = sendAsSecond(texts);
     EXPECT_TRUE(result.delivered) << result.error.toStdString();
-    EXPECT_EQ(received, texts);
+    EXPECT_EQ(receivedOnceTaken(texts.size()), texts);
 }
 
 TEST_F(InstanceChannelTest, NoTextOnlyAsksToComeToTheFront)
 {
     listenAsFirst();
     EXPECT_TRUE(sendAsSecond({}).delivered);
-    EXPECT_EQ(received, QStringList{QString()});
+    EXPECT_EQ(receivedOnceTaken(1), QStringList{QString()});
 }
 
 // A text longer than a message may be goes as its header alone: the running instance refuses it
@@ -160,7 +192,7 @@ TEST_F(InstanceChannelTest, TextsUpToTheLimitPassAndALongerOneIsToldToTheReceive
     listenAsFirst();
     const QString atLimit(InstanceChannel::kMaxMessageBytes, 'a');
     EXPECT_TRUE(sendAsSecond({atLimit}).delivered);
-    EXPECT_EQ(received, QStringList{atLimit});
+    EXPECT_EQ(receivedOnceTaken(1), QStringList{atLimit});
     EXPECT_TRUE(tooLong.isEmpty());
 
     received.clear();
@@ -169,7 +201,7 @@ TEST_F(InstanceChannelTest, TextsUpToTheLimitPassAndALongerOneIsToldToTheReceive
         sendAsSecond({"http://before.test/", over, "http://after.test/", atLimit + 'b'});
     EXPECT_FALSE(result.delivered);
     EXPECT_EQ(result.error, "Text too long to hand over");
-    EXPECT_EQ(received, (QStringList{"http://before.test/", "http://after.test/"}));
+    EXPECT_EQ(receivedOnceTaken(2), (QStringList{"http://before.test/", "http://after.test/"}));
     EXPECT_EQ(tooLong,
               (QList<qint64>{InstanceChannel::kMaxMessageBytes + 1, InstanceChannel::kMaxMessageBytes + 1}));
 }
@@ -180,22 +212,47 @@ TEST_F(InstanceChannelTest, AMessageOverTheLimitIsRefusedByTheReceiver)
     QByteArray header(8, '\0');
     qToLittleEndian<quint32>(1, header.data());
     qToLittleEndian<quint32>(static_cast<quint32>(InstanceChannel::kMaxMessageBytes + 1), header.data() + 4);
-    QByteArray answer;
-    Beside client([&] {
-        QLocalSocket socket;
-        socket.connectToServer(first.socketPath());
-        if (!socket.waitForConnected(waitLimit()))
-            return;
-        socket.write(header + QByteArray(1000, 'x'));
-        socket.waitForBytesWritten(waitLimit());
-        while (socket.bytesAvailable() < 1 && socket.waitForReadyRead(waitLimit())) {
-        }
-        answer = socket.readAll();
-    });
-    client.finish();
-    EXPECT_EQ(answer, QByteArray(1, '\0'));
+    EXPECT_EQ(answerTo(header + QByteArray(1000, 'x')), QByteArray(1, '\0'));
     EXPECT_TRUE(received.isEmpty());
     EXPECT_EQ(tooLong, QList<qint64>{InstanceChannel::kMaxMessageBytes + 1});
+}
+
+// The running instance turns its event loop only after the later start stopped waiting for the
+// answer and said its text was not taken: the text is never taken after all, and the running
+// instance hears that it was withdrawn, so it can tell its user.
+TEST_F(InstanceChannelTest, ATextWhoseSenderStoppedWaitingIsNeverTaken)
+{
+    listenAsFirst();
+    SendResult result;
+    Beside second([&] {
+        InstanceChannel channel(kName);
+        result.delivered = !channel.IsFirstInstance() &&
+                           channel.SendCommandLine({"http://late.test/"}, waitLimit(10000), 200);
+        result.error = channel.errorString();
+    });
+    // Busy: no turn of the event loop until the later start has given up.
+    const QDeadlineTimer limit(waitLimit());
+    while (!second.done() && !limit.hasExpired())
+        QThread::msleep(20);
+    second.finish();
+    EXPECT_FALSE(result.delivered);
+    EXPECT_FALSE(result.error.isEmpty());
+    EXPECT_TRUE(waitFor([this] { return !withdrawn.isEmpty(); })) << "the withdrawn text was not told";
+    EXPECT_EQ(received, QStringList()) << "taken after its sender said it was not";
+    EXPECT_EQ(withdrawn, QStringList{"http://late.test/"});
+}
+
+// A later start of an earlier version confirms no answer: its text is taken as it comes.
+TEST_F(InstanceChannelTest, ATextOfAStartThatConfirmsNoAnswerIsTakenAsItComes)
+{
+    listenAsFirst();
+    const QByteArray text = "http://earlier.test/";
+    QByteArray header(8, '\0');
+    qToLittleEndian<quint32>(static_cast<quint32>(text.size()), header.data());
+    qToLittleEndian<quint32>(static_cast<quint32>(text.size()), header.data() + 4);
+    EXPECT_EQ(answerTo(header + text), QByteArray(1, '\1'));
+    EXPECT_EQ(received, QStringList{QString::fromLatin1(text)});
+    EXPECT_TRUE(withdrawn.isEmpty());
 }
 
 TEST_F(InstanceChannelTest, ASocketLeftByAnEndedProcessIsReplaced)
@@ -217,7 +274,7 @@ TEST_F(InstanceChannelTest, ASocketLeftByAnEndedProcessIsReplaced)
     QObject::connect(&first, &InstanceChannel::messageReceived,
                      [this](const QString& text) { received.append(text); });
     EXPECT_TRUE(sendAsSecond({"http://a.test/"}).delivered);
-    EXPECT_EQ(received, QStringList{"http://a.test/"});
+    EXPECT_EQ(receivedOnceTaken(1), QStringList{"http://a.test/"});
 }
 
 TEST_F(InstanceChannelTest, ALaterStartWaitsForAFirstOneStillStarting)
@@ -232,7 +289,7 @@ TEST_F(InstanceChannelTest, ALaterStartWaitsForAFirstOneStillStarting)
         ASSERT_TRUE(first.Listen());
     });
     EXPECT_TRUE(result.delivered) << result.error.toStdString();
-    EXPECT_EQ(received, QStringList{"http://late.test/"});
+    EXPECT_EQ(receivedOnceTaken(1), QStringList{"http://late.test/"});
 }
 
 TEST_F(InstanceChannelTest, ALaterStartGivesUpWhenTheFirstNeverListens)

@@ -1,6 +1,8 @@
+#include "../ui/RecordingServices.h"
 #include "../ui/WindowsInWords.h"
 #include "LocalPageServer.h"
 #include "MarkupProbe.h"
+#include "Recorded.h"
 #include "ScriptedDialogs.h"
 #include "StartupTestSupport.h"
 #include "TempHome.h"
@@ -8,6 +10,7 @@
 #include "WaitFor.h"
 #include "app/AppState.h"
 #include "app/ErrorLog.h"
+#include "platform/InstanceChannel.h"
 #include "platform/ui/StatusBarPanes.h"
 #include "platform/web/FakeWebBrowserControl.h"
 #include "platform/web/WebControlFactory.h"
@@ -27,9 +30,12 @@
 #include <QLabel>
 #include <QPointer>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <algorithm>
+#include <mutex>
 #include <sys/stat.h>
+#include <thread>
 
 using Outcome = StartupSequence::Outcome;
 using StartupTest::snapshot;
@@ -145,6 +151,138 @@ TEST_F(SecondStartTest, WhatALaterStartCannotOpenIsToldByTheRunningProgram)
         })) << text.toStdString();
         EXPECT_TRUE(log.contains(text.toUtf8())) << text.toStdString();
     }
+}
+
+// Later starts, one after another, each hand one address over through the program's own channel
+// while the running program answers; what each was told, in their order.
+class LaterStarts
+{
+public:
+    explicit LaterStarts(QStringList addresses) : m_addresses(std::move(addresses))
+    {
+        m_thread = std::thread([this] {
+            for (const QString& address : std::as_const(m_addresses)) {
+                InstanceChannel channel(QString::fromLatin1(StartupSequence::kMutexName));
+                const bool first = channel.IsFirstInstance();
+                const bool taken =
+                    !first && channel.SendCommandLine({address}, waitLimit(10000), m_answerWaitMs);
+                const std::lock_guard lock(m_mutex);
+                m_told << (first   ? QStringLiteral("took the lock")
+                           : taken ? QString()
+                                   : channel.errorString());
+            }
+        });
+    }
+    ~LaterStarts() { finish(); }
+
+    // Waits until the last one has ended.
+    bool finish()
+    {
+        const bool ended = waitFor([this] { return told().size() == m_addresses.size(); }, 120000);
+        if (ended && m_thread.joinable())
+            m_thread.join();
+        return ended;
+    }
+    // Empty where the address was taken, else what the later start was told.
+    QStringList told() const
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_told;
+    }
+
+private:
+    QStringList m_addresses;
+    int m_answerWaitMs = waitLimit(30000);
+    mutable std::mutex m_mutex;
+    QStringList m_told;
+    std::thread m_thread;
+};
+
+// Many later starts one after another, each with an address: every address a later start was told
+// was taken opens, and what was not taken is told.
+TEST_F(SecondStartTest, EveryAddressOfManyLaterStartsOneAfterAnotherOpensOrIsTold)
+{
+    startFirstHere();
+    constexpr int kStarts = 200;
+    QStringList addresses;
+    for (int i = 1; i <= kStarts; ++i)
+        addresses << QStringLiteral("http://later%1.test/").arg(i);
+    LaterStarts starts(addresses);
+    ASSERT_TRUE(starts.finish()) << "the later starts did not end; " << starts.told().size() << " of "
+                                 << kStarts << " ended";
+    const QStringList told = starts.told();
+    const auto opened = [this](const QString& address) {
+        const QList<frmBrowser*> windows = form().Registry().Windows();
+        return std::any_of(windows.cbegin(), windows.cend(),
+                           [&](const frmBrowser* window) { return window->StartingAddress == address; });
+    };
+    const auto notOpened = [&] {
+        QStringList missing;
+        for (qsizetype i = 0; i < addresses.size(); ++i) {
+            if (told.value(i).isEmpty() && !opened(addresses.at(i)))
+                missing << addresses.at(i);
+        }
+        return missing;
+    };
+    waitFor([&] { return notOpened().isEmpty(); });
+    EXPECT_EQ(notOpened(), QStringList()) << "taken, and not opened";
+    EXPECT_EQ(told.filter(QRegularExpression(".")), QStringList()) << "told they were not taken";
+}
+
+// A window takes no number whose session entry an earlier start left: inside a process namespace
+// every start has the same process number and counts its windows' numbers as the earlier one did.
+// Here the entry bears the number this start's next window would otherwise take.
+TEST_F(SecondStartTest, ANewWindowLeavesAnEntryOfAnEarlierStartUnderItsNumberAlone)
+{
+    startFirstHere();
+    ASSERT_TRUE(holdsEntries(form().Registry().Windows(), 1, "window of the start"));
+    const QString earlier = QString::number(form().Registry().Windows().first()->WindowHandle() + 1);
+    const QString entry = AppInit::State().sSessionFolder + '/' + earlier + ".url";
+    writeFile(entry,
+              "[InternetShortcut]\r\nURL=http://earlier.test/\r\nTitle=Earlier\r\nIsRSS=0\r\nIsPopup=0\r\n");
+    form().mn_Browser_Click("http://new.test/");
+    const QList<frmBrowser*> windows = form().Registry().Windows();
+    const auto made = std::find_if(windows.cbegin(), windows.cend(), [](const frmBrowser* window) {
+        return window->StartingAddress == "http://new.test/";
+    });
+    ASSERT_NE(made, windows.cend()) << "no window on http://new.test/";
+    EXPECT_NE((*made)->SessionName(), earlier)
+        << "the new window took the number of the earlier start's entry";
+    EXPECT_TRUE(readAll(entry).contains("URL=http://earlier.test/"))
+        << "the earlier start's entry holds " << readAll(entry).constData();
+}
+
+// Opening a handed-over address may turn the event loop (a box it shows; here the media window's
+// open, for as long as the next later start takes to hand its address over and the queue's timer
+// to tick): the next address still opens, and the first opens once.
+TEST_F(SecondStartTest, AnAddressHandedOverWhileTheOneBeforeOpensOpensToo)
+{
+    RecordingServices recorder;
+    recorder.isMedia = [](const QString& url) { return url.endsWith(".mp3"); };
+    wiring.services().Use(recorder.media);
+    std::unique_ptr<LaterStarts> starts;
+    int ticks = 0;
+    bool nested = false;
+    recorder.onCall = [&](const QString& call) {
+        if (!call.startsWith("OpenWMPWindow ") || std::exchange(nested, true))
+            return;
+        const int ticksBefore = ticks;
+        waitFor([&] { return starts->told().size() == 2 && ticks > ticksBefore; });
+    };
+    startFirstHere();
+    QObject::connect(&form().OpenQueue().WndOpenTimer, &QTimer::timeout, [&ticks] { ++ticks; });
+    starts = std::make_unique<LaterStarts>(QStringList{"http://media.test/a.mp3", "http://after.test/"});
+    ASSERT_TRUE(starts->finish()) << "the later starts did not end";
+    EXPECT_EQ(starts->told(), (QStringList{QString(), QString()})) << "not both taken";
+    const auto opened = [this] {
+        const QList<frmBrowser*> windows = form().Registry().Windows();
+        return std::any_of(windows.cbegin(), windows.cend(), [](const frmBrowser* window) {
+            return window->StartingAddress == "http://after.test/";
+        });
+    };
+    EXPECT_TRUE(waitFor(opened)) << "the address handed over while the one before opened did not open";
+    EXPECT_EQ(recorder.calls.count("OpenWMPWindow http://media.test/a.mp3"), 1) << "the media address opened "
+                                                                                << "that many times";
 }
 
 // A layout file a later start hands over is read as a layout before any window is made for it:

@@ -13,6 +13,7 @@
 #include "app/settings/PreferExt.h"
 #include "bookmarks/exchange/BookmarkFileExchange.h"
 #include "history/CSessionManager.h"
+#include "platform/InstanceChannel.h"
 #include "platform/web/FakeWebBrowserControl.h"
 #include "startup/StartupSequence.h"
 #include "ui/browser/frmBrowser.h"
@@ -30,11 +31,13 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QMessageBox>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QSet>
+#include <QStandardPaths>
 #include <QTimer>
 #include <QUrl>
 
@@ -218,10 +221,12 @@ public:
     TracedProgram(const TracedProgram&) = delete;
     TracedProgram& operator=(const TracedProgram&) = delete;
 
-    // Waits until the start's trace names the step.
+    // Waits until the start's trace names the step; false at once when the program ends without.
     bool reached(const QByteArray& step)
     {
-        return waitFor([&] { return trace().contains(step); }, 120000);
+        return waitFor([&] { return trace().contains(step) || m_program.state() == QProcess::NotRunning; },
+                       120000) &&
+               trace().contains(step);
     }
 
     // Sends the signal (a program asked to end as its libraries started was sent SIGTERM then)
@@ -252,6 +257,63 @@ private:
     QByteArray m_trace;
     bool m_termWhileLibrariesStart;
 };
+
+// The lock a first instance leaves names its process number, which another process may bear
+// once it has ended: inside a process namespace every start has the same one, so after a kill the
+// lock names the next start itself. No process holds the lock: the next start takes it and starts,
+// rather than handing its texts to nobody. So does a start that waits for a first instance which
+// ends before it listens. Either start then answers the starts after it.
+TEST(TerminationTest, ALockNoRunningProgramHoldsStopsNoStart)
+{
+    enum class Left
+    {
+        LockFileNamingALiveProcess,
+        HolderEndingBeforeItListens,
+    };
+    const std::pair<Left, const char*> rows[] = {
+        {Left::LockFileNamingALiveProcess, "a lock file naming a process that lives and does not listen"},
+        {Left::HolderEndingBeforeItListens, "a first instance that ends before it listens"},
+    };
+    for (const auto& [left, name] : rows) {
+        SCOPED_TRACE(name);
+        TempHome home;
+        const QString mutexName = QString::fromLatin1(StartupSequence::kMutexName);
+        std::unique_ptr<InstanceChannel> holder;
+        if (left == Left::LockFileNamingALiveProcess) {
+            // The lock file as a first instance leaves it, naming this process: it lives, it is a
+            // program, and it does not listen.
+            QByteArray lockFile;
+            {
+                QLockFile written(home.path() + "/written.lock");
+                ASSERT_TRUE(written.tryLock(0));
+                lockFile = readAll(home.path() + "/written.lock");
+            }
+            const QString folder =
+                QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation) + '/' + mutexName;
+            ASSERT_TRUE(QDir().mkpath(folder));
+            ASSERT_TRUE(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                          QFileDevice::ExeOwner));
+            writeFile(folder + "/lock", lockFile);
+        } else {
+            holder = std::make_unique<InstanceChannel>(mutexName);
+            ASSERT_TRUE(holder->IsFirstInstance());
+        }
+
+        TracedProgram program;
+        if (holder) {
+            ASSERT_TRUE(program.reached("a later start: it hands its texts over"))
+                << program.trace().constData();
+            holder.reset();
+        }
+        ASSERT_TRUE(program.reached("first instance")) << "the start did not start:\n"
+                                                       << program.trace().constData();
+        InstanceChannel later(mutexName);
+        ASSERT_FALSE(later.IsFirstInstance()) << "the start holds no lock";
+        EXPECT_TRUE(later.SendCommandLine({}, waitLimit(10000), waitLimit(30000)))
+            << "the start did not answer a later one: " << later.errorString().toStdString();
+        EXPECT_EQ(program.endOn(SIGTERM), kEndedAsExitDoes) << program.trace().constData();
+    }
+}
 
 // Whether the settings still carry the running mark that the start sets and a clean exit clears.
 bool storedRunningMark()
@@ -595,11 +657,12 @@ TEST(TerminationTest, APipeOrADeviceAtAStoresPlaceHoldsNoStartAndASignalEndsIt)
 }
 
 // A last session the next start reloads, written as a crashed run leaves it: one entry per
-// address, each in a file of its own until the window reopened for it takes it over.
+// address, each in a file of its own (named as given, else 1, 2, ...) until the window reopened
+// for it takes it over.
 class ReloadedSession
 {
 public:
-    explicit ReloadedSession(const QStringList& addresses) : m_addresses(addresses)
+    explicit ReloadedSession(const QStringList& addresses, QStringList names = {}) : m_addresses(addresses)
     {
         StartupTest::presetSettings([](Prefer& prefer, PreferExt& preferExt) {
             prefer.setStartBrowser(0);
@@ -609,7 +672,7 @@ public:
         CSessionManager writer;
         writer.setSessionFolder(AppInit::State().sSessionFolder);
         for (qsizetype i = 0; i < addresses.size(); ++i) {
-            const QString name = QString::number(i + 1);
+            const QString name = i < names.size() ? names.at(i) : QString::number(i + 1);
             writer.AddItem(name, addresses.at(i), "Page", false, false);
             m_oldFiles << name + ".url";
         }
@@ -623,18 +686,30 @@ public:
                              [&](const QString& file) { return !m_oldFiles.contains(file); });
     }
 
-    // The addresses the next start would not find, by their last part.
-    QStringList lost() const
+    // What the next start would find wrong: the entries it would not find and those it would
+    // reopen twice, by their pages' names. Counted by entry, not by file: a file written over by
+    // another entry's leaves as many files as before.
+    QString missingOrTwice() const
     {
         QStringList found;
         for (const HistoryItem& item : lastSessionOnDisk())
             found << item.URL();
         QStringList lost;
+        QStringList twice;
         for (const QString& address : m_addresses) {
+            const QString page = QFileInfo(QUrl(address).path()).fileName();
             if (!found.contains(address))
-                lost << QFileInfo(QUrl(address).path()).fileName();
+                lost << page;
+            else if (found.count(address) > 1)
+                twice << page;
         }
-        return lost;
+        if (lost.isEmpty() && twice.isEmpty())
+            return {};
+        return QStringLiteral("the next start finds %1 of %2 entries once; without %3; twice %4")
+            .arg(m_addresses.size() - lost.size() - twice.size())
+            .arg(m_addresses.size())
+            .arg(lost.isEmpty() ? QStringLiteral("none") : lost.join(", "),
+                 twice.isEmpty() ? QStringLiteral("none") : twice.join(", "));
     }
 
 private:
@@ -642,14 +717,56 @@ private:
     QStringList m_oldFiles;
 };
 
+// The program started stopped, so that a test knows its process number before it does anything.
+class StoppedProgram
+{
+public:
+    StoppedProgram()
+    {
+        m_program.setProcessChannelMode(QProcess::ForwardedChannels);
+        // The shell stops itself and then becomes the program, under the same process number.
+        m_program.start(QStringLiteral("/bin/sh"),
+                        {"-c", "kill -STOP $$ && exec \"$0\"", QStringLiteral(VANTREL_EXECUTABLE)});
+    }
+
+    // True once the shell has stopped itself.
+    bool stopped()
+    {
+        if (!m_program.waitForStarted(waitLimit()))
+            return false;
+        const QString status = QStringLiteral("/proc/%1/stat").arg(m_program.processId());
+        return waitFor([&] {
+            const QByteArray stat = readAll(status);
+            return stat.mid(stat.lastIndexOf(')') + 2, 1) == "T";
+        });
+    }
+    qint64 processId() const { return m_program.processId(); }
+    void resume() { ::kill(pid_t(m_program.processId()), SIGCONT); }
+    QProcess& process() { return m_program; }
+
+private:
+    QProcess m_program;
+};
+
 // A kill -9 while the start reloads a last session of many windows, after some of them reopened:
-// every entry is still there for the next start, under its window's name or its old one.
+// every entry is still there for the next start, once, under its window's name or its old one.
+// Also when the start has the process number of the killed start before it, as every start inside
+// a process namespace has: that start's windows took some entries over under the names this
+// start's windows would take, and the others wait under their older names, some of which are read
+// first.
 TEST(TerminationTest, AKillDuringTheReloadOfTheLastSessionLosesNoEntry)
 {
     constexpr int kEntries = 60;
-    for (const int reopenedBeforeKill : {1, 12}) {
-        SCOPED_TRACE(
-            QString("killed once %1 windows took their entries over").arg(reopenedBeforeKill).toStdString());
+    struct Case
+    {
+        int reopenedBeforeKill;
+        bool sameProcessNumber; // as the killed start before, which took half of the entries over
+    };
+    for (const Case c : {Case{1, false}, Case{12, false}, Case{12, true}}) {
+        SCOPED_TRACE(QString("killed once %1 windows took their entries over%2")
+                         .arg(c.reopenedBeforeKill)
+                         .arg(c.sameProcessNumber ? ", the start having the killed one's process number" : "")
+                         .toStdString());
         TempHome home;
         QStringList addresses;
         for (int i = 1; i <= kEntries; ++i) {
@@ -657,22 +774,21 @@ TEST(TerminationTest, AKillDuringTheReloadOfTheLastSessionLosesNoEntry)
             writeFile(page, QString("<title>Page %1</title>").arg(i).toUtf8());
             addresses << QUrl::fromLocalFile(page).toString();
         }
-        const ReloadedSession session(addresses);
+        StoppedProgram program;
+        ASSERT_TRUE(program.stopped()) << "the program did not start";
+        QStringList names;
+        for (int i = 1; c.sameProcessNumber && i <= kEntries / 2; ++i)
+            names << QString::number(program.processId() * 65536 + i);
+        const ReloadedSession session(addresses, names);
         ASSERT_EQ(sessionFiles().size(), kEntries);
 
-        QProcess program;
-        program.setProcessChannelMode(QProcess::ForwardedChannels);
-        program.start(QStringLiteral(VANTREL_EXECUTABLE), {});
-        ASSERT_TRUE(program.waitForStarted(waitLimit()));
-        const bool reached = waitFor([&] { return session.takenOver() >= reopenedBeforeKill; }, 120000);
-        program.kill();
-        program.waitForFinished(waitLimit());
-        ASSERT_TRUE(reached) << "no " << reopenedBeforeKill << " windows reopened";
+        program.resume();
+        const bool reached = waitFor([&] { return session.takenOver() >= c.reopenedBeforeKill; }, 120000);
+        program.process().kill();
+        program.process().waitForFinished(waitLimit());
+        ASSERT_TRUE(reached) << "no " << c.reopenedBeforeKill << " windows reopened";
 
-        const QStringList lost = session.lost();
-        EXPECT_TRUE(lost.isEmpty()) << "every entry after the kill; the next start finds "
-                                    << kEntries - lost.size() << " of " << kEntries << ", without "
-                                    << lost.join(", ").toStdString();
+        EXPECT_EQ(session.missingOrTwice(), QString()) << "every entry once after the kill";
     }
 }
 

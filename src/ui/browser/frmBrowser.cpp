@@ -98,11 +98,18 @@ AbstractWebBrowserControl* takeControl(QWidget* parent)
     return control;
 }
 
-// The window's own files are named by a number unique across runs, as window handles were.
-qint64 nextWindowHandle()
+// The window's own files are named by its number. The process number keeps the numbers of two
+// runs apart where process numbers are not reused; where they are (inside a process namespace
+// every start has the same one), a number whose session entry name is taken (an entry of an
+// earlier run still waiting for its window) is passed over, so no window writes over an entry.
+qint64 nextWindowHandle(const CSessionManager* sessions)
 {
     static qint64 counter = 0;
-    return static_cast<qint64>(QCoreApplication::applicationPid()) * 65536 + ++counter;
+    qint64 handle = 0;
+    do
+        handle = static_cast<qint64>(QCoreApplication::applicationPid()) * 65536 + ++counter;
+    while (sessions && !sessions->IsFreeWindowName(QString::number(handle)));
+    return handle;
 }
 
 // Runs one step of the teardown; a failing step is logged and the next one still runs, so the
@@ -135,7 +142,8 @@ frmBrowser::frmBrowser(BrowserHost* host, const Services& services, QWidget* par
     : QMainWindow(parent), CMDToolbar(new QToolBar(QStringLiteral("Toolbar"), this)),
       CMDAdressbar(new QToolBar(QStringLiteral("Adressbar"), this)),
       CMDAnim(new QToolBar(QStringLiteral("Anim"), this)), txtAdresstext(new AddressBox(this)),
-      brwWebBrowser(takeControl(this)), m_host(*host), m_services(services), m_handle(nextWindowHandle())
+      brwWebBrowser(takeControl(this)), m_host(*host), m_services(services),
+      m_handle(nextWindowHandle(host->SessionManager()))
 {
     setAcceptDrops(true);
     setCentralWidget(brwWebBrowser);

@@ -8,6 +8,8 @@
 #include "ui/mainwindow/BrowserRegistry.h"
 #include "ui/services/Services.h"
 
+#include <QScopedValueRollback>
+
 WindowOpenQueue::WindowOpenQueue(BrowserHost& host, BrowserRegistry& registry, const Services& services,
                                  QObject* parent)
     : QObject(parent), m_host(host), m_registry(registry), m_services(services)
@@ -38,28 +40,28 @@ void WindowOpenQueue::WndOpenTimer_Timer()
         return;
     }
     // While windows are being made the queue waits on its timer, so nothing queued is
-    // stranded until another text arrives.
-    if (AppInit::IsAppBusy())
+    // stranded until another text arrives. So does a tick that comes while a text opens: opening
+    // a window may turn the event loop (a box it shows).
+    if (AppInit::IsAppBusy() || m_opening)
         return;
-    const QString tag = QStringLiteral("MDIForm.WndOpenTimer_Timer()");
-    AppInit::RunLogged(
-        tag,
-        [&] {
-            const QString text = m_wndUrlColl.ItemAt(1)->sId;
-            // A script address is refused where every window is made (MainWindow::MayOpenForUser).
-            if (m_services.media().IsWMPUrl(text)) {
-                m_services.media().PauseMediaPlaying(true);
-                m_services.media().OpenWMPWindow(text);
-            } else {
-                if (m_registry.Browser.Count() == 0)
-                    m_registry.OpenNextMaximized();
-                // Only quotes that enclose the whole text go: a quote that ends an address (a
-                // search for "a b") is part of it.
-                m_host.NewBrowserAt(BrowserClassifiers::TrimChars(text));
-            }
-            m_wndUrlColl.Remove(1);
-            if (m_registry.Browser.Count() == 1)
-                BrowserRegistry::SetWindowState(m_registry.Active(), 2);
-        },
-        {}, [&] { WndOpenTimer.stop(); });
+    // The text leaves the queue before it opens: whatever runs meanwhile, no other tick opens it
+    // again or takes the text after it off the queue in its place.
+    const QString text = m_wndUrlColl.ItemAt(1)->sId;
+    m_wndUrlColl.Remove(1);
+    const QScopedValueRollback opening(m_opening, true);
+    AppInit::RunLogged(QStringLiteral("MDIForm.WndOpenTimer_Timer()"), [&] {
+        // A script address is refused where every window is made (MainWindow::MayOpenForUser).
+        if (m_services.media().IsWMPUrl(text)) {
+            m_services.media().PauseMediaPlaying(true);
+            m_services.media().OpenWMPWindow(text);
+        } else {
+            if (m_registry.Browser.Count() == 0)
+                m_registry.OpenNextMaximized();
+            // Only quotes that enclose the whole text go: a quote that ends an address (a
+            // search for "a b") is part of it.
+            m_host.NewBrowserAt(BrowserClassifiers::TrimChars(text));
+        }
+        if (m_registry.Browser.Count() == 1)
+            BrowserRegistry::SetWindowState(m_registry.Active(), 2);
+    });
 }

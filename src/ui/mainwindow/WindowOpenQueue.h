@@ -32,4 +32,5 @@ private:
     BrowserRegistry& m_registry;
     const Services& m_services;
     CHeaderGroup m_wndUrlColl;
+    bool m_opening = false; // a text taken off the queue is being opened
 };

@@ -1,6 +1,7 @@
 #include "history/SessionRestore.h"
 #include "AppFixture.h"
 #include "HistoryTestSupport.h"
+#include "TableRows.h"
 #include "TestFiles.h"
 #include "app/AppState.h"
 #include "app/ErrorLog.h"
@@ -193,7 +194,7 @@ TEST_F(SessionRestoreTest, EachEntryKeepsItsFileUntilItsWindowTakesItOver)
          {"/home/u/start.vtlt", "http://a.test/"},
          {"901.url /home/u/start.vtlt", "902.url http://a.test/"}},
     };
-    for (const Case& c : cases) {
+    forEachRow(cases, [&](const Case& c) {
         SCOPED_TRACE(c.name);
         QDir(AppInit::State().sSessionFolder).removeRecursively();
         QDir().mkpath(AppInit::State().sSessionFolder);
@@ -216,7 +217,7 @@ TEST_F(SessionRestoreTest, EachEntryKeepsItsFileUntilItsWindowTakesItOver)
         for (const QStringList& addresses : seen)
             EXPECT_EQ(addresses, c.kept) << "every entry to reopen, once, as each window opened";
         EXPECT_EQ(filesOnDisk(), c.after);
-    }
+    });
 }
 
 TEST_F(SessionRestoreTest, BothRoadsStopAtTheWindowLimitAfterOneRefusal)

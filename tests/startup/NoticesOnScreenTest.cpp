@@ -1,6 +1,7 @@
 #include "../history/HistoryTestSupport.h"
 #include "LocalPageServer.h"
 #include "StartupTestSupport.h"
+#include "TableRows.h"
 #include "TempHome.h"
 #include "TestFiles.h"
 #include "WaitFor.h"
@@ -411,7 +412,7 @@ protected:
 
 TEST_F(NoticesOnScreenTest, EveryDamagedStoreIsToldInABoxOnTheScreenAboveItsOwner)
 {
-    for (const DamagedStore& store : kStores) {
+    forEachRow(kStores, [&](const DamagedStore& store) {
         SCOPED_TRACE(store.store);
         TempHome home;
         AppInit::ResetModuleState();
@@ -451,7 +452,7 @@ TEST_F(NoticesOnScreenTest, EveryDamagedStoreIsToldInABoxOnTheScreenAboveItsOwne
 
         startup.reset();
         settle();
-    }
+    });
 }
 
 } // namespace

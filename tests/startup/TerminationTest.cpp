@@ -2,6 +2,7 @@
 #include "LocalPageServer.h"
 #include "ScriptedDialogs.h"
 #include "StartupTestSupport.h"
+#include "TableRows.h"
 #include "TempHome.h"
 #include "TestFiles.h"
 #include "WaitFor.h"
@@ -294,7 +295,7 @@ TEST(TerminationTest, ASignalDuringTheStartEndsItAsExitDoesAndLeavesAnUnanswered
         {"SIGINT as soon as this start is the first instance", SIGINT, "first instance", false},
         {"SIGINT while the restore question is open", SIGINT, "abnormal-end question asked", true},
     };
-    for (const Case& c : cases) {
+    forEachRow(cases, [&](const Case& c) {
         SCOPED_TRACE(c.name);
         TempHome home;
         if (c.lastRunEndedAbnormally)
@@ -315,7 +316,7 @@ TEST(TerminationTest, ASignalDuringTheStartEndsItAsExitDoesAndLeavesAnUnanswered
             const QString end = program.endOn(c.signalNumber, beforeTheFirstInstance);
             EXPECT_EQ(end, kEndedAsExitDoes) << program.trace().constData();
             if (end != kEndedAsExitDoes)
-                continue;
+                return;
             if (beforeTheFirstInstance) {
                 EXPECT_FALSE(program.trace().contains("main window shown")) << program.trace().constData();
             }
@@ -356,7 +357,7 @@ TEST(TerminationTest, ASignalDuringTheStartEndsItAsExitDoesAndLeavesAnUnanswered
         }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents();
-    }
+    });
 }
 
 // A start keeps a damaged store aside at once and holds its notice until it ends; a signal at the
@@ -364,7 +365,7 @@ TEST(TerminationTest, ASignalDuringTheStartEndsItAsExitDoesAndLeavesAnUnanswered
 // aside, once: the start after it tells nothing.
 TEST(TerminationTest, WhatASignalledStartKeptAsideIsToldByTheNextStart)
 {
-    for (const int signalNumber : {SIGTERM, SIGHUP}) {
+    forEachRow({SIGTERM, SIGHUP}, [&](const int signalNumber) {
         SCOPED_TRACE(signalNumber == SIGTERM ? "SIGTERM" : "SIGHUP");
         TempHome home;
         StartupTest::presetAbnormalEnd([](Prefer& prefer, PreferExt&) { prefer.setStartBrowser(0); });
@@ -412,7 +413,7 @@ TEST(TerminationTest, WhatASignalledStartKeptAsideIsToldByTheNextStart)
         }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents();
-    }
+    });
 }
 
 // A pipe no one writes to, a link to one and links to devices that never end at the stores'
@@ -422,7 +423,7 @@ TEST(TerminationTest, WhatASignalledStartKeptAsideIsToldByTheNextStart)
 // by the next start by its path and what stands there, the links left as they were.
 TEST(TerminationTest, APipeOrADeviceAtAStoresPlaceHoldsNoStartAndASignalEndsIt)
 {
-    for (const bool firstStart : {true, false}) {
+    forEachRow({true, false}, [&](const bool firstStart) {
         SCOPED_TRACE(firstStart ? "a first start" : "a start after an abnormal end");
         TempHome home;
         AppInit::FillFolderPaths();
@@ -472,7 +473,7 @@ TEST(TerminationTest, APipeOrADeviceAtAStoresPlaceHoldsNoStartAndASignalEndsIt)
         }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents();
-    }
+    });
 }
 
 // A last session the next start reloads, written as a crashed run leaves it: one entry per
@@ -528,7 +529,7 @@ private:
 TEST(TerminationTest, AKillDuringTheReloadOfTheLastSessionLosesNoEntry)
 {
     constexpr int kEntries = 60;
-    for (const int reopenedBeforeKill : {1, 12}) {
+    forEachRow({1, 12}, [&](const int reopenedBeforeKill) {
         SCOPED_TRACE(
             QString("killed once %1 windows took their entries over").arg(reopenedBeforeKill).toStdString());
         TempHome home;
@@ -554,7 +555,7 @@ TEST(TerminationTest, AKillDuringTheReloadOfTheLastSessionLosesNoEntry)
         EXPECT_TRUE(lost.isEmpty()) << "every entry after the kill; the next start finds "
                                     << kEntries - lost.size() << " of " << kEntries << ", without "
                                     << lost.join(", ").toStdString();
-    }
+    });
 }
 
 // A reload of many windows asks for each window's page while the next windows are still being

@@ -225,7 +225,9 @@ TEST_F(LayoutBookTest, DeletingRemovesTheWindowFileAndTheRecordAndTheNumberComes
         book.DeleteLayout(2);
         EXPECT_EQ(names(book), QStringList{"Morning"});
         EXPECT_FALSE(QFile::exists(file("WL2.vtw")));
-        EXPECT_TRUE(sameText(readAll(file("WLBook.vtp")), readAll(":/golden/WLBook.vtp").left(LayoutBook::kRecordSize))) << "WLBook.vtp";
+        EXPECT_TRUE(sameText(readAll(file("WLBook.vtp")),
+                             readAll(":/golden/WLBook.vtp").left(LayoutBook::kRecordSize)))
+            << "WLBook.vtp";
         EXPECT_EQ(book.GetNewKey(), 3) << "numbers are not reused while the book lives";
     }
     LayoutBook book(folder());
@@ -290,7 +292,8 @@ TEST_F(LayoutBookTest, ADamagedIndexKeepsTheArchiveReadOnlyUntilRepaired)
         book.SaveAllLayouts();
         book.DeleteLayout(1);
         EXPECT_EQ(snapshotOf(file("WLBook.vtp")), before);
-        EXPECT_TRUE(sameText(readAll(file("WL2.vtw")), windows)) << "WL2.vtw: no window file is written or deleted";
+        EXPECT_TRUE(sameText(readAll(file("WL2.vtw")), windows))
+            << "WL2.vtw: no window file is written or deleted";
         EXPECT_TRUE(readAll(AppInit::ErrorLogPath()).contains("[LayoutBook.LoadAllLayouts()]"));
 
         LayoutBook again(folder());
@@ -727,7 +730,8 @@ TEST_F(LayoutBookTest, AWindowFileOfRecordsNoSaveWritesIsDamaged)
         if (!read.colFensterInfo.isEmpty()) {
             EXPECT_EQ(read.colFensterInfo[0].URL, "http://127.0.0.1/one");
         }
-        EXPECT_TRUE(sameText(readAll(file("WL5.vtw")), c.content)) << "WL5.vtw: a damaged file is left as it is";
+        EXPECT_TRUE(sameText(readAll(file("WL5.vtw")), c.content))
+            << "WL5.vtw: a damaged file is left as it is";
     }
 }
 

@@ -99,7 +99,8 @@ protected:
 TEST_F(LayoutFileTest, TheWriterGivesTheGoldenFile)
 {
     ASSERT_EQ(Layout().SaveLayout(path("three.vtlt"), threeWindows()), QString());
-    EXPECT_TRUE(sameText(readAll(path("three.vtlt")), readAll(":/golden/three-windows.vtlt"))) << "three.vtlt";
+    EXPECT_TRUE(sameText(readAll(path("three.vtlt")), readAll(":/golden/three-windows.vtlt")))
+        << "three.vtlt";
 }
 
 TEST_F(LayoutFileTest, TheGoldenFileOpensItsWindowsInOrderWithOnlyTheFirstPlaying)

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDebug>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <gtest/gtest.h>
 
@@ -32,7 +33,8 @@ void PrintTo(const QString& value, std::ostream* out)
             text += "\\n";
         } else if (c == U'\t') {
             text += "\\t";
-        } else if (QChar::isPrint(c) && c != QChar::ObjectReplacementCharacter && c != QChar::ReplacementCharacter) {
+        } else if (QChar::isPrint(c) && c != QChar::ObjectReplacementCharacter &&
+                   c != QChar::ReplacementCharacter) {
             text += QString::fromUcs4(&c, 1).toStdString();
         } else {
             text += "\\u{" + QString::number(c, 16).toUpper().rightJustified(4, u'0').toStdString() + '}';
@@ -111,18 +113,26 @@ std::string widgetInWords(const QWidget* widget)
     // A widget compared after it closed is not read: its address may hold anything now.
     if (!QApplication::allWidgets().contains(const_cast<QWidget*>(widget)))
         return "a widget that is gone";
-    // A window inside the main area shows its title on the frame the area gives it.
+    // A window inside the main area shows its title on the frame the area gives it, and windows
+    // on pages that have not loaded share an empty one: its place among the area's windows, in
+    // the order they opened, tells them apart as the tabs do.
+    const auto* frame = qobject_cast<const QMdiSubWindow*>(widget);
+    if (!frame)
+        frame = qobject_cast<const QMdiSubWindow*>(widget->parentWidget());
     QString title = widget->windowTitle();
-    if (title.isEmpty()) {
-        if (const auto* frame = qobject_cast<const QMdiSubWindow*>(widget->parentWidget()))
-            title = frame->windowTitle();
-    }
+    if (title.isEmpty() && frame)
+        title = frame->windowTitle();
     std::string words = std::string("the ") + widget->metaObject()->className();
     if (!title.isEmpty())
         words += " titled " + ::testing::PrintToString(title);
     if (!widget->objectName().isEmpty())
         words += " named " + ::testing::PrintToString(widget->objectName());
-    if (title.isEmpty() && widget->objectName().isEmpty())
+    if (frame && frame->mdiArea()) {
+        const QList<QMdiSubWindow*> opened = frame->mdiArea()->subWindowList(QMdiArea::CreationOrder);
+        words += ", window " + std::to_string(opened.indexOf(const_cast<QMdiSubWindow*>(frame)) + 1) +
+                 " of " + std::to_string(opened.size()) + " opened in the main area";
+    } else if (title.isEmpty() && widget->objectName().isEmpty()) {
         words += widget->isVisible() ? " (shown, untitled)" : " (hidden, untitled)";
+    }
     return words;
 }

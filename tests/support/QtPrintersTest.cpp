@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QLabel>
 #include <QMainWindow>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QStandardItemModel>
 #include <QString>
@@ -71,7 +72,9 @@ const FailedComparison kComparisons[] = {
     {"ATextALabelShowsWithPictures",
      [] { EXPECT_EQ(QString::fromUtf8("W\xC3\xB6rter \xEF\xBF\xBC\n"), "markup"); },
      {"\"W\xC3\xB6rter \\u{FFFC}\\n\""}},
-    {"Colours", [] { EXPECT_EQ(QColor(Qt::red), QColor(Qt::blue)); }, {"QColor(ARGB 1, 1, 0, 0)", "QColor(ARGB 1, 0, 0, 1)"}},
+    {"Colours",
+     [] { EXPECT_EQ(QColor(Qt::red), QColor(Qt::blue)); },
+     {"QColor(ARGB 1, 1, 0, 0)", "QColor(ARGB 1, 0, 0, 1)"}},
     {"EntriesOfATree",
      [] {
          QStandardItemModel model;
@@ -90,16 +93,17 @@ const FailedComparison kComparisons[] = {
          EXPECT_EQ(&first, &second);
      },
      {"the QWidget titled \"First\"", "the QWidget titled \"Second\""}},
-    {"AWindowInsideTheMainArea",
+    {"WindowsInsideTheMainArea",
      [] {
-         QMdiSubWindow frame;
-         frame.setWindowTitle("Page One");
-         auto* window = new QMainWindow;
-         frame.setWidget(window);
-         const QMainWindow* expected = nullptr;
-         EXPECT_EQ(window, expected);
+         QMdiArea area;
+         auto* titled = new QMainWindow;
+         area.addSubWindow(titled)->setWindowTitle("Page One");
+         auto* loading = new QMainWindow;
+         area.addSubWindow(loading);
+         EXPECT_EQ(loading, titled);
      },
-     {"the QMainWindow titled \"Page One\""}},
+     {"the QMainWindow, window 2 of 2 opened in the main area",
+      "the QMainWindow titled \"Page One\", window 1 of 2 opened in the main area"}},
     {"AControlThatShouldNotBeThere",
      [] {
          QLabel label;

@@ -41,6 +41,7 @@ TEST(TableRows, AFatalFailureEndsItsRowAndTheRowsAfterItStillReport)
     };
     for (std::size_t i = 0; i < failures.size(); ++i) {
         for (const char* text : expected[i])
-            EXPECT_NE(failures[i].find(text), std::string::npos) << "failure " << i + 1 << ": " << failures[i];
+            EXPECT_NE(failures[i].find(text), std::string::npos)
+                << "failure " << i + 1 << ": " << failures[i];
     }
 }

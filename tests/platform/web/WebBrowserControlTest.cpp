@@ -71,12 +71,23 @@ bool waitForCount(QSignalSpy& spy, int count)
     return true;
 }
 
-// Navigates the control and waits for its next DocumentComplete, which must be the address's.
-bool load(WebBrowserControl& control, const QString& url)
+// Navigates the control and waits for its next DocumentComplete, which must be the address's; a
+// failure says what the control completed or showed instead.
+::testing::AssertionResult load(WebBrowserControl& control, const QString& url)
 {
     RecordedSignals complete(&control, &AbstractWebBrowserControl::DocumentComplete);
     control.Navigate(url);
-    return waitForCount(complete, 1) && complete.first().at(0).toString() == url;
+    if (!waitForCount(complete, 1)) {
+        return ::testing::AssertionFailure()
+               << "no page completed after the control was sent to \"" << url.toStdString()
+               << "\"; it shows \"" << control.LocationURL().toStdString() << '"';
+    }
+    const QString completed = complete.first().at(0).toString();
+    if (completed != url) {
+        return ::testing::AssertionFailure() << "the control was sent to \"" << url.toStdString()
+                                             << "\" and completed \"" << completed.toStdString() << '"';
+    }
+    return ::testing::AssertionSuccess();
 }
 
 QVariant runScript(WebBrowserControl& control, const QString& script)

@@ -105,7 +105,7 @@ TEST(CHeaderGroup, KeysIgnoreLetterCaseAndKeepTheFirst)
     EXPECT_FALSE(group.AddItem(record("rOCK", "second")));
     EXPECT_EQ(group.Count(), 1);
     EXPECT_EQ(group.ItemByKey("ROCK")->sName, "first");
-    EXPECT_EQ(group.ItemByKey("Jazz"), nullptr);
+    EXPECT_FALSE(group.ItemByKey("Jazz"));
 }
 
 TEST(CHeaderGroup, KeepsInsertionOrderAndRemovesByPosition)
@@ -117,7 +117,7 @@ TEST(CHeaderGroup, KeepsInsertionOrderAndRemovesByPosition)
     group.Remove(1);
     EXPECT_EQ(group.Count(), 2);
     EXPECT_EQ(group.ItemAt(1)->sId, "two");
-    EXPECT_EQ(group.ItemAt(3), nullptr);
+    EXPECT_FALSE(group.ItemAt(3));
     // A removed id may be added again.
     EXPECT_TRUE(group.AddItem(record("ONE")));
     EXPECT_EQ(group.ItemAt(3)->sId, "ONE");

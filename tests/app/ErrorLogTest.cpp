@@ -1,6 +1,7 @@
 #include "app/ErrorLog.h"
 #include "AppFixture.h"
 #include "BoundByPermissions.h"
+#include "TableRows.h"
 #include "TestFiles.h"
 #include "app/AppState.h"
 #include "app/LangaugeUtils.h"
@@ -200,7 +201,7 @@ TEST_F(ErrorLogTest, KillFileRemovesOnlyARegularFileAndLogsWhatElseStandsByPath)
         {"a loop of links", [](const QString& path) { QFile::link(path, path); },
          " is not removed: it is a loop of links.", true},
     };
-    for (const auto& c : cases) {
+    forEachRow(cases, [&](const auto& c) {
         SCOPED_TRACE(c.name);
         const QString path = tmp(QString("own-%1").arg(c.name).replace(' ', '-'));
         c.put(path);
@@ -211,12 +212,12 @@ TEST_F(ErrorLogTest, KillFileRemovesOnlyARegularFileAndLogsWhatElseStandsByPath)
         const QList<QByteArray> lines = logLines();
         if (c.logged.isEmpty()) {
             EXPECT_TRUE(lines.isEmpty()) << lines.value(0).toStdString();
-            continue;
+            return;
         }
         ASSERT_EQ(lines.size(), 1);
         EXPECT_TRUE(lines[0].startsWith(("[\"" + path + '"' + c.logged + "] [75] [KillFile()] [").toUtf8()))
             << lines[0].toStdString();
-    }
+    });
     EXPECT_EQ(readAll(linked), "the user's");
 
     const QString closed = tmp("Closed");

@@ -1,5 +1,6 @@
 #include "AppFixture.h"
 #include "Recorded.h"
+#include "TableRows.h"
 #include "TestFiles.h"
 #include "app/AppError.h"
 #include "app/AppState.h"
@@ -190,13 +191,13 @@ TEST_F(ShellHelpersTest, SmallIconLoadsOrIsCleared)
     const auto restoreWorkingFolder =
         qScopeGuard([folder = QDir::currentPath()] { QDir::setCurrent(folder); });
     ASSERT_TRUE(QDir::setCurrent(home.path()));
-    for (const char* name : {" ", " .png", ".png"})
-        ASSERT_TRUE(image.save(name, "PNG")) << name;
-    for (const char* blank : {" ", "", "  "}) {
+    forEachRow({" ", " .png", ".png"},
+               [&](const char* name) { ASSERT_TRUE(image.save(name, "PNG")) << name; });
+    forEachRow({" ", "", "  "}, [&](const char* blank) {
         ASSERT_TRUE(SetSmallIconFromFile(&window, png));
         EXPECT_FALSE(SetSmallIconFromFile(&window, blank)) << '"' << blank << '"';
         EXPECT_TRUE(window.windowIcon().isNull()) << '"' << blank << '"';
-    }
+    });
 }
 
 TEST_F(ShellHelpersTest, DataFolderLayoutUnderDocuments)

@@ -1,5 +1,6 @@
 #include "app/RegistryHelpers.h"
 #include "AppFixture.h"
+#include "TableRows.h"
 #include "TestFiles.h"
 #include "app/AppError.h"
 #include "app/AppState.h"
@@ -220,7 +221,7 @@ TEST_F(RegistryHelpersTest, ADamagedHiveIsKeptAsideAndToldOnceAndARefusedWriteIs
              notSaved},
         {"empty", [&] { writeFile(hive, QByteArray()); }, QString()},
     };
-    for (const Row& row : rows) {
+    forEachRow(rows, [&](const Row& row) {
         SCOPED_TRACE(row.name);
         ASSERT_TRUE(QDir(registry.folder()).removeRecursively());
         QFile::remove(ErrorLogPath());
@@ -253,5 +254,5 @@ TEST_F(RegistryHelpersTest, ADamagedHiveIsKeptAsideAndToldOnceAndARefusedWriteIs
             EXPECT_EQ(snapshotOf(hive), before);
             EXPECT_FALSE(QFileInfo::exists(kept));
         }
-    }
+    });
 }

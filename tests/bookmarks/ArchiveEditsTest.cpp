@@ -1,4 +1,5 @@
 #include "ArchiveTestSupport.h"
+#include "TableRows.h"
 #include "TestFiles.h"
 
 namespace {
@@ -108,7 +109,7 @@ TEST_F(ArchiveTest, InsertsGoWhereTheSelectionSays)
          "k2",
          false},
     };
-    for (const Case& c : cases) {
+    forEachRow(cases, [&](const Case& c) {
         SCOPED_TRACE(c.name);
         Open("<vtx version=\"1.0\">" + c.body + "</vtx>");
         Select(c.selected);
@@ -121,7 +122,7 @@ TEST_F(ArchiveTest, InsertsGoWhereTheSelectionSays)
         EXPECT_EQ(ChildKeys(parent), c.children);
         EXPECT_EQ(tree.Key(tree.SelectedItem()), c.added);
         EXPECT_EQ(tree.Model().IsExpanded(tree.Nodes("k1")), c.folderExpanded);
-    }
+    });
 }
 
 TEST_F(ArchiveTest, BookmarksAddedOneAfterAnotherKeepTheirOrder)

@@ -1,5 +1,6 @@
 #include "ArchiveGenerator.h"
 #include "ArchiveTestSupport.h"
+#include "TableRows.h"
 #include "TestFiles.h"
 #include "bookmarks/ArchiveFile.h"
 #include "bookmarks/BookmarkSearch.h"
@@ -84,7 +85,7 @@ TEST_F(ArchiveTest, WhatIsNoReadableArchiveIsNamedWithItsReasonAndLeftAlone)
          "The file is larger than 256 MiB, the most a bookmark archive may hold."},
     };
     QDir().mkpath(QFileInfo(file).path());
-    for (const Case& c : cases) {
+    forEachRow(cases, [&](const Case& c) {
         SCOPED_TRACE(c.name);
         RemoveAnything(file);
         c.make(file);
@@ -112,7 +113,7 @@ TEST_F(ArchiveTest, WhatIsNoReadableArchiveIsNamedWithItsReasonAndLeftAlone)
             EXPECT_EQ(readAll(file), content);
         }
         EXPECT_FALSE(CBookmarkArchiv::IsArchiveFile(file));
-    }
+    });
     RemoveAnything(file);
 }
 
@@ -121,7 +122,7 @@ TEST_F(ArchiveTest, WhatIsNoReadableArchiveIsNamedWithItsReasonAndLeftAlone)
 // reader, which shows no tree, takes it.
 TEST_F(ArchiveTest, AnArchiveNestedDeeperThanThePageShowsIsRefusedByNameAndDepth)
 {
-    for (const int folders : {CBookmarkArchiv::kDeepestLevel, 200000}) {
+    forEachRow({CBookmarkArchiv::kDeepestLevel, 200000}, [&](const int folders) {
         SCOPED_TRACE(folders);
         pugi::xml_document deep;
         GenerateDeepArchive(deep, folders);
@@ -145,7 +146,7 @@ TEST_F(ArchiveTest, AnArchiveNestedDeeperThanThePageShowsIsRefusedByNameAndDepth
 
         CBookmarkArchiv reader;
         EXPECT_TRUE(reader.Load(file)) << reader.ParseError().toStdString();
-    }
+    });
 }
 
 // What an import installs must load in the page afterwards: a new archive is measured by the
@@ -233,8 +234,9 @@ TEST(FolderPathNames, ADeepFileKeepsEachPathShortAndItsEnd)
     ASSERT_EQ(folders.size(), size_t(kFolders));
     EXPECT_EQ(folders[0].path, "Folder 1");
     EXPECT_EQ(folders[2].path, "Folder 1\\Folder 2\\Folder 3");
-    for (const CBookmarkArchiv::FolderPath& folder : folders)
+    forEachRow(folders, [&](const CBookmarkArchiv::FolderPath& folder) {
         ASSERT_LE(folder.path.size(), CBookmarkArchiv::kLongestPathName);
+    });
     const QString& last = folders.back().path;
     EXPECT_TRUE(last.startsWith(u'…')) << last.toStdString();
     EXPECT_TRUE(last.endsWith("Folder 199999\\Folder 200000")) << last.toStdString();
@@ -276,13 +278,13 @@ TEST_F(ArchiveTest, AnUnwritableArchiveSaysSoOnceAndTheNextGoodSaveWritesEveryEd
 TEST_F(ArchiveTest, ASaveKeepsTheFilesPermissions)
 {
     Open("<vtx><folder><title>A</title></folder></vtx>");
-    for (const mode_t mode : {0600u, 0640u, 0604u, 0660u, 0644u}) {
+    forEachRow({0600u, 0640u, 0604u, 0660u, 0644u}, [&](const mode_t mode) {
         SCOPED_TRACE(mode);
         SetMode(file, mode);
         Select("");
         ASSERT_TRUE(archive.AddTreeFolder(tree, "n", true));
         EXPECT_EQ(Mode(file), mode);
-    }
+    });
     EXPECT_TRUE(host.saveFailures.isEmpty());
 }
 

@@ -1,5 +1,6 @@
 #include "ArchiveTestSupport.h"
 #include "BoundByPermissions.h"
+#include "TableRows.h"
 #include "TestFiles.h"
 #include "bookmarks/ArchiveFile.h"
 #include "bookmarks/ArchiveXml.h"
@@ -219,7 +220,7 @@ TEST_F(ArchiveTest, AnArchiveLinkedOutOfReachAsksNothingAndIsToldOnce)
     const QByteArray users =
         QByteArray(kDeclaration) + "<vtx><item><title>y</title><link>u</link></item></vtx>";
     QDir().mkpath(QFileInfo(file).path());
-    for (const Case& c : cases) {
+    forEachRow(cases, [&](const Case& c) {
         SCOPED_TRACE(c.what);
         const QString target = c.folder + "/bookmarks.xml";
         QFile::remove(file);
@@ -264,7 +265,7 @@ TEST_F(ArchiveTest, AnArchiveLinkedOutOfReachAsksNothingAndIsToldOnce)
         EXPECT_EQ(QFileInfo(file).symLinkTarget(), target);
         EXPECT_TRUE(readAll(target).contains("<title>y</title>"));
         EXPECT_TRUE(readAll(target).contains("<title>n</title>"));
-    }
+    });
 }
 
 TEST_F(ArchiveTest, AnArchiveThatBreaksOnDiskKeepsTheTreeAndWaitsForAGoodLoad)
@@ -428,15 +429,15 @@ TEST(ArchiveFileEncoding, AnArchiveIsReadInItsDeclaredEncodingAndSavedWhole)
     };
     QTemporaryDir folder;
     const QString path = folder.filePath("bookmarks.xml");
-    for (const auto& c : cases) {
+    forEachRow(cases, [&](const auto& c) {
         SCOPED_TRACE(c.declaration.toStdString());
         writeFile(path,
                   c.declaration + "<vtx version=\"1.0\"><item><title>" + c.title + "</title></item></vtx>");
-        for (const bool keepWhitespace : {true, false}) {
+        forEachRow({true, false}, [&](const bool keepWhitespace) {
             pugi::xml_document document;
             ASSERT_EQ(ArchiveFile::Load(path, document, keepWhitespace), QString());
             EXPECT_STREQ(document.child("vtx").child("item").child_value("title"), c.shown);
-        }
+        });
         pugi::xml_document document;
         ASSERT_EQ(ArchiveFile::Load(path, document, true), QString());
         const QString saved = folder.filePath("saved.xml");
@@ -444,7 +445,7 @@ TEST(ArchiveFileEncoding, AnArchiveIsReadInItsDeclaredEncodingAndSavedWhole)
         pugi::xml_document again;
         ASSERT_EQ(ArchiveFile::Load(saved, again, true), QString());
         EXPECT_STREQ(again.child("vtx").child("item").child_value("title"), c.shown);
-    }
+    });
 
     writeFile(path, "<?xml version='1.0' encoding='x-no-such-code'?><vtx version=\"1.0\"/>");
     pugi::xml_document document;

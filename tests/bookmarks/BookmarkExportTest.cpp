@@ -1,5 +1,6 @@
 #include "AppFixture.h"
 #include "ArchiveTestSupport.h"
+#include "TableRows.h"
 #include "TestFiles.h"
 #include "app/AppState.h"
 #include "app/TextHelpers.h"
@@ -196,7 +197,7 @@ TEST_F(BookmarkExportTest, ThePlaylistTakesSoundVideoJpegAndPngButNoAddressWithA
         {{"http://h/1.gif", "http://h/2.GIF"}, {}},
         {{}, {}},
     };
-    for (const auto& c : cases) {
+    forEachRow(cases, [&](const auto& c) {
         QByteArray folder = "<vtx version=\"1.0\"><folder idinfo=\"1\"><title>Media</title>";
         for (const char* address : c.addresses)
             folder += QByteArray("<item><title>t</title><link>") + address + "</link></item>";
@@ -211,7 +212,7 @@ TEST_F(BookmarkExportTest, ThePlaylistTakesSoundVideoJpegAndPngButNoAddressWithA
         for (const pugi::xml_node& media : sequence.children())
             played.emplace_back(media.attribute("src").value());
         EXPECT_EQ(played, std::vector<std::string>(c.played.begin(), c.played.end()));
-    }
+    });
 }
 
 // A folder's playlist plays the media of the folders inside it too, in the order the tree
@@ -284,7 +285,7 @@ TEST_F(BookmarkExportTest, AnEmptyArchiveGivesTheNetscapeHeaderAndTheListsEnd)
 // Every date of one Netscape file is the moment of the export in local time, whatever the zone.
 TEST_F(BookmarkExportTest, EveryNetscapeDateIsTheLocalTimeOfTheExport)
 {
-    for (const int offset : {3600, 0, -5 * 3600, 13 * 3600}) {
+    forEachRow({3600, 0, -5 * 3600, 13 * 3600}, [&](const int offset) {
         SCOPED_TRACE(offset);
         const FixedWallClock zoneClock(offset);
         ASSERT_TRUE(archive.WriteNetscapeHtml(Target("dates.htm"), {}, zoneClock).ok());
@@ -298,7 +299,7 @@ TEST_F(BookmarkExportTest, EveryNetscapeDateIsTheLocalTimeOfTheExport)
         }
         EXPECT_EQ(dates, 3 * 8 + 3); // three on each of the 8 bookmarks, one on each of the 3 folders
         EXPECT_TRUE(written.contains("<H1>Bookmarks (5. Mar 2010, 10:04:07)</H1><DL>\r\n"));
-    }
+    });
 }
 
 TEST_F(BookmarkExportTest, NetscapeDescriptionsLoseTheirCarriageReturnsAndKeepLineBreaksAsBR)
@@ -315,7 +316,7 @@ TEST_F(BookmarkExportTest, NetscapeDescriptionsLoseTheirCarriageReturnsAndKeepLi
         {"<descr>a&#13;&#10;&#13;&#10;b&#10;</descr>", "</A>\r\n<DD>a<BR><BR>b<BR>\r\n"},
         {"<descr>&lt;i&gt; &amp; \"</descr>", "</A>\r\n<DD>&lt;i&gt; &amp; \"\r\n"},
     };
-    for (const auto& c : cases) {
+    forEachRow(cases, [&](const auto& c) {
         SCOPED_TRACE(c.descr);
         writeFile(archiveFile,
                   QByteArray("<vtx version=\"1.0\"><item idinfo=\"1\"><title>T</title><link>u</link>") +
@@ -324,7 +325,7 @@ TEST_F(BookmarkExportTest, NetscapeDescriptionsLoseTheirCarriageReturnsAndKeepLi
         ASSERT_TRUE(archive.WriteNetscapeHtml(Target("descr.htm"), {}, clock).ok());
         const QByteArray written = readAll(Target("descr.htm"));
         EXPECT_TRUE(written.endsWith(QByteArray(c.lineEnd + "</DL>\r\n"))) << written.toStdString();
-    }
+    });
 }
 
 TEST_F(BookmarkExportTest, ArchiveFilesCarryTheirElementsWithIdsAndMarks)

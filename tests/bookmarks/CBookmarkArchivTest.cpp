@@ -1,4 +1,5 @@
 #include "ArchiveTestSupport.h"
+#include "TableRows.h"
 #include "TestFiles.h"
 #include "bookmarks/ArchiveXml.h"
 
@@ -106,7 +107,7 @@ TEST_F(ArchiveTest, ReadingOneBookmarkFollowsTheReaderRules)
         {"k6", false, false, false, false, false, "", "Url"},
         {"k7", true, false, false, true, true, "", "xml"},
     };
-    for (const Case& c : cases) {
+    forEachRow(cases, [&](const Case& c) {
         SCOPED_TRACE(c.key);
         const QModelIndex node = tree.Nodes(c.key);
         ASSERT_TRUE(node.isValid());
@@ -116,13 +117,13 @@ TEST_F(ArchiveTest, ReadingOneBookmarkFollowsTheReaderRules)
         const auto bookmark = CBookmarkArchiv::GetUrlFromXml(element);
         ASSERT_EQ(bookmark.has_value(), c.record);
         if (!bookmark)
-            continue;
+            return;
         EXPECT_EQ(bookmark->Toolbar, c.toolbar);
         EXPECT_EQ(bookmark->Adresszeile, c.adressbar);
         EXPECT_EQ(bookmark->IsFeed, c.feed);
         EXPECT_EQ(bookmark->Info, c.info);
         EXPECT_EQ(bookmark->MapIndex, QString(c.key).mid(1).toLongLong());
-    }
+    });
 }
 
 TEST_F(ArchiveTest, IdsBeyondSixteenBitsStillYieldRecords)

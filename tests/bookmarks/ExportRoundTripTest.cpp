@@ -1,6 +1,7 @@
 #include "AppFixture.h"
 #include "Recorded.h"
 #include "ScriptTexts.h"
+#include "TableRows.h"
 #include "TestFiles.h"
 #include "bookmarks/CBookmarkArchiv.h"
 #include "bookmarks/exchange/BookmarkLineExport.h"
@@ -241,7 +242,7 @@ TEST_F(ExportRoundTripTest, EveryExportGivesBackEveryTextOfEveryBookmark)
          [&](const QString& f) { return CBookmarkArchiv::CreateBookmarkFileFromNode(scripts, f); },
          XmlFileOutline, true, Folders::ContentOnly},
     };
-    for (const auto& c : cases) {
+    forEachRow(cases, [&](const auto& c) {
         SCOPED_TRACE(c.file);
         const QString target = Target(c.file);
         const ExportResult written = c.write(target);
@@ -252,7 +253,7 @@ TEST_F(ExportRoundTripTest, EveryExportGivesBackEveryTextOfEveryBookmark)
             const QByteArray bytes = readAll(target);
             EXPECT_TRUE(std::all_of(bytes.begin(), bytes.end(), [](char byte) { return byte >= 0; }));
         }
-    }
+    });
 
     // The playlist of the folder's media, those of the folders inside it too.
     ASSERT_TRUE(WriteFolderWpl(Target("folder.wpl"), scripts, QStringLiteral("Scripts")).ok());

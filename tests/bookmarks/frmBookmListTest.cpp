@@ -2,6 +2,7 @@
 #include "../history/HistoryTestSupport.h"
 #include "../ui/MainWindowHarness.h"
 #include "AppFixture.h"
+#include "TableRows.h"
 #include "WaitFor.h"
 #include "app/AppError.h"
 #include "app/AppState.h"
@@ -114,7 +115,7 @@ TEST_F(frmBookmListTest, EveryHeaderIsWholeAndTheAddressesTakeWhatIsLeft)
     frmBrowser* window = open("http://1.test/");
     QList<HistoryItem> entries(2);
     entries[0].setURL("http://a.test/");
-    for (const int mode : {0, 4, 7}) {
+    forEachRow({0, 4, 7}, [&](const int mode) {
         UrlListHandover handover;
         handover.nUrlListCommand = mode;
         handover.Browser = {window};
@@ -137,7 +138,7 @@ TEST_F(frmBookmListTest, EveryHeaderIsWholeAndTheAddressesTakeWhatIsLeft)
             << mode;
         EXPECT_GE(dialog.width(), WindowTitle::WholeTitleWidth(dialog.windowTitle())) << mode;
         EXPECT_LE(dialog.width(), dialog.screen()->availableGeometry().width()) << mode;
-    }
+    });
 }
 
 // Short titles leave their room to the addresses, which then show whole rather than cut in

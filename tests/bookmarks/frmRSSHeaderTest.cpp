@@ -1,6 +1,7 @@
 #include "bookmarks/exchange/frmRSSHeader.h"
 #include "AppFixture.h"
 #include "ScriptedDialogs.h"
+#include "TableRows.h"
 #include "WaitFor.h"
 #include "app/UiText.h"
 #include "bookmarks/exchange/RssChannelFields.h"
@@ -162,7 +163,7 @@ TEST_F(frmRSSHeaderTest, AnInvalidFieldIsNamedAndKeepsTheDialogOpenWithTheFocus)
          },
          "<title>", [](frmRSSHeader& d) { return d.Text5; }},
     };
-    for (const Case& c : cases) {
+    forEachRow(cases, [&](const Case& c) {
         SCOPED_TRACE(c.what);
         open();
         c.fill(*dialog);
@@ -176,7 +177,7 @@ TEST_F(frmRSSHeaderTest, AnInvalidFieldIsNamedAndKeepsTheDialogOpenWithTheFocus)
         EXPECT_TRUE(dialog->isVisible());
         EXPECT_EQ(dialog->focusWidget(), c.field(*dialog));
         EXPECT_FALSE(handover.rssbCreate);
-    }
+    });
     EXPECT_EQ(dialogs.shown().first().text, "Input Field \"<link>\" is invalid or empty.");
 }
 

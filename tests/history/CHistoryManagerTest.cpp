@@ -3,6 +3,7 @@
 #include "BoundByPermissions.h"
 #include "HistoryTestSupport.h"
 #include "Recorded.h"
+#include "TableRows.h"
 #include "TestFiles.h"
 #include "app/AppError.h"
 #include "app/AppState.h"
@@ -215,7 +216,8 @@ TEST_F(CHistoryManagerTest, ATodayFileThatDoesNotLoadIsKeptAsideToldOnceAndTheVi
                                    QByteArray("<item>").repeated(10'000) +
                                    QByteArray("</item>").repeated(10'000) + "</vtx>"},
     };
-    for (const auto& [damage, bytes] : damages) {
+    forEachRow(damages, [&](const auto& row) {
+        const auto& [damage, bytes] = row;
         SCOPED_TRACE(damage);
         QDir(folder).removeRecursively();
         QDir().mkpath(folder);
@@ -266,7 +268,7 @@ TEST_F(CHistoryManagerTest, ATodayFileThatDoesNotLoadIsKeptAsideToldOnceAndTheVi
         EXPECT_EQ(linksOf("13.12.2025"), (QStringList{"http://kept/", "http://next/"}));
         EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Dirs | QDir::System | QDir::NoDotAndDotDot),
                   (QStringList{"13.12.2025.xml", "13.12.2025.xml.damaged"}));
-    }
+    });
 }
 
 // A day file the user linked elsewhere stays a link whatever the file behind it is: one out of
@@ -301,7 +303,7 @@ TEST_F(CHistoryManagerTest, ALinkedDayFileItCannotUseStaysAndIsToldOnce)
                  "visit is recorded in it.")
              .arg(file("13.12.2025"), damaged)},
     };
-    for (const Case& c : cases) {
+    forEachRow(cases, [&](const Case& c) {
         SCOPED_TRACE(c.what);
         QDir(folder).removeRecursively();
         QDir(drive).removeRecursively();
@@ -340,7 +342,7 @@ TEST_F(CHistoryManagerTest, ALinkedDayFileItCannotUseStaysAndIsToldOnce)
         EXPECT_FALSE(QFileInfo::exists(drive + "/Away"));
         EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
                   (QStringList{"12.12.2025.xml", "13.12.2025.xml"}));
-    }
+    });
 }
 
 TEST_F(CHistoryManagerTest, ADayFileThatIsAlreadySetAsideIsNeverReplaced)

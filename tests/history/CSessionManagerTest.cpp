@@ -1,6 +1,7 @@
 #include "history/CSessionManager.h"
 #include "AppFixture.h"
 #include "Recorded.h"
+#include "TableRows.h"
 #include "TestFiles.h"
 #include "TextAssertions.h"
 #include "app/AppError.h"
@@ -61,23 +62,24 @@ TEST_F(CSessionManagerTest, ScriptMailAndShellAddressesLeaveNoFileAPageNamingOne
         const char* url;
         bool kept;
     };
-    for (const Case& c : {Case{"javascript:alert(1)", false}, Case{" JavaScript:alert(1)", false},
-                          Case{"view-source:javascript:x", false}, Case{"MAILTO:someone@example.test", false},
-                          Case{"::{20D04FE0-3AEA-1069-A2D8-08002B30309D}", false},
-                          Case{"http://x.test/q.html?next=javascript:x", true},
-                          Case{"http://x.test/m.html?to=mailto:a@b.c", true},
-                          Case{"http://x.test/#MAILTO:a@b.c", true}, Case{"view-source:http://x.test/", true},
-                          Case{"/home/u/start.vtlt", true}, Case{"file:///home/u/Start.VTLT", true}}) {
-        SCOPED_TRACE(c.url);
-        sessions.AddItem("7", "http://127.0.0.1/", "t", false, false);
-        ASSERT_TRUE(QFile::exists(file("7")));
-        sessions.AddItem("7", c.url, "t", false, false);
-        const QByteArray line = QByteArray("URL=") + c.url + "\r\n";
-        if (c.kept)
-            EXPECT_TRUE(readAll(file("7")).contains(line)) << "the page's entry holds its address";
-        else
-            EXPECT_FALSE(QFile::exists(file("7"))) << "no entry for an address that is no page";
-    }
+    forEachRow({Case{"javascript:alert(1)", false}, Case{" JavaScript:alert(1)", false},
+                Case{"view-source:javascript:x", false}, Case{"MAILTO:someone@example.test", false},
+                Case{"::{20D04FE0-3AEA-1069-A2D8-08002B30309D}", false},
+                Case{"http://x.test/q.html?next=javascript:x", true},
+                Case{"http://x.test/m.html?to=mailto:a@b.c", true}, Case{"http://x.test/#MAILTO:a@b.c", true},
+                Case{"view-source:http://x.test/", true}, Case{"/home/u/start.vtlt", true},
+                Case{"file:///home/u/Start.VTLT", true}},
+               [&](const Case& c) {
+                   SCOPED_TRACE(c.url);
+                   sessions.AddItem("7", "http://127.0.0.1/", "t", false, false);
+                   ASSERT_TRUE(QFile::exists(file("7")));
+                   sessions.AddItem("7", c.url, "t", false, false);
+                   const QByteArray line = QByteArray("URL=") + c.url + "\r\n";
+                   if (c.kept)
+                       EXPECT_TRUE(readAll(file("7")).contains(line)) << "the page's entry holds its address";
+                   else
+                       EXPECT_FALSE(QFile::exists(file("7"))) << "no entry for an address that is no page";
+               });
 }
 
 TEST_F(CSessionManagerTest, AWriteThatFailsKeepsTheWindowsOldEntry)
@@ -159,7 +161,7 @@ TEST_F(CSessionManagerTest, LongAddressesAndTitlesComeBackWhole)
         {"a layout file's path", "/home/u/start.vtlt", "start.vtlt"},
         {"a layout file's file: address", "file:///home/u/Start.VTLT", "Start.VTLT"},
     };
-    for (const Case& c : cases) {
+    forEachRow(cases, [&](const Case& c) {
         SCOPED_TRACE(c.name);
         sessions.AddItem("12", c.url, c.title, false, false);
         CSessionManager next;
@@ -175,7 +177,7 @@ TEST_F(CSessionManagerTest, LongAddressesAndTitlesComeBackWhole)
         next.RestoreUrlSessionFiles();
         EXPECT_TRUE(sameText(readAll(file("12")), written)) << "the session file";
         sessions.KillUrlSessionFiles();
-    }
+    });
 
     const QByteArray tooLong =
         "[InternetShortcut]\r\nURL=" + address(CSessionManager::kLongestAddress + 1, u'z').toLatin1() +

@@ -2,6 +2,7 @@
 #include "AppFixture.h"
 #include "HistoryTestSupport.h"
 #include "Recorded.h"
+#include "TableRows.h"
 #include "TestFiles.h"
 #include "app/AppState.h"
 #include "history/CHistoryManager.h"
@@ -39,7 +40,7 @@ TEST(HistoryPageDayItem, NumbersAndListsAnItemAsItsDayAsks)
         {R"(<item><title/><link>u</link></item>)", 1, true, 0, "-"},
         {R"(<item><title/><link urltime="late">u</link></item>)", 1, true, 0, "-"},
     };
-    for (const Case& c : cases) {
+    forEachRow(cases, [&](const Case& c) {
         XmlDocument document;
         ASSERT_TRUE(document.loadXML(QString::fromUtf8(c.item)));
         const pugi::xml_node item = document.documentElement();
@@ -48,7 +49,7 @@ TEST(HistoryPageDayItem, NumbersAndListsAnItemAsItsDayAsks)
         const pugi::xml_attribute idinfo = item.attribute("idinfo");
         EXPECT_EQ(idinfo ? QString::fromUtf8(idinfo.value()) : QString("-"), QString(c.idinfoAfter))
             << c.item;
-    }
+    });
 }
 
 TEST(HistoryPageDayItem, ARowShowsWhatTheEntryHolds)

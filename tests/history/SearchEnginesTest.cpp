@@ -2,6 +2,7 @@
 #include "BoundByPermissions.h"
 #include "LocalPageServer.h"
 #include "Recorded.h"
+#include "TableRows.h"
 #include "TestFiles.h"
 #include "WaitFor.h"
 #include "WorkingFolder.h"
@@ -109,13 +110,14 @@ TEST(SearchEngineDocument, WithoutHeadersOrWithoutFormsThereIsNoEngine)
 TEST(SearchEngineDocument, ReadsUtf8AndWindows1252Files)
 {
     const QString expected = QString::fromUtf8("Wörterbuch");
-    for (const QByteArray& bytes : {QByteArray("\xEF\xBB\xBF<h1>W\xC3\xB6rterbuch</h1><form></form>"),
-                                    QByteArray("<h1>W\xC3\xB6rterbuch</h1><form></form>"),
-                                    QByteArray("<h1>W\xF6rterbuch</h1><form></form>")}) {
-        const QList<SearchEngRec> engines = SearchEngineDocument::FromBytes(bytes).Engines();
-        ASSERT_EQ(engines.size(), 1);
-        EXPECT_EQ(engines[0].Name, expected);
-    }
+    forEachRow({QByteArray("\xEF\xBB\xBF<h1>W\xC3\xB6rterbuch</h1><form></form>"),
+                QByteArray("<h1>W\xC3\xB6rterbuch</h1><form></form>"),
+                QByteArray("<h1>W\xF6rterbuch</h1><form></form>")},
+               [&](const QByteArray& bytes) {
+                   const QList<SearchEngRec> engines = SearchEngineDocument::FromBytes(bytes).Engines();
+                   ASSERT_EQ(engines.size(), 1);
+                   EXPECT_EQ(engines[0].Name, expected);
+               });
 }
 
 TEST(SearchEngineDocument, AScriptOfTheFileStaysText)
@@ -222,7 +224,7 @@ TEST_F(SearchTermFileTest, AFileNoTermCanHoldIsKeptAsideAndACutOneStays)
          QStringList{"tea", QString::fromUtf8("日")}},
         {"empty", "", QStringList{}},
     };
-    for (const Case& c : cases) {
+    forEachRow(cases, [&](const Case& c) {
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(QDir(AppInit::State().sSysFolder).removeRecursively());
         writeFile(path(), c.content);
@@ -232,7 +234,7 @@ TEST_F(SearchTermFileTest, AFileNoTermCanHoldIsKeptAsideAndACutOneStays)
             EXPECT_EQ(terms.SearchHistory(), *c.terms);
             EXPECT_EQ(terms.DamageNotice(), QString());
             EXPECT_EQ(readAll(path()), c.content) << "loading writes nothing";
-            continue;
+            return;
         }
         EXPECT_TRUE(terms.SearchHistory().isEmpty());
         EXPECT_EQ(terms.DamageNotice(), "The file \"" + path() + "\" is damaged. It was kept as \"" + path() +
@@ -242,7 +244,7 @@ TEST_F(SearchTermFileTest, AFileNoTermCanHoldIsKeptAsideAndACutOneStays)
         terms.SaveItems();
         EXPECT_EQ(readAll(path()), "next\r\n");
         EXPECT_EQ(readAll(path() + ".damaged"), c.content);
-    }
+    });
 }
 
 // Random bytes, a folder and a pipe in the file's place are damaged too; a file that cannot be
@@ -251,7 +253,7 @@ TEST_F(SearchTermFileTest, AFileNoTermCanHoldIsKeptAsideAndACutOneStays)
 TEST_F(SearchTermFileTest, TheStoresDamagesAreToldAndAnUnreadableFileLeftAlone)
 {
     const QByteArray intact = "tea\r\nbeta\r\nalpha\r\n";
-    for (FileDamage damage : kFileDamages) {
+    forEachRow(kFileDamages, [&](FileDamage damage) {
         SCOPED_TRACE(nameOf(damage));
         ASSERT_TRUE(QDir(AppInit::State().sSysFolder).removeRecursively());
         damageFile(path(), damage, intact);
@@ -297,7 +299,7 @@ TEST_F(SearchTermFileTest, TheStoresDamagesAreToldAndAnUnreadableFileLeftAlone)
             ADD_FAILURE() << "an XML store's damage, not one of this text file's";
             break;
         }
-    }
+    });
 }
 
 // A terms file the user linked to a folder out of reach (a drive away, a folder closed to the
@@ -316,7 +318,7 @@ TEST_F(SearchTermFileTest, ATermsFileLinkedOutOfReachIsToldAndNotWritten)
         {"a drive that is away", drive + "/Away/SHistIt.vtp", "is not there"},
         {"a folder closed to the user", drive + "/Closed/SHistIt.vtp", "cannot be opened: Permission denied"},
     };
-    for (const auto& c : cases) {
+    forEachRow(cases, [&](const auto& c) {
         SCOPED_TRACE(c.what);
         QFile::remove(path());
         writeFile(drive + "/Closed/SHistIt.vtp", users);
@@ -340,7 +342,7 @@ TEST_F(SearchTermFileTest, ATermsFileLinkedOutOfReachIsToldAndNotWritten)
         EXPECT_FALSE(QFileInfo::exists(drive + "/Away"));
         EXPECT_EQ(QDir(drive + "/Closed").entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
                   QStringList{"SHistIt.vtp"});
-    }
+    });
 }
 
 // The file never holds what its reader refuses: a pasted term's control characters are written
@@ -407,7 +409,7 @@ TEST_F(SearchEngineFileLoaderTest, ARelativePathIsReadInTheDataFolderWhereverThe
     const QString data = AppInit::State().sDataFolder;
     writeFile(data + "/engines.html", "<h1>Data</h1><form></form>");
     writeFile(data + "/mine/engines.html", "<h1>Data mine</h1><form></form>");
-    for (const QString& started : QStringList{home.path() + "/one", home.path() + "/two"}) {
+    forEachRow(QStringList{home.path() + "/one", home.path() + "/two"}, [&](const QString& started) {
         writeFile(started + "/engines.html", "<h1>Started</h1><form></form>");
         writeFile(started + "/mine/engines.html", "<h1>Started mine</h1><form></form>");
         writeFile(started + "/only-here.html", "<h1>Started only</h1><form></form>");
@@ -417,7 +419,7 @@ TEST_F(SearchEngineFileLoaderTest, ARelativePathIsReadInTheDataFolderWhereverThe
         EXPECT_EQ(load("mine/engines.html"), QStringList{"Data mine"}) << started.toStdString();
         EXPECT_EQ(load("./mine/../engines.html"), QStringList{"Data"}) << started.toStdString();
         EXPECT_EQ(load("only-here.html"), QStringList{}) << started.toStdString();
-    }
+    });
 }
 
 TEST(SearchEngineFileLoaderNames, AddressesAreHttpAndHttpsInAnyCase)

@@ -1,6 +1,7 @@
 #include "history/SessionRestore.h"
 #include "AppFixture.h"
 #include "HistoryTestSupport.h"
+#include "TableRows.h"
 #include "TestFiles.h"
 #include "app/AppState.h"
 #include "app/ErrorLog.h"
@@ -196,7 +197,7 @@ TEST_F(SessionRestoreTest, EachEntryKeepsItsFileUntilItsWindowTakesItOver)
     // Each case also with windows that write their first address as they open, as a browser
     // window does, before the restore hands their entries over.
     for (const bool windowsWrite : {false, true})
-        for (const Case& c : cases) {
+        forEachRow(cases, [&](const Case& c) {
             SCOPED_TRACE(std::string(c.name) +
                          (windowsWrite ? ", each window writing its first address" : ""));
             QDir(AppInit::State().sSessionFolder).removeRecursively();
@@ -225,7 +226,7 @@ TEST_F(SessionRestoreTest, EachEntryKeepsItsFileUntilItsWindowTakesItOver)
             for (const QStringList& addresses : seen)
                 EXPECT_EQ(addresses, c.kept) << "every entry to reopen, once, as each window opened";
             EXPECT_EQ(filesOnDisk(), c.after);
-        }
+        });
 }
 
 TEST_F(SessionRestoreTest, BothRoadsStopAtTheWindowLimitAfterOneRefusal)

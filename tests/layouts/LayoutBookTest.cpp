@@ -4,7 +4,9 @@
 
 #include "AppFixture.h"
 #include "ScriptTexts.h"
+#include "TableRows.h"
 #include "TestFiles.h"
+#include "TextAssertions.h"
 #include "WaitFor.h"
 #include "app/AppState.h"
 #include "app/ErrorLog.h"
@@ -23,6 +25,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <ranges>
 
 namespace {
 
@@ -87,8 +90,8 @@ TEST_F(LayoutBookTest, TheFilesWrittenAreTheGoldenBytes)
     book.IsEdit = true;
     book.SaveAllLayouts();
 
-    EXPECT_EQ(readAll(file("WLBook.vtp")), readAll(":/golden/WLBook.vtp"));
-    EXPECT_EQ(readAll(file("WL2.vtw")), readAll(":/golden/WL2.vtw"));
+    EXPECT_TRUE(sameText(readAll(file("WLBook.vtp")), readAll(":/golden/WLBook.vtp"))) << "WLBook.vtp";
+    EXPECT_TRUE(sameText(readAll(file("WL2.vtw")), readAll(":/golden/WL2.vtw"))) << "WL2.vtw";
     EXPECT_FALSE(QFile::exists(file("WL1.vtw"))) << "only edited layouts write their windows";
     EXPECT_FALSE(book.IsEdit);
     EXPECT_FALSE(book.colLayout[1].IsEdit);
@@ -166,13 +169,13 @@ TEST_F(LayoutBookTest, TextsInEveryScriptComeBackWhole)
     LayoutBook book(folder());
     ASSERT_TRUE(book.LoadAllLayouts());
     ASSERT_EQ(book.colLayout.size(), texts.size());
-    for (qsizetype i = 0; i < texts.size(); ++i) {
+    forEachRow(std::views::iota(qsizetype(0), texts.size()), [&](qsizetype i) {
         const LayoutItem& layout = book.colLayout[i];
         EXPECT_EQ(layout.LayoutName, texts[i]);
         EXPECT_EQ(layout.Info, texts[i] + " info");
         ASSERT_EQ(layout.colFensterInfo.size(), 1);
         EXPECT_EQ(layout.colFensterInfo[0].Titel, "<FEED />" + texts[i]);
-    }
+    });
 }
 
 TEST_F(LayoutBookTest, ANewLayoutGoesAfterThePositionGivenOrLast)
@@ -222,7 +225,9 @@ TEST_F(LayoutBookTest, DeletingRemovesTheWindowFileAndTheRecordAndTheNumberComes
         book.DeleteLayout(2);
         EXPECT_EQ(names(book), QStringList{"Morning"});
         EXPECT_FALSE(QFile::exists(file("WL2.vtw")));
-        EXPECT_EQ(readAll(file("WLBook.vtp")), readAll(":/golden/WLBook.vtp").left(LayoutBook::kRecordSize));
+        EXPECT_TRUE(sameText(readAll(file("WLBook.vtp")),
+                             readAll(":/golden/WLBook.vtp").left(LayoutBook::kRecordSize)))
+            << "WLBook.vtp";
         EXPECT_EQ(book.GetNewKey(), 3) << "numbers are not reused while the book lives";
     }
     LayoutBook book(folder());
@@ -271,7 +276,7 @@ TEST_F(LayoutBookTest, ADamagedIndexKeepsTheArchiveReadOnlyUntilRepaired)
     }
     const QByteArray intact = readAll(file("WLBook.vtp"));
     const QByteArray windows = readAll(file("WL2.vtw"));
-    for (FileDamage damage : kFileDamages) {
+    forEachRow(kFileDamages, [&](FileDamage damage) {
         SCOPED_TRACE(nameOf(damage));
         QDir(folder()).removeRecursively();
         writeFile(file("WL2.vtw"), windows);
@@ -287,7 +292,8 @@ TEST_F(LayoutBookTest, ADamagedIndexKeepsTheArchiveReadOnlyUntilRepaired)
         book.SaveAllLayouts();
         book.DeleteLayout(1);
         EXPECT_EQ(snapshotOf(file("WLBook.vtp")), before);
-        EXPECT_EQ(readAll(file("WL2.vtw")), windows) << "no window file is written or deleted";
+        EXPECT_TRUE(sameText(readAll(file("WL2.vtw")), windows))
+            << "WL2.vtw: no window file is written or deleted";
         EXPECT_TRUE(readAll(AppInit::ErrorLogPath()).contains("[LayoutBook.LoadAllLayouts()]"));
 
         LayoutBook again(folder());
@@ -297,7 +303,7 @@ TEST_F(LayoutBookTest, ADamagedIndexKeepsTheArchiveReadOnlyUntilRepaired)
             EXPECT_FALSE(again.CanRepair());
             EXPECT_NE(again.Repair(), QString());
             EXPECT_EQ(snapshotOf(file("WLBook.vtp")), before);
-            continue;
+            return;
         }
         if (damage == FileDamage::DeviceLink) {
             // Damaged, never read; the link is the user's and stays, so the repair names it.
@@ -306,7 +312,7 @@ TEST_F(LayoutBookTest, ADamagedIndexKeepsTheArchiveReadOnlyUntilRepaired)
                       "\"" + file("WLBook.vtp") +
                           "\" (a link to \"/dev/zero\") is a device, not a file; it is left as it is.");
             EXPECT_EQ(snapshotOf(file("WLBook.vtp")), before);
-            continue;
+            return;
         }
         // An emptied index reads whole, but the window file it lost is there.
         EXPECT_EQ(again.Index(), damage == FileDamage::Empty ? LayoutBook::IndexState::UnlistedWindowFiles
@@ -336,11 +342,11 @@ TEST_F(LayoutBookTest, ADamagedIndexKeepsTheArchiveReadOnlyUntilRepaired)
         EXPECT_EQ(recovered->colFensterInfo.size(), 2) << "the lost layout's windows are listed again";
         EXPECT_EQ(repaired.colLayout.last().LayoutName, "Added");
         EXPECT_GT(repaired.colLayout.last().Sequenz, 2);
-        EXPECT_EQ(readAll(file("WL2.vtw")), windows);
+        EXPECT_TRUE(sameText(readAll(file("WL2.vtw")), windows)) << "WL2.vtw";
         if (damage != FileDamage::Empty) {
             EXPECT_EQ(snapshotOf(file("WLBook.vtp.damaged")), before);
         }
-    }
+    });
 }
 
 // A window file above the index's highest number is a layout the index lost: the next new
@@ -362,7 +368,7 @@ TEST_F(LayoutBookTest, AWindowFileTheIndexDoesNotListIsNeverWrittenOver)
     book.AddLayout(LayoutItem(folder()), "Would be 3", "", 0);
     book.colLayout.last().IsEdit = true;
     book.SaveAllLayouts();
-    EXPECT_EQ(readAll(file("WL3.vtw")), lost);
+    EXPECT_TRUE(sameText(readAll(file("WL3.vtw")), lost)) << "WL3.vtw";
 
     LayoutBook again(folder());
     again.LoadAllLayouts();
@@ -437,7 +443,7 @@ TEST_F(LayoutBookTest, WhatTheIndexLostIsToldAndNothingIsWrittenUntilRepair)
          LayoutBook::IndexState::Damaged,
          {"WL1.vtw", "WL2.vtw", "WL3.vtw", "WL4.vtw"}},
     };
-    for (const Case& c : cases) {
+    forEachRow(cases, [&](const Case& c) {
         SCOPED_TRACE(c.what);
         QDir(folder()).removeRecursively();
         ASSERT_TRUE(QDir().mkpath(folder()));
@@ -480,7 +486,7 @@ TEST_F(LayoutBookTest, WhatTheIndexLostIsToldAndNothingIsWrittenUntilRepair)
             ASSERT_NE(listed, repaired.colLayout.cend()) << name.toStdString();
             EXPECT_EQ(listed->colFensterInfo.size(), 1) << name.toStdString();
         }
-    }
+    });
 }
 
 // An index record a save never writes (whole records overwritten with random bytes or zeros, a
@@ -563,7 +569,7 @@ TEST_F(LayoutBookTest, AnIndexRecordNoSaveWritesIsLeftOutAndMakesTheIndexDamaged
         {"a control character in a name", secondWith(9, "\x07"), State::Damaged, {"One", "Three"}},
         {"a control character in a description", secondWith(2350, "\x1b"), State::Damaged, {"One", "Three"}},
     };
-    for (const auto& c : cases) {
+    forEachRow(cases, [&](const auto& c) {
         SCOPED_TRACE(c.what);
         writeFile(file("WLBook.vtp"), c.content);
         QFile::remove(file("WLBook.vtp.damaged"));
@@ -578,11 +584,11 @@ TEST_F(LayoutBookTest, AnIndexRecordNoSaveWritesIsLeftOutAndMakesTheIndexDamaged
         EXPECT_EQ(book.IsWritable(), c.state == State::Whole);
         EXPECT_EQ(folderSnapshot(folder()), before) << "the read writes nothing";
         if (c.state == State::Whole)
-            continue;
+            return;
 
         EXPECT_TRUE(book.CanRepair());
         ASSERT_EQ(book.Repair(), QString());
-        EXPECT_EQ(readAll(file("WLBook.vtp.damaged")), c.content);
+        EXPECT_TRUE(sameText(readAll(file("WLBook.vtp.damaged")), c.content)) << "WLBook.vtp.damaged";
         LayoutBook repaired(folder());
         repaired.LoadAllLayouts();
         EXPECT_EQ(repaired.Index(), State::Whole);
@@ -592,7 +598,7 @@ TEST_F(LayoutBookTest, AnIndexRecordNoSaveWritesIsLeftOutAndMakesTheIndexDamaged
         std::sort(numbers.begin(), numbers.end());
         EXPECT_EQ(numbers, (QList<qint32>{1, 2, 3})) << "every layout's windows listed again";
         writeFile(file("WLBook.vtp"), saved);
-    }
+    });
 }
 
 // A delete rewrites the index before it deletes the window file: when the index cannot be
@@ -609,7 +615,7 @@ TEST_F(LayoutBookTest, ADeleteWhoseIndexCannotBeWrittenKeepsTheWindowFile)
     ASSERT_TRUE(QFile::remove(file("WLBook.vtp")));
     ASSERT_TRUE(QDir().mkpath(file("WLBook.vtp") + "/inside")); // no file can take its place
     book.DeleteLayout(1);
-    EXPECT_EQ(readAll(file("WL1.vtw")), windows);
+    EXPECT_TRUE(sameText(readAll(file("WL1.vtw")), windows)) << "WL1.vtw";
     EXPECT_TRUE(readAll(AppInit::ErrorLogPath()).contains("[LayoutBook.DeleteLayout()]"));
 }
 
@@ -636,7 +642,7 @@ TEST_F(LayoutBookTest, AWritableArchiveMakesAMissingWindowFileAndClearsKilledSav
     ASSERT_TRUE(holdsEntries(book.colLayout, 1, "layout read"));
     EXPECT_TRUE(book.colLayout[0].colFensterInfo.isEmpty());
     EXPECT_TRUE(QFile::exists(file("WL1.vtw"))) << "a missing window file is left behind empty";
-    EXPECT_EQ(readAll(file("WL1.vtw")), QByteArray());
+    EXPECT_TRUE(sameText(readAll(file("WL1.vtw")), QByteArray())) << "WL1.vtw";
     EXPECT_FALSE(QFile::exists(file("WL1.vtw.vtsave-QwErTy")));
     book.UpdateAllLayouts();
     EXPECT_FALSE(QFile::exists(file("WLBook.vtp.vtsave-xYzAbC")));
@@ -664,7 +670,7 @@ TEST_F(LayoutBookTest, ADamagedWindowFileMarksItsLayout)
     book.AddLayout(LayoutItem(folder()), "Third", "", 0);
     book.colLayout.last().IsEdit = true;
     book.SaveAllLayouts();
-    EXPECT_EQ(readAll(file("WL2.vtw")), cut);
+    EXPECT_TRUE(sameText(readAll(file("WL2.vtw")), cut)) << "WL2.vtw";
     LayoutBook again(folder());
     again.LoadAllLayouts();
     EXPECT_EQ(names(again).size(), 3);
@@ -724,7 +730,8 @@ TEST_F(LayoutBookTest, AWindowFileOfRecordsNoSaveWritesIsDamaged)
         if (!read.colFensterInfo.isEmpty()) {
             EXPECT_EQ(read.colFensterInfo[0].URL, "http://127.0.0.1/one");
         }
-        EXPECT_EQ(readAll(file("WL5.vtw")), c.content) << "a damaged file is left as it is";
+        EXPECT_TRUE(sameText(readAll(file("WL5.vtw")), c.content))
+            << "WL5.vtw: a damaged file is left as it is";
     }
 }
 

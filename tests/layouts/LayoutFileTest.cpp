@@ -3,6 +3,7 @@
 #include "AppFixture.h"
 #include "ScriptTexts.h"
 #include "TestFiles.h"
+#include "TextAssertions.h"
 #include "WorkingFolder.h"
 #include "app/AppState.h"
 #include "app/ErrorLog.h"
@@ -100,7 +101,8 @@ protected:
 TEST_F(LayoutFileTest, TheWriterGivesTheGoldenFile)
 {
     ASSERT_EQ(Layout().SaveLayout(path("three.vtlt"), threeWindows()), QString());
-    EXPECT_EQ(readAll(path("three.vtlt")), readAll(":/golden/three-windows.vtlt"));
+    EXPECT_TRUE(sameText(readAll(path("three.vtlt")), readAll(":/golden/three-windows.vtlt")))
+        << "three.vtlt";
 }
 
 TEST_F(LayoutFileTest, TheGoldenFileOpensItsWindowsInOrderWithOnlyTheFirstPlaying)

@@ -153,21 +153,22 @@ TEST(MediaHostPage, AnAddressWithoutASchemePlaysAsTyped)
 // words a page or feed window uses, and the player's data says it too, for the player to show.
 TEST(MediaHostPage, AnAddressThatNamesNothingIsSaidInsteadOfAPlayer)
 {
-    for (const QString& address :
-         {QStringLiteral("~/m.wav"), QStringLiteral("./m.wav"), QStringLiteral("../m.mp3"),
-          QStringLiteral("~/a.png"), QStringLiteral("./list.m3u")}) {
-        const QString why =
-            "Not opened: \"" + address +
-            "\" names neither a file nor a web address (a file is named by its full path, from \"/\").";
-        const HtmlDocument document = parsedMediaPage(mediaPage(address));
-        HtmlNode* line = elementWithId(document, "Player4242");
-        ASSERT_NE(line, nullptr) << address.toStdString();
-        EXPECT_EQ(line->tagName(), "P") << address.toStdString();
-        EXPECT_EQ(line->RenderedText(), why);
-        EXPECT_EQ(playerData(document).value("kind").toString(), "none");
-        EXPECT_EQ(playerData(document).value("notPlayed").toString(), why);
-        EXPECT_EQ(playerData(document).value("address").toString(), address);
-    }
+    forEachRow(
+        {QStringLiteral("~/m.wav"), QStringLiteral("./m.wav"), QStringLiteral("../m.mp3"),
+         QStringLiteral("~/a.png"), QStringLiteral("./list.m3u")},
+        [&](const QString& address) {
+            const QString why =
+                "Not opened: \"" + address +
+                "\" names neither a file nor a web address (a file is named by its full path, from \"/\").";
+            const HtmlDocument document = parsedMediaPage(mediaPage(address));
+            HtmlNode* line = elementWithId(document, "Player4242");
+            ASSERT_NE(line, nullptr) << address.toStdString();
+            EXPECT_EQ(line->tagName(), "P") << address.toStdString();
+            EXPECT_EQ(line->RenderedText(), why);
+            EXPECT_EQ(playerData(document).value("kind").toString(), "none");
+            EXPECT_EQ(playerData(document).value("notPlayed").toString(), why);
+            EXPECT_EQ(playerData(document).value("address").toString(), address);
+        });
     // The words name the address on one line, and not without end.
     const QString endless = "./" + QString(1 << 20, 'a') + "\n.wav";
     EXPECT_EQ(MediaHostPage::NotPlayedText(endless),

@@ -3,6 +3,7 @@
 #include "BoundByPermissions.h"
 #include "MediaFixtures.h"
 #include "Recorded.h"
+#include "TableRows.h"
 #include "TestFiles.h"
 #include "WaitFor.h"
 #include "app/ErrorLog.h"
@@ -143,7 +144,7 @@ TEST_F(MediaLibraryTest, AddingAFolderKeepsWhatEachFileHolds)
            "WM/VideoHeight=10", "WM/Category=Mixed"}}},
         {"playlist", {{"Our Trip", "", "MediaType=playlist", size("trip.wpl"), "FileType=wpl"}}},
     };
-    for (const auto& list : lists) {
+    forEachRow(lists, [&](const auto& list) {
         const MediaItemList items = library().mediaCollection.getByAttribute("MediaType", list.type);
         ASSERT_EQ(items.count(), list.items.size()) << list.type;
         for (int i = 0; i < items.count(); ++i) {
@@ -155,7 +156,7 @@ TEST_F(MediaLibraryTest, AddingAFolderKeepsWhatEachFileHolds)
                 << list.type << ' ' << i;
             EXPECT_EQ(items.item(i).sourceURL, QDir::cleanPath(items.item(i).sourceURL));
         }
-    }
+    });
     EXPECT_EQ(library().mediaCollection.getByAttribute("MediaType", "audio").item(0).sourceURL,
               file("song.mp3"));
     EXPECT_EQ(library().mediaCollection.getByAttribute("Nonsense", "audio").count(), 0);
@@ -230,8 +231,8 @@ TEST_F(MediaLibraryTest, PlaylistsListTheirEntriesAndEndWhereTheyListThemselves)
     writeFolder();
     ASSERT_TRUE(library().mediaCollection.add(file("song.mp3")));
     writeFile(file("loop.m3u"), "song.mp3\nloop.m3u\nmissing.mp3\n");
-    for (const char* name : {"trip.wpl", "loop.m3u"})
-        ASSERT_TRUE(library().mediaCollection.add(file(name)));
+    forEachRow({"trip.wpl", "loop.m3u"},
+               [&](const char* name) { ASSERT_TRUE(library().mediaCollection.add(file(name))); });
 
     const std::optional<MediaItemList> trip = library().newPlaylist("", file("trip.wpl"));
     ASSERT_TRUE(trip);
@@ -400,7 +401,7 @@ TEST_F(MediaLibraryStoreTest, AFileThatCannotBeTheLibraryIsKeptAsideAndANewOneSt
         {"unreadable", library, "it cannot be read"},
         {"a folder in its place", QByteArray("kept inside"), "a folder stands in its place"},
     };
-    for (const Case& c : cases) {
+    forEachRow(cases, [&](const Case& c) {
         SCOPED_TRACE(c.name);
         const QString sys = home.path() + '/' + QString::fromLatin1(c.name).replace(' ', '-');
         const QString path = sys + "/MediaLibrary.db";
@@ -410,7 +411,7 @@ TEST_F(MediaLibraryStoreTest, AFileThatCannotBeTheLibraryIsKeptAsideAndANewOneSt
             QFile(path).setPermissions({});
             // The superuser reads any file: the case cannot be made then.
             if (QFile probe(path); probe.open(QIODevice::ReadOnly))
-                continue;
+                return;
         }
 
         std::optional<MediaLibraryStore::SetAside> aside;
@@ -440,7 +441,7 @@ TEST_F(MediaLibraryStoreTest, AFileThatCannotBeTheLibraryIsKeptAsideAndANewOneSt
         EXPECT_FALSE(again.SetAsideFile());
         EXPECT_EQ(again.Count(), 1);
         EXPECT_EQ(QDir(sys).entryList({"MediaLibrary.damaged-*.db"}, QDir::AllEntries).size(), 1);
-    }
+    });
 }
 
 // A library the user linked elsewhere stays a link: one damaged behind it or out of reach (its
@@ -463,7 +464,7 @@ TEST_F(MediaLibraryStoreTest, ALinkedLibraryItCannotUseStaysAsItIs)
         {"in a folder closed to the user", drive + "/Closed/MediaLibrary.db",
          "the file it links to cannot be opened: Permission denied"},
     };
-    for (const Case& c : cases) {
+    forEachRow(cases, [&](const Case& c) {
         SCOPED_TRACE(c.what);
         QDir(drive).removeRecursively();
         QFile::remove(path);
@@ -503,7 +504,7 @@ TEST_F(MediaLibraryStoreTest, ALinkedLibraryItCannotUseStaysAsItIs)
                   (QStringList{"Closed", "MediaLibrary.db"}));
         EXPECT_EQ(QDir(drive + "/Closed").entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
                   QStringList{"MediaLibrary.db"});
-    }
+    });
 }
 
 // A process killed while it writes leaves a whole store: every write there entirely or not at all.

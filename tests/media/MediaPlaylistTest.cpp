@@ -1,5 +1,6 @@
 #include "media/MediaPlaylist.h"
 
+#include "TableRows.h"
 #include "TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -39,13 +40,13 @@ TEST(MediaPlaylist, AnXmlPlaylistIsReadInItsDeclaredEncoding)
          "<body><seq><media src=\"M\xc3\xbcller.mp3\"/></seq></body></smil>"},
     };
     QTemporaryDir folder;
-    for (const auto& c : cases) {
+    forEachRow(cases, [&](const auto& c) {
         SCOPED_TRACE(c.file);
         const MediaPlaylist playlist = readWritten(folder, c.file, c.content);
         EXPECT_EQ(playlist.title, QString::fromUtf8("Caf\xc3\xa9"));
         ASSERT_EQ(playlist.entries.size(), 1);
         EXPECT_EQ(playlist.entries[0].url, folder.filePath(QString::fromUtf8("M\xc3\xbcller.mp3")));
-    }
+    });
 }
 
 // An entry is read as the address box reads it: a host and its port name a web server, a
@@ -63,11 +64,12 @@ TEST(MediaPlaylist, EntriesAreReadAsTheAddressBoxReadsThem)
         {"sub/y.mp3", folder.filePath("sub/y.mp3")},
         {"./z.mp3", folder.filePath("z.mp3")},
     };
-    for (const auto& [written, read] : cases) {
+    forEachRow(cases, [&](const auto& row) {
+        const auto& [written, read] = row;
         const MediaPlaylist playlist = readWritten(folder, "list.m3u", written.toUtf8() + "\n");
         ASSERT_EQ(playlist.entries.size(), 1) << written.toStdString();
         EXPECT_EQ(playlist.entries[0].url, read) << written.toStdString();
-    }
+    });
 }
 
 // What a list file read as XML says of itself: a whole playlist, an empty one and a plain list are

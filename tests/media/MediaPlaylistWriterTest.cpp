@@ -2,6 +2,7 @@
 
 #include "AppFixture.h"
 #include "ScriptTexts.h"
+#include "TableRows.h"
 #include "TestFiles.h"
 #include "app/AppState.h"
 #include "media/MediaNodes.h"
@@ -118,7 +119,7 @@ TEST_F(MediaPlaylistWriterTest, TheFileIsAWindowsMediaPlaylistThatReadsBackTheSa
 // them; a playlist written before in the same form still reads.
 TEST_F(MediaPlaylistWriterTest, EveryScriptSurvivesTheRoundTrip)
 {
-    for (const QString& text : scriptTexts()) {
+    forEachRow(scriptTexts(), [&](const QString& text) {
         SCOPED_TRACE(text.toStdString());
         LibraryGroup group;
         const QString song = "/music/" + text + "/" + text + ".mp3";
@@ -132,7 +133,7 @@ TEST_F(MediaPlaylistWriterTest, EveryScriptSurvivesTheRoundTrip)
         ASSERT_EQ(read.entries.size(), 2);
         EXPECT_EQ(read.entries[0].url, song);
         EXPECT_EQ(read.entries[1].url, "/music/" + text + ".mp3");
-    }
+    });
 
     const QString old = AppInit::State().sTmpFolder + "/old.wpl";
     writeFile(old,

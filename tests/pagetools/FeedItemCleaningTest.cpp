@@ -1,5 +1,6 @@
 #include "pagetools/FeedItemCleaning.h"
 #include "AppFixture.h"
+#include "TableRows.h"
 #include "app/TextHelpers.h"
 #include "app/settings/Prefer.h"
 #include "app/settings/PreferExt.h"
@@ -240,8 +241,8 @@ TEST(FeedItemCleaning, HostileDescriptionsLeaveNothingThatRunsInAnySetting)
     const QStringView forbiddenTags[] = {u"SCRIPT", u"IFRAME", u"FRAME",  u"FRAMESET", u"META",
                                          u"BASE",   u"LINK",   u"STYLE",  u"SVG",      u"MATH",
                                          u"FORM",   u"INPUT",  u"BUTTON", u"NOSCRIPT"};
-    for (const FeedItemSwitches& switches : allSwitchCombinations()) {
-        for (const QString& html : hostile) {
+    forEachRow(allSwitchCombinations(), [&](const FeedItemSwitches& switches) {
+        forEachRow(hostile, [&](const QString& html) {
             const QString cleaned = SanitizeFeedHtml(html, kTarget, switches);
             const std::string context =
                 describe(switches) + ": " + html.toStdString() + " -> " + cleaned.toStdString();
@@ -263,8 +264,8 @@ TEST(FeedItemCleaning, HostileDescriptionsLeaveNothingThatRunsInAnySetting)
                     EXPECT_NE(attribute.name.toLower(), "style") << context;
                 }
             }
-        }
-    }
+        });
+    });
 }
 
 TEST(FeedItemCleaning, DescriptionsBeyondTheBoundsComeBackAsEscapedText)

@@ -1,4 +1,5 @@
 #include "AppFixture.h"
+#include "TableRows.h"
 #include "pagetools/FeedPageBuilder.h"
 #include "pagetools/FeedReader.h"
 #include "platform/HtmlDocument.h"
@@ -337,7 +338,7 @@ TEST_F(FeedPageTest, ThePageRunsNothingOfItsOwnWhateverTheFeedHolds)
                "<description>&lt;script&gt;alert(1)&lt;/script&gt;&lt;p onmouseover='alert(1)'&gt;p&lt;/p&gt;"
                "&lt;a href='javascript:alert(1)'&gt;a&lt;/a&gt;</description>"
                "<pubDate>\"&gt;&lt;script&gt;</pubDate></item>");
-    for (const bool images : {true, false}) {
+    forEachRow({true, false}, [&](const bool images) {
         FeedPageLook look = imageLook();
         look.toggleImages = images;
         look.cleaning = {true, true, true};
@@ -357,7 +358,7 @@ TEST_F(FeedPageTest, ThePageRunsNothingOfItsOwnWhateverTheFeedHolds)
                     << element->tagName().toStdString() << " " << attribute.name.toStdString();
             }
         }
-    }
+    });
 }
 
 // The feed's pictures load only while they are on; its channel picture alone while it is shown.

@@ -1,4 +1,5 @@
 #include "platform/AtomicSave.h"
+#include "TableRows.h"
 #include "TempHome.h"
 #include "TestFiles.h"
 #include "platform/RegularFile.h"
@@ -194,7 +195,7 @@ TEST_F(AtomicSaveTest, ASaveWritesThroughALink)
         {"through a second link", "../Synced/Chain", other + "/Chained.vtp"},
     };
     ASSERT_TRUE(QFile::link("Chained.vtp", other + "/Chain"));
-    for (const Case& c : cases) {
+    forEachRow(cases, [&](const Case& c) {
         SCOPED_TRACE(c.name);
         QFile::remove(file);
         writeFile(c.file, "before");
@@ -213,7 +214,7 @@ TEST_F(AtomicSaveTest, ASaveWritesThroughALink)
         EXPECT_TRUE(TemporaryFilesOf(file).isEmpty());
         EXPECT_EQ(TemporaryFilesOf(c.file), QStringList{QFileInfo(usersFile).fileName()});
         QFile::remove(usersFile);
-    }
+    });
     // A link to a file not there yet makes it.
     QFile::remove(file);
     ASSERT_TRUE(QFile::link(other + "/New.vtp", file));
@@ -224,7 +225,7 @@ TEST_F(AtomicSaveTest, ASaveWritesThroughALink)
     // A link to a pipe or a device leads to no file of the program's: nothing is put in its place.
     const QString pipe = other + "/pipe";
     ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
-    for (const QString& target : {pipe, QStringLiteral("/dev/null")}) {
+    forEachRow({pipe, QStringLiteral("/dev/null")}, [&](const QString& target) {
         SCOPED_TRACE(target.toStdString());
         QFile::remove(file);
         ASSERT_TRUE(QFile::link(target, file));
@@ -234,7 +235,7 @@ TEST_F(AtomicSaveTest, ASaveWritesThroughALink)
         EXPECT_TRUE(QFileInfo(file).isSymLink());
         EXPECT_EQ(RegularFile::KindAt(target),
                   target == pipe ? RegularFile::Kind::Pipe : RegularFile::Kind::Device);
-    }
+    });
     // A pipe standing at the path itself is no one else's: it is replaced as a damaged file is.
     QFile::remove(file);
     ASSERT_EQ(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
@@ -284,11 +285,11 @@ TEST_F(AtomicSaveTest, TheFileKeepsItsPermissionsUnlessTheSaveSetsThem)
     const mode_t mask = ::umask(022);
     ASSERT_TRUE(Save(file, "new"));
     EXPECT_EQ(ModeOf(file), 0644u);
-    for (const mode_t mode : {0600u, 0640u, 0604u, 0660u, 0755u}) {
+    forEachRow({0600u, 0640u, 0604u, 0660u, 0755u}, [&](const mode_t mode) {
         ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), mode), 0);
         ASSERT_TRUE(Save(file, "again"));
         EXPECT_EQ(ModeOf(file), mode);
-    }
+    });
     AtomicSave owner(file);
     ASSERT_TRUE(owner.open());
     ASSERT_TRUE(owner.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner));

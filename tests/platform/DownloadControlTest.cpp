@@ -1,6 +1,7 @@
 #include "platform/DownloadControl.h"
 #include "LocalPageServer.h"
 #include "Recorded.h"
+#include "TableRows.h"
 #include "TempHome.h"
 #include "TestFiles.h"
 #include "WaitFor.h"
@@ -113,7 +114,7 @@ TEST_F(DownloadControlTest, FailuresAreToldAndLeaveNoFile)
         {"a local file larger than the limit", QUrl::fromLocalFile(tooLargeLocal).toString()},
         {"no scheme to fetch with", "nothing://at/all"},
     };
-    for (const auto& c : cases) {
+    forEachRow(cases, [&](const auto& c) {
         complete.clear();
         error.clear();
         control.Start(c.url, 1, "favicon.ico");
@@ -123,7 +124,7 @@ TEST_F(DownloadControlTest, FailuresAreToldAndLeaveNoFile)
         EXPECT_EQ(control.Busy(), 0) << c.what;
         EXPECT_EQ(control.FilePath(), "") << c.what;
         EXPECT_TRUE(filesLeft().isEmpty()) << c.what;
-    }
+    });
 }
 
 TEST_F(DownloadControlTest, ADownloadThatTakesTooLongFails)

@@ -1,4 +1,5 @@
 #include "platform/HtmlDocument.h"
+#include "TableRows.h"
 
 #include <gtest/gtest.h>
 
@@ -95,8 +96,8 @@ TEST(HtmlDocument, SiblingAndChildStepsPassOverWhiteSpaceText)
     EXPECT_EQ(italic->NextSiblingNode()->text(), " text ");
     EXPECT_TRUE(italic->NextElementSibling()->isElement(u"B"));
     EXPECT_EQ(italic->NextSiblingNode()->NextSiblingNode()->kind(), HtmlNode::Kind::Comment);
-    EXPECT_EQ(italic->NextElementSibling()->NextElementSibling(), nullptr);
-    EXPECT_EQ(italic->NextElementSibling()->NextSiblingNode(), nullptr);
+    EXPECT_FALSE(italic->NextElementSibling()->NextElementSibling());
+    EXPECT_FALSE(italic->NextElementSibling()->NextSiblingNode());
 }
 
 TEST(HtmlDocument, FeedMarkInsideAnAnchorIsItsFirstChildElement)
@@ -178,7 +179,7 @@ TEST(HtmlDocument, WholeDocumentGivesHeadersFormsAndTheirMarkup)
 
     const auto frames = HtmlDocument::Parse("<frameset><frame src=a></frameset>");
     ASSERT_TRUE(frames.has_value());
-    EXPECT_EQ(frames->body(), nullptr);
+    EXPECT_FALSE(frames->body());
 }
 
 TEST(HtmlDocument, RemovedNodesLeaveTheTreeWithTheirContent)
@@ -251,7 +252,7 @@ TEST(HtmlDocument, RefusesOrCutsTextNestedDeeperThanItsBound)
              "end",
          false},
     };
-    for (const Case& c : cases) {
+    forEachRow(cases, [&](const Case& c) {
         SCOPED_TRACE(c.what);
         HtmlRefusal refusal = HtmlRefusal::None;
         const auto refused = HtmlDocument::ParseFragment(c.html, {.maxDepth = kBound}, &refusal);
@@ -263,7 +264,7 @@ TEST(HtmlDocument, RefusesOrCutsTextNestedDeeperThanItsBound)
         ASSERT_TRUE(cut.has_value());
         EXPECT_EQ(cut->deepPartCut(), c.tooDeep);
         EXPECT_EQ(cut->body()->RenderedText().isEmpty(), c.tooDeep);
-    }
+    });
 }
 
 TEST(HtmlDocument, RefusesNestingThatWouldCostTheParserFarMoreThanItsSize)

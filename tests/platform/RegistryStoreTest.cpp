@@ -1,4 +1,5 @@
 #include "platform/RegistryStore.h"
+#include "TableRows.h"
 #include "TempHome.h"
 #include "TestFiles.h"
 #include "TextAssertions.h"
@@ -80,15 +81,18 @@ TEST_F(RegistryStoreTest, EveryKindOfValueComesBackByteForByte)
         {"unnamed type", {11, QByteArray("\x05", 1)}},
     };
     ASSERT_EQ(store.createKey(HKCU, R"(Software\Kinds)"), RegistryStore::Success);
-    for (const auto& [name, value] : cases)
+    forEachRow(cases, [&](const auto& row) {
+        const auto& [name, value] = row;
         ASSERT_EQ(store.setValue(HKCU, R"(Software\Kinds)", name, value), RegistryStore::Success) << name;
+    });
     const RegistryStore fresh(store.folder());
-    for (const auto& [name, value] : cases) {
+    forEachRow(cases, [&](const auto& row) {
+        const auto& [name, value] = row;
         const auto read = fresh.value(HKCU, R"(Software\Kinds)", name);
         ASSERT_TRUE(read.has_value()) << name;
         EXPECT_EQ(read->type, value.type) << name;
         EXPECT_EQ(read->data.toHex(), value.data.toHex()) << name;
-    }
+    });
 }
 
 TEST_F(RegistryStoreTest, FileHoldsReadableValues)
@@ -186,7 +190,8 @@ TEST_F(RegistryStoreTest, ADamagedOrUnreadableHiveIsNeverWrittenOverAndAnEmptyOn
         {FileDamage::DeepNesting, RegistryStore::Damaged},
     };
     const QString hive = store.hiveFilePath(HKCU);
-    for (const auto& [damage, state] : damages) {
+    forEachRow(damages, [&](const auto& row) {
+        const auto& [damage, state] = row;
         SCOPED_TRACE(nameOf(damage));
         ASSERT_TRUE(QFile::remove(hive) || QDir(hive).removeRecursively());
         damageFile(hive, damage, intact);
@@ -196,7 +201,7 @@ TEST_F(RegistryStoreTest, ADamagedOrUnreadableHiveIsNeverWrittenOverAndAnEmptyOn
         EXPECT_EQ(store.createKey(HKCU, "Other"), state);
         EXPECT_EQ(store.setValue(HKCU, "Software", "v", {RegistryStore::REG_DWORD, dword(1)}), state);
         EXPECT_TRUE(sameText(snapshotOf(hive), before));
-    }
+    });
 
     ASSERT_TRUE(QFile::remove(hive) || QDir(hive).removeRecursively());
     writeFile(hive, QByteArray(intact.size(), '\0')); // what a crash can leave of a file
@@ -276,11 +281,12 @@ TEST_F(RegistryStoreTest, LeftoverTemporaryAndLockFilesDoNotStopTheStore)
         {"/HKEY_CURRENT_USER.xml.aB3xYz", "<registry hive=\"HKEY_CURRENT_USER\"><key name=\"Tor"},
         {"/HKEY_CURRENT_USER.xml.lock", "left by a writer that was killed"},
     };
-    for (const auto& [name, content] : leftovers) {
+    forEachRow(leftovers, [&](const auto& row) {
+        const auto& [name, content] = row;
         QFile file(store.folder() + name);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(content);
-    }
+    });
     EXPECT_TRUE(store.keyExists(HKCU, "Software"));
     EXPECT_EQ(store.createKey(HKCU, R"(Software\After)"), RegistryStore::Success);
     EXPECT_TRUE(RegistryStore(store.folder()).keyExists(HKCU, R"(Software\After)"));

@@ -1,5 +1,6 @@
 #include "platform/TerminationSignals.h"
 
+#include "TableRows.h"
 #include "WaitFor.h"
 
 #include <gtest/gtest.h>
@@ -44,7 +45,7 @@ private:
 
 TEST_F(TerminationSignalsTest, TermHangUpAndInterruptBecomeRequestsOnTheEventLoopUntilTheWatcherEnds)
 {
-    for (int signalNumber : {SIGTERM, SIGHUP, SIGINT}) {
+    forEachRow({SIGTERM, SIGHUP, SIGINT}, [&](int signalNumber) {
         // However the test was started, the system's own handling is the one to come back.
         ASSERT_NE(signal(signalNumber, SIG_DFL), SIG_ERR);
         {
@@ -62,7 +63,7 @@ TEST_F(TerminationSignalsTest, TermHangUpAndInterruptBecomeRequestsOnTheEventLoo
             EXPECT_EQ(requests, QList<int>{signalNumber});
         }
         EXPECT_EQ(currentHandler(signalNumber), SIG_DFL) << signalNumber;
-    }
+    });
     // The first watcher's end leaves the way free for a new one.
     TerminationSignals again;
     EXPECT_TRUE(again.isWatching());
@@ -76,7 +77,7 @@ extern "C" void starterHandler(int) {}
 TEST_F(TerminationSignalsTest,
        AnIgnoredHangUpOrInterruptStaysIgnoredTermIsTakenAndTheStartersHandlingComesBack)
 {
-    for (void (*const starterTerm)(int) : {starterHandler, SIG_IGN}) {
+    forEachRow({starterHandler, SIG_IGN}, [&](void (*const starterTerm)(int)) {
         SCOPED_TRACE(starterTerm == SIG_IGN ? "SIGTERM ignored by the starter"
                                             : "SIGTERM handled by the starter");
         ASSERT_NE(signal(SIGHUP, SIG_IGN), SIG_ERR);
@@ -103,7 +104,7 @@ TEST_F(TerminationSignalsTest,
         EXPECT_EQ(currentHandler(SIGHUP), SIG_IGN);
         EXPECT_EQ(currentHandler(SIGINT), SIG_IGN);
         EXPECT_EQ(currentHandler(SIGTERM), starterTerm);
-    }
+    });
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "platform/XmlDocument.h"
 
+#include "TableRows.h"
 #include "TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -37,13 +38,14 @@ TEST(XmlDocument, TheDeclarationIsAnInstructionWithoutEncoding)
          "<?xml version='1.0' standalone='yes'?>\n<a/>"},
         {"<a/>", "<a/>"},
     };
-    for (const auto& [in, out] : cases) {
+    forEachRow(cases, [&](const auto& row) {
+        const auto& [in, out] = row;
         XmlDocument document;
         ASSERT_TRUE(document.loadBytes(in)) << in.toStdString();
         EXPECT_EQ(document.bytes(), out) << in.toStdString();
         EXPECT_EQ(document.document().first_child().type(),
                   in.startsWith("<?") ? pugi::node_pi : pugi::node_element);
-    }
+    });
 }
 
 TEST(XmlDocument, EveryDocumentItSavesLoadsAgainAsItWas)
@@ -78,7 +80,7 @@ TEST(XmlDocument, EveryDocumentItSavesLoadsAgainAsItWas)
         "\n<?xml \xef\xbb\xbf"
         "encoding=\"me\"?>\n<rt/>o\n",
     };
-    for (const QByteArray& in : cases) {
+    forEachRow(cases, [&](const QByteArray& in) {
         XmlDocument first;
         ASSERT_TRUE(first.loadBytes(in)) << in.toStdString();
         const QByteArray saved = first.bytes();
@@ -86,7 +88,7 @@ TEST(XmlDocument, EveryDocumentItSavesLoadsAgainAsItWas)
         ASSERT_TRUE(second.loadBytes(saved)) << saved.toStdString() << " from " << in.toStdString() << ": "
                                              << second.parseError().reason.toStdString();
         EXPECT_EQ(second.bytes(), saved) << in.toStdString();
-    }
+    });
 
     XmlDocument document;
     ASSERT_TRUE(document.loadBytes("<?xml version=\"1.0\" standalone=\"it's\"?><a/>"));
@@ -145,11 +147,11 @@ TEST(XmlDocument, EveryDeclaredEncodingTheSystemKnowsIsHonoured)
         {"<?xml version='1.0' encoding='KOI8-R'?><t>\xf0\xd2\xc9</t>", "При"},
         {utf16, "é€"},
     };
-    for (const auto& c : cases) {
+    forEachRow(cases, [&](const auto& c) {
         XmlDocument document;
         ASSERT_TRUE(document.loadBytes(c.bytes)) << c.text << document.parseError().reason.toStdString();
         EXPECT_EQ(XmlDocument::text(document.documentElement()), QString::fromUtf8(c.text)) << c.text;
-    }
+    });
 
     XmlDocument unknown;
     EXPECT_FALSE(unknown.loadBytes("<?xml version='1.0' encoding='x-no-such-code'?><t/>"));
@@ -185,7 +187,7 @@ TEST(XmlDocument, TheDeclarationIsReadAsXmlReadsItAfterLeadingWhiteSpace)
         {" <?xml i=' encoding=\"S\"'?><t>x</t>", "x"},
     };
     QTemporaryDir dir;
-    for (const auto& c : cases) {
+    forEachRow(cases, [&](const auto& c) {
         const QString path = dir.filePath("feed.xml");
         writeFile(path, c.bytes);
         XmlDocument document;
@@ -201,7 +203,7 @@ TEST(XmlDocument, TheDeclarationIsReadAsXmlReadsItAfterLeadingWhiteSpace)
         EXPECT_EQ(XmlDocument::text(again.documentElement()), QString::fromUtf8(c.text))
             << readAll(saved).toStdString();
         EXPECT_TRUE(readAll(saved).startsWith("<?xml ")) << readAll(saved).toStdString();
-    }
+    });
 
     XmlDocument feed;
     ASSERT_TRUE(feed.loadBytes(cases[0].bytes));
@@ -221,7 +223,7 @@ TEST(XmlDocument, AReaderWithItsOwnOptionsReadsTheEncodingAlike)
         QByteArray::fromHex("fffe") + QByteArray::fromHex("3c0074003e00e900ac203c002f0074003e00"),
         "<t>caf\xc3\xa9</t>",
     };
-    for (const QByteArray& bytes : cases) {
+    forEachRow(cases, [&](const QByteArray& bytes) {
         XmlDocument document;
         ASSERT_TRUE(document.loadBytes(bytes)) << bytes.toStdString();
         pugi::xml_document own;
@@ -230,7 +232,7 @@ TEST(XmlDocument, AReaderWithItsOwnOptionsReadsTheEncodingAlike)
         EXPECT_EQ(QString::fromUtf8(own.document_element().text().get()),
                   XmlDocument::text(document.documentElement()))
             << bytes.toStdString();
-    }
+    });
 
     pugi::xml_document own;
     EXPECT_EQ(

@@ -1,6 +1,7 @@
 #include "platform/XmlLoader.h"
 #include "LocalPageServer.h"
 #include "Recorded.h"
+#include "TableRows.h"
 #include "TempHome.h"
 #include "TestFiles.h"
 #include "WaitFor.h"
@@ -53,20 +54,21 @@ TEST_F(XmlLoaderTest, PathsFileUrlsAndHttpAddressesLoadTheirDocumentAndTellItOnc
 {
     const QString path = home.path() + "/feed.xml";
     writeFile(path, kLoaderFeed);
-    for (const QString& address : {path, QUrl::fromLocalFile(path).toString(), server.url("/feed.xml")}) {
-        reports.clear();
-        loader.load(address);
-        EXPECT_EQ(loader.readyState(), AbstractXmlLoader::Loading);
-        // Told from the event loop, never from inside load().
-        EXPECT_EQ(reports.count(), 0);
-        ASSERT_TRUE(completed()) << address.toStdString();
-        EXPECT_EQ(reports.count(), 1) << address.toStdString();
-        EXPECT_EQ(loader.readyState(), AbstractXmlLoader::Completed);
-        EXPECT_EQ(loader.parseErrorCode(), 0) << loader.parseError().reason.toStdString();
-        EXPECT_STREQ(loader.document().documentElement().name(), "rss");
-        EXPECT_EQ(loader.url(), address);
-        EXPECT_EQ(loader.documentUrl(), address);
-    }
+    forEachRow({path, QUrl::fromLocalFile(path).toString(), server.url("/feed.xml")},
+               [&](const QString& address) {
+                   reports.clear();
+                   loader.load(address);
+                   EXPECT_EQ(loader.readyState(), AbstractXmlLoader::Loading);
+                   // Told from the event loop, never from inside load().
+                   EXPECT_EQ(reports.count(), 0);
+                   ASSERT_TRUE(completed()) << address.toStdString();
+                   EXPECT_EQ(reports.count(), 1) << address.toStdString();
+                   EXPECT_EQ(loader.readyState(), AbstractXmlLoader::Completed);
+                   EXPECT_EQ(loader.parseErrorCode(), 0) << loader.parseError().reason.toStdString();
+                   EXPECT_STREQ(loader.document().documentElement().name(), "rss");
+                   EXPECT_EQ(loader.url(), address);
+                   EXPECT_EQ(loader.documentUrl(), address);
+               });
 }
 
 // A document reached through redirects came from where they ended: that address is the one its
@@ -141,7 +143,7 @@ TEST_F(XmlLoaderTest, EveryFailureCompletesOnceWithoutADocumentAndSaysWhy)
         {"a scheme it does not fetch", "ftp://127.0.0.1/feed.xml", "neither a file nor"},
         {"a path a shell would read", "~/feed.xml", "\"~/feed.xml\" names neither a file nor a web address"},
     };
-    for (const auto& c : cases) {
+    forEachRow(cases, [&](const auto& c) {
         reports.clear();
         loader.load(c.address);
         ASSERT_TRUE(completed()) << c.what;
@@ -152,7 +154,7 @@ TEST_F(XmlLoaderTest, EveryFailureCompletesOnceWithoutADocumentAndSaysWhy)
         EXPECT_TRUE(loader.parseError().reason.contains(c.reasonHas))
             << c.what << ": " << loader.parseError().reason.toStdString();
         EXPECT_FALSE(loader.aborted()) << c.what;
-    }
+    });
 }
 
 // An address without a scheme is read as a typed one, never as a path of the working folder:
@@ -175,14 +177,15 @@ TEST_F(XmlLoaderTest, AnAddressWithoutASchemeIsReadAsTypedNeverFromTheWorkingFol
     EXPECT_EQ(loader.documentUrl(), "http://" + served);
 
     loader.SetTimeLimit(waitLimit(2000));
-    for (const QString& address : {QStringLiteral("./sub/feed.xml"), QStringLiteral("file:sub/feed.xml"),
-                                   QStringLiteral("sub/feed.xml"), QStringLiteral("feed.xml")}) {
-        reports.clear();
-        loader.load(address);
-        ASSERT_TRUE(completed()) << address.toStdString();
-        EXPECT_NE(loader.parseErrorCode(), 0) << address.toStdString();
-        EXPECT_FALSE(loader.document().documentElement()) << address.toStdString();
-    }
+    forEachRow({QStringLiteral("./sub/feed.xml"), QStringLiteral("file:sub/feed.xml"),
+                QStringLiteral("sub/feed.xml"), QStringLiteral("feed.xml")},
+               [&](const QString& address) {
+                   reports.clear();
+                   loader.load(address);
+                   ASSERT_TRUE(completed()) << address.toStdString();
+                   EXPECT_NE(loader.parseErrorCode(), 0) << address.toStdString();
+                   EXPECT_FALSE(loader.document().documentElement()) << address.toStdString();
+               });
 }
 
 TEST_F(XmlLoaderTest, AnAbortedLoadCompletesOnceAsAbortedAndItsAnswerComesToNothing)

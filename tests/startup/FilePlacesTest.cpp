@@ -1,6 +1,7 @@
 #include "BoundByPermissions.h"
 #include "ScriptedDialogs.h"
 #include "StartupTestSupport.h"
+#include "TableRows.h"
 #include "TempHome.h"
 #include "TestFiles.h"
 #include "WaitFor.h"
@@ -334,11 +335,11 @@ TEST_F(FilePlacesTest, WhatStandsAtAFilesPlaceIsKeptAndToldByItsPathAndKind)
     AppInit::FillFolderPaths();
     // A file closed to its user comes last: its starts run as a user permissions bind, who takes
     // the home over from then on.
-    for (const Standing standing : standings) {
-        for (const Place& place : places()) {
+    forEachRow(standings, [&](const Standing standing) {
+        forEachRow(places(), [&](const Place& place) {
             // The program's own files are removed when they are files: one it may not read goes.
             if (place.ownFile && standing == Standing::ClosedFile)
-                continue;
+                return;
             SCOPED_TRACE(std::string(place.name) + ", " + nameOf(standing));
             endStart();
             dialogs.reset();
@@ -407,7 +408,7 @@ TEST_F(FilePlacesTest, WhatStandsAtAFilesPlaceIsKeptAndToldByItsPathAndKind)
             }
             if (place.told) {
                 EXPECT_EQ(snapshotOf(place.path), before) << "left as it is";
-                continue;
+                return;
             }
             if (keptAside) {
                 EXPECT_EQ(snapshotOf(place.path + ".damaged"), before) << "kept aside whole";
@@ -427,8 +428,8 @@ TEST_F(FilePlacesTest, WhatStandsAtAFilesPlaceIsKeptAndToldByItsPathAndKind)
             // taken for one that ended abnormally.
             for (const ScriptedDialogs::Shown& box : dialogs->shown())
                 EXPECT_FALSE(box.text.contains("terminated abnormally")) << box.text.toStdString();
-        }
-    }
+        });
+    });
 }
 
 // Only the marker the start wrote tells the next start that a run ended abnormally: whatever
@@ -438,7 +439,7 @@ TEST_F(FilePlacesTest, AfterACleanEndNothingAtTheCrashMarkersPlaceMakesTheNextSt
 {
     const Standing standings[] = {Standing::Folder,     Standing::Pipe,     Standing::Socket,
                                   Standing::LinkToPipe, Standing::LinkLoop, Standing::DanglingLink};
-    for (const Standing standing : standings) {
+    forEachRow(standings, [&](const Standing standing) {
         SCOPED_TRACE(nameOf(standing));
         endStart();
         QDir(dataFolder()).removeRecursively();
@@ -478,5 +479,5 @@ TEST_F(FilePlacesTest, AfterACleanEndNothingAtTheCrashMarkersPlaceMakesTheNextSt
         for (const ScriptedDialogs::Shown& box : dialogs->shown())
             EXPECT_FALSE(box.text.contains("terminated abnormally")) << box.text.toStdString();
         EXPECT_EQ(QFileInfo(marker).isSymLink(), isLink(standing));
-    }
+    });
 }

@@ -1,5 +1,6 @@
 #include "LocalPageServer.h"
 #include "ScriptedDialogs.h"
+#include "TableRows.h"
 #include "TempHome.h"
 #include "TestFiles.h"
 #include "WaitFor.h"
@@ -117,7 +118,7 @@ TEST(LongTextStartTest, AnAddressOfThousandsOfCharactersComesBackWholeAfterARest
     // The results' entries, whatever else the start opens.
     const auto resultsEntries = [&server] { return sessionEntryAddresses().filter(server.url("/results")); };
 
-    for (const bool restart : {false, true}) {
+    forEachRow({false, true}, [&](const bool restart) {
         SCOPED_TRACE(restart ? "the start that reloads the session" : "the first start");
         QProcess program;
         program.setProcessChannelMode(QProcess::ForwardedChannels);
@@ -145,5 +146,5 @@ TEST(LongTextStartTest, AnAddressOfThousandsOfCharactersComesBackWholeAfterARest
         ASSERT_EQ(kept.size(), 1);
         EXPECT_TRUE(kept.first() == address)
             << "the entry keeps " << kept.first().size() << " of " << address.size() << " characters";
-    }
+    });
 }

@@ -1,6 +1,7 @@
 #include "../history/HistoryTestSupport.h"
 #include "LocalPageServer.h"
 #include "StartupTestSupport.h"
+#include "TableRows.h"
 #include "TempHome.h"
 #include "TestFiles.h"
 #include "WaitFor.h"
@@ -414,7 +415,7 @@ protected:
 
 TEST_F(NoticesOnScreenTest, EveryDamagedStoreIsToldInABoxOnTheScreenAboveItsOwner)
 {
-    for (const DamagedStore& store : kStores) {
+    forEachRow(kStores, [&](const DamagedStore& store) {
         SCOPED_TRACE(store.store);
         TempHome home;
         AppInit::ResetModuleState();
@@ -454,7 +455,7 @@ TEST_F(NoticesOnScreenTest, EveryDamagedStoreIsToldInABoxOnTheScreenAboveItsOwne
 
         startup.reset();
         settle();
-    }
+    });
 }
 
 // A box the program closes, not its user: the first showing of the notice that holds the words is

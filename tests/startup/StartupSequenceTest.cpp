@@ -3,6 +3,7 @@
 #include "../ui/RecordingServices.h"
 #include "ScriptedDialogs.h"
 #include "StartupTestSupport.h"
+#include "TableRows.h"
 #include "TempHome.h"
 #include "TestFiles.h"
 #include "WaitFor.h"
@@ -243,7 +244,7 @@ TEST_F(StartupSequenceTest, TheMainWindowComesBackAsTheLastRunLeftItEndedOrKille
         {"ended maximised", [](MDIForm1&) {}, End::Orderly, true, std::nullopt},
         {"ended normal at a size", toSize, End::Orderly, false, QSize(640, 480)},
     };
-    for (const Case& c : cases) {
+    forEachRow(cases, [&](const Case& c) {
         ASSERT_TRUE(QDir(dataFolder()).removeRecursively()) << c.what;
         ASSERT_EQ(start(), Outcome::Running) << c.what;
         ASSERT_TRUE(startup->prefer()->FirstStart()) << c.what;
@@ -268,7 +269,7 @@ TEST_F(StartupSequenceTest, TheMainWindowComesBackAsTheLastRunLeftItEndedOrKille
             EXPECT_LE((form().frameGeometry().center() - available.center()).manhattanLength(), 2) << c.what;
         }
         startup.reset();
-    }
+    });
 }
 
 TEST_F(StartupSequenceTest, TheStoredSizeStateAndBarsReachTheMainWindow)
@@ -290,7 +291,7 @@ TEST_F(StartupSequenceTest, AStoredSizeLargerThanTheScreenShrinksOntoItsFreeArea
 {
     // A normal window is placed wholly on its screen; a maximised one keeps that size for the
     // moment it is restored.
-    for (const int state : {0, 2}) {
+    forEachRow({0, 2}, [&](const int state) {
         presetSettings([state](Prefer& prefer, PreferExt&) {
             prefer.setMdiWidth(32000);
             prefer.setMdiHeight(32000);
@@ -308,7 +309,7 @@ TEST_F(StartupSequenceTest, AStoredSizeLargerThanTheScreenShrinksOntoItsFreeArea
             EXPECT_LE(form().normalGeometry().height(), available.height());
         }
         form().close();
-    }
+    });
 }
 
 TEST_F(StartupSequenceTest, TwoUrlsOpenTwoWindowsAndNoStartPage)
@@ -535,12 +536,12 @@ TEST_F(StartupSequenceTest, ALayoutOnTheCommandLineIsLoadedFromItsFileHoweverItI
         {"file:///home/u/work.vtlt", "/home/u/work.vtlt"},
         {"FILE:///home/u/with%20blank.VTLT", "/home/u/with blank.VTLT"},
     };
-    for (const auto& c : cases) {
+    forEachRow(cases, [&](const auto& c) {
         recorder.calls.clear();
         ASSERT_EQ(start({c.argument}), Outcome::Running) << c.argument.toStdString();
         EXPECT_EQ(startupCalls(), (QStringList{"LoadSearchFile", "LoadLayout " + c.loaded}))
             << c.argument.toStdString();
-    }
+    });
 }
 
 TEST_F(StartupSequenceTest, AQuotedEmptyArgumentOpensNothingNotEvenTheStartPage)
@@ -591,7 +592,7 @@ TEST_F(StartupSequenceTest, ARelativeStartLayoutIsTheDataFoldersWhereverTheProgr
         {"start.vtlt", dataFolder() + "/start.vtlt"},
         {"/home/u/start.vtlt", "/home/u/start.vtlt"},
     };
-    for (const auto& c : cases) {
+    forEachRow(cases, [&](const auto& c) {
         presetSettings([&](Prefer& prefer, PreferExt&) {
             prefer.setLoadOption(2);
             prefer.setLayout(c.setting);
@@ -602,7 +603,7 @@ TEST_F(StartupSequenceTest, ARelativeStartLayoutIsTheDataFoldersWhereverTheProgr
         ASSERT_EQ(start(), Outcome::Running) << c.setting.toStdString();
         EXPECT_EQ(startupCalls(), (QStringList{"LoadSearchFile", "LoadLayout " + c.loaded}))
             << c.setting.toStdString();
-    }
+    });
 }
 
 TEST_F(StartupSequenceTest, AStartPageWhoseTitleMarksAFeedOpensAsFeed)
@@ -1298,12 +1299,12 @@ TEST_F(StartupSequenceTest, WhatKilledSavesLeftBesideEveryStoreGoesAtTheStart)
     // The user's: a second name, a save under way, a name of the user's own.
     const QString linked = dataFolder() + "/TMP/Session/4325376003.url.vtsave-Hard01";
     const QString linkedDay = dataFolder() + "/HIST/02.02.2020.xml.vtsave-Hard02";
-    for (const QString& file : {linked, linkedDay}) {
+    forEachRow({linked, linkedDay}, [&](const QString& file) {
         writeFile(file, next);
         ASSERT_EQ(::link(QFile::encodeName(file).constData(),
                          QFile::encodeName(home.path() + '/' + QFileInfo(file).fileName()).constData()),
                   0);
-    }
+    });
     const QString busy = dataFolder() + "/SYS/PrefExt.xml.vtsave-Busy01";
     writeFile(busy, "another save's content");
     const int busyFile = ::open(QFile::encodeName(busy).constData(), O_RDONLY | O_CLOEXEC);

@@ -2,6 +2,7 @@
 #include "LocalPageServer.h"
 #include "ScriptedDialogs.h"
 #include "StartupTestSupport.h"
+#include "TableRows.h"
 #include "TempHome.h"
 #include "TestFiles.h"
 #include "WaitFor.h"
@@ -475,7 +476,7 @@ TEST(TerminationTest, ASignalDuringTheStartEndsItAsExitDoesAndLeavesAnUnanswered
         {"SIGINT as soon as this start is the first instance", SIGINT, "first instance", false},
         {"SIGINT while the restore question is open", SIGINT, "abnormal-end question asked", true},
     };
-    for (const Case& c : cases) {
+    forEachRow(cases, [&](const Case& c) {
         SCOPED_TRACE(c.name);
         TempHome home;
         if (c.lastRunEndedAbnormally)
@@ -496,7 +497,7 @@ TEST(TerminationTest, ASignalDuringTheStartEndsItAsExitDoesAndLeavesAnUnanswered
             const QString end = program.endOn(c.signalNumber, beforeTheFirstInstance);
             EXPECT_EQ(end, kEndedAsExitDoes) << program.trace().constData();
             if (end != kEndedAsExitDoes)
-                continue;
+                return;
             if (beforeTheFirstInstance) {
                 EXPECT_FALSE(program.trace().contains("main window shown")) << program.trace().constData();
             }
@@ -537,7 +538,7 @@ TEST(TerminationTest, ASignalDuringTheStartEndsItAsExitDoesAndLeavesAnUnanswered
         }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents();
-    }
+    });
 }
 
 // A start keeps a damaged store aside at once and holds its notice until it ends; a signal at the
@@ -545,7 +546,7 @@ TEST(TerminationTest, ASignalDuringTheStartEndsItAsExitDoesAndLeavesAnUnanswered
 // aside, once: the start after it tells nothing.
 TEST(TerminationTest, WhatASignalledStartKeptAsideIsToldByTheNextStart)
 {
-    for (const int signalNumber : {SIGTERM, SIGHUP}) {
+    forEachRow({SIGTERM, SIGHUP}, [&](const int signalNumber) {
         SCOPED_TRACE(signalNumber == SIGTERM ? "SIGTERM" : "SIGHUP");
         TempHome home;
         StartupTest::presetAbnormalEnd([](Prefer& prefer, PreferExt&) { prefer.setStartBrowser(0); });
@@ -593,7 +594,7 @@ TEST(TerminationTest, WhatASignalledStartKeptAsideIsToldByTheNextStart)
         }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents();
-    }
+    });
 }
 
 // A pipe no one writes to, a link to one and links to devices that never end at the stores'
@@ -603,7 +604,7 @@ TEST(TerminationTest, WhatASignalledStartKeptAsideIsToldByTheNextStart)
 // by the next start by its path and what stands there, the links left as they were.
 TEST(TerminationTest, APipeOrADeviceAtAStoresPlaceHoldsNoStartAndASignalEndsIt)
 {
-    for (const bool firstStart : {true, false}) {
+    forEachRow({true, false}, [&](const bool firstStart) {
         SCOPED_TRACE(firstStart ? "a first start" : "a start after an abnormal end");
         TempHome home;
         AppInit::FillFolderPaths();
@@ -653,7 +654,7 @@ TEST(TerminationTest, APipeOrADeviceAtAStoresPlaceHoldsNoStartAndASignalEndsIt)
         }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents();
-    }
+    });
 }
 
 // A last session the next start reloads, written as a crashed run leaves it: one entry per
@@ -762,7 +763,7 @@ TEST(TerminationTest, AKillDuringTheReloadOfTheLastSessionLosesNoEntry)
         int reopenedBeforeKill;
         bool sameProcessNumber; // as the killed start before, which took half of the entries over
     };
-    for (const Case c : {Case{1, false}, Case{12, false}, Case{12, true}}) {
+    forEachRow({Case{1, false}, Case{12, false}, Case{12, true}}, [&](const Case c) {
         SCOPED_TRACE(QString("killed once %1 windows took their entries over%2")
                          .arg(c.reopenedBeforeKill)
                          .arg(c.sameProcessNumber ? ", the start having the killed one's process number" : "")
@@ -789,7 +790,7 @@ TEST(TerminationTest, AKillDuringTheReloadOfTheLastSessionLosesNoEntry)
         ASSERT_TRUE(reached) << "no " << c.reopenedBeforeKill << " windows reopened";
 
         EXPECT_EQ(session.missingOrTwice(), QString()) << "every entry once after the kill";
-    }
+    });
 }
 
 // A reload of many windows asks for each window's page while the next windows are still being

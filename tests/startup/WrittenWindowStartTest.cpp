@@ -1,5 +1,6 @@
 #include "LocalPageServer.h"
 #include "ScriptedDialogs.h"
+#include "TableRows.h"
 #include "TempHome.h"
 #include "WaitFor.h"
 #include "app/AppState.h"
@@ -39,7 +40,7 @@ TEST(WrittenWindowStartTest, AWindowAPageWroteLeavesTheProgramRunningOnAFirstAnd
     LocalPageServer server;
     ASSERT_TRUE(server.listen());
     server.setPage("/writer", writerPage(server));
-    for (const char* start : {"first", "later"}) {
+    forEachRow({"first", "later"}, [&](const char* start) {
         SCOPED_TRACE(start);
         const auto painted = [&] { return server.requests().count("/painted"); };
         const qsizetype paintedBefore = painted();
@@ -57,5 +58,5 @@ TEST(WrittenWindowStartTest, AWindowAPageWroteLeavesTheProgramRunningOnAFirstAnd
         ASSERT_TRUE(ended);
         EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(program.exitCode(), 0);
-    }
+    });
 }

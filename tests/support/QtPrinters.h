@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QByteArray>
+#include <QColor>
+#include <QDateTime>
+#include <QModelIndex>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
@@ -8,9 +11,11 @@
 #include <QStringBuilder>
 #include <QUrl>
 #include <QVariant>
+#include <QWidget>
 
 #include <gtest/gtest-printers.h>
 
+#include <concepts>
 #include <ostream>
 #include <string>
 
@@ -26,6 +31,22 @@ void PrintTo(const QVariant& value, std::ostream* out);
 void PrintTo(const QPoint& value, std::ostream* out);
 void PrintTo(const QSize& value, std::ostream* out);
 void PrintTo(const QRect& value, std::ostream* out);
+void PrintTo(const QColor& value, std::ostream* out);
+void PrintTo(const QDate& value, std::ostream* out);
+void PrintTo(const QDateTime& value, std::ostream* out);
+// An entry of a list or a tree: the text it shows and where, never the model's address.
+void PrintTo(const QModelIndex& value, std::ostream* out);
+
+// A widget a comparison holds (a window, a pane, a dialog, a control) prints as the user knows it:
+// its kind and its title, where GoogleTest would print its address. The pointer is read only
+// while the widget is still there: one already gone prints as such, a null one as none.
+std::string widgetInWords(const QWidget* widget);
+template <typename Widget>
+requires std::derived_from<Widget, QWidget>
+void PrintTo(Widget* const& widget, std::ostream* out)
+{
+    *out << widgetInWords(widget);
+}
 
 // A text built with `+` (`"..." + path + "..."`) is a QStringBuilder until it is assigned, which
 // the build's QT_USE_QSTRINGBUILDER makes of every such expression: it prints as the text or

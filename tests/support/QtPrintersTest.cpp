@@ -3,6 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QByteArray>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QStandardItemModel>
 #include <QString>
 #include <QVariant>
 
@@ -64,6 +69,58 @@ const FailedComparison kComparisons[] = {
     {"QPoints", [] { EXPECT_EQ(QPoint(1, 2), QPoint(3, 4)); }, {"QPoint(1,2)", "QPoint(3,4)"}},
     {"AFatalComparison", [] { ASSERT_EQ(QString("seen"), kWanted); }, {"\"seen\"", "\"wanted\""}},
     {"AnInequality", [] { EXPECT_NE(QString("same"), "same"); }, {"\"same\""}},
+    {"ATextALabelShowsWithPictures",
+     [] { EXPECT_EQ(QString::fromUtf8("W\xC3\xB6rter \xEF\xBF\xBC\n"), "markup"); },
+     {"\"W\xC3\xB6rter \\u{FFFC}\\n\""}},
+    {"Colours",
+     [] { EXPECT_EQ(QColor(Qt::red), QColor(Qt::blue)); },
+     {"QColor(ARGB 1, 1, 0, 0)", "QColor(ARGB 1, 0, 0, 1)"}},
+    {"EntriesOfATree",
+     [] {
+         QStandardItemModel model;
+         auto* folder = new QStandardItem("Folder");
+         model.appendRow(folder);
+         folder->appendRow(new QStandardItem("Inner"));
+         EXPECT_EQ(model.index(0, 0, model.index(0, 0)), model.index(0, 0));
+     },
+     {"the entry \"Inner\" (row 0, column 0 under \"Folder\")", "the entry \"Folder\" (row 0, column 0)"}},
+    {"TwoWindows",
+     [] {
+         QWidget first;
+         first.setWindowTitle("First");
+         QWidget second;
+         second.setWindowTitle("Second");
+         EXPECT_EQ(&first, &second);
+     },
+     {"the QWidget titled \"First\"", "the QWidget titled \"Second\""}},
+    {"WindowsInsideTheMainArea",
+     [] {
+         QMdiArea area;
+         auto* titled = new QMainWindow;
+         area.addSubWindow(titled)->setWindowTitle("Page One");
+         auto* loading = new QMainWindow;
+         area.addSubWindow(loading);
+         EXPECT_EQ(loading, titled);
+     },
+     {"the QMainWindow, window 2 of 2 opened in the main area",
+      "the QMainWindow titled \"Page One\", window 1 of 2 opened in the main area"}},
+    {"AControlThatShouldNotBeThere",
+     [] {
+         QLabel label;
+         label.setObjectName("status");
+         EXPECT_EQ(&label, nullptr);
+     },
+     {"the QLabel named \"status\""}},
+    {"AWindowThatIsGone",
+     [] {
+         auto* closed = new QWidget;
+         const QWidget* heldAfterClosing = closed;
+         delete closed;
+         QWidget open;
+         open.setWindowTitle("Open");
+         EXPECT_EQ(heldAfterClosing, &open);
+     },
+     {"a widget that is gone", "the QWidget titled \"Open\""}},
 };
 
 class QtPrintersTest : public ::testing::TestWithParam<FailedComparison>
@@ -71,7 +128,7 @@ class QtPrintersTest : public ::testing::TestWithParam<FailedComparison>
 };
 
 // A failing comparison of a Qt text with a C string says what each side held: a literal's or a
-// case table's address tells the reader nothing.
+// case table's address tells the reader nothing; nor does a window's.
 TEST_P(QtPrintersTest, AFailedComparisonPrintsBothSidesAsText)
 {
     const FailedComparison& c = GetParam();

@@ -5,15 +5,23 @@
 #include "MainWindowHarness.h"
 #include "ScriptedDialogs.h"
 #include "WaitFor.h"
+#include "WindowsInWords.h"
 #include "app/AppState.h"
 #include "platform/web/AbstractWebBrowserControl.h"
 #include "platform/web/PageSnapshotRunner.h"
 #include "ui/browser/frmBrowser.h"
 #include "ui/mainwindow/MDIForm1.h"
 
+#include <QElapsedTimer>
 #include <QSize>
+#include <QStringList>
 #include <QTest>
 #include <QVariant>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
 
 // A shown main window on the real web engine, with a page server on 127.0.0.1. A test may add
 // its pages after SetUp, as nothing asks for one before a window opens; settings the main
@@ -41,6 +49,17 @@ protected:
     {
         form->NewBrowser(url);
         return form->Registry().Browser.Item(form->Registry().Browser.Count());
+    }
+
+    // A window that has loaded the server's page at the path; none, after a failure that says what
+    // the window showed, when it did not.
+    frmBrowser* openLoaded(const QString& path)
+    {
+        frmBrowser* window = open(server.url(path));
+        const ::testing::AssertionResult done = loaded(window, server.url(path));
+        if (!done)
+            ADD_FAILURE() << done.message();
+        return done ? window : nullptr;
     }
 
     // Runs a script in the window's page, as the page itself would.
@@ -95,12 +114,38 @@ protected:
     // The window's page at url has loaded and its load-finished work is done. A test clears
     // bPageDone before it starts the next load in the same window: the address changes before
     // that load has even started.
-    static bool loaded(frmBrowser* window, const QString& url)
+    static ::testing::AssertionResult loaded(const frmBrowser* window, const QString& url)
     {
-        return waitFor([&] {
+        return loadedWhen(window, url, [window, &url] {
             return window->LocationURL() == url && window->bPageDone && !window->timTimer.isActive() &&
                    window->sFormCaption != QLatin1String("Opening page...");
         });
+    }
+
+    // Waits until the window shows url and the condition holds; a failure says which window it
+    // was and what it showed when the wait gave up, where a bare "false" would leave the reader
+    // to guess whether the page never came, came elsewhere or is still loading.
+    static ::testing::AssertionResult loadedWhen(const frmBrowser* window, const QString& url,
+                                                 const std::function<bool()>& condition)
+    {
+        if (!window)
+            return ::testing::AssertionFailure()
+                   << "no window was open to load \"" << url.toStdString() << '"';
+        QElapsedTimer waited;
+        waited.start();
+        if (waitFor(condition))
+            return ::testing::AssertionSuccess();
+        QStringList still;
+        if (!window->bPageDone)
+            still << "its page not done";
+        if (window->timTimer.isActive())
+            still << "its page-load poll still running";
+        return ::testing::AssertionFailure()
+               << windowInWords(window).toStdString() << " had not loaded \"" << url.toStdString()
+               << "\" after " << waited.elapsed() / 1000 << " s: it showed \""
+               << window->LocationURL().toStdString() << "\" captioned \""
+               << window->sFormCaption.toStdString() << '"'
+               << (still.isEmpty() ? std::string() : ", " + still.join(", ").toStdString());
     }
 
     ScriptedDialogs dialogs;

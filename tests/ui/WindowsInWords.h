@@ -12,6 +12,13 @@
 // A window the test holds, and the name a failure calls it by ("the first window").
 using NamedWindow = std::pair<const frmBrowser*, QString>;
 
+// A window as a failure names it: by the address it started with, which the test chose and a
+// reader finds in the test, where its pointer says nothing.
+inline QString windowInWords(const frmBrowser* window)
+{
+    return "the window opened on \"" + window->StartingAddress + '"';
+}
+
 // The open windows in words, for a comparison whose failure a reader can follow where a list of
 // window pointers prints addresses: a window the test named by its name, any other by the
 // address it started with. The named windows are compared by identity only and never read, so
@@ -22,7 +29,7 @@ inline QStringList windowsInWords(const QList<frmBrowser*>& open, const QList<Na
     for (const frmBrowser* window : open) {
         const auto name = std::find_if(named.begin(), named.end(),
                                        [&](const NamedWindow& known) { return known.first == window; });
-        words << (name != named.end() ? name->second : "a window on \"" + window->StartingAddress + '"');
+        words << (name != named.end() ? name->second : windowInWords(window));
     }
     return words;
 }

@@ -62,8 +62,8 @@ TEST_F(MainWindowLinkTest, AServiceReachesTheMainWindowOnlyWhileItIsThere)
     WindowOpeningService service(wiring.services().mainWindow());
 
     // Before the main window is made: the "no" answer, one log line however often it is asked.
-    EXPECT_EQ(service.OpenAndTellActive("https://a.example/"), nullptr);
-    EXPECT_EQ(service.OpenAndTellActive("https://a.example/"), nullptr);
+    EXPECT_FALSE(service.OpenAndTellActive("https://a.example/"));
+    EXPECT_FALSE(service.OpenAndTellActive("https://a.example/"));
     ASSERT_EQ(logLines().size(), 1);
     EXPECT_TRUE(logLines()[0].startsWith("[No main window to call] [0] [OpenAndTellActive()] ["));
 
@@ -78,7 +78,7 @@ TEST_F(MainWindowLinkTest, AServiceReachesTheMainWindowOnlyWhileItIsThere)
 
     // After the main window went: nothing opens, and the call is logged once again.
     form.reset();
-    EXPECT_EQ(service.OpenAndTellActive("https://b.example/"), nullptr);
+    EXPECT_FALSE(service.OpenAndTellActive("https://b.example/"));
     EXPECT_EQ(logLines().size(), 2);
 }
 

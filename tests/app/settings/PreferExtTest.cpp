@@ -1,5 +1,6 @@
 #include "app/settings/PreferExt.h"
 #include "AppFixture.h"
+#include "TableRows.h"
 #include "TestFiles.h"
 #include "TextAssertions.h"
 #include "app/AppState.h"
@@ -341,7 +342,7 @@ TEST_F(PreferExtTest, TheDeclarationIsSavedAsTheProgramWritesIt)
         {"", "", "", "<prefext>"},
     };
     loadExistingPrefer();
-    for (const auto& c : cases) {
+    forEachRow(cases, [&](const auto& c) {
         SCOPED_TRACE(c.declaration.toStdString());
         QByteArray body = prefExtXml(kNewFile).mid(int(qstrlen("<?xml version='1.0'?>\n")));
         body.replace("<quickurlfolder></quickurlfolder>",
@@ -355,7 +356,7 @@ TEST_F(PreferExtTest, TheDeclarationIsSavedAsTheProgramWritesIt)
         PreferExt again(prefer);
         ASSERT_TRUE(again.LoadPrefExt());
         EXPECT_EQ(again.QuickUrlFolder(), QString::fromUtf8(c.folder));
-    }
+    });
 }
 
 TEST_F(PreferExtTest, FileThatDoesNotParseFailsTheLoadKeepsTheLastSessionAndIsRebuiltFromMemory)
@@ -413,7 +414,7 @@ TEST_F(PreferExtTest, ADamagedFileIsKeptAsideAndAnUnreadableOneLeftAlone)
 {
     loadExistingPrefer();
     const QByteArray intact = prefExtXml(withText(kNewFile, "tooldockingpos", "3"));
-    for (FileDamage damage : kXmlFileDamages) {
+    forEachRow(kXmlFileDamages, [&](FileDamage damage) {
         SCOPED_TRACE(nameOf(damage));
         ASSERT_TRUE(QDir(State().sSysFolder).removeRecursively());
         damageFile(path(), damage, intact);
@@ -433,7 +434,7 @@ TEST_F(PreferExtTest, ADamagedFileIsKeptAsideAndAnUnreadableOneLeftAlone)
                 << ext.DamageNotice().toStdString();
             EXPECT_EQ(snapshotOf(path()), before);
             EXPECT_FALSE(QFileInfo::exists(path() + ".damaged"));
-            continue;
+            return;
         }
         EXPECT_TRUE(ext.DamageNotice().contains(path() + ".damaged")) << ext.DamageNotice().toStdString();
         EXPECT_TRUE(sameText(snapshotOf(path() + ".damaged"), before));
@@ -442,7 +443,7 @@ TEST_F(PreferExtTest, ADamagedFileIsKeptAsideAndAnUnreadableOneLeftAlone)
         EXPECT_TRUE(again.LoadPrefExt());
         EXPECT_EQ(again.DamageNotice(), QString());
         EXPECT_TRUE(sameText(snapshotOf(path() + ".damaged"), before));
-    }
+    });
 }
 
 TEST_F(PreferExtTest, NewFileThatCannotBeSavedKeepsDefaults)

@@ -1,6 +1,7 @@
 #include "app/settings/Prefer.h"
 #include "AppFixture.h"
 #include "ScriptTexts.h"
+#include "TableRows.h"
 #include "TestFiles.h"
 #include "app/AppState.h"
 #include "app/ErrorLog.h"
@@ -267,7 +268,7 @@ TEST_F(PreferTest, AShorterRecordLoadsWhenItReachesBiblioFile)
         {15574, {}},                   // ends before BiblioFile
         {100, {}},
     };
-    for (const Case& c : cases) {
+    forEachRow(cases, [&](const Case& c) {
         SCOPED_TRACE(c.length);
         ASSERT_TRUE(QDir(State().sSysFolder).removeRecursively());
         const QByteArray stored = whole.left(c.length);
@@ -279,7 +280,7 @@ TEST_F(PreferTest, AShorterRecordLoadsWhenItReachesBiblioFile)
             EXPECT_EQ(pref.MailSrv1(), "");
             EXPECT_TRUE(pref.DamageNotice().contains(prefPath() + ".damaged"));
             EXPECT_EQ(readAll(prefPath() + ".damaged"), stored);
-            continue;
+            return;
         }
         EXPECT_FALSE(pref.FirstStart());
         EXPECT_EQ(pref.DamageNotice(), QString());
@@ -292,7 +293,7 @@ TEST_F(PreferTest, AShorterRecordLoadsWhenItReachesBiblioFile)
         const QByteArray saved = readAll(prefPath());
         EXPECT_EQ(saved.size(), kRecordLength);
         EXPECT_EQ(fieldBytes(saved, "MailSrv1").trimmed(), "pop.example.test");
-    }
+    });
 }
 
 // A save removes what a save killed before its rename left beside the record, and only that: the
@@ -601,7 +602,7 @@ TEST_F(PreferTest, ADamagedFileIsKeptAsideAndAnUnreadableOneLeftAlone)
 {
     QByteArray intact = minimalRecord();
     putText(intact, field("MailSrv1"), "pop.example.test");
-    for (FileDamage damage : kFileDamages) {
+    forEachRow(kFileDamages, [&](FileDamage damage) {
         SCOPED_TRACE(nameOf(damage));
         ASSERT_TRUE(QDir(State().sSysFolder).removeRecursively());
         damageFile(prefPath(), damage, intact);
@@ -628,7 +629,7 @@ TEST_F(PreferTest, ADamagedFileIsKeptAsideAndAnUnreadableOneLeftAlone)
             EXPECT_FALSE(errorLog().contains("SavePref()")) << errorLog().toStdString();
             EXPECT_EQ(snapshotOf(prefPath()), before);
             EXPECT_FALSE(QFileInfo::exists(prefPath() + ".damaged"));
-            continue;
+            return;
         }
         EXPECT_TRUE(pref.FirstStart());
         EXPECT_TRUE(pref.DamageNotice().contains(prefPath() + ".damaged"))
@@ -642,13 +643,13 @@ TEST_F(PreferTest, ADamagedFileIsKeptAsideAndAnUnreadableOneLeftAlone)
         EXPECT_EQ(again.DamageNotice(), QString());
         EXPECT_EQ(again.HomeUrl(), "https://next.example.test/");
         EXPECT_EQ(snapshotOf(prefPath() + ".damaged"), before);
-    }
+    });
 }
 
 // Paths, names and passwords in any script come back whole; the fields keep their places.
 TEST_F(PreferTest, TextsInEveryScriptComeBackWhole)
 {
-    for (const QString& text : scriptTexts()) {
+    forEachRow(scriptTexts(), [&](const QString& text) {
         SCOPED_TRACE(text.toStdString());
         Prefer pref;
         pref.LoadPref();
@@ -678,7 +679,7 @@ TEST_F(PreferTest, TextsInEveryScriptComeBackWhole)
                 EXPECT_EQ(read, text) << f.name;
             }
         }
-    }
+    });
 }
 
 // A start layout in a folder with a Cyrillic name: the path the start-up opens is the one chosen.
@@ -716,7 +717,7 @@ TEST_F(PreferTest, ALinkAtTheRecordsPlaceStaysALink)
         {"to a file not made yet", drive + "/Pref.vtp", true},
     };
     ASSERT_TRUE(QDir().mkpath(drive));
-    for (const Case& c : cases) {
+    forEachRow(cases, [&](const Case& c) {
         SCOPED_TRACE(c.what);
         QFile::remove(prefPath());
         QFile::remove(drive + "/Pref.vtp");
@@ -738,7 +739,7 @@ TEST_F(PreferTest, ALinkAtTheRecordsPlaceStaysALink)
             Prefer again;
             again.LoadPref();
             EXPECT_EQ(again.HomeUrl(), "https://this.run.test/");
-            continue;
+            return;
         }
         // A loop leads to no file: it is told as the loop it is, not as a link to itself.
         const QString unreachable =
@@ -753,7 +754,7 @@ TEST_F(PreferTest, ALinkAtTheRecordsPlaceStaysALink)
         EXPECT_TRUE(errorLog().contains("[LoadPref()]"));
         EXPECT_FALSE(QFileInfo::exists(drive + "/Settings"))
             << "nothing is made on the way to the link's file";
-    }
+    });
 
     // The drive comes back with the user's settings: the next start reads them.
     ASSERT_TRUE(QFile::remove(prefPath()));

@@ -1,5 +1,6 @@
 #include "AppFixture.h"
 #include "BoundByPermissions.h"
+#include "TableRows.h"
 #include "TestFiles.h"
 #include "app/AppState.h"
 #include "app/RegistryHelpers.h"
@@ -119,11 +120,12 @@ TEST_F(StoreLinksTest, ALinkToAFileTheStoreCannotUseStaysAndIsTold)
         {Case::LinkToDevice, "a link to a device that never ends"},
         {Case::PlainDamaged, "a plain damaged file"},
     };
-    for (const Store& store : stores()) {
+    forEachRow(stores(), [&](const Store& store) {
         const QByteArray intact = intactFile(store);
         ASSERT_FALSE(intact.isEmpty()) << store.name;
         const QByteArray damaged = intact.left(intact.size() / 2);
-        for (const auto& [which, what] : cases) {
+        forEachRow(cases, [&](const auto& row) {
+            const auto& [which, what] = row;
             SCOPED_TRACE(std::string(store.name) + ", " + what);
             ASSERT_TRUE(QDir(drive()).removeRecursively() || !QFileInfo::exists(drive()));
             QFile::remove(store.path);
@@ -211,11 +213,11 @@ TEST_F(StoreLinksTest, ALinkToAFileTheStoreCannotUseStaysAndIsTold)
                 EXPECT_EQ(readAll(store.path + ".damaged"), damaged);
                 EXPECT_FALSE(QFileInfo(store.path).isSymLink());
                 EXPECT_FALSE(readAll(store.path).isEmpty()) << "the run writes a new file";
-                continue;
+                return;
             }
             EXPECT_EQ(QFileInfo(store.path).symLinkTarget(), target) << "the link stays as the user made it";
             EXPECT_FALSE(QFileInfo::exists(store.path + ".damaged"));
-        }
+        });
 
         // The user mends the file (or brings the drive back): the next start reads it through the
         // link and saves into it.
@@ -228,5 +230,5 @@ TEST_F(StoreLinksTest, ALinkToAFileTheStoreCannotUseStaysAndIsTold)
         EXPECT_TRUE(QFileInfo(store.path).isSymLink());
         EXPECT_FALSE(readAll(store.path).isEmpty());
         QFile::remove(store.path);
-    }
+    });
 }

@@ -1,4 +1,5 @@
 #include "app/settings/cRegistry.h"
+#include "TableRows.h"
 #include "TempHome.h"
 #include "app/AppError.h"
 #include "platform/RegistryStore.h"
@@ -128,7 +129,8 @@ TEST_F(cRegistryTest, WritesTextAsExpandStringOnlyForAReference)
         {"three percents", cRegistry::REG_SZ, "%%%", RegistryStore::REG_EXPAND_SZ},
         {"empty", cRegistry::REG_SZ, "", RegistryStore::REG_SZ},
     };
-    for (const auto& [name, valueType, value, storedType] : cases) {
+    forEachRow(cases, [&](const auto& row) {
+        const auto& [name, valueType, value, storedType] = row;
         reg.setValueKey(name);
         reg.setValueType(valueType);
         reg.setValue(value);
@@ -137,7 +139,7 @@ TEST_F(cRegistryTest, WritesTextAsExpandStringOnlyForAReference)
         ASSERT_TRUE(written.has_value()) << name;
         EXPECT_EQ(written->type, storedType) << name;
         EXPECT_EQ(written->data, text(value + kNul)) << name;
-    }
+    });
 }
 
 TEST_F(cRegistryTest, WritesNumbersAndBytes)

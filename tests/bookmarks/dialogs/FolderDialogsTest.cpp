@@ -1,5 +1,6 @@
 #include "AppFixture.h"
 #include "ScriptedDialogs.h"
+#include "TableRows.h"
 #include "TestFiles.h"
 #include "WaitFor.h"
 #include "app/AppState.h"
@@ -243,15 +244,15 @@ TEST_F(FolderDialogsTest, BothDialogsAreCentredOnTheirOwnerAtTheirDesignedSize)
     frmQuickUrlFolder quick(&owner, preferExt);
     frmStartUrlFolder start(&owner, prefer);
     const QPoint ownerCentre = owner.frameGeometry().center();
-    for (FolderListDialog* dialog :
-         {static_cast<FolderListDialog*>(&quick), static_cast<FolderListDialog*>(&start)}) {
-        dialog->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog, waitLimit()));
-        EXPECT_LE((dialog->geometry().center() - ownerCentre).manhattanLength(), 4);
-        EXPECT_TRUE(dialog->rect().contains(dialog->Cancel->geometry()));
-        EXPECT_TRUE(dialog->Ok->isDefault());
-        dialog->close();
-    }
+    forEachRow({static_cast<FolderListDialog*>(&quick), static_cast<FolderListDialog*>(&start)},
+               [&](FolderListDialog* dialog) {
+                   dialog->show();
+                   ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog, waitLimit()));
+                   EXPECT_LE((dialog->geometry().center() - ownerCentre).manhattanLength(), 4);
+                   EXPECT_TRUE(dialog->rect().contains(dialog->Cancel->geometry()));
+                   EXPECT_TRUE(dialog->Ok->isDefault());
+                   dialog->close();
+               });
     EXPECT_EQ(quick.width(), TwipsToPixels(6255, &quick));
     EXPECT_EQ(start.height(), TwipsToPixels(3120, &start));
 }

@@ -1,5 +1,6 @@
 #include "ArchiveGenerator.h"
 #include "ImportCommandFixture.h"
+#include "TableRows.h"
 #include "WaitFor.h"
 #include "app/UiText.h"
 #include "bookmarks/ArchiveFile.h"
@@ -162,8 +163,8 @@ TEST_F(ArchiveFileImportCommandTest, AFileThatIsNoArchiveFailsAndChangesNothing)
         {"<vtx version=\"1.0\"><title>no folder</title><!-- and no item --></vtx>",
          "Its root is not vtx or holds no folder or bookmark."},
     };
-    for (const int command : {ToolCommand::ImportBookmFile, ToolCommand::ImportBookmFileToFolder}) {
-        for (const auto& file : files) {
+    forEachRow({ToolCommand::ImportBookmFile, ToolCommand::ImportBookmFileToFolder}, [&](const int command) {
+        forEachRow(files, [&](const auto& file) {
             SCOPED_TRACE(file.content.constData());
             const QByteArray before = readAll(archivePath());
             const qsizetype shownBefore = dialogs.shown().size();
@@ -179,8 +180,8 @@ TEST_F(ArchiveFileImportCommandTest, AFileThatIsNoArchiveFailsAndChangesNothing)
             EXPECT_TRUE(keptCopies().isEmpty());
             EXPECT_EQ(topTitles(), (QStringList{"Old"}));
             EXPECT_EQ(folderSettingsInMemory(), (QStringList{"1", "2", "Old", "1"}));
-        }
-    }
+        });
+    });
 }
 
 // Saved, an archive deeper than the bookmark page shows would be refused at its next load and
@@ -203,7 +204,7 @@ TEST_F(ArchiveFileImportCommandTest, AFileThatWouldMakeTheArchiveTooDeepIsRefuse
         {"merged one folder down", ToolCommand::ImportBookmFileToFolder, CBookmarkArchiv::kDeepestLevel - 1,
          "k3", "was not merged into the folder."},
     };
-    for (const auto& c : cases) {
+    forEachRow(cases, [&](const auto& c) {
         SCOPED_TRACE(c.name);
         openMergeArchive();
         const QString earlier =
@@ -235,7 +236,7 @@ TEST_F(ArchiveFileImportCommandTest, AFileThatWouldMakeTheArchiveTooDeepIsRefuse
         tree().Select(tree().Nodes("k3"));
         page()->AddDirToArchive(QStringLiteral("still editable"), true);
         EXPECT_TRUE(readAll(archivePath()).contains("<title>still editable</title>"));
-    }
+    });
 }
 
 TEST_F(ArchiveFileImportCommandTest, CancellingTheDialogChangesNothing)

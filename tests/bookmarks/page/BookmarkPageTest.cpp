@@ -3,6 +3,7 @@
 #include "ArchiveGenerator.h"
 #include "BookmarkPageFixture.h"
 #include "Recorded.h"
+#include "TableRows.h"
 #include "TestFiles.h"
 #include "app/ErrorLog.h"
 #include "app/Notices.h"
@@ -275,7 +276,7 @@ TEST_F(BookmarkPageTest, RenamingWritesTheTitleAsTypedAndRefusesOnlyAConfirmedEm
     EXPECT_FALSE(archiveFile().contains("Changed"));
 
     // F2 renames the selected folder or bookmark as the Rename command does.
-    for (int id : {5, 17}) {
+    forEachRow({5, 17}, [&](int id) {
         SCOPED_TRACE(id);
         select(id);
         QTest::keyClick(view, Qt::Key_F2);
@@ -284,7 +285,7 @@ TEST_F(BookmarkPageTest, RenamingWritesTheTitleAsTypedAndRefusesOnlyAConfirmedEm
         ASSERT_TRUE(waitFor([&] { return !editor(); }));
         EXPECT_EQ(tree().Text(node(id)), QStringLiteral("Key %1").arg(id));
         EXPECT_TRUE(archiveFile().contains(QStringLiteral("<title>Key %1</title>").arg(id).toUtf8()));
-    }
+    });
 
     // The root's label is not edited: the timer's tick passes and no editor opens.
     select(0);

@@ -1,5 +1,6 @@
 #include "../../ui/mainwindow/MainWindowFixture.h"
 #include "../../ui/mainwindow/QuickFolderArchive.h"
+#include "TableRows.h"
 #include "TestFiles.h"
 #include "app/AppState.h"
 #include "app/UiText.h"
@@ -127,7 +128,7 @@ TEST_F(ExportCommandsTest, EachCommandAsksWithItsTitleAndFilterAndWritesItsForma
 {
     showPanel();
     dialogs.answerMessages(QMessageBox::No);
-    for (const ExportCase& c : kExportCases) {
+    forEachRow(kExportCases, [&](const ExportCase& c) {
         SCOPED_TRACE(c.command);
         // No extension typed: the file is written under exactly this name.
         const QString target = documents(QStringLiteral("export-%1").arg(c.command));
@@ -156,7 +157,7 @@ TEST_F(ExportCommandsTest, EachCommandAsksWithItsTitleAndFilterAndWritesItsForma
         EXPECT_EQ(question.text, successQuestion(target));
         EXPECT_EQ(question.buttons, QMessageBox::Yes | QMessageBox::No);
         EXPECT_TRUE(AppInit::State().bAcceptInput);
-    }
+    });
     // No opens nothing.
     EXPECT_EQ(windowCount(), 0);
     EXPECT_TRUE(recorder.callsStartingWith("OpenWMPWindow").isEmpty());
@@ -211,7 +212,7 @@ TEST_F(ExportCommandsTest, YesOpensAPlaylistInAMediaWindowThatPlaysAfterPausingT
 TEST_F(ExportCommandsTest, YesOpensAnyOtherFileInABrowserWindowWithBothBars)
 {
     showPanel();
-    for (const int command : {ExportArchiveXml, ExportFolderHtml, ExportFolderText}) {
+    forEachRow({ExportArchiveXml, ExportFolderHtml, ExportFolderText}, [&](const int command) {
         SCOPED_TRACE(command);
         const QString target = documents(QStringLiteral("shown-%1").arg(command));
         dialogs.answerSaveFile(target);
@@ -224,7 +225,7 @@ TEST_F(ExportCommandsTest, YesOpensAnyOtherFileInABrowserWindowWithBothBars)
         EXPECT_EQ(navigatedTo(window), target);
         EXPECT_TRUE(shown(window, window->CMDToolbar));
         EXPECT_TRUE(shown(window, window->CMDAdressbar));
-    }
+    });
     EXPECT_TRUE(recorder.callsStartingWith("OpenWMPWindow").isEmpty());
 }
 
@@ -236,7 +237,7 @@ TEST_F(ExportCommandsTest, AWriterThatFailsSaysWhyAndNothingFollows)
     const QString notAFolder = documents(QStringLiteral("plain-file"));
     writeFile(notAFolder, "x");
     dialogs.answerMessages(QMessageBox::Yes);
-    for (const ExportCase& c : kExportCases) {
+    forEachRow(kExportCases, [&](const ExportCase& c) {
         SCOPED_TRACE(c.command);
         dialogs.answerSaveFile(notAFolder + "/export");
         const qsizetype boxes = dialogs.shown().size();
@@ -248,7 +249,7 @@ TEST_F(ExportCommandsTest, AWriterThatFailsSaysWhyAndNothingFollows)
         EXPECT_EQ(failure.title, UIText(1113));
         EXPECT_FALSE(failure.text.isEmpty());
         EXPECT_FALSE(failure.text.startsWith(UIText(1040)));
-    }
+    });
     EXPECT_EQ(windowCount(), 0);
     EXPECT_TRUE(recorder.calls.isEmpty());
     EXPECT_TRUE(AppInit::State().bAcceptInput);
@@ -268,7 +269,7 @@ TEST_F(ExportCommandsTest, APlaylistExportStartsInTheFolderOfTheCurrentMediaNode
         {UIText(1187) + "\\Holidays", state.sPicturesFolder},
         {"Audio Files\\Pictures", state.sMusicFolder},
     };
-    for (const Case& c : cases) {
+    forEachRow(cases, [&](const Case& c) {
         SCOPED_TRACE(c.folder.toStdString());
         mediaPage.node.reset();
         if (c.nodePath)
@@ -284,7 +285,7 @@ TEST_F(ExportCommandsTest, APlaylistExportStartsInTheFolderOfTheCurrentMediaNode
         EXPECT_EQ(dialogs.saveFileDialogs().at(dialogs.saveFileDialogs().size() - 2).path, c.folder + '/');
         // Only the playlists follow the media node.
         EXPECT_EQ(dialogs.saveFileDialogs().last().path, state.sDocumentsFolder + '/');
-    }
+    });
 }
 
 TEST_F(ExportCommandsTest, AMediaNodeIsExportedByItsOwnWriterOnlyWhenItHasChildren)
@@ -342,7 +343,7 @@ TEST_F(ExportCommandsTest, AnRssExportAsksForTheChannelHeadAndOpensTheFileAsChos
         {ExportArchiveRss, "", true, false},
         {ExportFolderRss, "Media", false, true},
     };
-    for (const Case& c : cases) {
+    forEachRow(cases, [&](const Case& c) {
         SCOPED_TRACE(c.command);
         const QString target = documents(QStringLiteral("feed-%1").arg(c.command));
         dialogs.answerSaveFile(target);
@@ -381,7 +382,7 @@ TEST_F(ExportCommandsTest, AnRssExportAsksForTheChannelHeadAndOpensTheFileAsChos
 
         if (!c.openBox) {
             EXPECT_EQ(windowCount(), before);
-            continue;
+            return;
         }
         ASSERT_EQ(windowCount(), before + 1);
         frmBrowser* window = form->Registry().Browser.Item(windowCount());
@@ -392,7 +393,7 @@ TEST_F(ExportCommandsTest, AnRssExportAsksForTheChannelHeadAndOpensTheFileAsChos
             EXPECT_TRUE(shown(window, window->CMDToolbar));
             EXPECT_TRUE(shown(window, window->CMDAdressbar));
         }
-    }
+    });
 }
 
 // The folder is looked up once the file is chosen: one that left the archive meanwhile (here
@@ -400,27 +401,28 @@ TEST_F(ExportCommandsTest, AnRssExportAsksForTheChannelHeadAndOpensTheFileAsChos
 TEST_F(ExportCommandsTest, AFolderThatLeftTheArchiveWhileTheFileWasChosenSaysWhyNothingWasWritten)
 {
     showPanel();
-    for (const int command : {ExportFolderText, ExportFolderXml, ExportFolderNetscape, ExportFolderRss}) {
-        SCOPED_TRACE(command);
-        write(kExportArchive);
-        page()->ReloadBookmarkTree();
-        const QString target = documents(QStringLiteral("gone.out"));
-        dialogs.answerSaveFile(target);
-        dialogs.whileSaveFileShown([this] {
-            write(item("Loose", "http://loose.test/"));
+    forEachRow(
+        {ExportFolderText, ExportFolderXml, ExportFolderNetscape, ExportFolderRss}, [&](const int command) {
+            SCOPED_TRACE(command);
+            write(kExportArchive);
             page()->ReloadBookmarkTree();
-        });
-        const qsizetype boxes = dialogs.shown().size();
-        run(command);
+            const QString target = documents(QStringLiteral("gone.out"));
+            dialogs.answerSaveFile(target);
+            dialogs.whileSaveFileShown([this] {
+                write(item("Loose", "http://loose.test/"));
+                page()->ReloadBookmarkTree();
+            });
+            const qsizetype boxes = dialogs.shown().size();
+            run(command);
 
-        ASSERT_EQ(dialogs.shown().size(), boxes + 1) << "the reason only, no question";
-        EXPECT_EQ(dialogs.shown().last().text,
-                  "The folder to export is no longer in the bookmark archive: nothing was written to \"" +
-                      QDir::toNativeSeparators(target) + "\".");
-        EXPECT_EQ(dialogs.shown().last().icon, QMessageBox::Warning);
-        EXPECT_FALSE(QFile::exists(target));
-        EXPECT_FALSE(panel()->testAttribute(Qt::WA_SetCursor));
-    }
+            ASSERT_EQ(dialogs.shown().size(), boxes + 1) << "the reason only, no question";
+            EXPECT_EQ(dialogs.shown().last().text,
+                      "The folder to export is no longer in the bookmark archive: nothing was written to \"" +
+                          QDir::toNativeSeparators(target) + "\".");
+            EXPECT_EQ(dialogs.shown().last().icon, QMessageBox::Warning);
+            EXPECT_FALSE(QFile::exists(target));
+            EXPECT_FALSE(panel()->testAttribute(Qt::WA_SetCursor));
+        });
     EXPECT_EQ(windowCount(), 0);
 }
 
@@ -443,7 +445,7 @@ TEST_F(ExportCommandsTest, AnRssWriterThatFailsSaysWhyAndOpensNothing)
     showPanel();
     const QString notAFolder = documents(QStringLiteral("plain-file"));
     writeFile(notAFolder, "x");
-    for (const int command : {ExportArchiveRss, ExportFolderRss}) {
+    forEachRow({ExportArchiveRss, ExportFolderRss}, [&](const int command) {
         SCOPED_TRACE(command);
         dialogs.answerSaveFile(notAFolder + "/feed.xml");
         answerWhenShown<frmRSSHeader>(panel(), [](frmRSSHeader& header) {
@@ -457,6 +459,6 @@ TEST_F(ExportCommandsTest, AnRssWriterThatFailsSaysWhyAndOpensNothing)
         ASSERT_EQ(dialogs.shown().size(), boxes + 1);
         EXPECT_EQ(dialogs.shown().last().icon, QMessageBox::Warning);
         EXPECT_EQ(dialogs.shown().last().title, UIText(1113));
-    }
+    });
     EXPECT_EQ(windowCount(), 0);
 }

@@ -1,4 +1,5 @@
 #include "ImportCommandFixture.h"
+#include "TableRows.h"
 #include "WaitFor.h"
 #include "app/UiText.h"
 #include "bookmarks/CBookmarkArchiv.h"
@@ -79,7 +80,7 @@ EXPECT_EQ(asked.folder, AppInit::State().sDocumentsFolder);
 EXPECT_EQ(asked.filter, UIText(1009) + " (*.htm;*.html)|*.htm;*.html");
 EXPECT_TRUE(AppInit::State().bAcceptInput) << "external input is accepted again";
 
-EXPECT_EQ(progressWindow(), nullptr);
+EXPECT_FALSE(progressWindow());
 // The import ends by saying where the archive it replaced was kept.
 ASSERT_EQ(dialogs.shown().size(), 1);
 EXPECT_EQ(readAll(keptFileShown()), before);
@@ -103,19 +104,19 @@ TEST_F(NetscapeImportCommandTest, AFileWithoutBookmarksLeavesTheArchiveByteForBy
         "<!DOCTYPE NETSCAPE-Bookmark-file-1><H1>Bookmarks</H1><p>no list", "<DL><p><p></DL><p>",
         QByteArray("\xFF\xFE<\0D\0L\0>\0", 10), // a list without bookmarks, in UTF-16
     };
-    for (const QByteArray& content : pages) {
+    forEachRow(pages, [&](const QByteArray& content) {
         SCOPED_TRACE(content.constData());
         const qsizetype shownBefore = dialogs.shown().size();
         const QString file = pageFile(content);
         import(file);
         ASSERT_EQ(dialogs.shown().size(), shownBefore + 1);
         EXPECT_EQ(importFailureShown(), file + " holds no bookmark list with a folder or bookmark");
-        EXPECT_EQ(progressWindow(), nullptr);
+        EXPECT_FALSE(progressWindow());
         EXPECT_EQ(readAll(archivePath()), before);
         EXPECT_TRUE(keptCopies().isEmpty());
         EXPECT_FALSE(QFile::exists(archivePath() + ".import"));
         EXPECT_EQ(topTitles(), (QStringList{"Old"}));
-    }
+    });
     EXPECT_EQ(prefer->LoadOption(), 2);
 }
 
@@ -194,7 +195,8 @@ TEST_F(NetscapeImportCommandTest, AnImportOverALinkedArchivePutsTheNewArchiveBeh
         {"bookmarks-real.xml", archiveFolder + "/bookmarks-real.xml"}, // what the link says, its file
         {elsewhere + "/bookmarks.xml", elsewhere + "/bookmarks.xml"},
     };
-    for (const auto& [linkText, behind] : links) {
+    forEachRow(links, [&](const auto& row) {
+        const auto& [linkText, behind] = row;
         SCOPED_TRACE(behind.toStdString());
         const QByteArray before = readAll(archivePath());
         QFile::remove(archivePath());
@@ -213,7 +215,7 @@ TEST_F(NetscapeImportCommandTest, AnImportOverALinkedArchivePutsTheNewArchiveBeh
         EXPECT_EQ(topTitles(), (QStringList{"Imported", "Top"}));
         EXPECT_FALSE(QFile::exists(behind + ".import"));
         EXPECT_FALSE(QFile::exists(archivePath() + ".import"));
-    }
+    });
 }
 
 // Beside the file a linked archive leads to (a synced or shared folder), what stands at the
@@ -274,7 +276,7 @@ TEST_F(NetscapeImportCommandTest, CancellingTheDialogChangesNothing)
     const QByteArray before = readAll(archivePath());
     import(QString());
     EXPECT_FALSE(exchange().ImportRunning());
-    EXPECT_EQ(progressWindow(), nullptr);
+    EXPECT_FALSE(progressWindow());
     EXPECT_EQ(readAll(archivePath()), before);
     EXPECT_TRUE(dialogs.shown().isEmpty());
 }

@@ -2,6 +2,7 @@
 
 #include "../../ui/mainwindow/MainWindowFixture.h"
 #include "ManyWindowsNotice.h"
+#include "TableRows.h"
 #include "TestFiles.h"
 #include "app/settings/Prefer.h"
 #include "app/settings/PreferExt.h"
@@ -150,7 +151,7 @@ TEST_F(SearchPageTest, TheGroupsFillThePopupAndAGroupNarrowsTheList)
         {FirstSearchGroup + 1, {"2"}, {"< All >", "News*", "Web"}},
         {FirstSearchGroup, {"1", "2", "3", "4"}, {"< All >*", "News", "Web"}},
     };
-    for (const auto& c : cases) {
+    forEachRow(cases, [&](const auto& c) {
         // Every refill clears the checks and disables Search.
         check({0});
         ASSERT_TRUE(searchCommand()->isEnabled());
@@ -159,7 +160,7 @@ TEST_F(SearchPageTest, TheGroupsFillThePopupAndAGroupNarrowsTheList)
         EXPECT_EQ(groupEntries(), c.entries) << c.id;
         EXPECT_FALSE(searchCommand()->isEnabled()) << c.id;
         EXPECT_EQ(list().SelectedRecords(), QList<int>{0}) << c.id;
-    }
+    });
 }
 
 TEST_F(SearchPageTest, AGroupNameWithAnAmpersandShowsItAndNarrowsByTheName)

@@ -27,13 +27,9 @@ protected:
         ASSERT_TRUE(list().model()->setData(list().IndexOfRecord(record), Qt::Checked, Qt::CheckStateRole));
     }
     // The window made last has loaded the address.
-    bool newestLoaded(const QString& url) const
+    ::testing::AssertionResult newestLoaded(const QString& url) const
     {
-        frmBrowser* window = form->Registry().Browser.Item(form->Registry().Browser.Count());
-        const bool done = loaded(window, url);
-        if (!done)
-            ADD_FAILURE() << window->LocationURL().toStdString();
-        return done;
+        return loaded(form->Registry().Browser.Item(form->Registry().Browser.Count()), url);
     }
 
     LocalPageServer other;

@@ -1,6 +1,7 @@
 #include "history/search/WebSearchBar.h"
 #include "../../ui/mainwindow/MainWindowFixture.h"
 #include "LocalPageServer.h"
+#include "TableRows.h"
 #include "TestFiles.h"
 #include "app/TextHelpers.h"
 #include "app/settings/PreferExt.h"
@@ -177,7 +178,7 @@ TEST_F(WebSearchBarTest, AFileWithoutUsableEnginesWarnsAndKeepsTheSelection)
     };
     preferExt->setSearchEngineIdx("1,3,");
     makeForm();
-    for (const auto& c : cases) {
+    forEachRow(cases, [&](const auto& c) {
         if (!c.content.isEmpty())
             writeFile(c.setting, c.content);
         const qsizetype before = dialogs.shown().size();
@@ -191,7 +192,7 @@ TEST_F(WebSearchBarTest, AFileWithoutUsableEnginesWarnsAndKeepsTheSelection)
         EXPECT_EQ(search().SearchEngineCount(), 0) << c.name;
         EXPECT_FALSE(box()->isEnabled()) << c.name;
         EXPECT_EQ(preferExt->SearchEngineIdx(), "1,3,") << c.name;
-    }
+    });
     // An empty selection becomes the first engine once there are engines.
     preferExt->setSearchEngineIdx("");
     loadEngines(engineFile(fiveEngines));

@@ -1,5 +1,6 @@
 #include "layouts/page/BiblioTree.h"
 
+#include "TableRows.h"
 #include "platform/XmlDocument.h"
 
 #include <gtest/gtest.h>
@@ -140,7 +141,7 @@ TEST_F(BiblioTreeTest, ReloadingGivesNewKeysAndAMissingDocumentKeepsTheNodes)
     tree.Build(pugi::xml_node());
     EXPECT_EQ(shape(), "F[Dir 4@]{a[Url 6@]}") << "without a document element the nodes stay";
     EXPECT_TRUE(tree.oBiblioItems.isEmpty());
-    EXPECT_EQ(tree.RecordOf(tree.Model().item(0)), nullptr);
+    EXPECT_FALSE(tree.RecordOf(tree.Model().item(0)));
 }
 
 TEST_F(BiblioTreeTest, TheCounterWrapsAndTheKeysKeepTheirShape)
@@ -223,12 +224,12 @@ TEST_F(BiblioTreeTest, AFolderLeftOutForItsDepthIsNoticedOnlyWhenSomethingWasLef
         {"an item at the deepest level read", nested(limit - 1, "<item><title>x</title></item>"), false},
         {"a shallow document", "<r><folder><item/></folder></r>", false},
     };
-    for (const Case& c : cases) {
+    forEachRow(cases, [&](const Case& c) {
         build(nested(limit + 5, "<item/>"));
         ASSERT_TRUE(tree.DeepPartLeftOut());
         build(c.xml);
         EXPECT_EQ(tree.DeepPartLeftOut(), c.leftOut) << c.what;
-    }
+    });
     tree.Clear();
     EXPECT_FALSE(tree.DeepPartLeftOut());
     EXPECT_EQ(BiblioTree::DeepPartNote(),

@@ -3,6 +3,7 @@
 #include "../../ui/mainwindow/MainWindowFixture.h"
 #include "BoundByPermissions.h"
 #include "Recorded.h"
+#include "TableRows.h"
 #include "TestFiles.h"
 #include "TextAssertions.h"
 #include "WaitFor.h"
@@ -457,7 +458,7 @@ TEST_F(LayoutPageTest, TheDialogCountsCharactersAsTheUserSeesThem)
         {"marks stay with their letter", QString(358, 'x') + times(marked, 3),
          QString(358, 'x') + times(marked, 2)},
     };
-    for (const Case& c : descriptions) {
+    forEachRow(descriptions, [&](const Case& c) {
         SCOPED_TRACE(c.name);
         withPropertyDialog(NewLayout, [&](frmWLProperty& dialog) {
             dialog.Text1->setText(c.name);
@@ -470,7 +471,7 @@ TEST_F(LayoutPageTest, TheDialogCountsCharactersAsTheUserSeesThem)
         ASSERT_TRUE(holdsEntries(book.colLayout, 1, "layout read"));
         EXPECT_EQ(book.colLayout.last().LayoutName, c.name);
         EXPECT_EQ(book.colLayout.last().Info, c.kept);
-    }
+    });
     withPropertyDialog(NewLayout, [&](frmWLProperty& dialog) {
         dialog.Text1->setText(QString(100, 'x') + times(emoji, 30));
         EXPECT_EQ(dialog.Text1->text(), QString(100, 'x') + times(emoji, 28)) << "128 characters";
@@ -629,7 +630,7 @@ TEST_F(LayoutPageTest, TheNoticeNamesTheFileALinkLeadsTo)
              drive + "/Away/WL4.vtw\", which is not there."},
     };
     showPage();
-    for (const auto& c : cases) {
+    forEachRow(cases, [&](const auto& c) {
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(QDir(folder()).removeRecursively());
         ASSERT_TRUE(QDir().mkpath(folder()));
@@ -661,7 +662,7 @@ TEST_F(LayoutPageTest, TheNoticeNamesTheFileALinkLeadsTo)
         }
         EXPECT_FALSE(QFileInfo::exists(drive + "/Away"));
         EXPECT_FALSE(QFileInfo::exists(index + ".damaged"));
-    }
+    });
 }
 
 // A record lost on a record's end hides a layout numbered below the highest: the notice names

@@ -3,6 +3,7 @@
 
 #include "../../ui/mainwindow/MainWindowFixture.h"
 #include "LocalPageServer.h"
+#include "TableRows.h"
 #include "TestFiles.h"
 #include "WaitFor.h"
 #include "WorkingFolder.h"
@@ -36,6 +37,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <ranges>
 
 namespace {
 
@@ -347,7 +349,7 @@ TEST_F(LinkLibraryPageTest, EntriesOpenAsFeedMediaOrPage)
         (QStringList{"PauseMediaPlaying 0", "OpenWMPWindowWithOptions http://127.0.0.1:1/song.mp3 0 1"}));
     EXPECT_EQ(windows().size(), 1);
 
-    for (const QString entry : {"Page", "Picture"}) {
+    forEachRow({"Page", "Picture"}, [&](const QString entry) {
         SCOPED_TRACE(entry.toStdString());
         const qsizetype before = windows().size();
         openEntry(entry);
@@ -358,7 +360,7 @@ TEST_F(LinkLibraryPageTest, EntriesOpenAsFeedMediaOrPage)
                                                                          : "http://127.0.0.1:1/picture.jpg");
         EXPECT_FALSE(shown(window, window->CMDToolbar));
         EXPECT_FALSE(shown(window, window->CMDAdressbar));
-    }
+    });
 
     const qsizetype before = windows().size();
     const QStringList callsBefore = recorder.calls;
@@ -475,14 +477,14 @@ TEST_F(LinkLibraryPageTest, OnlyAddressesThatRunNoScriptAndNameNoShellItemOpen)
     server.setFile("/addresses.xml", document, "text/xml");
     const QString file = AppInit::State().sDocumentsFolder + "/addresses.xml";
     writeFile(file, document);
-    for (const QString& library : {server.url("/addresses.xml"), file}) {
+    forEachRow({server.url("/addresses.xml"), file}, [&](const QString& library) {
         const bool served = library.startsWith("http:");
         prefer->setBiblioFile(library);
         if (served)
             showPage();
         else
             reload();
-        for (qsizetype i = 0; i < cases.size(); ++i) {
+        forEachRow(std::views::iota(qsizetype(0), cases.size()), [&](qsizetype i) {
             const QString reason = served ? cases.at(i).fromTheWeb : cases.at(i).fromAFile;
             SCOPED_TRACE(library.toStdString() + " " + cases.at(i).link.toStdString());
             form->SetStatusbarText("", 0);
@@ -490,15 +492,15 @@ TEST_F(LinkLibraryPageTest, OnlyAddressesThatRunNoScriptAndNameNoShellItemOpen)
             openEntry("Entry " + QString::number(i));
             EXPECT_EQ(windows().size(), before + (reason.isEmpty() ? 1 : 0));
             if (reason.isEmpty())
-                continue;
+                return;
             EXPECT_EQ(statusText(), reason);
             ASSERT_FALSE(dialogs.shown().isEmpty());
             EXPECT_EQ(dialogs.shown().last().title, "Message");
             EXPECT_EQ(dialogs.shown().last().text, reason);
             EXPECT_TRUE(readAll(AppInit::ErrorLogPath()).contains(reason.toUtf8()));
-        }
+        });
         if (!served)
-            continue;
+            return;
         // The windows the served library opened are in the session, and none of the refused (a
         // feed window stores the blank page it starts on).
         QStringList refused;
@@ -517,7 +519,7 @@ TEST_F(LinkLibraryPageTest, OnlyAddressesThatRunNoScriptAndNameNoShellItemOpen)
                 }
             }
         }
-    }
+    });
 }
 
 // The links of a served library are read against the address it came from, as a web page's
@@ -575,11 +577,11 @@ TEST_F(LinkLibraryPageTest, AServedLibrarysLinksAreReadAgainstTheAddressItCameFr
     server.setRedirect("/libredir", "/lib/library.xml");
     prefer->setBiblioFile(server.url("/lib/library.xml"));
     showPage();
-    for (const char* asked : {"/lib/library.xml", "/libredir"}) {
+    forEachRow({"/lib/library.xml", "/libredir"}, [&](const char* asked) {
         prefer->setBiblioFile(server.url(asked));
         reload();
         ASSERT_EQ(page()->Loader()->url(), server.url(asked));
-        for (qsizetype i = 0; i < cases.size(); ++i) {
+        forEachRow(std::views::iota(qsizetype(0), cases.size()), [&](qsizetype i) {
             const Case& c = cases.at(i);
             SCOPED_TRACE(std::string(asked) + " " + c.link.toStdString());
             QStandardItem* entry = node("Entry " + QString::number(i));
@@ -613,8 +615,8 @@ TEST_F(LinkLibraryPageTest, AServedLibrarysLinksAreReadAgainstTheAddressItCameFr
                 EXPECT_TRUE(statusText().endsWith(c.link)) << statusText().toStdString();
                 break;
             }
-        }
-    }
+        });
+    });
 
     // The same library from a local file, the program started from a folder that holds every file
     // its links name: only what the library's own folder holds, and what is written as a path, is
@@ -820,7 +822,7 @@ TEST_F(LinkLibraryPageTest, ClosingTheDialogStoresAndReloadsAsItWasClosed)
          },
          "", 0, ""},
     };
-    for (const Case& c : cases) {
+    forEachRow(cases, [&](const Case& c) {
         SCOPED_TRACE(c.name);
         QFile::remove(AppInit::State().sSysFolder + "/Pref.vtp");
         prefer->setBiblioFile(library);
@@ -856,7 +858,7 @@ TEST_F(LinkLibraryPageTest, ClosingTheDialogStoresAndReloadsAsItWasClosed)
             EXPECT_EQ(prefer->BiblioFile(), library) << "nothing changed in memory either";
             EXPECT_EQ(prefer->OpenInNewWin(), 0);
         }
-    }
+    });
 }
 
 TEST_F(LinkLibraryPageTest, DefaultOffersThePlaceholderAndTheActiveWindow)

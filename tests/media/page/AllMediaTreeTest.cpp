@@ -4,6 +4,7 @@
 #include "Recorded.h"
 #include "RecordingAllMediaSite.h"
 #include "SlowInserts.h"
+#include "TableRows.h"
 #include "TestFiles.h"
 #include "app/AppState.h"
 #include "app/ErrorLog.h"
@@ -171,8 +172,8 @@ TEST_F(AllMediaTreeTest, PlaylistsThatCannotOpenOrListNothingAreLeftOut)
                                  "<body><seq></seq></body></smil>");
     writeFile(file("gone.wpl"), "<?wpl version=\"1.0\"?><smil><head><title>Gone</title></head><body><seq>"
                                 "<media src=\"song1.mp3\"/></seq></body></smil>");
-    for (const char* name : {"good.wpl", "empty.wpl", "gone.wpl"})
-        ASSERT_TRUE(library->mediaCollection.add(file(name))) << name;
+    forEachRow({"good.wpl", "empty.wpl", "gone.wpl"},
+               [&](const char* name) { ASSERT_TRUE(library->mediaCollection.add(file(name))) << name; });
     ASSERT_TRUE(QFile::remove(file("gone.wpl")));
 
     tree->LoadMediaTree();
@@ -193,10 +194,10 @@ TEST_F(AllMediaTreeTest, ADamagedPlaylistIsLeftOutAndToldOnceByItsPath)
     const QByteArray whole = "<?wpl version=\"1.0\"?><smil><head><title>Whole</title></head><body><seq>"
                              "<media src=\"song1.mp3\"/></seq></body></smil>";
     QStringList damaged = {"cut.wpl", "empty.wpl", "page.wpl", "random.wpl"};
-    for (const QString& name : damaged + QStringList{"whole.wpl"}) {
+    forEachRow(damaged + QStringList{"whole.wpl"}, [&](const QString& name) {
         writeFile(file(name), whole);
         ASSERT_TRUE(library->mediaCollection.add(file(name))) << name.toStdString();
-    }
+    });
     damageFile(file("cut.wpl"), FileDamage::Cut, whole);
     damageFile(file("empty.wpl"), FileDamage::Empty, whole);
     damageFile(file("random.wpl"), FileDamage::RandomBytes, whole);
@@ -289,7 +290,7 @@ TEST_F(AllMediaTreeFanOutTest, EachPlaylistBringsAtMostTheCapAndSaysWhereItWasCu
         EXPECT_EQ(cutsBelow(list), 0) << i;
     }
     // Lists 1 and 2 are cut at the cap, and each playlist that was cut says so, once.
-    for (const QString& name : {QStringLiteral("List 1"), QStringLiteral("List 2")}) {
+    forEachRow({QStringLiteral("List 1"), QStringLiteral("List 2")}, [&](const QString& name) {
         const int list = childNamed(tree->oPlaylistRoot, name);
         EXPECT_EQ(itemsBelow(list), MediaLibraryTree::kMaxExpandedEntries) << name.toStdString();
         const int itemsLine = entryAt(nodes().Children(list), 2, "child node");
@@ -297,7 +298,7 @@ TEST_F(AllMediaTreeFanOutTest, EachPlaylistBringsAtMostTheCapAndSaysWhereItWasCu
         ASSERT_TRUE(holdsEntries(nodes().Children(itemsLine), 1, "entry of the playlist"));
         EXPECT_EQ(nodes().Text(nodes().Children(itemsLine).back()), MediaLibraryTree::CutEntriesText());
         EXPECT_GE(cutsBelow(list), 1);
-    }
+    });
     EXPECT_FALSE(tree->IsLoading());
     EXPECT_EQ(AppInit::State().nBusyDepth, 0);
 }

@@ -4,6 +4,7 @@
 #include "Recorded.h"
 #include "RecordingAllMediaSite.h"
 #include "SlowInserts.h"
+#include "TableRows.h"
 #include "TestFiles.h"
 #include "app/AppState.h"
 #include "app/ErrorLog.h"
@@ -175,7 +176,7 @@ TEST_F(CategoryTreesTest, TheRebuildGivesEachTreeItsOpenedRootWithCollapsedCateg
          {12, 15, 16}},
         {CategoryTrees::Pictures, "Pictures", "7", 7, {"Category", "Year"}, {"19", "20"}, {13, 14}},
     };
-    for (const Expected& expected : trees) {
+    forEachRow(trees, [&](const Expected& expected) {
         const MediaTree& tree = categories->Tree(expected.id);
         ASSERT_EQ(tree.Children(MediaTree::kRoot).size(), 1u) << expected.root;
         const int top = root(tree);
@@ -192,7 +193,7 @@ TEST_F(CategoryTreesTest, TheRebuildGivesEachTreeItsOpenedRootWithCollapsedCateg
             ASSERT_EQ(texts(tree, category), QStringList{"(...)"});
             EXPECT_EQ(tree.Tag(entryAt(tree.Children(category), 0, "child node")), "22");
         }
-    }
+    });
 }
 
 TEST_F(CategoryTreesTest, GenresGroupWithoutRegardToCaseAndHoldEachAlbumOnce)

@@ -1,6 +1,7 @@
 #include "../../ui/mainwindow/MainWindowFixture.h"
 #include "MediaFixtures.h"
 #include "MediaTreePath.h"
+#include "TableRows.h"
 #include "TestFiles.h"
 #include "app/Probes.h"
 #include "bookmarks/exchange/frmProgress.h"
@@ -155,14 +156,14 @@ protected:
         const QString music = home.path() + "/Albums";
         ASSERT_TRUE(QDir().mkpath(music));
         QStringList songs;
-        for (const char* title : {"Heartbeat Drive", "Slow Miles"}) {
+        forEachRow({"Heartbeat Drive", "Slow Miles"}, [&](const char* title) {
             const QString path = music + '/' + QString::fromLatin1(title) + ".mp3";
             MediaFixtures::WriteMp3(path, 1);
             ASSERT_TRUE(MediaFixtures::TagSound(
                 path,
                 {{"TITLE", title}, {"ARTIST", "The Beatmakers"}, {"ALBUM", "Open Road"}, {"GENRE", "Rock"}}));
             songs << path;
-        }
+        });
         ASSERT_EQ(MediaLibrary().AddFiles(songs).inLibrary, 2);
         MediaCommandsPanelTest::SetUp();
         AppInit::Platform().sWMPExe = QStringLiteral("xdg-open");
@@ -362,7 +363,7 @@ TEST_F(MediaUntaggedGroupsPanelTest, ExportAndPlayTakeEveryItemOfTheGroup)
         {3, {"Year", "Unknown", "Holiday"}, "/Holiday/photo "},
     };
     dialogs.answerMessages(QMessageBox::No); // an exported playlist is not opened
-    for (const auto& c : cases) {
+    forEachRow(cases, [&](const auto& c) {
         SCOPED_TRACE(c.path.join('\\').toStdString());
         const QModelIndex node = group(c.subPage, c.path);
         ASSERT_TRUE(node.isValid());
@@ -384,7 +385,7 @@ TEST_F(MediaUntaggedGroupsPanelTest, ExportAndPlayTakeEveryItemOfTheGroup)
         playlist = MediaPlaylist::Read(form->Registry().Browser.Item(windowCount())->sVideoUrl);
         EXPECT_EQ(playlist.entries.size(), kEach);
         QFile::remove(exported);
-    }
+    });
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "media/page/MediaItemPlayer.h"
 #include "../../ui/RecordingDesktop.h"
 #include "../../ui/mainwindow/MainWindowFixture.h"
+#include "TableRows.h"
 #include "TestFiles.h"
 #include "app/ErrorLog.h"
 #include "app/Probes.h"
@@ -104,13 +105,13 @@ TEST_F(MediaItemPlayerTest, AnItemOpensAsAPageWithoutBarsOrInAMediaWindowByItsTy
         {"/pictures/anim.gif", "gif", Case::MediaWindow}, {"/music/song.mp3", "mp3", Case::MediaWindow},
         {"/music/list.wpl", "wpl", Case::MediaWindow},    {"", "jpg", Case::Nothing},
     };
-    for (const Case& c : cases) {
+    forEachRow(cases, [&](const Case& c) {
         const int before = windowCount();
         player->PlayMediaItem(c.path, c.fileType, false);
         settle();
         if (c.road == Case::Nothing) {
             EXPECT_EQ(windowCount(), before) << c.path;
-            continue;
+            return;
         }
         ASSERT_EQ(windowCount(), before + 1) << c.path;
         frmBrowser* window = newest();
@@ -124,7 +125,7 @@ TEST_F(MediaItemPlayerTest, AnItemOpensAsAPageWithoutBarsOrInAMediaWindowByItsTy
             EXPECT_EQ(window->sVideoUrl, c.path);
             EXPECT_FALSE(shown(window, window->CMDToolbar)) << c.path;
         }
-    }
+    });
     EXPECT_TRUE(desktop.started.isEmpty());
 }
 
@@ -144,7 +145,7 @@ TEST_F(MediaItemPlayerTest, AGroupExpandsItsItemsThenPlaysAsOneMediaWindowTitled
         {"pictures' year", mntValueNode, mntPhotoIt, "picture", ""},
         {"videos", mntValueNode, mntVideoIt, nullptr, ""},
     };
-    for (const Case& c : cases) {
+    forEachRow(cases, [&](const Case& c) {
         expander.expanded.clear();
         const QList<int> items =
             addGroup("Open Road", c.kind, c.itemKind, {"/media/a one.mp3", "/media/b.mp3"});
@@ -164,7 +165,7 @@ TEST_F(MediaItemPlayerTest, AGroupExpandsItsItemsThenPlaysAsOneMediaWindowTitled
         const MediaPlaylist written = MediaPlaylist::Read(window->sVideoUrl);
         ASSERT_EQ(written.entries.size(), 2) << c.what;
         EXPECT_EQ(written.entries[0].url, "/media/a one.mp3");
-    }
+    });
 
     // A group without items plays nothing.
     group = tree.AddChild(MediaTree::kRoot, "Empty", MediaNodes::KindTag(mntItemGroup), 0);

@@ -3,6 +3,7 @@
 #include "MediaFixtures.h"
 #include "Recorded.h"
 #include "ScriptedDialogs.h"
+#include "TableRows.h"
 #include "TestFiles.h"
 #include "app/AppState.h"
 #include "app/ErrorLog.h"
@@ -326,25 +327,26 @@ TEST_F(MediaLibraryAdderTest, ARefusedFileIsReportedWithItsReasonAndLogged)
         bool write;
         const char* reason;
     };
-    for (const Case& c : {Case{"text.mp3", true, "The file holds no media the library keeps."},
-                          Case{"gone.mp3", false, "The file cannot be read."}}) {
-        const QString path = file(QString::fromLatin1(c.name));
-        if (c.write)
-            writeFile(path, "no sound in here");
-        dialogs.answerOpenFile(path);
-        const qsizetype before = dialogs.shown().size();
+    forEachRow({Case{"text.mp3", true, "The file holds no media the library keeps."},
+                Case{"gone.mp3", false, "The file cannot be read."}},
+               [&](const Case& c) {
+                   const QString path = file(QString::fromLatin1(c.name));
+                   if (c.write)
+                       writeFile(path, "no sound in here");
+                   dialogs.answerOpenFile(path);
+                   const qsizetype before = dialogs.shown().size();
 
-        adder->AddMediaFile();
+                   adder->AddMediaFile();
 
-        ASSERT_EQ(dialogs.shown().size(), before + 1) << c.name;
-        const ScriptedDialogs::Shown& shown = dialogs.shown().back();
-        EXPECT_EQ(shown.title, "Message");
-        EXPECT_EQ(shown.icon, QMessageBox::Warning);
-        EXPECT_EQ(shown.text, QDir::toNativeSeparators(path) + "\n\n" + c.reason);
-        EXPECT_TRUE(errorLog().contains(QString::fromLatin1(c.reason) + ' ' + path))
-            << errorLog().toStdString();
-        EXPECT_TRUE(errorLog().contains("[frmTools_AddFileToMediaLib()]"));
-    }
+                   ASSERT_EQ(dialogs.shown().size(), before + 1) << c.name;
+                   const ScriptedDialogs::Shown& shown = dialogs.shown().back();
+                   EXPECT_EQ(shown.title, "Message");
+                   EXPECT_EQ(shown.icon, QMessageBox::Warning);
+                   EXPECT_EQ(shown.text, QDir::toNativeSeparators(path) + "\n\n" + c.reason);
+                   EXPECT_TRUE(errorLog().contains(QString::fromLatin1(c.reason) + ' ' + path))
+                       << errorLog().toStdString();
+                   EXPECT_TRUE(errorLog().contains("[frmTools_AddFileToMediaLib()]"));
+               });
     EXPECT_EQ(site.reloads, 0);
     EXPECT_EQ(library->Store().Count(), 0);
 }

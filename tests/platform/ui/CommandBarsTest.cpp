@@ -1,5 +1,6 @@
 #include "platform/ui/CommandBars.h"
 #include "Recorded.h"
+#include "TableRows.h"
 #include "WaitFor.h"
 #include "platform/ui/CommandBarStyle.h"
 #include "platform/ui/ImageManager.h"
@@ -32,6 +33,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <ranges>
 
 namespace {
 
@@ -123,13 +125,13 @@ TEST(CommandBars, LookupFindsTheFirstControlAndPopupCopiesApart)
     QAction* inPopup = bars.addControl(popup, 1203, "Top", true);
 
     EXPECT_EQ(bars.FindControl(1203), deep);
-    EXPECT_EQ(bars.FindControl(1203, false), nullptr); // top level only
+    EXPECT_FALSE(bars.FindControl(1203, false)); // top level only
     EXPECT_EQ(bars.FindControl(1200, false), view->menuAction());
     EXPECT_EQ(bars.popup(2500), popup);
     EXPECT_EQ(CommandBars::FindControlIn(bars.popup(2500), 1203), inPopup);
     EXPECT_EQ(bars.FindControl(1208), positions->menuAction());
-    EXPECT_EQ(bars.FindControl(9999), nullptr);
-    EXPECT_EQ(bars.popup(1), nullptr);
+    EXPECT_FALSE(bars.FindControl(9999));
+    EXPECT_FALSE(bars.popup(1));
     EXPECT_EQ(CommandBars::typeOf(view->menuAction()), CommandBars::Popup);
     EXPECT_EQ(CommandBars::typeOf(deep), CommandBars::Button);
 
@@ -542,7 +544,7 @@ TEST(StatusBarPanes, PanesStandInTheirOrderAndTheMessagePaneFallsBackToItsIdleTe
     EXPECT_EQ(panes.FindPane(0)->text(), "Loading");
     panes.SetPaneText(0, QString());
     EXPECT_EQ(panes.FindPane(0)->text(), "Ready");
-    EXPECT_EQ(panes.FindPane(42), nullptr);
+    EXPECT_FALSE(panes.FindPane(42));
     EXPECT_NE(panes.FindPane(3000)->layout(), nullptr); // it can hold a progress bar
 }
 
@@ -558,7 +560,7 @@ TEST(VisualThemes, DisabledMenuEntriesAreDrawnAsDisabledInEveryTheme)
         }
         return darkest;
     };
-    for (int theme = 0; theme < VisualThemes::kCount; ++theme) {
+    forEachRow(std::views::iota(0, VisualThemes::kCount), [&](int theme) {
         SCOPED_TRACE(theme);
         ASSERT_TRUE(VisualThemes::apply(theme));
         QMenu menu;
@@ -574,7 +576,7 @@ TEST(VisualThemes, DisabledMenuEntriesAreDrawnAsDisabledInEveryTheme)
         const QPalette palette = VisualThemes::paletteOf(theme);
         for (const QPalette::ColorRole text : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
             EXPECT_NE(palette.color(QPalette::Disabled, text), palette.color(QPalette::Active, text)) << text;
-    }
+    });
 }
 
 // A theme applied before the event loop runs (as a start does) reaches the windows made before
@@ -619,12 +621,12 @@ TEST(VisualThemes, WindowsMadeBeforeAThemeTakeItCaptionsToo)
 
 TEST(VisualThemes, EachThemeHasItsLookAndBarsKeepTheirIconSize)
 {
-    for (int theme = 0; theme < VisualThemes::kCount; ++theme) {
+    forEachRow(std::views::iota(0, VisualThemes::kCount), [&](int theme) {
         ASSERT_TRUE(VisualThemes::apply(theme)) << theme;
         EXPECT_NE(qobject_cast<CommandBarStyle*>(QApplication::style()), nullptr);
         EXPECT_EQ(QApplication::palette().color(QPalette::Highlight),
                   VisualThemes::paletteOf(theme).color(QPalette::Highlight));
-    }
+    });
     EXPECT_EQ(VisualThemes::paletteOf(6).color(QPalette::Highlight), QColor(118, 153, 199));
     EXPECT_EQ(VisualThemes::styleNameOf(0), "fusion");
     EXPECT_NE(VisualThemes::paletteOf(0).color(QPalette::Window),

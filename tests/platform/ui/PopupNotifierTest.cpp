@@ -31,7 +31,7 @@ TEST(PopupNotifierTest, ItemsShowTheirTextPlainlyAndOnlyLinksAreClicked)
 
     popup.RemoveAllItems();
     EXPECT_TRUE(popup.Items().isEmpty());
-    EXPECT_EQ(popup.itemLabel(3), nullptr);
+    EXPECT_FALSE(popup.itemLabel(3));
     EXPECT_FALSE(server->isVisible());
 }
 

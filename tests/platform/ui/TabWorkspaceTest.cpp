@@ -1,5 +1,6 @@
 #include "platform/ui/TabWorkspace.h"
 #include "Recorded.h"
+#include "TableRows.h"
 #include "WaitFor.h"
 
 #include <gtest/gtest.h>
@@ -132,7 +133,7 @@ TEST(TabWorkspace, CrowdedTabsStayReadable)
 // other tab the room it takes alone, on the top strip as on a side one.
 TEST(TabWorkspace, ALongTitleMakesItsTabNoWiderThanABrowsersTab)
 {
-    for (TabWorkspace::Position position : {TabWorkspace::Top, TabWorkspace::Left}) {
+    forEachRow({TabWorkspace::Top, TabWorkspace::Left}, [&](TabWorkspace::Position position) {
         SCOPED_TRACE(position);
         const bool upright = position == TabWorkspace::Left;
         const auto along = [upright](const QRect& tab) { return upright ? tab.height() : tab.width(); };
@@ -155,7 +156,7 @@ TEST(TabWorkspace, ALongTitleMakesItsTabNoWiderThanABrowsersTab)
         EXPECT_EQ(along(tabs->tabRect(2)), mail);
         // The tab holds the whole title; only its drawing is cut.
         EXPECT_EQ(tabs->tabText(1), title);
-    }
+    });
 }
 
 TEST(TabWorkspace, TilingFillsTheAreaInRowsOrColumns)

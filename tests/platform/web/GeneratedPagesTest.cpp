@@ -1,6 +1,7 @@
 #include "LocalPageServer.h"
 #include "OrdinaryPage.h"
 #include "Recorded.h"
+#include "TableRows.h"
 #include "TempHome.h"
 #include "TestFiles.h"
 #include "WaitFor.h"
@@ -434,12 +435,12 @@ TEST_F(GeneratedPagesTest, NetworkPagesReachNoneOfTheProgramsBuiltInFiles)
                                      QUrl::toPercentEncoding(framed("picture", "img", picture) +
                                                              framed("script", "script", script)) +
                                      "\"></iframe></body></html>");
-    for (const char* page : {"/sandboxed.html", "/data.html"}) {
+    forEachRow({"/sandboxed.html", "/data.html"}, [&](const char* page) {
         ASSERT_TRUE(load(server.url(page)));
         for (const char* name : {"picture", "script"})
             EXPECT_EQ(stateOf(QString("document.getElementById('") + name + "')"), "refused")
                 << page << " " << name;
-    }
+    });
 
     // Nor does a window such a frame opens show one.
     std::unique_ptr<AbstractWebBrowserControl> opened{WebControlFactory::make(home.path() + "/web", nullptr)};
@@ -503,7 +504,7 @@ TEST_F(GeneratedPagesTest, NeitherAServerNorAWebPageTakesThePageToTheProgramsPag
     const QString before = server.url("/before.html");
     ASSERT_TRUE(load(before));
 
-    for (const QString& target : {builtIn, programPage}) {
+    forEachRow({builtIn, programPage}, [&](const QString& target) {
         refused.clear();
         RecordedSignals stays(control.get(), &AbstractWebBrowserControl::NavigateComplete2);
         control->Navigate(server.url(target == builtIn ? "/to-built-in" : "/to-program-page"));
@@ -512,14 +513,15 @@ TEST_F(GeneratedPagesTest, NeitherAServerNorAWebPageTakesThePageToTheProgramsPag
         EXPECT_EQ(stays.last().at(0).toString().toStdString(), before.toStdString());
         EXPECT_EQ(control->LocationURL().toStdString(), before.toStdString());
         EXPECT_FALSE(control->Busy());
-    }
+    });
 
     // The engine refuses a local file itself, and says so on its error page.
     ASSERT_TRUE(load(server.url("/to-local")));
     EXPECT_EQ(control->LocationURL(), server.url("/to-local"));
     EXPECT_EQ(valueOf("document.contentType").toString(), "text/html");
 
-    for (const auto& [target, page] : sendingPages) {
+    forEachRow(sendingPages, [&](const auto& row) {
+        const auto& [target, page] = row;
         server.setPage("/sends-itself.html", page);
         refused.clear();
         control->Navigate(server.url("/sends-itself.html"));
@@ -527,7 +529,7 @@ TEST_F(GeneratedPagesTest, NeitherAServerNorAWebPageTakesThePageToTheProgramsPag
         EXPECT_EQ(refused.join(' ').toStdString(), target.toStdString());
         settle();
         EXPECT_EQ(control->LocationURL(), server.url("/sends-itself.html")) << page.toStdString();
-    }
+    });
 
     ASSERT_TRUE(load(server.url("/redirected-parts.html")));
     for (const char* part : {"picture", "page", "local"})
@@ -542,8 +544,8 @@ TEST_F(GeneratedPagesTest, NeitherAServerNorAWebPageTakesThePageToTheProgramsPag
 TEST_F(GeneratedPagesTest, AnAddressAskedForRightAfterAPagesNavigationWasRefusedLoadsAndIsHeardToEnd)
 {
     int round = 0;
-    for (const bool asksOnceThePageStays : {false, true}) {
-        for (const int busyMs : {0, 50, 200, 500}) {
+    forEachRow({false, true}, [&](const bool asksOnceThePageStays) {
+        forEachRow({0, 50, 200, 500}, [&](const int busyMs) {
             const QString sends = "/sends-" + QString::number(++round) + ".html";
             const QString next = "/next-" + QString::number(round) + ".html";
             const std::string when = (asksOnceThePageStays ? "asked once the page stays, busy for "
@@ -581,8 +583,8 @@ TEST_F(GeneratedPagesTest, AnAddressAskedForRightAfterAPagesNavigationWasRefused
                 << when << ": ends heard [" << ends.join(", ").toStdString() << "], the control shows "
                 << control->LocationURL().toStdString();
             EXPECT_EQ(control->LocationURL(), server.url(next)) << when;
-        }
-    }
+        });
+    });
 }
 
 // A web page's blob: page is of the web: its own navigation to the program's pages is refused by

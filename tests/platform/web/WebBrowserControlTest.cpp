@@ -3,6 +3,7 @@
 #include "MarkupProbe.h"
 #include "Recorded.h"
 #include "ScriptedDialogs.h"
+#include "TableRows.h"
 #include "TempHome.h"
 #include "TestFiles.h"
 #include "WaitFor.h"
@@ -70,12 +71,23 @@ bool waitForCount(QSignalSpy& spy, int count)
     return true;
 }
 
-// Navigates the control and waits for its next DocumentComplete, which must be the address's.
-bool load(WebBrowserControl& control, const QString& url)
+// Navigates the control and waits for its next DocumentComplete, which must be the address's; a
+// failure says what the control completed or showed instead.
+::testing::AssertionResult load(WebBrowserControl& control, const QString& url)
 {
     RecordedSignals complete(&control, &AbstractWebBrowserControl::DocumentComplete);
     control.Navigate(url);
-    return waitForCount(complete, 1) && complete.first().at(0).toString() == url;
+    if (!waitForCount(complete, 1)) {
+        return ::testing::AssertionFailure()
+               << "no page completed after the control was sent to \"" << url.toStdString()
+               << "\"; it shows \"" << control.LocationURL().toStdString() << '"';
+    }
+    const QString completed = complete.first().at(0).toString();
+    if (completed != url) {
+        return ::testing::AssertionFailure() << "the control was sent to \"" << url.toStdString()
+                                             << "\" and completed \"" << completed.toStdString() << '"';
+    }
+    return ::testing::AssertionSuccess();
 }
 
 QVariant runScript(WebBrowserControl& control, const QString& script)
@@ -369,27 +381,27 @@ TEST_F(WebBrowserControlTest, PrintingAndSavingReportWhetherTheFileWasWritten)
     };
     QPrinter printer;
     printer.setOutputFormat(QPrinter::PdfFormat);
-    for (const Target& pdf :
-         {Target{home.path() + "/page.pdf", true}, Target{blocker + "/page.pdf", false}}) {
-        RecordedSignals printed(&control, &AbstractWebBrowserControl::PrintFinished);
-        printer.setOutputFileName(pdf.file);
-        control.Print(&printer);
-        ASSERT_TRUE(waitForCount(printed, 1)) << pdf.file.toStdString();
-        EXPECT_EQ(printed.first().at(0).toBool(), pdf.written) << pdf.file.toStdString();
-        EXPECT_EQ(QFile::exists(pdf.file), pdf.written) << pdf.file.toStdString();
-    }
+    forEachRow({Target{home.path() + "/page.pdf", true}, Target{blocker + "/page.pdf", false}},
+               [&](const Target& pdf) {
+                   RecordedSignals printed(&control, &AbstractWebBrowserControl::PrintFinished);
+                   printer.setOutputFileName(pdf.file);
+                   control.Print(&printer);
+                   ASSERT_TRUE(waitForCount(printed, 1)) << pdf.file.toStdString();
+                   EXPECT_EQ(printed.first().at(0).toBool(), pdf.written) << pdf.file.toStdString();
+                   EXPECT_EQ(QFile::exists(pdf.file), pdf.written) << pdf.file.toStdString();
+               });
 
-    for (const Target& archive :
-         {Target{home.path() + "/page.mhtml", true}, Target{blocker + "/page.mhtml", false}}) {
-        RecordedSignals saved(&control, &AbstractWebBrowserControl::SaveFinished);
-        control.SaveAs(archive.file, AbstractWebBrowserControl::SaveSingleFile);
-        ASSERT_TRUE(waitForCount(saved, 1)) << archive.file.toStdString();
-        EXPECT_EQ(saved.first(), (QVariantList{archive.file, archive.written}));
-        QFile written(archive.file);
-        EXPECT_EQ(written.open(QIODevice::ReadOnly) && written.readAll().contains("Worth keeping"),
-                  archive.written)
-            << archive.file.toStdString();
-    }
+    forEachRow({Target{home.path() + "/page.mhtml", true}, Target{blocker + "/page.mhtml", false}},
+               [&](const Target& archive) {
+                   RecordedSignals saved(&control, &AbstractWebBrowserControl::SaveFinished);
+                   control.SaveAs(archive.file, AbstractWebBrowserControl::SaveSingleFile);
+                   ASSERT_TRUE(waitForCount(saved, 1)) << archive.file.toStdString();
+                   EXPECT_EQ(saved.first(), (QVariantList{archive.file, archive.written}));
+                   QFile written(archive.file);
+                   EXPECT_EQ(written.open(QIODevice::ReadOnly) && written.readAll().contains("Worth keeping"),
+                             archive.written)
+                       << archive.file.toStdString();
+               });
 }
 
 } // namespace
@@ -408,54 +420,56 @@ TEST_F(WebBrowserControlTest, AFirstLoadAnotherNavigationReplacesEndsOnThatPage)
         WhileTheServerIsSlow,
         AfterTheEngineStoppedIt,
     };
-    for (const Replaced when :
-         {Replaced::AtOnce, Replaced::WhileTheServerIsSlow, Replaced::AfterTheEngineStoppedIt}) {
-        const std::string what = "case " + std::to_string(int(when));
-        server.setDelay("/a.html", when == Replaced::AtOnce ? 0 : 2000);
-        WebBrowserControl fresh{profile};
-        fresh.resize(400, 300);
-        fresh.show();
-        fresh.StartEngine();
-        RecordedSignals givenUp(&fresh, &AbstractWebBrowserControl::LoadGivenUp);
-        RecordedSignals complete(&fresh, &AbstractWebBrowserControl::DocumentComplete);
-        const qsizetype requestsBefore = server.requests().size();
+    forEachRow(
+        {Replaced::AtOnce, Replaced::WhileTheServerIsSlow, Replaced::AfterTheEngineStoppedIt},
+        [&](const Replaced when) {
+            const std::string what = "case " + std::to_string(int(when));
+            server.setDelay("/a.html", when == Replaced::AtOnce ? 0 : 2000);
+            WebBrowserControl fresh{profile};
+            fresh.resize(400, 300);
+            fresh.show();
+            fresh.StartEngine();
+            RecordedSignals givenUp(&fresh, &AbstractWebBrowserControl::LoadGivenUp);
+            RecordedSignals complete(&fresh, &AbstractWebBrowserControl::DocumentComplete);
+            const qsizetype requestsBefore = server.requests().size();
 
-        fresh.Navigate(server.url("/a.html"));
-        if (when != Replaced::AtOnce) {
-            ASSERT_TRUE(waitFor([&] { return server.requests().size() > requestsBefore; })) << what;
-        }
-        if (when == Replaced::AfterTheEngineStoppedIt) {
-            // The engine's own end of the load, not the program's Stop. The next page is asked
-            // for as soon as the control has heard of that end (it is connected to the page
-            // first), before its verdict on it.
-            bool asked = false;
-            QObject::connect(fresh.page(), &QWebEnginePage::loadingChanged, &fresh,
-                             [&](const QWebEngineLoadingInfo& info) {
-                                 if (info.status() == QWebEngineLoadingInfo::LoadStoppedStatus && !asked) {
-                                     asked = true;
-                                     fresh.Navigate(server.url("/b.html"));
-                                 }
-                             });
-            fresh.page()->triggerAction(QWebEnginePage::Stop);
-            ASSERT_TRUE(waitFor([&] { return asked; })) << what;
-        } else {
-            fresh.Navigate(server.url("/b.html"));
-        }
+            fresh.Navigate(server.url("/a.html"));
+            if (when != Replaced::AtOnce) {
+                ASSERT_TRUE(waitFor([&] { return server.requests().size() > requestsBefore; })) << what;
+            }
+            if (when == Replaced::AfterTheEngineStoppedIt) {
+                // The engine's own end of the load, not the program's Stop. The next page is asked
+                // for as soon as the control has heard of that end (it is connected to the page
+                // first), before its verdict on it.
+                bool asked = false;
+                QObject::connect(fresh.page(), &QWebEnginePage::loadingChanged, &fresh,
+                                 [&](const QWebEngineLoadingInfo& info) {
+                                     if (info.status() == QWebEngineLoadingInfo::LoadStoppedStatus &&
+                                         !asked) {
+                                         asked = true;
+                                         fresh.Navigate(server.url("/b.html"));
+                                     }
+                                 });
+                fresh.page()->triggerAction(QWebEnginePage::Stop);
+                ASSERT_TRUE(waitFor([&] { return asked; })) << what;
+            } else {
+                fresh.Navigate(server.url("/b.html"));
+            }
 
-        ASSERT_TRUE(waitFor([&] {
-            return !complete.isEmpty() && complete.last().at(0).toString() == server.url("/b.html");
-        })) << what;
-        // The verdict on a stopped first load waits for the page to answer a script: one more
-        // round trip lets any verdict come.
-        runScript(fresh, "0");
-        EXPECT_EQ(givenUp.count(), 0) << what;
-        EXPECT_EQ(fresh.LocationURL(), server.url("/b.html")) << what;
-        EXPECT_EQ(fresh.LocationName(), "B") << what;
-        EXPECT_FALSE(fresh.showsNoPageOfItsOwn()) << what;
-        const QStringList asked = server.requests().mid(requestsBefore);
-        EXPECT_LE(asked.count("/a.html"), 1) << what << " " << lines(asked);
-        EXPECT_EQ(asked.count("/b.html"), 1) << what << " " << lines(asked);
-    }
+            ASSERT_TRUE(waitFor([&] {
+                return !complete.isEmpty() && complete.last().at(0).toString() == server.url("/b.html");
+            })) << what;
+            // The verdict on a stopped first load waits for the page to answer a script: one more
+            // round trip lets any verdict come.
+            runScript(fresh, "0");
+            EXPECT_EQ(givenUp.count(), 0) << what;
+            EXPECT_EQ(fresh.LocationURL(), server.url("/b.html")) << what;
+            EXPECT_EQ(fresh.LocationName(), "B") << what;
+            EXPECT_FALSE(fresh.showsNoPageOfItsOwn()) << what;
+            const QStringList asked = server.requests().mid(requestsBefore);
+            EXPECT_LE(asked.count("/a.html"), 1) << what << " " << lines(asked);
+            EXPECT_EQ(asked.count("/b.html"), 1) << what << " " << lines(asked);
+        });
 }
 
 // An address that names neither a file nor a web address as a typed one is read loads nothing,
@@ -595,7 +609,7 @@ TEST_F(WebBrowserControlTest, APageThatKeepsAskingForWhatShowsNothingIsStoppedAn
         {"refused", "'vantrel://x/' + n"},
         {"no content", "'" + server.url("/nothing") + "?' + n"},
     };
-    for (const auto& loop : loops) {
+    forEachRow(loops, [&](const auto& loop) {
         SCOPED_TRACE(loop.kind);
         server.setPage("/loop.html", LocalPageServer::titledPage(
                                          "Loop", "<script>var n = 0; setInterval(function() { "
@@ -613,7 +627,7 @@ TEST_F(WebBrowserControlTest, APageThatKeepsAskingForWhatShowsNothingIsStoppedAn
         const int asked = server.requests().count("/nothing");
         runScript(control, "0");
         EXPECT_EQ(server.requests().count("/nothing"), asked);
-    }
+    });
 }
 
 // A page that asks for a few such addresses, as a page may now and then, goes on as it was.
@@ -656,7 +670,7 @@ TEST_F(WebBrowserControlTest, ReloadingTheAnswerToAFormAsksBeforeSendingItsDataA
     ASSERT_EQ(control.LocationURL(), answer);
     ASSERT_EQ(server.requestsWith("POST", "/answer.html"), 1);
 
-    for (const QMessageBox::StandardButton refusal : {QMessageBox::No, QMessageBox::NoButton}) {
+    forEachRow({QMessageBox::No, QMessageBox::NoButton}, [&](const QMessageBox::StandardButton refusal) {
         dialogs.answerMessages(refusal);
         const qsizetype asked = dialogs.shown().size();
         RecordedSignals ended(&control, &AbstractWebBrowserControl::DownloadComplete);
@@ -674,7 +688,7 @@ TEST_F(WebBrowserControlTest, ReloadingTheAnswerToAFormAsksBeforeSendingItsDataA
         EXPECT_EQ(server.requestsWith("POST", "/answer.html"), 1);
         EXPECT_EQ(complete.count(), 1);
         EXPECT_EQ(control.LocationName(), "Answer");
-    }
+    });
 
     dialogs.answerMessages(QMessageBox::Yes);
     control.Refresh(false);

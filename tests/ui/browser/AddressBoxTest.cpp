@@ -39,7 +39,7 @@ TEST_F(AddressBoxTest, EnterGoesToExactlyWhatWasTypedNeverToARememberedAddress)
 {
     for (const char* url : {"http://127.0.0.1/long.html", "http://127.0.0.1/p2.html"})
         reach(url);
-    EXPECT_EQ(box().completer(), nullptr);
+    EXPECT_FALSE(box().completer());
     for (const QString typed : {"http://127.0.0.1/", "http://127.0.0.1/l", "http://127.0.0.1/p20.html",
                                 "HTTP://127.0.0.1/LONG.HTML"}) {
         SCOPED_TRACE(typed.toStdString());

@@ -1,4 +1,5 @@
 #include "../WebMainWindowFixture.h"
+#include "TableRows.h"
 #include "TestFiles.h"
 #include "WaitFor.h"
 #include "ui/browser/AddressBox.h"
@@ -46,7 +47,7 @@ TEST_F(AddressBoxWebTest, EnterLoadsExactlyTheTypedAddressNotARememberedOne)
     const QList<Case> cases = {{server.url("/"), "/"},
                                {server.url("/p20.html"), "/p20.html"},
                                {server.url("/p20.html?q=") + QString(40000, u'a'), "/p20.html", true}};
-    for (const Case& c : cases) {
+    forEachRow(cases, [&](const Case& c) {
         SCOPED_TRACE(c.typed.left(60).toStdString());
         const int longRequests = requests("/long.html");
         const int pathRequests = requests(c.path);
@@ -67,7 +68,7 @@ TEST_F(AddressBoxWebTest, EnterLoadsExactlyTheTypedAddressNotARememberedOne)
         const QByteArray entryLine = "URL=" + c.typed.toLatin1() + "\r\n";
         EXPECT_TRUE(readAll(window->SessionFilePath()).contains(entryLine))
             << "the window's session entry holds the whole address";
-    }
+    });
 }
 
 // A new blank window puts the focus into its box: typing replaces "about:blank".

@@ -6,6 +6,7 @@
 #include "Recorded.h"
 #include "RecordingBrowserHost.h"
 #include "ScriptedDialogs.h"
+#include "TableRows.h"
 #include "TestFiles.h"
 #include "WaitFor.h"
 #include "app/AppError.h"
@@ -200,13 +201,13 @@ TEST_F(BrowserCommandBarsTest, EachBarHoldsItsControlsAndMenusInOrder)
         {B::DisableScriptErrors, "Disable script error messages", 159, true},
         {B::NewsFeeds, "", 300, true},
     };
-    for (const Look& look : looks) {
+    forEachRow(looks, [&](const Look& look) {
         const QAction* control = find(look.id);
         ASSERT_NE(control, nullptr) << look.id;
         EXPECT_EQ(control->text(), look.caption) << look.id;
         EXPECT_EQ(CommandBars::iconIdOf(control), look.icon) << look.id;
         EXPECT_EQ(CommandBars::beginGroup(control), look.sep) << look.id;
-    }
+    });
     EXPECT_EQ(textSizeEntry()->text(), "Te&xt Size");
     EXPECT_EQ(CommandBars::iconIdOf(textSizeEntry()), 420);
     EXPECT_EQ(find(B::ActiveWindowMenu)->toolTip(), "&Active Window");
@@ -527,7 +528,7 @@ TEST_F(BrowserCommandBarsTest, TheDriveMenuOpensAtOnceWithTheLocationsTheDesktop
     QMenu* drives = menuOf(B::MyComputer);
     openMenu(drives);
     EXPECT_EQ(networkMounts.questionsAsked, 1);
-    EXPECT_EQ(driveEntryOf(drives, "bob on 127.0.0.1:2121"), nullptr);
+    EXPECT_FALSE(driveEntryOf(drives, "bob on 127.0.0.1:2121"));
     ASSERT_NE(find(B::MapNetworkDrive), nullptr);
     networkMounts.answerQuestions();
     QAction* entry = driveEntryOf(drives, "bob on 127.0.0.1:2121");
@@ -554,7 +555,7 @@ TEST_F(BrowserCommandBarsTest, TheDriveMenuOpensAtOnceWithTheLocationsTheDesktop
     EXPECT_EQ(networkMounts.questionsAsked, 3);
     networkMounts.mounted.clear();
     networkMounts.answerQuestions();
-    EXPECT_EQ(driveEntryOf(drives, "bob on 127.0.0.1:2121"), nullptr);
+    EXPECT_FALSE(driveEntryOf(drives, "bob on 127.0.0.1:2121"));
     EXPECT_EQ(networkMounts.questionsAsked, 4);
 
     // An answer that comes after the window has gone reaches nothing.
@@ -739,8 +740,8 @@ TEST_F(BrowserCommandBarsTest, WithoutMountingOrMountsEachNetworkCommandSaysSo)
     EXPECT_EQ(dialogs.shown()[1].text, networkMounts.unavailable);
     EXPECT_EQ(dialogs.shown()[2].title, "Disconnect Network Drive");
     EXPECT_EQ(dialogs.shown()[2].text, networkMounts.unavailable);
-    EXPECT_EQ(window->findChild<MapNetworkDriveDialog*>(), nullptr);
-    EXPECT_EQ(window->findChild<DisconnectNetworkDriveDialog*>(), nullptr);
+    EXPECT_FALSE(window->findChild<MapNetworkDriveDialog*>());
+    EXPECT_FALSE(window->findChild<DisconnectNetworkDriveDialog*>());
 }
 
 TEST_F(BrowserCommandBarsTest, SelectAFolderShowsTheChosenFolderAndCancelShowsNothing)

@@ -1,5 +1,6 @@
 #include "BrowserWindowFixture.h"
 #include "Recorded.h"
+#include "TableRows.h"
 #include "TestFiles.h"
 #include "app/AppError.h"
 #include "app/AppState.h"
@@ -328,14 +329,14 @@ TEST_F(BrowserLoadEventsTest, ARefusedNavigationIsLoggedAndSaidInTheStatusBarAsI
         {"vantrel://misc/lo.gif", false,
          "Not opened: a window a page opened may not open a page of the program: vantrel://misc/lo.gif"},
     };
-    for (const auto& c : cases) {
+    forEachRow(cases, [&](const auto& c) {
         Q_EMIT control().NavigationRefused(c.target, c.fromTheWeb);
         ASSERT_TRUE(holdsEntries(host.log, 1, "line of the host's log"));
         EXPECT_EQ(host.log.last(), "status " + c.reason);
         EXPECT_TRUE(readAll(AppInit::ErrorLogPath())
                         .contains(("[" + c.reason + "] [0] [brwWebBrowser_NavigationRefused()]").toUtf8()))
             << c.target.toStdString();
-    }
+    });
     EXPECT_EQ(host.log.size(), 3);
 
     // Said again, a refusal is logged no more. A first load the engine gave up names the address

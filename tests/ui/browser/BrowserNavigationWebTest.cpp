@@ -1,4 +1,5 @@
 #include "../WebMainWindowFixture.h"
+#include "TableRows.h"
 #include "TestFiles.h"
 #include "WaitFor.h"
 #include "WorkingFolder.h"
@@ -179,7 +180,7 @@ TEST_F(BrowserNavigationWebTest, AServerOrAPageSendingTheWindowToTheProgramIsRef
     };
     frmBrowser* window = open(server.url("/one"));
     ASSERT_TRUE(loaded(window, server.url("/one")));
-    for (const Case& c : cases) {
+    forEachRow(cases, [&](const Case& c) {
         form->SetStatusbarText("", 0);
         window->bPageDone = false;
         window->Navigate(server.url(c.path));
@@ -192,7 +193,7 @@ TEST_F(BrowserNavigationWebTest, AServerOrAPageSendingTheWindowToTheProgramIsRef
         window->bPageDone = false;
         window->Navigate(server.url("/one"));
         ASSERT_TRUE(loaded(window, server.url("/one")));
-    }
+    });
 
     // A window opened on such an address (a link library's entry) shows nothing of it either.
     frmBrowser* opened = open(server.url("/to-built-in"));
@@ -238,8 +239,8 @@ TEST_F(BrowserNavigationWebTest, AWindowWhoseFirstPageIsRefusedEndsItsLoadOnABla
     form->PageWindows().current().mayOpenWindows = true;
     // As at the start: the first window takes a control whose engine already runs.
     frmBrowser::PrepareControl(form.get());
-    for (const bool byPage : {false, true}) {
-        for (const Case& c : cases) {
+    forEachRow({false, true}, [&](const bool byPage) {
+        forEachRow(cases, [&](const Case& c) {
             const std::string what =
                 (byPage ? "opened by a page: " : "opened by the program: ") + c.path.toStdString();
             form->SetStatusbarText("", 0);
@@ -273,8 +274,8 @@ TEST_F(BrowserNavigationWebTest, AWindowWhoseFirstPageIsRefusedEndsItsLoadOnABla
             for (const QString& call : recorder.callsStartingWith("AddToHistory"))
                 EXPECT_FALSE(call.startsWith("AddToHistory " + server.url(c.path) + "|"))
                     << what << " " << call.toStdString();
-        }
-    }
+        });
+    });
 }
 
 // An address that names neither a file nor a web address as a typed one is read opens nothing,

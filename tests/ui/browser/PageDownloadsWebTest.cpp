@@ -194,7 +194,7 @@ TEST_F(PageDownloadsWebTest, TheNameAServerGivesAFileIsProposedInTheDownloadFold
     frmBrowser* window = open(server.url("/links"));
     ASSERT_TRUE(loaded(window, server.url("/links")));
     int n = 0;
-    for (const Case& c : cases) {
+    forEachRow(cases, [&](const Case& c) {
         SCOPED_TRACE(c.sent.toStdString());
         const QString path = QStringLiteral("/named/%1").arg(++n);
         server.setFile(path, zipBytes(), "application/octet-stream",
@@ -204,7 +204,7 @@ TEST_F(PageDownloadsWebTest, TheNameAServerGivesAFileIsProposedInTheDownloadFold
         runInPage(window, "location.href = '" + path + "'");
         ASSERT_TRUE(waitFor([&] { return dialogs.saveFileAsked().size() > asked; })) << "no box came";
         EXPECT_EQ(dialogs.saveFileAsked().last(), downloadFolder() + "/" + c.proposed);
-    }
+    });
 }
 
 TEST_F(PageDownloadsWebTest, AFileAddressTypedIntoTheAddressBoxIsSavedAndThePagesAddressShowsAgain)
@@ -274,7 +274,7 @@ TEST_F(PageDownloadsWebTest, AFailedDownloadRemovesItsPartialFileAndSaysSo)
         {"nothing at the chosen place", "cut.zip", nullptr},
         {"a link of the user's leading nowhere", "linked.zip", "not-there-yet.zip"},
     };
-    for (const auto& c : cases) {
+    forEachRow(cases, [&](const auto& c) {
         SCOPED_TRACE(c.name);
         const QString target = home.path() + '/' + c.fileName;
         if (c.linkTo) {
@@ -294,7 +294,7 @@ TEST_F(PageDownloadsWebTest, AFailedDownloadRemovesItsPartialFileAndSaysSo)
         if (c.linkTo) {
             EXPECT_EQ(QFileInfo(target).symLinkTarget(), home.path() + '/' + c.linkTo);
         }
-    }
+    });
 }
 
 // A window may end at any moment of a download of its page: while the file's answer is still on
@@ -335,14 +335,14 @@ void PageDownloadsWebTest::windowsEndWhileTheirDownloadsAreOnTheirWay()
         closeWindow(window);
         EXPECT_TRUE(waitFor([&] { return !window; })) << "the window ended while the box was up";
     });
-    for (const QString& chosen : QStringList{target, home.path() + "/again.zip"}) {
+    forEachRow(QStringList{target, home.path() + "/again.zip"}, [&](const QString& chosen) {
         dialogs.answerSaveFile(chosen);
         window = open(server.url("/late"));
         ASSERT_TRUE(loaded(window, server.url("/late")));
         runInPage(window, "document.getElementById('late').click()");
         ASSERT_TRUE(waitFor([&] { return readAll(chosen) == zipBytes(); }))
             << chosen.toStdString() << " is not saved whole where the user chose";
-    }
+    });
     const auto* notice = form->findChild<PopupNotifier*>("DownloadNotice");
     ASSERT_TRUE(notice) << "no notice tells of the saved files";
     EXPECT_TRUE(notice->parentWidget() == form.get())
@@ -447,7 +447,7 @@ TEST_F(PageDownloadsWebTest, ALocalFileIsNotOfferedAsADownloadAndIsSaidAsWhatItI
          {},
          "Not opened: \"" + home.path() + "/socket\" cannot be read: it is a socket, not a file."},
     };
-    for (const Case& c : cases) {
+    forEachRow(cases, [&](const Case& c) {
         SCOPED_TRACE(c.file.toStdString());
         const QByteArray name = QFile::encodeName(c.file);
         switch (c.stands) {
@@ -471,7 +471,7 @@ TEST_F(PageDownloadsWebTest, ALocalFileIsNotOfferedAsADownloadAndIsSaidAsWhatItI
             if (writer >= 0)
                 ::close(writer);
         }
-    }
+    });
     EXPECT_FALSE(QDir(downloadFolder()).exists() && !QDir(downloadFolder()).isEmpty());
 }
 
@@ -577,3 +577,4 @@ TEST_F(PageDownloadsWebTest, ADownloadThatFailedWhileTheBoxWasUpIsToldWhenTheUse
 }
 
 #include "PageDownloadsWebTest.moc"
+#include "TableRows.h"

@@ -1,5 +1,6 @@
 #include "../WebMainWindowFixture.h"
 #include "Recorded.h"
+#include "TableRows.h"
 #include "TestFiles.h"
 #include "WaitFor.h"
 #include "platform/ui/TabWorkspace.h"
@@ -198,14 +199,14 @@ TEST_F(PageQuestionsWebTest, AnAddressThatCannotBeLoadedStaysInTheWindow)
     frmBrowser* window = open(server.url("/one"));
     ASSERT_TRUE(loaded(window, server.url("/one")));
 
-    for (const QString& url : {refused, server.url("/missing")}) {
+    forEachRow({refused, server.url("/missing")}, [&](const QString& url) {
         SCOPED_TRACE(url.toStdString());
         window->Navigate(url);
         ASSERT_TRUE(loaded(window, url));
         expectShown(window, url, url);
         EXPECT_TRUE(waitFor([&] { return form->Workspace()->tabBar()->tabText(0) == url; }))
             << form->Workspace()->tabBar()->tabText(0).toStdString();
-    }
+    });
 }
 
 TEST_F(PageQuestionsWebTest, PageDialogsShowEvenWithScriptErrorsSilenced)
@@ -278,7 +279,7 @@ TEST_F(PageQuestionsWebTest, EveryReloadOfAFormsAnswerAsksBeforeSendingTheDataAg
         {"the window's Refresh button", [&] { window->CommandBars_Execute(BrowserCommand::Refresh); }},
     };
     dialogs.answerMessages(QMessageBox::No);
-    for (const auto& reload : reloads) {
+    forEachRow(reloads, [&](const auto& reload) {
         SCOPED_TRACE(reload.how);
         const qsizetype asked = dialogs.shown().size();
         window->bPageDone = false;
@@ -288,7 +289,7 @@ TEST_F(PageQuestionsWebTest, EveryReloadOfAFormsAnswerAsksBeforeSendingTheDataAg
         ASSERT_TRUE(loaded(window, server.url("/answer")));
         EXPECT_EQ(window->sFormCaption, "Answer");
         EXPECT_EQ(server.requestsWith("POST", "/answer"), 1);
-    }
+    });
 
     dialogs.answerMessages(QMessageBox::Yes);
     window->bPageDone = false;
@@ -354,13 +355,13 @@ TEST_F(PageQuestionsWebTest, ANoToSendingAFormAgainStandsUntilARefreshByHandOrAn
     sendForm();
     ASSERT_EQ(server.requestsWith("POST", "/answer"), 2);
     dialogs.answerMessages(QMessageBox::Yes);
-    for (const std::function<void()>& reload :
-         {std::function<void()>(timedRefresh), std::function<void()>(pageReload)}) {
-        const qsizetype asked = dialogs.shown().size();
-        const int posts = server.requestsWith("POST", "/answer");
-        reload();
-        ASSERT_TRUE(waitFor([&] { return server.requestsWith("POST", "/answer") == posts + 1; }));
-        EXPECT_EQ(dialogs.shown().size(), asked + 1);
-        ASSERT_TRUE(waitFor([&] { return !window->brwWebBrowser->Busy(); }));
-    }
+    forEachRow({std::function<void()>(timedRefresh), std::function<void()>(pageReload)},
+               [&](const std::function<void()>& reload) {
+                   const qsizetype asked = dialogs.shown().size();
+                   const int posts = server.requestsWith("POST", "/answer");
+                   reload();
+                   ASSERT_TRUE(waitFor([&] { return server.requestsWith("POST", "/answer") == posts + 1; }));
+                   EXPECT_EQ(dialogs.shown().size(), asked + 1);
+                   ASSERT_TRUE(waitFor([&] { return !window->brwWebBrowser->Busy(); }));
+               });
 }

@@ -2,6 +2,7 @@
 #include "../FakeControl.h"
 #include "AppFixture.h"
 #include "RecordingBrowserHost.h"
+#include "TableRows.h"
 #include "platform/web/FakeWebBrowserControl.h"
 #include "ui/browser/frmBrowser.h"
 #include "wiring/ProgramWiring.h"
@@ -90,7 +91,7 @@ TEST_F(PageWindowRequestsTest, RequestsAreRefusedByPolicyRefuseFlagAndWindowLimi
         frmBrowser::bRefuseNextPopup = c.refuseNext;
         AbstractWebBrowserControl* granted = nullptr;
         EXPECT_TRUE(control().raiseNewWindow2(&granted)) << c.name;
-        EXPECT_EQ(granted, nullptr) << c.name;
+        EXPECT_FALSE(granted) << c.name;
         EXPECT_FALSE(frmBrowser::bRefuseNextPopup) << c.name;
         EXPECT_TRUE(host.placed.isEmpty()) << c.name;
         EXPECT_EQ(host.log.filter("status "), c.told) << c.name;
@@ -122,7 +123,7 @@ TEST_F(PageWindowRequestsTest, AWindowTheControlRefusedForThePagesOpenWindowsIsS
 
 TEST_F(PageWindowRequestsTest, AGrantedRequestHandsTheNewWindowsControlToThePage)
 {
-    for (bool behind : {false, true}) {
+    forEachRow({false, true}, [&](bool behind) {
         host.behind = behind;
         AbstractWebBrowserControl* granted = nullptr;
         EXPECT_FALSE(control().raiseNewWindow2(&granted));
@@ -130,7 +131,7 @@ TEST_F(PageWindowRequestsTest, AGrantedRequestHandsTheNewWindowsControlToThePage
         EXPECT_EQ(granted, host.made.back()->brwWebBrowser);
         EXPECT_TRUE(host.made.back()->bIsPopup);
         EXPECT_FALSE(window->bIsPopup);
-    }
+    });
     EXPECT_EQ(host.placed, QStringList({"front new", "behind new"}));
 }
 

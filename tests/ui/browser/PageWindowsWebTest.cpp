@@ -1,5 +1,6 @@
 #include "../WebMainWindowFixture.h"
 #include "Recorded.h"
+#include "TableRows.h"
 #include "TestFiles.h"
 #include "WaitFor.h"
 #include "platform/ui/StatusBarPanes.h"
@@ -156,7 +157,7 @@ TEST_F(PageWindowsWebTest, AtTheWindowLimitThePageGetsTheLimitMessageAndNoWindow
 TEST_F(PageWindowsWebTest, APageResizesItsWindowOnlyWhenAllowedAndNeverBeyondTheClientArea)
 {
     const QSize area = form->Workspace()->mdiArea()->viewport()->size();
-    for (bool mayResize : {false, true}) {
+    forEachRow({false, true}, [&](bool mayResize) {
         form->PageWindows().current().mayResize = mayResize;
         open(server.url("/opensizer"));
         ASSERT_TRUE(waitFor([&] { return form->Registry().Browser.Count() == (mayResize ? 4 : 2); }));
@@ -167,7 +168,7 @@ TEST_F(PageWindowsWebTest, APageResizesItsWindowOnlyWhenAllowedAndNeverBeyondThe
         EXPECT_EQ(frame->size() != before, mayResize) << frame->width() << "x" << frame->height();
         EXPECT_LE(frame->width(), area.width());
         EXPECT_LE(frame->height(), area.height());
-    }
+    });
 }
 
 TEST_F(PageWindowsWebTest, APageOpenedWindowThatClosesItselfClosesItsTab)
@@ -201,7 +202,7 @@ TEST_F(PageWindowsWebTest, AOneSecondRefreshChosenInTheDialogReloadsTheActivePag
 TEST_F(PageWindowsWebTest, ALinkToANamedWindowReachesItOnlyWhileWindowsAnswerToTheirNames)
 {
     form->PageWindows().current().mayOpenWindows = true;
-    for (bool answerTargets : {true, false}) {
+    forEachRow({true, false}, [&](bool answerTargets) {
         SCOPED_TRACE(answerTargets);
         form->PageWindows().current().answerTargets = answerTargets;
         const QString name = answerTargets ? "w9" : "w10";
@@ -229,7 +230,7 @@ TEST_F(PageWindowsWebTest, ALinkToANamedWindowReachesItOnlyWhileWindowsAnswerToT
             ASSERT_TRUE(waitFor([&] { return form->Registry().Browser.Count() == before + 2; }));
             EXPECT_TRUE(loaded(form->Registry().Browser.Item(before + 2), server.url(target)));
         }
-    }
+    });
 }
 
 // A window named while windows answered to no name (a link's target opened it) has its name
@@ -273,7 +274,7 @@ TEST_F(PageWindowsWebTest, AWindowAPageOpensWithoutAToolbarShowsNoBars)
         const char* opener;
         bool barsShown;
     };
-    for (const Case& c : {Case{"/opener", true}, Case{"/openbare", false}}) {
+    forEachRow({Case{"/opener", true}, Case{"/openbare", false}}, [&](const Case& c) {
         SCOPED_TRACE(c.opener);
         const int before = form->Registry().Browser.Count();
         open(server.url(c.opener));
@@ -282,7 +283,7 @@ TEST_F(PageWindowsWebTest, AWindowAPageOpensWithoutAToolbarShowsNoBars)
         ASSERT_TRUE(loaded(opened, server.url("/child")));
         for (const QToolBar* bar : {opened->CMDToolbar, opened->CMDAdressbar, opened->CMDAnim})
             EXPECT_EQ(bar->isVisibleTo(opened), c.barsShown) << bar->windowTitle().toStdString();
-    }
+    });
 }
 
 namespace {
@@ -318,55 +319,57 @@ TEST_F(PageWindowsWebTest, AWindowHoldsWhatItsOpenerWroteAndStaysWhenItIsResized
         // Blanks and markup, whose percent-encoded form passes the 2 MB of a data: address.
         const char* padding;
     };
-    for (const Case& c :
-         {Case{"", "''"}, Case{"about:blank", "''"}, Case{"", "'<p>' + 'a <b>b</b> '.repeat(120000)"},
-          Case{"about:blank", "'<p>' + 'a <b>b</b> '.repeat(120000)"}}) {
-        SCOPED_TRACE(std::string(c.address) + " " + c.padding);
-        server.setPage("/writer", writerPage(c.address, c.padding));
-        const int before = form->Registry().Browser.Count();
-        frmBrowser* opener = open(server.url("/writer"));
-        ASSERT_TRUE(waitFor([&] { return form->Registry().Browser.Count() == before + 2; }));
-        frmBrowser* written = form->Registry().Browser.Item(before + 2);
-        ASSERT_TRUE(waitFor([&] { return written->brwWebBrowser->LocationName() == QLatin1String("W"); }));
-        ASSERT_TRUE(loaded(written, "about:blank"));
-        EXPECT_EQ(pageValue(written, "document.getElementById('p').textContent").toString(), "hello");
-        // The written script ran once: the document is the one written, not shown anew.
-        EXPECT_EQ(pageValue(written, "document.querySelectorAll('i').length").toInt(), 1);
-        // The window is the blank page written into, at that address wherever its address is
-        // named (no restore runs the opener again), and captioned with the written title.
-        EXPECT_EQ(written->txtAdresstext->currentText(), "about:blank");
-        EXPECT_TRUE(waitFor([&] { return written->sFormCaption == QLatin1String("W"); }))
-            << written->sFormCaption.toStdString();
-        EXPECT_FALSE(readAll(written->SessionFilePath()).contains("/writer"))
-            << readAll(written->SessionFilePath()).toStdString();
+    forEachRow(
+        {Case{"", "''"}, Case{"about:blank", "''"}, Case{"", "'<p>' + 'a <b>b</b> '.repeat(120000)"},
+         Case{"about:blank", "'<p>' + 'a <b>b</b> '.repeat(120000)"}},
+        [&](const Case& c) {
+            SCOPED_TRACE(std::string(c.address) + " " + c.padding);
+            server.setPage("/writer", writerPage(c.address, c.padding));
+            const int before = form->Registry().Browser.Count();
+            frmBrowser* opener = open(server.url("/writer"));
+            ASSERT_TRUE(waitFor([&] { return form->Registry().Browser.Count() == before + 2; }));
+            frmBrowser* written = form->Registry().Browser.Item(before + 2);
+            ASSERT_TRUE(
+                waitFor([&] { return written->brwWebBrowser->LocationName() == QLatin1String("W"); }));
+            ASSERT_TRUE(loaded(written, "about:blank"));
+            EXPECT_EQ(pageValue(written, "document.getElementById('p').textContent").toString(), "hello");
+            // The written script ran once: the document is the one written, not shown anew.
+            EXPECT_EQ(pageValue(written, "document.querySelectorAll('i').length").toInt(), 1);
+            // The window is the blank page written into, at that address wherever its address is
+            // named (no restore runs the opener again), and captioned with the written title.
+            EXPECT_EQ(written->txtAdresstext->currentText(), "about:blank");
+            EXPECT_TRUE(waitFor([&] { return written->sFormCaption == QLatin1String("W"); }))
+                << written->sFormCaption.toStdString();
+            EXPECT_FALSE(readAll(written->SessionFilePath()).contains("/writer"))
+                << readAll(written->SessionFilePath()).toStdString();
 
-        // The page lays out its document anew for each width, which takes seconds for 2 MB on a
-        // busy machine, and answers a script only after that: each width is waited for before
-        // the next is given (showing the window normal is one), so that no wait holds two.
-        const auto pageHasTheWindowsWidth = [&] {
-            return waitFor([&] {
-                return pageValue(written, "window.innerWidth").toInt() == written->brwWebBrowser->width();
+            // The page lays out its document anew for each width, which takes seconds for 2 MB on a
+            // busy machine, and answers a script only after that: each width is waited for before
+            // the next is given (showing the window normal is one), so that no wait holds two.
+            const auto pageHasTheWindowsWidth = [&] {
+                return waitFor([&] {
+                    return pageValue(written, "window.innerWidth").toInt() == written->brwWebBrowser->width();
+                });
+            };
+            QWidget* frame = written->parentWidget();
+            frame->showNormal();
+            ASSERT_TRUE(pageHasTheWindowsWidth()) << "normal";
+            forEachRow({QSize(420, 330), QSize(760, 540)}, [&](const QSize size) {
+                frame->resize(size);
+                ASSERT_TRUE(pageHasTheWindowsWidth()) << size.width();
             });
-        };
-        QWidget* frame = written->parentWidget();
-        frame->showNormal();
-        ASSERT_TRUE(pageHasTheWindowsWidth()) << "normal";
-        for (const QSize size : {QSize(420, 330), QSize(760, 540)}) {
-            frame->resize(size);
-            ASSERT_TRUE(pageHasTheWindowsWidth()) << size.width();
-        }
-        frame->showMaximized();
-        ASSERT_TRUE(pageHasTheWindowsWidth()) << "maximized";
+            frame->showMaximized();
+            ASSERT_TRUE(pageHasTheWindowsWidth()) << "maximized";
 
-        // What the opener does later through the reference it kept shows in the window.
-        runInPage(opener, "document.dispatchEvent(new Event('late'))");
-        EXPECT_TRUE(waitFor([&] {
-            return pageValue(written, "document.getElementById('p').textContent").toString() == "late";
-        }));
-        EXPECT_EQ(pageValue(written, "document.querySelectorAll('i').length").toInt(), 1);
-        EXPECT_EQ(form->Registry().Browser.Count(), before + 2);
-        EXPECT_TRUE(loaded(opener, server.url("/writer")));
-    }
+            // What the opener does later through the reference it kept shows in the window.
+            runInPage(opener, "document.dispatchEvent(new Event('late'))");
+            EXPECT_TRUE(waitFor([&] {
+                return pageValue(written, "document.getElementById('p').textContent").toString() == "late";
+            }));
+            EXPECT_EQ(pageValue(written, "document.querySelectorAll('i').length").toInt(), 1);
+            EXPECT_EQ(form->Registry().Browser.Count(), before + 2);
+            EXPECT_TRUE(loaded(opener, server.url("/writer")));
+        });
 }
 
 // A reload would put the blank page in place of what the opener wrote, and a page's navigation
@@ -402,22 +405,25 @@ TEST_F(PageWindowsWebTest, AWrittenWindowKeepsItsDocumentThroughAReloadAndARefus
         // asked.
         bool refusedByTheProgram;
     };
-    for (const Case& c : {Case{"qrc:/vantrel/icons/100.png", true}, Case{"vantrel://misc/lo.gif", true},
-                          Case{QUrl::fromLocalFile(home.path() + "/local.html").toString(), false}}) {
-        SCOPED_TRACE(c.target.toStdString());
-        refused.clear();
-        runInPage(written, "location.href = '" + c.target + "'; document.body.dataset.tried = 'yes';");
-        if (c.refusedByTheProgram)
-            ASSERT_TRUE(waitFor([&] { return !refused.isEmpty(); }));
-        else
-            ASSERT_TRUE(waitFor(
-                [&] { return pageValue(written, "document.body.dataset.tried").toString() == "yes"; }));
-        EXPECT_EQ(refused, c.refusedByTheProgram ? QStringList{c.target} : QStringList{});
-        settle();
-        EXPECT_TRUE(keepsItsDocument());
-        EXPECT_EQ(written->LocationURL(), "about:blank");
-        runInPage(written, "delete document.body.dataset.tried");
-    }
+    forEachRow({Case{"qrc:/vantrel/icons/100.png", true}, Case{"vantrel://misc/lo.gif", true},
+                Case{QUrl::fromLocalFile(home.path() + "/local.html").toString(), false}},
+               [&](const Case& c) {
+                   SCOPED_TRACE(c.target.toStdString());
+                   refused.clear();
+                   runInPage(written,
+                             "location.href = '" + c.target + "'; document.body.dataset.tried = 'yes';");
+                   if (c.refusedByTheProgram)
+                       ASSERT_TRUE(waitFor([&] { return !refused.isEmpty(); }));
+                   else
+                       ASSERT_TRUE(waitFor([&] {
+                           return pageValue(written, "document.body.dataset.tried").toString() == "yes";
+                       }));
+                   EXPECT_EQ(refused, c.refusedByTheProgram ? QStringList{c.target} : QStringList{});
+                   settle();
+                   EXPECT_TRUE(keepsItsDocument());
+                   EXPECT_EQ(written->LocationURL(), "about:blank");
+                   runInPage(written, "delete document.body.dataset.tried");
+               });
     EXPECT_EQ(form->Registry().Browser.Count(), 2);
 }
 
@@ -570,29 +576,30 @@ TEST_F(PageWindowsWebTest, ALocalPagesWindowOpensTheLocalFilesBesideIt)
                                    "w.document.write('<a id=go href=\"" +
                                    site.url("opened.html").toUtf8() +
                                    "\">go</a>'); w.document.close();</script>";
-    for (const Case& c : {Case{"script", "<script>window.open('opened.html');</script>", nullptr, false},
-                          Case{"link", "<a id=go target=_blank href='opened.html'>go</a>", "#go", false},
-                          Case{"written window's link", writesALink, "#go", true}}) {
-        SCOPED_TRACE(c.what);
-        site.put("a.html", c.opener);
-        const int before = form->Registry().Browser.Count();
-        frmBrowser* opener = open(site.url("a.html"));
-        ASSERT_TRUE(loaded(opener, site.url("a.html")));
-        if (c.click && !c.clickInWrittenWindow)
-            clickInPage(opener, c.click);
-        ASSERT_TRUE(waitFor([&] { return form->Registry().Browser.Count() == before + 2; }));
-        frmBrowser* opened = form->Registry().Browser.Item(before + 2);
-        if (c.clickInWrittenWindow) {
-            ASSERT_TRUE(loaded(opened, "about:blank"));
-            opened->bPageDone = false;
-            clickInPage(opened, c.click);
-        }
-        ASSERT_TRUE(loaded(opened, site.url("opened.html")));
-        EXPECT_EQ(pageValue(opened, "document.body.textContent").toString(), "opened");
-        EXPECT_EQ(opened->sFormCaption, "opened.html");
-        EXPECT_TRUE(readAll(opened->SessionFilePath()).contains(site.url("opened.html").toUtf8()));
-        EXPECT_FALSE(statusText().startsWith("Not opened")) << statusText().toStdString();
-    }
+    forEachRow({Case{"script", "<script>window.open('opened.html');</script>", nullptr, false},
+                Case{"link", "<a id=go target=_blank href='opened.html'>go</a>", "#go", false},
+                Case{"written window's link", writesALink, "#go", true}},
+               [&](const Case& c) {
+                   SCOPED_TRACE(c.what);
+                   site.put("a.html", c.opener);
+                   const int before = form->Registry().Browser.Count();
+                   frmBrowser* opener = open(site.url("a.html"));
+                   ASSERT_TRUE(loaded(opener, site.url("a.html")));
+                   if (c.click && !c.clickInWrittenWindow)
+                       clickInPage(opener, c.click);
+                   ASSERT_TRUE(waitFor([&] { return form->Registry().Browser.Count() == before + 2; }));
+                   frmBrowser* opened = form->Registry().Browser.Item(before + 2);
+                   if (c.clickInWrittenWindow) {
+                       ASSERT_TRUE(loaded(opened, "about:blank"));
+                       opened->bPageDone = false;
+                       clickInPage(opened, c.click);
+                   }
+                   ASSERT_TRUE(loaded(opened, site.url("opened.html")));
+                   EXPECT_EQ(pageValue(opened, "document.body.textContent").toString(), "opened");
+                   EXPECT_EQ(opened->sFormCaption, "opened.html");
+                   EXPECT_TRUE(readAll(opened->SessionFilePath()).contains(site.url("opened.html").toUtf8()));
+                   EXPECT_FALSE(statusText().startsWith("Not opened")) << statusText().toStdString();
+               });
 }
 
 // No page's window reaches the program's own pages and files, a local page's neither. A window
@@ -612,41 +619,43 @@ TEST_F(PageWindowsWebTest, APagesWindowWhoseFirstLoadIsRefusedIsNamedAboutBlankA
     };
     const QString programsPage = "Not opened: a window a page opened may not open a page of the program: ";
     const QString webToProgram = "Not opened: a link read from the web may not open a page of the program: ";
-    for (const Case& c : {
-             Case{"a local page's script to a built-in file", true,
-                  "<script>window.open('qrc:/vantrel/icons/100.png');</script>", nullptr,
-                  programsPage + "qrc:/vantrel/icons/100.png"},
-             Case{"a local page's link to a page of the program", true,
-                  "<a id=go target=_blank href='vantrel://misc/lo.gif'>go</a>", "#go",
-                  programsPage + "vantrel://misc/lo.gif"},
-             Case{"a web page's link to a built-in file", false,
-                  "<a id=go target=_blank href='qrc:/vantrel/icons/100.png'>go</a>", "#go",
-                  webToProgram + "qrc:/vantrel/icons/100.png"},
-         }) {
-        SCOPED_TRACE(c.what);
-        form->SetStatusbarText(QString());
-        const int before = form->Registry().Browser.Count();
-        frmBrowser* opener = nullptr;
-        if (c.localOpener) {
-            site.put("a.html", c.body);
-            opener = open(site.url("a.html"));
-            ASSERT_TRUE(loaded(opener, site.url("a.html")));
-        } else {
-            server.setPage("/refused", LocalPageServer::titledPage("t", c.body));
-            opener = open(server.url("/refused"));
-            ASSERT_TRUE(loaded(opener, server.url("/refused")));
-        }
-        if (c.click)
-            clickInPage(opener, c.click);
-        ASSERT_TRUE(waitFor([&] { return form->Registry().Browser.Count() == before + 2; }));
-        frmBrowser* opened = form->Registry().Browser.Item(before + 2);
-        ASSERT_TRUE(waitFor([&] { return statusText() == c.reason; })) << statusText().toStdString();
-        ASSERT_TRUE(loaded(opened, "about:blank"));
-        EXPECT_EQ(opened->sFormCaption, "about:blank");
-        EXPECT_EQ(opened->txtAdresstext->currentText(), "about:blank");
-        EXPECT_TRUE(readAll(opened->SessionFilePath()).contains("URL=about:blank\r\n"))
-            << readAll(opened->SessionFilePath()).toStdString();
-    }
+    forEachRow(
+        {
+            Case{"a local page's script to a built-in file", true,
+                 "<script>window.open('qrc:/vantrel/icons/100.png');</script>", nullptr,
+                 programsPage + "qrc:/vantrel/icons/100.png"},
+            Case{"a local page's link to a page of the program", true,
+                 "<a id=go target=_blank href='vantrel://misc/lo.gif'>go</a>", "#go",
+                 programsPage + "vantrel://misc/lo.gif"},
+            Case{"a web page's link to a built-in file", false,
+                 "<a id=go target=_blank href='qrc:/vantrel/icons/100.png'>go</a>", "#go",
+                 webToProgram + "qrc:/vantrel/icons/100.png"},
+        },
+        [&](const Case& c) {
+            SCOPED_TRACE(c.what);
+            form->SetStatusbarText(QString());
+            const int before = form->Registry().Browser.Count();
+            frmBrowser* opener = nullptr;
+            if (c.localOpener) {
+                site.put("a.html", c.body);
+                opener = open(site.url("a.html"));
+                ASSERT_TRUE(loaded(opener, site.url("a.html")));
+            } else {
+                server.setPage("/refused", LocalPageServer::titledPage("t", c.body));
+                opener = open(server.url("/refused"));
+                ASSERT_TRUE(loaded(opener, server.url("/refused")));
+            }
+            if (c.click)
+                clickInPage(opener, c.click);
+            ASSERT_TRUE(waitFor([&] { return form->Registry().Browser.Count() == before + 2; }));
+            frmBrowser* opened = form->Registry().Browser.Item(before + 2);
+            ASSERT_TRUE(waitFor([&] { return statusText() == c.reason; })) << statusText().toStdString();
+            ASSERT_TRUE(loaded(opened, "about:blank"));
+            EXPECT_EQ(opened->sFormCaption, "about:blank");
+            EXPECT_EQ(opened->txtAdresstext->currentText(), "about:blank");
+            EXPECT_TRUE(readAll(opened->SessionFilePath()).contains("URL=about:blank\r\n"))
+                << readAll(opened->SessionFilePath()).toStdString();
+        });
 }
 
 // A page may keep open WindowFamily::kUnaskedLimit windows it opened without the user's asking,
@@ -924,7 +933,7 @@ TEST_F(PageWindowsWebTest, APageOrItsWindowsAskingForAddressesThatOpenNothingAre
     form->PageWindows().current().mayOpenWindows = true;
     frmBrowser* other = open(server.url("/plain"));
     ASSERT_TRUE(loaded(other, server.url("/plain")));
-    for (const Case& c : cases) {
+    forEachRow(cases, [&](const Case& c) {
         SCOPED_TRACE(c.name);
         server.setPage("/flood", pageWithScript("window.open('/child'); " + c.flood));
         const int before = form->Registry().Browser.Count();
@@ -976,7 +985,7 @@ TEST_F(PageWindowsWebTest, APageOrItsWindowsAskingForAddressesThatOpenNothingAre
         for (frmBrowser* window : form->Registry().Windows().mid(before))
             window->CloseWithReason(frmBrowser::CloseCommand);
         ASSERT_TRUE(waitFor([&] { return form->Registry().Browser.Count() == before; }));
-    }
+    });
 }
 
 // The windows the user asks for are the user's: a page whose link the user clicks again and again,
@@ -1001,7 +1010,7 @@ TEST_F(PageWindowsWebTest, WindowsTheUserOpensFromAPageOneAfterAnotherAreNeverRe
     // The user's page stays in front, where the user goes on clicking.
     form->PageWindows().current().mayOpenWindows = true;
     form->PageWindows().current().openBehind = true;
-    for (const Case& c : cases) {
+    forEachRow(cases, [&](const Case& c) {
         SCOPED_TRACE(c.name);
         server.setPage("/links",
                        LocalPageServer::titledPage("links", QByteArray("<a id='go' target='_blank' href='") +
@@ -1031,7 +1040,7 @@ TEST_F(PageWindowsWebTest, WindowsTheUserOpensFromAPageOneAfterAnotherAreNeverRe
         for (frmBrowser* window : form->Registry().Windows().mid(before))
             window->CloseWithReason(frmBrowser::CloseCommand);
         ASSERT_TRUE(waitFor([&] { return form->Registry().Browser.Count() == before; }));
-    }
+    });
 }
 
 // A page that keeps asking for navigations that open nothing is stopped; a window it asked for
@@ -1095,36 +1104,37 @@ TEST_F(PageWindowsWebTest, AFrameWithoutAnOriginInALocalPageOpensNoLocalFile)
     const auto dataFrame = [](const QByteArray& frame) -> QByteArray {
         return "<iframe src='data:text/html," + QUrl::toPercentEncoding(frame) + "'></iframe>";
     };
-    for (const QByteArray& frame :
-         {sandboxed(opens), sandboxed(writes), dataFrame(opens), dataFrame(writes)}) {
-        SCOPED_TRACE(frame.toStdString());
-        site.put("a.html", hears + frame);
-        const int before = form->Registry().Browser.Count();
-        frmBrowser* opener = open(site.url("a.html"));
-        ASSERT_TRUE(loaded(opener, site.url("a.html")));
-        QString answered;
-        ASSERT_TRUE(waitFor([&] {
-            answered = pageValue(opener, "document.title").toString();
-            return answered.startsWith("frame: ");
-        })) << "the frame never said what window.open answered it";
-        if (answered == "frame: refused") {
-            EXPECT_EQ(form->Registry().Browser.Count(), before + 1)
-                << "a window came that window.open refused";
-            continue;
-        }
-        ASSERT_EQ(answered, "frame: opened");
-        ASSERT_TRUE(waitFor([&] { return form->Registry().Browser.Count() == before + 2; }))
-            << "the window the engine gave the frame never reached the program";
-        frmBrowser* opened = form->Registry().Browser.Item(before + 2);
-        ASSERT_TRUE(waitFor([&] { return opened->bPageDone; }));
-        if (pageValue(opened, "!!document.getElementById('go')").toBool()) {
-            opened->bPageDone = false;
-            clickInPage(opened, "#go");
-            settle();
-        }
-        EXPECT_EQ(opened->LocationURL(), "about:blank");
-        EXPECT_NE(pageValue(opened, "document.body ? document.body.textContent : ''").toString(), "secret");
-    }
+    forEachRow({sandboxed(opens), sandboxed(writes), dataFrame(opens), dataFrame(writes)},
+               [&](const QByteArray& frame) {
+                   SCOPED_TRACE(frame.toStdString());
+                   site.put("a.html", hears + frame);
+                   const int before = form->Registry().Browser.Count();
+                   frmBrowser* opener = open(site.url("a.html"));
+                   ASSERT_TRUE(loaded(opener, site.url("a.html")));
+                   QString answered;
+                   ASSERT_TRUE(waitFor([&] {
+                       answered = pageValue(opener, "document.title").toString();
+                       return answered.startsWith("frame: ");
+                   })) << "the frame never said what window.open answered it";
+                   if (answered == "frame: refused") {
+                       EXPECT_EQ(form->Registry().Browser.Count(), before + 1)
+                           << "a window came that window.open refused";
+                       return;
+                   }
+                   ASSERT_EQ(answered, "frame: opened");
+                   ASSERT_TRUE(waitFor([&] { return form->Registry().Browser.Count() == before + 2; }))
+                       << "the window the engine gave the frame never reached the program";
+                   frmBrowser* opened = form->Registry().Browser.Item(before + 2);
+                   ASSERT_TRUE(waitFor([&] { return opened->bPageDone; }));
+                   if (pageValue(opened, "!!document.getElementById('go')").toBool()) {
+                       opened->bPageDone = false;
+                       clickInPage(opened, "#go");
+                       settle();
+                   }
+                   EXPECT_EQ(opened->LocationURL(), "about:blank");
+                   EXPECT_NE(pageValue(opened, "document.body ? document.body.textContent : ''").toString(),
+                             "secret");
+               });
 }
 
 // Back, Refresh and Home refuse every window their own load's page asks for by itself (two as it
@@ -1147,40 +1157,41 @@ TEST_F(PageWindowsWebTest, AWindowCommandRefusesOnlyTheWindowsOfItsOwnLoadAndSay
         const char* shown; // the page the command's load shows
         bool popsByItself;
     };
-    for (const Case& c :
-         {Case{BrowserCommand::Refresh, "/links", false}, Case{BrowserCommand::Refresh, "/pops", true},
-          Case{BrowserCommand::Home, "/links", false}, Case{BrowserCommand::Home, "/pops", true},
-          Case{BrowserCommand::Back, "/links", false}, Case{BrowserCommand::Back, "/pops", true}}) {
-        SCOPED_TRACE(std::to_string(c.command) + " " + c.shown);
-        prefer->setHomeUrl(server.url(c.shown));
-        int before = form->Registry().Browser.Count();
-        const QString first = server.url(c.command == BrowserCommand::Home ? "/plain" : c.shown);
-        frmBrowser* window = open(first);
-        if (c.command != BrowserCommand::Home && c.popsByItself) {
-            ASSERT_TRUE(waitFor([&] { return form->Registry().Browser.Count() == before + 2; }));
-        }
-        ASSERT_TRUE(loaded(window, first));
-        if (c.command == BrowserCommand::Back) {
-            window->bPageDone = false;
-            window->Navigate(server.url("/plain"));
-            ASSERT_TRUE(loaded(window, server.url("/plain")));
-        }
-        form->Registry().BringToFront(window);
-        before = form->Registry().Browser.Count();
-        form->SetStatusbarText(QString());
+    forEachRow({Case{BrowserCommand::Refresh, "/links", false}, Case{BrowserCommand::Refresh, "/pops", true},
+                Case{BrowserCommand::Home, "/links", false}, Case{BrowserCommand::Home, "/pops", true},
+                Case{BrowserCommand::Back, "/links", false}, Case{BrowserCommand::Back, "/pops", true}},
+               [&](const Case& c) {
+                   SCOPED_TRACE(std::to_string(c.command) + " " + c.shown);
+                   prefer->setHomeUrl(server.url(c.shown));
+                   int before = form->Registry().Browser.Count();
+                   const QString first = server.url(c.command == BrowserCommand::Home ? "/plain" : c.shown);
+                   frmBrowser* window = open(first);
+                   if (c.command != BrowserCommand::Home && c.popsByItself) {
+                       ASSERT_TRUE(waitFor([&] { return form->Registry().Browser.Count() == before + 2; }));
+                   }
+                   ASSERT_TRUE(loaded(window, first));
+                   if (c.command == BrowserCommand::Back) {
+                       window->bPageDone = false;
+                       window->Navigate(server.url("/plain"));
+                       ASSERT_TRUE(loaded(window, server.url("/plain")));
+                   }
+                   form->Registry().BringToFront(window);
+                   before = form->Registry().Browser.Count();
+                   form->SetStatusbarText(QString());
 
-        window->bPageDone = false;
-        window->CommandBars_Execute(c.command);
-        ASSERT_TRUE(loaded(window, server.url(c.shown)));
-        if (c.popsByItself) {
-            ASSERT_TRUE(waitFor([&] { return statusText() == refusal; })) << statusText().toStdString();
-        }
-        EXPECT_EQ(form->Registry().Browser.Count(), before);
-        EXPECT_FALSE(frmBrowser::bRefuseNextPopup);
+                   window->bPageDone = false;
+                   window->CommandBars_Execute(c.command);
+                   ASSERT_TRUE(loaded(window, server.url(c.shown)));
+                   if (c.popsByItself) {
+                       ASSERT_TRUE(waitFor([&] { return statusText() == refusal; }))
+                           << statusText().toStdString();
+                   }
+                   EXPECT_EQ(form->Registry().Browser.Count(), before);
+                   EXPECT_FALSE(frmBrowser::bRefuseNextPopup);
 
-        clickInPage(window, "#pop");
-        ASSERT_TRUE(waitFor([&] { return form->Registry().Browser.Count() == before + 1; }));
-    }
+                   clickInPage(window, "#pop");
+                   ASSERT_TRUE(waitFor([&] { return form->Registry().Browser.Count() == before + 1; }));
+               });
 }
 
 // A written document's title names its window wherever a page's title does: caption, tab, the
@@ -1201,36 +1212,36 @@ TEST_F(PageWindowsWebTest, AWrittenDocumentsTitleNamesItsWindowItsAddressStaysAb
         "var w = window.open(''); w.document.write('<p>x</p>'); w.document.close();"
         "document.addEventListener('late', function() {"
         " w.document.title = 'Later Title'; });";
-    for (const Case& c :
-         {Case{"written title",
-               "var w = window.open(''); w.document.write('<title>Written Title</title><p>x</p>');"
-               "w.document.close();",
-               false, "Written Title"},
-          Case{"title set later", writeUntitled, true, "Later Title"},
-          Case{"untitled", writeUntitled, false, "about:blank"}}) {
-        SCOPED_TRACE(c.what);
-        server.setPage("/writer", pageWithScript(c.writer));
-        const int before = form->Registry().Browser.Count();
-        form->PageWindows().current().mayOpenWindows = true;
-        frmBrowser* opener = open(server.url("/writer"));
-        ASSERT_TRUE(waitFor([&] { return form->Registry().Browser.Count() == before + 2; }));
-        frmBrowser* written = form->Registry().Browser.Item(before + 2);
-        ASSERT_TRUE(loaded(written, "about:blank"));
-        if (c.later)
-            runInPage(opener, "document.dispatchEvent(new Event('late'))");
-        const QString name = c.name;
-        EXPECT_TRUE(waitFor([&] {
-            return written->sFormCaption == name &&
-                   readAll(written->SessionFilePath())
-                       .contains(QByteArray("Title=" + name.toUtf8() + "\r\n"));
-        })) << written->sFormCaption.toStdString()
-            << "\n"
-            << readAll(written->SessionFilePath()).toStdString();
-        EXPECT_EQ(written->windowTitle(), name);
-        EXPECT_EQ(written->parentWidget()->windowTitle(), name);
-        EXPECT_EQ(form->Workspace()->tabBar()->tabText(before + 1), name);
-        EXPECT_EQ(written->txtAdresstext->currentText(), "about:blank");
-        EXPECT_EQ(written->LocationURL(), "about:blank");
-        EXPECT_TRUE(readAll(written->SessionFilePath()).contains("URL=about:blank\r\n"));
-    }
+    forEachRow({Case{"written title",
+                     "var w = window.open(''); w.document.write('<title>Written Title</title><p>x</p>');"
+                     "w.document.close();",
+                     false, "Written Title"},
+                Case{"title set later", writeUntitled, true, "Later Title"},
+                Case{"untitled", writeUntitled, false, "about:blank"}},
+               [&](const Case& c) {
+                   SCOPED_TRACE(c.what);
+                   server.setPage("/writer", pageWithScript(c.writer));
+                   const int before = form->Registry().Browser.Count();
+                   form->PageWindows().current().mayOpenWindows = true;
+                   frmBrowser* opener = open(server.url("/writer"));
+                   ASSERT_TRUE(waitFor([&] { return form->Registry().Browser.Count() == before + 2; }));
+                   frmBrowser* written = form->Registry().Browser.Item(before + 2);
+                   ASSERT_TRUE(loaded(written, "about:blank"));
+                   if (c.later)
+                       runInPage(opener, "document.dispatchEvent(new Event('late'))");
+                   const QString name = c.name;
+                   EXPECT_TRUE(waitFor([&] {
+                       return written->sFormCaption == name &&
+                              readAll(written->SessionFilePath())
+                                  .contains(QByteArray("Title=" + name.toUtf8() + "\r\n"));
+                   })) << written->sFormCaption.toStdString()
+                       << "\n"
+                       << readAll(written->SessionFilePath()).toStdString();
+                   EXPECT_EQ(written->windowTitle(), name);
+                   EXPECT_EQ(written->parentWidget()->windowTitle(), name);
+                   EXPECT_EQ(form->Workspace()->tabBar()->tabText(before + 1), name);
+                   EXPECT_EQ(written->txtAdresstext->currentText(), "about:blank");
+                   EXPECT_EQ(written->LocationURL(), "about:blank");
+                   EXPECT_TRUE(readAll(written->SessionFilePath()).contains("URL=about:blank\r\n"));
+               });
 }

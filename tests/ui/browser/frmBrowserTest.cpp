@@ -1,6 +1,7 @@
 #include "ui/browser/frmBrowser.h"
 #include "BrowserWindowFixture.h"
 #include "Recorded.h"
+#include "TableRows.h"
 #include "TestFiles.h"
 #include "app/AppState.h"
 #include "app/settings/Prefer.h"
@@ -238,7 +239,7 @@ TEST_F(frmBrowserTest, SessionFileGoesWithTheWindowUnlessTheProgramEndsAndReload
         {true, frmBrowser::MainWindowCloses, true},
         {false, frmBrowser::MainWindowCloses, false},
     };
-    for (const Case& c : cases) {
+    forEachRow(cases, [&](const Case& c) {
         preferExt->setLastSessionReload(c.lastSessionReload ? -1 : 0);
         auto closing = std::make_unique<frmBrowser>(&host, wiring.services());
         closing->MarkCounted();
@@ -248,7 +249,7 @@ TEST_F(frmBrowserTest, SessionFileGoesWithTheWindowUnlessTheProgramEndsAndReload
         closing->CloseWithReason(c.mode);
         EXPECT_EQ(QFile::exists(path), c.kept) << c.mode << " " << c.lastSessionReload;
         EXPECT_EQ(closing->UnloadModeReceived(), c.mode);
-    }
+    });
     EXPECT_EQ(host.unloads, QList<bool>({true, true, true, true}));
 }
 

@@ -48,7 +48,7 @@ TEST_F(AboutBoxTest, ThePlainLookIsTitledTheClassicOneHasItsHeaderAndOk)
 {
     QPointer<frmAbout> plain = show(frmAbout::Look::Plain);
     EXPECT_EQ(plain->windowTitle(), "About Vantrel");
-    EXPECT_EQ(plain->Ok, nullptr);
+    EXPECT_FALSE(plain->Ok);
     EXPECT_EQ(plain->F0->text(), frmAbout::CaptionsColumn());
     EXPECT_EQ(plain->F1->text(), frmAbout::ValuesColumn(frmAbout::CollectValues()));
     EXPECT_EQ(plain->D0->text(), "https://vantrel.example.org/");

@@ -3,6 +3,7 @@
 #include "AppFixture.h"
 #include "FakeDesktopTools.h"
 #include "RegistryValues.h"
+#include "TableRows.h"
 #include "TestFiles.h"
 #include "app/AppState.h"
 #include "app/ErrorLog.h"
@@ -180,9 +181,9 @@ void fillMailboxes(F& form)
 
 TEST_F(SettingsFormTest, EveryCheckBoxShowsItsSettingByItsKindAndOkWritesItBack)
 {
-    for (const FlagCase& c : flagCases()) {
+    forEachRow(flagCases(), [&](const FlagCase& c) {
         SCOPED_TRACE(testing::Message() << "check box " << int(c.box));
-        for (const bool ticked : {true, false}) {
+        forEachRow({true, false}, [&](const bool ticked) {
             c.store(*prefer, *preferExt, ticked ? c.tickedValue : c.clearedValue);
             F& shown = open();
             EXPECT_EQ(shown.IsChecked(c.box), ticked);
@@ -196,8 +197,8 @@ TEST_F(SettingsFormTest, EveryCheckBoxShowsItsSettingByItsKindAndOkWritesItBack)
             edited.SetChecked(c.box, !ticked);
             ASSERT_TRUE(edited.Save_Click());
             EXPECT_EQ(c.read(*prefer, *preferExt), ticked ? c.clearedValue : c.tickedValue);
-        }
-    }
+        });
+    });
 }
 
 TEST_F(SettingsFormTest, TextsShowAsStoredAndMailboxTextsTrimmed)
@@ -255,14 +256,14 @@ TEST_F(SettingsFormTest, ListsShowTheirSettingWithFallbacksAndKeepValuesTheyDoNo
         {"theme 9 stays", [&] { prefer->setVisualStyle(9); }, F::Combo3, "9",
          [&] { return int(prefer->VisualStyle()); }, 9},
     };
-    for (const ListCase& c : cases) {
+    forEachRow(cases, [&](const ListCase& c) {
         SCOPED_TRACE(c.name);
         c.store();
         open();
         EXPECT_EQ(selectedText(c.list), c.shown);
         ASSERT_TRUE(form->Save_Click());
         EXPECT_EQ(c.written(), c.expectedWritten);
-    }
+    });
 
     prefer->setVisualStyle(2);
     F& theme = open();
@@ -285,7 +286,7 @@ TEST_F(SettingsFormTest, PositionOptionsFollowTheirSettingsAndNoneLeavesThemUnch
         {3, F::Option6, F::Option8},      {0, F::kOptionCount, F::Option2},
         {4, F::Option7, F::kOptionCount}, {9, F::kOptionCount, F::kOptionCount},
     };
-    for (const PositionCase& c : cases) {
+    forEachRow(cases, [&](const PositionCase& c) {
         SCOPED_TRACE(c.stored);
         prefer->setTabAlign(qint16(c.stored));
         preferExt->setToolDockingPos(qint16(c.stored));
@@ -296,7 +297,7 @@ TEST_F(SettingsFormTest, PositionOptionsFollowTheirSettingsAndNoneLeavesThemUnch
         ASSERT_TRUE(shown.Save_Click());
         EXPECT_EQ(prefer->TabAlign(), c.stored);
         EXPECT_EQ(preferExt->ToolDockingPos(), c.stored);
-    }
+    });
     F& chosen = open();
     chosen.SelectOption(F::Option6);
     chosen.SelectOption(F::Option9);
@@ -394,7 +395,7 @@ TEST_F(SettingsFormTest, StartRuleAtOk)
         {"start folder ticked without a pick changes nothing", [](F& f) { f.SetChecked(F::Check6, true); }, 0,
          ""},
     };
-    for (const StartCase& c : cases) {
+    forEachRow(cases, [&](const StartCase& c) {
         SCOPED_TRACE(c.name);
         prefer->setStartBrowser(0);
         prefer->setLoadOption(0);
@@ -405,7 +406,7 @@ TEST_F(SettingsFormTest, StartRuleAtOk)
         EXPECT_EQ(prefer->LoadOption(), c.loadOption);
         EXPECT_EQ(prefer->Layout(), c.layout);
         EXPECT_TRUE(prefer->Group().isEmpty());
-    }
+    });
 }
 
 TEST_F(SettingsFormTest, APickedStartFolderBecomesTheOnlyMarkedOneOnOkAlone)
@@ -447,7 +448,7 @@ TEST_F(SettingsFormTest, AStoredStartFolderIsClearedOnlyWhenTheReadArchiveDoesNo
         {"no archive", {}, true},
     };
     prefer->setStartBrowser(0);
-    for (const StoredCase& c : cases) {
+    forEachRow(cases, [&](const StoredCase& c) {
         SCOPED_TRACE(c.name);
         QFile::remove(AppInit::State().sBookmarkFile);
         if (!c.archive.isEmpty())
@@ -462,7 +463,7 @@ TEST_F(SettingsFormTest, AStoredStartFolderIsClearedOnlyWhenTheReadArchiveDoesNo
         ASSERT_TRUE(shown.Save_Click());
         EXPECT_EQ(prefer->LoadOption(), c.kept ? 3 : 0);
         EXPECT_EQ(prefer->Group(), c.kept ? "Music" : "");
-    }
+    });
 }
 
 TEST_F(SettingsFormTest, AStoredStartFolderFollowsTheMarkOfARenumberedArchive)
@@ -494,7 +495,7 @@ TEST_F(SettingsFormTest, MailboxesAreCheckedOnlyWhenActive)
         {"inactive and empty", 1, "", "", "", false, F::kFieldCount},
         {"active and complete", 0, "pop", "me", "pw", true, F::kFieldCount},
     };
-    for (const MailboxCase& c : cases) {
+    forEachRow(cases, [&](const MailboxCase& c) {
         SCOPED_TRACE(c.name);
         prefer->SavePref();
         const QByteArray before = readAll(prefPath());
@@ -525,7 +526,7 @@ TEST_F(SettingsFormTest, MailboxesAreCheckedOnlyWhenActive)
         prefer->setEnableMailCheck2(0);
         prefer->setEnableMailCheck3(0);
         prefer->setEnableMailCheck4(0);
-    }
+    });
     EXPECT_FALSE(open().KeyPressed(27));
     EXPECT_FALSE(form->Confirmed());
 }
@@ -537,7 +538,7 @@ TEST_F(SettingsFormTest, TheStartPageIsRequired)
     prefer->setHomeUrl("https://home.example/");
     prefer->SavePref();
     const QByteArray before = readAll(prefPath());
-    for (const QString& blank : {QString(), QStringLiteral("   ")}) {
+    forEachRow({QString(), QStringLiteral("   ")}, [&](const QString& blank) {
         view = {};
         F& shown = open();
         shown.SetShown(true);
@@ -550,7 +551,7 @@ TEST_F(SettingsFormTest, TheStartPageIsRequired)
         EXPECT_EQ(view.warnings, 1);
         EXPECT_EQ(prefer->HomeUrl(), "https://home.example/");
         EXPECT_EQ(readAll(prefPath()), before);
-    }
+    });
     F& shown = open();
     shown.SetText(F::Text1, "about:blank");
     EXPECT_TRUE(shown.Save_Click());

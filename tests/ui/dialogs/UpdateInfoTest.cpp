@@ -2,6 +2,7 @@
 
 #include "AppFixture.h"
 #include "LocalPageServer.h"
+#include "TableRows.h"
 #include "WaitFor.h"
 #include "app/ProgramVersion.h"
 #include "app/UiText.h"
@@ -92,7 +93,7 @@ TEST(UpdateInfo, TheNewestEntryOfTheProductInTheLanguageDecides)
              updateEntry("Vantrel", "en", "10.3.3", "01.01.2011", link),
          "en", none},
     };
-    for (const Case& c : cases) {
+    forEachRow(cases, [&](const Case& c) {
         XmlDocument document;
         ASSERT_TRUE(document.loadBytes(updateDocument(c.entries))) << c.name;
         const UpdateInfo answer =
@@ -100,7 +101,7 @@ TEST(UpdateInfo, TheNewestEntryOfTheProductInTheLanguageDecides)
         EXPECT_EQ(answer.offered, c.expected.offered) << c.name;
         EXPECT_EQ(answer.message, c.expected.message) << c.name;
         EXPECT_EQ(answer.downloadLink, c.expected.downloadLink) << c.name;
-    }
+    });
 }
 
 // The window against documents served on 127.0.0.1.

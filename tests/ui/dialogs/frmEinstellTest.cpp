@@ -283,7 +283,7 @@ TEST_F(frmEinstellTest, AMailProgramTypedIsStoredAsTypedNotCompletedFromTheList)
     makeForm();
     runSettings([&](frmEinstell& dialog) {
         ASSERT_GE(dialog.Text3->findText("First Mail"), 0);
-        EXPECT_EQ(dialog.Text3->completer(), nullptr);
+        EXPECT_FALSE(dialog.Text3->completer());
         dialog.Text3->setEditText(QString());
         dialog.Text3->setFocus();
         QTest::keyClicks(dialog.Text3, "first");

@@ -1,5 +1,6 @@
 #include "MainWindowFixture.h"
 #include "QuickFolderArchive.h"
+#include "TableRows.h"
 #include "TestFiles.h"
 #include "WaitFor.h"
 #include "app/ErrorLog.h"
@@ -344,7 +345,7 @@ TEST_F(QuotedHomePageTest, AHomePageInQuotesIsJudgedWithoutThem)
         {"a new window", [&] { form->NewBrowser(QString()); }},
         {"the Home button", [&] { window->CommandBars_Execute(BrowserCommand::Home); }},
     };
-    for (const auto& door : doors) {
+    forEachRow(doors, [&](const auto& door) {
         const qsizetype shownBefore = dialogs.shown().size();
         door.open();
         ASSERT_TRUE(waitFor([&] { return dialogs.shown().size() > shownBefore; }))
@@ -352,7 +353,7 @@ TEST_F(QuotedHomePageTest, AHomePageInQuotesIsJudgedWithoutThem)
         EXPECT_EQ(dialogs.shown().last().text, reason) << door.door;
         EXPECT_EQ(form->Registry().Browser.Count(), 1) << door.door << ": a window was opened";
         EXPECT_FALSE(fakeControl(window).calls.contains("Navigate javascript:alert(1)")) << door.door;
-    }
+    });
 }
 
 // What the status bar says of an event that is over (something not opened) stays only until the

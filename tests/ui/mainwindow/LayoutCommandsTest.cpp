@@ -3,6 +3,7 @@
 #include "../WindowsInWords.h"
 #include "MainWindowFixture.h"
 #include "Recorded.h"
+#include "TableRows.h"
 #include "TestFiles.h"
 #include "TextAssertions.h"
 #include "WaitFor.h"
@@ -332,7 +333,7 @@ TEST_F(LayoutCommandsTest, AFileThatCannotBeReadClosesNoWindowAndItsMessageNames
         {"a pipe", {}, pipe, "not a regular file"},
         {"a folder", {}, file("folder.vtlt"), "is a folder"},
     };
-    for (const Case& c : cases) {
+    forEachRow(cases, [&](const Case& c) {
         SCOPED_TRACE(c.name);
         if (!c.content.isNull())
             writeFile(c.path, c.content);
@@ -351,7 +352,7 @@ TEST_F(LayoutCommandsTest, AFileThatCannotBeReadClosesNoWindowAndItsMessageNames
         EXPECT_TRUE(first && second);
         EXPECT_EQ(windowsInWords(windows(), {{first, "the first window"}, {second, "the second window"}}),
                   (QStringList{"the first window", "the second window"}));
-    }
+    });
     EXPECT_TRUE(readAll(AppInit::ErrorLogPath()).contains(file("width.vtlt").toUtf8()));
 
     const QString good = file("good.vtlt");
@@ -594,14 +595,14 @@ TEST_F(LayoutDoorsTest, ALayoutFileIsReadAsALayoutBeforeAnyWindowIsMadeForItWhat
     }
 
     // A good file by each door replaces the windows open then by its own.
-    for (const Door& door : doors) {
+    forEachRow(doors, [&](const Door& door) {
         SCOPED_TRACE(door.name);
         const QPointer<frmBrowser> before = windows().value(0);
         door.hand(good);
         ASSERT_TRUE(waitFor([&] { return !before && windows().size() == 1 && !form->TimerWait.isActive(); }));
         EXPECT_EQ(windows()[0]->StartingAddress, "http://127.0.0.1:8080/new.html");
         EXPECT_EQ(form->OpenQueue().WndUrlColl().Count(), 0);
-    }
+    });
 }
 
 // An archived layout is read whole before any window closes for it, as a layout file is: a window
@@ -666,7 +667,7 @@ TEST_F(LayoutCommandsTest,
         // closes the open windows and opens none (last, as it leaves no window for the others).
         {"empty", [&] { writeFile(windowFile, {}); }, "WL4.vtw", {}},
     };
-    for (const Case& c : cases) {
+    forEachRow(cases, [&](const Case& c) {
         SCOPED_TRACE(c.name);
         c.make();
         const qsizetype shownBefore = dialogs.shown().size();
@@ -676,7 +677,7 @@ TEST_F(LayoutCommandsTest,
                 << "the open window closed and none opened; windows open: " << windows().size();
             EXPECT_EQ(dialogs.shown().size(), shownBefore) << "nothing is told";
             EXPECT_TRUE(AppInit::State().bAcceptInput);
-            continue;
+            return;
         }
         ASSERT_EQ(dialogs.shown().size(), shownBefore + 1);
         EXPECT_EQ(dialogs.shown().last().title, "Error message");
@@ -686,7 +687,7 @@ TEST_F(LayoutCommandsTest,
         EXPECT_FALSE(form->TimerWait.isActive());
         EXPECT_TRUE(AppInit::State().bAcceptInput);
         EXPECT_EQ(windowsInWords(windows(), {{open, "the open window"}}), QStringList{"the open window"});
-    }
+    });
     EXPECT_TRUE(readAll(AppInit::ErrorLogPath()).contains("[MDIForm1.ArchivAnordnungLaden()]"));
 
     // The windows open as the request read them, though the file is gone by the deferred load.

@@ -8,6 +8,7 @@
 #include "FakeDesktopTools.h"
 #include "FakePop3Server.h"
 #include "ScriptedDialogs.h"
+#include "TableRows.h"
 #include "app/AppState.h"
 #include "app/ProgramFiles.h"
 #include "app/RegistryHelpers.h"
@@ -288,7 +289,7 @@ TEST_F(MainWindowMailAndRegistrationTest, TheMessageSaysWhatTookOfTheRegistratio
              settingsFailed + "."},
     };
     int run = 0;
-    for (const Case& c : cases) {
+    forEachRow(cases, [&](const Case& c) {
         SCOPED_TRACE(c.name);
         const QString folder = home.path() + "/desktop" + QString::number(run++);
         FakeDesktopTools tools(folder, c.settingsExit, c.mimeExit);
@@ -299,7 +300,7 @@ TEST_F(MainWindowMailAndRegistrationTest, TheMessageSaysWhatTookOfTheRegistratio
         EXPECT_EQ(dialogs.shown().last().icon, c.icon);
         EXPECT_EQ(dialogs.shown().last().title, UIText(c.title));
         EXPECT_EQ(dialogs.shown().last().text, c.text);
-    }
+    });
 }
 
 namespace {

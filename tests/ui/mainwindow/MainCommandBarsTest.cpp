@@ -2,6 +2,7 @@
 #include "MainWindowFixture.h"
 #include "Recorded.h"
 #include "RegistryValues.h"
+#include "TableRows.h"
 #include "WaitFor.h"
 #include "app/AppState.h"
 #include "app/Probes.h"
@@ -365,13 +366,14 @@ TEST_F(MainCommandBarsTest, InitialStatesFollowTheSettings)
         {C::FullScreenButton, true},
         {C::FullScreen, false},
     };
-    for (const auto& [id, checked] : checks) {
+    forEachRow(checks, [&](const auto& row) {
+        const auto& [id, checked] = row;
         const QAction* found =
             id == C::FullScreenButton ? CommandBars::FindControlIn(bars().MenuBar, id, false) : find(id);
         ASSERT_NE(found, nullptr) << id;
         EXPECT_TRUE(found->isCheckable()) << id;
         EXPECT_EQ(found->isChecked(), checked) << id;
-    }
+    });
     EXPECT_TRUE(inMenu(C::AreaPopup, C::TabControl)->isChecked());
     EXPECT_TRUE(inMenu(C::TabPopup, C::TabControl)->isChecked());
 

@@ -9,6 +9,7 @@
 #include "ui/browser/BrowserCommandIds.h"
 
 #include "../RecordingDesktop.h"
+#include "TableRows.h"
 #include "app/AppError.h"
 #include "bookmarks/dialogs/frmQuickUrlFolder.h"
 #include "platform/web/WebBrowserControl.h"
@@ -152,7 +153,7 @@ TEST_F(MainCommandDispatcherTest, ToggleItemsFlipMarkButtonAndStoredFlagAndSurvi
         {MainCommand::PageBackShown, 0, &PreferExt::ActivePagePrev},
         {MainCommand::PageNavigationToggle, 0, &PreferExt::PageNavigationVisible},
     };
-    for (const auto& c : cases) {
+    forEachRow(cases, [&](const auto& c) {
         QAction* item = find(c.id);
         ASSERT_NE(item, nullptr) << c.id;
         const bool before = item->isChecked();
@@ -168,7 +169,7 @@ TEST_F(MainCommandDispatcherTest, ToggleItemsFlipMarkButtonAndStoredFlagAndSurvi
         PreferExt reloadedExt(reloaded);
         reloadedExt.LoadPrefExt();
         EXPECT_EQ((reloadedExt.*c.flag)() != 0, !before) << c.id;
-    }
+    });
 }
 
 TEST_F(MainCommandDispatcherTest, SearchRowItemHidesTheSearchBoxWithItsButton)
@@ -335,7 +336,7 @@ TEST_F(MainCommandDispatcherTest, ASearchWithoutEnginesSaysWhyOnce)
     makeForm();
     QComboBox* box = form->MainBars->mnCombo;
     ASSERT_TRUE(box && box->isEnabled());
-    for (const auto& c : cases) {
+    forEachRow(cases, [&](const auto& c) {
         prefer->setSearchEngineFile(c.engineFile);
         const QString warning = "Search Engine File: '" + c.engineFile + "'  can't be loaded.";
         qsizetype before = dialogs.shown().size();
@@ -353,7 +354,7 @@ TEST_F(MainCommandDispatcherTest, ASearchWithoutEnginesSaysWhyOnce)
         Q_EMIT form->MDICommandBars()->initCommandsPopup(&engines, MainCommand::SearchEngines);
         ASSERT_EQ(dialogs.shown().size() - before, 1);
         EXPECT_EQ(dialogs.shown().last().text, warning);
-    }
+    });
 }
 
 TEST_F(MainCommandDispatcherTest, DefaultMailClientIsTakenOverOnceOrTheSettingsAreAsked)
@@ -397,7 +398,7 @@ TEST(PageCommandsTest, AMailedLinkKeepsTitleAndAddressInTheirFields)
         {true, "   ", " "},
         {false, "Picture", nullptr},
     };
-    for (const auto& c : cases) {
+    forEachRow(cases, [&](const auto& c) {
         const QUrl link(PageCommands::MailtoLink(url, c.html, c.title), QUrl::StrictMode);
         ASSERT_TRUE(link.isValid()) << c.title;
         const QUrlQuery query(link.query());
@@ -408,7 +409,7 @@ TEST(PageCommandsTest, AMailedLinkKeepsTitleAndAddressInTheirFields)
         EXPECT_EQ(query.queryItemValue("body", QUrl::FullyDecoded), url) << c.title;
         EXPECT_FALSE(query.hasQueryItem("cc")) << c.title;
         EXPECT_FALSE(query.hasQueryItem("b")) << c.title;
-    }
+    });
 }
 
 // The save dialog proposes the page's title, made a file name, in the Downloads folder (never
@@ -427,7 +428,7 @@ TEST_F(MainCommandDispatcherTest, SaveWebPageProposesTheTitleInTheDownloadsFolde
         {"A/B: \"C\"?", downloads + "/A_B_ _C__.mhtml"},
         {"  ", downloads + "/page.mhtml"},
     };
-    for (const auto& c : cases) {
+    forEachRow(cases, [&](const auto& c) {
         fakeControl(window).locationName = c.title;
         form->MDICommandBars_Execute(MainCommand::SavePage);
         ASSERT_FALSE(dialogs.saveFileDialogs().isEmpty());
@@ -435,7 +436,7 @@ TEST_F(MainCommandDispatcherTest, SaveWebPageProposesTheTitleInTheDownloadsFolde
         EXPECT_EQ(asked.path, c.proposed) << c.title.toStdString();
         EXPECT_EQ(asked.filter, "Web Archive|*.mhtml|HTML|*.html;*.htm");
         EXPECT_EQ(asked.overwrite, Dialogs::Overwrite::Ask);
-    }
+    });
     EXPECT_TRUE(QFileInfo(downloads).isDir());
     EXPECT_TRUE(fakeControl(window).calls.filter(QRegularExpression("^SaveAs")).isEmpty());
 }
@@ -481,8 +482,8 @@ TEST_F(MainCommandDispatcherTest, SendLinkHandsTheEncodedMailtoToTheChosenProgra
         [&] { window->CommandBars_Execute(BrowserCommand::SendLink); },
     };
     int run = 0;
-    for (const auto& c : cases) {
-        for (const auto& send : commands) {
+    forEachRow(cases, [&](const auto& c) {
+        forEachRow(commands, [&](const auto& send) {
             const QString name = QString("%1, command %2").arg(c.name).arg(run++ % 2);
             FakeDesktopTools desktop(QDir::home().filePath("desktop" + QString::number(run)));
             desktop.addProgram("chosen", "application/x-none", false);
@@ -513,8 +514,8 @@ TEST_F(MainCommandDispatcherTest, SendLinkHandsTheEncodedMailtoToTheChosenProgra
             // The page stays where it is, and web mail opens no window for a link.
             EXPECT_EQ(form->Registry().Browser.Count(), windows) << name.toStdString();
             EXPECT_EQ(navigatedTo(window), "") << name.toStdString();
-        }
-    }
+        });
+    });
 }
 
 } // namespace

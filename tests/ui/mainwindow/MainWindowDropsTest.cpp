@@ -1,4 +1,5 @@
 #include "ui/mainwindow/MainWindowDrops.h"
+#include "TableRows.h"
 #include "TestFiles.h"
 #include "WaitFor.h"
 #include "WindowsFixture.h"
@@ -86,7 +87,7 @@ TEST_F(MainWindowDropsTest, LinksFromOtherProgramsOpenTheirAddressAndFtpFilesOpe
         {"text/x-moz-url", QStringLiteral("http://127.0.0.1/x") + QChar(0) + "junk", "http://127.0.0.1/x"},
         {"text/uri-list", "ftp://files.test/a.txt\r\n", "http://files.test/a.txt"},
     };
-    for (const Case& c : cases) {
+    forEachRow(cases, [&](const Case& c) {
         SCOPED_TRACE(c.data.toStdString());
         QMimeData data;
         data.setData(c.format, QString(c.format) == "text/x-moz-url" ? mozUrl(c.data) : c.data.toUtf8());
@@ -94,7 +95,7 @@ TEST_F(MainWindowDropsTest, LinksFromOtherProgramsOpenTheirAddressAndFtpFilesOpe
         ASSERT_TRUE(dropOnFrame(data));
         ASSERT_EQ(form->Registry().Browser.Count(), before + 1);
         EXPECT_EQ(navigatedTo(form->Registry().Browser.Item(form->Registry().Browser.Count())), c.opened);
-    }
+    });
 }
 
 TEST_F(MainWindowDropsTest, ALinkDraggedFromAPageOpensItsAddressNotItsWords)

@@ -72,7 +72,8 @@ TEST_F(MediaWindowOpenerTest, AMediaWindowShowsItsOwnListedPageWithItsBridge)
     const FakeWebBrowserControl& control = fakeControl(window);
     EXPECT_EQ(control.ownPagePath, page);
     ASSERT_TRUE(control.ownPageObjects.contains(MediaPageBridge::ChannelName()));
-    EXPECT_EQ(control.ownPageObjects.value(MediaPageBridge::ChannelName()), MediaPageBridge::Of(*window));
+    EXPECT_TRUE(control.ownPageObjects.value(MediaPageBridge::ChannelName()) == MediaPageBridge::Of(*window))
+        << "the page's channel does not offer the window's own media bridge";
     EXPECT_EQ(control.ownPageScripts, QStringList{MediaPageBridge::PlayerScript()});
     EXPECT_TRUE(MediaPageBridge::PlayerScript().contains("webChannelTransport"));
 

@@ -2,6 +2,7 @@
 #include "../WebMainWindowFixture.h"
 #include "MediaFixtures.h"
 #include "Recorded.h"
+#include "TableRows.h"
 #include "TestFiles.h"
 #include "WaitFor.h"
 #include "app/ErrorLog.h"
@@ -141,7 +142,7 @@ TEST_F(MediaWindowsWebTest, ServedAndLocalMediaPlayInWindowsWithoutBars)
     const QString local = home.path() + "/My Music/local tone.wav";
     QDir().mkpath(home.path() + "/My Music");
     writeFile(local, mediaTestWav(30));
-    for (const QString& url : {server.url("/tone.wav"), server.url("/clip.webm"), local}) {
+    forEachRow({server.url("/tone.wav"), server.url("/clip.webm"), local}, [&](const QString& url) {
         frmBrowser* window = play(url);
         ASSERT_TRUE(reaches(window, 3)) << url.toStdString();
         EXPECT_TRUE(window->IsPlayerWindow());
@@ -156,7 +157,7 @@ TEST_F(MediaWindowsWebTest, ServedAndLocalMediaPlayInWindowsWithoutBars)
             << state.status.toStdString();
         // LastStatus takes the new state once the window has been told of the change.
         EXPECT_TRUE(waitFor([&] { return bridge(window)->State().lastStatus == "3"; }));
-    }
+    });
     ASSERT_TRUE(holdsEntries(form->BrowserWindows(), 2, "open window"));
     const MediaPageState& video = bridge(form->BrowserWindows().at(1))->State();
     EXPECT_EQ(video.currentMedia.imageSourceWidth, 320);

@@ -1,4 +1,5 @@
 #include "MainWindowFixture.h"
+#include "TableRows.h"
 #include "app/UiText.h"
 #include "platform/ui/TabWorkspace.h"
 #include "ui/browser/BrowserCommandIds.h"
@@ -40,11 +41,12 @@ protected:
     {
         for (QAction* (MenuStateTest::*where)(int) const : {&MenuStateTest::find, &MenuStateTest::inPopup}) {
             const std::string place = label + (where == &MenuStateTest::find ? " menu " : " popup ");
-            for (const auto& [id, value] : expect.enabled) {
+            forEachRow(expect.enabled, [&](const auto& row) {
+                const auto& [id, value] = row;
                 QAction* item = (this->*where)(id);
                 ASSERT_TRUE(item) << place << id;
                 EXPECT_EQ(item->isEnabled(), value) << place << "enabled " << id;
-            }
+            });
             for (const auto& [id, value] : expect.checked)
                 EXPECT_EQ((this->*where)(id)->isChecked(), value) << place << "checked " << id;
             for (const auto& [id, value] : expect.visible)
@@ -317,7 +319,7 @@ TEST_F(MenuStateTest, TheViewMenuFollowsTheKindOfDocument)
         {"loading", "text/html", "HTML Document", 2, true, false, {true, true, true, true, true, false}},
         {"xml", "text/xml", "XML Document", 2, false, false, {true, true, true, true, true, false}},
     };
-    for (const auto& c : cases) {
+    forEachRow(cases, [&](const auto& c) {
         recorder.feedCount = c.feedCount;
         recorder.calls.clear();
         window->Snapshot.valid = true;
@@ -334,7 +336,7 @@ TEST_F(MenuStateTest, TheViewMenuFollowsTheKindOfDocument)
         if (feedsRead) {
             EXPECT_EQ(ownFeeds->isEnabled(), c.feedCount > 0) << c.name;
         }
-    }
+    });
 }
 
 TEST_F(MenuStateTest, AnEmptySearchEngineListIsReportedEachTimeItsPopupOpens)

@@ -42,9 +42,11 @@ protected:
     }
 
     // The page-load poll has finished the page at this address.
-    static bool loaded(const frmBrowser* window, const QString& url)
+    static ::testing::AssertionResult polled(const frmBrowser* window, const QString& url)
     {
-        return window->Snapshot.valid && window->Snapshot.url == url && window->nTextSize.isValid();
+        return loadedWhen(window, url, [window, &url] {
+            return window->Snapshot.valid && window->Snapshot.url == url && window->nTextSize.isValid();
+        });
     }
 
     // The document's height now, in CSS pixels; 0 when no answer came. An answer that comes
@@ -64,7 +66,7 @@ protected:
 TEST_F(MenuStateWebTest, LargestTextMakesThePageTallerAndIsMarked)
 {
     frmBrowser* window = open(server.url("/one"));
-    ASSERT_TRUE(waitFor([&] { return loaded(window, server.url("/one")); }));
+    ASSERT_TRUE(polled(window, server.url("/one")));
     EXPECT_EQ(window->nTextSize.toInt(), 2);
     const int medium = heightOf(window);
     ASSERT_GT(medium, 0);
@@ -77,7 +79,7 @@ TEST_F(MenuStateWebTest, LargestTextMakesThePageTallerAndIsMarked)
 
     // The level stays with the window's page across navigation.
     window->Navigate(server.url("/two"));
-    ASSERT_TRUE(waitFor([&] { return loaded(window, server.url("/two")); }));
+    ASSERT_TRUE(polled(window, server.url("/two")));
     EXPECT_GT(heightOf(window), medium * 5 / 4);
     form->mn_Textsize_Click();
     EXPECT_TRUE(checked(MainCommand::TextLargest));
@@ -86,7 +88,7 @@ TEST_F(MenuStateWebTest, LargestTextMakesThePageTallerAndIsMarked)
 TEST_F(MenuStateWebTest, ZoomEnlargesThePageAndOutlivesNavigation)
 {
     frmBrowser* window = open(server.url("/one"));
-    ASSERT_TRUE(waitFor([&] { return loaded(window, server.url("/one")); }));
+    ASSERT_TRUE(polled(window, server.url("/one")));
     const int plain = heightOf(window);
     ASSERT_GT(plain, 0);
 
@@ -97,7 +99,7 @@ TEST_F(MenuStateWebTest, ZoomEnlargesThePageAndOutlivesNavigation)
     EXPECT_TRUE(waitFor([&] { return heightOf(window) > plain * 4 / 3; })) << plain;
 
     window->Navigate(server.url("/two"));
-    ASSERT_TRUE(waitFor([&] { return loaded(window, server.url("/two")); }));
+    ASSERT_TRUE(polled(window, server.url("/two")));
     EXPECT_TRUE(waitFor([&] { return heightOf(window) > plain * 4 / 3; }));
     form->mn_Zoom_Click();
     EXPECT_TRUE(checked(MainCommand::Zoom100 + 2));
@@ -108,7 +110,7 @@ TEST_F(MenuStateWebTest, WindowsClosedRightAfterZoomAndTextSizeLeaveNoScriptBehi
     for (int i = 0; i < 6; ++i) {
         const QString url = server.url(i % 2 ? "/one" : "/two");
         frmBrowser* window = open(url);
-        ASSERT_TRUE(waitFor([&] { return loaded(window, url); })) << i;
+        ASSERT_TRUE(polled(window, url)) << i;
         form->TextSizes().SetZoom(200);
         form->TextSizes().SetTextSize(4);
         qobject_cast<QMdiSubWindow*>(window->parentWidget())->close();

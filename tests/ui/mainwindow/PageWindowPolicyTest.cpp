@@ -1,5 +1,6 @@
 #include "ui/mainwindow/PageWindowPolicy.h"
 #include "MainWindowFixture.h"
+#include "TableRows.h"
 #include "platform/ui/StatusBarPanes.h"
 
 #include <QLabel>
@@ -10,11 +11,11 @@ protected:
     // Check mark and enabled state of a command in the Window menu and in popup 2500.
     void expectBoth(int id, bool checked, bool enabled) const
     {
-        for (const QAction* item : {find(id), inPopup(id)}) {
+        forEachRow({find(id), inPopup(id)}, [&](const QAction* item) {
             ASSERT_TRUE(item) << id;
             EXPECT_EQ(item->isChecked(), checked) << id;
             EXPECT_EQ(item->isEnabled(), enabled) << id;
-        }
+        });
     }
 };
 

@@ -41,8 +41,8 @@ TEST(ThemeLooks, ColourSchemeIsGlassOnlyOnVistaOrSevenWithGlass)
         EXPECT_EQ(ThemeManager::ColourSchemeFor(theme, true, false), table[theme]) << theme;
         EXPECT_EQ(ThemeManager::ColourSchemeFor(theme, true, true), 5) << theme;
     }
-    EXPECT_EQ(ThemeManager::LookOf(8), nullptr);
-    EXPECT_EQ(ThemeManager::LookOf(-1), nullptr);
+    EXPECT_FALSE(ThemeManager::LookOf(8));
+    EXPECT_FALSE(ThemeManager::LookOf(-1));
 }
 
 TEST_F(ThemeManagerTest, EachThemeIsCheckedAloneSavedAndLooksDifferent)

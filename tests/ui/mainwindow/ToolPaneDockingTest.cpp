@@ -1,5 +1,6 @@
 #include "ui/mainwindow/ToolPaneDocking.h"
 #include "MainWindowFixture.h"
+#include "TableRows.h"
 #include "WaitFor.h"
 #include "ui/toolpanel/frmTools.h"
 
@@ -28,7 +29,7 @@ TEST_F(ToolPaneDockingTest, ThePaneOpensOnTheSavedSideAndASecondCommandReusesIt)
 {
     preferExt->setToolDockingPos(0);
     makeForm();
-    EXPECT_EQ(form->Docking().ToolPane(), nullptr);
+    EXPECT_FALSE(form->Docking().ToolPane());
 
     form->MDICommandBars_Execute(MainCommand::BookmarkTool);
     QDockWidget* pane = form->Docking().ToolPane();
@@ -77,7 +78,7 @@ TEST_F(ToolPaneDockingTest, EachCommandOpensItsPage)
 TEST_F(ToolPaneDockingTest, EscAndTheCloseButtonEndInTheSameState)
 {
     makeForm();
-    for (bool byEsc : {true, false}) {
+    forEachRow({true, false}, [&](bool byEsc) {
         form->Docking().ShowBookmarkTool();
         QPointer<QDockWidget> pane = form->Docking().ToolPane();
         QPointer<frmTools> panel = tools();
@@ -87,10 +88,10 @@ TEST_F(ToolPaneDockingTest, EscAndTheCloseButtonEndInTheSameState)
         else
             pane->close();
         ASSERT_TRUE(waitFor([&] { return pane.isNull() && panel.isNull(); })) << byEsc;
-        EXPECT_EQ(form->Docking().ToolPane(), nullptr);
+        EXPECT_FALSE(form->Docking().ToolPane());
         EXPECT_FALSE(form->Docking().IsToolsFormLoaded());
         EXPECT_FALSE(form->bIsOpenBook);
-    }
+    });
     // A later page gets a freshly loaded panel.
     form->Docking().ShowHistoryTool();
     EXPECT_TRUE(form->Docking().IsToolsFormLoaded());
@@ -112,7 +113,7 @@ TEST_F(ToolPaneDockingTest, ThePaneComesBackWhereAndAsLargeAsItWasWhenItClosed)
         return area == Qt::LeftDockWidgetArea || area == Qt::RightDockWidgetArea ? pane->width()
                                                                                  : pane->height();
     };
-    for (const auto& c : cases) {
+    forEachRow(cases, [&](const auto& c) {
         form->Docking().ShowBookmarkTool();
         QPointer<QDockWidget> pane = form->Docking().ToolPane();
         ASSERT_TRUE(pane);
@@ -136,7 +137,7 @@ TEST_F(ToolPaneDockingTest, ThePaneComesBackWhereAndAsLargeAsItWasWhenItClosed)
         EXPECT_EQ(spanOf(pane), c.span) << c.area;
         pane->close();
         ASSERT_TRUE(waitFor([&] { return pane.isNull(); })) << c.area;
-    }
+    });
 
     // A side confirmed in the settings meanwhile holds for the next opening, with the height the
     // pane last had at the top or bottom.
@@ -192,7 +193,7 @@ TEST_F(ToolPaneDockingTest, WithThePaneDockedTheAddressBoxStillShowsAnAddress)
         int width;
         bool wholeToolbar;
     } cases[] = {{2400, true}, {1600, true}, {1100, false}};
-    for (const auto& c : cases) {
+    forEachRow(cases, [&](const auto& c) {
         makeForm(QSize(c.width, 800));
         frmBrowser* window = open();
         form->Docking().ShowBookmarkTool();
@@ -224,7 +225,7 @@ TEST_F(ToolPaneDockingTest, WithThePaneDockedTheAddressBoxStillShowsAnAddress)
             << window->CMDToolbar->width();
         form.reset();
         settle();
-    }
+    });
 }
 
 TEST_F(ToolPaneDockingTest, ABlankSearchEngineFileAsksForTheSettingsInstead)
@@ -238,7 +239,7 @@ TEST_F(ToolPaneDockingTest, ABlankSearchEngineFileAsksForTheSettingsInstead)
     EXPECT_EQ(dialogs.shown()[0].title, "Message");
     EXPECT_EQ(dialogs.shown()[0].icon, QMessageBox::Information);
     EXPECT_EQ(recorder.callsStartingWith("ShowSettingsDialog").size(), 1);
-    EXPECT_EQ(form->Docking().ToolPane(), nullptr);
+    EXPECT_FALSE(form->Docking().ToolPane());
 }
 
 TEST_F(ToolPaneDockingTest, ActivatingThePaneHandsTheFocusBackWithoutLooping)

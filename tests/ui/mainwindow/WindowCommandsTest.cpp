@@ -1,4 +1,5 @@
 #include "ui/mainwindow/WindowCommands.h"
+#include "TableRows.h"
 #include "TestFiles.h"
 #include "WaitFor.h"
 #include "WindowsFixture.h"
@@ -208,7 +209,7 @@ TEST_F(WindowCommandsTest, TheHomePageOpensAsPageFeedOrMedia)
         {"<FEED />News", " http://127.0.0.1/feed.xml ", "about:blank", "http://127.0.0.1/feed.xml", ""},
         {"Radio", " http://127.0.0.1/live.mp3", "", "", "open http://127.0.0.1/live.mp3 play bars"},
     };
-    for (const Case& c : cases) {
+    forEachRow(cases, [&](const Case& c) {
         SCOPED_TRACE(c.title.toStdString());
         prefer->setHomeTitle(c.title);
         prefer->setHomeUrl(c.url);
@@ -222,7 +223,7 @@ TEST_F(WindowCommandsTest, TheHomePageOpensAsPageFeedOrMedia)
         }
         EXPECT_EQ(window->sXmlFeedUrl, c.feed);
         EXPECT_EQ(media.join(','), c.media.isEmpty() ? QString() : QString("pause," + c.media));
-    }
+    });
     prefer->setHomeTitle("Home");
     prefer->setHomeUrl("http://127.0.0.1/home");
     form->MDICommandBars_Execute(MainCommand::HomeButton);

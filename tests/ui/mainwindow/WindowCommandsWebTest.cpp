@@ -1,4 +1,5 @@
 #include "../WebMainWindowFixture.h"
+#include "TableRows.h"
 #include "TestFiles.h"
 #include "WaitFor.h"
 #include "ui/browser/frmBrowser.h"
@@ -27,16 +28,17 @@ TEST_F(WindowCommandsWebTest, ClonesAnHtmlPageButNoPictureOrPdf)
         const char* path;
         bool copied;
     };
-    for (const Case& c : {Case{"/picture.png", false}, Case{"/doc.pdf", false}, Case{"/page", true}}) {
-        SCOPED_TRACE(c.path);
-        const QString url = server.url(c.path);
-        frmBrowser* shown = open(url);
-        ASSERT_TRUE(loaded(shown, url));
-        const int before = form->Registry().Browser.Count();
-        form->MDICommandBars_Execute(MainCommand::Clone);
-        ASSERT_EQ(form->Registry().Browser.Count(), before + (c.copied ? 1 : 0));
-        if (c.copied) {
-            EXPECT_TRUE(loaded(form->Registry().Browser.Item(before + 1), url));
-        }
-    }
+    forEachRow({Case{"/picture.png", false}, Case{"/doc.pdf", false}, Case{"/page", true}},
+               [&](const Case& c) {
+                   SCOPED_TRACE(c.path);
+                   const QString url = server.url(c.path);
+                   frmBrowser* shown = open(url);
+                   ASSERT_TRUE(loaded(shown, url));
+                   const int before = form->Registry().Browser.Count();
+                   form->MDICommandBars_Execute(MainCommand::Clone);
+                   ASSERT_EQ(form->Registry().Browser.Count(), before + (c.copied ? 1 : 0));
+                   if (c.copied) {
+                       EXPECT_TRUE(loaded(form->Registry().Browser.Item(before + 1), url));
+                   }
+               });
 }

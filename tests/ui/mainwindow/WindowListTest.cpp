@@ -1,3 +1,4 @@
+#include "TableRows.h"
 #include "WaitFor.h"
 #include "WindowsFixture.h"
 #include "platform/ui/CommandBars.h"
@@ -72,7 +73,7 @@ TEST_F(WindowListTest, TheTreeListsCaptionAddressAndCreationTimeWithTheActiveWin
     EXPECT_TRUE(tree->topLevelItem(1)->child(1)->text(0).contains(second->dtCreated.toString("HH:mm:ss")));
 
     // The active window's entry is chosen and open, and its address is in the status bar.
-    EXPECT_EQ(tree->currentItem(), tree->topLevelItem(1));
+    EXPECT_EQ(tree->indexOfTopLevelItem(tree->currentItem()), 1);
     EXPECT_TRUE(tree->topLevelItem(1)->isExpanded());
     EXPECT_EQ(list->StatusText(), "http://127.0.0.1/two");
 }
@@ -121,8 +122,8 @@ TEST_F(WindowListTest, ATitleWithLineBreaksShowsOnOneLineEverywhere)
     };
     const QString titles[] = {QString::fromUtf16(u"One\u2028Two"), QString::fromUtf16(u"One\u2029Two"),
                               QString::fromUtf16(u"One\u0085Two"), "One\nTwo", "One\tTwo"};
-    for (const auto& door : doors) {
-        for (const QString& title : titles) {
+    forEachRow(doors, [&](const auto& door) {
+        forEachRow(titles, [&](const QString& title) {
             SCOPED_TRACE(door.name + (" " + title.toStdString()));
             door.set(title);
             EXPECT_EQ(window->windowTitle(), "One Two");
@@ -132,8 +133,8 @@ TEST_F(WindowListTest, ATitleWithLineBreaksShowsOnOneLineEverywhere)
             EXPECT_EQ(form->Workspace()->tabBar()->tabText(0), "One Two");
             EXPECT_EQ(windowMenuEntry(), "One Two");
             door.set("Other");
-        }
-    }
+        });
+    });
     window->SetFormCaption(QString::fromUtf16(u"One\u2028Two"));
     frmWindowList* list = showList();
     ASSERT_NE(list, nullptr);
@@ -147,7 +148,7 @@ TEST_F(WindowListTest, AnyWindowMadeOrClosedClosesTheList)
     ASSERT_FALSE(list.isNull());
     open("about:blank");
     EXPECT_TRUE(waitFor([&] { return list.isNull(); }));
-    EXPECT_EQ(form->WindowList().Open(), nullptr);
+    EXPECT_FALSE(form->WindowList().Open());
 
     list = showList();
     ASSERT_FALSE(list.isNull());

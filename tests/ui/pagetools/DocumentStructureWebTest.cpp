@@ -22,12 +22,6 @@ protected:
         settle();
     }
 
-    frmBrowser* openLoaded(const QString& path)
-    {
-        frmBrowser* window = open(server.url(path));
-        return loaded(window, server.url(path)) ? window : nullptr;
-    }
-
     // The newest window once the structure page is written into it and has loaded.
     frmBrowser* structureWindow(int windows = 2)
     {

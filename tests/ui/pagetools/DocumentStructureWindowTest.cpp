@@ -1,5 +1,6 @@
 #include "ui/pagetools/DocumentStructureWindow.h"
 #include "PageFeedsFixture.h"
+#include "TableRows.h"
 #include "TestFiles.h"
 #include "app/ErrorLog.h"
 #include "platform/ui/CommandBars.h"
@@ -61,7 +62,7 @@ TEST_F(DocumentStructureWindowTest, TheAnimationEndsAndTheMainButtonIsResetOnEve
         {"an answer that is no listing", QVariant(), false, "", false},
     };
     DocumentStructureWindow structure;
-    for (const auto& c : cases) {
+    forEachRow(cases, [&](const auto& c) {
         frmBrowser* window = static_cast<MainWindow&>(*form).CreateBarlessBrowser("about:blank");
         ASSERT_NE(window, nullptr) << c.what;
         window->InitTimer2();
@@ -80,7 +81,7 @@ TEST_F(DocumentStructureWindowTest, TheAnimationEndsAndTheMainButtonIsResetOnEve
             EXPECT_EQ(window->sFormCaption, c.caption) << c.what;
         }
         EXPECT_EQ(dialogs.shown().size() - messages, c.message ? 1 : 0) << c.what;
-    }
+    });
 }
 
 TEST_F(DocumentStructureWindowTest, TheCommandAnimatesTheNewWindowUntilItsPageIsAnswered)

@@ -1,5 +1,6 @@
 #include "PageFeedsFixture.h"
 #include "Recorded.h"
+#include "TableRows.h"
 #include "WindowProbes.h"
 #include "app/UiText.h"
 #include "platform/web/FakeXmlLoader.h"
@@ -119,7 +120,7 @@ TEST_F(FeedLoadingTest, RefreshDuringALoadEmptiesThePageAndOnlyTheNewDocumentIsS
     const QPointer<FakeXmlLoader> first = lastLoader(window);
     window->RefreshPage(true, false);
     const QPointer<FakeXmlLoader> second = lastLoader(window);
-    ASSERT_NE(first, second);
+    ASSERT_FALSE(first == second) << "the refresh left the feed with the loader it had";
     EXPECT_EQ(written(window).size(), 2); // emptied again
     EXPECT_EQ(second->started, QStringList({kFeedUrl}));
 
@@ -158,7 +159,7 @@ TEST_F(FeedLoadingTest, AnAbortedLoadShowsNothingAndTheAnimationEnds)
         {"aborted", [this](frmBrowser* w) { wiring.services().feeds().AbortXMLFeedDoc(*w); }, UIText(1139)},
         {"stopped", [](frmBrowser* w) { w->StopAll(); }, kFeedUrl},
     };
-    for (const Case& c : cases) {
+    forEachRow(cases, [&](const Case& c) {
         frmBrowser* window = openFeedWindow();
         const QPointer<FakeXmlLoader> loader = lastLoader(window);
         c.abort(window);
@@ -170,7 +171,7 @@ TEST_F(FeedLoadingTest, AnAbortedLoadShowsNothingAndTheAnimationEnds)
         tickUntilStopped(window);
         EXPECT_FALSE(window->timTimer2.isActive()) << c.what;
         EXPECT_TRUE(waitFor([&] { return loader.isNull(); })) << c.what;
-    }
+    });
 }
 
 TEST_F(FeedLoadingTest, AFeedThatCannotBeLoadedShowsTheParseErrorPageWithItsReason)

@@ -1,4 +1,5 @@
 #include "../WebMainWindowFixture.h"
+#include "TableRows.h"
 #include "TestFiles.h"
 #include "WindowProbes.h"
 #include "app/UiText.h"
@@ -135,7 +136,7 @@ TEST_F(FeedLoadingWebTest, EachFeedAPageAnnouncesOpensFromTheNewsFeedsMenuAndSho
     } feeds[] = {{0, "RSS & more", "vantrel: R1|R2"},
                  {1, "RDF", "vantrel: D1"},
                  {2, "Atom", "vantrel: A1  \u2022\u2022\u2022"}}; // its entry's link
-    for (const auto& feed : feeds) {
+    forEachRow(feeds, [&](const auto& feed) {
         WindowProbes::activate(*form, page);
         QAction* entry = CommandBars::FindControlIn(popup, MainCommand::FirstFeed + feed.entry);
         ASSERT_TRUE(entry) << feed.caption;
@@ -147,7 +148,7 @@ TEST_F(FeedLoadingWebTest, EachFeedAPageAnnouncesOpensFromTheNewsFeedsMenuAndSho
             << feed.caption << ": " << pageText(window).toStdString();
         EXPECT_EQ(window->sFormCaption, feed.caption);
         EXPECT_TRUE(window->bIsXmlFeed) << feed.caption;
-    }
+    });
 }
 
 TEST_F(FeedLoadingWebTest, RefreshDuringTheLoadEmptiesThePageAndShowsOnlyTheNewDocument)
@@ -198,7 +199,7 @@ TEST_F(FeedLoadingWebTest, AFeedThatCannotBeShownEndsInTheErrorPageWithItsReason
         {"20 MiB", server.url("/huge.xml"), "The document is larger than 10 MiB."},
         {"an HTML page", server.url("/page.html"), "Error: "},
     };
-    for (const auto& c : cases) {
+    forEachRow(cases, [&](const auto& c) {
         frmBrowser* window = openFeedWindow(c.url);
         ASSERT_TRUE(feedShown(window)) << c.what;
         EXPECT_TRUE(waitFor([&] { return pageText(window).contains(AppInit::UIText(1061)); })) << c.what;
@@ -207,7 +208,7 @@ TEST_F(FeedLoadingWebTest, AFeedThatCannotBeShownEndsInTheErrorPageWithItsReason
         EXPECT_TRUE(text.contains("Source: " + c.url)) << c.what;
         EXPECT_EQ(window->sFormCaption, AppInit::UIText(1061)) << c.what;
         EXPECT_EQ(window->cursor().shape(), Qt::ArrowCursor) << c.what;
-    }
+    });
 
     // The window stays usable: it goes on to a page.
     frmBrowser* window = form->Registry().Browser.Item(form->Registry().Browser.Count());

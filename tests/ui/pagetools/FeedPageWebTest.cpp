@@ -1,4 +1,5 @@
 #include "../WebMainWindowFixture.h"
+#include "TableRows.h"
 #include "TestFiles.h"
 #include "WindowProbes.h"
 #include "app/UiText.h"
@@ -182,7 +183,7 @@ TEST_F(FeedPageWebTest, TheChannelPictureShowsWhenItLoadsAndNothingShowsInItsPla
         {"No picture", "", "none"},
     };
     frmBrowser* window = openFeedWindow();
-    for (const auto& c : cases) {
+    forEachRow(cases, [&](const auto& c) {
         const QString image = c.picture.isEmpty() ? QString() : "<image><url>" + c.picture + "</url></image>";
         writeFeed(window, QString("<rss version='2.0'><channel><title>%1</title>%2<item><title>One</title>"
                                   "<description>Text</description></item></channel></rss>")
@@ -206,7 +207,7 @@ TEST_F(FeedPageWebTest, TheChannelPictureShowsWhenItLoadsAndNothingShowsInItsPla
                       .toInt(),
                   0)
             << c.name;
-    }
+    });
 }
 
 TEST_F(FeedPageWebTest, WithoutTheTogglePicturesTheMarkersFoldAndAMaximisedWindowKeepsItsSize)

@@ -58,13 +58,6 @@ protected:
         return pages;
     }
 
-    // A window that has loaded the page at the path.
-    frmBrowser* openLoaded(const QString& path)
-    {
-        frmBrowser* window = open(server.url(path));
-        return loaded(window, server.url(path)) ? window : nullptr;
-    }
-
     // Answers the next checklist: the rows as "title|address", the rows given unchecked, OK.
     void answerChecklist(QStringList& rows, const QList<int>& uncheck = {})
     {

@@ -1,4 +1,5 @@
 #include "PageFeedsFixture.h"
+#include "TableRows.h"
 #include "WindowProbes.h"
 #include "platform/ui/TabWorkspace.h"
 #include "ui/browser/BrowserCommandIds.h"
@@ -119,14 +120,14 @@ TEST_F(PageFeedsTest, OnlyAnHtmlPageCountsItsFeeds)
     picture.contentType = "image/png";
     PageSnapshot errorPage; // the engine's own page for an address it could not reach: no snapshot
     errorPage.url = "http://127.0.0.1:9/gone.html";
-    for (const PageSnapshot& page : {picture, errorPage}) {
+    forEachRow({picture, errorPage}, [&](const PageSnapshot& page) {
         frmBrowser* window = openThreeFeeds();
         ASSERT_TRUE(feedsButton(window)->isEnabled());
         finishLoad(window, page);
         EXPECT_EQ(feeds().GetFeedCount(window), 0) << page.url.toStdString();
         EXPECT_EQ(window->FeedList().size(), 1) << page.url.toStdString();
         EXPECT_FALSE(feedsButton(window)->isEnabled()) << page.url.toStdString();
-    }
+    });
     EXPECT_EQ(feeds().GetFeedCount(nullptr), 0);
 }
 

@@ -1,5 +1,6 @@
 #include "../WebMainWindowFixture.h"
 #include "FakeDesktopTools.h"
+#include "TableRows.h"
 #include "TestFiles.h"
 #include "WindowProbes.h"
 #include "app/ErrorLog.h"
@@ -57,12 +58,6 @@ protected:
             return !shown.isEmpty();
         });
         return shown;
-    }
-
-    frmBrowser* openLoaded(const QString& path)
-    {
-        frmBrowser* window = open(server.url(path));
-        return loaded(window, server.url(path)) ? window : nullptr;
     }
 
     // The desktop's programs, none until a test adds them.
@@ -222,7 +217,7 @@ TEST_F(PageToolsWebTest, TheSourceOfAServedFramesFocusedFrameIsFetchedOnlyFromTh
     frmBrowser* window = openLoaded("/d/frames.html");
     ASSERT_TRUE(window);
     ASSERT_TRUE(waitFor([&] { return server.requests().contains("/d/f.html"); }));
-    for (int frame : {0, 1}) {
+    forEachRow({0, 1}, [&](int frame) {
         ASSERT_TRUE(waitFor([&] {
             runInPage(window, QString("window.frames[%1].focus()").arg(frame));
             return pageValue(window,
@@ -231,7 +226,7 @@ TEST_F(PageToolsWebTest, TheSourceOfAServedFramesFocusedFrameIsFetchedOnlyFromTh
                 .toBool();
         }));
         form->MDICommandBars_Execute(MainCommand::Source);
-    }
+    });
 
     ASSERT_TRUE(waitFor([&] { return !desktop->argumentsOf("viewer").isEmpty(); }));
     EXPECT_EQ(readAll(desktop->argumentsOf("viewer").value(0)), frameSource);

@@ -1,5 +1,6 @@
 #include "PageFeedsFixture.h"
 #include "Recorded.h"
+#include "TableRows.h"
 #include "TestFiles.h"
 #include "WindowProbes.h"
 #include "app/settings/PreferExt.h"
@@ -51,7 +52,7 @@ TEST_F(SiteIconsTest, TheIconLinkIsTriedFirstAndItsFailureFallsBackOnceToTheSite
 
 TEST_F(SiteIconsTest, APageWithoutIconLinkAsksForTheSiteIconOnce)
 {
-    for (const QString& link : {QString(), QString("file:///favicon.ico")}) {
+    forEachRow({QString(), QString("file:///favicon.ico")}, [&](const QString& link) {
         frmBrowser* window =
             openPage(htmlPage(kIconsPage, link.isEmpty() ? QList<PageSnapshot::HeadLink>{}
                                                          : QList<PageSnapshot::HeadLink>{icon(link)}));
@@ -60,7 +61,7 @@ TEST_F(SiteIconsTest, APageWithoutIconLinkAsksForTheSiteIconOnce)
         EXPECT_EQ(download->started, QStringList({kSiteIcon})) << link.toStdString();
         download->fail();
         EXPECT_EQ(download->started.size(), 1) << link.toStdString();
-    }
+    });
 }
 
 TEST_F(SiteIconsTest, AFinishedIconShowsOnTheWindowAndItsTabAndItsFileGoes)
@@ -139,7 +140,7 @@ TEST_F(SiteIconsTest, WithTabIconsOffNothingIsAsked)
     frmBrowser* window = openPage(htmlPage(kIconsPage, {icon("/own.ico")}));
     form->Commands().OpenXmlFeedBkm("http://127.0.0.1:8080/feed.xml");
     for (const frmBrowser* each : {window, form->Registry().Browser.Item(2)})
-        EXPECT_EQ(iconDownload(each), nullptr);
+        EXPECT_FALSE(iconDownload(each));
 }
 
 TEST_F(SiteIconsTest, StopAndTheUnloadCancelTheDownload)

@@ -1,4 +1,5 @@
 #include "../mainwindow/MainWindowFixture.h"
+#include "TableRows.h"
 #include "app/UiText.h"
 #include "ui/mainwindow/ToolPaneDocking.h"
 #include "ui/plug/ToolPanelCommandIds.h"
@@ -189,7 +190,7 @@ TEST_F(ToolPanelBarsTest, BothBarsHoldEveryControlWithItsCaptionIconStyleGroupAn
         byPlace.insert(where, place.control);
     }
     QStringList expected;
-    for (const ControlRow& row : kControls) {
+    forEachRow(kControls, [&](const ControlRow& row) {
         const QString where = key(row.place, row.id);
         expected << where;
         QAction* each = byPlace.value(where);
@@ -214,7 +215,7 @@ TEST_F(ToolPanelBarsTest, BothBarsHoldEveryControlWithItsCaptionIconStyleGroupAn
             const int barId = kIdentifiedPopups.contains(row.id) ? row.id : 0;
             EXPECT_EQ(CommandBars::barIdOf(each->menu()), barId) << name;
         }
-    }
+    });
     QStringList seen = byPlace.keys();
     seen.sort();
     expected.sort();
@@ -288,7 +289,7 @@ TEST_F(ToolPanelBarsTest, EachPageShowsExactlyItsButtonsAndTheBarHeightFollowsTh
         {MainCommand::MediaLibraryTool,
          {LoadMediaLibrary, AddToMediaLibrary, MediaSearch, EditMediaLibrary, PlayMedia, ExportPlaylist}},
     };
-    for (const auto& c : cases) {
+    forEachRow(cases, [&](const auto& c) {
         form->MDICommandBars_Execute(c.command);
         ASSERT_NE(panel(), nullptr);
         const bool searchPage = c.others.isEmpty();
@@ -300,7 +301,7 @@ TEST_F(ToolPanelBarsTest, EachPageShowsExactlyItsButtonsAndTheBarHeightFollowsTh
         const QToolBar* shownBar = searchPage ? panel()->CMDSearch : panel()->CMDOthers;
         EXPECT_EQ(panel()->GetCommandBarHeight(), shownBar->height()) << c.command;
         EXPECT_GT(panel()->GetCommandBarHeight(), 0) << c.command;
-    }
+    });
     // No player program on this system: its own library cannot be opened.
     EXPECT_FALSE(control(EditMediaLibrary)->isEnabled());
 }

@@ -1,5 +1,6 @@
 #include "../mainwindow/MainWindowFixture.h"
 #include "../mainwindow/QuickFolderArchive.h"
+#include "TableRows.h"
 #include "TestFiles.h"
 #include "WaitFor.h"
 #include "app/AppState.h"
@@ -292,7 +293,8 @@ TEST_F(ToolPanelCommandsTest, TheGroupEntriesMoveTheMarkWithinTheGroupsListed)
         log.calls.clear();
         execute(c.id);
         EXPECT_EQ(log.calls, *c.seen ? QStringList{c.seen} : QStringList()) << c.id;
-        EXPECT_EQ(panel()->oCheckedGroup, entries[c.marked]) << c.id;
+        // Compared by place among the entries: the pointers would print as addresses.
+        EXPECT_EQ(entries.indexOf(panel()->oCheckedGroup), c.marked) << c.id;
         for (int n = 0; n < entries.size(); ++n)
             EXPECT_EQ(entries[n]->isChecked(), n == c.marked) << c.id << ' ' << n;
     }
@@ -354,7 +356,7 @@ TEST_F(ToolPanelCommandsTest, ResetListAsksThenEmptiesBothSearchListsAndFocusesT
     recorder.install(wiring.services());
     recorder.searchTerms = 2;
     makeForm();
-    for (QMessageBox::StandardButton answer : {QMessageBox::Cancel, QMessageBox::Ok}) {
+    forEachRow({QMessageBox::Cancel, QMessageBox::Ok}, [&](QMessageBox::StandardButton answer) {
         form->ShowSearchTool();
         form->MainBars->mnCombo->clear();
         form->MainBars->mnCombo->addItems({"alpha", "beta"});
@@ -376,7 +378,7 @@ TEST_F(ToolPanelCommandsTest, ResetListAsksThenEmptiesBothSearchListsAndFocusesT
         EXPECT_TRUE(form->Docking().ToolPane()->isVisible());
         EXPECT_TRUE(waitFor([&] { return panelFocused(); }));
         form->Docking().CloseDockingPane();
-    }
+    });
 }
 
 TEST_F(ToolPanelCommandsTest, AFavoritesImportThatBringsNothingSaysSoAndLeavesTheArchiveAlone)
@@ -440,7 +442,7 @@ TEST_F(ToolPanelCommandsTest, APaneCloseQueuedBeforeACommandWithAQuestionRunsOnl
          [] { return !readAll(AppInit::State().sBookmarkFile).contains("http://x.test/"); }},
     };
     dialogs.answerMessages(QMessageBox::Ok);
-    for (const Case& c : cases) {
+    forEachRow(cases, [&](const Case& c) {
         SCOPED_TRACE(c.name);
         c.open();
         QPointer<frmTools> shown = panel();
@@ -453,7 +455,7 @@ TEST_F(ToolPanelCommandsTest, APaneCloseQueuedBeforeACommandWithAQuestionRunsOnl
         EXPECT_TRUE(c.done());
         EXPECT_TRUE(waitFor([&] { return shown.isNull(); }));
         EXPECT_FALSE(form->Docking().IsToolsFormLoaded());
-    }
+    });
 }
 
 class ToolPanelKeysTest : public ToolPanelCommandsTest

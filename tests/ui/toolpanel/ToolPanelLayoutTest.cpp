@@ -1,6 +1,7 @@
 #include "ui/plug/ToolPanelLayout.h"
 #include "../mainwindow/MainWindowFixture.h"
 #include "SitePage.h"
+#include "TableRows.h"
 #include "platform/ui/ReportList.h"
 #include "platform/ui/Twips.h"
 #include "ui/mainwindow/ToolPaneDocking.h"
@@ -67,13 +68,13 @@ TEST(ToolPanelLayoutRules, TheButtonsFollowOnlyAPanelTallerThanItsBar)
         bool sets;
     } cases[] = {{0, true, false}, {29, true, false}, {30, true, false},
                  {31, true, true}, {31, false, true}, {400, false, true}};
-    for (const auto& c : cases) {
+    forEachRow(cases, [&](const auto& c) {
         const auto buttons = ButtonsAfterResize(c.client, 30, c.media);
         ASSERT_EQ(buttons.has_value(), c.sets) << c.client;
         if (buttons) {
             EXPECT_EQ(buttons->mediaSearch, c.media) << c.client;
         }
-    }
+    });
 }
 
 TEST(ToolPanelLayoutRules, ASplitterStepIsDroppedWholeWhenEitherSideWouldGetTooLittle)
@@ -304,11 +305,11 @@ TEST_F(ToolPanelLayoutTest, TheSearchPanelsCarryTheirCaptions)
     } options[] = {{"Check1", "Folder Name"}, {"Check2", "URL "},    {"Check3", "Description"},
                    {"Check4", "Title"},       {"Check5", "Picture"}, {"Check6", "Playlist"},
                    {"Check7", "Video"},       {"Check8", "Audio"},   {"Check9", "Attribute"}};
-    for (const auto& option : options) {
+    forEachRow(options, [&](const auto& option) {
         auto* box = panel()->findChild<QCheckBox*>(option.name);
         ASSERT_NE(box, nullptr) << option.name;
         EXPECT_EQ(box->text(), option.caption) << option.name;
-    }
+    });
     for (SearchSplitPane* pane : {panel()->BookmarkSearchPane, panel()->MediaSearchPane})
         EXPECT_EQ(pane->SearchButton()->text(), "Search...");
     EXPECT_EQ(panel()->BookmarkSearchPane->Options().size(), 4);

@@ -1,6 +1,7 @@
 #include "../mainwindow/MainWindowFixture.h"
 #include "RegistryValues.h"
 #include "SitePage.h"
+#include "TableRows.h"
 #include "platform/ui/ReportList.h"
 #include "platform/ui/TreeBranchStyle.h"
 #include "platform/ui/VisualThemes.h"
@@ -16,6 +17,7 @@
 #include <QTest>
 #include <QToolBar>
 #include <QTreeView>
+#include <ranges>
 
 using namespace ToolPanelReportLists;
 
@@ -174,7 +176,7 @@ TEST_F(ToolPanelLookTest, EachStyleAppliesItsRow)
     const QPalette& bars = tools->CMDOthers->palette();
     const QColor access(0x76, 0x99, 0xC7);
     const auto workspace = [this](int entry) { return form->WorkspaceColour(entry); };
-    for (int style = 0; style < 8; ++style) {
+    forEachRow(std::views::iota(0, 8), [&](int style) {
         SCOPED_TRACE(testing::Message() << "style " << style);
         form->UpdateVisualStyle(style);
         ASSERT_EQ(panel(), tools);
@@ -219,7 +221,7 @@ TEST_F(ToolPanelLookTest, EachStyleAppliesItsRow)
             EXPECT_EQ(tools->TabControl2->palette().color(QPalette::Highlight), QColor("#FFEB9C"));
             EXPECT_EQ(tools->TabControl1->palette().color(QPalette::Button), access);
         }
-    }
+    });
 
     // Office XP leaves the media tabs' entry 4 as the style before left it.
     form->UpdateVisualStyle(0);

@@ -1,5 +1,6 @@
 #include "../mainwindow/MainWindowFixture.h"
 #include "RegistryValues.h"
+#include "TableRows.h"
 #include "TestFiles.h"
 #include "app/ErrorLog.h"
 #include "bookmarks/CBookmarkArchiv.h"
@@ -151,7 +152,7 @@ TEST_F(ToolPanelTest, EachToolCommandOpensItsPageUnderItsTitle)
     } cases[] = {{1801, 1, 0, "Bookmark Archive"}, {1802, 4, 1, "Layout Archive"},
                  {1803, 2, 2, "History"},          {1805, 3, 3, "Vantrel Search"},
                  {1804, 5, 4, "Library"},          {1810, 6, 5, "Media Library"}};
-    for (const auto& c : cases) {
+    forEachRow(cases, [&](const auto& c) {
         form->MDICommandBars_Execute(c.command);
         ASSERT_NE(panel(), nullptr) << c.command;
         EXPECT_EQ(paneTitle(), c.title) << c.command;
@@ -161,7 +162,7 @@ TEST_F(ToolPanelTest, EachToolCommandOpensItsPageUnderItsTitle)
         // The web search page shows its own bar instead of the pages' one.
         EXPECT_EQ(panel()->CMDSearch->isVisible(), c.tab == 3) << c.command;
         EXPECT_EQ(panel()->CMDOthers->isVisible(), c.tab != 3) << c.command;
-    }
+    });
     // The tab row names the pages without access keys, each with its picture.
     QTabWidget* tabs = panel()->TabControl1;
     const QStringList captions = {"Bookmark Archive", "Layout Archive", "History",
@@ -197,13 +198,13 @@ TEST_F(ToolPanelTest, TheProgramsPagesAreMadeWhenTheirTabIsFirstShown)
         EXPECT_FALSE(panel()->HasPage(tab)) << tab;
 
     // A click on a tab makes its page, whose tree is there to take the keyboard at once.
-    for (int tab : {1, 4}) {
+    forEachRow({1, 4}, [&](int tab) {
         panel()->TabControl1->setCurrentIndex(tab);
         ASSERT_TRUE(panel()->HasPage(tab)) << tab;
         QTreeView* tree = panel()->Page(tab)->Trees().value(0);
         ASSERT_NE(tree, nullptr) << tab;
         EXPECT_TRUE(tree->isVisible()) << tab;
-    }
+    });
     for (int tab : {2, 3, 5})
         EXPECT_FALSE(panel()->HasPage(tab)) << tab;
 }
@@ -212,7 +213,7 @@ TEST_F(ToolPanelTest, ThePanelKeepsItsArchiveAcrossClosesAndCallsEachPageInOrder
 {
     installTestPages();
     makeForm();
-    EXPECT_EQ(state().oArchiv(), nullptr);
+    EXPECT_FALSE(state().oArchiv());
     form->Docking().ShowHistoryTool();
     CBookmarkArchiv* archive = state().oArchiv();
     ASSERT_NE(archive, nullptr);

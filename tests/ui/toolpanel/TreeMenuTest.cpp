@@ -1,5 +1,6 @@
 #include "../mainwindow/MainWindowFixture.h"
 #include "../mainwindow/QuickFolderArchive.h"
+#include "TableRows.h"
 #include "TestFiles.h"
 #include "WaitFor.h"
 #include "app/AppState.h"
@@ -120,7 +121,7 @@ TEST_F(TreeMenuTest, ARightClickedNodeIsTheOneItsMenuActsOn)
     for (const MenuTree& tree : trees)
         tree.write();
     makeForm(QSize(1200, 800));
-    for (const MenuTree& tree : trees) {
+    forEachRow(trees, [&](const MenuTree& tree) {
         SCOPED_TRACE(tree.name);
         tree.show(form->Docking());
         ASSERT_NE(panel(), nullptr);
@@ -163,5 +164,5 @@ TEST_F(TreeMenuTest, ARightClickedNodeIsTheOneItsMenuActsOn)
             EXPECT_FALSE(menu->isVisible());
             EXPECT_EQ(view->currentIndex().data().toString(), "Alpha");
         }
-    }
+    });
 }

@@ -91,6 +91,7 @@ TEST_F(LayoutBookTest, TheFilesWrittenAreTheGoldenBytes)
     EXPECT_EQ(readAll(file("WL2.vtw")), readAll(":/golden/WL2.vtw"));
     EXPECT_FALSE(QFile::exists(file("WL1.vtw"))) << "only edited layouts write their windows";
     EXPECT_FALSE(book.IsEdit);
+    ASSERT_TRUE(holdsEntries(book.colLayout, 2, "layout added"));
     EXPECT_FALSE(book.colLayout[1].IsEdit);
 }
 
@@ -192,6 +193,11 @@ TEST_F(LayoutBookTest, ANewLayoutGoesAfterThePositionGivenOrLast)
             book.AddLayout(LayoutItem(folder()), name, "", 0);
         const int position = book.AddLayout(LayoutItem(folder()), "new", "", c.nKey);
         EXPECT_EQ(names(book), c.order);
+        if (position < 1 || position > book.colLayout.size()) {
+            ADD_FAILURE() << "the new layout was put at position " << position << " of "
+                          << book.colLayout.size();
+            continue;
+        }
         EXPECT_EQ(book.colLayout[position - 1].LayoutName, "new");
         EXPECT_EQ(book.colLayout[position - 1].Sequenz, 4);
         EXPECT_EQ(book.colLayout[position - 1].Filename(), "WL4.vtw");
@@ -205,6 +211,7 @@ TEST_F(LayoutBookTest, TheFirstLayoutOfAnEmptyArchiveIsNumberOne)
     EXPECT_TRUE(QFile::exists(file("WLBook.vtp"))) << "the index is made empty";
     EXPECT_TRUE(book.IsEmpty());
     book.AddLayout(LayoutItem(folder()), "First", "", 0);
+    ASSERT_TRUE(holdsEntries(book.colLayout, 1, "layout added"));
     book.colLayout[0].IsEdit = true;
     book.SaveAllLayouts();
     EXPECT_EQ(book.colLayout[0].Filename(), "WL1.vtw");
@@ -360,6 +367,7 @@ TEST_F(LayoutBookTest, AWindowFileTheIndexDoesNotListIsNeverWrittenOver)
     EXPECT_EQ(book.Index(), LayoutBook::IndexState::UnlistedWindowFiles);
     EXPECT_EQ(book.UnlistedWindowFiles(), QStringList{"WL3.vtw"});
     book.AddLayout(LayoutItem(folder()), "Would be 3", "", 0);
+    ASSERT_TRUE(holdsEntries(book.colLayout, 1, "layout added"));
     book.colLayout.last().IsEdit = true;
     book.SaveAllLayouts();
     EXPECT_EQ(readAll(file("WL3.vtw")), lost);
@@ -621,6 +629,7 @@ TEST_F(LayoutBookTest, AWritableArchiveMakesAMissingWindowFileAndClearsKilledSav
     {
         LayoutBook book(folder());
         book.AddLayout(LayoutItem(folder()), "One", "", 0);
+        ASSERT_TRUE(holdsEntries(book.colLayout, 1, "layout added"));
         book.colLayout[0].IsEdit = true;
         book.SaveAllLayouts();
     }

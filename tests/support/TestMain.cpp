@@ -10,6 +10,7 @@
 #include <csignal>
 #include <cstdio>
 #include <map>
+#include <string>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -54,8 +55,10 @@ void endAtTheProgramsLimit()
 {
     std::thread([] {
         std::this_thread::sleep_for(std::chrono::milliseconds(programLimitMs()));
-        std::fprintf(stderr, "The test program ran past its limit of %lld s: it ends with its children.\n",
-                     static_cast<long long>(programLimitMs() / 1000));
+        const std::string running = runningCase();
+        std::fprintf(stderr, "The test program ran past its limit of %lld s%s%s: it ends with its children.\n",
+                     static_cast<long long>(programLimitMs() / 1000), running.empty() ? "" : " in ",
+                     running.c_str());
         for (const pid_t child : descendants())
             kill(child, SIGKILL);
         kill(getpid(), SIGKILL);
@@ -71,6 +74,7 @@ int main(int argc, char** argv)
     setHeadlessDefaults();
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
+    giveEachCaseItsOwnWaitBudget();
     endAtTheProgramsLimit();
     return RUN_ALL_TESTS();
 }

@@ -3,8 +3,10 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <limits>
 
 namespace {
@@ -12,8 +14,24 @@ namespace {
 // The limit ctest gives the program, before the factor stretches it.
 constexpr qint64 kProgramLimitMs = qint64(VANTREL_TEST_TIMEOUT_SECONDS) * 1000;
 
-// The time the waits of this program that ran out have taken, in milliseconds.
+// The budget of the waits of one case that run out: a quarter of the program's limit.
+constexpr qint64 kCaseBudgetMs = kProgramLimitMs / 4;
+
+// The time the waits of the running case that ran out have taken, in milliseconds.
 qint64 g_runOutMs = 0;
+
+// The case that runs, read by the thread that ends a program past its limit.
+std::atomic<const ::testing::TestInfo*> g_runningCase = nullptr;
+
+class WaitBudgetPerCase : public ::testing::EmptyTestEventListener
+{
+    void OnTestStart(const ::testing::TestInfo& test) override
+    {
+        g_runOutMs = 0;
+        g_runningCase = &test;
+    }
+    void OnTestEnd(const ::testing::TestInfo&) override { g_runningCase = nullptr; }
+};
 
 double waitFactor()
 {
@@ -35,8 +53,20 @@ qint64 stretched(qint64 limitMs)
 int waitLimit(int limitMs)
 {
     const qint64 whole = stretched(limitMs);
-    const qint64 budgetLeft = stretched(kProgramLimitMs / 4) - g_runOutMs;
+    const qint64 budgetLeft = stretched(kCaseBudgetMs) - g_runOutMs;
     return static_cast<int>(std::min(whole, std::max(budgetLeft, stretched(kWaitMs / 10))));
+}
+
+void giveEachCaseItsOwnWaitBudget()
+{
+    // The listeners own what is appended.
+    ::testing::UnitTest::GetInstance()->listeners().Append(new WaitBudgetPerCase);
+}
+
+std::string runningCase()
+{
+    const ::testing::TestInfo* test = g_runningCase;
+    return test ? std::string(test->test_suite_name()) + "." + test->name() : std::string();
 }
 
 qint64 programLimitMs()

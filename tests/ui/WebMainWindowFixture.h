@@ -11,9 +11,13 @@
 #include "ui/browser/frmBrowser.h"
 #include "ui/mainwindow/MDIForm1.h"
 
+#include <QElapsedTimer>
 #include <QSize>
 #include <QTest>
 #include <QVariant>
+#include <gtest/gtest.h>
+
+#include <source_location>
 
 // A shown main window on the real web engine, with a page server on 127.0.0.1. A test may add
 // its pages after SetUp, as nothing asks for one before a window opens; settings the main
@@ -49,9 +53,11 @@ protected:
         PageSnapshotRunner::run(window->brwWebBrowser, script);
     }
 
-    // A value of the window's page, read in the program's own script world; invalid when the
-    // page has not answered within the limit.
-    static QVariant pageValue(frmBrowser* window, const QString& script)
+    // A value of the window's page, read in the program's own script world. A page that has not
+    // answered within the limit is a failure at the caller's line that says so, and the value
+    // is invalid: it never reads as a page that answered nothing.
+    static QVariant pageValue(frmBrowser* window, const QString& script,
+                              std::source_location where = std::source_location::current())
     {
         QVariant result;
         bool answered = false;
@@ -62,7 +68,13 @@ protected:
             result = value;
             answered = true;
         });
-        waitFor([&] { return answered; });
+        QElapsedTimer clock;
+        clock.start();
+        if (!waitFor([&] { return answered; }))
+            ADD_FAILURE_AT(where.file_name(), static_cast<int>(where.line()))
+                << "The window \"" << window->sFormCaption.toStdString() << "\" at "
+                << window->LocationURL().toStdString() << " had not answered after " << clock.elapsed() / 1000
+                << " s: " << script.toStdString();
         return result;
     }
 

@@ -49,6 +49,7 @@ enum class Door
     Search,          // a window's Search button, the search page set to the address
     SetAsHomePage,   // "Set as Home Page..." on a bookmark: the address is to become the home page
     DroppedShortcut, // an Internet shortcut file dropped on the main window
+    ShortcutInWindow, // a window sent to an Internet shortcut file follows it
     Playlist,        // an entry of a playlist a media window plays
 };
 
@@ -83,6 +84,8 @@ const char* nameOf(Door door)
         return "SetAsHomePage";
     case Door::DroppedShortcut:
         return "DroppedShortcut";
+    case Door::ShortcutInWindow:
+        return "ShortcutInWindow";
     case Door::Playlist:
         return "Playlist";
     }
@@ -177,6 +180,17 @@ protected:
             QMimeData data;
             data.setUrls({QUrl::fromLocalFile(shortcut)});
             form->Drops().OLEDragDrop(&data);
+            return;
+        }
+        case Door::ShortcutInWindow: {
+            const QString shortcut = QDir(home.path()).filePath("Bookmarklet.url");
+            writeFile(shortcut, "[InternetShortcut]\r\nURL=" + address.toUtf8() + "\r\n");
+            makeForm();
+            frmBrowser* window = open("http://127.0.0.1:1/page");
+            windowsOfTheDoor = 1;
+            // As the engine reports the window's navigation to the file: the window follows it.
+            EXPECT_TRUE(fakeControl(window).raiseBeforeNavigate2(QUrl::fromLocalFile(shortcut).toString()))
+                << "the navigation to the shortcut file itself went on";
             return;
         }
         case Door::Playlist: {
@@ -318,7 +332,7 @@ INSTANTIATE_TEST_SUITE_P(
                                          Door::QuickFolder, Door::AsRecorded, Door::LinkLibrary,
                                          Door::FeedWindow, Door::MediaWindow, Door::FolderTour, Door::Home,
                                          Door::Search, Door::SetAsHomePage, Door::DroppedShortcut,
-                                         Door::Playlist),
+                                         Door::ShortcutInWindow, Door::Playlist),
                        ::testing::Range(0, int(std::size(kAddresses)))),
     [](const ::testing::TestParamInfo<std::tuple<Door, int>>& info) {
         return std::string(nameOf(std::get<0>(info.param))) + kAddresses[std::get<1>(info.param)].name;

@@ -3,10 +3,8 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
-#include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
 #include <limits>
 
 namespace {
@@ -19,19 +17,6 @@ constexpr qint64 kCaseBudgetMs = kProgramLimitMs / 4;
 
 // The time the waits of the running case that ran out have taken, in milliseconds.
 qint64 g_runOutMs = 0;
-
-// The case that runs, read by the thread that ends a program past its limit.
-std::atomic<const ::testing::TestInfo*> g_runningCase = nullptr;
-
-class WaitBudgetPerCase : public ::testing::EmptyTestEventListener
-{
-    void OnTestStart(const ::testing::TestInfo& test) override
-    {
-        g_runOutMs = 0;
-        g_runningCase = &test;
-    }
-    void OnTestEnd(const ::testing::TestInfo&) override { g_runningCase = nullptr; }
-};
 
 double waitFactor()
 {
@@ -57,16 +42,9 @@ int waitLimit(int limitMs)
     return static_cast<int>(std::min(whole, std::max(budgetLeft, stretched(kWaitMs / 10))));
 }
 
-void giveEachCaseItsOwnWaitBudget()
+void startCaseWaitBudget()
 {
-    // The listeners own what is appended.
-    ::testing::UnitTest::GetInstance()->listeners().Append(new WaitBudgetPerCase);
-}
-
-std::string runningCase()
-{
-    const ::testing::TestInfo* test = g_runningCase;
-    return test ? std::string(test->test_suite_name()) + "." + test->name() : std::string();
+    g_runOutMs = 0;
 }
 
 qint64 programLimitMs()

@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QTimer>
 #include <functional>
-#include <string>
 
 // The shared limit of a wait: starting the web engine and loading a page can take long on a
 // loaded machine. Limits are generous on purpose: a busy machine is slow, and a test never
@@ -21,13 +20,9 @@ constexpr int kWaitMs = 60000;
 // waits on a busy machine leaves the cases after it their full limits.
 int waitLimit(int limitMs = kWaitMs);
 
-// Gives each case of the test program its own budget of waits that run out (the test main
-// calls it once, before the cases run), and keeps the name of the case that runs for
-// runningCase().
-void giveEachCaseItsOwnWaitBudget();
-
-// "Suite.Case" of the case that runs; empty between cases.
-std::string runningCase();
+// Gives the case that starts the whole budget of waits that run out; the test main calls it as
+// each case starts.
+void startCaseWaitBudget();
 
 // The limit ctest gives the test program, stretched by the same factor, in milliseconds.
 qint64 programLimitMs();

@@ -111,8 +111,8 @@ protected:
         process.setProcessChannelMode(QProcess::MergedChannels);
         process.start(program.isEmpty() ? configurator : program, arguments);
         const int limit = waitLimit(3 * kWaitMs);
-        ASSERT_TRUE(process.waitForFinished(limit))
-            << "the configurator had not ended after " << limit / 1000 << " s: " << arguments.join(' ').toStdString();
+        ASSERT_TRUE(process.waitForFinished(limit)) << "the configurator had not ended after " << limit / 1000
+                                                    << " s: " << arguments.join(' ').toStdString();
         EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(process.readAll(), QByteArray()) << arguments.join(' ').toStdString();
     }

@@ -86,8 +86,8 @@ TEST(WaitForTest, ACaseThatRanOutItsWaitsLeavesTheCasesAfterItTheirFullLimits)
     probes.setProcessEnvironment(environment);
     probes.setProcessChannelMode(QProcess::MergedChannels);
     probes.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=WaitBudgetProbe.*"});
-    ASSERT_TRUE(probes.waitForFinished(waitLimit())) << "the probes' program had not ended after "
-                                                     << waitLimit() / 1000 << " s";
+    ASSERT_TRUE(probes.waitForFinished(waitLimit()))
+        << "the probes' program had not ended after " << waitLimit() / 1000 << " s";
     const QString output = QString::fromLocal8Bit(probes.readAll());
     EXPECT_TRUE(probes.exitStatus() == QProcess::NormalExit && probes.exitCode() == 0)
         << "the probe cases failed:\n"

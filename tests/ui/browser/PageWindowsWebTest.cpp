@@ -284,9 +284,9 @@ TEST_F(PageWindowsWebTest, AWindowHoldsWhatItsOpenerWroteAndStaysWhenItIsResized
         // could not hold.
         const char* padding;
     };
-    for (const Case& c : {Case{"", "''"}, Case{"about:blank", "''"},
-                          Case{"", "'<p hidden>' + 'a <b>b</b> '.repeat(120000)"},
-                          Case{"about:blank", "'<p hidden>' + 'a <b>b</b> '.repeat(120000)"}}) {
+    for (const Case& c :
+         {Case{"", "''"}, Case{"about:blank", "''"}, Case{"", "'<p hidden>' + 'a <b>b</b> '.repeat(120000)"},
+          Case{"about:blank", "'<p hidden>' + 'a <b>b</b> '.repeat(120000)"}}) {
         SCOPED_TRACE(std::string(c.address) + " " + c.padding);
         server.setPage("/writer", writerPage(c.address, c.padding));
         const int before = form->Registry().Browser.Count();

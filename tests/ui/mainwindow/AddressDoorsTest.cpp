@@ -35,22 +35,22 @@ using namespace QuickFolderArchive;
 // Every way the user opens an address in a window of the program.
 enum class Door
 {
-    HandOver,        // the command line and a later start: the window-open queue
-    Drop,            // text dropped on the main window
-    BookmarkPage,    // a bookmark opened on the tool panel's bookmark page
-    BookmarkFolder,  // every bookmark of a folder opened at once
-    QuickFolder,     // the quick folder's menu on the menu bar
-    AsRecorded,      // the history page and the layout page: an address as it was recorded
-    LinkLibrary,     // an entry of the link library
-    FeedWindow,      // a feed's own window (a feed bookmark, the feeds menu)
-    MediaWindow,     // a media window (a media bookmark, the media library)
-    FolderTour,      // "Visit all in one Window..." on a bookmark folder
-    Home,            // a window's Home button, the home page set to the address
-    Search,          // a window's Search button, the search page set to the address
-    SetAsHomePage,   // "Set as Home Page..." on a bookmark: the address is to become the home page
-    DroppedShortcut, // an Internet shortcut file dropped on the main window
+    HandOver,         // the command line and a later start: the window-open queue
+    Drop,             // text dropped on the main window
+    BookmarkPage,     // a bookmark opened on the tool panel's bookmark page
+    BookmarkFolder,   // every bookmark of a folder opened at once
+    QuickFolder,      // the quick folder's menu on the menu bar
+    AsRecorded,       // the history page and the layout page: an address as it was recorded
+    LinkLibrary,      // an entry of the link library
+    FeedWindow,       // a feed's own window (a feed bookmark, the feeds menu)
+    MediaWindow,      // a media window (a media bookmark, the media library)
+    FolderTour,       // "Visit all in one Window..." on a bookmark folder
+    Home,             // a window's Home button, the home page set to the address
+    Search,           // a window's Search button, the search page set to the address
+    SetAsHomePage,    // "Set as Home Page..." on a bookmark: the address is to become the home page
+    DroppedShortcut,  // an Internet shortcut file dropped on the main window
     ShortcutInWindow, // a window sent to an Internet shortcut file follows it
-    Playlist,        // an entry of a playlist a media window plays
+    Playlist,         // an entry of a playlist a media window plays
 };
 
 const char* nameOf(Door door)

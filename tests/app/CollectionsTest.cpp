@@ -76,6 +76,7 @@ TEST(UniqSortStrCollection, StaysSortedAndUniqueUnderManyInserts)
     std::sort(reference.begin(), reference.end(),
               [](const QString& a, const QString& b) { return CompareCodePoints(a, b) < 0; });
     EXPECT_EQ(c.SortedStrCollection(), reference);
+    ASSERT_EQ(c.SortedStrCollection2().size(), reference.size());
     for (qsizetype i = 0; i < reference.size(); ++i)
         ASSERT_EQ(c.SortedStrCollection2().at(i), reference.at(i) + "!");
     EXPECT_EQ(c.Count(), reference.size());

@@ -102,13 +102,17 @@ protected:
         return path;
     }
 
-    // Runs the configurator to its end; it never says a word.
+    // Runs the configurator to its end; it never says a word. It gives each of the desktop's two
+    // tools up to a minute, which the real ones take a good part of on a busy machine: its end is
+    // waited for past both.
     void run(const QStringList& arguments, const QString& program = {})
     {
         QProcess process;
         process.setProcessChannelMode(QProcess::MergedChannels);
         process.start(program.isEmpty() ? configurator : program, arguments);
-        ASSERT_TRUE(process.waitForFinished(waitLimit())) << arguments.join(' ').toStdString();
+        const int limit = waitLimit(3 * kWaitMs);
+        ASSERT_TRUE(process.waitForFinished(limit)) << "the configurator had not ended after " << limit / 1000
+                                                    << " s: " << arguments.join(' ').toStdString();
         EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(process.readAll(), QByteArray()) << arguments.join(' ').toStdString();
     }

@@ -94,6 +94,7 @@ TEST_F(LayoutBookTest, TheFilesWrittenAreTheGoldenBytes)
     EXPECT_TRUE(sameText(readAll(file("WL2.vtw")), readAll(":/golden/WL2.vtw"))) << "WL2.vtw";
     EXPECT_FALSE(QFile::exists(file("WL1.vtw"))) << "only edited layouts write their windows";
     EXPECT_FALSE(book.IsEdit);
+    ASSERT_TRUE(holdsEntries(book.colLayout, 2, "layout added"));
     EXPECT_FALSE(book.colLayout[1].IsEdit);
 }
 
@@ -195,6 +196,11 @@ TEST_F(LayoutBookTest, ANewLayoutGoesAfterThePositionGivenOrLast)
             book.AddLayout(LayoutItem(folder()), name, "", 0);
         const int position = book.AddLayout(LayoutItem(folder()), "new", "", c.nKey);
         EXPECT_EQ(names(book), c.order);
+        if (position < 1 || position > book.colLayout.size()) {
+            ADD_FAILURE() << "the new layout was put at position " << position << " of "
+                          << book.colLayout.size();
+            continue;
+        }
         EXPECT_EQ(book.colLayout[position - 1].LayoutName, "new");
         EXPECT_EQ(book.colLayout[position - 1].Sequenz, 4);
         EXPECT_EQ(book.colLayout[position - 1].Filename(), "WL4.vtw");
@@ -208,6 +214,7 @@ TEST_F(LayoutBookTest, TheFirstLayoutOfAnEmptyArchiveIsNumberOne)
     EXPECT_TRUE(QFile::exists(file("WLBook.vtp"))) << "the index is made empty";
     EXPECT_TRUE(book.IsEmpty());
     book.AddLayout(LayoutItem(folder()), "First", "", 0);
+    ASSERT_TRUE(holdsEntries(book.colLayout, 1, "layout added"));
     book.colLayout[0].IsEdit = true;
     book.SaveAllLayouts();
     EXPECT_EQ(book.colLayout[0].Filename(), "WL1.vtw");
@@ -366,6 +373,7 @@ TEST_F(LayoutBookTest, AWindowFileTheIndexDoesNotListIsNeverWrittenOver)
     EXPECT_EQ(book.Index(), LayoutBook::IndexState::UnlistedWindowFiles);
     EXPECT_EQ(book.UnlistedWindowFiles(), QStringList{"WL3.vtw"});
     book.AddLayout(LayoutItem(folder()), "Would be 3", "", 0);
+    ASSERT_TRUE(holdsEntries(book.colLayout, 1, "layout added"));
     book.colLayout.last().IsEdit = true;
     book.SaveAllLayouts();
     EXPECT_TRUE(sameText(readAll(file("WL3.vtw")), lost)) << "WL3.vtw";
@@ -627,6 +635,7 @@ TEST_F(LayoutBookTest, AWritableArchiveMakesAMissingWindowFileAndClearsKilledSav
     {
         LayoutBook book(folder());
         book.AddLayout(LayoutItem(folder()), "One", "", 0);
+        ASSERT_TRUE(holdsEntries(book.colLayout, 1, "layout added"));
         book.colLayout[0].IsEdit = true;
         book.SaveAllLayouts();
     }

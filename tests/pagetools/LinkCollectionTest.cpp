@@ -1,4 +1,5 @@
 #include "pagetools/LinkCollection.h"
+#include "Recorded.h"
 
 #include <QUrl>
 #include <QVariantList>
@@ -109,6 +110,7 @@ TEST(LinkCollectionTest, FrameSourcesOfALocalPageAreCompletedAgainstItAndAnEmpty
     const QList<LinkEntry> tour = tourEntries(frames, page);
     EXPECT_EQ(urls(tour), expected);
     EXPECT_EQ(urls(openAllEntries(frames, page)), expected);
+    ASSERT_TRUE(holdsEntries(tour, 1, "tour entry"));
     EXPECT_EQ(tour.first().title, "file:///d/f.htm") << "a frame is titled with its address";
 }
 

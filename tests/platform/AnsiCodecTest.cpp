@@ -30,7 +30,7 @@ TEST(AnsiCodec, EveryByteSurvivesARoundTrip)
     for (int b = 0; b < 256; ++b)
         all.append(static_cast<char>(b));
     const QString decoded = AnsiCodec::toUnicode(all);
-    EXPECT_EQ(decoded.size(), 256);
+    ASSERT_EQ(decoded.size(), 256);
     EXPECT_EQ(decoded.at(0x80), QChar(0x20AC));
     EXPECT_EQ(decoded.at(0x81), QChar(0x81));
     EXPECT_EQ(AnsiCodec::fromUnicode(decoded), all);

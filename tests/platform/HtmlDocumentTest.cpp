@@ -1,4 +1,5 @@
 #include "platform/HtmlDocument.h"
+#include "Recorded.h"
 #include "TableRows.h"
 
 #include <gtest/gtest.h>
@@ -138,6 +139,7 @@ TEST(HtmlDocument, BookmarkListNestsAsBrowsersNestIt)
     }
     EXPECT_EQ(outer, QStringList({"DT", "DT"}));
 
+    ASSERT_TRUE(holdsEntries(lists[0]->descendantElements(u"DT"), 1, "DT element of the outer list"));
     HtmlNode* folderEntry = lists[0]->descendantElements(u"DT").front();
     HtmlNode* heading = folderEntry->FirstChildNode();
     ASSERT_TRUE(heading->isElement(u"H3"));

@@ -6,10 +6,12 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <map>
+#include <string>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -46,6 +48,28 @@ std::vector<pid_t> descendants()
     return found;
 }
 
+// The case that runs, read by the thread that ends a program past its limit.
+std::atomic<const ::testing::TestInfo*> g_runningCase = nullptr;
+
+// Each case starts with the whole budget of waits that run out (WaitFor.h): a case that spent
+// its own on a busy machine leaves the cases after it their full limits.
+class EachCaseItsOwnWaits : public ::testing::EmptyTestEventListener
+{
+    void OnTestStart(const ::testing::TestInfo& test) override
+    {
+        startCaseWaitBudget();
+        g_runningCase = &test;
+    }
+    void OnTestEnd(const ::testing::TestInfo&) override { g_runningCase = nullptr; }
+};
+
+// " in Suite.Case" of the case that runs; empty between cases.
+std::string inTheRunningCase()
+{
+    const ::testing::TestInfo* test = g_runningCase;
+    return test ? std::string(" in ") + test->test_suite_name() + "." + test->name() : std::string();
+}
+
 // A test program never outlives the limit ctest gives it, whatever handling of SIGTERM it took
 // from the program it tests (a request to end that no event loop answers, so that a SIGTERM from
 // outside leaves it running): at that limit it ends the processes it started and itself with
@@ -54,8 +78,8 @@ void endAtTheProgramsLimit()
 {
     std::thread([] {
         std::this_thread::sleep_for(std::chrono::milliseconds(programLimitMs()));
-        std::fprintf(stderr, "The test program ran past its limit of %lld s: it ends with its children.\n",
-                     static_cast<long long>(programLimitMs() / 1000));
+        std::fprintf(stderr, "The test program ran past its limit of %lld s%s: it ends with its children.\n",
+                     static_cast<long long>(programLimitMs() / 1000), inTheRunningCase().c_str());
         for (const pid_t child : descendants())
             kill(child, SIGKILL);
         kill(getpid(), SIGKILL);
@@ -71,6 +95,8 @@ int main(int argc, char** argv)
     setHeadlessDefaults();
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
+    // The listeners own what is appended.
+    ::testing::UnitTest::GetInstance()->listeners().Append(new EachCaseItsOwnWaits);
     endAtTheProgramsLimit();
     return RUN_ALL_TESTS();
 }

@@ -12,7 +12,10 @@ namespace {
 // The limit ctest gives the program, before the factor stretches it.
 constexpr qint64 kProgramLimitMs = qint64(VANTREL_TEST_TIMEOUT_SECONDS) * 1000;
 
-// The time the waits of this program that ran out have taken, in milliseconds.
+// The budget of the waits of one case that run out: a quarter of the program's limit.
+constexpr qint64 kCaseBudgetMs = kProgramLimitMs / 4;
+
+// The time the waits of the running case that ran out have taken, in milliseconds.
 qint64 g_runOutMs = 0;
 
 double waitFactor()
@@ -35,8 +38,13 @@ qint64 stretched(qint64 limitMs)
 int waitLimit(int limitMs)
 {
     const qint64 whole = stretched(limitMs);
-    const qint64 budgetLeft = stretched(kProgramLimitMs / 4) - g_runOutMs;
+    const qint64 budgetLeft = stretched(kCaseBudgetMs) - g_runOutMs;
     return static_cast<int>(std::min(whole, std::max(budgetLeft, stretched(kWaitMs / 10))));
+}
+
+void startCaseWaitBudget()
+{
+    g_runOutMs = 0;
 }
 
 qint64 programLimitMs()

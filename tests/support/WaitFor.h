@@ -13,11 +13,16 @@ constexpr int kWaitMs = 60000;
 // times the factor in the environment variable VANTREL_TEST_WAIT_FACTOR (a number above 0; 1
 // when unset or not a number), so that a machine known to be busy stretches every wait at once.
 // A wait that runs out its generous limit mostly shows a behaviour that is missing, and a case
-// table whose behaviour is missing runs out in every row: the waits of one program that run out
+// table whose behaviour is missing runs out in every row: the waits of one case that run out
 // share a budget, a quarter of the limit ctest gives the program. Once it is spent, a limit is
-// what is left of it, though never below a tenth of the shared limit, so that the program
-// reports every row within its limit.
+// what is left of it, though never below a tenth of the shared limit, so that the case
+// reports every row in time. Each case starts with the whole budget: a case that ran out its
+// waits on a busy machine leaves the cases after it their full limits.
 int waitLimit(int limitMs = kWaitMs);
+
+// Gives the case that starts the whole budget of waits that run out; the test main calls it as
+// each case starts.
+void startCaseWaitBudget();
 
 // The limit ctest gives the test program, stretched by the same factor, in milliseconds.
 qint64 programLimitMs();

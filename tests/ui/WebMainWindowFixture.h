@@ -17,6 +17,9 @@
 #include <QStringList>
 #include <QTest>
 #include <QVariant>
+#include <gtest/gtest.h>
+
+#include <source_location>
 
 #include <gtest/gtest.h>
 
@@ -68,9 +71,11 @@ protected:
         PageSnapshotRunner::run(window->brwWebBrowser, script);
     }
 
-    // A value of the window's page, read in the program's own script world; invalid when the
-    // page has not answered within the limit.
-    static QVariant pageValue(frmBrowser* window, const QString& script)
+    // A value of the window's page, read in the program's own script world. A page that has not
+    // answered within the limit is a failure at the caller's line that says so, and the value
+    // is invalid: it never reads as a page that answered nothing.
+    static QVariant pageValue(frmBrowser* window, const QString& script,
+                              std::source_location where = std::source_location::current())
     {
         QVariant result;
         bool answered = false;
@@ -81,7 +86,13 @@ protected:
             result = value;
             answered = true;
         });
-        waitFor([&] { return answered; });
+        QElapsedTimer clock;
+        clock.start();
+        if (!waitFor([&] { return answered; }))
+            ADD_FAILURE_AT(where.file_name(), static_cast<int>(where.line()))
+                << "The window \"" << window->sFormCaption.toStdString() << "\" at "
+                << window->LocationURL().toStdString() << " had not answered after " << clock.elapsed() / 1000
+                << " s: " << script.toStdString();
         return result;
     }
 

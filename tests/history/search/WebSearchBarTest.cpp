@@ -1,6 +1,7 @@
 #include "history/search/WebSearchBar.h"
 #include "../../ui/mainwindow/MainWindowFixture.h"
 #include "LocalPageServer.h"
+#include "Recorded.h"
 #include "TableRows.h"
 #include "TestFiles.h"
 #include "app/TextHelpers.h"
@@ -128,6 +129,7 @@ TEST_F(WebSearchBarTest, TheEnginesOfTheFileFillThePopupWithTheSelectionChecked)
     EXPECT_TRUE(dialogs.shown().isEmpty());
     // "&" shows once: the caption holds it doubled.
     EXPECT_EQ(openPopup(), (QStringList{"One*", "Two", "Tom && Jerry*", "Four", "Five"}));
+    ASSERT_TRUE(holdsEntries(search().SearchEngArr(), 3, "search engine read"));
     EXPECT_EQ(search().SearchEngArr()[2].Name, "Tom & Jerry");
     EXPECT_EQ(search().EngineDocument()->FormCount(), 5);
 }

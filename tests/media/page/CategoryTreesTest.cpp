@@ -395,7 +395,7 @@ TEST_F(CategoryTreesTest, VideoAndPictureItemsOpenIntoTheirLines)
     categories->Expand(CategoryTrees::Video, clip);
     ASSERT_EQ(texts(video(), clip).size(), 8);
     EXPECT_EQ(video().Text(entryAt(video().Children(clip), 3, "child node")), "Video size: 320x240");
-    EXPECT_EQ(video().Text(video().Children(clip).back()), "Url: " + file("clip.webm"));
+    EXPECT_EQ(video().Text(entryAt(video().Children(clip), 7, "child node")), "Url: " + file("clip.webm"));
 }
 
 TEST_F(CategoryTreesTest, AClickSelectsAnItemOrAGroupByTheNodesKind)

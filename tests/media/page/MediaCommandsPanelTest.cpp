@@ -1,6 +1,7 @@
 #include "../../ui/mainwindow/MainWindowFixture.h"
 #include "MediaFixtures.h"
 #include "MediaTreePath.h"
+#include "Recorded.h"
 #include "TableRows.h"
 #include "TestFiles.h"
 #include "app/Probes.h"
@@ -65,6 +66,7 @@ protected:
         makeForm();
         form->Docking().ShowMediaLibraryTool();
         ASSERT_NE(page(), nullptr);
+        ASSERT_TRUE(holdsEntries(page()->Trees(), 4, "tree of the media page"));
     }
 
     frmTools* panel() const { return form->Docking().Tools(); }

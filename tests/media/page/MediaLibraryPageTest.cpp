@@ -47,6 +47,7 @@ protected:
         form->Docking().ShowMediaLibraryTool();
         ASSERT_NE(page(), nullptr);
         ASSERT_NE(page()->Search(), nullptr);
+        ASSERT_TRUE(holdsEntries(page()->Trees(), 2, "tree of the media page"));
         // Search on: the whole library loads.
         panel()->CommandTBars_Execute(ToolCommand::MediaSearch);
         ASSERT_TRUE(pane()->IsShown());

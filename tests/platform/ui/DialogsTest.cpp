@@ -1,5 +1,6 @@
 #include "platform/ui/Dialogs.h"
 #include "MarkupProbe.h"
+#include "Recorded.h"
 #include "TempHome.h"
 #include "WaitFor.h"
 
@@ -138,7 +139,7 @@ TEST_F(DialogsTest, TheSaveDialogAddsTheChosenFiltersExtensionToANameWithoutOne)
     };
     for (const auto& c : cases) {
         answerWhenShown<QFileDialog>(&owner, [&](QFileDialog& dialog) {
-            dialog.selectNameFilter(dialog.nameFilters().at(c.filter));
+            dialog.selectNameFilter(entryAt(dialog.nameFilters(), c.filter, "name filter"));
             // Typed into the name field, as a user does (selectFile leaves a focused field alone).
             auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
             ASSERT_NE(name, nullptr);

@@ -306,6 +306,7 @@ TEST_F(BrowserLoadEventsTest, StatusAndProgressComeFromTheActiveWindowTitlesFrom
     Q_EMIT control().TitleChange(QString());
     EXPECT_EQ(host.log, QStringList({"status http://127.0.0.1/hover", "pane shown", "progress suite 30/100",
                                      "pane hidden"}));
+    ASSERT_TRUE(holdsEntries(host.titles, 2, "title passed on"));
     EXPECT_EQ(host.titles.last(), QString());
 }
 

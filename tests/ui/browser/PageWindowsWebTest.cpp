@@ -316,12 +316,15 @@ TEST_F(PageWindowsWebTest, AWindowHoldsWhatItsOpenerWroteAndStaysWhenItIsResized
     struct Case
     {
         const char* address;
-        // Blanks and markup, whose percent-encoded form passes the 2 MB of a data: address.
+        // Blanks and markup, whose percent-encoded form passes the 2 MB of a data: address. They
+        // are hidden: a page laying out 240000 elements anew for each width takes minutes on a
+        // busy machine, and the size of the document, not of its view, is what a data: address
+        // could not hold.
         const char* padding;
     };
     forEachRow(
-        {Case{"", "''"}, Case{"about:blank", "''"}, Case{"", "'<p>' + 'a <b>b</b> '.repeat(120000)"},
-         Case{"about:blank", "'<p>' + 'a <b>b</b> '.repeat(120000)"}},
+        {Case{"", "''"}, Case{"about:blank", "''"}, Case{"", "'<p hidden>' + 'a <b>b</b> '.repeat(120000)"},
+         Case{"about:blank", "'<p hidden>' + 'a <b>b</b> '.repeat(120000)"}},
         [&](const Case& c) {
             SCOPED_TRACE(std::string(c.address) + " " + c.padding);
             server.setPage("/writer", writerPage(c.address, c.padding));
@@ -343,9 +346,9 @@ TEST_F(PageWindowsWebTest, AWindowHoldsWhatItsOpenerWroteAndStaysWhenItIsResized
             EXPECT_FALSE(readAll(written->SessionFilePath()).contains("/writer"))
                 << readAll(written->SessionFilePath()).toStdString();
 
-            // The page lays out its document anew for each width, which takes seconds for 2 MB on a
-            // busy machine, and answers a script only after that: each width is waited for before
-            // the next is given (showing the window normal is one), so that no wait holds two.
+            // The page lays out its document anew for each width and answers a script only after
+            // that: each width is waited for before the next is given (showing the window normal is
+            // one), so that no wait holds two.
             const auto pageHasTheWindowsWidth = [&] {
                 return waitFor([&] {
                     return pageValue(written, "window.innerWidth").toInt() == written->brwWebBrowser->width();

@@ -36,21 +36,22 @@ using namespace QuickFolderArchive;
 // Every way the user opens an address in a window of the program.
 enum class Door
 {
-    HandOver,        // the command line and a later start: the window-open queue
-    Drop,            // text dropped on the main window
-    BookmarkPage,    // a bookmark opened on the tool panel's bookmark page
-    BookmarkFolder,  // every bookmark of a folder opened at once
-    QuickFolder,     // the quick folder's menu on the menu bar
-    AsRecorded,      // the history page and the layout page: an address as it was recorded
-    LinkLibrary,     // an entry of the link library
-    FeedWindow,      // a feed's own window (a feed bookmark, the feeds menu)
-    MediaWindow,     // a media window (a media bookmark, the media library)
-    FolderTour,      // "Visit all in one Window..." on a bookmark folder
-    Home,            // a window's Home button, the home page set to the address
-    Search,          // a window's Search button, the search page set to the address
-    SetAsHomePage,   // "Set as Home Page..." on a bookmark: the address is to become the home page
-    DroppedShortcut, // an Internet shortcut file dropped on the main window
-    Playlist,        // an entry of a playlist a media window plays
+    HandOver,         // the command line and a later start: the window-open queue
+    Drop,             // text dropped on the main window
+    BookmarkPage,     // a bookmark opened on the tool panel's bookmark page
+    BookmarkFolder,   // every bookmark of a folder opened at once
+    QuickFolder,      // the quick folder's menu on the menu bar
+    AsRecorded,       // the history page and the layout page: an address as it was recorded
+    LinkLibrary,      // an entry of the link library
+    FeedWindow,       // a feed's own window (a feed bookmark, the feeds menu)
+    MediaWindow,      // a media window (a media bookmark, the media library)
+    FolderTour,       // "Visit all in one Window..." on a bookmark folder
+    Home,             // a window's Home button, the home page set to the address
+    Search,           // a window's Search button, the search page set to the address
+    SetAsHomePage,    // "Set as Home Page..." on a bookmark: the address is to become the home page
+    DroppedShortcut,  // an Internet shortcut file dropped on the main window
+    ShortcutInWindow, // a window sent to an Internet shortcut file follows it
+    Playlist,         // an entry of a playlist a media window plays
 };
 
 const char* nameOf(Door door)
@@ -84,6 +85,8 @@ const char* nameOf(Door door)
         return "SetAsHomePage";
     case Door::DroppedShortcut:
         return "DroppedShortcut";
+    case Door::ShortcutInWindow:
+        return "ShortcutInWindow";
     case Door::Playlist:
         return "Playlist";
     }
@@ -178,6 +181,17 @@ protected:
             QMimeData data;
             data.setUrls({QUrl::fromLocalFile(shortcut)});
             form->Drops().OLEDragDrop(&data);
+            return;
+        }
+        case Door::ShortcutInWindow: {
+            const QString shortcut = QDir(home.path()).filePath("Bookmarklet.url");
+            writeFile(shortcut, "[InternetShortcut]\r\nURL=" + address.toUtf8() + "\r\n");
+            makeForm();
+            frmBrowser* window = open("http://127.0.0.1:1/page");
+            windowsOfTheDoor = 1;
+            // As the engine reports the window's navigation to the file: the window follows it.
+            EXPECT_TRUE(fakeControl(window).raiseBeforeNavigate2(QUrl::fromLocalFile(shortcut).toString()))
+                << "the navigation to the shortcut file itself went on";
             return;
         }
         case Door::Playlist: {
@@ -319,7 +333,7 @@ INSTANTIATE_TEST_SUITE_P(
                                          Door::QuickFolder, Door::AsRecorded, Door::LinkLibrary,
                                          Door::FeedWindow, Door::MediaWindow, Door::FolderTour, Door::Home,
                                          Door::Search, Door::SetAsHomePage, Door::DroppedShortcut,
-                                         Door::Playlist),
+                                         Door::ShortcutInWindow, Door::Playlist),
                        ::testing::Range(0, int(std::size(kAddresses)))),
     [](const ::testing::TestParamInfo<std::tuple<Door, int>>& info) {
         return std::string(nameOf(std::get<0>(info.param))) + kAddresses[std::get<1>(info.param)].name;

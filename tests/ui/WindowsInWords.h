@@ -14,9 +14,13 @@ using NamedWindow = std::pair<const frmBrowser*, QString>;
 
 // A window as a failure names it: by the address it started with, which the test chose and a
 // reader finds in the test, where its pointer says nothing.
+inline QString windowOpenedOnInWords(const QString& startingAddress)
+{
+    return "the window opened on \"" + startingAddress + '"';
+}
 inline QString windowInWords(const frmBrowser* window)
 {
-    return "the window opened on \"" + window->StartingAddress + '"';
+    return windowOpenedOnInWords(window->StartingAddress);
 }
 
 // The open windows in words, for a comparison whose failure a reader can follow where a list of

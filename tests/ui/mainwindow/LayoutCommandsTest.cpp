@@ -802,7 +802,7 @@ protected:
     {
         QStringList words;
         for (const QString& address : starting)
-            words << "a window on \"" + address + '"';
+            words << windowOpenedOnInWords(address);
         return words;
     }
 

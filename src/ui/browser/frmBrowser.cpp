@@ -64,6 +64,8 @@
 #include <QToolButton>
 #include <QUrl>
 
+#include <utility>
+
 using AppInit::UIText;
 
 bool frmBrowser::bRefuseNextPopup = false;
@@ -157,6 +159,9 @@ frmBrowser::~frmBrowser()
     // whose page still owes a script's answer must outlive this window.
     brwWebBrowser->disconnect();
     PageSnapshotRunner::retire(brwWebBrowser);
+    // The bars hide as the window's base classes take them down; by then this is no main
+    // window any more, and the keeper has nothing to keep.
+    delete std::exchange(m_barFocus, nullptr);
 }
 
 QString frmBrowser::SessionFilePath() const

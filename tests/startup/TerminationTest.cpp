@@ -370,8 +370,13 @@ QList<RunningProcess> engineHelpersOf(qint64 program)
     }
     QList<RunningProcess> helpers;
     for (const RunningProcess& process : running) {
+        // A helper still in its launcher (the engine has forked it and it has not yet left the
+        // program's session to start the helper itself) carries the helper's arguments too; it
+        // is no helper yet.
+        const QByteArray first = process.commandLine.split(' ').value(0);
+        const bool inItsLauncher = first == "setsid" || first.endsWith("/setsid");
         if (process.pid != program && descendants.contains(process.pid) &&
-            process.commandLine.contains("--type="))
+            process.commandLine.contains("--type=") && !inItsLauncher)
             helpers.append(process);
     }
     return helpers;

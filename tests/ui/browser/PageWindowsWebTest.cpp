@@ -902,7 +902,9 @@ TEST_F(PageWindowsWebTest, APageOrItsWindowsAskingForAddressesThatOpenNothingAre
         pageWithScript("var n = 0; setInterval(function() {"
                        " var stopped = false;"
                        " try { stopped = window.opener.askers[0].location.href === 'about:blank'; }"
-                       " catch (e) {}"
+                       // A window whose page was replaced may show a document this page may not
+                       // read: it no longer shows the asker.
+                       " catch (e) { stopped = true; }"
                        " if (stopped) location.href = '/nothing?' + ++n; }, 400);"));
     const Case cases[] = {
         {"seven windows asking for no content",

@@ -2,6 +2,7 @@
 
 #include "BuiltInFilesGuard.h"
 #include "GeneratedPageScheme.h"
+#include "PageCompositing.h"
 #include "WebCookies.h"
 #include "WebDownloads.h"
 
@@ -33,6 +34,8 @@ QWebEngineProfile* WebProfileFactory::sharedProfile(const QString& storagePath)
     if (s_profile)
         return s_profile;
     registerSchemes();
+    // The engine reads how its views are composed as it starts, with its first profile.
+    PageCompositing::ChooseForThisMachine();
     s_profile = new QWebEngineProfile(QStringLiteral("Vantrel"));
     s_profile->setPersistentStoragePath(storagePath);
     s_profile->setCachePath(storagePath + QStringLiteral("/Cache"));

@@ -179,7 +179,9 @@ TEST_F(FilePlacementAcrossFileSystems, GivenUpLeavesThePlaceAsItWas)
     }
     feeder.join();
     EXPECT_FALSE(outcome.why) << "a placement given up was told";
-    EXPECT_EQ(readAll(place), "the user's file");
+    const QByteArray kept = readAll(place);
+    EXPECT_TRUE(kept == "the user's file")
+        << "kept.iso holds " << kept.size() << " bytes of the copy given up in place of the user's file";
     EXPECT_EQ(QDir(home.path()).entryList({"kept.iso*"}, QDir::Files | QDir::Hidden),
               QStringList({"kept.iso"}));
 }

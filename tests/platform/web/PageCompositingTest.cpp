@@ -1,5 +1,5 @@
-#include "TempHome.h"
 #include "platform/web/PageCompositing.h"
+#include "TempHome.h"
 #include "platform/web/WebProfileFactory.h"
 
 #include <gtest/gtest.h>
@@ -26,7 +26,8 @@ TEST(PageCompositing, TellsARasteriserOnTheProcessorFromAGraphicsDriver)
     };
     for (const Case& c : cases) {
         EXPECT_EQ(PageCompositing::IsSoftwareRenderer(c.renderer), c.software)
-            << "\"" << c.renderer << "\" taken for " << (c.software ? "a graphics driver" : "a rasteriser on the processor");
+            << "\"" << c.renderer << "\" taken for "
+            << (c.software ? "a graphics driver" : "a rasteriser on the processor");
     }
 }
 
@@ -44,5 +45,6 @@ TEST(PageCompositing, TheProgramsViewsAreComposedInSoftwareWhereOpenGLRunsOnTheP
     const bool software = QQuickWindow::sceneGraphBackend() == QStringLiteral("software");
     EXPECT_EQ(software, expected) << "with the OpenGL renderer \""
                                   << (renderer.isEmpty() ? "none" : renderer.toStdString())
-                                  << "\" the views are composed " << (software ? "in software" : "through OpenGL");
+                                  << "\" the views are composed "
+                                  << (software ? "in software" : "through OpenGL");
 }

@@ -30,8 +30,10 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QUrl>
+#include <QWebEngineDownloadRequest>
 #include <QWebEngineNewWindowRequest>
 #include <QWebEnginePage>
+#include <QWebEngineProfile>
 
 #include <algorithm>
 #include <functional>
@@ -990,6 +992,71 @@ TEST_F(PageWindowsWebTest, APageOrItsWindowsAskingForAddressesThatOpenNothingAre
         for (frmBrowser* window : form->Registry().Windows().mid(before))
             window->CloseWithReason(frmBrowser::CloseCommand);
         ASSERT_TRUE(waitFor([&] { return form->Registry().Browser.Count() == before; }));
+    });
+}
+
+// A page stopped for its navigations that show nothing may still have some on their way: the
+// engine hands a file one of them turns out to be over late, with no page, once the stopped page
+// is gone. Such a file is cancelled unasked; a file of no page that no stopped page asked for is
+// asked about as any download. The engine's late hand-over is made here with a page of the
+// program's profile that is gone before its download comes, as the stopped page's is.
+TEST_F(PageWindowsWebTest, AStoppedPagesFileThatComesLateWithNoPageIsCancelledUnasked)
+{
+    // Each navigation of the page is on its way, its answer held, when the next one replaces it.
+    server.holdAnswers("/late");
+    server.setFile("/late", "data", "application/octet-stream",
+                   "Content-Disposition: attachment; filename=late.bin\r\n");
+    server.setFile("/other", "data", "application/octet-stream",
+                   "Content-Disposition: attachment; filename=other.bin\r\n");
+    server.setPage(
+        "/asker",
+        pageWithScript("var n = 0; setInterval(function() { location.href = '/late?' + ++n; }, 50);"));
+    frmBrowser* window = open(server.url("/asker"));
+    RecordedSignals stopped(window->brwWebBrowser, &AbstractWebBrowserControl::PageStopped);
+    ASSERT_TRUE(waitFor([&] { return stopped.count() == 1; }))
+        << "the page asking for navigations that show nothing was not stopped";
+    ASSERT_TRUE(loaded(window, "about:blank"));
+    server.releaseAnswers("/late");
+    QWebEngineProfile* profile = qobject_cast<WebBrowserControl*>(window->brwWebBrowser)->page()->profile();
+
+    struct Case
+    {
+        const char* what;
+        const char* path;
+        const char* file;
+        bool asked; // the "Save As" box asks the user about it
+    };
+    const Case cases[] = {
+        {"a file a navigation of the stopped page was on its way to", "/late?3", "late.bin", false},
+        {"a file no stopped page asked for", "/other", "other.bin", true},
+    };
+    forEachRow(cases, [&](const Case& c) {
+        SCOPED_TRACE(c.what);
+        QPointer<QWebEngineDownloadRequest> download;
+        bool handedOver = false;
+        const QMetaObject::Connection heard =
+            QObject::connect(profile, &QWebEngineProfile::downloadRequested, form.get(),
+                             [&](QWebEngineDownloadRequest* request) {
+                                 handedOver = true;
+                                 download = request;
+                             });
+        const int boxesBefore = dialogs.saveFileDialogs().size();
+        {
+            QWebEnginePage gone(profile);
+            gone.download(QUrl(server.url(c.path)));
+        }
+        // Asked or not, the download ends: the scripted box answers Cancel.
+        const bool ended = waitFor([&] {
+            return handedOver &&
+                   (!download || download->state() == QWebEngineDownloadRequest::DownloadCancelled ||
+                    download->state() == QWebEngineDownloadRequest::DownloadCompleted);
+        });
+        QObject::disconnect(heard);
+        ASSERT_TRUE(ended) << "the engine did not hand " << c.file << " over, or it did not end";
+        const QStringList boxes = dialogs.saveFileAsked().mid(boxesBefore);
+        EXPECT_EQ(boxes.size(), c.asked ? 1 : 0)
+            << (c.asked ? "the user was not asked about " : "the user was asked about ") << c.file
+            << (boxes.isEmpty() ? QString() : ": \"Save As\" proposed " + boxes.join(", ")).toStdString();
     });
 }
 

@@ -4,6 +4,7 @@
 #include <QGridLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QSignalBlocker>
 #include <QTabBar>
 #include <QWindowStateChangeEvent>
@@ -387,10 +388,15 @@ void TabWorkspace::showUncoveredOnly()
     const QList<QMdiSubWindow*> stacked = m_area->subWindowList(QMdiArea::StackingOrder);
     const QMdiSubWindow* top = stacked.isEmpty() ? nullptr : stacked.last();
     const bool covering = top && (TabWorkspace::settledWindowState(top) & Qt::WindowMaximized);
+    // The area activates each window whose contents show again: the user stays in the window
+    // they were in (one restored from maximised, F11 left), not the covered one shown last.
+    const QPointer<QMdiSubWindow> current = m_area->currentSubWindow();
     for (QMdiSubWindow* window : stacked) {
         if (QWidget* content = window->widget())
             content->setVisible(!covering || window == top);
     }
+    if (current && m_area->currentSubWindow() != current)
+        m_area->setActiveSubWindow(current);
 }
 
 void TabWorkspace::onWindowActivated(QMdiSubWindow* window)

@@ -15,6 +15,8 @@
 #include <QTest>
 #include <QToolBar>
 
+#include <algorithm>
+
 namespace {
 
 QWidget* page(const QString& title)
@@ -349,6 +351,35 @@ TEST(TabWorkspace, OnlyTheContentsAMaximisedWindowLeavesToBeSeenAreShown)
         return !stacked.isEmpty() && stacked.last()->widget()->isVisible();
     })) << "the window the closed one covered, on top now: "
         << shown();
+}
+
+// The windows a maximised one covered show their contents again once it is restored, and the
+// area activates each window whose contents show: the user was taken from the window just
+// restored (its restore button, full screen left) to whichever covered window showed last.
+TEST(TabWorkspace, TheWindowRestoredStaysTheActiveOneWhenTheWindowsItCoveredShowAgain)
+{
+    TabWorkspace workspace;
+    workspace.resize(800, 600);
+    workspace.show();
+    QList<QMdiSubWindow*> windows;
+    for (const char* title : {"one", "two", "three"}) {
+        windows << workspace.addWindow(page(title));
+        windows.last()->showMaximized();
+    }
+    QMdiSubWindow* used = windows.at(0);
+    workspace.mdiArea()->setActiveSubWindow(used);
+    ASSERT_TRUE(waitFor([&] { return !windows.at(1)->widget()->isVisible(); }))
+        << "the covered windows' contents were never hidden";
+    used->showNormal();
+    EXPECT_TRUE(waitFor([&] {
+        return std::all_of(windows.cbegin(), windows.cend(),
+                           [](const QMdiSubWindow* window) { return window->widget()->isVisible(); });
+    })) << "the covered windows' contents did not show again";
+    QCoreApplication::processEvents();
+    const QMdiSubWindow* current = workspace.mdiArea()->currentSubWindow();
+    EXPECT_TRUE(current == used) << "the active window is \""
+                                 << (current ? current->widget()->windowTitle().toStdString() : "none")
+                                 << "\", not \"one\", the window the user restored";
 }
 
 namespace {

@@ -6,15 +6,18 @@
 #include "ui/browser/AddressBox.h"
 #include "ui/browser/BrowserFindBar.h"
 #include "ui/mainwindow/BarToggles.h"
+#include "ui/mainwindow/BrowserRegistry.h"
 #include "ui/mainwindow/FullScreenController.h"
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QStatusBar>
 #include <QToolBar>
 
+#include <algorithm>
 #include <stdexcept>
 
 using Action = FullScreenController::Action;
@@ -286,4 +289,39 @@ TEST_F(FullScreenKeysTest, EveryKeyWorksBeforeDuringAndAfterFullScreen)
     EXPECT_EQ(executedIds(executed), QList<int>({MainCommand::NewWindow, MainCommand::RefreshActive,
                                                  MainCommand::NewWindow, MainCommand::CloseActive}))
         << "the main window's keys after full screen";
+}
+
+// Full screen shows the active window maximised and gives it its state back on the way out; the
+// windows it covered show again, and the user is still in the window they were in, not in
+// whichever covered window showed last.
+TEST_F(FullScreenKeysTest, TheUserIsStillInTheirWindowAfterFullScreen)
+{
+    makeForm();
+    QList<frmBrowser*> windows;
+    for (const char* page : {"first", "second", "third"})
+        windows << open(QStringLiteral("http://127.0.0.1/%1.html").arg(page));
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get(), waitLimit()));
+    const std::pair<int, const char*> states[] = {{0, "normal windows"}, {2, "maximised windows"}};
+    for (const auto& [state, name] : states) {
+        SCOPED_TRACE(name);
+        for (frmBrowser* window : windows)
+            BrowserRegistry::SetWindowState(window, state);
+        frmBrowser* used = windows.first();
+        form->Workspace()->mdiArea()->setActiveSubWindow(BrowserRegistry::SubWindowOf(used));
+        ASSERT_EQ(form->Registry().Active(), used);
+        ASSERT_NO_FATAL_FAILURE(switchFullScreenByKey());
+        ASSERT_NO_FATAL_FAILURE(switchFullScreenByKey());
+        // Normal windows cover none: each shows its page again once the area has settled.
+        EXPECT_TRUE(waitFor([&, state = state] {
+            return state != 0 || std::all_of(windows.cbegin(), windows.cend(),
+                                             [](const frmBrowser* window) { return window->isVisible(); });
+        })) << "the windows full screen covered did not show again";
+        QCoreApplication::processEvents();
+        const frmBrowser* active = form->Registry().Active();
+        EXPECT_TRUE(active == used) << "after F11 twice the active window is the one sent to \""
+                                    << (active ? navigatedTo(active).toStdString() : "no window")
+                                    << "\", not the one sent to \"" << navigatedTo(used).toStdString()
+                                    << "\", where the user was";
+    }
 }

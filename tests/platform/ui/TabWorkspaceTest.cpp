@@ -26,6 +26,19 @@ QWidget* page(const QString& title)
     return widget;
 }
 
+// Windows "one", "two" and "three", each made maximised in turn, in the workspace shown.
+QList<QMdiSubWindow*> threeMaximisedWindows(TabWorkspace& workspace)
+{
+    workspace.resize(800, 600);
+    workspace.show();
+    QList<QMdiSubWindow*> windows;
+    for (const char* title : {"one", "two", "three"}) {
+        windows << workspace.addWindow(page(title));
+        windows.last()->showMaximized();
+    }
+    return windows;
+}
+
 } // namespace
 
 TEST(TabWorkspace, TabsFollowTheirWindows)
@@ -319,13 +332,7 @@ TEST(TabWorkspace, ClosingAWindowActivatesTheOneUsedBeforeIt)
 TEST(TabWorkspace, OnlyTheContentsAMaximisedWindowLeavesToBeSeenAreShown)
 {
     TabWorkspace workspace;
-    workspace.resize(800, 600);
-    workspace.show();
-    QList<QMdiSubWindow*> windows;
-    for (const char* title : {"one", "two", "three"}) {
-        windows << workspace.addWindow(page(title));
-        windows.last()->showMaximized();
-    }
+    QList<QMdiSubWindow*> windows = threeMaximisedWindows(workspace);
     const auto shown = [&] {
         QString which;
         for (const QMdiSubWindow* window : windows)
@@ -359,13 +366,7 @@ TEST(TabWorkspace, OnlyTheContentsAMaximisedWindowLeavesToBeSeenAreShown)
 TEST(TabWorkspace, TheWindowRestoredStaysTheActiveOneWhenTheWindowsItCoveredShowAgain)
 {
     TabWorkspace workspace;
-    workspace.resize(800, 600);
-    workspace.show();
-    QList<QMdiSubWindow*> windows;
-    for (const char* title : {"one", "two", "three"}) {
-        windows << workspace.addWindow(page(title));
-        windows.last()->showMaximized();
-    }
+    const QList<QMdiSubWindow*> windows = threeMaximisedWindows(workspace);
     QMdiSubWindow* used = windows.at(0);
     workspace.mdiArea()->setActiveSubWindow(used);
     ASSERT_TRUE(waitFor([&] { return !windows.at(1)->widget()->isVisible(); }))

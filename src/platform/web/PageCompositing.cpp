@@ -6,7 +6,6 @@
 #include <QQuickWindow>
 
 #include <array>
-#include <utility>
 
 QByteArray PageCompositing::OpenGLRenderer()
 {
@@ -38,9 +37,6 @@ bool PageCompositing::IsSoftwareRenderer(const QByteArray& renderer)
 
 void PageCompositing::ChooseForThisMachine()
 {
-    static bool chosen = false;
-    if (std::exchange(chosen, true))
-        return;
     if (qEnvironmentVariableIsSet("QT_QUICK_BACKEND") || qEnvironmentVariableIsSet("QSG_RHI_BACKEND"))
         return;
     const QByteArray renderer = OpenGLRenderer();

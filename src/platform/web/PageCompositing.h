@@ -18,9 +18,9 @@ bool IsSoftwareRenderer(const QByteArray& renderer);
 // current.
 QByteArray OpenGLRenderer();
 
-// Chooses, once, before the engine's first view is made: the software renderer where OpenGL is
-// missing or drawn on the processor, unless the user named a scene graph backend in the
-// environment (QT_QUICK_BACKEND, QSG_RHI_BACKEND).
+// Chooses before the engine starts (it reads the choice once, as its first profile is made): the
+// software renderer where OpenGL is missing or drawn on the processor, unless the user named a
+// scene graph backend in the environment (QT_QUICK_BACKEND, QSG_RHI_BACKEND).
 void ChooseForThisMachine();
 
 } // namespace PageCompositing

@@ -1,11 +1,12 @@
 #include "platform/AtomicSave.h"
 
+#include "platform/RegularFile.h"
+
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <dirent.h>
 #include <fcntl.h>
 #include <functional>
 #include <sys/file.h>
@@ -89,17 +90,10 @@ void RemoveIfLeftover(const QByteArray& name)
 void RemoveLeftovers(const QString& folder, const std::function<bool(const QString&)>& isLeftoverName)
 {
     const QByteArray encodedFolder = QFile::encodeName(folder);
-    DIR* listing = ::opendir(encodedFolder.constData());
-    if (!listing)
-        return;
-    QList<QByteArray> left;
-    while (const dirent* entry = ::readdir(listing)) {
-        if (isLeftoverName(QFile::decodeName(entry->d_name)))
-            left.append(encodedFolder + '/' + entry->d_name);
+    for (const QByteArray& name : RegularFile::NamesIn(folder)) {
+        if (isLeftoverName(QFile::decodeName(name)))
+            RemoveIfLeftover(encodedFolder + '/' + name);
     }
-    ::closedir(listing);
-    for (const QByteArray& name : left)
-        RemoveIfLeftover(name);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -81,6 +82,21 @@ Removal RemoveFileItself(const QString& path)
     if (::unlink(name.constData()) == 0 || errno == ENOENT)
         return {Removal::Outcome::Removed, 0};
     return {Removal::Outcome::Failed, errno};
+}
+
+QList<QByteArray> NamesIn(const QString& folder)
+{
+    QList<QByteArray> names;
+    DIR* listing = ::opendir(QFile::encodeName(folder).constData());
+    if (!listing)
+        return names;
+    while (const dirent* entry = ::readdir(listing)) {
+        const QByteArray name(entry->d_name);
+        if (name != "." && name != "..")
+            names.append(name);
+    }
+    ::closedir(listing);
+    return names;
 }
 
 QString NameOf(Kind kind)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 #include <cerrno>
@@ -74,6 +75,9 @@ struct Removal
 // A link stays whatever it leads to (the user put it there), and so does whatever is no file
 // (nothing the program wrote).
 Removal RemoveFileItself(const QString& path);
+// The names in the folder as the system keeps them (bytes: a name that is no text in the locale
+// still names its file), without "." and ".."; none when the folder cannot be read.
+QList<QByteArray> NamesIn(const QString& folder);
 // The kind as a message names it: "a folder", "a named pipe", "a device", "a socket"; "a file",
 // "nothing".
 QString NameOf(Kind kind);

@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QFile>
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -20,17 +19,8 @@ constexpr char kLockName[] = ".staging.lock";
 // nothing else is left in it.
 void RemoveFolderAndFiles(const QByteArray& folder)
 {
-    if (DIR* listing = ::opendir(folder.constData())) {
-        QList<QByteArray> names;
-        while (const dirent* entry = ::readdir(listing)) {
-            const QByteArray name(entry->d_name);
-            if (name != "." && name != "..")
-                names.append(folder + '/' + name);
-        }
-        ::closedir(listing);
-        for (const QByteArray& name : names)
-            RegularFile::RemoveFileItself(QFile::decodeName(name));
-    }
+    for (const QByteArray& name : RegularFile::NamesIn(QFile::decodeName(folder)))
+        RegularFile::RemoveFileItself(QFile::decodeName(folder + '/' + name));
     ::rmdir(folder.constData());
 }
 
@@ -64,19 +54,14 @@ StagingFolder::~StagingFolder()
 
 void StagingFolder::RemoveLeftovers(const QString& parent, const QString& prefix)
 {
+    if (parent.isEmpty() || prefix.isEmpty())
+        return;
     const QByteArray encodedParent = QFile::encodeName(parent);
     const QByteArray encodedPrefix = QFile::encodeName(prefix);
-    DIR* listing = parent.isEmpty() || prefix.isEmpty() ? nullptr : ::opendir(encodedParent.constData());
-    if (!listing)
-        return;
-    QList<QByteArray> candidates;
-    while (const dirent* entry = ::readdir(listing)) {
-        const QByteArray name(entry->d_name);
-        if (name.startsWith(encodedPrefix))
-            candidates.append(encodedParent + '/' + name);
-    }
-    ::closedir(listing);
-    for (const QByteArray& folder : candidates) {
+    for (const QByteArray& name : RegularFile::NamesIn(parent)) {
+        if (!name.startsWith(encodedPrefix))
+            continue;
+        const QByteArray folder = encodedParent + '/' + name;
         struct stat info = {};
         // Another user's program (a shared temporary folder) and a link are never looked into.
         if (::lstat(folder.constData(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid())

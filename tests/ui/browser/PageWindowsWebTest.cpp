@@ -26,6 +26,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QToolBar>
@@ -121,6 +122,28 @@ protected:
         if (!waitFor([&] { return form->Registry().Browser.Count() == 2; }))
             return nullptr;
         return form->Registry().Browser.Item(2);
+    }
+
+    // Closes the windows after the first kept ones and waits until each is gone, also one their
+    // pages opened as they closed (a window's page may ask for a window until its window is
+    // gone), so that the next row starts with the kept windows alone.
+    ::testing::AssertionResult closeWindowsAfter(int kept)
+    {
+        QList<QPointer<frmBrowser>> closed;
+        const bool gone = waitFor([&] {
+            for (frmBrowser* window : form->Registry().Windows().mid(kept)) {
+                closed << window;
+                window->CloseWithReason(frmBrowser::CloseCommand);
+            }
+            return form->Registry().Browser.Count() == kept &&
+                   std::all_of(closed.cbegin(), closed.cend(),
+                               [](const QPointer<frmBrowser>& window) { return window.isNull(); });
+        });
+        if (gone)
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure()
+               << "windows still open after closing: "
+               << windowsInWords(form->Registry().Windows().mid(kept)).join(", ").toStdString();
     }
 };
 
@@ -821,9 +844,7 @@ TEST_F(PageWindowsWebTest, APageOpeningWindowsUnaskedKeepsThemAndIsRefusedPastIt
             EXPECT_EQ(refusals.pages.size(), 1) << "refusals told once room was made";
         }
         EXPECT_TRUE(loaded(other, server.url("/plain"))) << "the user's other window";
-        for (frmBrowser* window : form->Registry().Windows().mid(before))
-            window->CloseWithReason(frmBrowser::CloseCommand);
-        ASSERT_TRUE(waitFor([&] { return form->Registry().Browser.Count() == before; }));
+        ASSERT_TRUE(closeWindowsAfter(before));
     }
 }
 
@@ -869,9 +890,7 @@ TEST_F(PageWindowsWebTest, APageWritingIntoItsBlankWindowsSecondsLaterKeepsThemA
         EXPECT_TRUE(refusals.pages.isEmpty()) << "a window was refused";
         EXPECT_EQ(opener->LocationURL(), server.url("/report"));
         EXPECT_EQ(form->Registry().Browser.Count(), before + 4) << "windows open";
-        for (frmBrowser* window : form->Registry().Windows().mid(before))
-            window->CloseWithReason(frmBrowser::CloseCommand);
-        ASSERT_TRUE(waitFor([&] { return form->Registry().Browser.Count() == before; }));
+        ASSERT_TRUE(closeWindowsAfter(before));
     }
 }
 
@@ -887,11 +906,12 @@ TEST_F(PageWindowsWebTest, APageOrItsWindowsAskingForAddressesThatOpenNothingAre
     struct Case
     {
         const char* name;
-        QByteArray flood;         // the script of the page, after it opened /child
-        bool pageStopped;         // the page itself is stopped, not only its windows
-        QStringList floodWindows; // what each flood window that stays shows after the stop (the start of
-                                  // its address); none stays when empty
-        int mostWindows;          // the windows it may open before it is stopped
+        QByteArray flood;           // the script of the page, after it opened /child
+        bool pageStopped;           // the page itself is stopped, not only its windows
+        QStringList floodWindows;   // what each flood window that stays shows after the stop (the start of
+                                    // its address); none stays when empty
+        QStringList windowsStopped; // the windows it opened that are stopped, by the address they showed
+        int mostWindows;            // the windows it may open before it is stopped
     };
     server.setStatus("/nothing", "204 No Content");
     // Alone, such a window asks too seldom to be stopped.
@@ -913,16 +933,19 @@ TEST_F(PageWindowsWebTest, APageOrItsWindowsAskingForAddressesThatOpenNothingAre
          "for (var i = 0; i < 7; ++i) window.open('/asker?' + i);",
          false,
          {"about:blank"},
+         {"/asker?0", "/asker?1", "/asker?2", "/asker?3", "/asker?4", "/asker?5", "/asker?6"},
          8},
         {"windows asking for no content, two of them only once the others were stopped",
          "window.askers = []; for (var i = 0; i < 5; ++i) askers.push(window.open('/asker?' + i));"
          " window.open('/lateasker?1'); window.open('/lateasker?2');",
          false,
          {"about:blank"},
+         {"/asker?0", "/asker?1", "/asker?2", "/asker?3", "/asker?4", "/lateasker?1", "/lateasker?2"},
          8},
         {"its own navigations to a file to download",
          "var n = 0; setInterval(function() { location.href = '/download?' + ++n; }, 100);",
          true,
+         {},
          {},
          1},
     };
@@ -946,8 +969,17 @@ TEST_F(PageWindowsWebTest, APageOrItsWindowsAskingForAddressesThatOpenNothingAre
         const int before = form->Registry().Browser.Count();
         frmBrowser* opener = open(server.url("/flood"));
         int windowsAsked = 0;
-        QObject::connect(opener->brwWebBrowser, &AbstractWebBrowserControl::NewWindow2, opener,
-                         [&] { ++windowsAsked; });
+        QStringList windowsStopped;
+        QObject heard; // the row's listeners go before what they fill
+        // Heard after the program has made the window: its control is handed back.
+        QObject::connect(opener->brwWebBrowser, &AbstractWebBrowserControl::NewWindow2, &heard,
+                         [&](AbstractWebBrowserControl*& granted, bool& cancel) {
+                             ++windowsAsked;
+                             if (granted && !cancel) {
+                                 QObject::connect(granted, &AbstractWebBrowserControl::PageStopped, &heard,
+                                                  [&](const QString& url) { windowsStopped << url; });
+                             }
+                         });
         RecordedSignals stopped(opener->brwWebBrowser, &AbstractWebBrowserControl::PageStopped);
         stoppedNow = &stopped;
         mostBoxesUp = 0;
@@ -961,9 +993,15 @@ TEST_F(PageWindowsWebTest, APageOrItsWindowsAskingForAddressesThatOpenNothingAre
         EXPECT_LE(windowsAsked, c.mostWindows)
             << "windows the page and its windows opened before it was stopped";
 
-        // What stays of its windows: the one on /child, and the flood windows that show a page of
-        // their own or the blank page their stop left.
+        // What stays of its windows, once each that took part was stopped (until then, a window
+        // not yet at its own page shows the blank page it opened on): the one on /child, and the
+        // flood windows that show a page of their own or the blank page their stop left.
         QStringList shown;
+        const auto eachStopped = [&] {
+            return std::all_of(c.windowsStopped.cbegin(), c.windowsStopped.cend(), [&](const QString& path) {
+                return windowsStopped.contains(server.url(path));
+            });
+        };
         const bool settled = waitFor([&] {
             shown.clear();
             for (frmBrowser* window : form->Registry().Windows().mid(before + 1))
@@ -973,10 +1011,11 @@ TEST_F(PageWindowsWebTest, APageOrItsWindowsAskingForAddressesThatOpenNothingAre
                        std::any_of(c.floodWindows.cbegin(), c.floodWindows.cend(),
                                    [&](const QString& start) { return url.startsWith(start); });
             });
-            return eachAsExpected && shown.count(server.url("/child")) == 1 &&
+            return eachStopped() && eachAsExpected && shown.count(server.url("/child")) == 1 &&
                    (c.floodWindows.isEmpty() ? shown.size() == 1 : shown.size() >= 2);
         });
-        EXPECT_TRUE(settled) << "the windows it opened show " << shown.join(", ").toStdString();
+        EXPECT_TRUE(settled) << "the windows it opened show " << shown.join(", ").toStdString()
+                             << "; of them, these were stopped: " << windowsStopped.join(", ").toStdString();
         settle();
         // Why is said of each page stopped, not of the windows that went with it.
         EXPECT_FALSE(statusText().endsWith(kStoppedText + "about:blank")) << statusText().toStdString();
@@ -988,10 +1027,7 @@ TEST_F(PageWindowsWebTest, APageOrItsWindowsAskingForAddressesThatOpenNothingAre
         EXPECT_LE(mostBoxesUp, 1) << "\"Save As\" boxes up at once";
         EXPECT_LE(dialogs.saveFileDialogs().size() - boxesBefore, 1) << "\"Save As\" boxes shown in all";
         stoppedNow = nullptr;
-        // The next row starts with the user's window alone.
-        for (frmBrowser* window : form->Registry().Windows().mid(before))
-            window->CloseWithReason(frmBrowser::CloseCommand);
-        ASSERT_TRUE(waitFor([&] { return form->Registry().Browser.Count() == before; }));
+        ASSERT_TRUE(closeWindowsAfter(before)) << "the next row starts with the user's window alone";
     });
 }
 
@@ -1109,9 +1145,7 @@ TEST_F(PageWindowsWebTest, WindowsTheUserOpensFromAPageOneAfterAnotherAreNeverRe
         EXPECT_EQ(stopped.count(), 0) << "the page was stopped";
         EXPECT_EQ(refused.count(), 0) << "a window the user asked for was refused";
         EXPECT_EQ(page->LocationURL(), server.url("/links"));
-        for (frmBrowser* window : form->Registry().Windows().mid(before))
-            window->CloseWithReason(frmBrowser::CloseCommand);
-        ASSERT_TRUE(waitFor([&] { return form->Registry().Browser.Count() == before; }));
+        ASSERT_TRUE(closeWindowsAfter(before));
     });
 }
 

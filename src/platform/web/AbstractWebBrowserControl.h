@@ -247,7 +247,8 @@ Q_SIGNALS:
     // while it runs (ProgressMax 0 when the size is not known), -1 once it has ended.
     void FileDownloadStatus(const QString& Text, int Progress, int ProgressMax);
     // The page led to URL, a file of this computer the engine does not show, which it would have
-    // offered to save: a copy of the user's own file is no download, and nothing was saved. Also
+    // offered to save: a copy of the user's own file is no download, and nothing was saved. Raised
+    // once for the load, also when the engine gives that load up as well (LoadGivenUp). Also
     // raised, from the event loop, when Navigate was handed a local thing that is neither a file
     // nor a folder (a named pipe, a device, a socket): nothing loads, the page before stays or a
     // page that has shown nothing is left blank.

@@ -847,8 +847,22 @@ void WebBrowserControl::judgeFirstLoadStop(const QUrl& url)
             if (m_navigationsSeen != navigationsBefore || m_page->isLoading() || !showsNothingYet())
                 return;
             Q_EMIT LoadGivenUp(url.toString());
+            if (url.isLocalFile())
+                sayLocalFileNotShownOnce(url);
             endLoadWithoutPage(url);
         });
+}
+
+void WebBrowserControl::LocalFileBecameADownload(const QUrl& url)
+{
+    sayLocalFileNotShownOnce(url);
+}
+
+void WebBrowserControl::sayLocalFileNotShownOnce(const QUrl& url)
+{
+    if (std::exchange(m_localFileSaidFor, m_navigationsSeen) == m_navigationsSeen)
+        return;
+    Q_EMIT LocalFileNotShown(url.toString());
 }
 
 void WebBrowserControl::endLoadWithoutPage(const QUrl& url)

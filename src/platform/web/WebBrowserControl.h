@@ -73,6 +73,9 @@ public:
     // receiver stopped the control meanwhile, or when the page is being stopped or the window was
     // opened only for the file by a page since stopped, so that the download does not go ahead.
     bool MayStartFileDownload();
+    // For WebDownloads: the load asked for a file of this computer the engine does not show,
+    // which became a download (LocalFileNotShown).
+    void LocalFileBecameADownload(const QUrl& url);
 
     // For the web layer's own parts and the engine's tests.
     QWebEnginePage* page() const;
@@ -148,6 +151,10 @@ private:
     // The address is a local thing that is neither a file nor a folder (a named pipe, a device,
     // a socket), which Navigate does not hand to the engine (LocalFileNotShown).
     static bool namesNoFile(const QUrl& address);
+    // The engine tells of such a file twice, in either order and the second maybe well after the
+    // first: its load given up, and the download it became. It is said (LocalFileNotShown) on the
+    // first; the second would take the place of what another window said meanwhile.
+    void sayLocalFileNotShownOnce(const QUrl& url);
     // The page the program wrote last is the one shown (loaded or loading).
     bool showsWrittenPage() const;
     bool isWrittenPage(const QUrl& url) const;
@@ -212,6 +219,8 @@ private:
     // Counts the main frame's navigations, asked for or let through, and the loads the engine
     // started: a stop is judged by whether another came after it.
     quint64 m_navigationsSeen = 0;
+    // The navigation (m_navigationsSeen) whose file of this computer was said not shown.
+    std::optional<quint64> m_localFileSaidFor;
     MonotonicClock m_clock;
     FruitlessNavigations m_fruitlessNavigations{m_clock};
     // The same for the page together with every window it opened (and theirs).

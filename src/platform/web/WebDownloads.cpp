@@ -172,7 +172,7 @@ void WebDownloads::requested(QWebEngineDownloadRequest* download)
     if (download->url().isLocalFile()) {
         download->cancel();
         if (control)
-            Q_EMIT control->LocalFileNotShown(download->url().toString());
+            control->LocalFileBecameADownload(download->url());
         return;
     }
     // The control's window stopped it on hearing of the download: nothing is saved, nobody asked.

@@ -139,12 +139,10 @@ void StatusReports::AddressNamesNothing(const QString& url)
 
 void StatusReports::LoadGivenUp(const QString& url)
 {
-    // A file of this computer ends so too; no server is involved, and it is said as what it is,
-    // whichever of the two reports comes first.
-    if (QUrl(url).isLocalFile()) {
-        LocalFileNotShown(url);
+    // A file of this computer ends so too; no server is involved, and the control says it as
+    // what it is (LocalFileNotShown).
+    if (QUrl(url).isLocalFile())
         return;
-    }
     // The engine does not say where the server sent the page: the address asked for is all there
     // is to name. Nothing is logged: the load may also have become a download, which the engine
     // tells of only later and whose own reports take the status bar over then.

@@ -447,6 +447,9 @@ TEST_F(PageDownloadsWebTest, ALocalFileIsNotOfferedAsADownloadAndIsSaidAsWhatItI
          {},
          "Not opened: \"" + home.path() + "/socket\" cannot be read: it is a socket, not a file."},
     };
+    // The engine tells of a file it does not show twice, the second time maybe after the next
+    // window spoke.
+    QList<QPointer<frmBrowser>> earlier;
     forEachRow(cases, [&](const Case& c) {
         SCOPED_TRACE(c.file.toStdString());
         const QByteArray name = QFile::encodeName(c.file);
@@ -464,6 +467,14 @@ TEST_F(PageDownloadsWebTest, ALocalFileIsNotOfferedAsADownloadAndIsSaidAsWhatItI
         frmBrowser* window = open(c.file);
         ASSERT_TRUE(waitFor([&] { return statusText() == c.told; })) << statusNot(c.told);
         EXPECT_TRUE(waitFor([&] { return !window->brwWebBrowser->Busy(); })) << "the window goes on loading";
+        // Once the windows of the rows before have answered a script, all they had to tell has
+        // been told.
+        for (const QPointer<frmBrowser>& before : std::as_const(earlier)) {
+            if (before)
+                pageValue(before, "0");
+        }
+        EXPECT_EQ(statusText(), c.told) << "a window opened before told of its file again over this one";
+        earlier << window;
         EXPECT_TRUE(dialogs.saveFileAsked().isEmpty()) << "no box offers to copy the user's own file";
         if (c.stands == Stands::Pipe) {
             // Whatever waits for a writer of the pipe is let go, so that the test ends.

@@ -137,9 +137,17 @@ TEST_F(BrowserNavigationWebTest, WhileTheProgramClosesNavigationsAreCancelled)
     frmBrowser* window = open(server.url("/one"));
     ASSERT_TRUE(loaded(window, server.url("/one")));
     QStringList* asked = recordNavigations(window);
+    // Heard after the window's own answer: what it decided.
+    QStringList cancelled;
+    QObject::connect(window->brwWebBrowser, &AbstractWebBrowserControl::BeforeNavigate2, window,
+                     [&](const QString& url, bool, bool, const bool& cancel) {
+                         if (cancel)
+                             cancelled << url;
+                     });
     form->bExitMDI = true;
     window->Navigate(server.url("/two"));
     ASSERT_TRUE(waitFor([&] { return asked->contains(server.url("/two")); }));
+    EXPECT_EQ(cancelled, QStringList({server.url("/two")})) << "the navigations the window cancelled";
     settle();
     EXPECT_EQ(window->LocationURL(), server.url("/one"));
     EXPECT_FALSE(server.requests().contains("/two"));

@@ -157,8 +157,13 @@ TEST_F(PageWindowsWebTest, APageOpensACountedWindowOnlyWhileThePolicyAllows)
     EXPECT_FALSE(form->Registry().Browser.Item(1)->bIsPopup);
 
     form->PageWindows().current().mayOpenWindows = false;
-    open(server.url("/opener"));
-    ASSERT_TRUE(waitFor([&] { return server.requests().count("/opener") == 2; }));
+    frmBrowser* refused = open(server.url("/opener"));
+    // The page's script asks for its window once the page has come: the refusal is said then.
+    const QString refusal = "HTML Documents open Windows disabled";
+    ASSERT_TRUE(waitFor([&] { return statusText() == refusal; }))
+        << "the status bar says \"" << statusText().toStdString() << "\", not that the window was refused; "
+        << form->Registry().Browser.Count() << " windows open";
+    ASSERT_TRUE(loaded(refused, server.url("/opener")));
     settle();
     EXPECT_EQ(form->Registry().Browser.Count(), 3);
     EXPECT_EQ(form->Registry().nPopupCount, 1);

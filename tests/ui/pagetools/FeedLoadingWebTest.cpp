@@ -265,8 +265,13 @@ TEST_F(FeedLoadingWebTest, AFeedWindowOfALayoutLoadsItsFeedAndIsSavedAgainAsAFee
     ASSERT_EQ(saveLayout("first.vtlt"), QStringList({url, "<FEED />News"}));
 
     dialogs.answerOpenFile(first);
+    const QPointer<frmBrowser> fromMenu = registry.Browser.Item(1);
     form->MDICommandBars_Execute(MainCommand::LoadLayout);
-    ASSERT_TRUE(waitFor([&] { return registry.Browser.Count() == 1 && !form->TimerWait.isActive(); }));
+    // The layout closes the windows open before it.
+    ASSERT_TRUE(waitFor([&] {
+        return !fromMenu && registry.Browser.Count() == 1 && !form->TimerWait.isActive();
+    })) << "the feed window opened before the layout is "
+        << (fromMenu ? "still open" : "closed") << "; " << registry.Browser.Count() << " windows open";
     QPointer<frmBrowser> fromFile = registry.Browser.Item(1);
     ASSERT_TRUE(feedShown(fromFile));
     EXPECT_EQ(fromFile->sFormCaption, "News");

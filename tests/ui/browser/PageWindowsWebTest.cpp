@@ -1289,13 +1289,25 @@ TEST_F(PageWindowsWebTest, AWindowCommandRefusesOnlyTheWindowsOfItsOwnLoadAndSay
                    form->Registry().BringToFront(window);
                    before = form->Registry().Browser.Count();
                    form->SetStatusbarText(QString());
+                   // The windows the page asks for from here on, and how many were refused, heard
+                   // after the window's own answer.
+                   int windowsAsked = 0;
+                   int windowsRefused = 0;
+                   QObject heard;
+                   QObject::connect(window->brwWebBrowser, &AbstractWebBrowserControl::NewWindow2, &heard,
+                                    [&](AbstractWebBrowserControl*&, const bool& cancel) {
+                                        ++windowsAsked;
+                                        windowsRefused += cancel ? 1 : 0;
+                                    });
 
                    window->bPageDone = false;
                    window->CommandBars_Execute(c.command);
                    ASSERT_TRUE(loaded(window, server.url(c.shown)));
                    if (c.popsByItself) {
-                       ASSERT_TRUE(waitFor([&] { return statusText() == refusal; }))
-                           << statusText().toStdString();
+                       ASSERT_TRUE(waitFor([&] { return windowsAsked == 2; }))
+                           << "the page asked for " << windowsAsked << " of its two windows";
+                       EXPECT_EQ(windowsRefused, 2) << "windows of the command's load refused";
+                       EXPECT_EQ(statusText(), refusal);
                    }
                    EXPECT_EQ(form->Registry().Browser.Count(), before);
                    EXPECT_FALSE(frmBrowser::bRefuseNextPopup);

@@ -705,6 +705,8 @@ TEST_F(PageWindowsWebTest, APageOpeningWindowsUnaskedKeepsThemAndIsRefusedPastIt
         return "var n = 0; setInterval(function() { document.body.dataset.asked = ++n; " + open + "; }, " +
                QByteArray::number(ms) + ");";
     };
+    // The windows the click of the row that clicks asks for.
+    constexpr int kOneClickAsks = 20;
     struct Case
     {
         const char* name;
@@ -776,9 +778,8 @@ TEST_F(PageWindowsWebTest, APageOpeningWindowsUnaskedKeepsThemAndIsRefusedPastIt
          false,
          3 * kWaitMs},
         {"twenty windows one click asks for",
-         "document.write(\"<button id=go onclick='for (var i = 0; i < 20; ++i) window.open(\\\"/plain?\\\" + "
-         "i)'>"
-         "go</button>\");",
+         "document.write(\"<button id=go onclick='for (var i = 0; i < " + QByteArray::number(kOneClickAsks) +
+             "; ++i) window.open(\\\"/plain?\\\" + i)'>go</button>\");",
          "#go",
          limit + 1,
          {server.url("/plain?")},
@@ -788,13 +789,17 @@ TEST_F(PageWindowsWebTest, APageOpeningWindowsUnaskedKeepsThemAndIsRefusedPastIt
     form->PageWindows().current().mayOpenWindows = true;
     frmBrowser* other = open(server.url("/plain"));
     ASSERT_TRUE(loaded(other, server.url("/plain")));
-    for (const Case& c : cases) {
+    forEachRow(cases, [&](const Case& c) {
         SCOPED_TRACE(c.name);
         server.setPage("/flood", pageWithScript(c.script));
         const int before = form->Registry().Browser.Count();
         frmBrowser* opener = open(server.url("/flood"));
         RecordedSignals stopped(opener->brwWebBrowser, &AbstractWebBrowserControl::PageStopped);
         RefusalsHeard refusals(*form, [&] { return statusText(); });
+        // Every window the page asks for, refused or not, as the engine hands the request over.
+        int requestsHeard = 0;
+        QObject::connect(qobject_cast<WebBrowserControl*>(opener->brwWebBrowser)->page(),
+                         &QWebEnginePage::newWindowRequested, opener, [&] { ++requestsHeard; });
         if (c.click) {
             ASSERT_TRUE(loaded(opener, server.url("/flood")));
             clickInPage(opener, c.click);
@@ -808,6 +813,10 @@ TEST_F(PageWindowsWebTest, APageOpeningWindowsUnaskedKeepsThemAndIsRefusedPastIt
             c.waitMs))
             << "expected " << c.windows << " windows opened and the next refused; " << windowsOpened()
             << " opened, " << refusals.pages.size() << " refusals told";
+        if (c.click) {
+            ASSERT_TRUE(waitFor([&] { return requestsHeard == kOneClickAsks; }))
+                << "the click asked for " << requestsHeard << " of its " << kOneClickAsks << " windows";
+        }
         if (c.asksOn) {
             // The page asks for a few more, each refused.
             const int asked = pageValue(opener, "Number(document.body.dataset.asked)").toInt();
@@ -850,7 +859,7 @@ TEST_F(PageWindowsWebTest, APageOpeningWindowsUnaskedKeepsThemAndIsRefusedPastIt
         }
         EXPECT_TRUE(loaded(other, server.url("/plain"))) << "the user's other window";
         ASSERT_TRUE(closeWindowsAfter(before));
-    }
+    });
 }
 
 // A page opens its windows blank as it loads and writes its report into each once its data has

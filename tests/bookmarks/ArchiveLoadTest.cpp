@@ -157,7 +157,8 @@ TEST_F(ArchiveTest, AFileThatIsNoArchiveIsToldAndNeverWrittenOver)
          "<?xml version='1.0'?>\n<vtx version=\"1.0\">" + QByteArray("<deep>").repeated(100'000) +
              QByteArray("</deep>").repeated(100'000) + "</vtx>\n"},
     };
-    for (const auto& [reason, content] : cases) {
+    forEachRow(cases, [&](const auto& row) {
+        const auto& [reason, content] = row;
         SCOPED_TRACE(reason);
         writeFile(file, content);
         host.loadFailures.clear();
@@ -169,7 +170,7 @@ TEST_F(ArchiveTest, AFileThatIsNoArchiveIsToldAndNeverWrittenOver)
         EXPECT_FALSE(page.AddTreeFolder(tree, "n", false));
         EXPECT_FALSE(page.Save());
         EXPECT_TRUE(readAll(file) == content) << "the file was written over";
-    }
+    });
     // Where no page shows the archive (the start folder, the folder lists), any depth of folders
     // reads, but another document is still no archive.
     CBookmarkArchiv reader;

@@ -1,4 +1,5 @@
 #include "platform/FilePlacement.h"
+#include "TableRows.h"
 #include "TempHome.h"
 #include "TestFiles.h"
 #include "WaitFor.h"
@@ -78,7 +79,7 @@ TEST(FilePlacementTest, PlacesAFileOrSaysWhyNot)
         {"over a file", QByteArray("old"), home.path() + "/old.zip", true},
         {"in a folder that is not there", std::nullopt, home.path() + "/missing/x.zip", false},
     };
-    for (const auto& row : rows) {
+    forEachRow(rows, [&](const auto& row) {
         SCOPED_TRACE(row.what);
         const QString fetched = home.path() + "/fetched.part";
         writeFile(fetched, "the new content");
@@ -97,7 +98,7 @@ TEST(FilePlacementTest, PlacesAFileOrSaysWhyNot)
             EXPECT_FALSE(QFileInfo::exists(row.place));
             QFile::remove(fetched);
         }
-    }
+    });
 }
 
 // A fetched file in another file system than the test's home (/dev/shm), a named pipe that the

@@ -308,13 +308,14 @@ TEST(XmlDocument, AStoresFileIsHeldToItsDocumentElementAndDepth)
         {"<store><a><b/></a><!-- x --><a>text<b>more</b></a></store>", ""},
         {"<other><store/></other>", "its document element is \"other\", not \"store\""},
     };
-    for (const auto& [content, refusal] : cases) {
+    forEachRow(cases, [&](const auto& row) {
+        const auto& [content, refusal] = row;
         SCOPED_TRACE(content);
         XmlDocument document;
         ASSERT_TRUE(document.loadXML(QString::fromUtf8(content)))
             << document.parseError().reason.toStdString();
         EXPECT_EQ(XmlDocument::kindRefusal(document.document(), kind), QString::fromUtf8(refusal));
-    }
+    });
 
     QTemporaryDir folder;
     const QString path = folder.filePath("store.xml");

@@ -275,7 +275,8 @@ TEST(TerminationTest, ALockNoRunningProgramHoldsStopsNoStart)
         {Left::LockFileNamingALiveProcess, "a lock file naming a process that lives and does not listen"},
         {Left::HolderEndingBeforeItListens, "a first instance that ends before it listens"},
     };
-    for (const auto& [left, name] : rows) {
+    forEachRow(rows, [&](const auto& row) {
+        const auto& [left, name] = row;
         SCOPED_TRACE(name);
         TempHome home;
         const QString mutexName = QString::fromLatin1(StartupSequence::kMutexName);
@@ -313,7 +314,7 @@ TEST(TerminationTest, ALockNoRunningProgramHoldsStopsNoStart)
         EXPECT_TRUE(later.SendCommandLine({}, waitLimit(10000), waitLimit(30000)))
             << "the start did not answer a later one: " << later.errorString().toStdString();
         EXPECT_EQ(program.endOn(SIGTERM), kEndedAsExitDoes) << program.trace().constData();
-    }
+    });
 }
 
 // Whether the settings still carry the running mark that the start sets and a clean exit clears.

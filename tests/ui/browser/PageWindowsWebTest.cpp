@@ -868,7 +868,7 @@ TEST_F(PageWindowsWebTest, APageOpeningWindowsUnaskedKeepsThemAndIsRefusedPastIt
 TEST_F(PageWindowsWebTest, APageWritingIntoItsBlankWindowsSecondsLaterKeepsThemAndItself)
 {
     form->PageWindows().current().mayOpenWindows = true;
-    for (int delayMs : {1500, 3000}) {
+    forEachRow({1500, 3000}, [&](int delayMs) {
         SCOPED_TRACE(std::to_string(delayMs) + " ms later");
         server.setPage(
             "/report",
@@ -905,7 +905,7 @@ TEST_F(PageWindowsWebTest, APageWritingIntoItsBlankWindowsSecondsLaterKeepsThemA
         EXPECT_EQ(opener->LocationURL(), server.url("/report"));
         EXPECT_EQ(form->Registry().Browser.Count(), before + 4) << "windows open";
         ASSERT_TRUE(closeWindowsAfter(before));
-    }
+    });
 }
 
 // A page that keeps asking for navigations that open nothing is stopped. Windows a page opened

@@ -1,4 +1,5 @@
 #include "MainWindowFixture.h"
+#include "TableRows.h"
 #include "TestFiles.h"
 #include "WaitFor.h"
 #include "app/ErrorLog.h"
@@ -303,7 +304,8 @@ TEST_F(FullScreenKeysTest, TheUserIsStillInTheirWindowAfterFullScreen)
     form->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get(), waitLimit()));
     const std::pair<int, const char*> states[] = {{0, "normal windows"}, {2, "maximised windows"}};
-    for (const auto& [state, name] : states) {
+    forEachRow(states, [&](const auto& row) {
+        const auto& [state, name] = row;
         SCOPED_TRACE(name);
         for (frmBrowser* window : windows)
             BrowserRegistry::SetWindowState(window, state);
@@ -323,5 +325,5 @@ TEST_F(FullScreenKeysTest, TheUserIsStillInTheirWindowAfterFullScreen)
                                     << (active ? navigatedTo(active).toStdString() : "no window")
                                     << "\", not the one sent to \"" << navigatedTo(used).toStdString()
                                     << "\", where the user was";
-    }
+    });
 }

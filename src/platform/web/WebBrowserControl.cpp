@@ -848,17 +848,12 @@ void WebBrowserControl::judgeFirstLoadStop(const QUrl& url)
                 return;
             Q_EMIT LoadGivenUp(url.toString());
             if (url.isLocalFile())
-                sayLocalFileNotShownOnce(url);
+                SayLocalFileNotShownOnce(url);
             endLoadWithoutPage(url);
         });
 }
 
-void WebBrowserControl::LocalFileBecameADownload(const QUrl& url)
-{
-    sayLocalFileNotShownOnce(url);
-}
-
-void WebBrowserControl::sayLocalFileNotShownOnce(const QUrl& url)
+void WebBrowserControl::SayLocalFileNotShownOnce(const QUrl& url)
 {
     if (std::exchange(m_localFileSaidFor, m_navigationsSeen) == m_navigationsSeen)
         return;

@@ -73,9 +73,12 @@ public:
     // receiver stopped the control meanwhile, or when the page is being stopped or the window was
     // opened only for the file by a page since stopped, so that the download does not go ahead.
     bool MayStartFileDownload();
-    // For WebDownloads: the load asked for a file of this computer the engine does not show,
-    // which became a download (LocalFileNotShown).
-    void LocalFileBecameADownload(const QUrl& url);
+    // For WebDownloads as well: the load asked for a file of this computer the engine does not
+    // show. The engine tells of such a file twice, in either order and the second maybe well
+    // after the first: the download it became, and its load given up. It is said
+    // (LocalFileNotShown) on the first; the second would take the place of what another window
+    // said meanwhile.
+    void SayLocalFileNotShownOnce(const QUrl& url);
 
     // For the web layer's own parts and the engine's tests.
     QWebEnginePage* page() const;
@@ -151,10 +154,6 @@ private:
     // The address is a local thing that is neither a file nor a folder (a named pipe, a device,
     // a socket), which Navigate does not hand to the engine (LocalFileNotShown).
     static bool namesNoFile(const QUrl& address);
-    // The engine tells of such a file twice, in either order and the second maybe well after the
-    // first: its load given up, and the download it became. It is said (LocalFileNotShown) on the
-    // first; the second would take the place of what another window said meanwhile.
-    void sayLocalFileNotShownOnce(const QUrl& url);
     // The page the program wrote last is the one shown (loaded or loading).
     bool showsWrittenPage() const;
     bool isWrittenPage(const QUrl& url) const;

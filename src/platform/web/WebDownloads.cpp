@@ -172,7 +172,7 @@ void WebDownloads::requested(QWebEngineDownloadRequest* download)
     if (download->url().isLocalFile()) {
         download->cancel();
         if (control)
-            control->LocalFileBecameADownload(download->url());
+            control->SayLocalFileNotShownOnce(download->url());
         return;
     }
     // The control's window stopped it on hearing of the download: nothing is saved, nobody asked.

@@ -543,11 +543,17 @@ TEST_F(PageDownloadsWebTest, AFileIsFetchedWhereItIsKeptNeverInTheTemporaryFolde
     dialogs.answerSaveFile(target);
     QStringList fetchedInto;
     QStringList inTheTemporaryFolder;
+    // Looked at once the whole file is in: the engine writes a download's first bytes before it
+    // hears where the download goes, into a download folder it keeps for the whole run (here an
+    // earlier case's home, gone, so the temporary folder), and moves them on within moments.
     dialogs.whileSaveFileShown([&] {
         waitFor([&] {
             fetchedInto = QDir(downloadFolder()).entryList({".vantrel-downloads-*"}, everything);
-            return !fetchedInto.isEmpty() &&
-                   !QDir(downloadFolder() + '/' + fetchedInto.first()).entryList({"data.zip*"}).isEmpty();
+            if (fetchedInto.isEmpty())
+                return false;
+            const QFileInfoList fetched =
+                QDir(downloadFolder() + '/' + fetchedInto.first()).entryInfoList({"data.zip*"}, QDir::Files);
+            return !fetched.isEmpty() && fetched.first().size() == zipBytes().size();
         });
         inTheTemporaryFolder = QDir(temporaryFolder).entryList(everything);
     });

@@ -40,10 +40,20 @@ public:
     explicit InstanceChannel(const QString& name, QObject* parent = nullptr);
     ~InstanceChannel() override;
 
-    // Takes the lock: true for the first instance. A lock that cannot be made for any
-    // reason other than another holder also answers true, so the program still starts. A
-    // lock file left by a process that has ended is taken over, whatever process number it names.
+    // Takes the lock: true for the first instance. A lock file left by a process that has ended is
+    // taken over, whatever process number it names. What stands at the lock's place or the
+    // folder's and can hold no lock (a folder, a link, a socket, a file this user may not open) is
+    // moved aside as "<name>.damaged" (LockPlaceNotice says so) and the lock made, unless a program
+    // listens: one that runs without the lock (a start of an earlier version) takes the texts.
+    // False when another start holds the lock, and when no lock can be made at all
+    // (LockFault): no start may then run unless it finds no one listening, which it cannot
+    // know, so it hands over or does not run.
     bool IsFirstInstance();
+    // What stood at the lock's place and was moved aside, in a sentence for the user; empty when
+    // nothing was.
+    QString LockPlaceNotice() const { return m_lockPlaceNotice; }
+    // Why no lock could be made or taken over, what stands in its way; empty when one was.
+    QString LockFault() const { return m_lockFault; }
     // True while this start holds the lock: the first instance, or a later start whose first
     // instance ended before taking its texts (SendCommandLine).
     bool HoldsLock() const { return m_lockHandle >= 0; }
@@ -89,6 +99,11 @@ private:
     };
     Lock takeLock();
     bool ensureFolder();
+    // Moves aside what stands at the folder's or the lock's place and can hold no lock, then takes
+    // the lock; one start at a time.
+    Lock clearPlacesAndTakeLock();
+    bool moveAside(const QString& path, int openError);
+    bool someoneListens();
     void acceptConnections();
     // What has come over one connection and is not acted on yet.
     struct Connection
@@ -102,6 +117,9 @@ private:
     QString m_name;
     QString m_folder;
     QString m_error;
+    QString m_lockPlaceNotice;
+    QString m_lockFault;
+    int m_lockError = 0;   // the system's error of the last lock file that could not be opened
     int m_lockHandle = -1; // the open lock file while this process holds its lock
     QLocalServer* m_server = nullptr;
 };

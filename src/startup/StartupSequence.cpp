@@ -177,6 +177,18 @@ std::optional<StartupSequence::Outcome> StartupSequence::HandOverToFirstInstance
         return Outcome::HandedOver;
     if (m_channel->HoldsLock())
         return std::nullopt;
+    if (const QString fault = m_channel->LockFault(); !fault.isEmpty()) {
+        // Without the lock this start cannot tell whether another program runs on the same data
+        // without listening yet: it does not run beside one. Told in a box as well, since a start
+        // from a desktop launcher has no terminal.
+        const QString text =
+            QStringLiteral("%1 does not start: %2. No running %1 answered, and without that lock a start "
+                           "cannot tell whether another one runs.")
+                .arg(State().sProductName, fault);
+        std::fprintf(stderr, "%s\n", qPrintable(text));
+        ShowMessage(nullptr, QMessageBox::Critical, State().sProductName, text);
+        return Outcome::NotDelivered;
+    }
     // A second start writes no file, so the reason can only go to the terminal.
     std::fprintf(stderr, "%s: the running instance did not take the command line: %s\n",
                  qPrintable(State().sProductName), qPrintable(m_channel->errorString()));
@@ -214,6 +226,11 @@ StartupSequence::Outcome StartupSequence::RunFirstInstance()
         [&] {
             if (!untoldNoticesDamage.isEmpty())
                 keepNotice(QMessageBox::Warning, 1113, untoldNoticesDamage);
+            // What stood where the one-instance lock belongs and was moved aside for it.
+            if (const QString notice = m_channel->LockPlaceNotice(); !notice.isEmpty()) {
+                AppInit::LogError(notice, ErrorNumber::PathFileAccess, QStringLiteral("InstanceChannel"));
+                keepNotice(QMessageBox::Warning, 1113, notice);
+            }
             // Once the texts name the media files' list, before the crash marker is looked for
             // or written.
             for (const QString& notice : AppInit::OwnFilePlaceNotices())

@@ -9,6 +9,7 @@
 #include "app/AppError.h"
 #include "app/AppState.h"
 #include "app/ErrorLog.h"
+#include "app/ShellHelpers.h"
 #include "app/UiText.h"
 #include "app/settings/Prefer.h"
 #include "app/settings/PreferExt.h"
@@ -24,6 +25,7 @@
 #include "ui/toolpanel/frmTools.h"
 #include "wiring/ProgramWiring.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -37,6 +39,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSet>
 #include <QStandardPaths>
 #include <QTimer>
@@ -49,7 +52,9 @@
 #include <functional>
 #include <memory>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 using Outcome = StartupSequence::Outcome;
@@ -314,6 +319,170 @@ TEST(TerminationTest, ALockNoRunningProgramHoldsStopsNoStart)
         EXPECT_TRUE(later.SendCommandLine({}, waitLimit(10000), waitLimit(30000)))
             << "the start did not answer a later one: " << later.errorString().toStdString();
         EXPECT_EQ(program.endOn(SIGTERM), kEndedAsExitDoes) << program.trace().constData();
+    });
+}
+
+// Something other than a file the lock can be made in stands where the one-instance lock belongs:
+// the first start moves it aside, says so once and makes the lock, so a later start hands its
+// texts over rather than running beside it on the same data folder.
+TEST(TerminationTest, WhatStandsWhereTheLockBelongsIsMovedAsideAndALaterStartHandsOver)
+{
+    enum class InTheWay
+    {
+        Folder,
+        DanglingLink,
+        FileNotWritable,
+        Socket,
+    };
+    const std::pair<InTheWay, const char*> rows[] = {
+        {InTheWay::Folder, "a folder"},
+        {InTheWay::DanglingLink, "a link to a file that is not there"},
+        // Root writes any file its permissions close: the system keeps a program's file from
+        // writes while the program runs, for every user alike.
+        {InTheWay::FileNotWritable, "a file that cannot be opened for writing (a program runs from it)"},
+        {InTheWay::Socket, "a socket"},
+    };
+    forEachRow(rows, [&](const auto& row) {
+        const auto& [inTheWay, name] = row;
+        SCOPED_TRACE(name);
+        TempHome home;
+        AppInit::FillFolderPaths();
+        const QString mutexName = QString::fromLatin1(StartupSequence::kMutexName);
+        const QString folder =
+            QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation) + '/' + mutexName;
+        ASSERT_TRUE(QDir().mkpath(folder));
+        ASSERT_TRUE(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                      QFileDevice::ExeOwner));
+        const QString lock = folder + "/lock";
+        QProcess runningFromIt;
+        int socketHandle = -1;
+        switch (inTheWay) {
+        case InTheWay::Folder:
+            ASSERT_TRUE(QDir().mkdir(lock));
+            break;
+        case InTheWay::DanglingLink:
+            ASSERT_TRUE(QFile::link(home.path() + "/gone", lock));
+            break;
+        case InTheWay::FileNotWritable:
+            ASSERT_TRUE(QFile::copy(QStandardPaths::findExecutable("sleep"), lock));
+            ASSERT_TRUE(QFile::setPermissions(lock, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+            runningFromIt.start(lock, {"600"});
+            ASSERT_TRUE(runningFromIt.waitForStarted(waitLimit()));
+            break;
+        case InTheWay::Socket: {
+            socketHandle = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            const QByteArray path = QFile::encodeName(lock);
+            ASSERT_LT(path.size(), qsizetype(sizeof address.sun_path));
+            std::memcpy(address.sun_path, path.constData(), path.size());
+            ASSERT_EQ(::bind(socketHandle, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0)
+                << std::strerror(errno);
+            break;
+        }
+        }
+        const auto cleanUp = qScopeGuard([&runningFromIt, socketHandle] {
+            if (socketHandle >= 0)
+                ::close(socketHandle);
+            runningFromIt.kill();
+            runningFromIt.waitForFinished(waitLimit());
+        });
+        const QString stood = AppInit::WhatStandsAt(lock);
+
+        TracedProgram program;
+        ASSERT_TRUE(program.reached("main window shown")) << "the start did not start:\n"
+                                                          << program.trace().constData();
+        InstanceChannel later(mutexName);
+        EXPECT_FALSE(later.IsFirstInstance())
+            << "a later start finds no lock held and would run beside the program on the same data: "
+            << later.errorString().toStdString();
+        EXPECT_TRUE(later.SendCommandLine({}, waitLimit(10000), waitLimit(30000)))
+            << "the program did not take a later start's texts: " << later.errorString().toStdString();
+        EXPECT_EQ(AppInit::WhatStandsAt(lock + ".damaged"), stood)
+            << "what stood where the lock belongs was not kept aside as lock.damaged";
+        EXPECT_THAT(readAll(AppInit::ErrorLogPath()).toStdString(),
+                    ::testing::HasSubstr(
+                        QStringLiteral("\"%1\" was %2").arg(lock, stood.section(' ', 0, 1)).toStdString()))
+            << "the program did not say what stood where the lock belongs";
+        EXPECT_EQ(program.endOn(SIGTERM), kEndedAsExitDoes) << program.trace().constData();
+    });
+}
+
+// Keeps anything in the folder from being made, moved or removed, for root too (which passes over
+// the folder's permissions) by the file system's immutable mark; false when neither holds.
+bool freezeFolder(const QString& folder)
+{
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    const QString probe = folder + "/probe";
+    if (!QFile(probe).open(QIODevice::WriteOnly))
+        return true;
+    QFile::remove(probe);
+    return QProcess::execute("chattr", {"+i", folder}) == 0;
+}
+
+void thawFolder(const QString& folder)
+{
+    QProcess::execute("chattr", {"-i", folder});
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+// Where no lock can be made and what stands in its way cannot be moved either, a later start that
+// finds a program listening hands its texts over; one that finds none says what it found and does
+// not run, as it cannot tell whether another program runs on the same data.
+TEST(TerminationTest, WhereNoLockCanBeMadeAStartHandsOverToAListenerOrDoesNotRun)
+{
+    forEachRow({true, false}, [&](const bool listener) {
+        SCOPED_TRACE(listener ? "a program listens" : "no program listens");
+        TempHome home;
+        const QString mutexName = QString::fromLatin1(StartupSequence::kMutexName);
+        InstanceChannel holder(mutexName);
+        QStringList taken;
+        QObject::connect(&holder, &InstanceChannel::messageReceived,
+                         [&taken](const QString& text) { taken.append(text); });
+        ASSERT_TRUE(holder.IsFirstInstance());
+        if (listener) {
+            ASSERT_TRUE(holder.Listen()) << holder.errorString().toStdString();
+        }
+        // A folder in the lock's place, and nothing to be moved in the lock's folder.
+        ASSERT_TRUE(QFile::remove(holder.lockPath()));
+        ASSERT_TRUE(QDir().mkdir(holder.lockPath()));
+        const QString folder = holder.folderPath();
+        const auto thaw = qScopeGuard([&folder] { thawFolder(folder); });
+        if (!freezeFolder(folder)) {
+            GTEST_SKIP() << "nothing here keeps root from moving a file (chattr +i)";
+        }
+
+        QProcess program;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("VANTREL_TRACE_STARTUP", "1");
+        program.setProcessEnvironment(environment);
+        program.start(QStringLiteral(VANTREL_EXECUTABLE), {"http://handed.test/"});
+        ASSERT_TRUE(program.waitForStarted(waitLimit()));
+        QByteArray said;
+        const auto saidOrEnded = [&] {
+            said += program.readAllStandardError();
+            return program.state() == QProcess::NotRunning || said.contains("first instance") ||
+                   said.contains("does not start");
+        };
+        waitFor(saidOrEnded, 120000);
+        const bool ended = program.state() == QProcess::NotRunning;
+        program.kill(); // the start that does not run shows why in a box as well
+        program.waitForFinished(waitLimit());
+        said += program.readAllStandardError();
+        EXPECT_FALSE(said.contains("first instance")) << "the start ran without the lock:\n"
+                                                      << said.constData();
+        if (listener) {
+            EXPECT_TRUE(ended && program.exitCode() == 0) << "the start did not hand over:\n"
+                                                          << said.constData();
+            EXPECT_EQ(taken, QStringList{"http://handed.test/"})
+                << "the listening program was not handed the text";
+        } else {
+            EXPECT_THAT(said.toStdString(),
+                        ::testing::HasSubstr(QStringLiteral("does not start: \"%1\" is a folder")
+                                                 .arg(holder.lockPath())
+                                                 .toStdString()))
+                << "the start did not say what it found where the lock belongs";
+        }
     });
 }
 

@@ -198,17 +198,18 @@ bool InstanceChannel::moveAside(const QString& path, int openError)
     int error = 0;
     const QString aside = RegularFile::MoveAside(path, &error);
     if (aside.isEmpty()) {
-        m_error = QStringLiteral("\"%1\" is %2, where the lock that keeps a second start from running "
-                                 "beside the first belongs, and it could not be moved aside: %3")
+        m_error = QStringLiteral("the lock that keeps a second start from running beside the first cannot be "
+                                 "made: \"%1\" is %2, and it could not be moved aside: %3")
                       .arg(path, found, qt_error_string(error));
         return false;
     }
     if (!m_lockPlaceNotice.isEmpty())
         m_lockPlaceNotice += ' ';
-    m_lockPlaceNotice += QStringLiteral("\"%1\" was %2, where the lock that keeps a second start from "
-                                        "running beside this one belongs. It was kept as \"%3\", and the "
-                                        "lock was made anew.")
-                             .arg(path, found, aside);
+    m_lockPlaceNotice +=
+        QStringLiteral("The lock that keeps a second start from running beside this one could "
+                       "not be made: \"%1\" was %2. It was kept as \"%3\", and the lock was "
+                       "made anew.")
+            .arg(path, found, aside);
     return true;
 }
 
@@ -344,6 +345,16 @@ void InstanceChannel::readMessages(QLocalSocket* socket, Connection& connection)
             return;
         const QString text = QString::fromUtf8(buffer.constData() + kHeaderBytes, byteCount);
         buffer.remove(0, kHeaderBytes + byteCount);
+        // "Taken" is answered only for a text kept where an end of the program cannot lose it.
+        if (m_keeper && !m_keeper->KeepTaken(text)) {
+            if (!alive)
+                return;
+            socket->write(QByteArray(1, kRefused));
+            socket->flush();
+            continue;
+        }
+        if (!alive)
+            return;
         if (confirms) {
             // Taken once the sender says it heard so: a sender that stopped waiting meanwhile
             // has told its user the text was not taken, and it does not open.

@@ -21,7 +21,8 @@ class QLocalSocket;
 //
 // A message is the text's length in characters and its byte count (32 bits each, little
 // endian), then the text's bytes in UTF-8, at most kMaxMessageBytes of them. The receiver
-// answers each message with one byte: 1 when it took the message, 0 when it refused it. A text
+// answers each message with one byte: 1 when it took the message, 0 when it refused it; a text
+// is taken once its keeper has kept it (KeepTakenTextsWith). A text
 // longer than that is sent as its header alone, which the receiver refuses, tells of
 // (messageTooLong) and ends the connection on; the sender goes on with its next text over a new
 // one. The length word's top bit says that the sender confirms a taken answer with one byte (1)
@@ -29,6 +30,16 @@ class QLocalSocket;
 // gave up waiting for the answer (and said the text was not taken) never sees it open after all
 // (messageWithdrawn). A message without the bit, from a start of an earlier version, is acted on
 // as it comes.
+// Where the first instance keeps a later start's text before it answers that it took it.
+class TakenTextKeeper
+{
+public:
+    virtual ~TakenTextKeeper() = default;
+    // Keeps the text where neither an end nor a kill of the program loses it; false when it could
+    // not, and the text is refused.
+    virtual bool KeepTaken(const QString& text) = 0;
+};
+
 class InstanceChannel : public QObject
 {
     Q_OBJECT
@@ -61,6 +72,10 @@ public:
     // The first instance starts taking messages; a socket left by an ended process is
     // removed first. False, with errorString(), when it cannot listen.
     bool Listen();
+
+    // From now on every text is kept by the keeper before it is answered as taken, and refused
+    // when it could not be kept.
+    void KeepTakenTextsWith(TakenTextKeeper& keeper) { m_keeper = &keeper; }
 
     // A later start hands its texts over, one message each; an empty list sends one empty
     // message, which asks the first instance only to come to the front. While the first
@@ -122,4 +137,5 @@ private:
     int m_lockError = 0;   // the system's error of the last lock file that could not be opened
     int m_lockHandle = -1; // the open lock file while this process holds its lock
     QLocalServer* m_server = nullptr;
+    TakenTextKeeper* m_keeper = nullptr;
 };

@@ -26,6 +26,7 @@
 #include "platform/ui/VisualThemes.h"
 #include "platform/web/WebEngineProbe.h"
 #include "startup/HandOverReceiver.h"
+#include "startup/KeptHandOvers.h"
 #include "startup/StartFolder.h"
 #include "startup/TerminationExit.h"
 #include "ui/browser/frmBrowser.h"
@@ -281,6 +282,10 @@ StartupSequence::Outcome StartupSequence::RunFirstInstance()
             // The session files kept aside as damaged, told once for the whole session.
             if (const QString notice = m_sessions->DamageNotice(); !notice.isEmpty())
                 keepNotice(QMessageBox::Warning, 1618, notice);
+            // Before a later start can hand anything over (BootMDIWindow).
+            m_keptHandOvers = std::make_unique<KeptHandOvers>(state.sSessionFolder + "/handed-over.txt");
+            if (const QString notice = m_keptHandOvers->ReadLeft(); !notice.isEmpty())
+                keepNotice(QMessageBox::Warning, 1618, notice);
         },
         traceMark("session manager ready"),
         [] { AppInit::WriteSessionLog(QStringLiteral("Session running..."), QString()); },
@@ -321,13 +326,17 @@ StartupSequence::Outcome StartupSequence::RunFirstInstance()
     if (const auto stop = runStepsUnlessEnded({[&] { restoreAnswer = AbnormalEnd(forceReload); }}))
         return *stop;
     if (restoreAnswer == RestoreAnswer::Reopened) {
-        // The user took the last session back: nothing else opens.
-        return HandToMessageLoop(runStepsUnlessEnded({[&] { setTabVisible(); }}));
+        // The user took the last session back: nothing else opens but what it was handed.
+        return HandToMessageLoop(runStepsUnlessEnded({
+            [&] { setTabVisible(); },
+            [&] { OpenLeftHandOvers(restoreAnswer); },
+        }));
     }
 
     return HandToMessageLoop(runStepsUnlessEnded({
         [&] { OpenStartPage(); },
         traceMark("start page done"),
+        [&] { OpenLeftHandOvers(restoreAnswer); },
         [&] { OpenCommandLine(); },
         traceMark("command line queued"),
         [&] {
@@ -410,7 +419,10 @@ void StartupSequence::BootMDIWindow()
         m_form = std::make_unique<MDIForm1>(m_prefer.get(), m_preferExt.get(), m_services);
         m_form->SetSessionManager(m_sessions.get());
         m_handOverTarget = std::make_unique<MainWindowHandOver>(*m_form);
-        m_receiver = std::make_unique<HandOverReceiver>(*m_handOverTarget);
+        m_receiver = std::make_unique<HandOverReceiver>(*m_handOverTarget, *m_keptHandOvers);
+        m_channel->KeepTakenTextsWith(*m_receiver);
+        QObject::connect(&m_form->OpenQueue(), &WindowOpenQueue::textDone, m_receiver.get(),
+                         &HandOverReceiver::TextDone);
         QObject::connect(m_channel.get(), &InstanceChannel::messageReceived, m_receiver.get(),
                          &HandOverReceiver::ReceiveFromSecondStart);
         QObject::connect(m_channel.get(), &InstanceChannel::messageTooLong, m_receiver.get(),
@@ -527,6 +539,26 @@ void StartupSequence::OpenCommandLine()
     AppInit::OpenBrowserForAllArgs(m_arguments,
                                    [this](const QString& text) { m_receiver->IWndMessageHandler(text); });
     m_form->OpenQueue().StartWndOpenTimer();
+    setTabVisible();
+}
+
+void StartupSequence::OpenLeftHandOvers(RestoreAnswer restoreAnswer)
+{
+    const QStringList left = m_keptHandOvers->Left();
+    if (left.isEmpty())
+        return;
+    if (restoreAnswer == RestoreAnswer::Declined || restoreAnswer == RestoreAnswer::NothingChosen) {
+        AppInit::TellNotice(m_form.get(), QMessageBox::Information, UIText(1618),
+                            QStringLiteral("The last session was not restored, and these addresses later "
+                                           "starts handed over to it were not opened either:\n") +
+                                left.join('\n'));
+        m_keptHandOvers->ForgetLeft();
+        return;
+    }
+    // They open as a later start's texts do, before this start's own; each stays kept until its
+    // window is made.
+    for (const QString& text : left)
+        m_receiver->IWndMessageHandler(text);
     setTabVisible();
 }
 

@@ -14,6 +14,7 @@
 #include "app/settings/Prefer.h"
 #include "app/settings/PreferExt.h"
 #include "bookmarks/exchange/BookmarkFileExchange.h"
+#include "bookmarks/exchange/frmBookmList.h"
 #include "history/CSessionManager.h"
 #include "platform/InstanceChannel.h"
 #include "platform/web/FakeWebBrowserControl.h"
@@ -38,6 +39,7 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSet>
@@ -256,6 +258,13 @@ public:
     {
         m_trace += m_program.readAllStandardError();
         return m_trace;
+    }
+
+    // Ends it as kill -9 does, with nothing it could catch.
+    void kill()
+    {
+        m_program.kill();
+        m_program.waitForFinished(waitLimit());
     }
 
 private:
@@ -477,13 +486,108 @@ TEST(TerminationTest, WhereNoLockCanBeMadeAStartHandsOverToAListenerOrDoesNotRun
             EXPECT_EQ(taken, QStringList{"http://handed.test/"})
                 << "the listening program was not handed the text";
         } else {
-            EXPECT_THAT(said.toStdString(),
-                        ::testing::HasSubstr(QStringLiteral("does not start: \"%1\" is a folder")
-                                                 .arg(holder.lockPath())
-                                                 .toStdString()))
+            EXPECT_THAT(
+                said.toStdString(),
+                ::testing::HasSubstr(QStringLiteral("\"%1\" is a folder, and it could not be moved aside")
+                                         .arg(holder.lockPath())
+                                         .toStdString()))
                 << "the start did not say what it found where the lock belongs";
         }
     });
+}
+
+// Addresses later starts hand over while a box is up (here the restore question, which refuses
+// outside input) are answered as taken; then the program is ended (SIGTERM, as a logout does) or
+// killed before it opened them. The next start opens each once with the restored windows, or,
+// where the user does not take the last session back, names them in one notice; either way they
+// are kept no more, so nothing opens twice.
+TEST(TerminationTest, AddressesTakenWhileABoxIsUpAreOpenedOrToldAfterTheProgramEnds)
+{
+    struct Case
+    {
+        const char* name;
+        bool killed;                           // kill -9 rather than SIGTERM
+        QMessageBox::StandardButton nextStart; // the next start's answer to the restore question
+    };
+    forEachRow(
+        {Case{"SIGTERM, then the last session restored", false, QMessageBox::Yes},
+         Case{"kill -9, then the last session restored", true, QMessageBox::Yes},
+         Case{"SIGTERM, then the last session not restored", false, QMessageBox::No}},
+        [&](const Case& c) {
+            SCOPED_TRACE(c.name);
+            TempHome home;
+            StartupTest::presetAbnormalEnd([](Prefer& prefer, PreferExt&) { prefer.setStartBrowser(0); });
+            const QStringList handed{"http://one.test/", "http://two.test/", "http://three.test/"};
+            {
+                TracedProgram program;
+                ASSERT_TRUE(program.reached("abnormal-end question asked")) << program.trace().constData();
+                for (const QString& address : handed) {
+                    QProcess later;
+                    later.setProcessChannelMode(QProcess::ForwardedChannels);
+                    later.start(QStringLiteral(VANTREL_EXECUTABLE), {address});
+                    ASSERT_TRUE(later.waitForFinished(waitLimit(60000)));
+                    ASSERT_EQ(later.exitCode(), 0)
+                        << "the running program did not take " << address.toStdString();
+                }
+                if (c.killed)
+                    program.kill();
+                else
+                    ASSERT_EQ(program.endOn(SIGTERM), kEndedAsExitDoes) << program.trace().constData();
+            }
+
+            frmBrowser::setControlFactory([](QWidget* parent) { return new FakeWebBrowserControl(parent); });
+            ScriptedDialogs dialogs(c.nextStart);
+            // Ends with the row: a checklist of a later test is not this row's to answer.
+            QObject row;
+            answerWhenShown<frmBookmList>(&row, [](frmBookmList& checklist) { checklist.Ok()->click(); });
+            {
+                ProgramWiring wiring;
+                StartupSequence next(wiring.services());
+                ASSERT_EQ(next.Main({}), Outcome::Running);
+                MDIForm1& form = *next.MainWindow();
+                const auto opened = [&form] {
+                    QStringList addresses;
+                    for (frmBrowser* window : form.Registry().Windows())
+                        addresses << window->StartingAddress;
+                    return addresses;
+                };
+                if (c.nextStart == QMessageBox::Yes) {
+                    const bool all = waitFor([&] {
+                        const QStringList now = opened();
+                        return std::all_of(handed.cbegin(), handed.cend(),
+                                           [&now](const QString& address) { return now.contains(address); });
+                    });
+                    EXPECT_TRUE(all) << "the addresses the program took before it ended did not open; open: "
+                                     << opened().join(", ").toStdString();
+                    EXPECT_EQ(opened().size(), 1 + handed.size())
+                        << "the windows open: " << opened().join(", ").toStdString();
+                } else {
+                    const bool told = waitFor([&] {
+                        return std::any_of(dialogs.shown().cbegin(), dialogs.shown().cend(),
+                                           [](const ScriptedDialogs::Shown& box) {
+                                               return box.text.contains("http://one.test/");
+                                           });
+                    });
+                    QStringList texts;
+                    for (const ScriptedDialogs::Shown& box : dialogs.shown())
+                        texts << box.text;
+                    EXPECT_TRUE(told)
+                        << "no notice named the addresses the program took before it ended; told: "
+                        << texts.join(" | ").toStdString();
+                    EXPECT_TRUE(std::all_of(
+                        handed.cbegin(), handed.cend(),
+                        [&texts](const QString& address) { return texts.join('\n').contains(address); }))
+                        << "told: " << texts.join(" | ").toStdString();
+                    EXPECT_EQ(opened(), QStringList())
+                        << "windows opened though the session was not restored";
+                }
+            }
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QCoreApplication::processEvents();
+            EXPECT_FALSE(QFileInfo::exists(AppInit::State().sSessionFolder + "/handed-over.txt"))
+                << "what was opened or told is still kept for the next start: "
+                << readAll(AppInit::State().sSessionFolder + "/handed-over.txt").constData();
+        });
 }
 
 // Whether the settings still carry the running mark that the start sets and a clean exit clears.

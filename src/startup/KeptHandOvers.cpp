@@ -35,7 +35,8 @@ QStringList textsOf(const QByteArray& bytes)
 
 int removeEvery(QStringList& texts, const QString& text)
 {
-    return int(texts.removeIf([&text](const QString& kept) { return kept.compare(text, Qt::CaseInsensitive) == 0; }));
+    return int(texts.removeIf(
+        [&text](const QString& kept) { return kept.compare(text, Qt::CaseInsensitive) == 0; }));
 }
 
 } // namespace
@@ -111,5 +112,6 @@ bool KeptHandOvers::save()
 void KeptHandOvers::saveLogged()
 {
     if (!save())
-        AppInit::LogError(m_error + QStringLiteral(" (") + m_path + ')', 0, QStringLiteral("KeptHandOvers.Save()"));
+        AppInit::LogError(m_error + QStringLiteral(" (") + m_path + ')', 0,
+                          QStringLiteral("KeptHandOvers.Save()"));
 }

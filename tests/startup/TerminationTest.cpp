@@ -273,6 +273,18 @@ private:
     bool m_termWhileLibrariesStart;
 };
 
+// The program's lock folder in the runtime folder of the test's HOME, made as a first start makes
+// it (the user's alone); empty when it could not be.
+QString lockFolder()
+{
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation) + '/' +
+                           QString::fromLatin1(StartupSequence::kMutexName);
+    const bool made = QDir().mkpath(folder) &&
+                      QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                        QFileDevice::ExeOwner);
+    return made ? folder : QString();
+}
+
 // The lock a first instance leaves names its process number, which another process may bear
 // once it has ended: inside a process namespace every start has the same one, so after a kill the
 // lock names the next start itself. No process holds the lock: the next start takes it and starts,
@@ -304,11 +316,8 @@ TEST(TerminationTest, ALockNoRunningProgramHoldsStopsNoStart)
                 ASSERT_TRUE(written.tryLock(0));
                 lockFile = readAll(home.path() + "/written.lock");
             }
-            const QString folder =
-                QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation) + '/' + mutexName;
-            ASSERT_TRUE(QDir().mkpath(folder));
-            ASSERT_TRUE(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                          QFileDevice::ExeOwner));
+            const QString folder = lockFolder();
+            ASSERT_FALSE(folder.isEmpty());
             writeFile(folder + "/lock", lockFile);
         } else {
             holder = std::make_unique<InstanceChannel>(mutexName);
@@ -357,11 +366,8 @@ TEST(TerminationTest, WhatStandsWhereTheLockBelongsIsMovedAsideAndALaterStartHan
         TempHome home;
         AppInit::FillFolderPaths();
         const QString mutexName = QString::fromLatin1(StartupSequence::kMutexName);
-        const QString folder =
-            QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation) + '/' + mutexName;
-        ASSERT_TRUE(QDir().mkpath(folder));
-        ASSERT_TRUE(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                      QFileDevice::ExeOwner));
+        const QString folder = lockFolder();
+        ASSERT_FALSE(folder.isEmpty());
         const QString lock = folder + "/lock";
         QProcess runningFromIt;
         int socketHandle = -1;

@@ -146,7 +146,32 @@ bool InstanceChannel::IsFirstInstance()
         lock = clearPlacesAndTakeLock();
     if (lock == Lock::Failed)
         m_lockFault = m_error;
+    // A leftover socket, file or link there goes as the server starts (Listen); a folder would
+    // keep it from listening, and every later start from handing over.
+    if (lock == Lock::Taken)
+        clearSocketPlace();
     return lock == Lock::Taken;
+}
+
+void InstanceChannel::clearSocketPlace()
+{
+    const QString path = socketPath();
+    struct stat info
+    {
+    };
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISDIR(info.st_mode))
+        return;
+    const QString found = whatStandsAt(path, 0);
+    int error = 0;
+    const QString aside = RegularFile::MoveAside(path, &error);
+    const QString said =
+        aside.isEmpty() ? QStringLiteral("\"%1\" is %2, where later starts hand their addresses over to "
+                                         "this one, and it could not be moved aside (%3): they cannot.")
+                              .arg(path, found, qt_error_string(error))
+                        : QStringLiteral("\"%1\" was %2, where later starts hand their addresses over to "
+                                         "this one. It was kept as \"%3\".")
+                              .arg(path, found, aside);
+    m_lockPlaceNotice += (m_lockPlaceNotice.isEmpty() ? QString() : QStringLiteral(" ")) + said;
 }
 
 InstanceChannel::Lock InstanceChannel::clearPlacesAndTakeLock()

@@ -55,7 +55,9 @@ public:
     // taken over, whatever process number it names. What stands at the lock's place or the
     // folder's and can hold no lock (a folder, a link, a socket, a file this user may not open) is
     // moved aside as "<name>.damaged" (LockPlaceNotice says so) and the lock made, unless a program
-    // listens: one that runs without the lock (a start of an earlier version) takes the texts.
+    // listens: one that runs without the lock (a start of an earlier version) takes the texts. A
+    // folder where the socket belongs, which would keep the first instance from listening, is
+    // moved aside too once the lock is taken.
     // False when another start holds the lock, and when no lock can be made at all
     // (LockFault): no start may then run unless it finds no one listening, which it cannot
     // know, so it hands over or does not run.
@@ -118,6 +120,9 @@ private:
     // the lock; one start at a time.
     Lock clearPlacesAndTakeLock();
     bool moveAside(const QString& path, int openError);
+    // A folder where the socket belongs would keep the first instance from listening: moved aside
+    // too, and said in LockPlaceNotice.
+    void clearSocketPlace();
     bool someoneListens();
     void acceptConnections();
     // What has come over one connection and is not acted on yet.

@@ -340,9 +340,10 @@ TEST(TerminationTest, ALockNoRunningProgramHoldsStopsNoStart)
     });
 }
 
-// Something other than a file the lock can be made in stands where the one-instance lock belongs:
-// the first start moves it aside, says so once and makes the lock, so a later start hands its
-// texts over rather than running beside it on the same data folder.
+// Something other than a file the lock can be made in stands where the one-instance lock belongs
+// (or a folder where its socket belongs): the first start moves it aside, says so once and makes
+// the lock (and listens), so a later start hands its texts over rather than running beside it on
+// the same data folder.
 TEST(TerminationTest, WhatStandsWhereTheLockBelongsIsMovedAsideAndALaterStartHandsOver)
 {
     enum class InTheWay
@@ -351,6 +352,7 @@ TEST(TerminationTest, WhatStandsWhereTheLockBelongsIsMovedAsideAndALaterStartHan
         DanglingLink,
         FileNotWritable,
         Socket,
+        FolderWhereTheSocketBelongs,
     };
     const std::pair<InTheWay, const char*> rows[] = {
         {InTheWay::Folder, "a folder"},
@@ -359,6 +361,8 @@ TEST(TerminationTest, WhatStandsWhereTheLockBelongsIsMovedAsideAndALaterStartHan
         // writes while the program runs, for every user alike.
         {InTheWay::FileNotWritable, "a file that cannot be opened for writing (a program runs from it)"},
         {InTheWay::Socket, "a socket"},
+        // Beside it, where later starts reach the first: it could never listen.
+        {InTheWay::FolderWhereTheSocketBelongs, "a folder where the socket belongs"},
     };
     forEachRow(rows, [&](const auto& row) {
         const auto& [inTheWay, name] = row;
@@ -368,11 +372,13 @@ TEST(TerminationTest, WhatStandsWhereTheLockBelongsIsMovedAsideAndALaterStartHan
         const QString mutexName = QString::fromLatin1(StartupSequence::kMutexName);
         const QString folder = lockFolder();
         ASSERT_FALSE(folder.isEmpty());
-        const QString lock = folder + "/lock";
+        const QString lock =
+            folder + (inTheWay == InTheWay::FolderWhereTheSocketBelongs ? "/socket" : "/lock");
         QProcess runningFromIt;
         int socketHandle = -1;
         switch (inTheWay) {
         case InTheWay::Folder:
+        case InTheWay::FolderWhereTheSocketBelongs:
             ASSERT_TRUE(QDir().mkdir(lock));
             break;
         case InTheWay::DanglingLink:
@@ -414,11 +420,12 @@ TEST(TerminationTest, WhatStandsWhereTheLockBelongsIsMovedAsideAndALaterStartHan
         EXPECT_TRUE(later.SendCommandLine({}, waitLimit(10000), waitLimit(30000)))
             << "the program did not take a later start's texts: " << later.errorString().toStdString();
         EXPECT_EQ(AppInit::WhatStandsAt(lock + ".damaged"), stood)
-            << "what stood where the lock belongs was not kept aside as lock.damaged";
+            << "what stood there was not kept aside as " << QFileInfo(lock).fileName().toStdString()
+            << ".damaged";
         EXPECT_THAT(readAll(AppInit::ErrorLogPath()).toStdString(),
                     ::testing::HasSubstr(
                         QStringLiteral("\"%1\" was %2").arg(lock, stood.section(' ', 0, 1)).toStdString()))
-            << "the program did not say what stood where the lock belongs";
+            << "the program did not say what stood there";
         EXPECT_EQ(program.endOn(SIGTERM), kEndedAsExitDoes) << program.trace().constData();
     });
 }

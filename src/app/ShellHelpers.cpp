@@ -131,15 +131,7 @@ QString KeepDamagedFile(const QString& path)
     const QFileInfo original(path);
     if (!original.exists() || original.isSymLink())
         return {};
-    for (int n = 1; n < 1000; ++n) {
-        const QString aside =
-            path + QStringLiteral(".damaged") + (n > 1 ? '-' + QString::number(n) : QString());
-        const QFileInfo target(aside);
-        if (target.exists() || target.isSymLink())
-            continue;
-        return QDir().rename(path, aside) ? aside : QString();
-    }
-    return {};
+    return RegularFile::MoveAside(path);
 }
 
 QString DamagedFileText(const QString& path, const QString& keptAs)

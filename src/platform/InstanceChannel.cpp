@@ -1,11 +1,15 @@
 #include "platform/InstanceChannel.h"
 
+#include "platform/RegularFile.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QThread>
 #include <QtEndian>
@@ -19,6 +23,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <climits>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -42,6 +47,48 @@ QByteArray headerOf(const QString& text, const QByteArray& bytes)
         static_cast<quint32>(qMin<qsizetype>(bytes.size(), std::numeric_limits<quint32>::max())),
         header.data() + 4);
     return header;
+}
+
+// How long a start waits for another that clears the lock's place at the same moment.
+constexpr int kClearingWaitMs = 10000;
+
+// What stands at the path itself, as a sentence names it after "is": openError, the system's
+// error of opening it as the lock, says why a file there holds no lock.
+QString whatStandsAt(const QString& path, int openError)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat info
+    {
+    };
+    if (::lstat(name.constData(), &info) != 0)
+        return RegularFile::NameOf(RegularFile::Kind::Nothing);
+    if (S_ISLNK(info.st_mode)) {
+        QByteArray target(PATH_MAX, Qt::Uninitialized);
+        const ssize_t length = ::readlink(name.constData(), target.data(), target.size());
+        target.resize(qMax<ssize_t>(length, 0));
+        return QStringLiteral("a link to \"%1\"%2")
+            .arg(QFile::decodeName(target), RegularFile::KindAt(path) == RegularFile::Kind::Nothing
+                                                ? QStringLiteral(", which is not there")
+                                                : QString());
+    }
+    const QString kind =
+        RegularFile::NameOf(S_ISREG(info.st_mode) ? RegularFile::Kind::File : RegularFile::KindAt(path));
+    if (info.st_uid != ::geteuid())
+        return kind + QStringLiteral(" of another user");
+    if (S_ISREG(info.st_mode))
+        return kind +
+               QStringLiteral(" that cannot be opened for writing (%1)").arg(qt_error_string(openError));
+    return kind;
+}
+
+// Whether a folder of this user stands at the path itself.
+bool isOwnFolder(const QString& path)
+{
+    struct stat info
+    {
+    };
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISDIR(info.st_mode) &&
+           info.st_uid == ::geteuid();
 }
 
 } // namespace
@@ -94,12 +141,110 @@ bool InstanceChannel::ensureFolder()
 
 bool InstanceChannel::IsFirstInstance()
 {
-    if (!ensureFolder())
-        return true;
-    const Lock lock = takeLock();
+    Lock lock = ensureFolder() ? takeLock() : Lock::Failed;
     if (lock == Lock::Failed)
-        m_error = QStringLiteral("Cannot create the lock ") + lockPath();
-    return lock != Lock::HeldByAnother;
+        lock = clearPlacesAndTakeLock();
+    if (lock == Lock::Failed)
+        m_lockFault = m_error;
+    // A leftover socket, file or link there goes as the server starts (Listen); a folder would
+    // keep it from listening, and every later start from handing over.
+    if (lock == Lock::Taken)
+        clearSocketPlace();
+    return lock == Lock::Taken;
+}
+
+void InstanceChannel::clearSocketPlace()
+{
+    const QString path = socketPath();
+    struct stat info
+    {
+    };
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISDIR(info.st_mode))
+        return;
+    const QString found = whatStandsAt(path, 0);
+    int error = 0;
+    const QString aside = RegularFile::MoveAside(path, &error);
+    const QString said =
+        aside.isEmpty() ? QStringLiteral("\"%1\" is %2, where later starts hand their addresses over to "
+                                         "this one, and it could not be moved aside (%3): they cannot.")
+                              .arg(path, found, qt_error_string(error))
+                        : QStringLiteral("\"%1\" was %2, where later starts hand their addresses over to "
+                                         "this one. It was kept as \"%3\".")
+                              .arg(path, found, aside);
+    m_lockPlaceNotice += (m_lockPlaceNotice.isEmpty() ? QString() : QStringLiteral(" ")) + said;
+}
+
+InstanceChannel::Lock InstanceChannel::clearPlacesAndTakeLock()
+{
+    if (m_folder.isEmpty())
+        return Lock::Failed; // no runtime folder: nothing to clear
+    // Two starts that find the same thing in the way clear it one after the other: the second
+    // would otherwise move away the lock the first has just made, and both would run.
+    const int parent =
+        ::open(QFile::encodeName(QFileInfo(m_folder).path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (parent < 0)
+        return Lock::Failed;
+    const auto closeParent = qScopeGuard([parent] { ::close(parent); });
+    const QDeadlineTimer deadline(kClearingWaitMs);
+    while (::flock(parent, LOCK_EX | LOCK_NB) != 0) {
+        if (errno != EWOULDBLOCK || deadline.hasExpired()) {
+            m_error = QStringLiteral("Another start kept clearing the lock's place ") + lockPath();
+            return Lock::Failed;
+        }
+        QThread::msleep(50);
+    }
+    // The start before may have cleared it.
+    Lock lock = ensureFolder() ? takeLock() : Lock::Failed;
+    if (lock != Lock::Failed)
+        return lock;
+    // A program that listens runs without this lock (a start of an earlier version, which ran
+    // when it could make none): it takes the texts, and what it runs beside stays as it is.
+    if (someoneListens())
+        return Lock::HeldByAnother;
+    if (!isOwnFolder(m_folder)) {
+        if (!RegularFile::StandsAt(m_folder) || !moveAside(m_folder, 0) || !ensureFolder())
+            return Lock::Failed;
+        lock = takeLock();
+        if (lock != Lock::Failed)
+            return lock;
+    }
+    if (!moveAside(lockPath(), m_lockError))
+        return Lock::Failed;
+    lock = takeLock();
+    if (lock == Lock::Failed)
+        m_error =
+            QStringLiteral("Cannot create the lock %1: %2").arg(lockPath(), qt_error_string(m_lockError));
+    return lock;
+}
+
+bool InstanceChannel::moveAside(const QString& path, int openError)
+{
+    const QString found = whatStandsAt(path, openError);
+    int error = 0;
+    const QString aside = RegularFile::MoveAside(path, &error);
+    if (aside.isEmpty()) {
+        m_error = QStringLiteral("the lock that keeps a second start from running beside the first cannot be "
+                                 "made: \"%1\" is %2, and it could not be moved aside: %3")
+                      .arg(path, found, qt_error_string(error));
+        return false;
+    }
+    if (!m_lockPlaceNotice.isEmpty())
+        m_lockPlaceNotice += ' ';
+    m_lockPlaceNotice +=
+        QStringLiteral("The lock that keeps a second start from running beside this one could "
+                       "not be made: \"%1\" was %2. It was kept as \"%3\", and the lock was "
+                       "made anew.")
+            .arg(path, found, aside);
+    return true;
+}
+
+bool InstanceChannel::someoneListens()
+{
+    QLocalSocket probe;
+    probe.connectToServer(socketPath());
+    const bool listening = probe.waitForConnected(1000);
+    probe.abort();
+    return listening;
 }
 
 InstanceChannel::Lock InstanceChannel::takeLock()
@@ -110,12 +255,19 @@ InstanceChannel::Lock InstanceChannel::takeLock()
     // lock for a program that is gone.
     const int handle =
         ::open(QFile::encodeName(lockPath()).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (handle < 0)
+    if (handle < 0) {
+        m_lockError = errno;
+        m_error =
+            QStringLiteral("Cannot create the lock %1: %2").arg(lockPath(), qt_error_string(m_lockError));
         return Lock::Failed;
+    }
     if (::flock(handle, LOCK_EX | LOCK_NB) != 0) {
-        const int error = errno;
+        m_lockError = errno;
         ::close(handle);
-        return error == EWOULDBLOCK ? Lock::HeldByAnother : Lock::Failed;
+        if (m_lockError == EWOULDBLOCK)
+            return Lock::HeldByAnother;
+        m_error = QStringLiteral("Cannot lock %1: %2").arg(lockPath(), qt_error_string(m_lockError));
+        return Lock::Failed;
     }
     m_lockHandle = handle;
     // The holder's process number, for a person who looks; no start reads it.
@@ -218,6 +370,16 @@ void InstanceChannel::readMessages(QLocalSocket* socket, Connection& connection)
             return;
         const QString text = QString::fromUtf8(buffer.constData() + kHeaderBytes, byteCount);
         buffer.remove(0, kHeaderBytes + byteCount);
+        // "Taken" is answered only for a text kept where an end of the program cannot lose it.
+        if (m_keeper && !m_keeper->KeepTaken(text)) {
+            if (!alive)
+                return;
+            socket->write(QByteArray(1, kRefused));
+            socket->flush();
+            continue;
+        }
+        if (!alive)
+            return;
         if (confirms) {
             // Taken once the sender says it heard so: a sender that stopped waiting meanwhile
             // has told its user the text was not taken, and it does not open.
@@ -242,7 +404,7 @@ bool InstanceChannel::connectToFirst(QLocalSocket& socket, int connectWaitMs)
         if (socket.waitForConnected(
                 static_cast<int>(qBound(qint64(1), deadline.remainingTime(), qint64(1000)))))
             return true;
-        m_error = socket.errorString();
+        const QString notListening = socket.errorString();
         socket.abort();
         // Nobody listens, and the first instance is gone (killed while it started): its lock is
         // free, and this start takes its place rather than handing its texts to nobody.
@@ -251,6 +413,7 @@ bool InstanceChannel::connectToFirst(QLocalSocket& socket, int connectWaitMs)
                 QStringLiteral("The running instance ended before it listened; this start took its lock");
             return false;
         }
+        m_error = notListening;
         if (deadline.hasExpired())
             return false;
         // The first instance holds its lock from its first moment but listens only once its

@@ -4,6 +4,7 @@
 #include <QScopeGuard>
 
 #include <algorithm>
+#include <cstdio>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -82,6 +83,31 @@ Removal RemoveFileItself(const QString& path)
     if (::unlink(name.constData()) == 0 || errno == ENOENT)
         return {Removal::Outcome::Removed, 0};
     return {Removal::Outcome::Failed, errno};
+}
+
+QString MoveAside(const QString& path, int* error)
+{
+    const QByteArray name = QFile::encodeName(path);
+    int failure = ENOENT;
+    for (int n = 1; n < 1000 && StandsAt(path); ++n) {
+        const QString aside =
+            path + QStringLiteral(".damaged") + (n > 1 ? '-' + QString::number(n) : QString());
+        const QByteArray asideName = QFile::encodeName(aside);
+        if (::renameat2(AT_FDCWD, name.constData(), AT_FDCWD, asideName.constData(), RENAME_NOREPLACE) == 0)
+            return aside;
+        failure = errno;
+        // A file system that cannot rename without replacing: the name is looked at first.
+        if ((failure == EINVAL || failure == ENOSYS || failure == EOPNOTSUPP) && !StandsAt(aside)) {
+            if (::rename(name.constData(), asideName.constData()) == 0)
+                return aside;
+            failure = errno;
+        }
+        if (failure != EEXIST && failure != EINVAL && failure != ENOSYS && failure != EOPNOTSUPP)
+            break;
+    }
+    if (error)
+        *error = failure;
+    return {};
 }
 
 QList<QByteArray> NamesIn(const QString& folder)

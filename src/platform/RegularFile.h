@@ -75,6 +75,11 @@ struct Removal
 // A link stays whatever it leads to (the user put it there), and so does whatever is no file
 // (nothing the program wrote).
 Removal RemoveFileItself(const QString& path);
+// Moves what stands at the path itself (a link as the link, never what it leads to) aside in its
+// own folder as "<name>.damaged", or "<name>.damaged-2", "-3" ... when that name is taken; never
+// over anything. The path it now has; empty when nothing stood there or it could not be moved, and
+// then the system's error in *error.
+QString MoveAside(const QString& path, int* error = nullptr);
 // The names in the folder as the system keeps them (bytes: a name that is no text in the locale
 // still names its file), without "." and ".."; none when the folder cannot be read.
 QList<QByteArray> NamesIn(const QString& folder);

@@ -4,6 +4,7 @@
 #include "app/CommandLine.h"
 #include "app/ErrorLog.h"
 #include "platform/InstanceChannel.h"
+#include "startup/KeptHandOvers.h"
 
 #include <utility>
 
@@ -14,11 +15,30 @@ constexpr int kRetryMs = 200;
 
 } // namespace
 
-HandOverReceiver::HandOverReceiver(HandOverTarget& target, QObject* parent)
-    : QObject(parent), m_target(target)
+HandOverReceiver::HandOverReceiver(HandOverTarget& target, KeptHandOvers& kept, QObject* parent)
+    : QObject(parent), m_target(target), m_kept(kept)
 {
     m_retry.setInterval(kRetryMs);
     connect(&m_retry, &QTimer::timeout, this, &HandOverReceiver::retryPending);
+}
+
+bool HandOverReceiver::KeepTaken(const QString& text)
+{
+    if (AppInit::TrimBlanks(text).isEmpty() || m_kept.Keep(text))
+        return true;
+    AppInit::RunLogged(QStringLiteral("IWndMessageHandler()"), [&] {
+        m_target.RaiseMainWindow();
+        m_target.TellNotOpened(
+            QStringLiteral("Not opened: \"%1\", which a later start handed over, could not be "
+                           "kept until it opens: %2")
+                .arg(text, m_kept.errorString()));
+    });
+    return false;
+}
+
+void HandOverReceiver::TextDone(const QString& text)
+{
+    m_kept.Done(text);
 }
 
 void HandOverReceiver::ReceiveFromSecondStart(const QString& text)
@@ -43,6 +63,7 @@ void HandOverReceiver::TextWithdrawn(const QString& text)
 {
     if (AppInit::TrimBlanks(text).isEmpty())
         return;
+    m_kept.Withdrawn(text);
     AppInit::RunLogged(QStringLiteral("IWndMessageHandler()"), [&] {
         m_target.RaiseMainWindow();
         m_target.TellNotOpened(QStringLiteral("Not opened: a later start stopped waiting for the program to "

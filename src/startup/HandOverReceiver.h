@@ -1,8 +1,12 @@
 #pragma once
 
+#include "platform/InstanceChannel.h"
+
 #include <QObject>
 #include <QStringList>
 #include <QTimer>
+
+class KeptHandOvers;
 
 // What a hand-over does to the main window.
 class HandOverTarget
@@ -18,15 +22,23 @@ public:
 };
 
 // The main window's side of a hand-over: a text from a later start, or one of the program's
-// own arguments, becomes an entry of the window-open queue. While a modal dialog refuses
-// outside input (AppInit::LockExternalInput) texts are kept, in their order, and queued
-// once input is accepted again, so nothing a sender was told was taken gets lost.
-class HandOverReceiver : public QObject
+// own arguments, becomes an entry of the window-open queue. A later start's text is kept on disk
+// (KeptHandOvers) before the later start hears that it was taken, until the queue has opened it
+// (TextDone), so that an end or a kill of the program meanwhile loses nothing a sender was told
+// was taken. While a modal dialog refuses outside input (AppInit::LockExternalInput) texts wait,
+// in their order, and are queued once input is accepted again.
+class HandOverReceiver : public QObject, public TakenTextKeeper
 {
     Q_OBJECT
 
 public:
-    explicit HandOverReceiver(HandOverTarget& target, QObject* parent = nullptr);
+    HandOverReceiver(HandOverTarget& target, KeptHandOvers& kept, QObject* parent = nullptr);
+
+    // Keeps a later start's text that is not blank before it is answered as taken; one that could
+    // not be kept is refused, and the main window says why.
+    bool KeepTaken(const QString& text) override;
+    // The window-open queue opened the text, or told why nothing opens: it is kept no more.
+    void TextDone(const QString& text);
 
     // A message from a later start: the main window comes to the front, then the text
     // (blank: nothing) is queued.
@@ -53,6 +65,7 @@ private:
     void retryPending();
 
     HandOverTarget& m_target;
+    KeptHandOvers& m_kept;
     QStringList m_pending;
     QTimer m_retry; // runs only while texts are kept
 };

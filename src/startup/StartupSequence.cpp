@@ -26,6 +26,7 @@
 #include "platform/ui/VisualThemes.h"
 #include "platform/web/WebEngineProbe.h"
 #include "startup/HandOverReceiver.h"
+#include "startup/KeptHandOvers.h"
 #include "startup/StartFolder.h"
 #include "startup/TerminationExit.h"
 #include "ui/browser/frmBrowser.h"
@@ -177,6 +178,18 @@ std::optional<StartupSequence::Outcome> StartupSequence::HandOverToFirstInstance
         return Outcome::HandedOver;
     if (m_channel->HoldsLock())
         return std::nullopt;
+    if (const QString fault = m_channel->LockFault(); !fault.isEmpty()) {
+        // Without the lock this start cannot tell whether another program runs on the same data
+        // without listening yet: it does not run beside one. Told in a box as well, since a start
+        // from a desktop launcher has no terminal.
+        const QString text =
+            QStringLiteral("%1 does not start: %2. No running %1 answered, and without that lock a start "
+                           "cannot tell whether another one runs.")
+                .arg(State().sProductName, fault);
+        std::fprintf(stderr, "%s\n", qPrintable(text));
+        ShowMessage(nullptr, QMessageBox::Critical, State().sProductName, text);
+        return Outcome::NotDelivered;
+    }
     // A second start writes no file, so the reason can only go to the terminal.
     std::fprintf(stderr, "%s: the running instance did not take the command line: %s\n",
                  qPrintable(State().sProductName), qPrintable(m_channel->errorString()));
@@ -214,6 +227,11 @@ StartupSequence::Outcome StartupSequence::RunFirstInstance()
         [&] {
             if (!untoldNoticesDamage.isEmpty())
                 keepNotice(QMessageBox::Warning, 1113, untoldNoticesDamage);
+            // What stood where the one-instance lock belongs and was moved aside for it.
+            if (const QString notice = m_channel->LockPlaceNotice(); !notice.isEmpty()) {
+                AppInit::LogError(notice, ErrorNumber::PathFileAccess, QStringLiteral("InstanceChannel"));
+                keepNotice(QMessageBox::Warning, 1113, notice);
+            }
             // Once the texts name the media files' list, before the crash marker is looked for
             // or written.
             for (const QString& notice : AppInit::OwnFilePlaceNotices())
@@ -264,6 +282,10 @@ StartupSequence::Outcome StartupSequence::RunFirstInstance()
             // The session files kept aside as damaged, told once for the whole session.
             if (const QString notice = m_sessions->DamageNotice(); !notice.isEmpty())
                 keepNotice(QMessageBox::Warning, 1618, notice);
+            // Before a later start can hand anything over (BootMDIWindow).
+            m_keptHandOvers = std::make_unique<KeptHandOvers>(state.sSessionFolder + "/handed-over.txt");
+            if (const QString notice = m_keptHandOvers->ReadLeft(); !notice.isEmpty())
+                keepNotice(QMessageBox::Warning, 1618, notice);
         },
         traceMark("session manager ready"),
         [] { AppInit::WriteSessionLog(QStringLiteral("Session running..."), QString()); },
@@ -304,13 +326,17 @@ StartupSequence::Outcome StartupSequence::RunFirstInstance()
     if (const auto stop = runStepsUnlessEnded({[&] { restoreAnswer = AbnormalEnd(forceReload); }}))
         return *stop;
     if (restoreAnswer == RestoreAnswer::Reopened) {
-        // The user took the last session back: nothing else opens.
-        return HandToMessageLoop(runStepsUnlessEnded({[&] { setTabVisible(); }}));
+        // The user took the last session back: nothing else opens but what it was handed.
+        return HandToMessageLoop(runStepsUnlessEnded({
+            [&] { setTabVisible(); },
+            [&] { OpenLeftHandOvers(restoreAnswer); },
+        }));
     }
 
     return HandToMessageLoop(runStepsUnlessEnded({
         [&] { OpenStartPage(); },
         traceMark("start page done"),
+        [&] { OpenLeftHandOvers(restoreAnswer); },
         [&] { OpenCommandLine(); },
         traceMark("command line queued"),
         [&] {
@@ -393,7 +419,10 @@ void StartupSequence::BootMDIWindow()
         m_form = std::make_unique<MDIForm1>(m_prefer.get(), m_preferExt.get(), m_services);
         m_form->SetSessionManager(m_sessions.get());
         m_handOverTarget = std::make_unique<MainWindowHandOver>(*m_form);
-        m_receiver = std::make_unique<HandOverReceiver>(*m_handOverTarget);
+        m_receiver = std::make_unique<HandOverReceiver>(*m_handOverTarget, *m_keptHandOvers);
+        m_channel->KeepTakenTextsWith(*m_receiver);
+        QObject::connect(&m_form->OpenQueue(), &WindowOpenQueue::textDone, m_receiver.get(),
+                         &HandOverReceiver::TextDone);
         QObject::connect(m_channel.get(), &InstanceChannel::messageReceived, m_receiver.get(),
                          &HandOverReceiver::ReceiveFromSecondStart);
         QObject::connect(m_channel.get(), &InstanceChannel::messageTooLong, m_receiver.get(),
@@ -510,6 +539,26 @@ void StartupSequence::OpenCommandLine()
     AppInit::OpenBrowserForAllArgs(m_arguments,
                                    [this](const QString& text) { m_receiver->IWndMessageHandler(text); });
     m_form->OpenQueue().StartWndOpenTimer();
+    setTabVisible();
+}
+
+void StartupSequence::OpenLeftHandOvers(RestoreAnswer restoreAnswer)
+{
+    const QStringList left = m_keptHandOvers->Left();
+    if (left.isEmpty())
+        return;
+    if (restoreAnswer == RestoreAnswer::Declined || restoreAnswer == RestoreAnswer::NothingChosen) {
+        AppInit::TellNotice(m_form.get(), QMessageBox::Information, UIText(1618),
+                            QStringLiteral("The last session was not restored, and these addresses later "
+                                           "starts handed over to it were not opened either:\n") +
+                                left.join('\n'));
+        m_keptHandOvers->ForgetLeft();
+        return;
+    }
+    // They open as a later start's texts do, before this start's own; each stays kept until its
+    // window is made.
+    for (const QString& text : left)
+        m_receiver->IWndMessageHandler(text);
     setTabVisible();
 }
 

@@ -10,6 +10,7 @@ class CSessionManager;
 class HandOverReceiver;
 class HandOverTarget;
 class InstanceChannel;
+class KeptHandOvers;
 class MDIForm1;
 class Prefer;
 class PreferExt;
@@ -97,6 +98,10 @@ private:
     // the program now.
     Outcome HandToMessageLoop(std::optional<Outcome> stop);
     void setTabVisible();
+    // What later starts handed over to an ended run and it did not open: queued with the windows
+    // this start opens, or, where the user did not take the last session back, told in one
+    // notice.
+    void OpenLeftHandOvers(RestoreAnswer restoreAnswer);
 
     const Services& m_services;
     // The start's arguments as addresses (AppInit::ProgramArguments).
@@ -105,6 +110,7 @@ private:
     std::unique_ptr<Prefer> m_prefer;
     std::unique_ptr<PreferExt> m_preferExt;
     std::unique_ptr<CSessionManager> m_sessions;
+    std::unique_ptr<KeptHandOvers> m_keptHandOvers;
     std::unique_ptr<MDIForm1> m_form;
     std::unique_ptr<HandOverTarget> m_handOverTarget;
     std::unique_ptr<HandOverReceiver> m_receiver;

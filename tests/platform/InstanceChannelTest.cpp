@@ -184,6 +184,36 @@ TEST_F(InstanceChannelTest, NoTextOnlyAsksToComeToTheFront)
     EXPECT_EQ(receivedOnceTaken(1), QStringList{QString()});
 }
 
+// The running instance answers "taken" only for a text its keeper kept first: a later start that
+// heard so finds its text among the kept ones, and a text the keeper could not keep is refused, so
+// that later start says it was not taken and the text never arrives.
+TEST_F(InstanceChannelTest, ATextIsAnsweredAsTakenOnlyOnceItIsKept)
+{
+    struct Keeper : TakenTextKeeper
+    {
+        QStringList kept;
+        bool KeepTaken(const QString& text) override
+        {
+            if (text.contains("unkept"))
+                return false;
+            kept.append(text);
+            return true;
+        }
+    } keeper;
+    listenAsFirst();
+    first.KeepTakenTextsWith(keeper);
+    QStringList keptWhenAnswered;
+    const SendResult taken = sendAsSecond({"http://kept.test/"}, waitLimit(10000));
+    keptWhenAnswered = keeper.kept;
+    EXPECT_TRUE(taken.delivered) << taken.error.toStdString();
+    EXPECT_EQ(keptWhenAnswered, QStringList{"http://kept.test/"}) << "answered as taken before it was kept";
+
+    const SendResult refused = sendAsSecond({"http://unkept.test/"});
+    EXPECT_FALSE(refused.delivered) << "a text that could not be kept was answered as taken";
+    EXPECT_EQ(refused.error, "The running instance refused the text");
+    EXPECT_EQ(receivedOnceTaken(1), QStringList{"http://kept.test/"});
+}
+
 // A text longer than a message may be goes as its header alone: the running instance refuses it
 // unread and is told how long it was, so its user learns why nothing opened; the texts after it
 // still arrive, and the later start says that not every text was taken.

@@ -5,8 +5,12 @@
 #include "app/AppError.h"
 #include "app/AppState.h"
 #include "app/ErrorLog.h"
+#include "startup/KeptHandOvers.h"
 
 #include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileInfo>
 
 namespace {
 
@@ -32,7 +36,9 @@ protected:
 
     RecordingTarget target;
     QStringList& calls = target.calls;
-    HandOverReceiver receiver{target};
+    // Beside the data folder SetUp makes: where the texts are kept is the test's choice.
+    KeptHandOvers kept{home.path() + "/handed-over.txt"};
+    HandOverReceiver receiver{target, kept};
 };
 
 TEST_F(HandOverReceiverTest, ATextIsQueuedAndTheQueueStarted)
@@ -86,13 +92,36 @@ TEST_F(HandOverReceiverTest, KeptTextsGoBeforeANewOneWhenInputIsAcceptedAgain)
     EXPECT_TRUE(receiver.pending().isEmpty());
 }
 
+// A later start's text is kept before it is answered as taken, until the queue has opened it; one
+// that cannot be kept (a folder stands where the texts are kept) is refused, and the running
+// program says why, as the later start's own words reach no one from a desktop launcher.
+TEST_F(HandOverReceiverTest, ALaterStartsTextIsKeptUntilItOpensOrRefusedWhenItCannotBe)
+{
+    EXPECT_TRUE(receiver.KeepTaken("http://a.test/"));
+    EXPECT_TRUE(receiver.KeepTaken("   ")); // only raises the window: nothing to keep
+    EXPECT_EQ(readAll(kept.path()), "http://a.test/\n")
+        << "the text was not kept before it was answered as taken";
+    receiver.TextDone("HTTP://A.TEST/");
+    EXPECT_FALSE(QFileInfo::exists(kept.path()))
+        << "kept after it opened: " << readAll(kept.path()).constData();
+
+    ASSERT_TRUE(QDir().mkdir(kept.path()));
+    EXPECT_FALSE(receiver.KeepTaken("http://b.test/")) << "a text that could not be kept was taken";
+    ASSERT_EQ(calls.size(), 2);
+    EXPECT_EQ(calls[0], "raise");
+    EXPECT_TRUE(
+        calls[1].startsWith("tell Not opened: \"http://b.test/\", which a later start handed over, could "
+                            "not be kept until it opens: "))
+        << calls[1].toStdString();
+}
+
 TEST_F(HandOverReceiverTest, AFailingQueueIsLoggedWithTheHandlersTag)
 {
     struct FailingTarget : RecordingTarget
     {
         void AddWndUrl(const QString&) override { throw AppError("queue broken", 5); }
     } failingTarget;
-    HandOverReceiver failing{failingTarget};
+    HandOverReceiver failing{failingTarget, kept};
     failing.ReceiveFromSecondStart("http://a.test/");
     EXPECT_TRUE(readAll(AppInit::ErrorLogPath()).startsWith("[queue broken] [5] [IWndMessageHandler()] ["));
 }

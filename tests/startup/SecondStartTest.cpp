@@ -118,13 +118,19 @@ TEST_F(SecondStartTest, AUrlOpensInTheRunningInstanceAndTheLaterStartEndsWriting
     const auto before = ownedFiles();
 
     EXPECT_EQ(runProgram({"http://second.test/", "http://third.test/"}), 0);
-    EXPECT_EQ(ownedFiles(), before);
+    // Only the running program wrote: the texts it took, kept until they open.
+    auto keptByTheRunningProgram = before;
+    keptByTheRunningProgram.insert("TMP/Session/handed-over.txt",
+                                   "http://second.test/\nhttp://third.test/\n");
+    EXPECT_EQ(ownedFiles(), keptByTheRunningProgram);
     EXPECT_EQ(form().Registry().Browser.Count(), 1);
 
     AppInit::LockExternalInput(false);
     ASSERT_TRUE(waitFor([&] { return form().Registry().Browser.Count() == 3; }));
     EXPECT_EQ(form().Registry().Browser.Item(2)->StartingAddress, "http://second.test/");
     EXPECT_EQ(form().Registry().Browser.Item(3)->StartingAddress, "http://third.test/");
+    EXPECT_FALSE(QFileInfo::exists(AppInit::State().sSessionFolder + "/handed-over.txt"))
+        << "the texts are still kept after they opened";
 }
 
 // A later start from a desktop launcher has no terminal: what it could not hand over, the running

@@ -413,6 +413,24 @@ TEST_F(StartupSequenceTest, WithoutQueuedAddressesNoControlIsMadeAhead)
     EXPECT_TRUE(form().findChildren<AbstractWebBrowserControl*>().isEmpty());
 }
 
+// What later starts handed over to a run that ended cleanly before it opened them (SIGTERM while a
+// box was up) opens at the next start, before its own arguments, each once; then nothing of it is
+// kept, and a start after it opens none of them again. A text holding a line break and a percent
+// sign comes back as it was handed over.
+TEST_F(StartupSequenceTest, AddressesAnEndedRunTookAndDidNotOpenOpenOnceAtTheNextStart)
+{
+    presetSettings([](Prefer& prefer, PreferExt&) { prefer.setStartBrowser(0); });
+    const QString kept = dataFolder() + "/TMP/Session/handed-over.txt";
+    writeFile(kept, "http://one.test/\nhttp://two.test/?q=a%0Ab%25\n");
+
+    ASSERT_EQ(start({"http://own.test/"}), Outcome::Running);
+    ASSERT_TRUE(waitFor([&] { return form().Registry().Browser.Count() == 3; }))
+        << "the windows open: " << startingAddresses().join(", ").toStdString();
+    EXPECT_EQ(startingAddresses(),
+              (QStringList{"http://one.test/", "http://two.test/?q=a\nb%", "http://own.test/"}));
+    EXPECT_FALSE(QFileInfo::exists(kept)) << "still kept after they opened: " << readAll(kept).constData();
+}
+
 TEST_F(StartupSequenceTest, ALayoutFileAsFirstArgumentLoadsOnlyThatLayout)
 {
     ASSERT_EQ(start({"/home/u/My Layouts/Work.VTLT", "http://a.test/"}), Outcome::Running);

@@ -9,10 +9,12 @@
 #include "app/AppError.h"
 #include "app/AppState.h"
 #include "app/ErrorLog.h"
+#include "app/ShellHelpers.h"
 #include "app/UiText.h"
 #include "app/settings/Prefer.h"
 #include "app/settings/PreferExt.h"
 #include "bookmarks/exchange/BookmarkFileExchange.h"
+#include "bookmarks/exchange/frmBookmList.h"
 #include "history/CSessionManager.h"
 #include "platform/InstanceChannel.h"
 #include "platform/web/FakeWebBrowserControl.h"
@@ -24,6 +26,7 @@
 #include "ui/toolpanel/frmTools.h"
 #include "wiring/ProgramWiring.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -36,7 +39,9 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSet>
 #include <QStandardPaths>
 #include <QTimer>
@@ -49,7 +54,9 @@
 #include <functional>
 #include <memory>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 using Outcome = StartupSequence::Outcome;
@@ -253,11 +260,30 @@ public:
         return m_trace;
     }
 
+    // Ends it as kill -9 does, with nothing it could catch.
+    void kill()
+    {
+        m_program.kill();
+        m_program.waitForFinished(waitLimit());
+    }
+
 private:
     QProcess m_program;
     QByteArray m_trace;
     bool m_termWhileLibrariesStart;
 };
+
+// The program's lock folder in the runtime folder of the test's HOME, made as a first start makes
+// it (the user's alone); empty when it could not be.
+QString lockFolder()
+{
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation) + '/' +
+                           QString::fromLatin1(StartupSequence::kMutexName);
+    const bool made = QDir().mkpath(folder) &&
+                      QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                        QFileDevice::ExeOwner);
+    return made ? folder : QString();
+}
 
 // The lock a first instance leaves names its process number, which another process may bear
 // once it has ended: inside a process namespace every start has the same one, so after a kill the
@@ -290,11 +316,8 @@ TEST(TerminationTest, ALockNoRunningProgramHoldsStopsNoStart)
                 ASSERT_TRUE(written.tryLock(0));
                 lockFile = readAll(home.path() + "/written.lock");
             }
-            const QString folder =
-                QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation) + '/' + mutexName;
-            ASSERT_TRUE(QDir().mkpath(folder));
-            ASSERT_TRUE(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                          QFileDevice::ExeOwner));
+            const QString folder = lockFolder();
+            ASSERT_FALSE(folder.isEmpty());
             writeFile(folder + "/lock", lockFile);
         } else {
             holder = std::make_unique<InstanceChannel>(mutexName);
@@ -315,6 +338,269 @@ TEST(TerminationTest, ALockNoRunningProgramHoldsStopsNoStart)
             << "the start did not answer a later one: " << later.errorString().toStdString();
         EXPECT_EQ(program.endOn(SIGTERM), kEndedAsExitDoes) << program.trace().constData();
     });
+}
+
+// Something other than a file the lock can be made in stands where the one-instance lock belongs
+// (or a folder where its socket belongs): the first start moves it aside, says so once and makes
+// the lock (and listens), so a later start hands its texts over rather than running beside it on
+// the same data folder.
+TEST(TerminationTest, WhatStandsWhereTheLockBelongsIsMovedAsideAndALaterStartHandsOver)
+{
+    enum class InTheWay
+    {
+        Folder,
+        DanglingLink,
+        FileNotWritable,
+        Socket,
+        FolderWhereTheSocketBelongs,
+    };
+    const std::pair<InTheWay, const char*> rows[] = {
+        {InTheWay::Folder, "a folder"},
+        {InTheWay::DanglingLink, "a link to a file that is not there"},
+        // Root writes any file its permissions close: the system keeps a program's file from
+        // writes while the program runs, for every user alike.
+        {InTheWay::FileNotWritable, "a file that cannot be opened for writing (a program runs from it)"},
+        {InTheWay::Socket, "a socket"},
+        // Beside it, where later starts reach the first: it could never listen.
+        {InTheWay::FolderWhereTheSocketBelongs, "a folder where the socket belongs"},
+    };
+    forEachRow(rows, [&](const auto& row) {
+        const auto& [inTheWay, name] = row;
+        SCOPED_TRACE(name);
+        TempHome home;
+        AppInit::FillFolderPaths();
+        const QString mutexName = QString::fromLatin1(StartupSequence::kMutexName);
+        const QString folder = lockFolder();
+        ASSERT_FALSE(folder.isEmpty());
+        const QString lock =
+            folder + (inTheWay == InTheWay::FolderWhereTheSocketBelongs ? "/socket" : "/lock");
+        QProcess runningFromIt;
+        int socketHandle = -1;
+        switch (inTheWay) {
+        case InTheWay::Folder:
+        case InTheWay::FolderWhereTheSocketBelongs:
+            ASSERT_TRUE(QDir().mkdir(lock));
+            break;
+        case InTheWay::DanglingLink:
+            ASSERT_TRUE(QFile::link(home.path() + "/gone", lock));
+            break;
+        case InTheWay::FileNotWritable:
+            ASSERT_TRUE(QFile::copy(QStandardPaths::findExecutable("sleep"), lock));
+            ASSERT_TRUE(QFile::setPermissions(lock, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+            runningFromIt.start(lock, {"600"});
+            ASSERT_TRUE(runningFromIt.waitForStarted(waitLimit()));
+            break;
+        case InTheWay::Socket: {
+            socketHandle = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            const QByteArray path = QFile::encodeName(lock);
+            ASSERT_LT(path.size(), qsizetype(sizeof address.sun_path));
+            std::memcpy(address.sun_path, path.constData(), path.size());
+            ASSERT_EQ(::bind(socketHandle, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0)
+                << std::strerror(errno);
+            break;
+        }
+        }
+        const auto cleanUp = qScopeGuard([&runningFromIt, socketHandle] {
+            if (socketHandle >= 0)
+                ::close(socketHandle);
+            runningFromIt.kill();
+            runningFromIt.waitForFinished(waitLimit());
+        });
+        const QString stood = AppInit::WhatStandsAt(lock);
+
+        TracedProgram program;
+        ASSERT_TRUE(program.reached("main window shown")) << "the start did not start:\n"
+                                                          << program.trace().constData();
+        InstanceChannel later(mutexName);
+        EXPECT_FALSE(later.IsFirstInstance())
+            << "a later start finds no lock held and would run beside the program on the same data: "
+            << later.errorString().toStdString();
+        EXPECT_TRUE(later.SendCommandLine({}, waitLimit(10000), waitLimit(30000)))
+            << "the program did not take a later start's texts: " << later.errorString().toStdString();
+        EXPECT_EQ(AppInit::WhatStandsAt(lock + ".damaged"), stood)
+            << "what stood there was not kept aside as " << QFileInfo(lock).fileName().toStdString()
+            << ".damaged";
+        EXPECT_THAT(readAll(AppInit::ErrorLogPath()).toStdString(),
+                    ::testing::HasSubstr(
+                        QStringLiteral("\"%1\" was %2").arg(lock, stood.section(' ', 0, 1)).toStdString()))
+            << "the program did not say what stood there";
+        EXPECT_EQ(program.endOn(SIGTERM), kEndedAsExitDoes) << program.trace().constData();
+    });
+}
+
+// Keeps anything in the folder from being made, moved or removed, for root too (which passes over
+// the folder's permissions) by the file system's immutable mark; false when neither holds.
+bool freezeFolder(const QString& folder)
+{
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    const QString probe = folder + "/probe";
+    if (!QFile(probe).open(QIODevice::WriteOnly))
+        return true;
+    QFile::remove(probe);
+    return QProcess::execute("chattr", {"+i", folder}) == 0;
+}
+
+void thawFolder(const QString& folder)
+{
+    QProcess::execute("chattr", {"-i", folder});
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+// Where no lock can be made and what stands in its way cannot be moved either, a later start that
+// finds a program listening hands its texts over; one that finds none says what it found and does
+// not run, as it cannot tell whether another program runs on the same data.
+TEST(TerminationTest, WhereNoLockCanBeMadeAStartHandsOverToAListenerOrDoesNotRun)
+{
+    forEachRow({true, false}, [&](const bool listener) {
+        SCOPED_TRACE(listener ? "a program listens" : "no program listens");
+        TempHome home;
+        const QString mutexName = QString::fromLatin1(StartupSequence::kMutexName);
+        InstanceChannel holder(mutexName);
+        QStringList taken;
+        QObject::connect(&holder, &InstanceChannel::messageReceived,
+                         [&taken](const QString& text) { taken.append(text); });
+        ASSERT_TRUE(holder.IsFirstInstance());
+        if (listener) {
+            ASSERT_TRUE(holder.Listen()) << holder.errorString().toStdString();
+        }
+        // A folder in the lock's place, and nothing to be moved in the lock's folder.
+        ASSERT_TRUE(QFile::remove(holder.lockPath()));
+        ASSERT_TRUE(QDir().mkdir(holder.lockPath()));
+        const QString folder = holder.folderPath();
+        const auto thaw = qScopeGuard([&folder] { thawFolder(folder); });
+        if (!freezeFolder(folder)) {
+            GTEST_SKIP() << "nothing here keeps root from moving a file (chattr +i)";
+        }
+
+        QProcess program;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("VANTREL_TRACE_STARTUP", "1");
+        program.setProcessEnvironment(environment);
+        program.start(QStringLiteral(VANTREL_EXECUTABLE), {"http://handed.test/"});
+        ASSERT_TRUE(program.waitForStarted(waitLimit()));
+        QByteArray said;
+        const auto saidOrEnded = [&] {
+            said += program.readAllStandardError();
+            return program.state() == QProcess::NotRunning || said.contains("first instance") ||
+                   said.contains("does not start");
+        };
+        waitFor(saidOrEnded, 120000);
+        const bool ended = program.state() == QProcess::NotRunning;
+        program.kill(); // the start that does not run shows why in a box as well
+        program.waitForFinished(waitLimit());
+        said += program.readAllStandardError();
+        EXPECT_FALSE(said.contains("first instance")) << "the start ran without the lock:\n"
+                                                      << said.constData();
+        if (listener) {
+            EXPECT_TRUE(ended && program.exitCode() == 0) << "the start did not hand over:\n"
+                                                          << said.constData();
+            EXPECT_EQ(taken, QStringList{"http://handed.test/"})
+                << "the listening program was not handed the text";
+        } else {
+            EXPECT_THAT(
+                said.toStdString(),
+                ::testing::HasSubstr(QStringLiteral("\"%1\" is a folder, and it could not be moved aside")
+                                         .arg(holder.lockPath())
+                                         .toStdString()))
+                << "the start did not say what it found where the lock belongs";
+        }
+    });
+}
+
+// Addresses later starts hand over while a box is up (here the restore question, which refuses
+// outside input) are answered as taken; then the program is ended (SIGTERM, as a logout does) or
+// killed before it opened them. The next start opens each once with the restored windows, or,
+// where the user does not take the last session back, names them in one notice; either way they
+// are kept no more, so nothing opens twice.
+TEST(TerminationTest, AddressesTakenWhileABoxIsUpAreOpenedOrToldAfterTheProgramEnds)
+{
+    struct Case
+    {
+        const char* name;
+        bool killed;                           // kill -9 rather than SIGTERM
+        QMessageBox::StandardButton nextStart; // the next start's answer to the restore question
+    };
+    forEachRow(
+        {Case{"SIGTERM, then the last session restored", false, QMessageBox::Yes},
+         Case{"kill -9, then the last session restored", true, QMessageBox::Yes},
+         Case{"SIGTERM, then the last session not restored", false, QMessageBox::No}},
+        [&](const Case& c) {
+            SCOPED_TRACE(c.name);
+            TempHome home;
+            StartupTest::presetAbnormalEnd([](Prefer& prefer, PreferExt&) { prefer.setStartBrowser(0); });
+            const QStringList handed{"http://one.test/", "http://two.test/", "http://three.test/"};
+            {
+                TracedProgram program;
+                ASSERT_TRUE(program.reached("abnormal-end question asked")) << program.trace().constData();
+                for (const QString& address : handed) {
+                    QProcess later;
+                    later.setProcessChannelMode(QProcess::ForwardedChannels);
+                    later.start(QStringLiteral(VANTREL_EXECUTABLE), {address});
+                    ASSERT_TRUE(later.waitForFinished(waitLimit(60000)));
+                    ASSERT_EQ(later.exitCode(), 0)
+                        << "the running program did not take " << address.toStdString();
+                }
+                if (c.killed)
+                    program.kill();
+                else
+                    ASSERT_EQ(program.endOn(SIGTERM), kEndedAsExitDoes) << program.trace().constData();
+            }
+
+            frmBrowser::setControlFactory([](QWidget* parent) { return new FakeWebBrowserControl(parent); });
+            ScriptedDialogs dialogs(c.nextStart);
+            // Ends with the row: a checklist of a later test is not this row's to answer.
+            QObject row;
+            answerWhenShown<frmBookmList>(&row, [](frmBookmList& checklist) { checklist.Ok()->click(); });
+            {
+                ProgramWiring wiring;
+                StartupSequence next(wiring.services());
+                ASSERT_EQ(next.Main({}), Outcome::Running);
+                MDIForm1& form = *next.MainWindow();
+                const auto opened = [&form] {
+                    QStringList addresses;
+                    for (frmBrowser* window : form.Registry().Windows())
+                        addresses << window->StartingAddress;
+                    return addresses;
+                };
+                if (c.nextStart == QMessageBox::Yes) {
+                    const bool all = waitFor([&] {
+                        const QStringList now = opened();
+                        return std::all_of(handed.cbegin(), handed.cend(),
+                                           [&now](const QString& address) { return now.contains(address); });
+                    });
+                    EXPECT_TRUE(all) << "the addresses the program took before it ended did not open; open: "
+                                     << opened().join(", ").toStdString();
+                    EXPECT_EQ(opened().size(), 1 + handed.size())
+                        << "the windows open: " << opened().join(", ").toStdString();
+                } else {
+                    const bool told = waitFor([&] {
+                        return std::any_of(dialogs.shown().cbegin(), dialogs.shown().cend(),
+                                           [](const ScriptedDialogs::Shown& box) {
+                                               return box.text.contains("http://one.test/");
+                                           });
+                    });
+                    QStringList texts;
+                    for (const ScriptedDialogs::Shown& box : dialogs.shown())
+                        texts << box.text;
+                    EXPECT_TRUE(told)
+                        << "no notice named the addresses the program took before it ended; told: "
+                        << texts.join(" | ").toStdString();
+                    EXPECT_TRUE(std::all_of(
+                        handed.cbegin(), handed.cend(),
+                        [&texts](const QString& address) { return texts.join('\n').contains(address); }))
+                        << "told: " << texts.join(" | ").toStdString();
+                    EXPECT_EQ(opened(), QStringList())
+                        << "windows opened though the session was not restored";
+                }
+            }
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QCoreApplication::processEvents();
+            EXPECT_FALSE(QFileInfo::exists(AppInit::State().sSessionFolder + "/handed-over.txt"))
+                << "what was opened or told is still kept for the next start: "
+                << readAll(AppInit::State().sSessionFolder + "/handed-over.txt").constData();
+        });
 }
 
 // Whether the settings still carry the running mark that the start sets and a clean exit clears.

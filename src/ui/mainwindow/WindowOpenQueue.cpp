@@ -44,6 +44,11 @@ void WindowOpenQueue::WndOpenTimer_Timer()
     // a window may turn the event loop (a box it shows).
     if (AppInit::IsAppBusy() || m_opening)
         return;
+    // A program asked to end makes no window: what waits stays for the next start.
+    if (AppInit::AskedToEnd()) {
+        WndOpenTimer.stop();
+        return;
+    }
     // The text leaves the queue before it opens: whatever runs meanwhile, no other tick opens it
     // again or takes the text after it off the queue in its place.
     const QString text = m_wndUrlColl.ItemAt(1)->sId;
@@ -64,4 +69,8 @@ void WindowOpenQueue::WndOpenTimer_Timer()
         if (m_registry.Browser.Count() == 1)
             BrowserRegistry::SetWindowState(m_registry.Active(), 2);
     });
+    // A window made is in the session by now. One the request to end kept from being made is
+    // not: the text stays for the next start.
+    if (!AppInit::AskedToEnd())
+        Q_EMIT textDone(text);
 }

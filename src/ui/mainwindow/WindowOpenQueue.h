@@ -25,6 +25,10 @@ public:
     void StartWndOpenTimer();
     QTimer WndOpenTimer;
 
+Q_SIGNALS:
+    // A text taken off the queue was opened, or told why nothing opens.
+    void textDone(const QString& text);
+
 private:
     void WndOpenTimer_Timer();
 

@@ -11,6 +11,7 @@
 #include "platform/SpecialFolders.h"
 #include "platform/web/WebEngineProbe.h"
 #include "startup/HandOverReceiver.h"
+#include "startup/KeptHandOvers.h"
 #include "ui/services/JobProgress.h"
 
 #include <gtest/gtest.h>
@@ -354,7 +355,8 @@ TEST_F(MediaLibraryAdderTest, ARefusedFileIsReportedWithItsReasonAndLogged)
 TEST_F(MediaLibraryAdderTest, ASecondStartsAddressWaitsWhileTheFileDialogIsOpen)
 {
     QueueTarget mainWindow;
-    HandOverReceiver receiver(mainWindow);
+    KeptHandOvers kept(AppInit::State().sSessionFolder + "/handed-over.txt");
+    HandOverReceiver receiver(mainWindow, kept);
     dialogs.whileOpenFileShown([&] {
         receiver.IWndMessageHandler("http://127.0.0.1/while-open");
         EXPECT_TRUE(mainWindow.queued.isEmpty());

@@ -1,4 +1,5 @@
 #include "platform/RegularFile.h"
+#include "NamedPipe.h"
 
 #include "TestFiles.h"
 #include "WaitFor.h"
@@ -30,7 +31,7 @@ protected:
     QString pipe(const char* name) const
     {
         const QString path = at(name);
-        EXPECT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        EXPECT_TRUE(makeNamedPipe(path));
         return path;
     }
 

@@ -55,7 +55,8 @@ NamedPipe::NamedPipe(const QString& path, Feed feed)
 {
     struct stat made = {};
     if (::mkfifo(m_path.constData(), 0600) != 0 || ::lstat(m_path.constData(), &made) != 0) {
-        ADD_FAILURE() << "the named pipe " << m_path.constData() << " could not be made: " << std::strerror(errno);
+        ADD_FAILURE() << "the named pipe " << m_path.constData()
+                      << " could not be made: " << std::strerror(errno);
         return;
     }
     m_device = made.st_dev;
@@ -71,7 +72,8 @@ NamedPipe::~NamedPipe()
     m_thread.join();
     // Opened both ways, the pipe lets go whatever waits to open it, and what waits to read it
     // reads its end once this last writer closes; removed meanwhile, it can be opened no more.
-    const int both = standsThere() ? ::open(m_path.constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC | O_NOCTTY) : -1;
+    const int both =
+        standsThere() ? ::open(m_path.constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC | O_NOCTTY) : -1;
     if (both < 0)
         return;
     if (holdsThePipe(both))
@@ -141,8 +143,8 @@ void NamedPipe::feedTheReader(int writer)
         }
         if (put < 0 && errno != EAGAIN && errno != EINTR)
             return; // the reader has gone
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(writtenBy -
-                                                                                std::chrono::steady_clock::now());
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            writtenBy - std::chrono::steady_clock::now());
         if (left.count() <= 0)
             return;
         pollfd room = {writer, POLLOUT, 0};

@@ -8,7 +8,6 @@
 #include <QFile>
 
 #include <filesystem>
-#include <sys/stat.h>
 
 namespace {
 

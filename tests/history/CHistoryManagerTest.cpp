@@ -15,8 +15,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>

@@ -14,7 +14,6 @@
 #include <fcntl.h>
 #include <future>
 #include <sys/socket.h>
-#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 

@@ -35,7 +35,6 @@
 #include <QStandardPaths>
 #include <algorithm>
 #include <mutex>
-#include <sys/stat.h>
 #include <thread>
 
 using Outcome = StartupSequence::Outcome;

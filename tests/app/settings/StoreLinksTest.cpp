@@ -16,7 +16,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <functional>
-#include <sys/stat.h>
 
 using namespace AppInit;
 

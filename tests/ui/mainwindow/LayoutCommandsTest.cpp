@@ -20,8 +20,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 #include <QDir>
 #include <QFileInfo>
 #include <QMdiSubWindow>

@@ -72,7 +72,7 @@ bool UniqSortStrCollection::Add(const QString& text, const QString& companion)
     return true;
 }
 
-bool UniqSortStrCollection::FindString(const QString& text, int /*method*/) const
+bool UniqSortStrCollection::FindString(const QString& text) const
 {
     return !m_sorted.isEmpty() && FindPos(text).found;
 }

@@ -15,9 +15,8 @@ public:
     // False, and no change, for the empty text or a text already held.
     bool Add(const QString& text, const QString& companion = QString());
 
-    // Whether the text is held. The method argument of the original interface chose between
-    // exact and case-blind matching; matching is always exact here (see above).
-    bool FindString(const QString& text, int method = 1) const;
+    // Whether the text is held, matched exactly (see above).
+    bool FindString(const QString& text) const;
 
     int Count() const { return static_cast<int>(m_strCollection.size()); }
 

@@ -1,6 +1,7 @@
 #include "app/ErrorLog.h"
 #include "AppFixture.h"
 #include "BoundByPermissions.h"
+#include "NamedPipe.h"
 #include "TableRows.h"
 #include "TestFiles.h"
 #include "app/AppState.h"
@@ -180,7 +181,7 @@ TEST_F(ErrorLogTest, KillFileRemovesOnlyARegularFileAndLogsWhatElseStandsByPath)
     const QString linked = home.path() + "/linked";
     writeFile(linked, "the user's");
     const QString pipe = home.path() + "/pipe";
-    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    ASSERT_TRUE(makeNamedPipe(pipe));
     const struct
     {
         const char* name;
@@ -192,7 +193,7 @@ TEST_F(ErrorLogTest, KillFileRemovesOnlyARegularFileAndLogsWhatElseStandsByPath)
         {"a file", [](const QString& path) { writeFile(path, "the program's"); }, {}, false},
         {"a folder", [](const QString& path) { writeFile(path + "/inside", "x"); },
          " is not removed: it is a folder, not a file.", true},
-        {"a named pipe", [](const QString& path) { ::mkfifo(QFile::encodeName(path).constData(), 0600); },
+        {"a named pipe", [](const QString& path) { EXPECT_TRUE(makeNamedPipe(path)); },
          " is not removed: it is a named pipe, not a file.", true},
         {"a link to a file", [&](const QString& path) { QFile::link(linked, path); },
          " (a link to \"" + linked + "\") is not removed: it is a link.", true},

@@ -1,6 +1,7 @@
 #include "app/UntoldNotices.h"
 #include "AppFixture.h"
 #include "BoundByPermissions.h"
+#include "NamedPipe.h"
 #include "ScriptedDialogs.h"
 #include "TestFiles.h"
 #include "WaitFor.h"
@@ -179,7 +180,7 @@ TEST_F(UntoldNoticesTest, ANoticeFoundAgainWhileItWaitsIsToldOnce)
 TEST_F(UntoldNoticesTest, NoFileWhereTheNoticesAreKeptIsToldByWhatStandsThere)
 {
     const QString pipe = home.path() + "/pipe";
-    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    ASSERT_TRUE(makeNamedPipe(pipe));
     const struct
     {
         const char* name;
@@ -188,8 +189,7 @@ TEST_F(UntoldNoticesTest, NoFileWhereTheNoticesAreKeptIsToldByWhatStandsThere)
         bool link;
     } cases[] = {
         {"a folder", [](const QString& path) { writeFile(path + "/inside", "x"); }, "was a folder", false},
-        {"a pipe", [](const QString& path) { ::mkfifo(QFile::encodeName(path).constData(), 0600); },
-         "was a named pipe", false},
+        {"a pipe", [](const QString& path) { EXPECT_TRUE(makeNamedPipe(path)); }, "was a named pipe", false},
         {"a link to a pipe", [&](const QString& path) { QFile::link(pipe, path); }, "is a named pipe", true},
         {"a link to a device", [](const QString& path) { QFile::link("/dev/zero", path); }, "is a device",
          true},

@@ -19,7 +19,8 @@ void KillAfter(const QString& file, const QStringList& mode, int steps)
 {
     QProcess helper;
     helper.start(QStringLiteral(ARCHIVE_SAVE_LOOP), QStringList{file} + mode);
-    ASSERT_TRUE(helper.waitForStarted(waitLimit()));
+    ASSERT_TRUE(helper.waitForStarted(waitLimit()))
+        << "the crash helper did not start: " << helper.errorString().toStdString();
     int seen = 0;
     ASSERT_TRUE(waitFor([&] {
         while (helper.canReadLine()) {
@@ -27,10 +28,13 @@ void KillAfter(const QString& file, const QStringList& mode, int steps)
             ++seen;
         }
         return seen >= steps || helper.state() == QProcess::NotRunning;
-    }));
+    })) << "the crash helper had told "
+        << seen << " of " << steps << " finished saves after " << waitLimit() / 1000
+        << " s: " << helper.readAllStandardError().toStdString();
     ASSERT_EQ(helper.state(), QProcess::Running) << helper.readAllStandardError().toStdString();
     helper.kill();
-    ASSERT_TRUE(helper.waitForFinished(waitLimit()));
+    ASSERT_TRUE(helper.waitForFinished(waitLimit()))
+        << "the crash helper, killed, had not ended after " << waitLimit() / 1000 << " s";
 }
 
 } // namespace

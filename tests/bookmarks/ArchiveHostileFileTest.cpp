@@ -1,5 +1,6 @@
 #include "ArchiveGenerator.h"
 #include "ArchiveTestSupport.h"
+#include "NamedPipe.h"
 #include "TableRows.h"
 #include "TestFiles.h"
 #include "bookmarks/ArchiveFile.h"
@@ -74,7 +75,7 @@ TEST_F(ArchiveTest, WhatIsNoReadableArchiveIsNamedWithItsReasonAndLeftAlone)
         {"a folder", [](const QString& path) { QDir().mkpath(path); }, "It is a folder, not a file."},
         {"a device", [](const QString& path) { QFile::link("/dev/zero", path); },
          "It is a device, not a regular file."},
-        {"a pipe", [](const QString& path) { ::mkfifo(QFile::encodeName(path).constData(), 0600); },
+        {"a pipe", [](const QString& path) { EXPECT_TRUE(makeNamedPipe(path)); },
          "It is a named pipe, not a regular file."},
         {"a file over the bound",
          [](const QString& path) {

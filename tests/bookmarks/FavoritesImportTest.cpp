@@ -1,5 +1,6 @@
 #include "bookmarks/exchange/FavoritesImport.h"
 #include "ArchiveTestSupport.h"
+#include "NamedPipe.h"
 #include "TempHome.h"
 #include "TestFiles.h"
 
@@ -7,7 +8,6 @@
 #include <QFile>
 
 #include <filesystem>
-#include <sys/stat.h>
 
 namespace {
 
@@ -71,7 +71,7 @@ TEST_F(FavoritesImportTest, FoldersAndShortcutsKeepTheirNesting)
     writeFile(favorites + "/Sub/none.url", "[InternetShortcut]\r\nIconFile=x.ico\r\n");
     writeFile(favorites + "/Sub/blank.url", "[InternetShortcut]\r\nURL=\r\n");
     writeFile(favorites + "/Sub/other section.url", "[Other]\r\nURL=http://other.test/\r\n");
-    ASSERT_EQ(mkfifo(QFile::encodeName(favorites + "/pipe.url").constData(), 0600), 0);
+    ASSERT_TRUE(makeNamedPipe(favorites + "/pipe.url"));
 
     ASSERT_EQ(FavoritesImport::LoadIEFavorites(favorites, document), "");
 

@@ -2,6 +2,7 @@
 #include "AppFixture.h"
 #include "BoundByPermissions.h"
 #include "HistoryTestSupport.h"
+#include "NamedPipe.h"
 #include "Recorded.h"
 #include "TableRows.h"
 #include "TestFiles.h"
@@ -13,8 +14,6 @@
 #include "history/HistoryItem.h"
 
 #include <gtest/gtest.h>
-
-#include <sys/stat.h>
 
 #include <QDir>
 #include <QFile>
@@ -227,7 +226,7 @@ TEST_F(CHistoryManagerTest, ATodayFileThatDoesNotLoadIsKeptAsideToldOnceAndTheVi
         if (QByteArray(damage) == "a folder")
             QDir().mkpath(today + "/inside");
         else if (QByteArray(damage) == "a named pipe")
-            ASSERT_EQ(::mkfifo(QFile::encodeName(today).constData(), 0600), 0);
+            ASSERT_TRUE(makeNamedPipe(today));
         else
             writeFile(today, bytes);
 

@@ -1,4 +1,5 @@
 #include "platform/AtomicSave.h"
+#include "NamedPipe.h"
 #include "TableRows.h"
 #include "TempHome.h"
 #include "TestFiles.h"
@@ -224,7 +225,7 @@ TEST_F(AtomicSaveTest, ASaveWritesThroughALink)
 
     // A link to a pipe or a device leads to no file of the program's: nothing is put in its place.
     const QString pipe = other + "/pipe";
-    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    ASSERT_TRUE(makeNamedPipe(pipe));
     forEachRow({pipe, QStringLiteral("/dev/null")}, [&](const QString& target) {
         SCOPED_TRACE(target.toStdString());
         QFile::remove(file);
@@ -238,7 +239,7 @@ TEST_F(AtomicSaveTest, ASaveWritesThroughALink)
     });
     // A pipe standing at the path itself is no one else's: it is replaced as a damaged file is.
     QFile::remove(file);
-    ASSERT_EQ(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+    ASSERT_TRUE(makeNamedPipe(file));
     EXPECT_TRUE(Save(file, "in its place"));
     EXPECT_EQ(readAll(file), "in its place");
 }

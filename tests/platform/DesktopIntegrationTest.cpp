@@ -203,10 +203,10 @@ TEST_F(DesktopIntegrationTest, TheRealDesktopToolsNameTheLauncherInsteadOfAnothe
     writeFile(program, "#!/bin/sh\n");
     QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     const QStringList types{"text/html", "x-scheme-handler/http", "x-scheme-handler/https"};
-    // The real tools start hundreds of programs: on a busy machine they are given the suite's
-    // stretched limit rather than the program's own minute.
+    // The real tools start hundreds of programs: on a busy machine they are given the tests' limit
+    // for them rather than the program's own minute.
     const DesktopIntegration desktop(
-        DesktopIntegration::processRunner(std::chrono::milliseconds(waitLimit())));
+        DesktopIntegration::processRunner(std::chrono::milliseconds(XdgDesktop::toolLimitMs())));
     for (const QString& failure :
          {desktop.installLauncher({"vantrel.desktop", "Vantrel", program, types, {"WebBrowser"}, {}}),
           desktop.setDefaultWebBrowser("vantrel.desktop"),

@@ -1,4 +1,5 @@
 #include "platform/FilePlacement.h"
+#include "NamedPipe.h"
 #include "TableRows.h"
 #include "TempHome.h"
 #include "TestFiles.h"
@@ -13,13 +14,8 @@
 #include <QTimer>
 
 #include <atomic>
-#include <chrono>
 #include <optional>
-#include <thread>
 
-#include <csignal>
-#include <fcntl.h>
-#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -31,14 +27,15 @@ dev_t DeviceOf(const QString& path)
     return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_dev : 0;
 }
 
-// A write into a pipe whose reader has gone fails on the writing thread (EPIPE), rather than
-// ending the test program: a copy given up closes its end at any moment.
-void KeepPipeSignalsFromThisThread()
+// Whether the thread is asleep in the kernel (waiting for a lock, a thread's end, bytes), as
+// /proc tells its state: "S".
+bool Sleeps(pid_t thread)
 {
-    sigset_t pipeSignal;
-    sigemptyset(&pipeSignal);
-    sigaddset(&pipeSignal, SIGPIPE);
-    pthread_sigmask(SIG_BLOCK, &pipeSignal, nullptr);
+    QFile stat(QStringLiteral("/proc/self/task/%1/stat").arg(thread));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray line = stat.readAll();
+    return line.mid(line.lastIndexOf(')') + 2, 1) == "S";
 }
 
 // The outcome of one placement, once the event loop has told it.
@@ -102,7 +99,9 @@ TEST(FilePlacementTest, PlacesAFileOrSaysWhyNot)
 }
 
 // A fetched file in another file system than the test's home (/dev/shm), a named pipe that the
-// test feeds when it likes; the test is skipped, saying so, where there is no such file system.
+// test feeds when it likes (NamedPipe.h: a copy that does not read it in time is let go at the
+// wait's limit, and fails the test in words); the test is skipped, saying so, where there is no
+// such file system.
 class FilePlacementAcrossFileSystems : public ::testing::Test
 {
 protected:
@@ -110,7 +109,6 @@ protected:
     {
         if (!otherFileSystem.isValid() || DeviceOf(otherFileSystem.path()) == DeviceOf(home.path()))
             GTEST_SKIP() << "no second file system: /dev/shm is missing or holds the test's home";
-        ASSERT_EQ(::mkfifo(QFile::encodeName(fetched).constData(), 0600), 0);
     }
 
     TempHome home;
@@ -126,29 +124,15 @@ TEST_F(FilePlacementAcrossFileSystems, LeavesTheEventLoopTurning)
 {
     const QString place = home.path() + "/big.iso";
     const QByteArray content = LargeContent();
-    const int limitMs = waitLimit();
-
     std::atomic<bool> loopTurned{false};
-    std::atomic<bool> fedAfterTheLoopTurned{false};
-    std::thread feeder([&] {
-        KeepPipeSignalsFromThisThread();
-        const auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
-        while (!loopTurned && std::chrono::steady_clock::now() < limit)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        fedAfterTheLoopTurned = loopTurned.load();
-        QFile pipe(fetched);
-        if (!pipe.open(QIODevice::WriteOnly))
-            return;
-        pipe.write(content);
-    });
+    NamedPipe pipe(fetched, {content, [&] { return loopTurned.load(); }});
+    ASSERT_TRUE(pipe.made());
     QTimer::singleShot(0, [&] { loopTurned = true; });
     FilePlacement placement;
     Outcome outcome;
     placement.place(fetched, place, outcome.done());
-    const bool told = waitFor([&] { return outcome.why.has_value(); });
-    feeder.join();
-    ASSERT_TRUE(told) << "the placement told nothing";
-    EXPECT_TRUE(fedAfterTheLoopTurned)
+    ASSERT_TRUE(waitFor([&] { return outcome.why.has_value(); })) << "the placement told nothing";
+    EXPECT_TRUE(pipe.fedWhenAsked())
         << "the copy held the event loop: nothing else ran until the file was in place";
     EXPECT_EQ(*outcome.why, QString());
     EXPECT_TRUE(readAll(place) == content)
@@ -163,22 +147,18 @@ TEST_F(FilePlacementAcrossFileSystems, GivenUpLeavesThePlaceAsItWas)
     const QString place = home.path() + "/kept.iso";
     writeFile(place, "the user's file");
     Outcome outcome;
-    std::thread feeder;
+    // The copy waits for its first bytes; the program ends meanwhile, and waits for the copy to
+    // end: then the bytes come.
+    std::atomic<bool> ending{false};
+    const pid_t mainThread = ::getpid();
+    NamedPipe pipe(fetched, {QByteArray(4096, 'x'), [&] { return ending && Sleeps(mainThread); }});
+    ASSERT_TRUE(pipe.made());
     {
         FilePlacement placement;
         placement.place(fetched, place, outcome.done());
-        // The copy waits for its first bytes; the program ends meanwhile, then the bytes come.
-        const int writer = ::open(QFile::encodeName(fetched).constData(), O_WRONLY | O_CLOEXEC);
-        ASSERT_GE(writer, 0);
-        feeder = std::thread([writer] {
-            KeepPipeSignalsFromThisThread();
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            const QByteArray bytes(4096, 'x');
-            (void)!::write(writer, bytes.constData(), bytes.size());
-            ::close(writer);
-        });
+        ASSERT_TRUE(waitFor([&] { return pipe.opened(); })) << "the copy never opened the fetched file";
+        ending = true;
     }
-    feeder.join();
     EXPECT_FALSE(outcome.why) << "a placement given up was told";
     const QByteArray kept = readAll(place);
     EXPECT_TRUE(kept == "the user's file")

@@ -1,4 +1,5 @@
 #include "platform/RegularFile.h"
+#include "NamedPipe.h"
 
 #include "TestFiles.h"
 #include "WaitFor.h"
@@ -13,7 +14,6 @@
 #include <fcntl.h>
 #include <future>
 #include <sys/socket.h>
-#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -30,7 +30,7 @@ protected:
     QString pipe(const char* name) const
     {
         const QString path = at(name);
-        EXPECT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        EXPECT_TRUE(makeNamedPipe(path));
         return path;
     }
 

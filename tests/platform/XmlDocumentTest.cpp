@@ -1,4 +1,5 @@
 #include "platform/XmlDocument.h"
+#include "NamedPipe.h"
 
 #include "TableRows.h"
 #include "TestFiles.h"
@@ -8,7 +9,6 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <sys/stat.h>
 
 namespace {
 
@@ -333,7 +333,7 @@ TEST(XmlDocument, AFileIsLoadedAndWhatIsNoFileIsRefusedUnread)
     const QString good = dir.filePath("good.xml");
     writeFile(good, "<r>x</r>");
     const QString fifo = dir.filePath("pipe.xml");
-    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    ASSERT_TRUE(makeNamedPipe(fifo));
 
     XmlDocument document;
     EXPECT_TRUE(document.load(good));

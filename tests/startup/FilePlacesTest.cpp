@@ -1,4 +1,5 @@
 #include "BoundByPermissions.h"
+#include "NamedPipe.h"
 #include "ScriptedDialogs.h"
 #include "StartupTestSupport.h"
 #include "TableRows.h"
@@ -92,7 +93,7 @@ void put(const QString& path, Standing standing, const QString& elsewhere, QStri
         writeFile(path + "/inside", "the user's");
         return;
     case Standing::Pipe:
-        ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        ASSERT_TRUE(makeNamedPipe(path));
         return;
     case Standing::Socket: {
         const int socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
@@ -111,7 +112,7 @@ void put(const QString& path, Standing standing, const QString& elsewhere, QStri
     case Standing::LinkToPipe:
         target = elsewhere + "/pipe";
         if (!QFileInfo::exists(target)) {
-            ASSERT_EQ(::mkfifo(QFile::encodeName(target).constData(), 0600), 0);
+            ASSERT_TRUE(makeNamedPipe(target));
         }
         break;
     case Standing::LinkLoop:

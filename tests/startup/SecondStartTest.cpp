@@ -2,6 +2,7 @@
 #include "../ui/WindowsInWords.h"
 #include "LocalPageServer.h"
 #include "MarkupProbe.h"
+#include "NamedPipe.h"
 #include "Recorded.h"
 #include "ScriptedDialogs.h"
 #include "StartupTestSupport.h"
@@ -34,7 +35,6 @@
 #include <QStandardPaths>
 #include <algorithm>
 #include <mutex>
-#include <sys/stat.h>
 #include <thread>
 
 using Outcome = StartupSequence::Outcome;
@@ -302,7 +302,7 @@ TEST_F(SecondStartTest, ALayoutFileFromALaterStartIsReadBeforeAnyWindowIsMadeFor
     const QString folder = home.path() + "/layouts";
     ASSERT_TRUE(QDir().mkpath(folder + "/a folder.vtlt"));
     const QString pipe = folder + "/pipe.vtlt";
-    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    ASSERT_TRUE(makeNamedPipe(pipe));
     const auto layout = [](const QByteArray& windows) -> QByteArray {
         return "<?xml version='1.0'?>\n<vtxlayout version=\"1.0\"><layout state=\"0\">" + windows +
                "</layout></vtxlayout>";

@@ -1,5 +1,6 @@
 #include "../history/HistoryTestSupport.h"
 #include "LocalPageServer.h"
+#include "NamedPipe.h"
 #include "ScriptedDialogs.h"
 #include "StartupTestSupport.h"
 #include "TableRows.h"
@@ -904,12 +905,12 @@ TEST(TerminationTest, APipeOrADeviceAtAStoresPlaceHoldsNoStartAndASignalEndsIt)
             StartupTest::presetAbnormalEnd([](Prefer&, PreferExt&) {});
         const QString sys = AppInit::State().sSysFolder;
         const QString pipe = home.path() + "/pipe";
-        ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        ASSERT_TRUE(makeNamedPipe(pipe));
         ASSERT_TRUE(QDir().mkpath(sys));
         ASSERT_TRUE(QDir().mkpath(AppInit::State().sSessionFolder));
         for (const char* store : {"/Pref.vtp", "/PrefExt.xml"})
             QFile::remove(sys + store);
-        ASSERT_EQ(::mkfifo(QFile::encodeName(sys + "/UntoldNotices.dat").constData(), 0600), 0);
+        ASSERT_TRUE(makeNamedPipe(sys + "/UntoldNotices.dat"));
         ASSERT_TRUE(QFile::link(pipe, sys + "/Pref.vtp"));
         ASSERT_TRUE(QFile::link("/dev/zero", sys + "/PrefExt.xml"));
         ASSERT_TRUE(QFile::link("/dev/urandom", AppInit::State().sSessionFolder + "/9.url"));

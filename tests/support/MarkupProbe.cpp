@@ -5,11 +5,7 @@
 #include <QLabel>
 #include <QTextDocument>
 
-#include <chrono>
-#include <fcntl.h>
 #include <stdexcept>
-#include <sys/stat.h>
-#include <unistd.h>
 
 MarkupProbe::MarkupProbe()
     : m_folder(QStringLiteral("/tmp/mp-XXXXXX")), m_pipe(m_folder.filePath(QStringLiteral("p"))),
@@ -17,28 +13,13 @@ MarkupProbe::MarkupProbe()
 {
     if (!m_folder.isValid())
         throw std::runtime_error("the folder could not be made");
-    if (::mkfifo(QFile::encodeName(m_pipe).constData(), 0600) != 0)
+    m_watched = std::make_unique<NamedPipe>(m_pipe);
+    if (!m_watched->made())
         throw std::runtime_error("the named pipe could not be made");
     QImage picture(8, 8, QImage::Format_RGB32);
     picture.fill(Qt::red);
     if (!picture.save(m_picture))
         throw std::runtime_error("the picture could not be written");
-    m_watcher = std::thread([this, path = QFile::encodeName(m_pipe)] {
-        while (!m_stop) {
-            const int fd = ::open(path.constData(), O_WRONLY | O_NONBLOCK);
-            if (fd >= 0) {
-                m_opened = true;
-                ::close(fd);
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-    });
-}
-
-MarkupProbe::~MarkupProbe()
-{
-    m_stop = true;
-    m_watcher.join();
 }
 
 QString MarkupProbe::markup(const QString& prefix) const

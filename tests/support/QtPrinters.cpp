@@ -1,9 +1,12 @@
 #include "QtPrinters.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDebug>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 namespace {
@@ -16,7 +19,78 @@ template <typename Value> void printDebugged(const Value& value, std::ostream* o
     *out << text.toStdString();
 }
 
+// The tree widget that shows the entry, and its place there ("row 1 under \"Work\"", "row 0 at
+// the top"), found without reading the entry, which may be gone.
+struct TreePlace
+{
+    const QTreeWidget* tree = nullptr;
+    std::string place;
+};
+
+TreePlace placeIn(const QTreeWidgetItem* wanted, QTreeWidgetItem* parent, const QTreeWidget& tree)
+{
+    for (int row = 0; row < parent->childCount(); ++row) {
+        QTreeWidgetItem* child = parent->child(row);
+        if (child == wanted)
+            return {&tree,
+                    "row " + std::to_string(row) + " under " + ::testing::PrintToString(parent->text(0))};
+        if (TreePlace inside = placeIn(wanted, child, tree); inside.tree)
+            return inside;
+    }
+    return {};
+}
+
+TreePlace placeOf(const QTreeWidgetItem* wanted)
+{
+    for (QWidget* widget : QApplication::allWidgets()) {
+        const auto* tree = qobject_cast<const QTreeWidget*>(widget);
+        if (!tree)
+            continue;
+        for (int row = 0; row < tree->topLevelItemCount(); ++row) {
+            QTreeWidgetItem* top = tree->topLevelItem(row);
+            if (top == wanted)
+                return {tree, "row " + std::to_string(row) + " at the top"};
+            if (TreePlace inside = placeIn(wanted, top, *tree); inside.tree)
+                return inside;
+        }
+    }
+    return {};
+}
+
 } // namespace
+
+void PrintTo(QAction* const& action, std::ostream* out)
+{
+    if (!action) {
+        *out << "no action (none)";
+        return;
+    }
+    for (QWidget* widget : QApplication::allWidgets()) {
+        if (!widget->actions().contains(action))
+            continue;
+        *out << "the action " << ::testing::PrintToString(action->text());
+        if (action->menu())
+            *out << " opening " << widgetInWords(action->menu());
+        *out << " in " << widgetInWords(widget);
+        return;
+    }
+    *out << "an action no widget holds (gone, or never added)";
+}
+
+void PrintTo(QTreeWidgetItem* const& item, std::ostream* out)
+{
+    if (!item) {
+        *out << "no entry (none)";
+        return;
+    }
+    const TreePlace found = placeOf(item);
+    if (!found.tree) {
+        *out << "an entry no tree holds (gone, or never added)";
+        return;
+    }
+    *out << "the entry " << ::testing::PrintToString(item->text(0)) << " (" << found.place << ") of "
+         << widgetInWords(found.tree);
+}
 
 void PrintTo(const QString& value, std::ostream* out)
 {
@@ -122,6 +196,9 @@ std::string widgetInWords(const QWidget* widget)
     QString title = widget->windowTitle();
     if (title.isEmpty() && frame)
         title = frame->windowTitle();
+    // A menu shows the title it was made with, not a window's.
+    if (const auto* menu = qobject_cast<const QMenu*>(widget); title.isEmpty() && menu)
+        title = menu->title();
     std::string words = std::string("the ") + widget->metaObject()->className();
     if (!title.isEmpty())
         words += " titled " + ::testing::PrintToString(title);

@@ -48,6 +48,15 @@ void PrintTo(Widget* const& widget, std::ostream* out)
     *out << widgetInWords(widget);
 }
 
+// An action a comparison holds (a command, a menu's entry, the entry that opens a menu) prints as
+// its text and the widget it stands in, an entry of a tree widget as its text and place, where
+// GoogleTest would print their addresses. Each is read only while a widget still shows it: one
+// no widget holds (gone, or never added) prints as such.
+class QAction;
+class QTreeWidgetItem;
+void PrintTo(QAction* const& action, std::ostream* out);
+void PrintTo(QTreeWidgetItem* const& item, std::ostream* out);
+
 // A text built with `+` (`"..." + path + "..."`) is a QStringBuilder until it is assigned, which
 // the build's QT_USE_QSTRINGBUILDER makes of every such expression: it prints as the text or
 // bytes it builds.

@@ -7,8 +7,10 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QStandardItemModel>
 #include <QString>
+#include <QTreeWidget>
 #include <QVariant>
 
 #include <string>
@@ -111,6 +113,32 @@ const FailedComparison kComparisons[] = {
          EXPECT_EQ(&label, nullptr);
      },
      {"the QLabel named \"status\""}},
+    {"ActionsOfMenus",
+     [] {
+         QMenu view("View");
+         QMenu* positions = view.addMenu("Tab Position");
+         QAction* top = positions->addAction("Top");
+         EXPECT_EQ(top, positions->menuAction());
+     },
+     {"the action \"Top\" in the QMenu titled \"Tab Position\"",
+      "the action \"Tab Position\" opening the QMenu titled \"Tab Position\" in the QMenu titled \"View\""}},
+    {"ActionsNoWidgetHolds",
+     [] {
+         QAction loose("Loose");
+         QAction* none = nullptr;
+         EXPECT_EQ(&loose, none);
+     },
+     {"an action no widget holds (gone, or never added)", "no action (none)"}},
+    {"EntriesOfATreeWidget",
+     [] {
+         QTreeWidget tree;
+         tree.setObjectName("folders");
+         auto* work = new QTreeWidgetItem(&tree, {"Work"});
+         auto* daily = new QTreeWidgetItem(work, {"Daily"});
+         EXPECT_EQ(daily, work);
+     },
+     {"the entry \"Daily\" (row 0 under \"Work\") of the QTreeWidget named \"folders\"",
+      "the entry \"Work\" (row 0 at the top) of the QTreeWidget named \"folders\""}},
     {"AWindowThatIsGone",
      [] {
          auto* closed = new QWidget;

@@ -1,4 +1,5 @@
 #include "TestFiles.h"
+#include "NamedPipe.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -95,7 +96,7 @@ void damageFile(const QString& path, FileDamage damage, const QByteArray& intact
         writeFile(path + "/inside", intact);
         return;
     case FileDamage::Pipe:
-        ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0) << path.toStdString();
+        ASSERT_TRUE(makeNamedPipe(path));
         return;
     case FileDamage::DeviceLink:
         ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), path)) << path.toStdString();

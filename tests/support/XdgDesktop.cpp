@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QProcess>
+#include <gtest/gtest.h>
 
 XdgDesktop::XdgDesktop(const QString& folder) : m_folder(folder)
 {
@@ -32,15 +33,32 @@ void XdgDesktop::addBrowser(const QString& name)
                   "Categories=Network;WebBrowser;\n");
 }
 
-XdgDesktop::Answer XdgDesktop::run(const QString& tool, const QStringList& arguments) const
+XdgDesktop::Answer XdgDesktop::run(const QString& tool, const QStringList& arguments,
+                                   std::source_location where) const
 {
     QProcess process;
     process.setStandardInputFile(QProcess::nullDevice());
     process.start(tool, arguments);
+    const int limitMs = toolLimitMs(where);
+    const std::string command = (QStringList{tool} + arguments).join(' ').toStdString();
     Answer answer;
-    if (!process.waitForFinished(waitLimit()) || process.exitStatus() != QProcess::NormalExit)
+    if (!process.waitForFinished(limitMs)) {
+        ADD_FAILURE_AT(where.file_name(), static_cast<int>(where.line()))
+            << command << " had not ended after " << limitMs / 1000 << " s ("
+            << process.errorString().toStdString() << ")";
         return answer;
+    }
+    if (process.exitStatus() != QProcess::NormalExit) {
+        ADD_FAILURE_AT(where.file_name(), static_cast<int>(where.line()))
+            << command << " was ended by a signal: " << process.errorString().toStdString();
+        return answer;
+    }
     answer.exitCode = process.exitCode();
     answer.output = QString::fromLocal8Bit(process.readAllStandardOutput()).section('\n', 0, 0).trimmed();
     return answer;
+}
+
+int XdgDesktop::toolLimitMs(std::source_location where)
+{
+    return waitLimit(3 * kWaitMs, where);
 }

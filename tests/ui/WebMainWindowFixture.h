@@ -56,12 +56,12 @@ protected:
 
     // A window that has loaded the server's page at the path; none, after a failure that says what
     // the window showed, when it did not.
-    frmBrowser* openLoaded(const QString& path)
+    frmBrowser* openLoaded(const QString& path, std::source_location where = std::source_location::current())
     {
         frmBrowser* window = open(server.url(path));
-        const ::testing::AssertionResult done = loaded(window, server.url(path));
+        const ::testing::AssertionResult done = loaded(window, server.url(path), where);
         if (!done)
-            ADD_FAILURE() << done.message();
+            ADD_FAILURE_AT(where.file_name(), static_cast<int>(where.line())) << done.message();
         return done ? window : nullptr;
     }
 
@@ -88,7 +88,7 @@ protected:
         });
         QElapsedTimer clock;
         clock.start();
-        if (!waitFor([&] { return answered; }))
+        if (!waitFor([&] { return answered; }, kWaitMs, where))
             ADD_FAILURE_AT(where.file_name(), static_cast<int>(where.line()))
                 << "The window \"" << window->sFormCaption.toStdString() << "\" at "
                 << window->LocationURL().toStdString() << " had not answered after " << clock.elapsed() / 1000
@@ -125,26 +125,31 @@ protected:
     // The window's page at url has loaded and its load-finished work is done. A test clears
     // bPageDone before it starts the next load in the same window: the address changes before
     // that load has even started.
-    static ::testing::AssertionResult loaded(const frmBrowser* window, const QString& url)
+    static ::testing::AssertionResult loaded(const frmBrowser* window, const QString& url,
+                                             std::source_location where = std::source_location::current())
     {
-        return loadedWhen(window, url, [window, &url] {
-            return window->LocationURL() == url && window->bPageDone && !window->timTimer.isActive() &&
-                   window->sFormCaption != QLatin1String("Opening page...");
-        });
+        return loadedWhen(
+            window, url,
+            [window, &url] {
+                return window->LocationURL() == url && window->bPageDone && !window->timTimer.isActive() &&
+                       window->sFormCaption != QLatin1String("Opening page...");
+            },
+            where);
     }
 
     // Waits until the window shows url and the condition holds; a failure says which window it
     // was and what it showed when the wait gave up, where a bare "false" would leave the reader
     // to guess whether the page never came, came elsewhere or is still loading.
     static ::testing::AssertionResult loadedWhen(const frmBrowser* window, const QString& url,
-                                                 const std::function<bool()>& condition)
+                                                 const std::function<bool()>& condition,
+                                                 std::source_location where = std::source_location::current())
     {
         if (!window)
             return ::testing::AssertionFailure()
                    << "no window was open to load \"" << url.toStdString() << '"';
         QElapsedTimer waited;
         waited.start();
-        if (waitFor(condition))
+        if (waitFor(condition, kWaitMs, where))
             return ::testing::AssertionSuccess();
         QStringList still;
         if (!window->bPageDone)

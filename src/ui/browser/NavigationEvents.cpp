@@ -174,7 +174,8 @@ void NavigationEvents::NavigateComplete2(const QString& /*url*/)
         // A load the engine started by itself comes without BeforeNavigate2, which starts the
         // poll that records the window (a window on the page's source that the page's own menu
         // opened): a window that shows something and has no entry yet is watched as any load is,
-        // so that it gets its entry. A page the program writes has its writer, and no entry.
+        // so that it gets its entry. A window whose page the program writes keeps its writer's
+        // caption and no entry: its blank page starts no poll here, as it starts none in Navigate.
         if (!w.bWrittenPageWindow && !w.timTimer.isActive() && !QFile::exists(w.SessionFilePath()))
             w.InitTimer();
         // The input lock belongs to whoever took it (a modal dialog): a finished navigation

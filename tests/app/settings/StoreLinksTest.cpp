@@ -1,5 +1,6 @@
 #include "AppFixture.h"
 #include "BoundByPermissions.h"
+#include "NamedPipe.h"
 #include "TableRows.h"
 #include "TestFiles.h"
 #include "app/AppState.h"
@@ -15,7 +16,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <functional>
-#include <sys/stat.h>
 
 using namespace AppInit;
 
@@ -146,7 +146,7 @@ TEST_F(StoreLinksTest, ALinkToAFileTheStoreCannotUseStaysAndIsTold)
                     writeFile(target, intact);
                 if (which == Case::LinkToPipe) {
                     ASSERT_TRUE(QDir().mkpath(QFileInfo(target).absolutePath()));
-                    ASSERT_EQ(::mkfifo(QFile::encodeName(target).constData(), 0600), 0);
+                    ASSERT_TRUE(makeNamedPipe(target));
                 }
                 ASSERT_TRUE(QFile::link(target, store.path));
             }

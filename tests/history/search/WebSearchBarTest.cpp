@@ -388,10 +388,11 @@ TEST_F(WebSearchBarTest, ASearchWritesOneSubmissionPageForEachCheckedEngineInEng
     // The fourth header has no form: its window stays blank.
     loadEngines(engineFile(engines, 3));
     const QStringList texts = {"tea", R"("a & <b>")"};
-    for (const QString& text : texts) {
+    forEachRow(texts, [&](const QString& text) {
+        SCOPED_TRACE(text.toStdString());
         const int before = form->Registry().Browser.Count();
         searchFor(text);
-        ASSERT_EQ(form->Registry().Browser.Count(), before + 3) << text.toStdString();
+        ASSERT_EQ(form->Registry().Browser.Count(), before + 3) << "windows opened for the search";
         QStringList actions;
         for (int i = before + 1; i <= before + 3; ++i) {
             frmBrowser* window = form->Registry().Browser.Item(i);
@@ -409,7 +410,7 @@ TEST_F(WebSearchBarTest, ASearchWritesOneSubmissionPageForEachCheckedEngineInEng
             actions << written.first().html.section("action=\"", 1).section('"', 0, 0);
         }
         EXPECT_EQ(actions, (QStringList{"http://127.0.0.1:1/one", "http://127.0.0.1:1/three", "blank"}));
-    }
+    });
     // Blanks only start nothing and change no history.
     const int before = form->Registry().Browser.Count();
     searchFor("  ");

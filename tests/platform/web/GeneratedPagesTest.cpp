@@ -243,19 +243,27 @@ protected:
         return result;
     }
 
-    // Writes the page and waits until its document has loaded in place of the one before.
-    bool write(const QString& html, const QString& worldScript = QString())
+    // Writes the page and waits until its document has loaded in place of the one before; a
+    // failure says where the page stood when the wait gave up.
+    ::testing::AssertionResult write(const QString& html, const QString& worldScript = QString())
     {
         const QString before = valueOf("location.href").toString();
         control->WritePage(html, worldScript);
-        return waitFor(
-            [&] {
-                return valueOf("location.href !== '" + QString(before).remove('\'') + "'" +
-                               " && location.href.startsWith('vantrel://written/') && "
-                               "document.readyState === 'complete'")
-                    .toBool();
-            },
-            kWaitMs);
+        if (waitFor(
+                [&] {
+                    return valueOf("location.href !== '" + QString(before).remove('\'') + "'" +
+                                   " && location.href.startsWith('vantrel://written/') && "
+                                   "document.readyState === 'complete'")
+                        .toBool();
+                },
+                kWaitMs))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure()
+               << "the written page of " << html.size() << " characters had not loaded in place of "
+               << before.toStdString() << ": the page is at "
+               << valueOf("location.href").toString().toStdString() << ", its document "
+               << valueOf("document.readyState").toString().toStdString() << ", titled \""
+               << valueOf("document.title").toString().toStdString() << '"';
     }
 
     // A picture file in the test's folder.

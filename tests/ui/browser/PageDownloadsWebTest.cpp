@@ -1,5 +1,6 @@
 #include "../WebMainWindowFixture.h"
 #include "EnvironmentValue.h"
+#include "NamedPipe.h"
 #include "Recorded.h"
 #include "TestFiles.h"
 #include "WaitFor.h"
@@ -19,9 +20,8 @@
 
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
+#include <optional>
 #include <sys/socket.h>
-#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -452,16 +452,17 @@ TEST_F(PageDownloadsWebTest, ALocalFileIsNotOfferedAsADownloadAndIsSaidAsWhatItI
     QList<QPointer<frmBrowser>> earlier;
     forEachRow(cases, [&](const Case& c) {
         SCOPED_TRACE(c.file.toStdString());
-        const QByteArray name = QFile::encodeName(c.file);
+        std::optional<NamedPipe> pipe;
         switch (c.stands) {
         case Stands::File:
             writeFile(c.file, c.content);
             break;
         case Stands::Pipe:
-            ASSERT_EQ(::mkfifo(name.constData(), 0600), 0);
+            pipe.emplace(c.file);
+            ASSERT_TRUE(pipe->made());
             break;
         case Stands::Socket:
-            ASSERT_TRUE(makeSocketFile(name));
+            ASSERT_TRUE(makeSocketFile(QFile::encodeName(c.file)));
             break;
         }
         frmBrowser* window = open(c.file);
@@ -476,11 +477,8 @@ TEST_F(PageDownloadsWebTest, ALocalFileIsNotOfferedAsADownloadAndIsSaidAsWhatItI
         EXPECT_EQ(statusText(), c.told) << "a window opened before told of its file again over this one";
         earlier << window;
         EXPECT_TRUE(dialogs.saveFileAsked().isEmpty()) << "no box offers to copy the user's own file";
-        if (c.stands == Stands::Pipe) {
-            // Whatever waits for a writer of the pipe is let go, so that the test ends.
-            const int writer = ::open(name.constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
-            if (writer >= 0)
-                ::close(writer);
+        if (pipe) {
+            EXPECT_FALSE(pipe->opened()) << "the named pipe was opened, which holds its reader without end";
         }
     });
     EXPECT_FALSE(QDir(downloadFolder()).exists() && !QDir(downloadFolder()).isEmpty());
@@ -491,7 +489,8 @@ TEST_F(PageDownloadsWebTest, ALocalFileIsNotOfferedAsADownloadAndIsSaidAsWhatItI
 TEST_F(PageDownloadsWebTest, ALocalPagesLinkToANamedPipeIsSaidAndThePageStays)
 {
     const QString fifo = home.path() + "/fifo";
-    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const NamedPipe pipe(fifo);
+    ASSERT_TRUE(pipe.made());
     const QString page = home.path() + "/links.html";
     writeFile(page,
               "<html><head><title>Local</title></head><body><a id='pipe' href='fifo'>pipe</a></body></html>");
@@ -504,10 +503,7 @@ TEST_F(PageDownloadsWebTest, ALocalPagesLinkToANamedPipeIsSaidAndThePageStays)
     EXPECT_TRUE(waitFor([&] { return statusText() == told; })) << statusNot(told);
     EXPECT_TRUE(waitFor([&] { return !window->brwWebBrowser->Busy(); })) << "the window goes on loading";
     EXPECT_EQ(window->LocationURL(), pageUrl);
-    // Whatever waits for a writer of the pipe is let go, so that the test ends.
-    const int writer = ::open(QFile::encodeName(fifo).constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
-    if (writer >= 0)
-        ::close(writer);
+    EXPECT_FALSE(pipe.opened()) << "the named pipe was opened, which holds its reader without end";
 }
 
 // The box is asked from the event loop, once the engine's own call has returned: while it is

@@ -3,6 +3,7 @@
 #include "Recorded.h"
 #include "TableRows.h"
 #include "TestFiles.h"
+#include "WaitFor.h"
 #include "app/AppState.h"
 #include "app/settings/Prefer.h"
 #include "app/settings/PreferExt.h"
@@ -65,6 +66,26 @@ TEST_F(frmBrowserTest, NavigatingToAnAboutPageStartsThePollThatEndsItsLoad)
         window->Navigate(c.url);
         EXPECT_EQ(window->timTimer.isActive(), c.polled);
     }
+}
+
+// A window opened for a page the program writes (the picture list) is captioned by its writer and
+// keeps no session entry while it shows its blank page: the engine's own report of that page,
+// which comes without a navigation of the program's, starts no poll that would caption the
+// window anew when it ends.
+TEST_F(frmBrowserTest, AWrittenPageWindowKeepsItsWritersCaptionWhenTheEngineReportsItsBlankPage)
+{
+    window->bWrittenPageWindow = true;
+    window->Navigate("about:blank");
+    control().locationUrl = "about:blank";
+    Q_EMIT control().NavigateComplete2("about:blank");
+    window->WriteGeneratedPage("<html><head><title>Picture List</title></head></html>");
+    window->SetFormCaption("Picture List");
+    Q_EMIT control().DocumentComplete("about:blank");
+    ASSERT_TRUE(waitFor([&] { return !window->timTimer.isActive(); })) << "the page-load poll never ended";
+    EXPECT_EQ(window->sFormCaption, "Picture List")
+        << "the end of the blank page's load captioned the window";
+    EXPECT_FALSE(QFile::exists(window->SessionFilePath()))
+        << readAll(window->SessionFilePath()).toStdString();
 }
 
 TEST_F(frmBrowserTest, ShellNamespacePathsAreRecordedButNotNavigated)

@@ -1,4 +1,5 @@
 #include "ui/mainwindow/LayoutCommands.h"
+#include "NamedPipe.h"
 
 #include "../WindowsInWords.h"
 #include "MainWindowFixture.h"
@@ -18,8 +19,6 @@
 #include "ui/mainwindow/WindowOpenQueue.h"
 
 #include <gtest/gtest.h>
-
-#include <sys/stat.h>
 
 #include <QDir>
 #include <QFileInfo>
@@ -313,7 +312,7 @@ TEST_F(LayoutCommandsTest, AFileThatCannotBeReadClosesNoWindowAndItsMessageNames
     const QPointer<frmBrowser> first = openPage("http://127.0.0.1:8080/a.html", "A");
     const QPointer<frmBrowser> second = openPage("http://127.0.0.1:8080/b.html", "B");
     const QString pipe = file("pipe.vtlt");
-    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    ASSERT_TRUE(makeNamedPipe(pipe));
     ASSERT_TRUE(QDir().mkpath(file("folder.vtlt")));
     struct Case
     {
@@ -529,7 +528,7 @@ protected:
 TEST_F(LayoutDoorsTest, ALayoutFileIsReadAsALayoutBeforeAnyWindowIsMadeForItWhateverTheDoor)
 {
     const QString pipe = file("pipe.vtlt");
-    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    ASSERT_TRUE(makeNamedPipe(pipe));
     ASSERT_TRUE(QDir().mkpath(file("folder.vtlt")));
     const QString text = file("text.vtlt");
     writeFile(text, "Not a layout\n");
@@ -651,7 +650,7 @@ TEST_F(LayoutCommandsTest,
         {"a named pipe",
          [&] {
              QDir(windowFile).removeRecursively();
-             ASSERT_EQ(::mkfifo(QFile::encodeName(windowFile).constData(), 0600), 0);
+             ASSERT_TRUE(makeNamedPipe(windowFile));
          },
          "WL4.vtw", "it is a named pipe, not a file"},
         {"a whole window and a cut one",

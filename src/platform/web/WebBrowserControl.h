@@ -151,9 +151,10 @@ private:
     // A load that showed nothing ends: the page before stays, or a page that has shown nothing
     // yet is left blank (about:blank), a load that ends with its own events.
     void endLoadWithoutPage(const QUrl& url);
-    // The address is a local thing that is neither a file nor a folder (a named pipe, a device,
-    // a socket), which Navigate does not hand to the engine (LocalFileNotShown).
-    static bool namesNoFile(const QUrl& address);
+    // The file address of what the engine would open for the address when that is a local thing
+    // that is neither a file nor a folder (a named pipe, a device, a socket), which the control
+    // does not hand to the engine (LocalFileNotShown); empty for any other address.
+    static QString namesNoFile(const QUrl& address);
     // The page the program wrote last is the one shown (loaded or loading).
     bool showsWrittenPage() const;
     bool isWrittenPage(const QUrl& url) const;

@@ -84,7 +84,12 @@ WebBrowserControl::WebBrowserControl(QWebEngineProfile* profile, QWidget* parent
         if (geometry.height() != present.height())
             Q_EMIT WindowSetHeight(geometry.height());
     });
-    connect(m_view, &QWebEngineView::printFinished, this, &WebBrowserControl::PrintFinished);
+    connect(m_view, &QWebEngineView::printFinished, this, [this](bool success) {
+        m_printsOnView = false;
+        if (std::exchange(m_stopAfterPrint, false))
+            m_page->triggerAction(QWebEnginePage::Stop);
+        Q_EMIT PrintFinished(success);
+    });
     connect(m_page, &QWebEnginePage::pdfPrintingFinished, this,
             [this](const QString&, bool success) { Q_EMIT PrintFinished(success); });
     // A page save comes back from the engine as a download of this page, already accepted.
@@ -179,7 +184,12 @@ void WebBrowserControl::Stop()
     else
         m_stopAsked = true;
     m_askedLoad.Forget();
-    m_page->triggerAction(QWebEnginePage::Stop);
+    // The engine's stop interrupts a print on its way too, and Qt WebEngine 6.4 then starts the
+    // view's printing thread on no data, which ends the program: the stop waits for the print.
+    if (m_printsOnView)
+        m_stopAfterPrint = true;
+    else
+        m_page->triggerAction(QWebEnginePage::Stop);
 }
 
 bool WebBrowserControl::MayStartFileDownload()
@@ -318,6 +328,7 @@ void WebBrowserControl::Print(QPrinter* printer)
         m_page->printToPdf(printer->outputFileName(), printer->pageLayout(), printer->pageRanges());
         return;
     }
+    m_printsOnView = true;
     m_view->print(printer);
 }
 

@@ -211,6 +211,8 @@ private:
     AskedLoad m_askedLoad;            // the load Navigate asked for, as the engine reports it
     quint64 m_loadReports = 0;        // the engine's load reports heard so far
     bool m_stopAsked = false;         // Stop was called since the current load started
+    bool m_printsOnView = false;      // a print through the view is on its way (Print)
+    bool m_stopAfterPrint = false;    // Stop was called meanwhile: the engine stops once it has printed
     // The control asked the engine for a reload that has not been decided yet: any other is the
     // page's own.
     bool m_reloadAsked = false;

@@ -54,7 +54,7 @@ public:
     virtual void GoBack() = 0;
     virtual void GoForward() = 0;
     // Stops the page's load, and the file download it is starting when called while
-    // FileDownload is raised.
+    // FileDownload is raised. While a Print is on its way the page is stopped once it has printed.
     virtual void Stop() = 0;
     // Refresh2: completely (REFRESH_COMPLETELY) loads everything again from the server,
     // otherwise (REFRESH_IFEXPIRED) the cache answers what has not expired. A page that answered

@@ -6,6 +6,7 @@
 #include "platform/XmlLoader.h"
 #include "platform/ui/WindowTitle.h"
 
+#include "EngineFilePath.h"
 #include "GeneratedPageStore.h"
 #include "PageFullScreenWindow.h"
 #include "PageScript.h"
@@ -83,7 +84,12 @@ WebBrowserControl::WebBrowserControl(QWebEngineProfile* profile, QWidget* parent
         if (geometry.height() != present.height())
             Q_EMIT WindowSetHeight(geometry.height());
     });
-    connect(m_view, &QWebEngineView::printFinished, this, &WebBrowserControl::PrintFinished);
+    connect(m_view, &QWebEngineView::printFinished, this, [this](bool success) {
+        m_printsOnView = false;
+        if (std::exchange(m_stopAfterPrint, false))
+            m_page->triggerAction(QWebEnginePage::Stop);
+        Q_EMIT PrintFinished(success);
+    });
     connect(m_page, &QWebEnginePage::pdfPrintingFinished, this,
             [this](const QString&, bool success) { Q_EMIT PrintFinished(success); });
     // A page save comes back from the engine as a download of this page, already accepted.
@@ -108,16 +114,17 @@ WebBrowserControl::~WebBrowserControl()
     GeneratedPageStore::Remove(m_writtenPage);
 }
 
-bool WebBrowserControl::namesNoFile(const QUrl& address)
+QString WebBrowserControl::namesNoFile(const QUrl& address)
 {
     // The engine would wait for a writer of a named pipe, read a device without end and fail on
-    // a socket with no word, its load never ending: the program looks at what stands there
-    // instead, as its stores do, and never opens it. A folder shows as the engine lists it.
-    if (!address.isLocalFile())
-        return false;
-    const RegularFile::Kind kind = RegularFile::KindAt(address.toLocalFile());
-    return kind == RegularFile::Kind::Pipe || kind == RegularFile::Kind::Device ||
-           kind == RegularFile::Kind::Socket;
+    // a socket with no word, its load never ending: the program looks at what stands where the
+    // engine would open, however the address spells it, as its stores do, and never opens it. A
+    // folder shows as the engine lists it.
+    const QString path = EngineFilePath::Of(address);
+    const RegularFile::Kind kind = RegularFile::KindAt(path);
+    const bool noFile = kind == RegularFile::Kind::Pipe || kind == RegularFile::Kind::Device ||
+                        kind == RegularFile::Kind::Socket;
+    return noFile ? QUrl::fromLocalFile(path).toString() : QString();
 }
 
 void WebBrowserControl::Navigate(const QString& url)
@@ -128,18 +135,19 @@ void WebBrowserControl::Navigate(const QString& url)
     ++m_navigationsSeen;
     const QUrl address = TypedAddress::Read(url);
     const bool namesNothing = !address.isValid();
-    if (namesNothing || namesNoFile(address)) {
+    const QString noFile = namesNothing ? QString() : namesNoFile(address);
+    if (namesNothing || !noFile.isEmpty()) {
         // The window hears why after the call that asked, as it hears of any load; a navigation
         // asked for meanwhile has taken its place.
         QMetaObject::invokeMethod(
             this,
-            [this, url, address, namesNothing, navigation = m_navigationsSeen] {
+            [this, url, noFile, namesNothing, navigation = m_navigationsSeen] {
                 if (navigation != m_navigationsSeen)
                     return;
                 if (namesNothing)
                     Q_EMIT AddressNamesNothing(url);
                 else
-                    Q_EMIT LocalFileNotShown(address.toString());
+                    Q_EMIT LocalFileNotShown(noFile);
                 endLoadWithoutPage(QUrl());
             },
             Qt::QueuedConnection);
@@ -176,7 +184,12 @@ void WebBrowserControl::Stop()
     else
         m_stopAsked = true;
     m_askedLoad.Forget();
-    m_page->triggerAction(QWebEnginePage::Stop);
+    // The engine's stop interrupts a print on its way too, and Qt WebEngine 6.4 then starts the
+    // view's printing thread on no data, which ends the program: the stop waits for the print.
+    if (m_printsOnView)
+        m_stopAfterPrint = true;
+    else
+        m_page->triggerAction(QWebEnginePage::Stop);
 }
 
 bool WebBrowserControl::MayStartFileDownload()
@@ -315,6 +328,7 @@ void WebBrowserControl::Print(QPrinter* printer)
         m_page->printToPdf(printer->outputFileName(), printer->pageLayout(), printer->pageRanges());
         return;
     }
+    m_printsOnView = true;
     m_view->print(printer);
 }
 
@@ -632,16 +646,16 @@ bool WebBrowserControl::decideNavigation(const QUrl& url, QWebEnginePage::Naviga
     // A local page's link to a named pipe, a device or a socket is refused as Navigate refuses
     // the program's own way there; where the page may not lead at all, that is why.
     const bool mayLead = !pagesOwn || mayLeadTo(url);
-    const bool noFile = pagesOwn && mayLead && namesNoFile(url);
-    if (!mayLead || noFile) {
+    const QString noFile = pagesOwn && mayLead ? namesNoFile(url) : QString();
+    if (!mayLead || !noFile.isEmpty()) {
         m_refusedAddress = url;
         m_askedLoad.PageNavigationRefused();
         // A page's window whose first load this is names the document it keeps before it hears
         // why that load was refused: the reason is the last word of the load, and stays.
         if (m_showsOpenersFirstDocument)
             reportFirstDocument();
-        if (noFile)
-            Q_EMIT LocalFileNotShown(url.toString());
+        if (!noFile.isEmpty())
+            Q_EMIT LocalFileNotShown(noFile);
         else
             Q_EMIT NavigationRefused(url.toString(), WebReach::IsJudgedAsTheWeb(judgedAddress()));
         countFruitlessNavigation();

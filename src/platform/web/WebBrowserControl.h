@@ -151,9 +151,10 @@ private:
     // A load that showed nothing ends: the page before stays, or a page that has shown nothing
     // yet is left blank (about:blank), a load that ends with its own events.
     void endLoadWithoutPage(const QUrl& url);
-    // The address is a local thing that is neither a file nor a folder (a named pipe, a device,
-    // a socket), which Navigate does not hand to the engine (LocalFileNotShown).
-    static bool namesNoFile(const QUrl& address);
+    // The file address of what the engine would open for the address when that is a local thing
+    // that is neither a file nor a folder (a named pipe, a device, a socket), which the control
+    // does not hand to the engine (LocalFileNotShown); empty for any other address.
+    static QString namesNoFile(const QUrl& address);
     // The page the program wrote last is the one shown (loaded or loading).
     bool showsWrittenPage() const;
     bool isWrittenPage(const QUrl& url) const;
@@ -210,6 +211,8 @@ private:
     AskedLoad m_askedLoad;            // the load Navigate asked for, as the engine reports it
     quint64 m_loadReports = 0;        // the engine's load reports heard so far
     bool m_stopAsked = false;         // Stop was called since the current load started
+    bool m_printsOnView = false;      // a print through the view is on its way (Print)
+    bool m_stopAfterPrint = false;    // Stop was called meanwhile: the engine stops once it has printed
     // The control asked the engine for a reload that has not been decided yet: any other is the
     // page's own.
     bool m_reloadAsked = false;

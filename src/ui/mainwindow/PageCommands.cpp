@@ -10,10 +10,13 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QPageSetupDialog>
+#include <QPointer>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QUrl>
+
+#include <utility>
 
 namespace {
 
@@ -29,25 +32,43 @@ QPrinter& sharedPrinter()
     return printer;
 }
 
-// The engine prints asynchronously; a printer handed back to a dialog must be finished first.
-// True when the page was printed.
-bool printAndWait(AbstractWebBrowserControl* page, QPrinter* printer)
+// How a print of a page ended.
+enum class PrintEnd
+{
+    Printed,
+    Failed,
+    PageGone, // the page's window or control went before the engine told the print's end
+};
+
+// The engine prints asynchronously; a printer handed back to a dialog must be finished first. The
+// page may go meanwhile, even by its own script as it is printed: the end of its window or its
+// control ends the wait too, as nothing may tell the print's end any more.
+PrintEnd printAndWait(frmBrowser* window, AbstractWebBrowserControl* page, QPrinter* printer)
 {
     QEventLoop loop;
-    bool printed = false;
+    PrintEnd end = PrintEnd::PageGone;
     QObject::connect(page, &AbstractWebBrowserControl::PrintFinished, &loop, [&](bool success) {
-        printed = success;
+        end = success ? PrintEnd::Printed : PrintEnd::Failed;
         loop.quit();
     });
+    // The window ends before its control, which is kept while the engine owes it answers, and a
+    // page busy printing may answer nothing.
+    QObject::connect(window, &QObject::destroyed, &loop, &QEventLoop::quit);
+    QObject::connect(page, &QObject::destroyed, &loop, &QEventLoop::quit);
     page->Print(printer);
     loop.exec();
-    return printed;
+    return end;
 }
 
 void reportFailure(QWidget* window, const QString& text)
 {
     ShowMessage(window, QMessageBox::Warning, AppInit::UIText(1113), text);
 }
+
+// Said over the main window, which outlives the page's window.
+const QString kPrintPageGone = QStringLiteral("The page closed its window before it was printed.");
+const QString kPreviewPageGone =
+    QStringLiteral("The page closed its window before it was previewed; the preview is closed.");
 
 QString printFailureText(const QPrinter& printer)
 {
@@ -56,6 +77,107 @@ QString printFailureText(const QPrinter& printer)
             .arg(QDir::toNativeSeparators(printer.outputFileName()));
     return QStringLiteral("The page could not be printed.");
 }
+
+// The preview of a page's print. It paints on a printer of its own with the session's page
+// setup: the shared printer keeps the file of the last print to a file, and a page printed there
+// is written to that file rather than painted in the preview. A page setup made in the preview
+// holds for the prints after it.
+//
+// It belongs to the main window, not to the page's: the page may close its window while the
+// preview waits for its print, inside the preview's own painting, which must return into a
+// preview that is still there. It goes once nothing paints on its printer: neither its own
+// painting nor the engine, which may go on printing the page of a window that closed as long as
+// the page's control lives.
+class PagePreview : public QObject
+{
+public:
+    static void open(frmBrowser* window, AbstractWebBrowserControl* page)
+    {
+        auto* preview = new QPrintPreviewDialog(window->window());
+        preview->printer()->setPageLayout(sharedPrinter().pageLayout());
+        preview->setObjectName(QStringLiteral("PrintPreview"));
+        new PagePreview(preview, window, page);
+        preview->open();
+    }
+
+private:
+    PagePreview(QPrintPreviewDialog* preview, frmBrowser* window, AbstractWebBrowserControl* page)
+        : QObject(preview), m_preview(preview), m_window(window), m_page(page)
+    {
+        connect(preview, &QDialog::finished, this, [this] {
+            sharedPrinter().setPageLayout(m_preview->printer()->pageLayout());
+            m_closed = true;
+            goWhenFree();
+        });
+        connect(window, &QObject::destroyed, this, [this] {
+            if (!m_painting)
+                endForGonePage();
+        });
+        connect(preview, &QPrintPreviewDialog::paintRequested, this, &PagePreview::paint);
+        // The engine lets go of the printer when it tells the print's end, or with the control.
+        connect(page, &AbstractWebBrowserControl::PrintFinished, this, [this] {
+            m_enginePrints = false;
+            goWhenFree();
+        });
+        connect(page, &QObject::destroyed, this, [this] {
+            m_enginePrints = false;
+            goWhenFree();
+        });
+    }
+
+    void paint(QPrinter* printer)
+    {
+        if (!m_window || !m_page) {
+            endForGonePage();
+            return;
+        }
+        m_painting = true;
+        m_enginePrints = true;
+        printAndWait(m_window, m_page, printer);
+        m_painting = false;
+        if (!m_window)
+            endForGonePage();
+        else
+            goWhenFree(); // closed by the user while it painted
+    }
+
+    // The page's window went: the preview closes, once the painting that waited for the page has
+    // returned, and says so, from the event loop; nothing is left to paint.
+    void endForGonePage()
+    {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (std::exchange(m_told, true))
+                    return;
+                QWidget* over = m_preview->parentWidget();
+                // The engine may still print the page on the preview's printer, no longer
+                // previewing: what it paints then goes nowhere rather than to a printer.
+                if (m_enginePrints && !m_preview->printer()->paintingActive()) {
+                    m_preview->printer()->setOutputFormat(QPrinter::PdfFormat);
+                    m_preview->printer()->setOutputFileName(QString());
+                }
+                m_preview->close();
+                reportFailure(over, kPreviewPageGone);
+            },
+            Qt::QueuedConnection);
+    }
+
+    // A closed preview goes once nothing paints on its printer.
+    void goWhenFree()
+    {
+        if (m_closed && !m_painting && !m_enginePrints)
+            m_preview->deleteLater();
+    }
+
+    QPrintPreviewDialog* m_preview; // the parent
+    QPointer<frmBrowser> m_window;
+    QPointer<AbstractWebBrowserControl> m_page;
+    bool m_painting = false;     // its painting waits for the page's print
+    bool m_enginePrints = false; // the engine holds its printer
+    bool m_closed = false;       // by the user, or as its page went
+    bool m_told = false;
+};
 
 } // namespace
 
@@ -106,30 +228,29 @@ void PageCommands::PrintActive(frmBrowser* window) const
         AbstractWebBrowserControl* page = pageOf(window);
         if (!page)
             return;
-        if (Dialogs::current().print(window, &sharedPrinter()) && !printAndWait(page, &sharedPrinter()))
-            reportFailure(window, printFailureText(sharedPrinter()));
+        // The print box runs a loop of its own, in which the page may close its window.
+        const QPointer<frmBrowser> printed = window;
+        const QPointer<AbstractWebBrowserControl> control = page;
+        const QPointer<QWidget> mainWindow = window->window();
+        if (!Dialogs::current().print(window, &sharedPrinter()))
+            return;
+        if (!printed || !control) {
+            reportFailure(mainWindow, kPrintPageGone);
+            return;
+        }
+        const PrintEnd end = printAndWait(printed, control, &sharedPrinter());
+        if (!printed && end != PrintEnd::Printed)
+            reportFailure(mainWindow, kPrintPageGone);
+        else if (printed && end != PrintEnd::Printed)
+            reportFailure(printed, printFailureText(sharedPrinter()));
     });
 }
 
 void PageCommands::PrintPreviewActive(frmBrowser* window) const
 {
     AppInit::RunLogged(QStringLiteral("PrintPreviewActive()"), [&] {
-        AbstractWebBrowserControl* page = pageOf(window);
-        if (!page)
-            return;
-        // The preview paints on a printer of its own with the session's page setup: the shared
-        // printer keeps the file of the last print to a file, and a page printed there is
-        // written to that file rather than painted in the preview. A page setup made in the
-        // preview holds for the prints after it.
-        auto* preview = new QPrintPreviewDialog(window);
-        preview->printer()->setPageLayout(sharedPrinter().pageLayout());
-        preview->setAttribute(Qt::WA_DeleteOnClose);
-        preview->setObjectName(QStringLiteral("PrintPreview"));
-        QObject::connect(preview, &QDialog::finished, preview,
-                         [preview] { sharedPrinter().setPageLayout(preview->printer()->pageLayout()); });
-        QObject::connect(preview, &QPrintPreviewDialog::paintRequested, page,
-                         [page](QPrinter* printer) { printAndWait(page, printer); });
-        preview->open();
+        if (AbstractWebBrowserControl* page = pageOf(window))
+            PagePreview::open(window, page);
     });
 }
 

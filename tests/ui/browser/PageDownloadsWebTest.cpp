@@ -7,6 +7,7 @@
 #include "platform/ui/PopupNotifier.h"
 #include "platform/ui/StatusBarPanes.h"
 #include "ui/mainwindow/MainCommandBars.h"
+#include "ui/mainwindow/WindowOpenQueue.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -504,6 +505,93 @@ TEST_F(PageDownloadsWebTest, ALocalPagesLinkToANamedPipeIsSaidAndThePageStays)
     EXPECT_TRUE(waitFor([&] { return !window->brwWebBrowser->Busy(); })) << "the window goes on loading";
     EXPECT_EQ(window->LocationURL(), pageUrl);
     EXPECT_FALSE(pipe.opened()) << "the named pipe was opened, which holds its reader without end";
+}
+
+// A named pipe is said to be no file at once, however its address is spelled and by whichever
+// door it comes (a later start's hand-over, the address box, a local page's link): what is judged
+// is the path the engine would open. A link to the pipe is named as the user wrote it.
+TEST_F(PageDownloadsWebTest, ANamedPipeIsSaidAtOnceWhateverItsSpellingAndDoor)
+{
+    const QString fifo = home.path() + "/fifo";
+    const QString link = home.path() + "/link";
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    ASSERT_TRUE(QDir().mkpath(home.path() + "/sub"));
+    ASSERT_TRUE(QFile::link(fifo, link));
+    enum class Door
+    {
+        HandOver,
+        Typed,
+        LocalPagesLink,
+    };
+    struct Case
+    {
+        Door door;
+        QString address;
+        QString opened; // the path the words name
+    };
+    const QString h = home.path();
+    const QList<std::pair<QString, QString>> spellings = {
+        {"file://localhost" + h + "/fifo", fifo},
+        {"file://LOCALHOST" + h + "/fifo", fifo},
+        {"file://127.0.0.1" + h + "/fifo", fifo},
+        {"view-source:file://" + h + "/fifo", fifo},
+        {"view-source:file://localhost" + h + "/fifo", fifo},
+        {"view-source:%66ile://" + h + "/fifo", fifo},
+        {"file://" + h + "/%66%69%66%6F", fifo},
+        {"file://" + h + "/sub/../fifo", fifo},
+        {"file://" + h + "/not-there/../fifo", fifo},
+        {"file://" + h + "/./sub/%2e%2e/fifo", fifo},
+        {"file://" + h + "/link", link},
+    };
+    QList<Case> cases;
+    for (const Door door : {Door::HandOver, Door::Typed, Door::LocalPagesLink}) {
+        for (const auto& [address, opened] : spellings) {
+            // The engine follows no page's link to a page's source: it refuses that itself.
+            if (door != Door::LocalPagesLink || !address.startsWith("view-source:"))
+                cases << Case{door, address, opened};
+        }
+    }
+    const char* doorNames[] = {"a later start's hand-over", "the address box", "a local page's link"};
+    const QString linksPage = home.path() + "/links.html";
+    const QString linksPageUrl = QUrl::fromLocalFile(linksPage).toString();
+    frmBrowser* typedInto = openLoaded("/links");
+    ASSERT_TRUE(typedInto);
+    forEachRow(cases, [&](const Case& c) {
+        SCOPED_TRACE(std::string(doorNames[int(c.door)]) + ": " + c.address.toStdString());
+        form->MainBars->StatusPanes->FindPane(StatusBarPanes::kMessagePane)->clear();
+        QPointer<frmBrowser> window;
+        switch (c.door) {
+        case Door::HandOver:
+            form->OpenQueue().AddWndUrl(c.address);
+            form->OpenQueue().StartWndOpenTimer();
+            ASSERT_TRUE(waitFor([&] { return form->OpenQueue().WndUrlColl().Count() == 0; }));
+            window = form->Registry().Browser.Item(form->Registry().Browser.Count());
+            break;
+        case Door::Typed:
+            window = typedInto;
+            window->txtAdresstext->setEditText(c.address);
+            window->NavigateToAddressText();
+            break;
+        case Door::LocalPagesLink:
+            writeFile(linksPage, "<html><head><title>Local</title></head><body><a id='pipe' href='" +
+                                     c.address.toUtf8() + "'>pipe</a></body></html>");
+            window = open(linksPage);
+            ASSERT_TRUE(loaded(window, linksPageUrl));
+            runInPage(window, "document.getElementById('pipe').click()");
+            break;
+        }
+        const QString told =
+            "Not opened: \"" + c.opened + "\" cannot be read: it is a named pipe, not a file.";
+        EXPECT_TRUE(waitFor([&] { return statusText() == told; })) << statusNot(told);
+        EXPECT_TRUE(waitFor([&] { return !window || !window->brwWebBrowser->Busy(); }))
+            << "the window goes on loading";
+        // Whatever waits for a writer of the pipe is let go, so that the next row and the test end.
+        const int writer = ::open(QFile::encodeName(fifo).constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+        if (writer >= 0)
+            ::close(writer);
+        if (window && window != typedInto)
+            qobject_cast<QMdiSubWindow*>(window->parentWidget())->close();
+    });
 }
 
 // The box is asked from the event loop, once the engine's own call has returned: while it is

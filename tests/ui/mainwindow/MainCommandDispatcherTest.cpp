@@ -29,10 +29,14 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QToolBar>
 #include <QUrlQuery>
 
+#include <cstdio>
 #include <functional>
+
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -548,18 +552,116 @@ protected:
     {
         form->MDICommandBars_Execute(MainCommand::PrintPreview);
         QPrintPreviewDialog* preview = nullptr;
-        waitFor(
-            [&] {
-                preview = window->findChild<QPrintPreviewDialog*>("PrintPreview");
-                return preview && preview->isVisible();
-            },
-            kWaitMs);
-        return preview && preview->isVisible() ? preview : nullptr;
+        waitFor([&] { return (preview = shownPreview()); }, kWaitMs);
+        return preview;
     }
+
+    // The preview that shows; nullptr when none does. A closed one may be kept, hidden, while the
+    // engine still prints on its printer.
+    QPrintPreviewDialog* shownPreview() const
+    {
+        for (QPrintPreviewDialog* preview : form->findChildren<QPrintPreviewDialog*>("PrintPreview")) {
+            if (preview->isVisible())
+                return preview;
+        }
+        return nullptr;
+    }
+
+    // A page closing its window as it is printed, for each way of printing it.
+    void pagesClosingTheirWindowsAsTheyArePrinted();
 
     LocalPageServer server;
     frmBrowser* window = nullptr;
 };
+
+void PageCommandsEngineTest::pagesClosingTheirWindowsAsTheyArePrinted()
+{
+    server.setPage("/closing.html",
+                   LocalPageServer::titledPage("Closing", "<script>addEventListener('beforeprint', "
+                                                          "function() { window.close(); });</script>Gone"));
+    struct Case
+    {
+        const char* name;
+        int command;
+        const char* told;
+    };
+    const Case cases[] = {
+        {"Print Preview", MainCommand::PrintPreview,
+         "The page closed its window before it was previewed; the preview is closed."},
+        {"Print to a file", MainCommand::Print, "The page closed its window before it was printed."},
+    };
+    forEachRow(cases, [&](const Case& c) {
+        SCOPED_TRACE(c.name);
+        dialogs.answerPrintToFile(QDir::home().filePath("closing.pdf"));
+        form->VisitUrl(server.url("/closing.html"), true, true);
+        const QPointer<frmBrowser> closing = form->Registry().Browser.Item(form->Registry().Browser.Count());
+        ASSERT_TRUE(
+            waitFor([&] { return closing && closing->brwWebBrowser->LocationName() == "Closing"; }, kWaitMs));
+        const qsizetype told = dialogs.shown().size();
+        // A command that waits for the page's print for ever never returns here: its program is
+        // ended with words that say so.
+        bool returned = false;
+        QTimer watch;
+        watch.setSingleShot(true);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (returned)
+                return;
+            std::fprintf(stderr, "%s still waits for the page that closed its window\n", c.name);
+            std::fflush(nullptr);
+            ::_exit(2);
+        });
+        watch.start(waitLimit());
+        form->MDICommandBars_Execute(c.command);
+        returned = true;
+        EXPECT_TRUE(waitFor([&] { return !closing; })) << "the page did not close its window";
+        EXPECT_TRUE(waitFor([&] { return dialogs.shown().size() > told; })) << "nothing was said";
+        if (dialogs.shown().size() > told) {
+            EXPECT_EQ(dialogs.shown().at(told).text, c.told);
+        }
+        EXPECT_TRUE(waitFor([&] { return !shownPreview(); }))
+            << "the preview of the page that went stays open";
+    });
+    // A page stopped while its preview paints (a window's Stop, the window closing) is still
+    // previewed: the engine, stopped while it makes what it prints, hands its printing no data.
+    form->Registry().BringToFront(window);
+    QTimer::singleShot(0, window->brwWebBrowser, [this] { window->brwWebBrowser->Stop(); });
+    QPrintPreviewDialog* stopped = openPreview();
+    ASSERT_NE(stopped, nullptr) << "the preview of the page stopped as it painted did not open";
+    stopped->close();
+    EXPECT_TRUE(waitFor([&] { return !shownPreview(); }));
+    // As the desktop does when the preview closes: the main window is the active one again.
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get(), waitLimit()));
+    // The program goes on: the page that stays is printed and previewed as ever.
+    const QString pdf = QDir::home().filePath("stays.pdf");
+    dialogs.answerPrintToFile(pdf);
+    form->Registry().BringToFront(window);
+    form->MDICommandBars_Execute(MainCommand::Print);
+    EXPECT_FALSE(readAll(pdf).isEmpty()) << "the page that stays was not printed";
+    QPrintPreviewDialog* preview = openPreview();
+    ASSERT_NE(preview, nullptr) << "the preview of the page that stays did not open";
+    preview->close();
+    EXPECT_TRUE(waitFor([&] { return !shownPreview(); }));
+    // And it ends as ever.
+    form.reset();
+}
+
+// A page that closes its window as it is printed (its beforeprint handler) ends the print or its
+// preview at once, says so, and the program goes on and ends as ever. The steps run in a program
+// of their own: the program that waited for the page's print stayed inside that wait and crashed
+// at its end.
+TEST_F(PageCommandsEngineTest, APageClosingItsWindowAsItIsPrintedEndsThePrintAndSaysSo)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            pagesClosingTheirWindowsAsTheyArePrinted();
+            std::fflush(nullptr);
+            ::_exit(HasFailure() ? 1 : 0);
+        },
+        testing::ExitedWithCode(0), "")
+        << "the program did not go on to the end of the steps as they expected";
+}
 
 TEST_F(PageCommandsEngineTest, SaveWebPageWritesThePageToTheChosenFile)
 {
@@ -637,8 +739,7 @@ TEST_F(PageCommandsEngineTest, APreviewAfterAPrintToAFileShowsTheActivePageAndLe
             << "preview " << preview << " shows another page than the active one";
         EXPECT_TRUE(readAll(pdf) == printed) << "preview " << preview << " changed " << pdf.toStdString();
         dialog->close();
-        ASSERT_TRUE(
-            waitFor([&] { return !window->findChild<QPrintPreviewDialog*>("PrintPreview"); }, kWaitMs));
+        ASSERT_TRUE(waitFor([&] { return !form->findChild<QPrintPreviewDialog*>("PrintPreview"); }, kWaitMs));
         // As the desktop does when the preview closes: the main window is the active one again.
         form->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(form.get(), waitLimit()));

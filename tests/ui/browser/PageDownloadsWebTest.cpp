@@ -514,7 +514,8 @@ TEST_F(PageDownloadsWebTest, ANamedPipeIsSaidAtOnceWhateverItsSpellingAndDoor)
 {
     const QString fifo = home.path() + "/fifo";
     const QString link = home.path() + "/link";
-    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const NamedPipe pipe(fifo);
+    ASSERT_TRUE(pipe.made());
     ASSERT_TRUE(QDir().mkpath(home.path() + "/sub"));
     ASSERT_TRUE(QFile::link(fifo, link));
     enum class Door
@@ -585,13 +586,12 @@ TEST_F(PageDownloadsWebTest, ANamedPipeIsSaidAtOnceWhateverItsSpellingAndDoor)
         EXPECT_TRUE(waitFor([&] { return statusText() == told; })) << statusNot(told);
         EXPECT_TRUE(waitFor([&] { return !window || !window->brwWebBrowser->Busy(); }))
             << "the window goes on loading";
-        // Whatever waits for a writer of the pipe is let go, so that the next row and the test end.
-        const int writer = ::open(QFile::encodeName(fifo).constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
-        if (writer >= 0)
-            ::close(writer);
         if (window && window != typedInto)
             qobject_cast<QMdiSubWindow*>(window->parentWidget())->close();
     });
+    EXPECT_FALSE(pipe.opened())
+        << "the named pipe was opened by one of the spellings, which holds its reader "
+           "without end";
 }
 
 // The box is asked from the event loop, once the engine's own call has returned: while it is

@@ -65,11 +65,12 @@ private:
     void reportProgress(const Download& pending);
     // Moves the fetched file where the user said, once both are there.
     void placeWhenReady(const std::shared_ptr<Download>& pending);
+    // A whole file that could not be put where the user wanted it.
+    void keepUnplaced(const std::shared_ptr<Download>& pending, const QString& why);
     // Ends it with why it failed, which is kept to be told again when the box was up meanwhile.
     void fail(const std::shared_ptr<Download>& pending, const QString& why);
+    // Tells its end (DownloadOutcomes), whatever became of the window it started in.
     void end(const std::shared_ptr<Download>& pending, const QString& text);
-    // Its window's status bar says the text.
-    void tell(const Download& pending, const QString& text);
     // A window opened only to follow a link to the file has nothing to show.
     static void closeIfOpenedOnlyForTheFile(const QPointer<WebBrowserControl>& control);
     // The notice of a finished download at the bottom right of the window, replacing the last.

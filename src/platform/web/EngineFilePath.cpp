@@ -28,7 +28,8 @@ QByteArray withoutDotSegments(const QByteArray& encodedPath)
 {
     QByteArrayList kept;
     // The engine roots a path written without its first "/" ("file:x" opens "/x").
-    const QByteArrayList segments = (encodedPath.startsWith('/') ? encodedPath : '/' + encodedPath).split('/');
+    const QByteArrayList segments =
+        (encodedPath.startsWith('/') ? encodedPath : '/' + encodedPath).split('/');
     for (qsizetype i = 1; i < segments.size(); ++i) {
         const int dots = dotsIn(segments.at(i));
         const bool last = i == segments.size() - 1;

@@ -50,7 +50,8 @@ TEST(EngineFilePath, NamesThePathTheEngineOpensForEachSpelling)
     };
     forEachRow(cases, [](const Case& c) {
         SCOPED_TRACE(c.address);
-        EXPECT_EQ(EngineFilePath::Of(QUrl::fromUserInput(QString::fromUtf8(c.address))), QString::fromUtf8(c.path))
+        EXPECT_EQ(EngineFilePath::Of(QUrl::fromUserInput(QString::fromUtf8(c.address))),
+                  QString::fromUtf8(c.path))
             << "the engine opens " << (*c.path ? c.path : "no file") << " for " << c.address;
     });
 }

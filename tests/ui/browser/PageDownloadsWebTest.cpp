@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <optional>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -678,8 +679,10 @@ TEST_F(PageDownloadsWebTest, ADownloadThatFailedWhileTheBoxWasUpIsToldWhenTheUse
 
 // Every end of a download is told in the status bar, and stays there once the window it started
 // in has gone, whichever door it came by: a link in a window that keeps its page, a link that opens
-// a window only for the file, an address a later start hands over. A failure is logged too; a whole
-// file that cannot be put where the user chose stays in the download folder, where the words say.
+// a window only for the file, an address a later start hands over; saved, not put in place, its
+// connection ended by the server while the box is up, cancelled, or with nowhere to fetch it into. A
+// failure is logged too; a whole file that cannot be put where the user chose stays in the download
+// folder, where the words say.
 TEST_F(PageDownloadsWebTest, EveryEndOfADownloadIsToldWhateverBecameOfItsWindow)
 {
     enum class Door
@@ -694,6 +697,7 @@ TEST_F(PageDownloadsWebTest, EveryEndOfADownloadIsToldWhateverBecameOfItsWindow)
         NotPlaced,
         ServerEnded,
         Cancelled,
+        NoFolder,
     };
     struct Case
     {
@@ -702,12 +706,31 @@ TEST_F(PageDownloadsWebTest, EveryEndOfADownloadIsToldWhateverBecameOfItsWindow)
     };
     QList<Case> cases;
     for (const Door door : {Door::KeepsPage, Door::BlankLink, Door::HandOver}) {
-        for (const End end : {End::Saved, End::NotPlaced, End::ServerEnded, End::Cancelled})
+        for (const End end : {End::Saved, End::NotPlaced, End::ServerEnded, End::Cancelled, End::NoFolder})
             cases << Case{door, end};
     }
     const char* doorNames[] = {"a window that keeps its page", "a target=_blank link",
                                "a later start's hand-over"};
-    const char* endNames[] = {"saved", "not placed", "server ended the connection", "cancelled"};
+    const char* endNames[] = {"saved", "not placed", "server ended the connection", "cancelled",
+                              "no folder to fetch into"};
+    // Nowhere to fetch a file into: the download folder is a file, the temporary folder missing.
+    struct NoFolderToFetchInto
+    {
+        QString downloads = downloadFolder();
+        QString aside = downloads + "-aside";
+        EnvironmentValue temporaryFolder;
+        explicit NoFolderToFetchInto(const QString& missing)
+            : temporaryFolder("TMPDIR", QFile::encodeName(missing))
+        {
+            QDir().rename(downloads, aside);
+            writeFile(downloads, "a file");
+        }
+        ~NoFolderToFetchInto()
+        {
+            QFile::remove(downloads);
+            QDir().rename(aside, downloads);
+        }
+    };
     // Where no file can go: its folder is a file.
     const QString notAFolder = home.path() + "/not-a-folder";
     writeFile(notAFolder, "a file");
@@ -744,7 +767,13 @@ TEST_F(PageDownloadsWebTest, EveryEndOfADownloadIsToldWhateverBecameOfItsWindow)
             target.clear();
             told = "Download cancelled: " + name;
             break;
+        case End::NoFolder:
+            told = "Download of " + name + " failed: no folder to fetch it into";
+            break;
         }
+        std::optional<NoFolderToFetchInto> noFolder;
+        if (c.end == End::NoFolder)
+            noFolder.emplace(home.path() + "/no-such-folder");
         dialogs.answerSaveFile(target);
         // The failure of a connection ended while the box is up is told then, and again once the
         // user has chosen Save: the status bar may have said something else meanwhile.
@@ -775,7 +804,9 @@ TEST_F(PageDownloadsWebTest, EveryEndOfADownloadIsToldWhateverBecameOfItsWindow)
             form->OpenQueue().StartWndOpenTimer();
             break;
         }
-        ASSERT_TRUE(waitFor([&] { return dialogs.saveFileAsked().size() > asked; })) << "no box came";
+        if (c.end != End::NoFolder) {
+            ASSERT_TRUE(waitFor([&] { return dialogs.saveFileAsked().size() > asked; })) << "no box came";
+        }
         ASSERT_TRUE(waitFor([&] { return statusText().startsWith(told); })) << statusNot(told + "...");
         const QString words = statusText();
         // The window the download started in has gone, or goes now: the words stay.
@@ -787,7 +818,7 @@ TEST_F(PageDownloadsWebTest, EveryEndOfADownloadIsToldWhateverBecameOfItsWindow)
             << "the window opened for the file is still there";
         EXPECT_EQ(statusText(), words) << "the words went with the window";
         const QByteArray logged = readAll(AppInit::ErrorLogPath());
-        EXPECT_EQ(logged.contains(words.toUtf8()), c.end == End::NotPlaced || c.end == End::ServerEnded)
+        EXPECT_EQ(logged.contains(words.toUtf8()), c.end != End::Saved && c.end != End::Cancelled)
             << "the error log holds: " << logged.toStdString();
         if (c.end == End::Saved) {
             EXPECT_EQ(readAll(target), zipBytes());
@@ -799,7 +830,11 @@ TEST_F(PageDownloadsWebTest, EveryEndOfADownloadIsToldWhateverBecameOfItsWindow)
                 << "the whole file is not kept in the download folder (" << QFileInfo(kept).size() << " of "
                 << zipBytes().size() << " bytes)";
         }
-        if (c.end == End::ServerEnded) {
+        if (c.end == End::NoFolder) {
+            EXPECT_EQ(dialogs.saveFileAsked().size(), asked)
+                << "a box asked where a file goes that nothing fetches";
+        }
+        if (c.end == End::ServerEnded || c.end == End::NoFolder) {
             EXPECT_EQ(words, told);
             EXPECT_FALSE(QFile::exists(target));
         }

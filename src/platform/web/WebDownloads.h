@@ -17,11 +17,12 @@ class WebBrowserControl;
 
 // The files that pages of a profile download: the control whose page starts one hears of it
 // first (FileDownload) and may stop it; otherwise it is saved where the user says in a save
-// dialog (proposed in the user's download folder), its progress and its end are reported to
-// the control whose page started it, a failed or cancelled download leaves no partial file,
-// and a finished one is announced by a notice that goes by itself, with a link that opens the
-// file with the desktop's handler; nothing stops the user. A window that was opened only for
-// the download closes once the user has decided. A file of this computer is not offered: the
+// dialog (proposed in the user's download folder), its progress is reported to the control whose
+// page started it and its end to DownloadOutcomes, which outlives that window; a failed or
+// cancelled download leaves no partial file (a whole one that cannot be put where the user chose
+// stays in the download folder), and a finished one is announced by a notice that goes by itself,
+// with a link that opens the file with the desktop's handler; nothing stops the user. A window that was
+// opened only for the download closes once the user has decided. A file of this computer is not offered: the
 // control says so (LocalFileNotShown).
 //
 // The engine tells of a download in a call of its own, which must decide at once. The page is

@@ -28,18 +28,19 @@ void RemoveFolderAndFiles(const QByteArray& folder)
     ::rmdir(folder.constData());
 }
 
-// Moves the file to the place unless something is there already. Not every file system takes the
-// rename's "replace nothing" (EINVAL): a hard link fails just as well on a taken name.
-bool MoveReplacingNothing(const QByteArray& from, const QByteArray& to)
+// Moves the file to the place unless something is there already: 0, else the error (EEXIST for a
+// taken name). Not every file system takes the rename's "replace nothing" (EINVAL): a hard link
+// fails just as well on a taken name.
+int MoveReplacingNothing(const QByteArray& from, const QByteArray& to)
 {
     if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
-        return true;
+        return 0;
     if (errno != EINVAL && errno != ENOSYS)
-        return false;
+        return errno;
     if (::link(from.constData(), to.constData()) != 0)
-        return false;
+        return errno;
     ::unlink(from.constData());
-    return true;
+    return 0;
 }
 
 } // namespace
@@ -112,9 +113,10 @@ QString StagingFolder::keepInParent(const QString& fetched, const QString& name)
     for (int n = 1; n <= kTries; ++n) {
         const QString kept =
             QDir(m_parent).filePath(n == 1 ? name : QStringLiteral("%1 (%2)%3").arg(base).arg(n).arg(suffix));
-        if (MoveReplacingNothing(QFile::encodeName(fetched), QFile::encodeName(kept)))
+        const int error = MoveReplacingNothing(QFile::encodeName(fetched), QFile::encodeName(kept));
+        if (error == 0)
             return kept;
-        if (errno != EEXIST)
+        if (error != EEXIST)
             return {};
     }
     return {};

@@ -4,6 +4,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstdio>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -22,6 +26,21 @@ void RemoveFolderAndFiles(const QByteArray& folder)
     for (const QByteArray& name : RegularFile::NamesIn(QFile::decodeName(folder)))
         RegularFile::RemoveFileItself(QFile::decodeName(folder + '/' + name));
     ::rmdir(folder.constData());
+}
+
+// Moves the file to the place unless something is there already: 0, else the error (EEXIST for a
+// taken name). Not every file system takes the rename's "replace nothing" (EINVAL): a hard link
+// fails just as well on a taken name.
+int MoveReplacingNothing(const QByteArray& from, const QByteArray& to)
+{
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS)
+        return errno;
+    if (::link(from.constData(), to.constData()) != 0)
+        return errno;
+    ::unlink(from.constData());
+    return 0;
 }
 
 } // namespace
@@ -78,4 +97,27 @@ void StagingFolder::RemoveLeftovers(const QString& parent, const QString& prefix
             RemoveFolderAndFiles(folder);
         ::close(lock);
     }
+}
+
+QString StagingFolder::keepInParent(const QString& fetched, const QString& name) const
+{
+    if (!isValid() || name.isEmpty())
+        return {};
+    // "data.tar.gz" takes its number before ".tar.gz"; ".profile" after the whole name.
+    const QFileInfo named(name);
+    const bool hasBase = !named.baseName().isEmpty() && !named.completeSuffix().isEmpty();
+    const QString base = hasBase ? named.baseName() : name;
+    const QString suffix = hasBase ? u'.' + named.completeSuffix() : QString();
+    // Enough for any folder a user keeps; a name taken that often is a folder filled on purpose.
+    constexpr int kTries = 1000;
+    for (int n = 1; n <= kTries; ++n) {
+        const QString kept =
+            QDir(m_parent).filePath(n == 1 ? name : QStringLiteral("%1 (%2)%3").arg(base).arg(n).arg(suffix));
+        const int error = MoveReplacingNothing(QFile::encodeName(fetched), QFile::encodeName(kept));
+        if (error == 0)
+            return kept;
+        if (error != EEXIST)
+            return {};
+    }
+    return {};
 }

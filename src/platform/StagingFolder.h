@@ -25,6 +25,11 @@ public:
     QString path() const { return m_path; }
     // The parent folder it was made in.
     QString parent() const { return m_parent; }
+    // Moves a whole file fetched into it out to the parent folder, so that it outlives the folder
+    // (it could not be put where the user wanted it), under the name or, when that is taken, the
+    // first of "name (2).ext", "name (3).ext"... that replaces nothing there. Returns where it is
+    // now; empty when it could not be moved, and then it goes with the folder.
+    QString keepInParent(const QString& fetched, const QString& name) const;
 
     // Removes the folders of the prefix in the parent that runs which have ended left, with the
     // files fetched into them: only folders of this user that are no link, and only while no

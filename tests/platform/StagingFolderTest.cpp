@@ -1,4 +1,5 @@
 #include "platform/StagingFolder.h"
+#include "TableRows.h"
 #include "TempHome.h"
 #include "TestFiles.h"
 
@@ -171,4 +172,48 @@ TEST(StagingFolderTest, AStartRemovesWhatEndedRunsLeftAndNothingElse)
     StagingFolder::RemoveLeftovers(parent, kPrefix);
     EXPECT_FALSE(QFileInfo::exists(running.folder())) << "the folder of a run that ended since stays";
     EXPECT_TRUE(QFileInfo::exists(ours.path())) << "the folder of this run went";
+}
+
+// A whole file that could not get its place is kept beside the folder under a name that replaces
+// nothing there: what stands at its name (a file, a link of the user's leading nowhere) stays as
+// it was.
+TEST(StagingFolderTest, AFileKeptInTheParentReplacesNothingThere)
+{
+    struct Case
+    {
+        const char* name;
+        const char* taken;    // what stands at the name already: "file", "link" or nothing
+        const char* keptName; // the name it is kept under
+    };
+    const Case cases[] = {
+        {"data.zip", nullptr, "data.zip"},
+        {"data.zip", "file", "data (2).zip"},
+        {"data.tar.gz", "file", "data (2).tar.gz"},
+        {".profile", "file", ".profile (2)"},
+        {"plain", "link", "plain (2)"},
+    };
+    forEachRow(cases, [](const Case& c) {
+        SCOPED_TRACE(c.name);
+        TempHome home;
+        const StagingFolder folder(home.path(), kPrefix);
+        ASSERT_TRUE(folder.isValid());
+        const QString fetched = folder.path() + "/fetched";
+        writeFile(fetched, "the whole file");
+        const QString atName = home.path() + '/' + c.name;
+        if (c.taken && QByteArray(c.taken) == "file")
+            writeFile(atName, "the user's");
+        if (c.taken && QByteArray(c.taken) == "link") {
+            ASSERT_TRUE(QFile::link(home.path() + "/nowhere", atName));
+        }
+        const QString kept = folder.keepInParent(fetched, c.name);
+        EXPECT_EQ(kept, home.path() + '/' + c.keptName);
+        EXPECT_EQ(readAll(kept), "the whole file");
+        EXPECT_FALSE(QFile::exists(fetched));
+        if (c.taken && QByteArray(c.taken) == "file") {
+            EXPECT_EQ(readAll(atName), "the user's");
+        }
+        if (c.taken && QByteArray(c.taken) == "link") {
+            EXPECT_EQ(QFileInfo(atName).symLinkTarget(), home.path() + "/nowhere");
+        }
+    });
 }

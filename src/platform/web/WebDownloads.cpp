@@ -1,5 +1,6 @@
 #include "WebDownloads.h"
 
+#include "DownloadOutcomes.h"
 #include "WebBrowserControl.h"
 #include "WebBrowserPage.h"
 #include "platform/FilePlacement.h"
@@ -48,6 +49,31 @@ void removePartialFiles(const QString& path)
     RegularFile::RemoveFileItself(path + QStringLiteral(".download"));
     RegularFile::RemoveFileItself(path + QStringLiteral(".crdownload"));
     RegularFile::RemoveFileItself(path);
+}
+
+// Why the engine gave the download up. The engine has reasons its interface does not name, and
+// for those the interface says "Download canceled by the user", which the user did not do.
+QString interruptedWhy(const QWebEngineDownloadRequest* download)
+{
+    constexpr int kServerNoRange = 31;
+    constexpr int kServerContentLengthMismatch = 38;
+    constexpr int kServerCrossOriginRedirect = 39;
+    constexpr int kUserShutdown = 41;
+    constexpr int kCrash = 50;
+    switch (static_cast<int>(download->interruptReason())) {
+    case kServerNoRange:
+        return QStringLiteral("the server cannot send the rest of the file");
+    case kServerContentLengthMismatch:
+        return QStringLiteral("the server ended the connection before the whole file was sent");
+    case kServerCrossOriginRedirect:
+        return QStringLiteral("the server sent the download on to another site");
+    case kUserShutdown:
+        return QStringLiteral("the program was ending");
+    case kCrash:
+        return QStringLiteral("the web engine ended unexpectedly");
+    default:
+        return download->interruptReasonString();
+    }
 }
 
 // The staging folders' names: hidden in the download folder, where the user keeps files.
@@ -188,7 +214,7 @@ void WebDownloads::requested(QWebEngineDownloadRequest* download)
     pending->staging = stagingFolder();
     if (!pending->staging) {
         download->cancel();
-        end(pending, QStringLiteral("Download of %1 failed: no folder to fetch it into").arg(pending->name));
+        fail(pending, QStringLiteral("no folder to fetch it into"));
         closeIfOpenedOnlyForTheFile(control);
         return;
     }
@@ -261,9 +287,9 @@ void WebDownloads::askWhereItGoes(const std::shared_ptr<Download>& pending)
     const QString proposed = QDir(Dialogs::DownloadFolder()).filePath(pending->name);
     const QString path = ShowSaveFile(parent, QStringLiteral("Save As"), proposed);
     // One that failed while the box was up said so then, when the user was looking at the box:
-    // a Save is answered with why nothing is saved, before a window opened only for the file goes.
+    // a Save is answered with why nothing is saved.
     if (!path.isEmpty() && !pending->failure.isEmpty())
-        tell(*pending, pending->failure);
+        Q_EMIT DownloadOutcomes::ofTheRun().FailureRepeated(pending->failure);
     closeIfOpenedOnlyForTheFile(pending->control);
     if (pending->ended)
         return;
@@ -309,7 +335,7 @@ void WebDownloads::stateChanged(const std::shared_ptr<Download>& pending)
         return;
     case QWebEngineDownloadRequest::DownloadInterrupted:
         removePartialFiles(pending->staged);
-        fail(pending, request->interruptReasonString());
+        fail(pending, interruptedWhy(request));
         return;
     }
 }
@@ -334,14 +360,27 @@ void WebDownloads::placeWhenReady(const std::shared_ptr<Download>& pending)
     pending->placing = true;
     m_placement->place(pending->staged, pending->target, [this, pending](const QString& why) {
         if (!why.isEmpty()) {
-            removePartialFiles(pending->staged);
-            fail(pending, why);
+            keepUnplaced(pending, why);
             return;
         }
         end(pending, QStringLiteral("Download complete: %1").arg(pending->target));
         announce(pending->control ? pending->control->window() : QApplication::activeWindow(),
                  pending->target);
     });
+}
+
+void WebDownloads::keepUnplaced(const std::shared_ptr<Download>& pending, const QString& why)
+{
+    // The whole file is there, only not where the user wanted it: it stays beside its staging
+    // folder (the download folder) under a name that replaces nothing, rather than being fetched
+    // again.
+    const QString kept = pending->staging->keepInParent(pending->staged, pending->name);
+    if (kept.isEmpty()) {
+        removePartialFiles(pending->staged);
+        fail(pending, why);
+        return;
+    }
+    fail(pending, QStringLiteral("%1. The file is kept as %2").arg(why, QDir::toNativeSeparators(kept)));
 }
 
 void WebDownloads::fail(const std::shared_ptr<Download>& pending, const QString& why)
@@ -358,13 +397,8 @@ void WebDownloads::end(const std::shared_ptr<Download>& pending, const QString& 
     pending->staging.reset();
     if (pending->request)
         QObject::disconnect(pending->request, nullptr, this, nullptr);
-    tell(*pending, text);
-}
-
-void WebDownloads::tell(const Download& pending, const QString& text)
-{
-    if (pending.control)
-        Q_EMIT pending.control->FileDownloadStatus(text, -1, 0);
+    // Told where it outlives the window it started in, which may have gone meanwhile.
+    Q_EMIT DownloadOutcomes::ofTheRun().Ended(text, !pending->failure.isEmpty());
 }
 
 void WebDownloads::closeIfOpenedOnlyForTheFile(const QPointer<WebBrowserControl>& control)

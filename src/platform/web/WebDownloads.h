@@ -17,11 +17,12 @@ class WebBrowserControl;
 
 // The files that pages of a profile download: the control whose page starts one hears of it
 // first (FileDownload) and may stop it; otherwise it is saved where the user says in a save
-// dialog (proposed in the user's download folder), its progress and its end are reported to
-// the control whose page started it, a failed or cancelled download leaves no partial file,
-// and a finished one is announced by a notice that goes by itself, with a link that opens the
-// file with the desktop's handler; nothing stops the user. A window that was opened only for
-// the download closes once the user has decided. A file of this computer is not offered: the
+// dialog (proposed in the user's download folder), its progress is reported to the control whose
+// page started it and its end to DownloadOutcomes, which outlives that window; a failed or
+// cancelled download leaves no partial file (a whole one that cannot be put where the user chose
+// stays in the download folder), and a finished one is announced by a notice that goes by itself,
+// with a link that opens the file with the desktop's handler; nothing stops the user. A window that was
+// opened only for the download closes once the user has decided. A file of this computer is not offered: the
 // control says so (LocalFileNotShown).
 //
 // The engine tells of a download in a call of its own, which must decide at once. The page is
@@ -65,11 +66,12 @@ private:
     void reportProgress(const Download& pending);
     // Moves the fetched file where the user said, once both are there.
     void placeWhenReady(const std::shared_ptr<Download>& pending);
+    // A whole file that could not be put where the user wanted it.
+    void keepUnplaced(const std::shared_ptr<Download>& pending, const QString& why);
     // Ends it with why it failed, which is kept to be told again when the box was up meanwhile.
     void fail(const std::shared_ptr<Download>& pending, const QString& why);
+    // Tells its end (DownloadOutcomes), whatever became of the window it started in.
     void end(const std::shared_ptr<Download>& pending, const QString& text);
-    // Its window's status bar says the text.
-    void tell(const Download& pending, const QString& text);
     // A window opened only to follow a link to the file has nothing to show.
     static void closeIfOpenedOnlyForTheFile(const QPointer<WebBrowserControl>& control);
     // The notice of a finished download at the bottom right of the window, replacing the last.

@@ -26,6 +26,7 @@
 #include "platform/ui/VisualThemes.h"
 #include "platform/ui/WindowStateKeeper.h"
 #include "platform/ui/WindowTitle.h"
+#include "platform/web/DownloadOutcomes.h"
 #include "ui/browser/frmBrowser.h"
 #include "ui/mainwindow/BarToggles.h"
 #include "ui/mainwindow/FullScreenController.h"
@@ -112,6 +113,9 @@ MDIForm1::MDIForm1(Prefer* prefer, PreferExt* preferExt, const Services& service
     TimerPOP3.setInterval(500);
     connect(&ExitTimer, &QTimer::timeout, this, &MDIForm1::ExitTimer_Timer);
     connect(&TimerWait, &QTimer::timeout, this, &MDIForm1::TimerWait_Timer);
+    connect(&DownloadOutcomes::ofTheRun(), &DownloadOutcomes::Ended, this, &MDIForm1::DownloadEnded);
+    connect(&DownloadOutcomes::ofTheRun(), &DownloadOutcomes::FailureRepeated, this,
+            &MDIForm1::SayDownloadOutcome);
 
     connect(m_workspace, &TabWorkspace::newItem, this, &MDIForm1::Workspace_NewItem);
     connect(m_workspace, &TabWorkspace::rightClicked, this, &MDIForm1::Workspace_RClick);
@@ -653,7 +657,9 @@ void MDIForm1::BrowserUnloaded(frmBrowser* window, bool counted)
 {
     m_windowList->Close();
     bNavigateByTool = false;
-    SetStatusbarText(QString(), 0);
+    // What the window said goes with it; a download's end, which may come as its window goes, stays.
+    if (m_downloadOutcome.isEmpty())
+        SetStatusbarText(QString(), 0);
     const bool registered = window->ID != 0;
     m_registry.Unloaded(*window, counted);
     if (registered && m_registry.Browser.Count() == 0)
@@ -955,6 +961,8 @@ void MDIForm1::SetStatusbarText(const QString& sText, int nPaneID)
 {
     if (nPaneID == StatusBarPanes::kMessagePane && sText != m_loadEndText)
         m_loadEndText.clear();
+    if (nPaneID == StatusBarPanes::kMessagePane && sText != m_downloadOutcome)
+        m_downloadOutcome.clear();
     if (MainBars && MainBars->StatusPanes)
         MainBars->StatusPanes->SetPaneText(nPaneID, sText);
 }
@@ -963,6 +971,21 @@ void MDIForm1::SetLoadEndText(const QString& text)
 {
     m_loadEndText = text;
     SetStatusbarText(text, StatusBarPanes::kMessagePane);
+}
+
+void MDIForm1::DownloadEnded(const QString& words, bool failed)
+{
+    if (failed)
+        AppInit::LogError(words, 0, QStringLiteral("WebDownloads.end()"));
+    SayDownloadOutcome(words);
+}
+
+void MDIForm1::SayDownloadOutcome(const QString& words)
+{
+    m_downloadOutcome = words;
+    SetStatusbarText(words, StatusBarPanes::kMessagePane);
+    // The download's progress, which its window showed while it was the active one, is over.
+    SetProgressPaneVisible(false);
 }
 
 void MDIForm1::LoadStarted()

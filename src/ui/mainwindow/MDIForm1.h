@@ -213,6 +213,10 @@ public:
     void SetStatusbarText(const QString& sText, int nPaneID) override;
     void SetLoadEndText(const QString& text) override;
     void LoadStarted() override;
+    // A download of any window ended (DownloadOutcomes): said whatever became of its window, a
+    // failure logged too.
+    void DownloadEnded(const QString& words, bool failed);
+    void SayDownloadOutcome(const QString& words);
     void ToggleBothToolb() override;
     void CheckPageNavigation() override;
     void PageLoadEnded() override;
@@ -422,6 +426,9 @@ private:
     bool m_startSettled = false;
     // The status bar's general text while it says why a load brought no page (SetLoadEndText).
     QString m_loadEndText;
+    // The status bar's general text while it tells a download's end: no window's, so a window's
+    // unload leaves it.
+    QString m_downloadOutcome;
     HeapRelease::AfterSettling m_freedMemoryRelease;
     std::unique_ptr<BarToggles> m_barToggles;
     std::unique_ptr<PageNavigationMirror> m_pageNavigation;

@@ -4,6 +4,7 @@
 #include "Recorded.h"
 #include "TestFiles.h"
 #include "WaitFor.h"
+#include "app/ErrorLog.h"
 #include "platform/ui/PopupNotifier.h"
 #include "platform/ui/StatusBarPanes.h"
 #include "ui/mainwindow/MainCommandBars.h"
@@ -675,6 +676,171 @@ TEST_F(PageDownloadsWebTest, ADownloadThatFailedWhileTheBoxWasUpIsToldWhenTheUse
     ASSERT_TRUE(failedMeanwhile) << "the download did not fail while the box was up";
     EXPECT_TRUE(waitFor([&] { return statusText().startsWith(failed); })) << statusNot(failed + "...");
     EXPECT_FALSE(QFile::exists(target));
+}
+
+// Every end of a download is told in the status bar, and stays there once the window it started
+// in has gone, whichever door it came by: a link in a window that keeps its page, a link that opens
+// a window only for the file, an address a later start hands over; saved, not put in place, its
+// connection ended by the server while the box is up, cancelled, or with nowhere to fetch it into. A
+// failure is logged too; a whole file that cannot be put where the user chose stays in the download
+// folder, where the words say.
+TEST_F(PageDownloadsWebTest, EveryEndOfADownloadIsToldWhateverBecameOfItsWindow)
+{
+    enum class Door
+    {
+        KeepsPage,
+        BlankLink,
+        HandOver,
+    };
+    enum class End
+    {
+        Saved,
+        NotPlaced,
+        ServerEnded,
+        Cancelled,
+        NoFolder,
+    };
+    struct Case
+    {
+        Door door;
+        End end;
+    };
+    QList<Case> cases;
+    for (const Door door : {Door::KeepsPage, Door::BlankLink, Door::HandOver}) {
+        for (const End end : {End::Saved, End::NotPlaced, End::ServerEnded, End::Cancelled, End::NoFolder})
+            cases << Case{door, end};
+    }
+    const char* doorNames[] = {"a window that keeps its page", "a target=_blank link",
+                               "a later start's hand-over"};
+    const char* endNames[] = {"saved", "not placed", "server ended the connection", "cancelled",
+                              "no folder to fetch into"};
+    // Nowhere to fetch a file into: the download folder is a file, the temporary folder missing.
+    struct NoFolderToFetchInto
+    {
+        QString downloads = downloadFolder();
+        QString aside = downloads + "-aside";
+        EnvironmentValue temporaryFolder;
+        explicit NoFolderToFetchInto(const QString& missing)
+            : temporaryFolder("TMPDIR", QFile::encodeName(missing))
+        {
+            QDir().rename(downloads, aside);
+            writeFile(downloads, "a file");
+        }
+        ~NoFolderToFetchInto()
+        {
+            QFile::remove(downloads);
+            QDir().rename(aside, downloads);
+        }
+    };
+    // Where no file can go: its folder is a file.
+    const QString notAFolder = home.path() + "/not-a-folder";
+    writeFile(notAFolder, "a file");
+    frmBrowser* keeper = openLoaded("/links");
+    ASSERT_TRUE(keeper);
+    int n = 0;
+    forEachRow(cases, [&](const Case& c) {
+        SCOPED_TRACE(std::string(doorNames[int(c.door)]) + ", " + endNames[int(c.end)]);
+        const QString name = QStringLiteral("row%1.zip").arg(++n);
+        const QString file = "/files/" + name;
+        if (c.end == End::ServerEnded) // promises more than it sends and closes the connection
+            server.setFile(file, zipBytes(), "application/zip", QByteArray(), 1000);
+        else
+            server.setFile(file, zipBytes(), "application/zip");
+        const QString page = QStringLiteral("/page%1").arg(n);
+        server.setPage(page, LocalPageServer::titledPage(
+                                 "Page", "<a id='same' href='" + file.toUtf8() + "'>same</a><a id='blank' " +
+                                             "target='_blank' href='" + file.toUtf8() + "'>blank</a>"));
+        QString target = home.path() + '/' + name;
+        QString told;
+        switch (c.end) {
+        case End::Saved:
+            told = "Download complete: " + target;
+            break;
+        case End::NotPlaced:
+            target = notAFolder + '/' + name;
+            told = "Download of " + name + " failed: ";
+            break;
+        case End::ServerEnded:
+            told = "Download of " + name +
+                   " failed: the server ended the connection before the whole file was sent";
+            break;
+        case End::Cancelled:
+            target.clear();
+            told = "Download cancelled: " + name;
+            break;
+        case End::NoFolder:
+            told = "Download of " + name + " failed: no folder to fetch it into";
+            break;
+        }
+        std::optional<NoFolderToFetchInto> noFolder;
+        if (c.end == End::NoFolder)
+            noFolder.emplace(home.path() + "/no-such-folder");
+        dialogs.answerSaveFile(target);
+        // The failure of a connection ended while the box is up is told then, and again once the
+        // user has chosen Save: the status bar may have said something else meanwhile.
+        dialogs.whileSaveFileShown([&] {
+            if (c.end != End::ServerEnded)
+                return;
+            EXPECT_TRUE(waitFor([&] { return statusText().startsWith(told); }))
+                << "while the box is up, " << statusNot(told + "...");
+            form->MainBars->StatusPanes->FindPane(StatusBarPanes::kMessagePane)->clear();
+        });
+        form->MainBars->StatusPanes->FindPane(StatusBarPanes::kMessagePane)->clear();
+        const int windowsBefore = form->Registry().Browser.Count();
+        const qsizetype asked = dialogs.saveFileAsked().size();
+        QPointer<frmBrowser> keepsPage;
+        switch (c.door) {
+        case Door::KeepsPage:
+            keepsPage = openLoaded(page);
+            ASSERT_TRUE(keepsPage);
+            runInPage(keepsPage, "document.getElementById('same').click()");
+            break;
+        case Door::BlankLink:
+            keeper->Navigate(server.url(page));
+            ASSERT_TRUE(loaded(keeper, server.url(page)));
+            runInPage(keeper, "document.getElementById('blank').click()");
+            break;
+        case Door::HandOver:
+            form->OpenQueue().AddWndUrl(server.url(file));
+            form->OpenQueue().StartWndOpenTimer();
+            break;
+        }
+        if (c.end != End::NoFolder) {
+            ASSERT_TRUE(waitFor([&] { return dialogs.saveFileAsked().size() > asked; })) << "no box came";
+        }
+        ASSERT_TRUE(waitFor([&] { return statusText().startsWith(told); })) << statusNot(told + "...");
+        const QString words = statusText();
+        // The window the download started in has gone, or goes now: the words stay.
+        if (keepsPage) {
+            ASSERT_TRUE(loaded(keepsPage, server.url(page)));
+            qobject_cast<QMdiSubWindow*>(keepsPage->parentWidget())->close();
+        }
+        ASSERT_TRUE(waitFor([&] { return form->Registry().Browser.Count() == windowsBefore; }))
+            << "the window opened for the file is still there";
+        EXPECT_EQ(statusText(), words) << "the words went with the window";
+        const QByteArray logged = readAll(AppInit::ErrorLogPath());
+        EXPECT_EQ(logged.contains(words.toUtf8()), c.end != End::Saved && c.end != End::Cancelled)
+            << "the error log holds: " << logged.toStdString();
+        if (c.end == End::Saved) {
+            EXPECT_EQ(readAll(target), zipBytes());
+        }
+        if (c.end == End::NotPlaced) {
+            const QString kept = downloadFolder() + '/' + name;
+            EXPECT_TRUE(words.endsWith(". The file is kept as " + kept)) << words.toStdString();
+            EXPECT_TRUE(readAll(kept) == zipBytes())
+                << "the whole file is not kept in the download folder (" << QFileInfo(kept).size() << " of "
+                << zipBytes().size() << " bytes)";
+        }
+        if (c.end == End::NoFolder) {
+            EXPECT_EQ(dialogs.saveFileAsked().size(), asked)
+                << "a box asked where a file goes that nothing fetches";
+        }
+        if (c.end == End::ServerEnded || c.end == End::NoFolder) {
+            EXPECT_EQ(words, told);
+            EXPECT_FALSE(QFile::exists(target));
+        }
+        dialogs.whileSaveFileShown(nullptr);
+    });
 }
 
 #include "PageDownloadsWebTest.moc"

@@ -1,0 +1,7 @@
+#include "DownloadOutcomes.h"
+
+DownloadOutcomes& DownloadOutcomes::ofTheRun()
+{
+    static DownloadOutcomes outcomes;
+    return outcomes;
+}

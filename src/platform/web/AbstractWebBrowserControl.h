@@ -8,6 +8,8 @@
 
 #include <functional>
 
+class DownloadOutcomes;
+
 class AbstractDownloadControl;
 class AbstractXmlLoader;
 class QNetworkCookie;
@@ -70,6 +72,10 @@ public:
     // True while the page loads. The engine starts a requested load a moment after the
     // request returns, after its BeforeNavigate2.
     virtual bool Busy() const = 0;
+    // Where the ends of the files the pages of this control's profile download are told: the
+    // profile outlives the control, and a download the window it started in (DownloadOutcomes).
+    // None for a control on no profile of the engine's.
+    virtual DownloadOutcomes* downloadOutcomes() const { return nullptr; }
     virtual QString LocationURL() const = 0;
     // The page's title; for a document without a title, its address without the scheme; for
     // the engine's page about an address that could not be loaded, that address; at most

@@ -242,6 +242,11 @@ void WebBrowserControl::reload(bool completely, bool askedByHand)
     m_page->triggerAction(completely ? QWebEnginePage::ReloadAndBypassCache : QWebEnginePage::Reload);
 }
 
+DownloadOutcomes* WebBrowserControl::downloadOutcomes() const
+{
+    return WebDownloads::outcomesOf(m_page->profile());
+}
+
 bool WebBrowserControl::Busy() const
 {
     return m_page->isLoading() && !m_writtenPageLoading;

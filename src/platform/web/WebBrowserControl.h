@@ -45,6 +45,7 @@ public:
     void RefreshOnTimer(bool completely) override;
 
     bool Busy() const override;
+    DownloadOutcomes* downloadOutcomes() const override;
     QString LocationURL() const override;
     QString LocationName() const override;
     bool ShowsErrorPage() const override { return m_showsErrorPage; }

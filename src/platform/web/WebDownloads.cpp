@@ -118,7 +118,8 @@ void WebDownloads::watch(QWebEngineProfile* profile)
 }
 
 WebDownloads::WebDownloads(QWebEngineProfile* profile)
-    : QObject(profile), m_profile(profile), m_placement(std::make_unique<FilePlacement>())
+    : QObject(profile), m_profile(profile), m_outcomes(new DownloadOutcomes(this)),
+      m_placement(std::make_unique<FilePlacement>())
 {
     // What runs that ended while fetching left (killed, or the machine went down); a running
     // program's folders stay.
@@ -129,6 +130,12 @@ WebDownloads::WebDownloads(QWebEngineProfile* profile)
 }
 
 WebDownloads::~WebDownloads() = default;
+
+DownloadOutcomes* WebDownloads::outcomesOf(QWebEngineProfile* profile)
+{
+    auto* downloads = profile->findChild<WebDownloads*>(QString(), Qt::FindDirectChildrenOnly);
+    return downloads ? downloads->m_outcomes : nullptr;
+}
 
 void WebDownloads::refuseLateFiles(QWebEngineProfile* profile, const std::deque<QUrl>& addresses)
 {
@@ -289,7 +296,7 @@ void WebDownloads::askWhereItGoes(const std::shared_ptr<Download>& pending)
     // One that failed while the box was up said so then, when the user was looking at the box:
     // a Save is answered with why nothing is saved.
     if (!path.isEmpty() && !pending->failure.isEmpty())
-        Q_EMIT DownloadOutcomes::ofTheRun().FailureRepeated(pending->failure);
+        Q_EMIT m_outcomes->FailureRepeated(pending->failure);
     closeIfOpenedOnlyForTheFile(pending->control);
     if (pending->ended)
         return;
@@ -398,7 +405,7 @@ void WebDownloads::end(const std::shared_ptr<Download>& pending, const QString& 
     if (pending->request)
         QObject::disconnect(pending->request, nullptr, this, nullptr);
     // Told where it outlives the window it started in, which may have gone meanwhile.
-    Q_EMIT DownloadOutcomes::ofTheRun().Ended(text, !pending->failure.isEmpty());
+    Q_EMIT m_outcomes->Ended(text, !pending->failure.isEmpty());
 }
 
 void WebDownloads::closeIfOpenedOnlyForTheFile(const QPointer<WebBrowserControl>& control)

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 
+class DownloadOutcomes;
 class FilePlacement;
 class PopupNotifier;
 class StagingFolder;
@@ -47,6 +48,8 @@ public:
     // A page of the profile was stopped with navigations to these addresses on their way: a file
     // one of them turns out to be comes late, from no page, and is cancelled unasked.
     static void refuseLateFiles(QWebEngineProfile* profile, const std::deque<QUrl>& addresses);
+    // Where the ends of the profile's downloads are told; none before watch.
+    static DownloadOutcomes* outcomesOf(QWebEngineProfile* profile);
     ~WebDownloads() override;
 
 private:
@@ -82,6 +85,7 @@ private:
     std::shared_ptr<StagingFolder> stagingFolder();
 
     QWebEngineProfile* m_profile;                    // the parent
+    DownloadOutcomes* m_outcomes;                    // a child: lives as long as the profile
     std::deque<std::shared_ptr<Download>> m_unasked; // in the order they came
     // The downloads on their way by the engine's id, which its later requests for one repeat.
     std::map<quint32, std::weak_ptr<Download>> m_followed;

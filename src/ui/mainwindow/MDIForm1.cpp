@@ -113,9 +113,6 @@ MDIForm1::MDIForm1(Prefer* prefer, PreferExt* preferExt, const Services& service
     TimerPOP3.setInterval(500);
     connect(&ExitTimer, &QTimer::timeout, this, &MDIForm1::ExitTimer_Timer);
     connect(&TimerWait, &QTimer::timeout, this, &MDIForm1::TimerWait_Timer);
-    connect(&DownloadOutcomes::ofTheRun(), &DownloadOutcomes::Ended, this, &MDIForm1::DownloadEnded);
-    connect(&DownloadOutcomes::ofTheRun(), &DownloadOutcomes::FailureRepeated, this,
-            &MDIForm1::SayDownloadOutcome);
 
     connect(m_workspace, &TabWorkspace::newItem, this, &MDIForm1::Workspace_NewItem);
     connect(m_workspace, &TabWorkspace::rightClicked, this, &MDIForm1::Workspace_RClick);
@@ -492,6 +489,7 @@ frmBrowser* MDIForm1::MakeBrowser(bool bNoToolbar, const QString& address)
             window->CMDAnim->setVisible(false);
 
         m_registry.Register(*window);
+        hearDownloadOutcomesOf(*window);
         m_pageNavigation->SetMenuPrevNext();
         const QAction* tabControl = m_commandBars->FindControl(MainCommand::TabControl);
         m_tabStrip->SetTabVisible(tabControl ? tabControl->isChecked() : m_tabStrip->bTabVisible);
@@ -971,6 +969,19 @@ void MDIForm1::SetLoadEndText(const QString& text)
 {
     m_loadEndText = text;
     SetStatusbarText(text, StatusBarPanes::kMessagePane);
+}
+
+void MDIForm1::hearDownloadOutcomesOf(const frmBrowser& window)
+{
+    // Every window's control leads to its profile's outcomes, which outlive the window: heard
+    // once, from the first window on, so that no download of the run (each starts in a window)
+    // ends unheard.
+    DownloadOutcomes* outcomes = window.brwWebBrowser->downloadOutcomes();
+    if (!outcomes)
+        return;
+    connect(outcomes, &DownloadOutcomes::Ended, this, &MDIForm1::DownloadEnded, Qt::UniqueConnection);
+    connect(outcomes, &DownloadOutcomes::FailureRepeated, this, &MDIForm1::SayDownloadOutcome,
+            Qt::UniqueConnection);
 }
 
 void MDIForm1::DownloadEnded(const QString& words, bool failed)

@@ -426,6 +426,8 @@ private:
     bool m_startSettled = false;
     // The status bar's general text while it says why a load brought no page (SetLoadEndText).
     QString m_loadEndText;
+    // Hears the ends of the downloads of the window's profile, once for the run.
+    void hearDownloadOutcomesOf(const frmBrowser& window);
     // The status bar's general text while it tells a download's end: no window's, so a window's
     // unload leaves it.
     QString m_downloadOutcome;

@@ -1,7 +1,0 @@
-#include "DownloadOutcomes.h"
-
-DownloadOutcomes& DownloadOutcomes::ofTheRun()
-{
-    static DownloadOutcomes outcomes;
-    return outcomes;
-}

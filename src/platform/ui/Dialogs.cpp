@@ -60,7 +60,7 @@ public:
 };
 
 // Sees whether a box was closed by the program rather than by its user: the user's close comes
-// from the window system (its close button, a key of the window manager) or is a press of the
+// from the window system, by its close button or a key of the window manager, or is a press of the
 // box's own buttons or keys, which close it without a close event; a close the program asks for
 // (the end of the program, the toolkit closing every window) is no answer.
 class ClosedByTheProgram : public QObject
